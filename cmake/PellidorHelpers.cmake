@@ -1,0 +1,32 @@
+# Sources are gathered per folder so that adding a file never means editing a list.
+
+# pellidor_glob_sources(<out-var> <dir>...) : every .cpp/.h directly in the given folders.
+function(pellidor_glob_sources out)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB found CONFIGURE_DEPENDS
+            "${PROJECT_SOURCE_DIR}/${dir}/*.cpp"
+            "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+        list(APPEND files ${found})
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# pellidor_add_test_program(<name> DIRS <dir>... LIBS <lib>...)
+# One GoogleTest program per test folder; CTest discovers its cases when the tests run.
+function(pellidor_add_test_program name)
+    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    pellidor_glob_sources(sources ${ARG_DIRS})
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} pellidor_test_main GTest::gtest GTest::gmock)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELLIDOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   TIMEOUT 300)
+endfunction()

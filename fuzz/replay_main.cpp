@@ -1,0 +1,26 @@
+// Replays fuzz inputs through a fuzz target's entry point without libFuzzer, so every corpus
+// file runs as an ordinary test (and under the sanitizers in the sanitizer build).
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdint>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        QFile file(QString::fromLocal8Bit(argv[i]));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot open %s\n", argv[i]);
+            return 2;
+        }
+        const QByteArray input = file.readAll();
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()),
+                               static_cast<size_t>(input.size()));
+        std::printf("replayed %s (%lld bytes)\n", argv[i], static_cast<long long>(input.size()));
+    }
+    return 0;
+}

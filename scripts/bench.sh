@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds an optimised tree and runs every benchmark under bench/ (not part of CI's tests).
+# Extra arguments go to each benchmark program, e.g. --benchmark_filter=Read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-debian.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLIDOR_GUI=OFF
+cmake --build build-release -j "$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+for b in build-release/bench/*_bench; do
+    echo "== $b"
+    "$b" "$@"
+done

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds Pellidor and runs the whole test suite: the normal build (every test, windows on Qt's
+# offscreen platform), then the headless model and session tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer. Installs missing Debian packages first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup-debian.sh
+
+jobs=${PELLIDOR_JOBS:-$(nproc)}
+export QT_QPA_PLATFORM=offscreen
+# Tests talk to peers on 127.0.0.1 only; nothing here may reach a real network.
+export PELLIDOR_DISCOVERY_ADDRESS=127.0.0.1
+
+echo "== Normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DPELLIDOR_SANITIZE=ON -DPELLIDOR_GUI=OFF -DPELLIDOR_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j "$jobs")

@@ -1,0 +1,125 @@
+#include "util/Val.h"
+
+#include <QByteArray>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Works on Latin-1/ASCII bytes; anything outside ASCII simply ends the number.
+double valOfAscii(const char* begin, const char* end)
+{
+    const char* p = begin;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+
+    if (end - p >= 2 && p[0] == '&' && (p[1] == 'h' || p[1] == 'H')) {
+        p += 2;
+        double value = 0;
+        for (; p < end; ++p) {
+            const int digit = hexDigitValue(*p);
+            if (digit < 0)
+                break;
+            value = value * 16 + digit;  // grows toward infinity, never wraps
+        }
+        return value;
+    }
+
+    // Find the extent of [sign] digits [. digits] [e [sign] digits].
+    const char* start = p;
+    const char* q = p;
+    if (q < end && (*q == '+' || *q == '-'))
+        ++q;
+    const char* mantissaStart = q;
+    while (q < end && isDigit(*q))
+        ++q;
+    bool sawDigits = q > mantissaStart;
+    if (q < end && *q == '.') {
+        const char* fractionStart = ++q;
+        while (q < end && isDigit(*q))
+            ++q;
+        sawDigits = sawDigits || q > fractionStart;
+    }
+    if (!sawDigits)
+        return 0;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        const char* e = q + 1;
+        if (e < end && (*e == '+' || *e == '-'))
+            ++e;
+        if (e < end && isDigit(*e)) {
+            while (e < end && isDigit(*e))
+                ++e;
+            q = e;
+        }
+    }
+
+    const bool negative = *start == '-';
+    const char* numberStart = (*start == '+' || *start == '-') ? start + 1 : start;
+    double value = 0;
+    const auto result = std::from_chars(numberStart, q, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone: decide between overflow and underflow ourselves.
+        bool overflow = true;
+        const char* e = numberStart;
+        while (e < q && *e != 'e' && *e != 'E')
+            ++e;
+        if (e < q && e + 1 < q && e[1] == '-')
+            overflow = false;
+        value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+        // "." alone or similar: from_chars refuses what our scan accepted only when nothing
+        // numeric is there.
+        return 0;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+double Val(QByteArrayView text)
+{
+    return valOfAscii(text.data(), text.data() + text.size());
+}
+
+double Val(QStringView text)
+{
+    // Only ASCII characters can belong to a number; the first other character ends it.
+    QByteArray ascii;
+    ascii.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            break;
+        ascii.append(static_cast<char>(c.unicode()));
+    }
+    return Val(QByteArrayView(ascii));
+}
+
+int32_t ToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (truncated <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(truncated);
+}
+
+int32_t ValInt32(QStringView text) { return ToInt32(Val(text)); }
+int32_t ValInt32(QByteArrayView text) { return ToInt32(Val(text)); }
