@@ -1,0 +1,26 @@
+#include "util/Settings.h"
+
+#include "util/Val.h"
+
+#include <QSettings>
+
+namespace Settings {
+
+QString Value(const char* environmentName, const QString& settingsKey, const QString& defaultValue)
+{
+    if (environmentName != nullptr && qEnvironmentVariableIsSet(environmentName))
+        return qEnvironmentVariable(environmentName);
+    QSettings settings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor"));
+    return settings.value(settingsKey, defaultValue).toString();
+}
+
+quint16 Port(const char* environmentName, const QString& settingsKey, quint16 defaultPort)
+{
+    const QString text = Value(environmentName, settingsKey, QString::number(defaultPort));
+    const double value = Val(QStringView(text));
+    if (value >= 1 && value <= 65535 && value == static_cast<double>(ToInt32(value)))
+        return static_cast<quint16>(value);
+    return defaultPort;
+}
+
+}  // namespace Settings

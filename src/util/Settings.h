@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Values the program shares with its peers or its operator (the cipher key, ports, the quiz host,
+// support addresses). Each is read from an environment variable when that is set, else from the
+// program's settings file (QSettings, organisation and application "Pellidor"), else it takes the
+// default given by the caller. Nothing of this kind is scattered as a literal through the code.
+namespace Settings {
+
+QString Value(const char* environmentName, const QString& settingsKey, const QString& defaultValue);
+
+// A port number: the environment or settings value when it is a number from 1 to 65535,
+// the default otherwise.
+quint16 Port(const char* environmentName, const QString& settingsKey, quint16 defaultPort);
+
+}  // namespace Settings
