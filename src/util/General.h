@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class QColor;
+
+// The program's toolbox (model half). Its dialog and measuring routines that need widgets are in
+// util/gui/GeneralDialogs.h; the line-form escaping of the record streams is in
+// streams/LineEscaping.h. Other files add to the same namespace.
+namespace General {
+
+// ---- Conversions -------------------------------------------------------------------------
+
+// "1" for true, "0" for false.
+QString booleanToString(bool value);
+
+// 1 to 26 give "A" to "Z"; 27 to 702 give two letters in the order of spreadsheet columns
+// ("AA" to "ZZ"). Any other number gives the empty text.
+QString NumberToLetter(int32_t n);
+
+// 1-based position of the last occurrence of find in source, as found by scanning from the left
+// without overlap and ignoring case ("aaa", "aa" gives 1); 0 when absent or find is empty.
+// Positions count QString characters, so callers can cut the same QString with them.
+int32_t InStrLast(const QString& source, const QString& find);
+
+// The local offset from GMT as hours in the whole part and minutes in the first two decimals:
+// +5:45 gives 5.45, -3:30 gives -3.3.
+double GetGMTOffset();
+// The same rule for a given offset in seconds, east positive.
+double GMTOffsetFromSeconds(int32_t offsetSeconds);
+
+// Base 36 with digits 0-9 and lower-case a-z, no leading zeros ("0" for 0).
+QString Base10To36(uint64_t n);
+// One base-36 digit for a value 0 to 35; the empty text for anything larger.
+QString Base36Str(uint64_t digitValue);
+// Decimal text of a base-36 text; either case reads alike, any other character counts as the
+// digit 0, the empty text gives "0". A value beyond 64 bits saturates at the largest one.
+QString Base36To10(const QString& text);
+// Value of the first character as a base-36 digit; 0 for anything else and the empty text.
+uint64_t Base36Val(const QString& text);
+
+// Colours compare and travel by red, green and blue alone.
+bool colorsEqual(const QColor& a, const QColor& b);
+// Six upper-case hexadecimal digits, red, green, blue ("FF8000").
+QString colorToString(const QColor& color);
+// Reads pairs of hexadecimal digits (either case) as red, green, blue; a missing pair gives 0
+// and so does a pair that holds no hexadecimal digits.
+QColor StringToColor(const QString& text);
+// Prepends "0" until text has at least width characters.
+QString HexPad(const QString& text, int32_t width);
+
+// Keeps the first occurrence of each text, comparing without regard to case, in order.
+void RemoveDuplicates(QStringList& list);
+
+// Population standard deviation (divisor n); not a number for an empty list.
+double StandardDeviation(const QList<double>& values);
+
+// The RTF reader and writer call this in both directions; sizes pass unchanged.
+int32_t ConvertTextSize(int32_t size, int32_t direction);
+
+// A number as shown to the student: a whole number without decimals ("12", "-3"), any other
+// number with up to ten decimals, trailing zeros dropped but one kept ("2.5", "2.0").
+QString MyCStr(double x);
+
+// ---- Flags ---------------------------------------------------------------------------------
+
+// Application-wide facts about the system, false until the application opens and then written
+// once: Mac OS X 10.0 or later, 10.2 (Jaguar) or later, 10.3 (Panther) or later. Read directly.
+extern bool IsMacOSX;
+extern bool IsJaguar;
+extern bool IsPanther;
+
+// Sets the three flags from a system version in packed decimal form (10.3.9 is 0x1039).
+void SetVersionFlags(int32_t systemVersion);
+// What the application does when it opens: asks the platform for its system version and sets
+// the flags from it. Here the platform answers as Mac OS X, so the flags become true.
+void SetVersionFlagsFromSystem();
+
+}  // namespace General
