@@ -1,0 +1,106 @@
+#include "session/LineBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+namespace {
+
+// Feeds the arrivals one by one and takes every complete line after each, as the session does.
+QList<QByteArray> LinesFrom(const QList<QByteArray>& arrivals, QByteArray* rest = nullptr)
+{
+    LineBuffer buffer;
+    QList<QByteArray> lines;
+    for (const QByteArray& piece : arrivals) {
+        buffer.Append(piece);
+        while (buffer.HasLine())
+            lines.append(buffer.ReadLine(false));
+    }
+    if (rest != nullptr)
+        *rest = buffer.Take(buffer.Size());
+    return lines;
+}
+
+TEST(LineBuffer, LinesEndOnlyAtCrLf)
+{
+    const struct {
+        const char* name;
+        QList<QByteArray> arrivals;
+        QList<QByteArray> lines;
+        QByteArray rest;
+    } cases[] = {
+        {"one line", {"VKSV:7\r\n"}, {"VKSV:7"}, ""},
+        {"two lines in one arrival", {"VKSV:7\r\nQIZS:a;1\r\n"}, {"VKSV:7", "QIZS:a;1"}, ""},
+        {"line split over arrivals", {"QIZ", "S:a;1", "\r\n"}, {"QIZS:a;1"}, ""},
+        {"CR and LF in separate arrivals", {"PSIN\r", "\nVKSV:7\r", "\n"}, {"PSIN", "VKSV:7"}, ""},
+        {"bare LF is part of the line", {"STNA:a\nb\r\n"}, {"STNA:a\nb"}, ""},
+        {"bare CR is part of the line", {"STNA:a\rb\r\n"}, {"STNA:a\rb"}, ""},
+        {"LF CR is no line end", {"A\n\rB\r\n"}, {"A\n\rB"}, ""},
+        {"CR CR LF", {"A\r\r\n"}, {"A\r"}, ""},
+        {"empty line", {"\r\n\r\n"}, {"", ""}, ""},
+        {"unfinished line stays", {"VKSV:7\r\nQIZ"}, {"VKSV:7"}, "QIZ"},
+        {"bare LF line waits for CR LF", {"PSIN\n", "DSHO:1\r\n"}, {"PSIN\nDSHO:1"}, ""},
+        {"UTF-8 bytes untouched", {"STNA:J\xc3\xbcrgen\r\n"}, {"STNA:J\xc3\xbcrgen"}, ""},
+    };
+    for (const auto& c : cases) {
+        QByteArray rest;
+        EXPECT_EQ(LinesFrom(c.arrivals, &rest), c.lines) << c.name;
+        EXPECT_EQ(rest, c.rest) << c.name;
+    }
+}
+
+TEST(LineBuffer, PeekLeavesTheLine)
+{
+    LineBuffer buffer;
+    buffer.Append("PSIN\r\nDSHO:1\r\n");
+    EXPECT_EQ(buffer.ReadLine(true), "PSIN");
+    EXPECT_EQ(buffer.ReadLine(true), "PSIN");
+    EXPECT_EQ(buffer.ReadLine(false), "PSIN");
+    EXPECT_EQ(buffer.ReadLine(false), "DSHO:1");
+    EXPECT_EQ(buffer.ReadLine(false), "");
+    EXPECT_EQ(buffer.Size(), 0);
+}
+
+TEST(LineBuffer, BlockThenLines)
+{
+    LineBuffer buffer;
+    buffer.Append("QSTR:5,5,nogzip\r\nab\r\ncDSHO:1\r\n");
+    EXPECT_EQ(buffer.ReadLine(false), "QSTR:5,5,nogzip");
+    EXPECT_EQ(buffer.Take(5), "ab\r\nc");
+    EXPECT_TRUE(buffer.HasLine());
+    EXPECT_EQ(buffer.ReadLine(false), "DSHO:1");
+}
+
+TEST(LineBuffer, OverlongLineIsReportedOnlyWithoutCrLf)
+{
+    LineBuffer buffer;
+    const QByteArray chunk(64 * 1024, 'x');
+    for (int i = 0; i < 16; ++i)
+        buffer.Append(chunk);
+    EXPECT_FALSE(buffer.LineTooLong()) << "exactly 1 MiB is still allowed";
+    buffer.Append("y");
+    EXPECT_TRUE(buffer.LineTooLong());
+
+    LineBuffer finished;
+    finished.Append(QByteArray(LineBuffer::kMaxLineLength + 10, 'x') + "\r\n");
+    EXPECT_FALSE(finished.LineTooLong());
+    EXPECT_EQ(finished.ReadLine(false).size(), LineBuffer::kMaxLineLength + 10);
+}
+
+TEST(LineBuffer, ManyLinesTakenFromTheFront)
+{
+    LineBuffer buffer;
+    QByteArray all;
+    for (int i = 0; i < 20000; ++i)
+        all += "DSHO:" + QByteArray::number(i % 2) + "\r\n";
+    buffer.Append(all);
+    int count = 0;
+    while (buffer.HasLine()) {
+        EXPECT_EQ(buffer.ReadLine(false), "DSHO:" + QByteArray::number(count % 2));
+        ++count;
+    }
+    EXPECT_EQ(count, 20000);
+    EXPECT_EQ(buffer.Size(), 0);
+}
+
+}  // namespace
