@@ -80,4 +80,29 @@ void SetVersionFlags(int32_t systemVersion);
 // the flags from it. Here the platform answers as Mac OS X, so the flags become true.
 void SetVersionFlagsFromSystem();
 
+// ---- Language ------------------------------------------------------------------------------
+
+// The localized constant "General.kCurrentLanguageCode" (default "0,DontLocalizeThisValue"): a
+// translation sets its language's number as the first comma-separated field.
+QString kCurrentLanguageCode(const QString& language = QString());
+// The interface language number: 0 for English, the language the windows are laid out in.
+// Looked up again on every call.
+int32_t CurrentLanguage();
+
+// ---- System and product settings -------------------------------------------------------------
+
+// Host name of the vendor's quiz host, bare (no scheme, port or path). A product setting:
+// PELLIDOR_QUIZ_HOST or the settings key "Vendor/QuizHost".
+QString GetWebURL();
+// The vendor's contact mail address named in the serious-error explanation. A product setting:
+// PELLIDOR_SUPPORT_ADDRESS or the settings key "Vendor/SupportAddress".
+QString SupportMailAddress();
+
+// The longest interval between the two clicks of a double click, in ticks of 1/60 second.
+int32_t GetDoubleClickTime();
+
+// Whether a font family of that name is installed, without regard to case. The installed
+// families are enumerated once, on the first call; fonts installed later are not seen.
+bool HasFont(const QString& name);
+
 }  // namespace General
