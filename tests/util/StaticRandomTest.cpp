@@ -1,0 +1,50 @@
+#include "util/StaticRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(StaticRandom, DrawsBothBoundsAndNothingOutside)
+{
+    bool sawLow = false;
+    bool sawHigh = false;
+    // With 889 values, 20000 draws miss an end with a chance of about 1e-10.
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t n = StaticRandom::InRange(111, 999);
+        ASSERT_GE(n, 111);
+        ASSERT_LE(n, 999);
+        sawLow = sawLow || n == 111;
+        sawHigh = sawHigh || n == 999;
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_TRUE(sawHigh);
+}
+
+TEST(StaticRandom, EdgeBounds)
+{
+    EXPECT_EQ(StaticRandom::InRange(5, 5), 5);
+    EXPECT_EQ(StaticRandom::InRange(-7, -7), -7);
+    for (int i = 0; i < 100; ++i) {
+        const int32_t swapped = StaticRandom::InRange(3, 1);
+        EXPECT_GE(swapped, 1);
+        EXPECT_LE(swapped, 3);
+    }
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(StaticRandom::InRange(kMax, kMax), kMax);
+    EXPECT_EQ(StaticRandom::InRange(kMin, kMin), kMin);
+    StaticRandom::InRange(kMin, kMax);  // the whole range: no overflow
+}
+
+TEST(StaticRandom, OneGeneratorForTheWholeRun)
+{
+    StaticRandom::InRange(1, 2);
+    const auto* first = StaticRandom::Generator();
+    ASSERT_NE(first, nullptr);
+    StaticRandom::InRange(1, 2);
+    EXPECT_EQ(StaticRandom::Generator(), first);
+}
+
+}  // namespace
