@@ -1,0 +1,228 @@
+#include "questions/questionRecord.h"
+
+#include "questions/resource.h"
+#include "util/RuntimeException.h"
+
+namespace
+{
+
+constexpr qsizetype kChoiceSlots = questionRecord::kMaxChoices + 1;
+
+[[noreturn]] void throwOutOfBounds(const char* what, int64_t n, qsizetype first, qsizetype last)
+{
+    throw OutOfBoundsException(QStringLiteral("questionRecord.%1: %2 is outside %3 to %4.")
+                                   .arg(QString::fromUtf8(what))
+                                   .arg(n)
+                                   .arg(first)
+                                   .arg(last));
+}
+
+template <typename List>
+const auto& checkedZeroBased(const List& list, int64_t k, const char* what)
+{
+    if (k < 0 || k >= list.size())
+        throwOutOfBounds(what, k, 0, list.size() - 1);
+    return list.at(k);
+}
+
+} // namespace
+
+questionRecord::questionRecord()
+{
+    pointValue = 1.0;
+    init();
+}
+
+questionRecord::questionRecord(Quiz* quiz, int32_t index)
+    : index(index)
+    , parent(quiz)
+{
+    pointValue = 1.0;
+    init();
+}
+
+questionRecord::~questionRecord() = default;
+
+void questionRecord::init()
+{
+    MCCorrectAnswer = 0;
+    MSCorrectAnswers.clear();
+    question.clear();
+    StyledQuestion.reset();
+    questionType = 0;
+    TACorrectAnswer.clear();
+    TAAnswerType = 0;
+    essayIsSingleLine = false;
+    matches.clear();
+    matches2.clear();
+    resources.clear();
+    wrongAnswerExplanation.clear();
+    isTrue = 0;
+    pointValue = 1.0;
+    StyledMCChoices = QList<std::shared_ptr<FormattedText>>(kChoiceSlots);
+    MCChoices = QStringList(kChoiceSlots);
+    SurveyChoices.clear();
+    NumericCorrectAnswer = 0;
+    NumericCalculatorOption = 0;
+    moreCorrectAnswers.clear();
+}
+
+int32_t questionRecord::numChoices() const
+{
+    int32_t count = 0;
+    for (qsizetype n = 1; n < MCChoices.size() && n <= kMaxChoices; ++n) {
+        if (!MCChoices.at(n).isEmpty())
+            ++count;
+    }
+    return count;
+}
+
+bool questionRecord::isAllBlanksAfter(int32_t p) const
+{
+    for (qsizetype n = qsizetype(p) + 1; n <= kMaxChoices && n < MCChoices.size(); ++n) {
+        if (n >= 1 && !MCChoices.at(n).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void questionRecord::smartArrangeMC()
+{
+    // Both choice arrays keep their 27 entries: a gap is removed and an empty entry appended, so
+    // the later choices (with their styled forms) move down one number each.
+    if (MCChoices.size() != kChoiceSlots)
+        MCChoices.resize(kChoiceSlots);
+    if (StyledMCChoices.size() != kChoiceSlots)
+        StyledMCChoices.resize(kChoiceSlots);
+
+    int32_t i = 1;
+    while (i <= kMaxChoices && !isAllBlanksAfter(i - 1)) {
+        if (!MCChoices.at(i).isEmpty()) {
+            ++i;
+            continue;
+        }
+        MCChoices.removeAt(i);
+        MCChoices.append(QString());
+        StyledMCChoices.removeAt(i);
+        StyledMCChoices.append(nullptr);
+
+        // An answer equal to i now names the choice that moved into the gap.
+        if (MCCorrectAnswer > i)
+            --MCCorrectAnswer;
+        for (qsizetype k = MSCorrectAnswers.size() - 1; k >= 0; --k) {
+            if (MSCorrectAnswers.at(k) == i)
+                MSCorrectAnswers.removeAt(k);
+            else if (MSCorrectAnswers.at(k) > i)
+                --MSCorrectAnswers[k];
+        }
+    }
+}
+
+int32_t questionRecord::NumMatches() const
+{
+    return static_cast<int32_t>(matches.size());
+}
+
+int32_t questionRecord::NumCorrectChoices() const
+{
+    if (questionType == kMultipleChoice)
+        return 1;
+    if (questionType == kMultipleSelect)
+        return static_cast<int32_t>(MSCorrectAnswers.size());
+    return 0;
+}
+
+bool questionRecord::HasStyledChoice() const
+{
+    for (qsizetype n = 1; n < StyledMCChoices.size() && n <= kMaxChoices; ++n) {
+        if (StyledMCChoices.at(n))
+            return true;
+    }
+    return false;
+}
+
+int32_t questionRecord::GetServerID() const
+{
+    return ServerID;
+}
+
+void questionRecord::SetServerID(int32_t id, int32_t /*type*/)
+{
+    ServerID = id;
+}
+
+bool questionRecord::IsChoiceNumber(int64_t n)
+{
+    return n >= 1 && n <= kMaxChoices;
+}
+
+const QString& questionRecord::Choice(int64_t n) const
+{
+    if (!IsChoiceNumber(n) || n >= MCChoices.size())
+        throwOutOfBounds("Choice", n, 1, kMaxChoices);
+    return MCChoices.at(n);
+}
+
+void questionRecord::SetChoice(int64_t n, const QString& text)
+{
+    if (!IsChoiceNumber(n))
+        throwOutOfBounds("SetChoice", n, 1, kMaxChoices);
+    if (MCChoices.size() != kChoiceSlots)
+        MCChoices.resize(kChoiceSlots);
+    MCChoices[n] = text;
+}
+
+const std::shared_ptr<FormattedText>& questionRecord::StyledChoice(int64_t n) const
+{
+    if (!IsChoiceNumber(n) || n >= StyledMCChoices.size())
+        throwOutOfBounds("StyledChoice", n, 1, kMaxChoices);
+    return StyledMCChoices.at(n);
+}
+
+void questionRecord::SetStyledChoice(int64_t n, std::shared_ptr<FormattedText> styled)
+{
+    if (!IsChoiceNumber(n))
+        throwOutOfBounds("SetStyledChoice", n, 1, kMaxChoices);
+    if (StyledMCChoices.size() != kChoiceSlots)
+        StyledMCChoices.resize(kChoiceSlots);
+    StyledMCChoices[n] = std::move(styled);
+}
+
+const QString& questionRecord::MatchLeft(int64_t k) const
+{
+    return checkedZeroBased(matches, k, "MatchLeft");
+}
+
+const QString& questionRecord::MatchRight(int64_t k) const
+{
+    return checkedZeroBased(matches2, k, "MatchRight");
+}
+
+const QString& questionRecord::SurveyChoice(int64_t k) const
+{
+    return checkedZeroBased(SurveyChoices, k, "SurveyChoice");
+}
+
+QString questionRecord::GetQuestionType() const
+{
+    switch (questionType) {
+    case kMultipleChoice:
+        return QStringLiteral("Multiple Choice");
+    case kFillInTheBlank:
+        return QStringLiteral("Fill in the Blank");
+    case kEssay:
+        return essayIsSingleLine ? QStringLiteral("Short Answer") : QStringLiteral("Essay");
+    case kTrueFalse:
+        return QStringLiteral("True or False");
+    case kMatching:
+        return QStringLiteral("Matching");
+    case kMultipleSelect:
+        return QStringLiteral("Multiple Select");
+    case kNumeric:
+        return QStringLiteral("Numeric");
+    case kSurvey:
+        return QStringLiteral("Survey");
+    default:
+        return QString();
+    }
+}

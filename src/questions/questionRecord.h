@@ -1,0 +1,114 @@
+#pragma once
+
+#include "server/IDable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class FormattedText;
+class Quiz;
+class resource;
+
+// One question of a quiz: its type, its text in plain and styled form, the answer data of its
+// type, its point value, its attachments, its number in the quiz and its server row identifier.
+//
+// Choice numbers run from 1 to 26: `MCChoices` and `StyledMCChoices` always hold 27 entries, and
+// entry 0 never holds a choice. Every other list is 0-based. Indexes that come from a peer go
+// through the checked accessors below, which throw OutOfBoundsException instead of reading or
+// writing outside a list.
+class questionRecord : public IDable
+{
+public:
+    // The question types as `questionType` numbers them.
+    enum QuestionType : int32_t {
+        kMultipleChoice = 1,
+        kFillInTheBlank = 2,
+        kEssay = 3,
+        kTrueFalse = 4,
+        kMatching = 5,
+        kMultipleSelect = 6,
+        kNumeric = 7,
+        kSurvey = 8,
+    };
+    static constexpr int32_t kMaxChoices = 26;
+
+    questionRecord();
+    // A question of `quiz` at position `index` (the quiz appends it there).
+    questionRecord(Quiz* quiz, int32_t index);
+    ~questionRecord() override;
+
+    QString question;
+    int32_t questionType = 0; // 1 to 8; 0 until set
+    QStringList MCChoices;    // 27 entries; entry n is choice n; empty text: no choice
+    int32_t MCCorrectAnswer = 0;
+    QString TACorrectAnswer;
+    QString wrongAnswerExplanation;
+    int32_t isTrue = 0; // 1 true, 2 false, 0 not specified
+    QStringList moreCorrectAnswers;
+    QList<std::shared_ptr<resource>> resources;
+    double pointValue = 1.0;
+    int32_t index = 0;      // position in the quiz's 1-based Questions
+    Quiz* parent = nullptr; // the owning quiz; not owned
+    QStringList matches;    // left sides; pair k is matches[k] with matches2[k]
+    QStringList matches2;   // right sides
+    bool essayIsSingleLine = false;
+    int32_t ServerID = 0;
+    QList<int32_t> MSCorrectAnswers; // choice numbers, in the order received
+    int32_t TAAnswerType = 0; // 0 equal ignoring case, 1..100 edit distance, 101 sound-alike
+    std::shared_ptr<FormattedText> StyledQuestion;
+    QList<std::shared_ptr<FormattedText>> StyledMCChoices; // 27 entries, none where plain only
+    double NumericCorrectAnswer = 0;
+    int32_t NumericCalculatorOption = 0;
+    double NumericFullAllow = 0;
+    bool NumericFullAllowIsPercent = false;
+    int32_t NumericFullAllowRangeType = 0; // 0 both sides, 1 above only, 2 below only
+    double NumericPartialAllow = 0;
+    bool NumericPartialDoAllow = false;
+    bool NumericPartialAllowIsPercent = false;
+    int32_t NumericPartialAllowRangeType = 0;
+    double NumericPartialAwardAmt = 0;
+    int32_t NumericPartialAwardType = 0; // 0 a percentage of pointValue, else points
+    QStringList SurveyChoices;           // 0-based; a survey answer is a position here
+
+    // Resets the question's content (keeps index, parent, ServerID and the tolerance fields).
+    void init();
+
+    // The number of filled choice positions 1 to 26 (not the highest filled position).
+    int32_t numChoices() const;
+    // Closes the gaps among the choices and renumbers the correct answers to follow them.
+    void smartArrangeMC();
+    // The number of matching pairs (entries of `matches`).
+    int32_t NumMatches() const;
+    // 1 for multiple choice, the entries of MSCorrectAnswers for multiple select, else 0.
+    int32_t NumCorrectChoices() const;
+    // Whether any choice 1 to 26 has a styled form.
+    bool HasStyledChoice() const;
+    // The localized name of the question type; empty for an unknown type.
+    QString GetQuestionType() const;
+
+    // IDable: the type is not kept.
+    int32_t GetServerID() const override;
+    void SetServerID(int32_t id, int32_t type) override;
+
+    // --- Checked access for numbers that come from peers ---
+    // Whether n is a choice number (1 to 26).
+    static bool IsChoiceNumber(int64_t n);
+    // Choice n; OutOfBoundsException outside 1 to 26.
+    const QString& Choice(int64_t n) const;
+    void SetChoice(int64_t n, const QString& text);
+    const std::shared_ptr<FormattedText>& StyledChoice(int64_t n) const;
+    void SetStyledChoice(int64_t n, std::shared_ptr<FormattedText> styled);
+    // The left and right side of matching pair k, and survey choice k (0-based);
+    // OutOfBoundsException outside the list.
+    const QString& MatchLeft(int64_t k) const;
+    const QString& MatchRight(int64_t k) const;
+    const QString& SurveyChoice(int64_t k) const;
+
+private:
+    // Whether every choice after position p is empty.
+    bool isAllBlanksAfter(int32_t p) const;
+};

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "server/IDable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class CheatMatch;
+class EvaluationEntry;
+class LDAPInfo;
+class StudentEntry;
+class StudentList;
+class UpdateResultsThread;
+class questionRecord;
+class resource;
+class studentRecord;
+
+// The quiz document: a quiz's settings and word bank, its questions and quiz-level attachments,
+// the students' attempts, and what travels with a class's results (rosters, evaluation bands,
+// directory settings, server and sharing identifiers).
+//
+// `Questions` and `Students` are 1-based (see OneBasedList.h): element 0 is always empty and a
+// record's position equals its own `index`. The quiz owns its questions and students; each of
+// them points back to the quiz without owning it, and the quiz clears those back pointers when it
+// goes, so a record that outlives its quiz sees no parent instead of a dangling one.
+class Quiz : public IDable
+{
+public:
+    Quiz();
+    ~Quiz() override;
+
+    Quiz(const Quiz&) = delete;
+    Quiz& operator=(const Quiz&) = delete;
+
+    // --- Lists ---
+    QList<std::shared_ptr<questionRecord>> Questions; // 1-based
+    QList<std::shared_ptr<studentRecord>> Students;   // 1-based
+
+    // --- Settings of the test ---
+    QString author;
+    QString moreInfo; // instructions shown above the questions
+    QString name;
+    int32_t period = 1;    // unit of timeLimit: 1 minutes, any other value seconds
+    int32_t timeLimit = 0; // below 1: no limit
+    bool giveRandomOrder = true;
+    bool MCRandom = true;
+    bool onlyShowScore = false;
+    bool requireToFinish = false;
+    bool showStudentsResults = true;
+    int32_t NameOption = 0; // 4: students sign in through the school directory
+
+    // --- Word bank ---
+    bool useWordBank = false;
+    bool wbUseFillBlank = true;
+    bool wbAlsoIncludeMore = false;
+    bool wbIncludeMC = false;
+    bool wbClicking = true;
+    QStringList wbAdditional;
+
+    QString password;
+    bool doDeductWrong = false;
+    double deductWrongAmount = 0.25;
+    int32_t deductWrongType = 0; // 0 points, any other value a percentage of the point value
+    QString listName;
+    bool hideDesktop = true;
+    QList<std::shared_ptr<StudentList>> ListOfNames;
+
+    // The quiz and results files, as paths; empty when none.
+    QString QuizFile;
+    QString QuizResultsFile;
+
+    int32_t QuizType = 0;
+    int32_t ServerID = 0;
+    int32_t ServerIDType = 0;
+
+private:
+    int32_t myCurrentStatus = -1;
+    QList<std::shared_ptr<UpdateResultsThread>> myUpdaters;
+
+public:
+    QString LastUploadError;
+    int32_t SharingID = 0;
+    int32_t SharingType = 0;
+    bool SharingOnlyScores = false;
+    int32_t SharingSecurityOption = 1;
+    double SharingUpdateTime = 0;
+    QList<std::shared_ptr<CheatMatch>> CheatingMatches;
+    bool DidCalculateCheating = false;
+    bool HasViewedCheatingWindow = false;
+    int32_t SharingNumberEmails = 0;
+
+private:
+    // The serialised quiz, kept compressed and plain once it has been written.
+    QByteArray cachedBinaryData;
+    int32_t cachedBinaryDataOrigLenth = 0;
+    QByteArray cachedBinaryDataUncompressed;
+
+protected:
+    // The roster and roster entry that the decoder is filling; none after a read's end.
+    std::shared_ptr<StudentList> currList;
+    std::shared_ptr<StudentEntry> currStud;
+
+public:
+    int32_t PrivateID = 0; // drawn from 1 to 31000 by the constructor
+    int32_t SharingPrivateID = 0;
+    QString CreatorUserID;
+    QString CreationDate;
+    int32_t ListPasswordOption = 0;
+    bool DoFullUpdate = false;
+    QString CachedServerIP;
+    bool dontShowResultsUntilAllFinished = false;
+    int32_t FileVersion = 0; // major * 256 + minor * 16 + third version number
+    QString EmailOnUpdate;
+    QList<std::shared_ptr<resource>> Resources; // 0-based quiz-level attachments
+    std::shared_ptr<LDAPInfo> LDAPInformation;
+    QString ResultsWindowStudentColumnWidths;
+    QString ResultsWindowQuestionColumnWidths;
+    bool EvaluateByScore = false;
+    int32_t EvaluateOption = 0; // bands matched against 0 points earned, 1 the percentage
+    QList<std::shared_ptr<EvaluationEntry>> EvaluationEntries; // 0-based
+    int32_t PointDisplayOption = 0;
+    bool ListAllowRetake = false;
+    int32_t WindowPositionX = 0;
+    int32_t WindowPositionY = 0;
+    int32_t WindowPositionWidth = 0;
+    int32_t WindowPositionHeight = 0;
+
+    // --- List helpers ---
+    // The number of questions / students (the upper bounds of the 1-based lists).
+    int32_t QuestionCount() const;
+    int32_t StudentCount() const;
+    // The question / student at a position. OutOfBoundsException outside 1 to the count,
+    // NilObjectException for a position that holds no record.
+    std::shared_ptr<questionRecord> Question(int64_t position) const;
+    std::shared_ptr<studentRecord> Student(int64_t position) const;
+
+    // --- Operations ---
+    // Appends a new question (or student) whose position is the upper bound plus one and whose
+    // parent is this quiz, and returns it.
+    std::shared_ptr<questionRecord> AddQuestion();
+    std::shared_ptr<studentRecord> AddStudent();
+
+    // myCurrentStatus when the results live on a server or QuizType is 6, else 0.
+    int32_t CurrentStatus() const;
+    void SetCurrentStatus(int32_t status);
+
+    // The students from position 1 up whose status is 0, in list order (0-based).
+    QList<std::shared_ptr<studentRecord>> GetFinishedStudents() const;
+    // The first student whose status is below 0 and whose directory name (byDirectoryName) or
+    // name equals `text`, ignoring case; none when there is no such student.
+    std::shared_ptr<studentRecord> FindCanceledStudent(const QString& text, bool byDirectoryName) const;
+
+    // IDable
+    int32_t GetServerID() const override;
+    void SetServerID(int32_t id, int32_t type) override;
+    // The results live on a server (ServerID above 0).
+    bool IsDatabaseResults() const;
+};

@@ -1,0 +1,5 @@
+#include "students/LDAPInfo.h"
+
+LDAPInfo::LDAPInfo() = default;
+
+LDAPInfo::~LDAPInfo() = default;

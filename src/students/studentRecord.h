@@ -1,0 +1,149 @@
+#pragma once
+
+#include "server/IDable.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class FormattedText;
+class Quiz;
+class integerArray;
+class questionRecord;
+
+// One student's attempt at one quiz: who the student is, the state and times of the attempt,
+// every answer given and the teacher's grades, overrides and notes.
+//
+// The answers live in eleven sparse maps keyed by question number (the question's position in
+// the quiz's 1-based Questions). A question without an entry reads as its kind's no-answer value.
+// Any number is a valid key: the store judges nothing, and an answer kept under a number the quiz
+// does not have is simply never read by the quiz.
+class studentRecord : public IDable
+{
+public:
+    // The eleven answer maps, for the code that walks them (the record writer, tests).
+    enum class AnswerMap {
+        MCAnswerGiven,
+        TAAnswerGiven,
+        TGAnswerGiven,
+        TGPoints,
+        TrueFalseAnswer,
+        ForceCorrect,
+        MTAnswersGiven,
+        TGNotes,
+        MSAnswersGiven,
+        NMAnswerGiven,
+        SVAnswerGiven,
+    };
+    static constexpr int kAnswerMapCount = 11;
+
+    // A record with no quiz (index 0) and empty answer maps.
+    studentRecord();
+    // A record of `quiz` at position `index` (the quiz appends it there).
+    studentRecord(Quiz* quiz, int32_t index);
+    ~studentRecord() override;
+
+    QString Name;
+    int32_t index = 0;      // position in the quiz's 1-based Students
+    Quiz* parent = nullptr; // the owning quiz; not owned
+    QString ID;
+    // The sign-in password, kept only because the record format carries it; never logged or
+    // shown.
+    QString Password;
+    QString Email;
+    int32_t ServerID = 0;
+    int32_t CurrentStatus = 0; // 0 finished, below 0 stopped and resumable
+    QString BrowserID;
+    QDateTime TimeTaken; // invalid until set
+    int32_t TimeLimitAlreadyUsed = 0; // seconds used by earlier, stopped attempts
+    std::shared_ptr<FormattedText> GraderNotes; // none until set
+    QString LDAPDistinguishedName;
+
+    // Empties the identity texts, ServerID and CurrentStatus and all answers; keeps index,
+    // parent, BrowserID, TimeTaken, TimeLimitAlreadyUsed and GraderNotes.
+    void init();
+    // Replaces every answer map with a new empty one.
+    void initAnswers();
+
+    // --- Answer accessors: read with the question number, Set... stores under it ---
+    int32_t MCAnswerGiven(int32_t question) const; // choice number; 0 none
+    void SetMCAnswerGiven(int32_t question, int32_t value);
+    QString TAAnswerGiven(int32_t question) const;
+    void SetTAAnswerGiven(int32_t question, const QString& value);
+    QString TGAnswerGiven(int32_t question) const;
+    void SetTGAnswerGiven(int32_t question, const QString& value);
+    double TGPoints(int32_t question) const; // -1: not graded
+    void SetTGPoints(int32_t question, double value);
+    QString TGNotes(int32_t question) const;
+    void SetTGNotes(int32_t question, const QString& value);
+    int32_t TrueFalseAnswer(int32_t question) const; // 1 true, 2 false, 0 none
+    void SetTrueFalseAnswer(int32_t question, int32_t value);
+    // The teacher's override: 0 none, 1 right, 2 wrong, other n awards (n - 100) / 100 points.
+    int32_t ForceCorrect(int32_t question) const;
+    void SetForceCorrect(int32_t question, int32_t value);
+    int32_t SVAnswerGiven(int32_t question) const; // 0-based survey choice; -1 none
+    void SetSVAnswerGiven(int32_t question, int32_t value);
+    QString NumericAnswerGiven(int32_t question) const;
+    // An empty text removes the question's entry instead of storing it.
+    void SetNumericAnswerGiven(int32_t question, const QString& value);
+    // The chosen choice numbers. Reading a question without a list stores a new empty list under
+    // it and returns that list; the list is shared, so changing it changes the stored answer.
+    std::shared_ptr<integerArray> MSAnswerGiven(int32_t question);
+    // Stores the given list itself, not a copy.
+    void SetMSAnswerGiven(int32_t question, std::shared_ptr<integerArray> value);
+    // The right item (0-based) matched to a left item (0-based) of a matching question; -1 none.
+    int32_t MTAnswerGiven(int32_t question, int32_t leftItem) const;
+    // Records a match; -1 records the left item as unmatched. The question's other pairs stay.
+    void SetMTAnswerGiven(int32_t question, int32_t leftItem, int32_t rightItem);
+
+    // The number of left items of a matching question matched to their own position; 0 for any
+    // other type. Needs the record's quiz (NilObjectException without one) and a question number
+    // of that quiz (OutOfBoundsException otherwise).
+    int32_t MatchesCorrect(int32_t question) const;
+    // The number of left items of a matching question with a match (above -1); 0 for other types.
+    int32_t MatchesAnswered(int32_t question) const;
+    // Whether some left item of the question is matched to `rightItem`.
+    bool didUseMatch2Number(int32_t question, int32_t rightItem) const;
+
+    // Drops every answer of `question` and moves the answers of higher numbers down by one, in
+    // all eleven maps, so the keys follow the questions when one is removed from the quiz.
+    void DeleteQuestion(int32_t question);
+
+    // The field that serves as the sign-in secret: 0 Password, 1 ID, 2 Email, other: empty.
+    QString GetPassword(int32_t kind) const;
+
+    // IDable: the type is not kept.
+    int32_t GetServerID() const override;
+    void SetServerID(int32_t id, int32_t type) override;
+
+    // The question numbers that have an entry in one map, ascending.
+    QList<int32_t> StoredQuestions(AnswerMap map) const;
+
+private:
+    using MatchMap = QHash<int32_t, int32_t>; // left item to right item
+
+    // The matching answers of one question as texts: element `left` holds the right item in
+    // decimal, positions without an entry hold the empty text.
+    static QStringList matchDictionaryToArray(const MatchMap& map);
+    friend class studentRecordTestAccess;
+
+    // The question at `question` in the quiz, checked.
+    const questionRecord& questionAt(int32_t question, const char* operation) const;
+
+    QHash<int32_t, int32_t> mMCAnswerGiven;
+    QHash<int32_t, QString> mTAAnswerGiven;
+    QHash<int32_t, QString> mTGAnswerGiven;
+    QHash<int32_t, double> mTGPoints;
+    QHash<int32_t, int32_t> mTrueFalseAnswer;
+    QHash<int32_t, int32_t> mForceCorrect;
+    QHash<int32_t, MatchMap> mMTAnswersGiven;
+    QHash<int32_t, QString> mTGNotes;
+    QHash<int32_t, std::shared_ptr<integerArray>> mMSAnswersGiven;
+    QHash<int32_t, QString> mNMAnswerGiven;
+    QHash<int32_t, int32_t> mSVAnswerGiven;
+};
