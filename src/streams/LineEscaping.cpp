@@ -91,6 +91,8 @@ QByteArray UnEscape(QByteArrayView line)
 {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
+    if (line.isEmpty())
+        return QByteArray();
     const char* p = static_cast<const char*>(std::memchr(begin, '<', static_cast<size_t>(line.size())));
     if (p == nullptr)
         return line.toByteArray();

@@ -78,7 +78,8 @@ void SmartWriteBuffer::appendLine(QByteArrayView escaped)
         myData.resize(size);
     }
     char* at = myData.data() + dataLocation;
-    std::memcpy(at, escaped.data(), static_cast<size_t>(escaped.size()));
+    if (!escaped.isEmpty())
+        std::memcpy(at, escaped.data(), static_cast<size_t>(escaped.size()));
     at[escaped.size()] = '\r';
     at[escaped.size() + 1] = '\n';
     dataLocation += lineLength;
