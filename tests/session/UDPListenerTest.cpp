@@ -1,0 +1,220 @@
+#include "session/UDPListener.h"
+
+#include "peers/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+
+// A listener on an ephemeral loopback port with a clock the test moves by hand, and announcing
+// servers on loopback addresses (127.0.0.1 and 127.0.0.2, both delivering to 127.0.0.1).
+class UDPListenerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        listener = std::make_unique<UDPListener>(quint16(0));
+        ASSERT_EQ(listener->state(), QAbstractSocket::BoundState);
+        listener->SetClock([this] { return now; });
+        QObject::connect(listener.get(), &UDPListener::UpdateMainWindowRequested, [this] { ++updates; });
+        ASSERT_TRUE(serverA.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        ASSERT_TRUE(serverB.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    }
+
+    void Announce(QUdpSocket& from, const QByteArray& text)
+    {
+        ASSERT_EQ(from.writeDatagram(text, QHostAddress(QHostAddress::LocalHost), listener->localPort()),
+                  text.size());
+        // Loopback delivery is immediate; wait until the listener has taken it.
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return !listener->hasPendingDatagrams(); }));
+        TestPeers::RunPendingEvents();
+    }
+
+    // "address: name=id name=id | address: ..." for compact comparisons.
+    QString Listing() const
+    {
+        QStringList servers;
+        for (const DiscoveredServer& server : listener->DiscoveredServers) {
+            QStringList quizzes;
+            for (const DiscoveredQuiz& quiz : server.QuizzesOffered)
+                quizzes.append(quiz.QuizName + QLatin1Char('=') + quiz.QuizID);
+            servers.append(server.RemoteAddress + QStringLiteral(": ") + quizzes.join(QLatin1Char(' ')));
+        }
+        return servers.join(QStringLiteral(" | "));
+    }
+
+    std::unique_ptr<UDPListener> listener;
+    QUdpSocket serverA;
+    QUdpSocket serverB;
+    int32_t now = 5000;
+    int updates = 0;
+};
+
+TEST_F(UDPListenerTest, AnnouncementsAreReadByTheEntryRules)
+{
+    const struct {
+        QByteArray text;
+        QString listing;
+    } cases[] = {
+        {"Algebra:Q1", "127.0.0.1: Algebra=Q1"},
+        {"Algebra:Q1,Geometry:Q2", "127.0.0.1: Algebra=Q1 Geometry=Q2"},
+        {"Algebra:Q1:extra:more", "127.0.0.1: Algebra=Q1"},
+        {"NoColon", "127.0.0.1: NoColon="},
+        {"A:Q1,B:q1", "127.0.0.1: A=Q1"},
+        {"A:ab12,B:AB12,C:Q3", "127.0.0.1: A=ab12 C=Q3"},
+        {" Spaced : id ", "127.0.0.1:  Spaced = id "},
+        {"Alg\xc3\xa8" "bre:Q1", QStringLiteral("127.0.0.1: Alg\u00e8bre=Q1")},
+        {",", "127.0.0.1: ="},
+    };
+    for (const auto& c : cases) {
+        listener->DiscoveredServers.clear();
+        Announce(serverA, c.text);
+        EXPECT_EQ(Listing(), c.listing) << c.text.constData();
+    }
+}
+
+TEST_F(UDPListenerTest, QuizzesAreReplacedKeepingPlaceAndFirstName)
+{
+    Announce(serverA, "A:Q1,B:Q2");
+    Announce(serverA, "B:Q2,C:Q3");
+    EXPECT_EQ(Listing(), "127.0.0.1: B=Q2 C=Q3");
+    Announce(serverA, "Renamed:Q2,C:Q3");
+    EXPECT_EQ(Listing(), "127.0.0.1: B=Q2 C=Q3") << "a quiz keeps its first-announced name";
+    Announce(serverA, "Algebra:Q1");
+    Announce(serverA, "Geometry:Q1");
+    EXPECT_EQ(Listing(), "127.0.0.1: Algebra=Q1");
+}
+
+TEST_F(UDPListenerTest, OneEntryPerServerAndUpdatesOnlyOnChange)
+{
+    Announce(serverA, "A:Q1");
+    EXPECT_EQ(updates, 1);
+    Announce(serverB, "B:Q2");
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(Listing(), "127.0.0.1: A=Q1 | 127.0.0.2: B=Q2");
+
+    now += 100;
+    Announce(serverA, "A:Q1");
+    EXPECT_EQ(updates, 2) << "the same announcement only refreshes the time";
+    EXPECT_EQ(listener->DiscoveredServers.at(0).TimeCollected, now);
+    EXPECT_EQ(listener->DiscoveredServers.at(1).TimeCollected, now - 100);
+
+    // Two datagrams from one new address in one event: the first makes the entry, the second
+    // updates it.
+    listener->DiscoveredServers.removeAt(1);
+    serverB.writeDatagram("B:Q2", QHostAddress(QHostAddress::LocalHost), listener->localPort());
+    Announce(serverB, "B:Q2,C:Q3");
+    EXPECT_EQ(Listing(), "127.0.0.1: A=Q1 | 127.0.0.2: B=Q2 C=Q3");
+}
+
+TEST_F(UDPListenerTest, EmptyAnnouncementRemovesOnlyAKnownServer)
+{
+    Announce(serverA, "<%EMPTY%>");
+    EXPECT_TRUE(listener->DiscoveredServers.isEmpty());
+    EXPECT_EQ(updates, 0);
+    Announce(serverA, "A:Q1");
+    Announce(serverB, "B:Q2");
+    Announce(serverA, "<%empty%>");
+    EXPECT_EQ(Listing(), "127.0.0.2: B=Q2");
+    EXPECT_EQ(updates, 3);
+}
+
+TEST_F(UDPListenerTest, RequestsAreIgnoredAndRefreshNothing)
+{
+    Announce(serverA, "A:Q1");
+    const int32_t heard = now;
+    now += 600;
+    const QByteArray requests[] = {"BrelvoxServerRequest", "xxbrelvoxserverxx", "A:BrelvoxServer"};
+    for (const QByteArray& request : requests)
+        Announce(serverA, request);
+    EXPECT_EQ(Listing(), "127.0.0.1: A=Q1");
+    EXPECT_EQ(listener->DiscoveredServers.at(0).TimeCollected, heard);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(UDPListenerTest, SilentServersAreDroppedAfterTwentySeconds)
+{
+    Announce(serverA, "A:Q1");
+    now += 600;
+    Announce(serverB, "B:Q2");
+    now += 600;  // A last heard exactly 1200 ticks ago
+    EXPECT_FALSE(listener->PurgeOldServers());
+    EXPECT_EQ(listener->DiscoveredServers.size(), 2);
+    now += 1;
+    EXPECT_TRUE(listener->PurgeOldServers());
+    EXPECT_EQ(Listing(), "127.0.0.2: B=Q2");
+    EXPECT_FALSE(listener->PurgeOldServers());
+
+    // A purge during a data event also rebuilds the list, though the datagram changed nothing.
+    const int before = updates;
+    now += 600;
+    Announce(serverA, "A:Q1");
+    EXPECT_EQ(Listing(), "127.0.0.1: A=Q1");
+    EXPECT_EQ(updates, before + 1);
+}
+
+TEST_F(UDPListenerTest, CapsOnServersQuizzesAndDatagrams)
+{
+    QStringList entries;
+    for (int i = 0; i < 300; ++i)
+        entries.append(QStringLiteral("Quiz %1:id%1").arg(i));
+    Announce(serverA, entries.join(QLatin1Char(',')).toUtf8());
+    ASSERT_EQ(listener->DiscoveredServers.size(), 1);
+    EXPECT_EQ(listener->DiscoveredServers.at(0).QuizzesOffered.size(), UDPListener::kMaxQuizzesPerServer);
+
+    // A datagram of the largest UDP size is read (its text cut at 64 KiB), not refused whole.
+    Announce(serverB, "Big:" + QByteArray(65000, 'x'));
+    ASSERT_EQ(listener->DiscoveredServers.size(), 2);
+    EXPECT_EQ(listener->DiscoveredServers.at(1).QuizzesOffered.at(0).QuizID.size(), 65000);
+
+    listener->DiscoveredServers.clear();
+    for (int i = 0; i < UDPListener::kMaxServers; ++i) {
+        DiscoveredServer server;
+        server.RemoteAddress = QStringLiteral("10.0.%1.%2").arg(i / 256).arg(i % 256);
+        server.TimeCollected = now;
+        listener->DiscoveredServers.append(server);
+    }
+    Announce(serverA, "A:Q1");
+    EXPECT_EQ(listener->DiscoveredServers.size(), UDPListener::kMaxServers) << "no entry beyond the cap";
+}
+
+TEST(UDPListener, RequestGoesOnceToTheConfiguredAddressAndPort)
+{
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(probe.localPort()));
+    qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+    EXPECT_EQ(UDPListener::DiscoveryPort(), probe.localPort());
+
+    UDPListener listener(quint16(0));
+    listener.SendDiscoveryRequest();
+    listener.SendDiscoveryRequest();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return probe.hasPendingDatagrams(); }));
+    const QNetworkDatagram request = probe.receiveDatagram();
+    EXPECT_EQ(request.data(), "BrelvoxServerRequest");
+    EXPECT_EQ(request.senderPort(), listener.localPort());
+    TestPeers::RunPendingEvents();
+    EXPECT_FALSE(probe.hasPendingDatagrams()) << "the request is sent only once";
+    qunsetenv("PELLIDOR_DISCOVERY_PORT");
+}
+
+TEST(UDPListener, DefaultConstructorBindsTheConfiguredPort)
+{
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(port));
+    UDPListener listener;
+    EXPECT_EQ(listener.localPort(), port);
+    EXPECT_EQ(listener.localAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    qunsetenv("PELLIDOR_DISCOVERY_PORT");
+}
+
+}  // namespace
