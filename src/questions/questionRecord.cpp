@@ -1,6 +1,7 @@
 #include "questions/questionRecord.h"
 
 #include "questions/resource.h"
+#include "util/LangConstants.h"
 #include "util/RuntimeException.h"
 
 namespace
@@ -207,21 +208,21 @@ QString questionRecord::GetQuestionType() const
 {
     switch (questionType) {
     case kMultipleChoice:
-        return QStringLiteral("Multiple Choice");
+        return LangConstants::kGeneral_MultipleChoice();
     case kFillInTheBlank:
-        return QStringLiteral("Fill in the Blank");
+        return LangConstants::kGeneral_FillBlank();
     case kEssay:
-        return essayIsSingleLine ? QStringLiteral("Short Answer") : QStringLiteral("Essay");
+        return essayIsSingleLine ? LangConstants::kGeneral_ShortAnswer() : LangConstants::kGeneral_Essay();
     case kTrueFalse:
-        return QStringLiteral("True or False");
+        return LangConstants::kGeneral_TrueOrFalse();
     case kMatching:
-        return QStringLiteral("Matching");
+        return LangConstants::kGeneral_Matching();
     case kMultipleSelect:
-        return QStringLiteral("Multiple Select");
+        return LangConstants::kGeneral_MultipleSelect();
     case kNumeric:
-        return QStringLiteral("Numeric");
+        return LangConstants::kGeneral_Numeric();
     case kSurvey:
-        return QStringLiteral("Survey");
+        return LangConstants::kGeneral_Survey();
     default:
         return QString();
     }

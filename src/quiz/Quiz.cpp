@@ -9,6 +9,7 @@
 #include "students/StudentEntry.h"
 #include "students/StudentList.h"
 #include "students/studentRecord.h"
+#include "util/General.h"
 #include "util/RuntimeException.h"
 
 #include <QRandomGenerator>
@@ -131,4 +132,12 @@ void Quiz::SetServerID(int32_t id, int32_t type)
 bool Quiz::IsDatabaseResults() const
 {
     return ServerID > 0;
+}
+
+QString Quiz::GetPellidorURL() const
+{
+    if (ServerID == 0 || ServerIDType != 0)
+        return QString();
+    // A negative identifier converts as the platform's unsigned conversion does.
+    return General::Base10To36(static_cast<uint64_t>(static_cast<int64_t>(ServerID)));
 }

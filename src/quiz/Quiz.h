@@ -160,4 +160,6 @@ public:
     void SetServerID(int32_t id, int32_t type) override;
     // The results live on a server (ServerID above 0).
     bool IsDatabaseResults() const;
+    // ServerID in base 36 when the quiz has an identifier of type 0; else empty.
+    QString GetPellidorURL() const;
 };

@@ -215,3 +215,18 @@ TEST(Quiz, FinishedAndCanceledStudentsAreFoundInListOrder)
     quiz.Students[2].reset();
     EXPECT_THROW(quiz.GetFinishedStudents(), NilObjectException);
 }
+
+TEST(Quiz, PellidorURLIsTheServerIDInBase36ForType0)
+{
+    struct Case {
+        int32_t id;
+        int32_t type;
+        const char* url;
+    };
+    const Case cases[] = {{0, 0, ""}, {35, 0, "z"}, {1296, 0, "100"}, {1296, 1, ""}, {46656, 0, "1000"}};
+    for (const Case& c : cases) {
+        Quiz quiz;
+        quiz.SetServerID(c.id, c.type);
+        EXPECT_EQ(quiz.GetPellidorURL(), QString::fromUtf8(c.url)) << c.id << " " << c.type;
+    }
+}
