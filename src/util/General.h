@@ -5,8 +5,14 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 class QColor;
+class QFile;
+class QFont;
+class QImage;
+class QObject;
+class Reporter;
 
 // The program's toolbox (model half). Its dialog and measuring routines that need widgets are in
 // util/gui/GeneralDialogs.h; the line-form escaping of the record streams is in
@@ -104,5 +110,54 @@ int32_t GetDoubleClickTime();
 // Whether a font family of that name is installed, without regard to case. The installed
 // families are enumerated once, on the first call; fonts installed later are not seen.
 bool HasFont(const QString& name);
+
+// ---- Temporary files and pictures ----------------------------------------------------------
+
+// A path for a new file in the program's private temporary folder: one to three random digits
+// followed by the name reduced to a safe base name and extension. The file is not created, and
+// no existing file is deleted: when the name is taken another one is chosen. Empty when no free
+// name is found; raises NilObjectException when the private folder cannot be made.
+QString GetTempFile(const QString& name);
+// GetTempFile and the creation of the file in one step: the file is created exclusively (never
+// an existing file or a link) and returned open for writing; null when none could be made.
+std::unique_ptr<QFile> CreateTempFile(const QString& name);
+
+// The picture as JPEG bytes, encoded in memory. quality runs from 0 (smallest) to 1023 (best);
+// callers use 1023 and 768. Empty for a null picture or when encoding fails.
+QByteArray PictureToString(const QImage& picture, int32_t quality);
+// A picture decoded in memory from image bytes of any format the platform reads; name (the
+// attachment's file name) only hints at the format. A null image when the bytes are no picture.
+QImage StringToPicture(const QByteArray& data, const QString& name);
+
+// ---- Reporting -------------------------------------------------------------------------------
+
+// Where the model and the session report and ask. The GUI installs its dialogs at start-up;
+// tests install a scripted double. The reporter is not owned; pass null to remove it.
+void SetReporter(Reporter* reporter);
+Reporter* CurrentReporter();
+
+// Shows a message with its explanation and returns when the user has closed it; a sheet of
+// window when one is given. The flag changes nothing. Without a reporter the message is
+// written to the log.
+void MessageBox(const QString& message, const QString& explanation, bool flag = false, QObject* window = nullptr);
+// Asks a question with an action and a cancel button: true only when the action button was
+// chosen. Without a reporter the answer is false.
+bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
+                 const QString& cancelCaption, bool flag = false, QObject* window = nullptr);
+// The text of the plain message box: the message, two line ends and the explanation when both
+// are there, else whichever is not empty.
+QString PlainMessageText(const QString& message, const QString& explanation);
+
+// ---- Measuring (the forms that take a button or a label are in util/gui/GeneralWindows.h) ----
+
+// The button rule on measured widths in pixels: the caption's width + 24, the text's width + 24
+// (0 when there is no text), and never less than 68; truncated.
+int32_t IdealButtonWidth(double captionWidth, double textWidth, bool hasText);
+// Measures caption and text in font; "&" mnemonic markers are not shown and so not measured.
+int32_t IdealButtonWidth(const QFont& font, const QString& caption, const QString& text);
+// A label's text on one line, + 6.
+int32_t IdealLabelWidth(const QFont& font, const QString& text);
+// The label's text wrapped at its width - 4, or one line when that is higher, + 6.
+int32_t IdealLabelHeight(const QFont& font, const QString& text, int32_t labelWidth);
 
 }  // namespace General

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The program's one private folder for temporary files (movies written out for playback,
+// attachments opened from memory): made on first use inside the system's temporary folder,
+// readable only by the user (0700), and removed with whatever is left in it when the program
+// ends. Nothing outside it is ever created or deleted on behalf of a temporary file.
+namespace TemporaryFolder {
+
+// Absolute path of the folder, made on first use. Raises NilObjectException when it cannot be
+// made: there is no fallback into the user's folders.
+QString Path();
+
+// A name that came from outside (an attachment's file name from a quiz) reduced to a safe base
+// name and extension: the last path component only, letters, digits and " ._-()" kept and
+// everything else made "_", no leading dot, at most 200 bytes; "file" when nothing is left.
+QString SafeName(const QString& name);
+
+// Whether path names an entry directly inside the folder (false before the folder exists).
+bool Contains(const QString& path);
+
+}  // namespace TemporaryFolder

@@ -1,0 +1,192 @@
+#include "util/DeletePool.h"
+#include "util/General.h"
+#include "util/TemporaryFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+TEST(TemporaryFolder, OnePrivateFolderPerRun)
+{
+    const QString folder = TemporaryFolder::Path();
+    EXPECT_EQ(TemporaryFolder::Path(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(folder).absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath()
+                || QFileInfo(folder).canonicalPath() == QFileInfo(QDir::tempPath()).canonicalFilePath());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+}
+
+TEST(TemporaryFolder, SafeNames)
+{
+    const struct {
+        const char *name, *safe;
+    } cases[] = {
+        {"photo.jpg", "photo.jpg"},
+        {"My Movie (1).mov", "My Movie (1).mov"},
+        {"Éclair-2_b.png", "Éclair-2_b.png"},
+        {"../../etc/passwd", "passwd"},
+        {"VK../../x.mov", "x.mov"},
+        {"/absolute/path/pic.gif", "pic.gif"},
+        {"C:\\Users\\pat\\b.png", "b.png"},
+        {"Macintosh HD:Pictures:cat.pict", "cat.pict"},
+        {"..", "file"},
+        {".", "file"},
+        {"", "file"},
+        {"dir/", "file"},
+        {".bashrc", "bashrc"},
+        {"x;rm -rf ~.mov", "x_rm -rf _.mov"},
+        {"a*b?c|d<e>f\"g'.jpg", "a_b_c_d_e_f_g_.jpg"},
+        {"😀.png", "__.png"},
+        {"name.with.many.dots.tar", "name.with.many.dots.tar"},
+        {"trailing dots...", "trailing dots"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TemporaryFolder::SafeName(QString::fromUtf8(c.name)), QString::fromUtf8(c.safe)) << c.name;
+
+    EXPECT_EQ(TemporaryFolder::SafeName(QStringLiteral("a") + QChar(0) + QStringLiteral("b.jpg")),
+              QStringLiteral("a_b.jpg"));
+    const QString longName = QString(300, QLatin1Char('a')) + QStringLiteral(".jpg");
+    EXPECT_EQ(TemporaryFolder::SafeName(longName), QString(196, QLatin1Char('a')) + QStringLiteral(".jpg"));
+    const QString longWide = QString(300, QChar(0x00E9)) + QStringLiteral(".jpg");  // two bytes each
+    EXPECT_LE(TemporaryFolder::SafeName(longWide).toUtf8().size(), 200);
+    EXPECT_TRUE(TemporaryFolder::SafeName(longWide).endsWith(QStringLiteral(".jpg")));
+}
+
+TEST(GeneralTempFile, DigitsThenTheNameInThePrivateFolder)
+{
+    const QRegularExpression shape(QStringLiteral("^[0-9]{1,3}x$"));
+    for (int i = 0; i < 20; ++i) {
+        const QString path = General::GetTempFile(QStringLiteral("x"));
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_TRUE(TemporaryFolder::Contains(path)) << path.toStdString();
+        EXPECT_TRUE(shape.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));  // not created
+    }
+}
+
+TEST(GeneralTempFile, HostileNamesStayInsideThePrivateFolder)
+{
+    const QString folder = TemporaryFolder::Path();
+    const QString outside = QFileInfo(folder).absolutePath();
+    const QStringList before = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList hostile = {QStringLiteral("../escape.txt"),      QStringLiteral("/../../escape2.txt"),
+                                 QStringLiteral(".."),                 QStringLiteral("..\\..\\escape3"),
+                                 QStringLiteral("sub/dir/../../x.mov"), QString()};
+    for (const QString& name : hostile) {
+        const std::unique_ptr<QFile> file = General::CreateTempFile(name);
+        ASSERT_NE(file, nullptr) << name.toStdString();
+        EXPECT_TRUE(file->isOpen());
+        EXPECT_TRUE(TemporaryFolder::Contains(file->fileName())) << file->fileName().toStdString();
+        EXPECT_EQ(QFileInfo(file->fileName()).absolutePath(), folder);
+        file->write("data");
+        file->close();
+        QFile::remove(file->fileName());
+    }
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+}
+
+TEST(GeneralTempFile, NoExistingFileIsTouched)
+{
+    const QString folder = TemporaryFolder::Path();
+    // Every name that a random prefix can give is taken.
+    QStringList taken;
+    for (int n = 0; n < 999; ++n) {
+        taken.append(folder + QLatin1Char('/') + QString::number(n) + QStringLiteral("keep.dat"));
+        writeFile(taken.last(), QByteArrayLiteral("keep"));
+    }
+    const QString chosen = General::GetTempFile(QStringLiteral("keep.dat"));
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_FALSE(taken.contains(chosen));
+    EXPECT_TRUE(TemporaryFolder::Contains(chosen));
+
+    const std::unique_ptr<QFile> created = General::CreateTempFile(QStringLiteral("keep.dat"));
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(taken.contains(created->fileName()));
+    created->write("new");
+    created->close();
+
+    for (const QString& path : std::as_const(taken)) {
+        EXPECT_EQ(readAll(path), QByteArrayLiteral("keep")) << path.toStdString();
+        QFile::remove(path);
+    }
+    QFile::remove(created->fileName());
+}
+
+TEST(GeneralTempFile, LinksAreNeverFollowed)
+{
+    const QString folder = TemporaryFolder::Path();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("victim"));
+    // Dangling links under every random name: creating through one would make the victim.
+    QStringList links;
+    for (int n = 0; n < 999; ++n) {
+        links.append(folder + QLatin1Char('/') + QString::number(n) + QStringLiteral("link.mov"));
+        ASSERT_TRUE(QFile::link(target, links.last()));
+    }
+    const std::unique_ptr<QFile> created = General::CreateTempFile(QStringLiteral("link.mov"));
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(links.contains(created->fileName()));
+    created->write("movie");
+    created->close();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    for (const QString& link : std::as_const(links))
+        QFile::remove(link);
+    QFile::remove(created->fileName());
+}
+
+TEST(DeletePool, DeletesOnlyItsOwnFilesInsideThePrivateFolder)
+{
+    const QString folder = TemporaryFolder::Path();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString victim = elsewhere.filePath(QStringLiteral("document.txt"));
+    writeFile(victim, QByteArrayLiteral("precious"));
+
+    const std::unique_ptr<QFile> movie = General::CreateTempFile(QStringLiteral("VKclip.mov"));
+    ASSERT_NE(movie, nullptr);
+    movie->close();
+    const QString gone = General::GetTempFile(QStringLiteral("never-made.mov"));
+    const QString link = folder + QStringLiteral("/pool-link");
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QString subfolder = folder + QStringLiteral("/pool-folder");
+    ASSERT_TRUE(QDir().mkdir(subfolder));
+    const QString traversal = folder + QLatin1Char('/') + QDir(folder).relativeFilePath(victim);
+
+    const qsizetype before = DeletePool::Entries().size();
+    for (const QString& entry : {QString(), gone, movie->fileName(), victim, traversal, link, subfolder})
+        DeletePool::Append(entry);
+    DeletePool::DeleteAll();
+
+    EXPECT_FALSE(QFileInfo::exists(movie->fileName()));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(subfolder).isDir());
+    EXPECT_EQ(readAll(victim), QByteArrayLiteral("precious"));
+    EXPECT_EQ(DeletePool::Entries().size(), before + 7);  // the list itself is kept
+    QDir().rmdir(subfolder);
+}
+
+}  // namespace
