@@ -1,0 +1,831 @@
+#include "platform/MacFileServices.h"
+
+#include "platform/FSCatalogInfo.h"
+#include "platform/FSRef.h"
+#include "platform/FSSpec.h"
+#include "platform/FolderItem.h"
+#include "platform/FunctionNotFoundException.h"
+#include "platform/GetVolParmsInfoBuffer.h"
+#include "platform/HFSUniStr255.h"
+#include "platform/HIOParam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+namespace {
+
+// Marks the bytes of a reference made here, so a record of other bytes names nothing.
+constexpr quint32 kRefTag = 0x50524546;
+constexpr int kRefTagPosition = 0;
+constexpr int kRefIdPosition = 4;
+
+// The first volume number; the next volumes count down from it, as Mac volume numbers do.
+constexpr int kFirstVolume = -100;
+// Folder numbers: 1 stands above the root, 2 is the root, ours start well above the reserved ones.
+constexpr qint32 kAboveRootID = 1;
+constexpr qint32 kRootID = 2;
+constexpr qint32 kFirstFolderID = 100;
+
+// Seconds from 1904-01-01 (where Mac dates count from) to 1970-01-01.
+constexpr qint64 kMacEpochOffset = 2082844800;
+
+// What the exchange services keep with each name: the permissions (with the owner) and the access
+// date. The contents carry everything else.
+constexpr quint32 kNameBoundInfo = FSCatalogInfo::kFSCatInfoPermissions | FSCatalogInfo::kFSCatInfoAccessDate;
+
+struct Volume
+{
+    QString key;  // "dev:<number>" for a device, "sim:<folder>" for a simulated volume
+    QString root;
+};
+
+struct Fault
+{
+    QString name;
+    int remaining = 1;
+    int result = 0;
+};
+
+struct State
+{
+    QRecursiveMutex mutex;
+    QList<MacFileCall> calls;
+    QList<Fault> faults;
+    QSet<QString> unresolvable;
+    std::optional<MacFileServices::VolumeCapabilities> capabilities;
+    QStringList simulatedVolumes;
+    std::function<void(const QString&)> messageBoxHandler;
+
+    QStringList refPaths;  // reference number n names refPaths[n - 1]
+    QHash<QString, quint32> refNumbers;
+    QHash<QString, qint32> folderIDs;
+    QHash<qint32, QString> folderPaths;
+    qint32 nextFolderID = kFirstFolderID;
+    QList<Volume> volumes;
+};
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+OSErr FromErrno(int error)
+{
+    switch (error) {
+    case 0:
+        return MacFileServices::noErr;
+    case ENOENT:
+    case ENOTDIR:
+        return MacFileServices::fnfErr;
+    case EEXIST:
+    case ENOTEMPTY:
+        return MacFileServices::dupFNErr;
+    case EACCES:
+    case EPERM:
+        return MacFileServices::permErr;
+    case EROFS:
+        return MacFileServices::wPrErr;
+    case EXDEV:
+        return MacFileServices::diffVolErr;
+    case EINVAL:
+    case ENOSYS:
+    case EOPNOTSUPP:
+        return MacFileServices::wrgVolTypErr;
+    case EBUSY:
+        return MacFileServices::fBsyErr;
+    case ENAMETOOLONG:
+        return MacFileServices::bdNamErr;
+    default:
+        return MacFileServices::ioErr;
+    }
+}
+
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool Lstat(const QString& path, struct stat* info)
+{
+    return ::lstat(Encoded(path).constData(), info) == 0;
+}
+
+QString ParentPath(const QString& path)
+{
+    if (path == QLatin1String("/"))
+        return QString();
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+void MakeRef(const QString& path, FSRef* ref)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    quint32 number = s.refNumbers.value(path);
+    if (number == 0) {
+        s.refPaths.append(path);
+        number = static_cast<quint32>(s.refPaths.size());
+        s.refNumbers.insert(path, number);
+    }
+    ref->Clear();
+    ref->SetUInt32Value(kRefTagPosition, kRefTag);
+    ref->SetUInt32Value(kRefIdPosition, number);
+}
+
+QString DescribeRef(const FSRef& ref)
+{
+    const QString path = MacFileServices::PathOfRef(ref);
+    return path.isEmpty() ? QStringLiteral("<no file>") : path;
+}
+
+QString Selection(quint32 whichInfo)
+{
+    return QStringLiteral("0x") + QString::number(whichInfo, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// The path a specification names, or an error.
+OSErr PathOfSpec(const FSSpec& spec, QString* path)
+{
+    const qint16 vRefNum = static_cast<qint16>(spec.vRefNum());
+    const qint32 parID = spec.parID();
+    if (parID == kAboveRootID) {
+        *path = MacFileServices::VolumeRootOf(vRefNum);
+        return path->isEmpty() ? MacFileServices::nsvErr : MacFileServices::noErr;
+    }
+    QString folder;
+    if (vRefNum == 0 && parID == 0) {
+        folder = QDir::currentPath();
+    } else {
+        folder = MacFileServices::FolderOfDirectoryID(parID);
+        if (folder.isEmpty())
+            return MacFileServices::dirNFErr;
+    }
+    const QString name = spec.Name();
+    if (name.isEmpty()) {
+        *path = folder;
+        return MacFileServices::noErr;
+    }
+    if (!IsPlainName(name))
+        return MacFileServices::bdNamErr;
+    *path = JoinPath(folder, name);
+    return MacFileServices::noErr;
+}
+
+QString DescribeSpec(const FSSpec& spec)
+{
+    QString path;
+    if (PathOfSpec(spec, &path) == MacFileServices::noErr)
+        return path;
+    return QStringLiteral("<volume %1, folder %2, name \"%3\">").arg(spec.vRefNum()).arg(spec.parID()).arg(spec.Name());
+}
+
+// Fills a specification for the item at path (which may not exist yet).
+OSErr FillSpec(const QString& path, FSSpec* spec)
+{
+    spec->Clear();
+    spec->SetInt16Value(FSSpec::kVRefNum, MacFileServices::VolumeReferenceOf(path));
+    if (path == QLatin1String("/")) {
+        spec->SetInt32Value(FSSpec::kParID, kAboveRootID);
+        return MacFileServices::noErr;
+    }
+    const QByteArray name = QDir(path).dirName().toLocal8Bit();
+    if (name.size() > FSSpec::kMaxNameLength)
+        return MacFileServices::bdNamErr;
+    spec->SetInt32Value(FSSpec::kParID, MacFileServices::DirectoryIDOf(ParentPath(path)));
+    spec->SetUInt8Value(FSSpec::kName, static_cast<quint8>(name.size()));
+    spec->SetStringValue(FSSpec::kName + 1, name);
+    return MacFileServices::noErr;
+}
+
+void SetDate(FSCatalogInfo* info, int position, qint64 unixSeconds, quint32 nanoseconds)
+{
+    const qint64 macSeconds = std::max<qint64>(0, unixSeconds + kMacEpochOffset);
+    info->SetUInt16Value(position, static_cast<quint16>((macSeconds >> 32) & 0xFFFF));
+    info->SetUInt32Value(position + 2, static_cast<quint32>(macSeconds & 0xFFFFFFFF));
+    info->SetUInt16Value(position + 6, static_cast<quint16>((static_cast<quint64>(nanoseconds) << 16) / 1000000000ULL));
+}
+
+struct timespec GetDate(const FSCatalogInfo& info, int position)
+{
+    const qint64 macSeconds
+        = (static_cast<qint64>(info.UInt16Value(position)) << 32) | info.UInt32Value(position + 2);
+    struct timespec time = {};
+    time.tv_sec = static_cast<time_t>(macSeconds - kMacEpochOffset);
+    time.tv_nsec = static_cast<long>((static_cast<quint64>(info.UInt16Value(position + 6)) * 1000000000ULL) >> 16);
+    return time;
+}
+
+OSErr FillCatalogInfo(const QString& path, quint32 whichInfo, FSCatalogInfo* info)
+{
+    struct statx meta = {};
+    if (::statx(AT_FDCWD, Encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &meta) != 0)
+        return FromErrno(errno);
+    const bool isFolder = S_ISDIR(meta.stx_mode);
+    if (whichInfo & FSCatalogInfo::kFSCatInfoNodeFlags)
+        info->SetUInt16Value(FSCatalogInfo::kNodeFlags, isFolder ? FSCatalogInfo::kFSNodeIsDirectoryMask : 0);
+    if (whichInfo & FSCatalogInfo::kFSCatInfoVolume)
+        info->SetInt16Value(FSCatalogInfo::kVolume, MacFileServices::VolumeReferenceOf(path));
+    if (whichInfo & FSCatalogInfo::kFSCatInfoParentDirID) {
+        const qint32 parent = path == QLatin1String("/") ? kAboveRootID : MacFileServices::DirectoryIDOf(ParentPath(path));
+        info->SetUInt32Value(FSCatalogInfo::kParentDirID, static_cast<quint32>(parent));
+    }
+    if (whichInfo & FSCatalogInfo::kFSCatInfoNodeID) {
+        const quint32 node = isFolder ? static_cast<quint32>(MacFileServices::DirectoryIDOf(path))
+                                      : static_cast<quint32>(meta.stx_ino & 0xFFFFFFFF);
+        info->SetUInt32Value(FSCatalogInfo::kNodeID, node);
+    }
+    if ((whichInfo & FSCatalogInfo::kFSCatInfoCreateDate) && (meta.stx_mask & STATX_BTIME))
+        SetDate(info, FSCatalogInfo::kCreateDate, meta.stx_btime.tv_sec, meta.stx_btime.tv_nsec);
+    if (whichInfo & FSCatalogInfo::kFSCatInfoContentMod)
+        SetDate(info, FSCatalogInfo::kContentModDate, meta.stx_mtime.tv_sec, meta.stx_mtime.tv_nsec);
+    if (whichInfo & FSCatalogInfo::kFSCatInfoAttrMod)
+        SetDate(info, FSCatalogInfo::kAttributeModDate, meta.stx_ctime.tv_sec, meta.stx_ctime.tv_nsec);
+    if (whichInfo & FSCatalogInfo::kFSCatInfoAccessDate)
+        SetDate(info, FSCatalogInfo::kAccessDate, meta.stx_atime.tv_sec, meta.stx_atime.tv_nsec);
+    if (whichInfo & FSCatalogInfo::kFSCatInfoPermissions) {
+        info->SetUInt32Value(FSCatalogInfo::kUserID, meta.stx_uid);
+        info->SetUInt32Value(FSCatalogInfo::kGroupID, meta.stx_gid);
+        info->SetUInt16Value(FSCatalogInfo::kMode, meta.stx_mode);
+    }
+    // Text encoding, backup date and Finder information have no Linux counterpart: they stay zero.
+    return MacFileServices::noErr;
+}
+
+OSErr ApplyCatalogInfo(const QString& path, quint32 whichInfo, const FSCatalogInfo& info)
+{
+    if (whichInfo & ~FSCatalogInfo::kFSCatInfoSettableInfo)
+        return MacFileServices::paramErr;
+    struct stat meta = {};
+    if (!Lstat(path, &meta))
+        return FromErrno(errno);
+    const QByteArray name = Encoded(path);
+    if ((whichInfo & FSCatalogInfo::kFSCatInfoPermissions) && !S_ISLNK(meta.st_mode)) {
+        const uid_t owner = info.UInt32Value(FSCatalogInfo::kUserID);
+        const gid_t group = info.UInt32Value(FSCatalogInfo::kGroupID);
+        // Only a privileged process can hand a file to another owner; for everyone else keeping
+        // the permission bits is all that can be done, and that is not a failure.
+        if ((owner != meta.st_uid || group != meta.st_gid) && ::lchown(name.constData(), owner, group) != 0
+            && errno != EPERM)
+            return FromErrno(errno);
+        if (::chmod(name.constData(), info.UInt16Value(FSCatalogInfo::kMode) & 07777) != 0)
+            return FromErrno(errno);
+    }
+    if (whichInfo & (FSCatalogInfo::kFSCatInfoAccessDate | FSCatalogInfo::kFSCatInfoContentMod)) {
+        struct timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_nsec = UTIME_OMIT;
+        if (whichInfo & FSCatalogInfo::kFSCatInfoAccessDate)
+            times[0] = GetDate(info, FSCatalogInfo::kAccessDate);
+        if (whichInfo & FSCatalogInfo::kFSCatInfoContentMod)
+            times[1] = GetDate(info, FSCatalogInfo::kContentModDate);
+        if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            return FromErrno(errno);
+    }
+    // Creation and backup dates, node flags, text encoding and Finder information cannot be set here.
+    return MacFileServices::noErr;
+}
+
+// Both exchange services: the two entries trade places in one atomic step, then each name gets
+// back the information that belongs to it.
+OSErr ExchangeContents(const QString& a, const QString& b)
+{
+    if (MacFileServices::VolumeReferenceOf(a) != MacFileServices::VolumeReferenceOf(b))
+        return MacFileServices::diffVolErr;
+    FSCatalogInfo infoA;
+    FSCatalogInfo infoB;
+    OSErr err = FillCatalogInfo(a, kNameBoundInfo, &infoA);
+    if (err == MacFileServices::noErr)
+        err = FillCatalogInfo(b, kNameBoundInfo, &infoB);
+    if (err != MacFileServices::noErr)
+        return err;
+    if (::renameat2(AT_FDCWD, Encoded(a).constData(), AT_FDCWD, Encoded(b).constData(), RENAME_EXCHANGE) != 0)
+        return FromErrno(errno);
+    // The contents are exchanged at this point; a name whose information cannot be put back (a file
+    // of another owner) keeps what came with the contents.
+    ApplyCatalogInfo(a, kNameBoundInfo, infoA);
+    ApplyCatalogInfo(b, kNameBoundInfo, infoB);
+    return MacFileServices::noErr;
+}
+
+// Whether the file system at path offers the atomic exchange of two entries.
+bool FileSystemExchanges(const QString& path)
+{
+    struct statfs info = {};
+    if (::statfs(Encoded(path).constData(), &info) != 0)
+        return false;
+    static const QSet<quint64> exchanging = {
+        0xEF53,      // ext2, ext3, ext4
+        0x58465342,  // XFS
+        0x9123683E,  // Btrfs
+        0x01021994,  // tmpfs
+        0xF2F52010,  // F2FS
+        0x24051905,  // UBIFS
+        0xCA451A4E,  // bcachefs
+    };
+    return exchanging.contains(static_cast<quint64>(info.f_type) & 0xFFFFFFFFULL);
+}
+
+// Throws, after recording the attempt, when a test has made the service impossible to find.
+void Resolve(const QString& name, const QStringList& arguments)
+{
+    bool missing = false;
+    {
+        State& s = TheState();
+        QMutexLocker lock(&s.mutex);
+        missing = s.unresolvable.contains(name);
+    }
+    if (missing) {
+        MacFileServices::Record({name, arguments, 0, false});
+        throw FunctionNotFoundException(name);
+    }
+}
+
+OSErr Finish(const QString& name, const QStringList& arguments, OSErr result)
+{
+    MacFileServices::Record({name, arguments, result, true});
+    return result;
+}
+
+}  // namespace
+
+// ---- Numbering -------------------------------------------------------------------------------
+
+qint16 MacFileServices::VolumeReferenceOf(const QString& path)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    QString key;
+    QString root;
+    for (const QString& folder : std::as_const(s.simulatedVolumes)) {
+        if ((path == folder || path.startsWith(JoinPath(folder, QString())))
+            && folder.size() > root.size()) {
+            key = QStringLiteral("sim:") + folder;
+            root = folder;
+        }
+    }
+    if (key.isEmpty()) {
+        QString existing = path.isEmpty() ? QStringLiteral("/") : path;
+        struct stat meta = {};
+        while (!Lstat(existing, &meta)) {
+            existing = ParentPath(existing);
+            if (existing.isEmpty())
+                return 0;
+        }
+        key = QStringLiteral("dev:%1").arg(static_cast<quint64>(meta.st_dev));
+        const QString folder = S_ISDIR(meta.st_mode) ? existing : ParentPath(existing);
+        root = QStorageInfo(folder).rootPath();
+        if (root.isEmpty())
+            root = QStringLiteral("/");
+    }
+    for (int i = 0; i < s.volumes.size(); ++i) {
+        if (s.volumes.at(i).key == key)
+            return static_cast<qint16>(kFirstVolume - i);
+    }
+    s.volumes.append({key, root});
+    return static_cast<qint16>(kFirstVolume - (s.volumes.size() - 1));
+}
+
+QString MacFileServices::VolumeRootOf(qint16 vRefNum)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    const int index = kFirstVolume - vRefNum;
+    if (index < 0 || index >= s.volumes.size())
+        return QString();
+    return s.volumes.at(index).root;
+}
+
+qint32 MacFileServices::DirectoryIDOf(const QString& folderPath)
+{
+    if (folderPath == QLatin1String("/"))
+        return kRootID;
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    const auto found = s.folderIDs.constFind(folderPath);
+    if (found != s.folderIDs.constEnd())
+        return found.value();
+    const qint32 id = s.nextFolderID++;
+    s.folderIDs.insert(folderPath, id);
+    s.folderPaths.insert(id, folderPath);
+    return id;
+}
+
+QString MacFileServices::FolderOfDirectoryID(qint32 dirID)
+{
+    if (dirID == kRootID)
+        return QStringLiteral("/");
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    return s.folderPaths.value(dirID);
+}
+
+QString MacFileServices::PathOfRef(const FSRef& ref)
+{
+    if (ref.UInt32Value(kRefTagPosition) != kRefTag)
+        return QString();
+    const quint32 number = ref.UInt32Value(kRefIdPosition);
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    if (number == 0 || number > static_cast<quint32>(s.refPaths.size()))
+        return QString();
+    return s.refPaths.at(static_cast<qsizetype>(number) - 1);
+}
+
+// ---- Linked services ---------------------------------------------------------------------------
+
+OSErr MacFileServices::PBHGetVolParmsSync(HIOParam& pb)
+{
+    const QString name = QStringLiteral("PBHGetVolParmsSync");
+    const qint16 vRefNum = pb.ioVRefNum();
+    const QStringList arguments = {QString::number(vRefNum)};
+    OSErr result = noErr;
+    if (const auto injected = TakeInjectedResult(name)) {
+        result = static_cast<OSErr>(*injected);
+    } else {
+        const QString root = VolumeRootOf(vRefNum);
+        char* buffer = pb.ioBuffer();
+        if (root.isEmpty()) {
+            result = nsvErr;
+        } else if (buffer == nullptr) {
+            result = paramErr;
+        } else {
+            std::optional<VolumeCapabilities> capabilities;
+            {
+                State& s = TheState();
+                QMutexLocker lock(&s.mutex);
+                capabilities = s.capabilities;
+            }
+            if (!capabilities) {
+                const bool exchanges = FileSystemExchanges(root);
+                capabilities = VolumeCapabilities{exchanges, exchanges};
+            }
+            GetVolParmsInfoBuffer parameters;
+            parameters.SetInt16Value(GetVolParmsInfoBuffer::kVersion, 4);
+            if (capabilities->fileIDs)
+                parameters.SetUInt32Value(GetVolParmsInfoBuffer::kAttrib, GetVolParmsInfoBuffer::bHasFileIDs);
+            if (capabilities->objectExchange)
+                parameters.SetUInt32Value(GetVolParmsInfoBuffer::kExtendedAttributes,
+                                          GetVolParmsInfoBuffer::bSupportsFSExchangeObjects);
+            const quint32 count = std::min<quint32>(pb.ioReqCount(), GetVolParmsInfoBuffer::kSize);
+            std::memcpy(buffer, parameters.RawAddress(), count);
+            pb.SetUInt32Value(HIOParam::kActCount, count);
+        }
+    }
+    pb.SetInt16Value(HIOParam::kResult, result);
+    return Finish(name, arguments, result);
+}
+
+OSErr MacFileServices::FSRefMakePath(const FSRef& ref, quint8* path, quint32 maxPathSize)
+{
+    const QString name = QStringLiteral("FSRefMakePath");
+    const QStringList arguments = {DescribeRef(ref)};
+    if (const auto injected = TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    const QString itemPath = PathOfRef(ref);
+    if (itemPath.isEmpty() || path == nullptr)
+        return Finish(name, arguments, paramErr);
+    const QByteArray bytes = Encoded(itemPath);
+    // The path must fit with its closing zero byte.
+    if (static_cast<quint64>(bytes.size()) + 1 > maxPathSize)
+        return Finish(name, arguments, paramErr);
+    std::memcpy(path, bytes.constData(), static_cast<size_t>(bytes.size()));
+    path[bytes.size()] = 0;
+    return Finish(name, arguments, noErr);
+}
+
+// ---- Services looked up by name ---------------------------------------------------------------
+
+OSErr MacFileServices::FSExchangeObjects(const FSRef& ref, const FSRef& destRef)
+{
+    const QString name = QStringLiteral("FSExchangeObjects");
+    const QStringList arguments = {DescribeRef(ref), DescribeRef(destRef)};
+    Resolve(name, arguments);
+    if (const auto injected = TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    const QString a = PathOfRef(ref);
+    const QString b = PathOfRef(destRef);
+    if (a.isEmpty() || b.isEmpty())
+        return Finish(name, arguments, paramErr);
+    return Finish(name, arguments, ExchangeContents(a, b));
+}
+
+OSErr MacFileServices::FSpExchangeFiles(const FSSpec& source, const FSSpec& dest)
+{
+    const QString name = QStringLiteral("FSpExchangeFiles");
+    const QStringList arguments = {DescribeSpec(source), DescribeSpec(dest)};
+    Resolve(name, arguments);
+    if (const auto injected = TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    QString a;
+    QString b;
+    OSErr err = PathOfSpec(source, &a);
+    if (err == noErr)
+        err = PathOfSpec(dest, &b);
+    if (err != noErr)
+        return Finish(name, arguments, err);
+    return Finish(name, arguments, ExchangeContents(a, b));
+}
+
+OSErr MacFileServices::FSGetCatalogInfo(const FSRef& ref, quint32 whichInfo, FSCatalogInfo* catalogInfo,
+                                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef)
+{
+    const QString name = QStringLiteral("FSGetCatalogInfo");
+    const QStringList arguments = {DescribeRef(ref), Selection(whichInfo)};
+    Resolve(name, arguments);
+    if (const auto injected = TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    const QString path = PathOfRef(ref);
+    if (path.isEmpty())
+        return Finish(name, arguments, paramErr);
+    struct stat meta = {};
+    if (!Lstat(path, &meta))
+        return Finish(name, arguments, FromErrno(errno));
+    if (catalogInfo != nullptr) {
+        const OSErr err = FillCatalogInfo(path, whichInfo, catalogInfo);
+        if (err != noErr)
+            return Finish(name, arguments, err);
+    }
+    if (outName != nullptr)
+        outName->SetString(path == QLatin1String("/") ? QString() : QDir(path).dirName());
+    if (fsSpec != nullptr) {
+        const OSErr err = FillSpec(path, fsSpec);
+        if (err != noErr)
+            return Finish(name, arguments, err);
+    }
+    if (parentRef != nullptr) {
+        parentRef->Clear();
+        if (path != QLatin1String("/"))
+            MakeRef(ParentPath(path), parentRef);
+    }
+    return Finish(name, arguments, noErr);
+}
+
+OSErr MacFileServices::FSSetCatalogInfo(const FSRef& ref, quint32 whichInfo, const FSCatalogInfo& catalogInfo)
+{
+    const QString name = QStringLiteral("FSSetCatalogInfo");
+    const QStringList arguments = {DescribeRef(ref), Selection(whichInfo)};
+    Resolve(name, arguments);
+    if (const auto injected = TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    const QString path = PathOfRef(ref);
+    if (path.isEmpty())
+        return Finish(name, arguments, paramErr);
+    return Finish(name, arguments, ApplyCatalogInfo(path, whichInfo, catalogInfo));
+}
+
+OSErr MacFileServices::FSMakeFSRefUnicode(const FSRef& parentRef, quint32 nameLength, const char16_t* name,
+                                          quint32 textEncodingHint, FSRef* newRef)
+{
+    const QString service = QStringLiteral("FSMakeFSRefUnicode");
+    const QString childName = name != nullptr && nameLength <= 255
+        ? QString::fromUtf16(name, static_cast<qsizetype>(nameLength))
+        : QString();
+    const QStringList arguments = {DescribeRef(parentRef), childName};
+    Resolve(service, arguments);
+    if (const auto injected = TakeInjectedResult(service))
+        return Finish(service, arguments, static_cast<OSErr>(*injected));
+    const QString parent = PathOfRef(parentRef);
+    if (parent.isEmpty() || newRef == nullptr)
+        return Finish(service, arguments, paramErr);
+    if (!IsPlainName(childName))
+        return Finish(service, arguments, bdNamErr);
+    const QString path = JoinPath(parent, childName);
+    struct stat meta = {};
+    if (!Lstat(path, &meta))
+        return Finish(service, arguments, FromErrno(errno));
+    MakeRef(path, newRef);
+    return Finish(service, arguments, noErr);
+}
+
+OSErr MacFileServices::FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint16* actualVolume, quint32 whichInfo,
+                                       void* info, HFSUniStr255* volumeName, FSRef* rootDirectory)
+{
+    const QString name = QStringLiteral("FSGetVolumeInfo");
+    const QStringList arguments = {QString::number(volume), QString::number(volumeIndex)};
+    Resolve(name, arguments);
+    if (const auto injected = TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    const QString root = VolumeRootOf(volume);
+    if (root.isEmpty())
+        return Finish(name, arguments, nsvErr);
+    if (actualVolume != nullptr)
+        *actualVolume = volume;
+    if (volumeName != nullptr)
+        volumeName->SetString(root == QLatin1String("/") ? QStringLiteral("/") : QDir(root).dirName());
+    if (rootDirectory != nullptr)
+        MakeRef(root, rootDirectory);
+    return Finish(name, arguments, noErr);
+}
+
+OSErr MacFileServices::FSpMakeFSRef(const FSSpec& source, FSRef* newRef)
+{
+    const QString name = QStringLiteral("FSpMakeFSRef");
+    const QStringList arguments = {DescribeSpec(source)};
+    Resolve(name, arguments);
+    if (const auto injected = TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    if (newRef == nullptr)
+        return Finish(name, arguments, paramErr);
+    QString path;
+    const OSErr err = PathOfSpec(source, &path);
+    if (err != noErr)
+        return Finish(name, arguments, err);
+    struct stat meta = {};
+    if (!Lstat(path, &meta))
+        return Finish(name, arguments, FromErrno(errno));
+    MakeRef(path, newRef);
+    return Finish(name, arguments, noErr);
+}
+
+OSErr MacFileServices::FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* spec)
+{
+    const QString service = QStringLiteral("FSMakeFSSpec");
+    const int length = fileName.isEmpty() ? 0 : static_cast<quint8>(fileName.at(0));
+    const QByteArray nameBytes = fileName.mid(1, length);
+    const QString name = QString::fromLocal8Bit(nameBytes);
+    const QStringList arguments = {QString::number(vRefNum), QString::number(dirID), name};
+    Resolve(service, arguments);
+    if (const auto injected = TakeInjectedResult(service))
+        return Finish(service, arguments, static_cast<OSErr>(*injected));
+    if (spec == nullptr || nameBytes.size() != length)
+        return Finish(service, arguments, paramErr);
+    if (nameBytes.size() > FSSpec::kMaxNameLength || (!name.isEmpty() && !IsPlainName(name)))
+        return Finish(service, arguments, bdNamErr);
+
+    QString target;
+    if (dirID == kAboveRootID) {
+        target = VolumeRootOf(vRefNum);
+        if (target.isEmpty())
+            return Finish(service, arguments, nsvErr);
+    } else {
+        QString folder;
+        if (vRefNum == 0 && dirID == 0) {
+            folder = QDir::currentPath();
+        } else {
+            folder = FolderOfDirectoryID(dirID);
+            if (folder.isEmpty())
+                return Finish(service, arguments, dirNFErr);
+            if (VolumeReferenceOf(folder) != vRefNum)
+                return Finish(service, arguments, nsvErr);
+        }
+        struct stat meta = {};
+        if (::stat(Encoded(folder).constData(), &meta) != 0 || !S_ISDIR(meta.st_mode))
+            return Finish(service, arguments, dirNFErr);
+        target = name.isEmpty() ? folder : JoinPath(folder, name);
+    }
+    const OSErr err = FillSpec(target, spec);
+    if (err != noErr)
+        return Finish(service, arguments, err);
+    struct stat meta = {};
+    return Finish(service, arguments, Lstat(target, &meta) ? noErr : fnfErr);
+}
+
+// ---- Message box, recording, test controls ------------------------------------------------------
+
+void MacFileServices::ShowMessageBox(const QString& text)
+{
+    std::function<void(const QString&)> handler;
+    {
+        State& s = TheState();
+        QMutexLocker lock(&s.mutex);
+        handler = s.messageBoxHandler;
+    }
+    Record({QStringLiteral("MessageBox"), {text}, 0, true});
+    if (handler)
+        handler(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
+void MacFileServices::SetMessageBoxHandler(std::function<void(const QString&)> handler)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    s.messageBoxHandler = std::move(handler);
+}
+
+void MacFileServices::Record(const MacFileCall& call)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    // A long-running program would otherwise keep every call; the log is for checking a few steps.
+    constexpr qsizetype kMaxCalls = 10000;
+    if (s.calls.size() >= kMaxCalls)
+        s.calls.removeFirst();
+    s.calls.append(call);
+}
+
+std::optional<int> MacFileServices::TakeInjectedResult(const QString& name)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    std::optional<int> result;
+    for (qsizetype i = 0; i < s.faults.size();) {
+        Fault& fault = s.faults[i];
+        if (fault.name == name && --fault.remaining == 0) {
+            if (!result)
+                result = fault.result;
+            s.faults.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    return result;
+}
+
+void MacFileServices::ResetForTesting()
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    s.calls.clear();
+    s.faults.clear();
+    s.unresolvable.clear();
+    s.capabilities.reset();
+    s.simulatedVolumes.clear();
+    s.messageBoxHandler = nullptr;
+    // Simulated volumes may have been numbered; forget the numbering so a real folder that was
+    // once inside one is numbered by its device again.
+    s.volumes.clear();
+}
+
+QList<MacFileCall> MacFileServices::Calls()
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    return s.calls;
+}
+
+QStringList MacFileServices::CallNames(const QStringList& only)
+{
+    QStringList names;
+    for (const MacFileCall& call : Calls()) {
+        if (only.isEmpty() || only.contains(call.name))
+            names.append(call.name);
+    }
+    return names;
+}
+
+void MacFileServices::ClearCalls()
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    s.calls.clear();
+}
+
+void MacFileServices::InjectFailure(const QString& name, int result, int occurrence)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    s.faults.append({name, std::max(1, occurrence), result});
+}
+
+void MacFileServices::SetUnresolvable(const QString& name, bool unresolvable)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    if (unresolvable)
+        s.unresolvable.insert(name);
+    else
+        s.unresolvable.remove(name);
+}
+
+void MacFileServices::OverrideVolumeCapabilities(std::optional<VolumeCapabilities> capabilities)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    s.capabilities = capabilities;
+}
+
+void MacFileServices::SimulateSeparateVolume(const QString& folderPath)
+{
+    State& s = TheState();
+    QMutexLocker lock(&s.mutex);
+    s.simulatedVolumes.append(QDir::cleanPath(QDir(folderPath).absolutePath()));
+}

@@ -1,0 +1,7 @@
+#include "util/MacOSException.h"
+
+MacOSException::MacOSException(const QString& functionName, qint32 osError)
+    : pOSError(osError)
+    , pFunctionName(functionName)
+{
+}
