@@ -1,0 +1,656 @@
+#include "session/ConnectionSocket.h"
+
+#include "quiz/Quiz.h"
+#include "session/ResultsWriter.h"
+#include "session/SessionRecords.h"
+#include "session/SessionWindows.h"
+#include "streams/Encryption.h"
+#include "streams/SmartReadBuffer.h"
+#include "students/studentRecord.h"
+#include "util/LangConstants.h"
+#include "util/LocalizedText.h"
+#include "util/Settings.h"
+#include "util/Val.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QString SessionText(const char* name, const char* english)
+{
+    return LocalizedText::Lookup(QStringLiteral("ConnectionSocket.") + QLatin1String(name), QString::fromUtf8(english));
+}
+
+// A text that goes into a protocol line: a CR or LF in it would end the line early at the
+// server, so they are dropped where a text enters the session.
+QString LineSafe(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+QString ConnectionSocket::kConnectionSocket_ErrorConnecting()
+{
+    return SessionText("kConnectionSocket_ErrorConnecting", "Error Connecting to Server");
+}
+
+QString ConnectionSocket::kConnectionSocket_ErrorConnectingExplain()
+{
+    return SessionText("kConnectionSocket_ErrorConnectingExplain",
+                "Brelvox Pellidor was not able to contact the specified server. Please make sure the address is "
+                "correct and that you are connected to the network. (Error code %x.)");
+}
+
+QString ConnectionSocket::kConnectionSocket_ErrorConnected()
+{
+    return SessionText("kConnectionSocket_ErrorConnected", "Error While Loading Quiz");
+}
+
+QString ConnectionSocket::kConnectionSocket_ErrorConnectedExplain()
+{
+    return SessionText("kConnectionSocket_ErrorConnectedExplain",
+                "An error has occured while Brelvox Pellidor was attempting to start the quiz. Please try to "
+                "connect again. (Error code: %x.)");
+}
+
+QString ConnectionSocket::kConnectionSocket_ErrorQuiz()
+{
+    return SessionText("kConnectionSocket_ErrorQuiz", "Error While Taking Quiz");
+}
+
+QString ConnectionSocket::kConnectionSocket_ErrorQuizExplain()
+{
+    return SessionText("kConnectionSocket_ErrorQuizExplain",
+                "An unexpected network occured while taking the quiz. Brelvox Pellidor attempted to recover, but "
+                "was unable to reconnect to the server. Please reconnect and try again. (Error code: %x.)");
+}
+
+QString ConnectionSocket::kConnectionSocket_ErrorSendingResults()
+{
+    return SessionText("kConnectionSocket_ErrorSendingResults", "Error While Sending Results");
+}
+
+QString ConnectionSocket::kConnectionSocket_ErrorSendingResultsExplain()
+{
+    return SessionText("kConnectionSocket_ErrorSendingResultsExplain",
+                "An error occured while sending your results to the server. Your results may not have been "
+                "stored. Check with the instructor to make sure your results were successfully stored. (Error "
+                "code: %x.)");
+}
+
+QString ConnectionSocket::kConnectionSocket_AlreadyTook()
+{
+    return SessionText("kConnectionSocket_AlreadyTook", "A student with that name has already taken the assessment.");
+}
+
+QString ConnectionSocket::kConnectionSocket_AlreadyTookExplain()
+{
+    return SessionText("kConnectionSocket_AlreadyTookExplain", "Try again with a different name.");
+}
+
+ConnectionSocket::ConnectionSocket(SessionWindows& windows, QObject* parent)
+    : MsgSocket(parent)
+    , Port(DefaultPort())
+    , myWindows(windows)
+{
+    connect(this, &QAbstractSocket::connected, this, &ConnectionSocket::Event_Connected);
+    connect(this, &QIODevice::readyRead, this, &ConnectionSocket::Event_DataAvailable);
+    connect(this, &QIODevice::bytesWritten, this, &ConnectionSocket::BytesWritten);
+    connect(this, &QAbstractSocket::errorOccurred, this, [this] { Event_Error(); });
+}
+
+ConnectionSocket::~ConnectionSocket() = default;
+
+quint16 ConnectionSocket::DefaultPort()
+{
+    return Settings::Port("PELLIDOR_SESSION_PORT", QStringLiteral("Session/Port"), 3526);
+}
+
+void ConnectionSocket::Connect()
+{
+    connectToHost(Address, Port);
+}
+
+// ---- Socket events ----------------------------------------------------------------------------
+
+void ConnectionSocket::Event_Connected()
+{
+    Status = 1;
+    WriteLine(QStringLiteral("PLDR:") + QString::number(kProtocolVersion));
+}
+
+void ConnectionSocket::Event_DataAvailable()
+{
+    // One read loop at a time: data that arrives while a modal window of this loop is open is
+    // taken by the loop itself once the window has returned.
+    if (myInReadLoop)
+        return;
+    FillBuffer();
+    if (QuizStreamDownloadThreshold >= 1 && ReceivedBytes() < QuizStreamDownloadThreshold) {
+        if (!IsReconnecting)
+            myWindows.ConnectingDownloadProgress(static_cast<int32_t>(ReceivedBytes()));
+        return;
+    }
+    if (QuizStreamDownloadThreshold == 0 && !HasLine()) {
+        if (LineTooLong())
+            LineTooLongError();
+        return;
+    }
+
+    QPointer<ConnectionSocket> self(this);
+    myInReadLoop = true;
+    bool tooLong = false;
+    for (;;) {
+        const bool stop = DoRead();
+        if (!self)
+            return;
+        FillBuffer();
+        // A status without a reader (connecting again, ended) would leave the line where it is.
+        if (stop || Status == 0 || SessionEnded())
+            break;
+        if (QuizStreamDownloadThreshold == 0 && !HasLine()) {
+            tooLong = LineTooLong();
+            break;
+        }
+    }
+    myInReadLoop = false;
+    if (tooLong)
+        LineTooLongError();
+}
+
+void ConnectionSocket::BytesWritten(qint64 bytes)
+{
+    const qint64 left = bytesToWrite();
+    Event_SendProgress(bytes, left);
+    if (left == 0)
+        Event_SendComplete(false);
+}
+
+bool ConnectionSocket::Event_SendProgress(qint64 bytesSent, qint64 bytesLeft)
+{
+    // Bytes sent before the upload announced its size (a "STOP:" line) have no total to be a
+    // part of.
+    if (Status == 5 && myUploadTotal > 0)
+        myWindows.SendProgressSet(static_cast<int32_t>(std::min<qint64>(bytesLeft, myUploadTotal)));
+    return false;
+}
+
+void ConnectionSocket::Event_SendComplete(bool userAborted)
+{
+    if (CloseOnSendComplete)
+        disconnectFromHost();
+    if (Status == 5) {
+        Status = 6;
+        rWriter.reset();
+        myWindows.SendProgressClose();
+    }
+}
+
+void ConnectionSocket::Event_Error()
+{
+    const QString code = QString::number(LastErrorCode());
+    switch (Status) {
+    case 0:
+        ShowError(kConnectionSocket_ErrorConnecting(), kConnectionSocket_ErrorConnectingExplain(), code);
+        DoErrorAbort();
+        break;
+    case 1:
+    case 2:
+    case 3:
+        ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(), code);
+        DoErrorAbort();
+        break;
+    case 4:
+        if (!IsReconnecting) {
+            // The one silent reconnection, from a clean state: nothing of the lost connection
+            // (buffered bytes, a half-announced block, its error) carries over.
+            IsReconnecting = true;
+            Status = 0;
+            abort();
+            ClearReceiveState();
+            SetLastErrorCode(0);
+            // Qt finishes its own work on the failed socket after this handler; the new
+            // connection starts from the event loop.
+            QPointer<ConnectionSocket> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && self->Status == 0)
+                    self->Connect();
+            });
+        } else {
+            ShowError(kConnectionSocket_ErrorQuiz(), kConnectionSocket_ErrorQuizExplain(), code);
+            DoErrorAbort();
+        }
+        break;
+    case 5:
+        ShowError(kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(), code);
+        DoErrorAbort();
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectionSocket::LineTooLongError()
+{
+    // A peer that sends a line without end is handled like a broken connection.
+    SetLastErrorCode(kLineTooLongError);
+    abort();
+    ClearReceiveState();
+    Event_Error();
+}
+
+void ConnectionSocket::ClearReceiveState()
+{
+    ClearReceived();
+    QuizStreamDownloadThreshold = 0;
+    QuizStreamUncompressedLength = 0;
+    QuizStreamFlags.clear();
+}
+
+// ---- Reading --------------------------------------------------------------------------------------
+
+ConnectionSocket::Message ConnectionSocket::ReadMessage()
+{
+    const QString line = ReadLine(false);
+    // The fifth character is the separator and is never looked at.
+    return Message{line.left(4).toUpper(), line.mid(5)};
+}
+
+bool ConnectionSocket::DoRead()
+{
+    switch (Status) {
+    case 1:
+        return DoRead1();
+    case 2:
+        return DoRead2();
+    case 3:
+        return DoRead3();
+    case 4:
+        return DoRead4();
+    case 5:
+    case 6:
+        return DoRead56();
+    default:
+        return false;
+    }
+}
+
+bool ConnectionSocket::DoRead1()
+{
+    const Message m = ReadMessage();
+    if (m.code == QLatin1String("VKSV")) {
+        ServerVersion = ValInt32(QStringView(m.argument));
+        if (IsReconnecting)
+            WriteLine(QStringLiteral("RECO:"));
+        else
+            myWindows.ConnectingConnected();
+        return false;
+    }
+    if (m.code == QLatin1String("QIZS")) {
+        if (QuizID.isEmpty()) {
+            QuizID = LineSafe(myWindows.SelectQuiz(m.argument.split(QLatin1Char(','))));
+            if (SessionEnded())
+                return true;
+            if (QuizID.isEmpty()) {
+                DoCancelAbort();
+                return true;
+            }
+        }
+        WriteLine(QStringLiteral("REQZ:") + LineSafe(QuizID) + QStringLiteral(",0"));
+        return false;
+    }
+
+    // The sign-in rules. Where they call for it, the student is asked for his or her identity.
+    auto ask = [this] {
+        if (GetStudentName()) {
+            Status = 2;
+            return false;
+        }
+        if (!SessionEnded())
+            DoCancelAbort();
+        return true;
+    };
+    if (m.code == QLatin1String("QMDE")) {
+        LoginInfo.NameMode = ValInt32(QStringView(m.argument));
+        if (LoginInfo.NameMode == 1)
+            return ask();
+        if (LoginInfo.NameMode == 3)
+            Status = 2;
+        return false;
+    }
+    if (m.code == QLatin1String("STLI")) {
+        if (LoginInfo.NameMode != 2)
+            return false;
+        const QStringList entries = m.argument.split(QLatin1Char(','));
+        LoginInfo.ListOfStudentNames.clear();
+        LoginInfo.ListHasPassword.clear();
+        for (const QString& entry : entries) {
+            LoginInfo.ListOfStudentNames.append(entry.section(QLatin1Char(';'), 0, 0));
+            LoginInfo.ListHasPassword.append(entry.section(QLatin1Char(';'), 1, 1) == QLatin1String("1"));
+        }
+        return ask();
+    }
+    if (m.code == QLatin1String("LDAP")) {
+        if (LoginInfo.NameMode != 4)
+            return false;
+        const QStringList fields = m.argument.split(QLatin1Char(','));
+        LoginInfo.LDAPNameMode = ValInt32(QStringView(fields.at(0)));
+        LoginInfo.LDAPRequiresAuthentication = fields.value(1) == QLatin1String("1");
+        if (LoginInfo.LDAPNameMode == 1)
+            return ask();
+        return false;
+    }
+    if (m.code == QLatin1String("LDPL")) {
+        if (LoginInfo.NameMode != 4)
+            return false;
+        const QStringList entries = m.argument.split(QLatin1Char(','));
+        LoginInfo.ListOfStudentNames.clear();
+        LoginInfo.ListOfLdapDns.clear();
+        for (const QString& entry : entries) {
+            LoginInfo.ListOfStudentNames.append(entry.section(QLatin1Char(';'), 0, 0));
+            LoginInfo.ListOfLdapDns.append(entry.section(QLatin1Char(';'), 1, 1));
+        }
+        return ask();
+    }
+    return false;
+}
+
+bool ConnectionSocket::DoRead2()
+{
+    const Message m = ReadMessage();
+    if (m.code == QLatin1String("DSHO")) {
+        SetResultsVisibility(m.argument == QLatin1String("1"));
+        return false;
+    }
+    if (m.code == QLatin1String("QSTR")) {
+        if (!AnnounceBlock(m.argument)) {
+            ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
+                      QString::number(LastErrorCode()));
+            if (!SessionEnded())
+                DoErrorAbort();
+            return true;
+        }
+        if (!IsReconnecting)
+            myWindows.ConnectingDownloading(QuizStreamDownloadThreshold);
+        Status = 3;
+        return false;
+    }
+    if (m.code == QLatin1String("RCOK")) {
+        WriteLine(QStringLiteral("OKAY:"));
+        Status = 4;
+        return false;
+    }
+    if (m.code == QLatin1String("ERRR")) {
+        // The windows close first, so the message stands over the start window.
+        DoErrorAbort();
+        ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(), m.argument);
+        return true;
+    }
+    if (m.code == QLatin1String("STNA")) {
+        LoginInfo.Name = LineSafe(m.argument);
+        return false;
+    }
+    if (m.code == QLatin1String("PSIN"))
+        return AskAgain(LangConstants::kDialogs_IncorrectPassword(), LangConstants::kDialogs_IncorrectPasswordExplain());
+    if (m.code == QLatin1String("ALRE") || m.code == QLatin1String("NOTF")) {
+        if (IsReconnecting) {
+            ShowError(kConnectionSocket_ErrorQuiz(), kConnectionSocket_ErrorQuizExplain(), m.code);
+            if (!SessionEnded())
+                DoErrorAbort();
+            return false;
+        }
+        if (m.code == QLatin1String("ALRE")) {
+            QString title = kConnectionSocket_AlreadyTook();
+            title.replace(QStringLiteral("%x"), LoginInfo.Name);
+            return AskAgain(title, kConnectionSocket_AlreadyTookExplain());
+        }
+        return AskAgain(LangConstants::kChooseName_LDAPLoginFailed(),
+                        LangConstants::kChooseName_LDAPLoginFailedExplain());
+    }
+    return false;
+}
+
+bool ConnectionSocket::AnnounceBlock(const QString& argument)
+{
+    const QStringList fields = argument.split(QLatin1Char(','));
+    const double size = Val(QStringView(fields.at(0)));
+    const double rawSize = Val(QStringView(fields.value(1)));
+    QuizStreamFlags.append(fields.mid(2));
+    const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
+
+    // Checked before anything is allocated: a block must have a size, within the cap, and a
+    // compressed block cannot expand beyond what zlib can produce.
+    bool sane = size >= 1 && size <= kMaxBlockSize;
+    if (sane && !uncompressed)
+        sane = rawSize >= 1 && rawSize <= kMaxBlockSize && rawSize <= size * kMaxCompressionRatio;
+    if (!sane) {
+        QuizStreamFlags.clear();
+        return false;
+    }
+    QuizStreamDownloadThreshold = ToInt32(size);
+    QuizStreamUncompressedLength = ToInt32(rawSize);
+    return true;
+}
+
+bool ConnectionSocket::DoRead3()
+{
+    if (ReceivedBytes() < QuizStreamDownloadThreshold)
+        return true;
+    const QByteArray block = TakeBytes(QuizStreamDownloadThreshold);
+    const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
+    const int32_t rawLength = QuizStreamUncompressedLength;
+    if (uncompressed)
+        UncompressedFormat = true;
+    QuizStreamDownloadThreshold = 0;
+    QuizStreamUncompressedLength = 0;
+    QuizStreamFlags.clear();
+
+    if (!LoadQuiz(block, uncompressed, rawLength)) {
+        ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
+                  QString::number(LastErrorCode()));
+        if (!SessionEnded())
+            DoErrorAbort();
+        return true;
+    }
+    Status = 4;
+    WriteLine(QStringLiteral("OKAY:"));
+    myWindows.ConnectingHide();
+    myWindows.ShowTest(theQuiz, theStudent);
+    myWindows.ConnectingClose();
+    return false;
+}
+
+bool ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength)
+{
+    // Whatever the block holds, it ends as a loaded quiz or as the "could not be loaded" path:
+    // a damaged or lying block raises in the buffer or the decoder, and nothing of it escapes.
+    try {
+        SmartReadBuffer buffer;
+        if (uncompressed)
+            buffer.SetBinaryData(block);
+        else
+            buffer.SetBinaryData(block, rawLength);
+        theQuiz = std::make_shared<Quiz>();
+        myWindows.ConnectingOpening();
+        if (!SessionRecords::ReadQuiz(*theQuiz, buffer, myWindows.ConnectingProgressBar()))
+            return false;
+        theStudent = theQuiz->StudentCount() > 0 ? theQuiz->Student(1) : theQuiz->AddStudent();
+        theStudent->Name = LoginInfo.Name;
+        theStudent->TimeTaken = QDateTime::currentDateTime();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ConnectionSocket::DoRead4()
+{
+    const Message m = ReadMessage();
+    if (m.code == QLatin1String("DSHO"))
+        SetResultsVisibility(m.argument == QLatin1String("1"));
+    return false;
+}
+
+bool ConnectionSocket::DoRead56()
+{
+    return DoRead4();
+}
+
+void ConnectionSocket::SetResultsVisibility(bool visible)
+{
+    myWindows.SetTestWindowsShowResults(visible);
+    ResultsCurrentlyVisible = visible;
+}
+
+// ---- Sign-in ---------------------------------------------------------------------------------------
+
+bool ConnectionSocket::GetStudentName()
+{
+    QString email;
+    QString identity;
+    switch (LoginInfo.NameMode) {
+    case 1:
+        if (LoginInfo.Name.isEmpty()) {
+            LoginInfo.Name = LineSafe(myWindows.RequestName(email));
+            email = LineSafe(email);
+            if (SessionEnded() || LoginInfo.Name.isEmpty())
+                return false;
+        }
+        identity = LoginInfo.Name;
+        break;
+    case 2:
+        if (LoginInfo.Name.isEmpty()) {
+            const QString answer = myWindows.RequestNameList(LoginInfo);
+            if (SessionEnded() || answer.isEmpty())
+                return false;
+            LoginInfo.Name = LineSafe(answer.section(QLatin1Char(';'), 0, 0));
+            LoginInfo.Password = LineSafe(answer.section(QLatin1Char(';'), 1, 1));
+        }
+        identity = LoginInfo.Name;
+        if (!LoginInfo.Password.isEmpty())
+            identity += QLatin1Char(';') + LoginInfo.Password;
+        break;
+    case 4:
+        // Older servers cannot take a directory identity, which must not travel in plain.
+        if (ServerVersion < 7)
+            return false;
+        if (LoginInfo.LDAPUserID.isEmpty()) {
+            QString user;
+            QString password;
+            const bool ok = LoginInfo.LDAPNameMode == 0
+                                ? myWindows.RequestNameLDAPList(LoginInfo, user, password)
+                                : myWindows.RequestNameLDAPPrompt(LoginInfo.LDAPRequiresAuthentication, user, password);
+            if (SessionEnded() || !ok)
+                return false;
+            LoginInfo.LDAPUserID = LineSafe(user);
+            LoginInfo.Password = LineSafe(password);
+        }
+        identity = LoginInfo.LDAPUserID;
+        if (LoginInfo.LDAPRequiresAuthentication)
+            identity += QLatin1Char(';') + LoginInfo.Password;
+        break;
+    default:
+        break;
+    }
+
+    if (ServerVersion < 7) {
+        WriteLine(QStringLiteral("STNA:") + identity);
+    } else {
+        WriteLine(QStringLiteral("STNE:") + Encryption::Encrypt(identity));
+        if (!email.isEmpty())
+            WriteLine(QStringLiteral("STEM:") + Encryption::Encrypt(email));
+    }
+    return true;
+}
+
+bool ConnectionSocket::AskAgain(const QString& title, const QString& explanation)
+{
+    myWindows.MessageBox(title, explanation);
+    if (SessionEnded())
+        return true;
+    LoginInfo.Reset();
+    if (GetStudentName())
+        return false;
+    if (!SessionEnded())
+        DoCancelAbort();
+    return true;
+}
+
+// ---- Ending ----------------------------------------------------------------------------------------
+
+void ConnectionSocket::ShowError(const QString& title, const QString& explanation, const QString& code)
+{
+    QString text = explanation;
+    text.replace(QStringLiteral("%x"), code);
+    myWindows.MessageBox(title, text);
+}
+
+void ConnectionSocket::DoErrorAbort()
+{
+    Status = -1;
+    abort();
+    myWindows.ShowStartWindow();
+    myWindows.CloseAllButStartWindow();
+}
+
+void ConnectionSocket::DoCancelAbort()
+{
+    myWindows.ConnectingClose();
+    Status = -2;
+    WriteLine(QStringLiteral("STOP:"));
+    CloseOnSendComplete = true;
+    myWindows.ShowStartWindow();
+}
+
+// ---- Results upload --------------------------------------------------------------------------------
+
+bool ConnectionSocket::SendResults()
+{
+    Status = 5;
+    DoneWritingResults = false;
+    myUploadTotal = 0;
+    myWindows.SendProgressShow();
+    // Held here as well as in rWriter: the send-complete event may release rWriter before the
+    // writer has made its report.
+    auto writer = std::make_shared<ResultsWriter>(*this, theStudent, UncompressedFormat);
+    rWriter = writer;
+    writer->Start();
+
+    // The caller waits in 250 ms steps with the event loop running, never in a blocking sleep;
+    // the flag is looked at only after a step, so the wait lasts at least one.
+    QPointer<ConnectionSocket> self(this);
+    QEventLoop wait;
+    QTimer step;
+    step.setInterval(250);
+    connect(&step, &QTimer::timeout, &wait, [&] {
+        if (!self || DoneWritingResults)
+            wait.quit();
+    });
+    step.start();
+    wait.exec();
+    return self && Status == 6;
+}
+
+void ConnectionSocket::WritingResultsFailed(const QString& reason)
+{
+    ShowError(kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(),
+              QStringLiteral("WRITING ") + reason);
+    rWriter.reset();
+    Status = -1;
+    myWindows.SendProgressClose();
+    DoneWritingResults = true;
+}
+
+void ConnectionSocket::WritingResultsSuccessful()
+{
+    rWriter.reset();
+    Status = 6;
+    myWindows.SendProgressClose();
+    DoneWritingResults = true;
+}

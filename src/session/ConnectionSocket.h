@@ -1,0 +1,126 @@
+#pragma once
+
+#include "session/LoginInformation.h"
+#include "session/MsgSocket.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class Quiz;
+class ResultsWriter;
+class SessionWindows;
+class studentRecord;
+
+// One quiz session with a teacher's quiz server, from the connection to the end of the quiz:
+// the greeting, the quiz choice, the sign-in, the download of the quiz, the results upload and
+// the one automatic reconnection while the quiz is taken. It is driven by the socket's events
+// alone; a status number decides which handler reads each received line. It reaches the windows
+// only through SessionWindows. Delete it with deleteLater: its handlers run modal windows.
+class ConnectionSocket : public MsgSocket
+{
+    Q_OBJECT
+
+public:
+    static constexpr int32_t kProtocolVersion = 12;
+    // Sane limits for the announced quiz block, checked before anything is allocated: the
+    // largest block, and the most zlib can expand one.
+    static constexpr int64_t kMaxBlockSize = 256LL * 1024 * 1024;
+    static constexpr int64_t kMaxCompressionRatio = 1032;
+
+    explicit ConnectionSocket(SessionWindows& windows, QObject* parent = nullptr);
+    ~ConnectionSocket() override;
+
+    // The session port of the settings (3526 unless PELLIDOR_SESSION_PORT says otherwise); a new
+    // session starts with it.
+    static quint16 DefaultPort();
+
+    // Connects to Address and Port (the connecting window's timer calls it).
+    void Connect();
+
+    QString Address;
+    quint16 Port = 3526;
+    QString QuizID;
+    int32_t Status = 0;
+    bool IsReconnecting = false;
+    bool CloseOnSendComplete = false;
+    bool ResultsCurrentlyVisible = false;
+    bool DoneWritingResults = false;
+
+    // Uploads the student's record and returns when the upload has ended (the event loop runs
+    // meanwhile, in 250 ms steps); true when the results were sent.
+    bool SendResults();
+    void WritingResultsFailed(const QString& reason);
+    void WritingResultsSuccessful();
+
+    // The socket's events.
+    void Event_Connected();
+    void Event_DataAvailable();
+    bool Event_SendProgress(qint64 bytesSent, qint64 bytesLeft);
+    void Event_SendComplete(bool userAborted);
+    void Event_Error();
+
+    // The session's texts (titles and explanations of its messages).
+    static QString kConnectionSocket_ErrorConnecting();
+    static QString kConnectionSocket_ErrorConnectingExplain();
+    static QString kConnectionSocket_ErrorConnected();
+    static QString kConnectionSocket_ErrorConnectedExplain();
+    static QString kConnectionSocket_ErrorQuiz();
+    static QString kConnectionSocket_ErrorQuizExplain();
+    static QString kConnectionSocket_ErrorSendingResults();
+    static QString kConnectionSocket_ErrorSendingResultsExplain();
+    static QString kConnectionSocket_AlreadyTook();
+    static QString kConnectionSocket_AlreadyTookExplain();
+
+protected:
+    bool DoRead();
+    bool DoRead1();
+    void DoCancelAbort();
+    bool DoRead2();
+    bool DoRead3();
+    bool GetStudentName();
+    bool DoRead56();
+    void SetResultsVisibility(bool visible);
+    bool DoRead4();
+    void DoErrorAbort();
+
+    int32_t QuizStreamDownloadThreshold = 0;
+    int32_t QuizStreamUncompressedLength = 0;
+    QStringList QuizStreamFlags;
+    std::shared_ptr<ResultsWriter> rWriter;
+    bool UncompressedFormat = false;
+    std::shared_ptr<studentRecord> theStudent;
+    std::shared_ptr<Quiz> theQuiz;
+    LoginInformation LoginInfo;
+    int32_t ServerVersion = 0;
+
+    SessionWindows& Windows() { return myWindows; }
+
+private:
+    friend class ResultsWriter;
+
+    // One received line split into its code (upper-cased) and argument.
+    struct Message
+    {
+        QString code;
+        QString argument;
+    };
+    Message ReadMessage();
+    bool SessionEnded() const { return Status == -1 || Status == -2; }
+    // Shows an error message whose explanation carries the code.
+    void ShowError(const QString& title, const QString& explanation, const QString& code);
+    // The quiz block announced by a "QSTR" line; false when its sizes are not sane.
+    bool AnnounceBlock(const QString& argument);
+    // Decodes the block into a new quiz; false when it cannot be read.
+    bool LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength);
+    bool AskAgain(const QString& title, const QString& explanation);
+    void LineTooLongError();
+    void ClearReceiveState();
+    void BytesWritten(qint64 bytes);
+
+    SessionWindows& myWindows;
+    bool myInReadLoop = false;
+    int32_t myUploadTotal = 0;
+};

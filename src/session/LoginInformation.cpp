@@ -1,0 +1,8 @@
+#include "session/LoginInformation.h"
+
+void LoginInformation::Reset()
+{
+    Name.clear();
+    Password.clear();
+    LDAPUserID.clear();
+}

@@ -1,0 +1,65 @@
+#include "session/SessionRecords.h"
+
+#include "quiz/Quiz.h"
+#include "streams/SmartStream.h"
+#include "students/studentRecord.h"
+#include "util/RuntimeException.h"
+
+// The record decoder and the student record writer are built alongside the session; until they
+// are part of the model, the session reports a quiz it cannot read and an upload it cannot
+// write through its ordinary error paths.
+namespace {
+
+template <typename Q>
+concept HasReadFromBuffer = requires(Q& quiz, SmartStream& stream, ProgressSink* progress) {
+    { quiz.ReadFromBuffer(stream, 1, 1, progress) };
+};
+
+template <typename S>
+concept HasWriteToStream = requires(S& student, SmartStream& stream) {
+    { student.WriteToStream(stream) };
+};
+
+template <typename Q>
+bool Read(Q& quiz, SmartStream& stream, ProgressSink* progress)
+{
+    if constexpr (HasReadFromBuffer<Q>)
+        return quiz.ReadFromBuffer(stream, 1, 1, progress);
+    else
+        return false;
+}
+
+template <typename S>
+void Write(S& student, SmartStream& stream)
+{
+    if constexpr (HasWriteToStream<S>)
+        student.WriteToStream(stream);
+    else
+        throw UnsupportedFormatException(QStringLiteral("studentRecord.WriteToStream is not available."));
+}
+
+}  // namespace
+
+namespace SessionRecords {
+
+bool CanReadQuiz()
+{
+    return HasReadFromBuffer<Quiz>;
+}
+
+bool CanWriteStudent()
+{
+    return HasWriteToStream<studentRecord>;
+}
+
+bool ReadQuiz(Quiz& quiz, SmartStream& stream, ProgressSink* progress)
+{
+    return Read(quiz, stream, progress);
+}
+
+void WriteStudent(studentRecord& student, SmartStream& stream)
+{
+    Write(student, stream);
+}
+
+}  // namespace SessionRecords

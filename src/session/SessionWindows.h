@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class LoginInformation;
+class ProgressSink;
+class Quiz;
+class studentRecord;
+
+// The one way from the session up to the windows it drives: the connecting window, the quiz
+// chooser, the four name windows, the sending-progress window, the test window, the start window
+// and the message box. The desktop windows implement it; tests use a scripted double. Every
+// text that came from a server (quiz names, student names, error codes) is shown as plain text.
+class SessionWindows
+{
+public:
+    virtual ~SessionWindows() = default;
+
+    // The connecting window (shown by whoever created the session).
+    virtual void ConnectingConnected() = 0;
+    virtual void ConnectingDownloading(int32_t byteCount) = 0;
+    virtual void ConnectingDownloadProgress(int32_t bytesReceived) = 0;
+    virtual void ConnectingOpening() = 0;
+    // Its progress bar, handed to the quiz decoder; may be null.
+    virtual ProgressSink* ConnectingProgressBar() = 0;
+    virtual void ConnectingHide() = 0;
+    virtual void ConnectingClose() = 0;
+
+    // The quiz chooser, modal over the connecting window. Entries are "name;identifier"; returns
+    // the chosen identifier, or the empty text when the student cancels.
+    virtual QString SelectQuiz(const QStringList& entries) = 0;
+
+    // The name windows, modal over the connecting window.
+    // Typed name: the name (empty on Cancel); sets email to the typed address (empty when none).
+    virtual QString RequestName(QString& email) = 0;
+    // Class list: the picked name, then ";" and the password when one was typed; empty on Cancel.
+    virtual QString RequestNameList(const LoginInformation& login) = 0;
+    // Directory list: the picked entry's distinguished name and the password; false on Cancel.
+    virtual bool RequestNameLDAPList(const LoginInformation& login, QString& user, QString& password) = 0;
+    // Directory prompt: the typed user name and password; false on Cancel.
+    virtual bool RequestNameLDAPPrompt(bool passwordRequired, QString& user, QString& password) = 0;
+
+    // A modal message box without a parent window; returns when the student dismisses it.
+    virtual void MessageBox(const QString& title, const QString& explanation) = 0;
+
+    // The test window: shows the quiz for the record (not a preview); returns while the test
+    // goes on.
+    virtual void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) = 0;
+    // The teacher's switch, applied to every open test window.
+    virtual void SetTestWindowsShowResults(bool visible) = 0;
+
+    // The sending-progress window.
+    virtual void SendProgressShow() = 0;
+    virtual void SendProgressSetMax(int32_t totalBytes) = 0;
+    virtual void SendProgressSet(int32_t bytesLeft) = 0;
+    virtual bool SendProgressIsCancel() = 0;
+    virtual void SendProgressClose() = 0;
+
+    // The start window is the home of the program.
+    virtual void ShowStartWindow() = 0;
+    // Closes every open window except the start windows, test windows included (their close
+    // guard is told that the program closes them itself).
+    virtual void CloseAllButStartWindow() = 0;
+};

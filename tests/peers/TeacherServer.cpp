@@ -1,0 +1,229 @@
+#include "peers/TeacherServer.h"
+
+#include "peers/QuizSamples.h"
+
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace TestPeers {
+
+QByteArray Compress(const QByteArray& raw)
+{
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+                  static_cast<uLong>(raw.size()), 1)
+        != Z_OK)
+        return QByteArray();
+    out.resize(static_cast<qsizetype>(size));
+    return out;
+}
+
+TeacherConnection::TeacherConnection(TeacherServer& server, QTcpSocket* socket)
+    : QObject(&server)
+    , myServer(server)
+    , mySocket(socket)
+{
+    mySocket->setParent(this);
+    connect(mySocket, &QTcpSocket::readyRead, this, &TeacherConnection::ReadyRead);
+}
+
+TeacherConnection::~TeacherConnection() = default;
+
+void TeacherConnection::SendRaw(const QByteArray& bytes)
+{
+    if (IsOpen()) {
+        mySocket->write(bytes);
+        mySocket->flush();
+    }
+}
+
+void TeacherConnection::SendLine(const QString& line)
+{
+    SendRaw(line.toUtf8() + "\r\n");
+}
+
+void TeacherConnection::SendInPieces(const QByteArray& bytes, int pieceSize, int delayMs)
+{
+    if (bytes.isEmpty())
+        return;
+    if (pieceSize <= 0 || bytes.size() <= pieceSize) {
+        SendRaw(bytes);
+        return;
+    }
+    SendRaw(bytes.left(pieceSize));
+    const QByteArray rest = bytes.mid(pieceSize);
+    QPointer<TeacherConnection> self(this);
+    QTimer::singleShot(delayMs, this, [self, rest, pieceSize, delayMs] {
+        if (self)
+            self->SendInPieces(rest, pieceSize, delayMs);
+    });
+}
+
+void TeacherConnection::Respond(const QByteArray& bytes)
+{
+    if (myServer.PieceSize > 0)
+        SendInPieces(bytes, myServer.PieceSize);
+    else
+        SendRaw(bytes);
+}
+
+QByteArray TeacherConnection::QuizAnnouncementAndBlock() const
+{
+    if (!myServer.QuizOverride.isEmpty())
+        return myServer.QuizOverride;
+    const QByteArray& raw = myServer.QuizRecords;
+    if (myServer.Uncompressed)
+        return "QSTR:" + QByteArray::number(raw.size()) + "," + QByteArray::number(raw.size()) + ",nogzip\r\n" + raw;
+    const QByteArray block = Compress(raw);
+    return "QSTR:" + QByteArray::number(block.size()) + "," + QByteArray::number(raw.size()) + "\r\n" + block;
+}
+
+void TeacherConnection::Close()
+{
+    if (IsOpen())
+        mySocket->disconnectFromHost();
+}
+
+void TeacherConnection::Abort()
+{
+    if (mySocket != nullptr)
+        mySocket->abort();
+}
+
+bool TeacherConnection::IsOpen() const
+{
+    return mySocket != nullptr && mySocket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TeacherConnection::ReadyRead()
+{
+    myPending += mySocket->readAll();
+    for (;;) {
+        if (myBlockLeft > 0) {
+            const qint64 take = std::min<qint64>(myBlockLeft, myPending.size());
+            myBlock += myPending.left(take);
+            myPending.remove(0, take);
+            myBlockLeft -= take;
+            if (myBlockLeft > 0)
+                return;
+            Blocks.append(myBlock);
+            Lines.append(QStringLiteral("<block %1 bytes>").arg(myBlock.size()));
+            myBlock.clear();
+            emit myServer.LineReceived();
+            continue;
+        }
+        const qsizetype end = myPending.indexOf("\r\n");
+        if (end < 0)
+            return;
+        const QString line = QString::fromUtf8(myPending.left(end));
+        myPending.remove(0, end + 2);
+        HandleLine(line);
+        if (!IsOpen())
+            return;
+    }
+}
+
+void TeacherConnection::HandleLine(const QString& line)
+{
+    Lines.append(line);
+    const QString code = line.left(4).toUpper();
+    const QString argument = line.mid(5);
+    if (code == QLatin1String("RSTR"))
+        myBlockLeft = argument.section(QLatin1Char(','), 0, 0).toLongLong();
+
+    QPointer<TeacherConnection> self(this);
+    const bool handled = myServer.OnLine && myServer.OnLine(*this, code, argument);
+    if (!self)
+        return;
+    if (!handled) {
+        const TeacherServer& s = myServer;
+        if (code == QLatin1String("PLDR")) {
+            QByteArray reply = "VKSV:" + QByteArray::number(s.Version) + "\r\n";
+            reply += "QIZS:" + s.QuizList.toUtf8() + "\r\n";
+            Respond(reply);
+        } else if (code == QLatin1String("RECO")) {
+            // The list went out with the greeting already; the sign-in that follows ends with
+            // "RCOK" instead of the quiz.
+            Reconnecting = true;
+        } else if (code == QLatin1String("REQZ")) {
+            QByteArray reply = "QMDE:" + QByteArray::number(s.Mode) + "\r\n";
+            if (s.Mode == 2)
+                reply += "STLI:" + s.ClassList.toUtf8() + "\r\n";
+            if (s.Mode == 4) {
+                reply += "LDAP:" + s.LDAPSettings.toUtf8() + "\r\n";
+                if (s.LDAPSettings.section(QLatin1Char(','), 0, 0) == QLatin1String("0"))
+                    reply += "LDPL:" + s.DirectoryList.toUtf8() + "\r\n";
+            }
+            Respond(reply);
+            if (s.Mode == 3)
+                SendQuizOrConfirm();
+        } else if (code == QLatin1String("STNA") || code == QLatin1String("STNE")) {
+            const int n = IdentitiesReceived++;
+            if (n < s.SignInReplies.size())
+                Respond(s.SignInReplies.at(n).toUtf8() + "\r\n");
+            else
+                SendQuizOrConfirm();
+        }
+    }
+    emit myServer.LineReceived();
+    if (self && !myServer.CloseAfterCode.isEmpty() && code == myServer.CloseAfterCode.toUpper())
+        Close();
+}
+
+void TeacherConnection::SendQuizOrConfirm()
+{
+    QByteArray reply;
+    for (const QString& line : myServer.BeforeQuiz)
+        reply += line.toUtf8() + "\r\n";
+    if (Reconnecting) {
+        reply += "RCOK:\r\n";
+    } else if (myServer.SendQuiz) {
+        reply += QuizAnnouncementAndBlock();
+        for (const QString& line : myServer.AfterQuiz)
+            reply += line.toUtf8() + "\r\n";
+    }
+    Respond(reply);
+}
+
+TeacherServer::TeacherServer()
+    : QuizRecords(SampleQuizRecords(0))
+{
+    myServer.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    connect(&myServer, &QTcpServer::newConnection, this, &TeacherServer::NewConnection);
+}
+
+TeacherServer::~TeacherServer() = default;
+
+quint16 TeacherServer::Port() const
+{
+    return myServer.serverPort();
+}
+
+void TeacherServer::NewConnection()
+{
+    while (QTcpSocket* socket = myServer.nextPendingConnection())
+        myConnections.append(new TeacherConnection(*this, socket));
+}
+
+QList<TeacherConnection*> TeacherServer::Connections() const
+{
+    return myConnections;
+}
+
+QStringList TeacherServer::Transcript() const
+{
+    QStringList all;
+    for (const TeacherConnection* connection : myConnections)
+        all += connection->Lines;
+    return all;
+}
+
+}  // namespace TestPeers

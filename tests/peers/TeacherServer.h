@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+
+namespace TestPeers {
+
+class TeacherServer;
+
+// One client connection as the teacher's server sees it. It records every line and every
+// results block it receives and sends what its server's script says; a test can also drive it
+// by hand: send lines, raw bytes in pieces, close it at any point.
+class TeacherConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    TeacherConnection(TeacherServer& server, QTcpSocket* socket);
+    ~TeacherConnection() override;
+
+    // Sends the bytes in one write (several lines can go together this way).
+    void SendRaw(const QByteArray& bytes);
+    void SendLine(const QString& line);
+    // Sends the bytes in pieces of the given size, one piece per turn of the event loop after
+    // the given delay, so the client sees them arrive separately.
+    void SendInPieces(const QByteArray& bytes, int pieceSize, int delayMs = 5);
+    // The "QSTR" line and the quiz block, as the server's settings say.
+    QByteArray QuizAnnouncementAndBlock() const;
+    void Close();
+    void Abort();
+    bool IsOpen() const;
+
+    // Everything received, in order: one entry per line; a results block appears as the line
+    // "<block N bytes>" right after its "RSTR:" line, its bytes in Blocks.
+    QStringList Lines;
+    QList<QByteArray> Blocks;
+    // What this connection asked for with "RECO:".
+    bool Reconnecting = false;
+    int IdentitiesReceived = 0;
+
+private:
+    void ReadyRead();
+    void HandleLine(const QString& line);
+    void Respond(const QByteArray& bytes);
+    void SendQuizOrConfirm();
+
+    TeacherServer& myServer;
+    QTcpSocket* mySocket;
+    QByteArray myPending;
+    qint64 myBlockLeft = 0;
+    QByteArray myBlock;
+};
+
+// A scriptable teacher's quiz server on 127.0.0.1 and an ephemeral port. By default it plays a
+// whole session by the rules of the protocol; the fields below shape it, and OnLine lets a test
+// take over any line.
+class TeacherServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    TeacherServer();
+    ~TeacherServer() override;
+
+    quint16 Port() const;
+
+    // The script of the default teacher.
+    int Version = 12;
+    QString QuizList = QStringLiteral("Algebra;Q1");
+    // Sign-in mode and its lines: 2 sends "STLI:" ClassList; 4 sends "LDAP:" LDAPSettings and,
+    // when its first field is 0, "LDPL:" DirectoryList.
+    int Mode = 1;
+    QString ClassList;
+    QString LDAPSettings = QStringLiteral("1,1");
+    QString DirectoryList;
+    // Replies to successive identities ("PSIN", "ALRE", "NOTF", "ERRR:17"); once used up the
+    // identity is accepted.
+    QStringList SignInReplies;
+    // Lines sent after an accepted identity, before the quiz ("STNA:Name", "DSHO:1").
+    QStringList BeforeQuiz;
+    // Whether the quiz follows an accepted identity (off: the session waits in status 2).
+    bool SendQuiz = true;
+    // The quiz: the records in line form (the sample quiz unless a test says otherwise); sent
+    // compressed unless Uncompressed.
+    QByteArray QuizRecords;
+    bool Uncompressed = false;
+    // When set, replaces the whole "QSTR" line and block (hostile or broken blocks).
+    QByteArray QuizOverride;
+    // Lines sent right after the quiz block in the same write.
+    QStringList AfterQuiz;
+    // Split every scripted response into pieces of this size (0: one write per response).
+    int PieceSize = 0;
+    // Close the connection (after responding) once a line with this code has arrived.
+    QString CloseAfterCode;
+
+    // A test's own handling of a line: return true when it handled the line itself.
+    std::function<bool(TeacherConnection&, const QString& code, const QString& argument)> OnLine;
+
+    QList<TeacherConnection*> Connections() const;
+    // The lines of every connection, in order of connection.
+    QStringList Transcript() const;
+
+signals:
+    void LineReceived();
+
+private:
+    friend class TeacherConnection;
+    void NewConnection();
+
+    QTcpServer myServer;
+    QList<TeacherConnection*> myConnections;
+};
+
+// Compresses with zlib at level 1, as the program's record buffers are compressed.
+QByteArray Compress(const QByteArray& raw);
+
+}  // namespace TestPeers

@@ -1,0 +1,143 @@
+#include "session/SessionFixture.h"
+
+#include "peers/QuizSamples.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString SendingError(const QString& code)
+{
+    QString text = QStringLiteral(
+        "An error occured while sending your results to the server. Your results may not have been stored. Check "
+        "with the instructor to make sure your results were successfully stored. (Error code: %x.)");
+    return QStringLiteral("Error While Sending Results | ") + text.replace(QStringLiteral("%x"), code);
+}
+
+// A session that has downloaded the sample quiz and whose student has answered it.
+class UploadTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        REQUIRE_RECORD_CODECS();
+    }
+
+    void Download()
+    {
+        Start();
+        ASSERT_TRUE(WaitForStatus(4));
+        TestPeers::AnswerSampleQuiz(*session->theQuiz, *session->theStudent);
+    }
+
+    // The "RSTR:" line and the block the server received.
+    void ReceivedUpload(QString& header, QByteArray& block)
+    {
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return !server.Connections().at(0)->Blocks.isEmpty(); }));
+        const QStringList lines = server.Connections().at(0)->Lines;
+        const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^RSTR:.*")));
+        ASSERT_GE(at, 0);
+        header = lines.at(at);
+        ASSERT_EQ(lines.value(at + 1), QStringLiteral("<block %1 bytes>").arg(server.Connections().at(0)->Blocks.at(0).size()));
+        block = server.Connections().at(0)->Blocks.at(0);
+    }
+};
+
+TEST_F(UploadTest, CompressedUploadIsDecodedByTheServer)
+{
+    Download();
+    EXPECT_TRUE(session->SendResults());
+    EXPECT_EQ(session->Status, 6);
+    EXPECT_TRUE(session->DoneWritingResults);
+    EXPECT_FALSE(session->rWriter);
+
+    QString header;
+    QByteArray block;
+    ReceivedUpload(header, block);
+    const QStringList fields = header.mid(5).split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 2) << header.toStdString();
+    EXPECT_EQ(fields.at(0), QString::number(block.size()));
+    const auto decoded = TestPeers::DecodeResults(block, false, fields.at(1).toInt());
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(TestPeers::SampleAnswersMatch(*decoded));
+
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("SendProgressShow")).size(), 1);
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("SendProgressMax")), QStringList{"SendProgressMax " + fields.at(0)});
+    EXPECT_FALSE(windows.SendProgressOpen);
+    EXPECT_TRUE(windows.Messages().isEmpty());
+}
+
+TEST_F(UploadTest, UncompressedQuizGetsUncompressedResults)
+{
+    server.Uncompressed = true;
+    Download();
+    ASSERT_TRUE(session->UncompressedFormat);
+    EXPECT_TRUE(session->SendResults());
+    QString header;
+    QByteArray block;
+    ReceivedUpload(header, block);
+    EXPECT_EQ(header, QStringLiteral("RSTR:%1,%1,nogzip").arg(block.size()));
+    const auto decoded = TestPeers::DecodeResults(block, true, block.size());
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(TestPeers::SampleAnswersMatch(*decoded));
+}
+
+TEST_F(UploadTest, StopGoesBeforeTheUploadAndReportsNoProgress)
+{
+    Download();
+    session->WriteLine(QStringLiteral("STOP:"));
+    EXPECT_TRUE(session->SendResults());
+    QString header;
+    QByteArray block;
+    ReceivedUpload(header, block);
+    const QStringList lines = server.Connections().at(0)->Lines;
+    EXPECT_EQ(lines.at(lines.indexOf(header) - 1), QStringLiteral("STOP:"));
+    for (const QString& call : windows.CallsOf(QStringLiteral("SendProgress")))
+        EXPECT_EQ(call, QStringLiteral("SendProgress 100")) << "only progress of the block itself";
+}
+
+TEST_F(UploadTest, CancelWithBytesStillQueued)
+{
+    Download();
+    windows.SendCancel = true;
+    EXPECT_FALSE(session->SendResults());
+    EXPECT_EQ(session->Status, -1);
+    EXPECT_EQ(windows.Messages(), QStringList{SendingError(QStringLiteral("WRITING Not all data sent\n0"))});
+    EXPECT_FALSE(windows.SendProgressOpen);
+    EXPECT_EQ(session->state(), QAbstractSocket::ConnectedState) << "the upload does not close the connection";
+}
+
+TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
+{
+    server.Uncompressed = true;
+    Download();
+    // Far more than the loopback buffers hold, so bytes are still queued when the server goes.
+    TestPeers::AnswerSampleQuiz(*session->theQuiz, *session->theStudent, 24 * 1024 * 1024);
+    server.OnLine = [](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+        if (code == QLatin1String("RSTR"))
+            connection.Abort();
+        return code == QLatin1String("RSTR");
+    };
+    EXPECT_FALSE(session->SendResults());
+    EXPECT_EQ(session->Status, -1);
+    const QStringList messages = windows.Messages();
+    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
+    // The session's own error handling speaks first, then the writer's report.
+    const QString code = QString::number(session->LastErrorCode());
+    EXPECT_NE(code, QStringLiteral("0"));
+    EXPECT_EQ(messages.at(0), SendingError(code));
+    EXPECT_TRUE(messages.at(1) == SendingError(QStringLiteral("WRITING Not all data sent\n") + code)
+                || messages.at(1) == SendingError(QStringLiteral("WRITING Error or disconnection during results sending\n") + code))
+        << messages.at(1).toStdString();
+}
+
+TEST_F(SessionTest, UploadWithoutARecordFails)
+{
+    EXPECT_FALSE(session->SendResults());
+    EXPECT_EQ(session->Status, -1);
+    EXPECT_EQ(windows.Messages(), QStringList{SendingError(QStringLiteral("WRITING ResultsWriter.Run: TheStudent is nil.\n\n"))});
+    EXPECT_TRUE(session->DoneWritingResults);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include "session/SessionFixture.h"
+
+#include "peers/QuizSamples.h"
+
+#include "streams/Encryption.h"
+
+#include <QTcpServer>
+
+namespace {
+
+QString Message(const QString& title, const QString& explanation, const QString& code)
+{
+    QString text = explanation;
+    return title + QStringLiteral(" | ") + text.replace(QStringLiteral("%x"), code);
+}
+
+QString ErrorConnecting(const QString& code)
+{
+    return Message(QStringLiteral("Error Connecting to Server"),
+                   QStringLiteral("Brelvox Pellidor was not able to contact the specified server. Please make sure "
+                                  "the address is correct and that you are connected to the network. (Error code %x.)"),
+                   code);
+}
+
+QString ErrorConnected(const QString& code)
+{
+    return Message(QStringLiteral("Error While Loading Quiz"),
+                   QStringLiteral("An error has occured while Brelvox Pellidor was attempting to start the quiz. "
+                                  "Please try to connect again. (Error code: %x.)"),
+                   code);
+}
+
+QString ErrorQuiz(const QString& code)
+{
+    return Message(QStringLiteral("Error While Taking Quiz"),
+                   QStringLiteral("An unexpected network occured while taking the quiz. Brelvox Pellidor attempted "
+                                  "to recover, but was unable to reconnect to the server. Please reconnect and try "
+                                  "again. (Error code: %x.)"),
+                   code);
+}
+
+const QString kClosedCode = QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::RemoteHostClosedError));
+const QString kRefusedCode = QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::ConnectionRefusedError));
+
+quint16 UnusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.serverPort();
+}
+
+TEST_F(SessionTest, UnreachableServer)
+{
+    session->Port = UnusedPort();
+    Start();
+    ASSERT_TRUE(WaitForStatus(-1));
+    EXPECT_EQ(windows.Messages(), QStringList{ErrorConnecting(kRefusedCode)});
+    EXPECT_EQ(windows.Calls, (QStringList{"MessageBox " + ErrorConnecting(kRefusedCode), "ShowStartWindow",
+                                          "CloseAllButStartWindow"}));
+}
+
+// A connection dropped by the server after the line with the given code: the status it meets
+// decides the message, and the session ends at the start window.
+TEST_F(SessionTest, DroppedConnectionInEachStatus)
+{
+    const struct {
+        const char* closeAfter;
+        int statusAtDrop;
+    } cases[] = {{"PLDR", 1}, {"REQZ", 1}, {"STNE", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeAfter);
+        TestPeers::TeacherServer teacher;
+        teacher.CloseAfterCode = QString::fromLatin1(c.closeAfter);
+        if (c.statusAtDrop == 2) {
+            // Accept the identity but never send the quiz.
+            teacher.OnLine = [](TestPeers::TeacherConnection&, const QString& code, const QString&) {
+                return code == QLatin1String("STNE");
+            };
+        }
+        TestPeers::ScriptedWindows w;
+        w.QuizChoices = {QStringLiteral("Q1")};
+        w.Names = {{QStringLiteral("Ann"), QString()}};
+        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(teacher.Port()));
+        TestableSession s(w);
+        s.Address = QStringLiteral("127.0.0.1");
+        s.Connect();
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0; }));
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(s.Status, -1);
+        EXPECT_EQ(w.Messages(), QStringList{ErrorConnected(kClosedCode)});
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 2), (QStringList{"ShowStartWindow", "CloseAllButStartWindow"}));
+    }
+}
+
+TEST_F(SessionTest, DropWhileTheBlockIsArriving)
+{
+    server.QuizRecords = TestPeers::SampleQuizRecords(50000);
+    server.Uncompressed = true;
+    server.OnLine = [](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+        if (code != QLatin1String("STNE"))
+            return false;
+        const QByteArray all = connection.QuizAnnouncementAndBlock();
+        connection.SendRaw(all.left(all.size() / 2));
+        connection.Close();
+        return true;
+    };
+    Start();
+    ASSERT_TRUE(WaitForStatus(-1));
+    EXPECT_EQ(windows.Messages(), QStringList{ErrorConnected(kClosedCode)});
+    EXPECT_TRUE(windows.TestWindows.isEmpty());
+}
+
+TEST_F(SessionTest, ServerErrorClosesTheWindowsBeforeItsMessage)
+{
+    server.SignInReplies = {QStringLiteral("ERRR:17")};
+    Start();
+    ASSERT_TRUE(WaitForStatus(-1));
+    EXPECT_EQ(windows.Calls.mid(windows.Calls.size() - 3),
+              (QStringList{"ShowStartWindow", "CloseAllButStartWindow", "MessageBox " + ErrorConnected("17")}));
+    TestPeers::RunPendingEvents();
+    EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
+}
+
+TEST_F(SessionTest, ErrorsAfterTheEndChangeNothing)
+{
+    windows.QuizChoices.clear();
+    Start();
+    ASSERT_TRUE(WaitForStatus(-2));
+    const int calls = windows.Calls.size();
+    session->Event_Error();
+    session->Status = 6;
+    session->Event_Error();
+    EXPECT_EQ(windows.Calls.size(), calls);
+}
+
+// ---- The one reconnection ----------------------------------------------------------------------
+
+class ReconnectionTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        REQUIRE_QUIZ_DECODER();
+        windows.Names = {{QStringLiteral("Ann"), QStringLiteral("ann@school.test")}};
+        Start();
+        ASSERT_TRUE(WaitForStatus(4));
+        ASSERT_EQ(server.Connections().size(), 1);
+    }
+
+    void DropConnection(int index) { server.Connections().at(index)->Abort(); }
+
+    QStringList Lines(int connection) const
+    {
+        QStringList lines;
+        for (const QString& line : server.Connections().at(connection)->Lines) {
+            if (line.startsWith(QLatin1String("STNE:")) || line.startsWith(QLatin1String("STEM:")))
+                lines.append(line.left(4) + QLatin1Char('=') + Encryption::Decrypt(line.mid(5)));
+            else
+                lines.append(line);
+        }
+        return lines;
+    }
+};
+
+TEST_F(ReconnectionTest, OneSilentReconnectionWithTheStoredIdentity)
+{
+    EXPECT_EQ(Lines(0), (QStringList{"PLDR:12", "REQZ:Q1,0", "STNE=Ann", "STEM=ann@school.test", "OKAY:"}));
+    const int callsBefore = windows.Calls.size();
+    const auto quiz = session->theQuiz;
+    const auto student = session->theStudent;
+
+    DropConnection(0);
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().size() == 2; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
+    TestPeers::RunPendingEvents();
+
+    EXPECT_EQ(Lines(1), (QStringList{"PLDR:12", "RECO:", "REQZ:Q1,0", "STNE=Ann", "OKAY:"}))
+        << "no e-mail, OKAY only after RCOK";
+    EXPECT_EQ(session->Status, 4);
+    EXPECT_TRUE(session->IsReconnecting);
+    EXPECT_EQ(windows.Calls.size(), callsBefore) << "no window, no message";
+    EXPECT_EQ(session->theQuiz, quiz);
+    EXPECT_EQ(session->theStudent, student);
+    EXPECT_TRUE(windows.TestWindows.at(0).open);
+}
+
+TEST_F(ReconnectionTest, SecondDropIsReported)
+{
+    DropConnection(0);
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().size() == 2; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
+    TestPeers::RunPendingEvents();
+    DropConnection(1);
+    ASSERT_TRUE(WaitForStatus(-1));
+    EXPECT_EQ(windows.Messages(), QStringList{ErrorQuiz(kClosedCode)});
+    EXPECT_FALSE(windows.TestWindows.at(0).open);
+    EXPECT_EQ(server.Connections().size(), 2) << "no second reconnection";
+}
+
+TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
+{
+    const struct {
+        const char* reply;
+        QString message;
+    } cases[] = {{"ALRE", ErrorQuiz("ALRE")}, {"NOTF", ErrorQuiz("NOTF")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TestPeers::TeacherServer teacher;
+        TestPeers::ScriptedWindows w;
+        w.QuizChoices = {QStringLiteral("Q1")};
+        w.Names = {{QStringLiteral("Ann"), QString()}};
+        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(teacher.Port()));
+        TestableSession s(w);
+        s.Address = QStringLiteral("127.0.0.1");
+        s.Connect();
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
+        TestPeers::RunPendingEvents();
+        teacher.SignInReplies = {QString::fromLatin1(c.reply)};
+        teacher.Connections().at(0)->Abort();
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(w.Messages(), QStringList{c.message});
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 2), (QStringList{"ShowStartWindow", "CloseAllButStartWindow"}));
+    }
+}
+
+TEST_F(ReconnectionTest, ReconnectionThatCannotConnect)
+{
+    session->Port = UnusedPort();
+    DropConnection(0);
+    ASSERT_TRUE(WaitForStatus(-1));
+    EXPECT_EQ(windows.Messages(), QStringList{ErrorConnecting(kRefusedCode)});
+}
+
+TEST_F(ReconnectionTest, ReconnectionStartsClean)
+{
+    // The connection breaks in the middle of a line; nothing of it may reach the new connection.
+    server.Connections().at(0)->SendRaw("XX");
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ReceivedBytes() == 2; }));
+    TestPeers::RunPendingEvents();
+    DropConnection(0);
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().size() == 2; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
+    server.Connections().at(1)->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !windows.CallsOf(QStringLiteral("ShowResults")).isEmpty(); }));
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList{"ShowResults 1"});
+    EXPECT_EQ(session->LastErrorCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "peers/ScriptedWindows.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "session/ConnectionSocket.h"
+#include "session/SessionRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+#include <ostream>
+
+// Readable failure output for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << "{ ";
+    for (const QString& text : list)
+        *out << '"' << text.toStdString() << "\" ";
+    *out << '}';
+}
+
+// Flows that open the test need the quiz record decoder, uploads also the student record writer.
+#define REQUIRE_QUIZ_DECODER()                                                                   \
+    if (!SessionRecords::CanReadQuiz())                                                          \
+    GTEST_SKIP() << "needs the quiz record decoder"
+#define REQUIRE_RECORD_CODECS()                                                                  \
+    if (!SessionRecords::CanReadQuiz() || !SessionRecords::CanWriteStudent())                    \
+    GTEST_SKIP() << "needs the quiz record decoder and the student record writer"
+
+// The session with its protected state in reach of the tests.
+class TestableSession : public ConnectionSocket
+{
+public:
+    using ConnectionSocket::ConnectionSocket;
+    using ConnectionSocket::LoginInfo;
+    using ConnectionSocket::QuizStreamDownloadThreshold;
+    using ConnectionSocket::QuizStreamFlags;
+    using ConnectionSocket::ReceivedBytes;
+    using ConnectionSocket::rWriter;
+    using ConnectionSocket::ServerVersion;
+    using ConnectionSocket::theQuiz;
+    using ConnectionSocket::theStudent;
+    using ConnectionSocket::UncompressedFormat;
+};
+
+// A session against the scriptable teacher server over loopback, with scripted windows. The
+// session finds the server through PELLIDOR_SESSION_PORT, as the program would.
+class SessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
+        session = std::make_unique<TestableSession>(windows);
+        session->Address = QStringLiteral("127.0.0.1");
+        windows.Names.append({QStringLiteral("Ann"), QString()});
+        windows.QuizChoices.append(QStringLiteral("Q1"));
+    }
+
+    void TearDown() override { qunsetenv("PELLIDOR_SESSION_PORT"); }
+
+    void Start() { session->Connect(); }
+
+    // Waits until the session reaches the status (and the event that set it has ended).
+    bool WaitForStatus(int status)
+    {
+        const bool reached = TestPeers::WaitFor([&] { return session->Status == status; });
+        TestPeers::RunPendingEvents();
+        return reached;
+    }
+
+    bool WaitForServerLine(const QString& line)
+    {
+        return TestPeers::WaitFor([&] { return server.Transcript().contains(line); });
+    }
+
+    // The server's transcript with enciphered identities shown in plain ("STNE=Ann").
+    QStringList PlainTranscript() const;
+
+    TestPeers::TeacherServer server;
+    TestPeers::ScriptedWindows windows;
+    std::unique_ptr<TestableSession> session;
+};
