@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QIODevice;
+class SmartStream;
+
 // One evaluation band of a quiz: a student whose score reaches MinScore is shown Message. The
 // unit of MinScore follows the quiz's EvaluateOption (points earned or a percentage).
 class EvaluationEntry
@@ -12,4 +15,8 @@ public:
 
     double MinScore = 0;
     QString Message;
+
+    // The band's two records: 56 with MinScore x 1000 as number text, then 57 with the message,
+    // both in the third string of a four-string record. NilObjectException without a stream.
+    void WriteToStream(SmartStream* stream) const;
 };

@@ -1,5 +1,111 @@
 #include "students/LDAPInfo.h"
 
+#include "streams/BSpacket.h"
+#include "streams/SmartStream.h"
+#include "util/General.h"
+#include "util/NumberText.h"
+#include "util/RuntimeException.h"
+#include "util/Val.h"
+
+#include <QStringList>
+
+namespace {
+
+enum Code : int32_t {
+    kServerAddress = 70,
+    kServerPort = 71,
+    kSearchBase = 72,
+    kUseSSL = 73,
+    kSearchScope = 74,
+    kNameOption = 75,
+    kUserIDAttribute = 76,
+    kRequireAuthentication = 77,
+};
+
+// The settings' texts stand in the first string of a four-string record.
+BSpacket textPacket(int32_t code, const QString& text)
+{
+    BSpacket packet(code, BSpacket::kFourStrings);
+    packet.bString = text.toUtf8();
+    return packet;
+}
+
+BSpacket booleanPacket(int32_t code, bool value)
+{
+    BSpacket packet(code, BSpacket::kBoolean);
+    packet.bBoolean = value;
+    return packet;
+}
+
+BSpacket bytePacket(int32_t code, int32_t value)
+{
+    BSpacket packet(code, BSpacket::kByte);
+    packet.bByte = value;
+    return packet;
+}
+
+}  // namespace
+
+const QString LDAPInfo::kFieldSeparator = QStringLiteral("`*'@");
+
 LDAPInfo::LDAPInfo() = default;
 
 LDAPInfo::~LDAPInfo() = default;
+
+void LDAPInfo::WriteToStream(SmartStream* stream) const
+{
+    if (!stream)
+        throw NilObjectException(QStringLiteral("LDAPInfo.WriteToStream: stream is nil."));
+    stream->writePacket(textPacket(kServerAddress, ServerAddress));
+    stream->writePacket(textPacket(kServerPort, General::Str(ServerPort)));
+    stream->writePacket(textPacket(kSearchBase, SearchBase));
+    stream->writePacket(booleanPacket(kUseSSL, UseSSL));
+    stream->writePacket(bytePacket(kSearchScope, SearchScope));
+    stream->writePacket(bytePacket(kNameOption, NameOption));
+    stream->writePacket(textPacket(kUserIDAttribute, UserIDAttribute));
+    stream->writePacket(booleanPacket(kRequireAuthentication, RequireAuthentication));
+}
+
+std::shared_ptr<LDAPInfo> LDAPInfo::MakeCopy() const
+{
+    auto copy = std::make_shared<LDAPInfo>();
+    copy->ServerAddress = ServerAddress;
+    copy->ServerPort = ServerPort;
+    copy->SearchBase = SearchBase;
+    copy->SearchScope = SearchScope;
+    copy->NameOption = NameOption;
+    copy->UserIDAttribute = UserIDAttribute;
+    copy->RequireAuthentication = RequireAuthentication;
+    copy->UseSSL = UseSSL;
+    return copy;
+}
+
+QString LDAPInfo::ToString() const
+{
+    const QStringList fields {
+        ServerAddress,
+        General::Str(ServerPort),
+        General::Str(SearchScope),
+        SearchBase,
+        General::Str(NameOption),
+        UserIDAttribute,
+        General::booleanToString(UseSSL),
+        General::booleanToString(RequireAuthentication),
+    };
+    return fields.join(kFieldSeparator);
+}
+
+void LDAPInfo::FromString(const QString& text)
+{
+    const QStringList fields = text.split(kFieldSeparator);
+    if (fields.size() < 8)
+        return;
+    ServerAddress = fields.at(0);
+    ServerPort = ValInt32(fields.at(1));
+    SearchScope = ValInt32(fields.at(2));
+    SearchBase = fields.at(3);
+    NameOption = ValInt32(fields.at(4));
+    UserIDAttribute = fields.at(5);
+    UseSSL = fields.at(6) == QLatin1String("1");
+    RequireAuthentication = fields.at(7) == QLatin1String("1");
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+class SmartStream;
+
 // A student found in the school directory; the cache of them is carried but never filled.
 class LDAPStudent;
 
@@ -25,4 +27,20 @@ public:
     QString UserIDAttribute = QStringLiteral("uid");
     bool RequireAuthentication = true;
     QList<std::shared_ptr<LDAPStudent>> CachedStudents;
+
+    // The separator of the one-line form: grave accent, asterisk, apostrophe, commercial at.
+    static const QString kFieldSeparator;
+
+    // Records 70 to 77, one per setting, in code order. NilObjectException without a stream.
+    void WriteToStream(SmartStream* stream) const;
+    // A copy of the eight settings; the copy's cache is its own, empty.
+    std::shared_ptr<LDAPInfo> MakeCopy() const;
+    // The one-line form: address, port, scope, search base, name option, user-identifier
+    // attribute, secure connection ("1"/"0") and authentication ("1"/"0"), joined by
+    // kFieldSeparator. The form has no escape: a value holding the separator cannot travel in it.
+    QString ToString() const;
+    // Takes the settings from the one-line form. Fewer than eight fields change nothing; fields
+    // after the eighth are ignored; a number field that holds no number gives 0, a Boolean field
+    // is true only for "1".
+    void FromString(const QString& text);
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class SmartStream;
 class StudentEntry;
 
 // A named class roster.
@@ -20,10 +21,21 @@ public:
     QList<std::shared_ptr<StudentEntry>> Students; // 0-based, in roster order
     QString Name;
 
+    // The 0-based position of the first entry with that name, ignoring case; -1 when none.
+    // NilObjectException when the roster holds an empty element.
+    int32_t IndexOf(const QString& name) const;
+    // A new roster with the same name and a copy of every entry; a copy is a new roster to a
+    // results server, so its server identifier is 0. NilObjectException on an empty element.
+    std::shared_ptr<StudentList> MakeCopy() const;
+    // Rosters travel in results records of other programs only: this writes nothing.
+    void WriteToStream(SmartStream* stream) const;
+
     // IDable: the type is not kept.
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;
 
 private:
+    const StudentEntry& entryAt(qsizetype position, const char* operation) const;
+
     int32_t mServerID = 0;
 };

@@ -1,0 +1,233 @@
+#include "streams/SmartWriteBuffer.h"
+#include "students/EvaluationEntry.h"
+#include "students/LDAPInfo.h"
+#include "students/StudentEntry.h"
+#include "students/StudentList.h"
+#include "support/CommaLocale.h"
+#include "support/RecordingStream.h"
+#include "util/RuntimeException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray lineForm(const EvaluationEntry& band)
+{
+    SmartWriteBuffer buffer;
+    band.WriteToStream(&buffer);
+    return buffer.GetBinaryData(true);
+}
+
+std::shared_ptr<StudentEntry> entry(const QString& name)
+{
+    auto e = std::make_shared<StudentEntry>();
+    e->Name = name;
+    return e;
+}
+
+}  // namespace
+
+TEST(EvaluationEntryPackets, MinimumTravelsTimes1000AndTheMessageFollows)
+{
+    const CommaLocale comma;  // the minimum's text must not depend on the desktop's locale
+    const struct {
+        double minimum;
+        const char* text;
+    } cases[] = {{0.725, "725"}, {0.09, "90"}, {0, "0"}, {-12.5, "-12500"}, {90, "90000"}, {0.0005, "0.5"}};
+    for (const auto& c : cases) {
+        RecordingStream stream;
+        EvaluationEntry(c.minimum, QStringLiteral("Well done")).WriteToStream(&stream);
+        EXPECT_EQ(stream.Lines(),
+                  QStringList({QStringLiteral("56 [||%1|]").arg(QLatin1String(c.text)),
+                               QStringLiteral("57 [||Well done|]")}))
+            << c.text;
+    }
+}
+
+TEST(EvaluationEntryPackets, LineFormHasExactBytesAndKeepsLineEndsOfTheMessage)
+{
+    EXPECT_EQ(lineForm(EvaluationEntry(0.725, QStringLiteral("Pass"))),
+              QByteArray("56\r\n3\r\n\r\n\r\n725\r\n\r\n57\r\n3\r\n\r\n\r\nPass\r\n\r\n"));
+    EXPECT_EQ(lineForm(EvaluationEntry(50, QStringLiteral("a\r\nb"))),
+              QByteArray("56\r\n3\r\n\r\n\r\n50000\r\n\r\n57\r\n3\r\n\r\n\r\na<13CHR><10CHR>b\r\n\r\n"));
+}
+
+TEST(EvaluationEntryPackets, MissingStreamIsANilObjectError)
+{
+    EXPECT_THROW(EvaluationEntry().WriteToStream(nullptr), NilObjectException);
+}
+
+TEST(LDAPInfoPackets, EightRecordsInCodeOrderWithTextsInTheFirstString)
+{
+    LDAPInfo settings;
+    settings.ServerAddress = QStringLiteral("ldap.school.test");
+    settings.ServerPort = 636;
+    settings.SearchBase = QStringLiteral("ou=students,dc=school,dc=test");
+    settings.UseSSL = true;
+    settings.SearchScope = 1;
+    settings.NameOption = 300;  // the line form keeps any Int32
+    settings.UserIDAttribute = QStringLiteral("sAMAccountName");
+    settings.RequireAuthentication = false;
+    RecordingStream stream;
+    settings.WriteToStream(&stream);
+    EXPECT_EQ(stream.Lines(), QStringList({
+                                  QStringLiteral("70 [ldap.school.test|||]"),
+                                  QStringLiteral("71 [636|||]"),
+                                  QStringLiteral("72 [ou=students,dc=school,dc=test|||]"),
+                                  QStringLiteral("73 b:1"),
+                                  QStringLiteral("74 y:1"),
+                                  QStringLiteral("75 y:300"),
+                                  QStringLiteral("76 [sAMAccountName|||]"),
+                                  QStringLiteral("77 b:0"),
+                              }));
+    EXPECT_THROW(settings.WriteToStream(nullptr), NilObjectException);
+}
+
+TEST(LDAPInfoPackets, DefaultsHaveExactLineFormBytes)
+{
+    SmartWriteBuffer buffer;
+    LDAPInfo().WriteToStream(&buffer);
+    EXPECT_EQ(buffer.GetBinaryData(true), QByteArray("70\r\n3\r\n\r\n\r\n\r\n\r\n"
+                                                     "71\r\n3\r\n389\r\n\r\n\r\n\r\n"
+                                                     "72\r\n3\r\n\r\n\r\n\r\n\r\n"
+                                                     "73\r\n0\r\n0\r\n"
+                                                     "74\r\n1\r\n2\r\n"
+                                                     "75\r\n1\r\n0\r\n"
+                                                     "76\r\n3\r\nuid\r\n\r\n\r\n\r\n"
+                                                     "77\r\n0\r\n1\r\n"));
+}
+
+TEST(LDAPInfoOneLine, DefaultsHaveTheirExactTextAndComeBack)
+{
+    const QString text = LDAPInfo().ToString();
+    EXPECT_EQ(text, QStringLiteral("`*'@389`*'@2`*'@`*'@0`*'@uid`*'@0`*'@1"));
+
+    LDAPInfo changed;
+    changed.ServerAddress = QStringLiteral("x");
+    changed.ServerPort = 1;
+    changed.SearchScope = 0;
+    changed.SearchBase = QStringLiteral("y");
+    changed.NameOption = 7;
+    changed.UserIDAttribute = QStringLiteral("cn");
+    changed.UseSSL = true;
+    changed.RequireAuthentication = false;
+    changed.FromString(text);
+    EXPECT_EQ(changed.ToString(), text);
+    EXPECT_TRUE(changed.ServerAddress.isEmpty());
+    EXPECT_EQ(changed.ServerPort, 389);
+    EXPECT_EQ(changed.SearchScope, 2);
+    EXPECT_TRUE(changed.SearchBase.isEmpty());
+    EXPECT_EQ(changed.NameOption, 0);
+    EXPECT_EQ(changed.UserIDAttribute, QStringLiteral("uid"));
+    EXPECT_FALSE(changed.UseSSL);
+    EXPECT_TRUE(changed.RequireAuthentication);
+}
+
+TEST(LDAPInfoOneLine, FieldsAreReadByPosition)
+{
+    const QString sep = LDAPInfo::kFieldSeparator;
+    struct Case {
+        const char* label;
+        QString text;
+        bool changes;
+        QString address;
+        int32_t port;
+        int32_t scope;
+        bool ssl;
+        bool authentication;
+    };
+    const QStringList eight = {QStringLiteral("srv"), QStringLiteral("636"), QStringLiteral("1"),
+                               QStringLiteral("base"), QStringLiteral("4"), QStringLiteral("mail"),
+                               QStringLiteral("1"), QStringLiteral("0")};
+    const Case cases[] = {
+        {"empty text", QString(), false, {}, 0, 0, false, false},
+        {"seven fields", eight.mid(0, 7).join(sep), false, {}, 0, 0, false, false},
+        {"eight fields", eight.join(sep), true, QStringLiteral("srv"), 636, 1, true, false},
+        {"a ninth is ignored", eight.join(sep) + sep + QStringLiteral("extra"), true, QStringLiteral("srv"), 636, 1,
+         true, false},
+        {"no numbers, Booleans not 1",
+         QStringList({QStringLiteral("a"), QStringLiteral("port"), QString(), QStringLiteral("b"), QStringLiteral("x"),
+                      QStringLiteral("c"), QStringLiteral("true"), QStringLiteral("yes")})
+             .join(sep),
+         true, QStringLiteral("a"), 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        LDAPInfo settings;
+        const QString before = settings.ToString();
+        settings.FromString(c.text);
+        if (!c.changes) {
+            EXPECT_EQ(settings.ToString(), before) << c.label;
+            continue;
+        }
+        EXPECT_EQ(settings.ServerAddress, c.address) << c.label;
+        EXPECT_EQ(settings.ServerPort, c.port) << c.label;
+        EXPECT_EQ(settings.SearchScope, c.scope) << c.label;
+        EXPECT_EQ(settings.UseSSL, c.ssl) << c.label;
+        EXPECT_EQ(settings.RequireAuthentication, c.authentication) << c.label;
+    }
+}
+
+TEST(LDAPInfo, MakeCopyCopiesTheEightSettingsAndSharesNothing)
+{
+    LDAPInfo original;
+    original.ServerAddress = QStringLiteral("ldap.test");
+    original.ServerPort = 10389;
+    original.SearchBase = QStringLiteral("dc=test");
+    original.UseSSL = true;
+    original.SearchScope = 0;
+    original.NameOption = 3;
+    original.UserIDAttribute = QStringLiteral("cn");
+    original.RequireAuthentication = false;
+    const auto copy = original.MakeCopy();
+    EXPECT_EQ(copy->ToString(), original.ToString());
+    EXPECT_TRUE(copy->CachedStudents.isEmpty());
+    copy->ServerAddress = QStringLiteral("other");
+    EXPECT_EQ(original.ServerAddress, QStringLiteral("ldap.test"));
+}
+
+TEST(StudentList, IndexOfIgnoresCaseAndFindsTheFirst)
+{
+    StudentList roster;
+    roster.Students = {entry(QStringLiteral("Ann")), entry(QStringLiteral("Bob")), entry(QStringLiteral("ann"))};
+    EXPECT_EQ(roster.IndexOf(QStringLiteral("ANN")), 0);
+    EXPECT_EQ(roster.IndexOf(QStringLiteral("bob")), 1);
+    EXPECT_EQ(roster.IndexOf(QStringLiteral("Cy")), -1);
+    roster.Students.append(nullptr);
+    EXPECT_THROW(roster.IndexOf(QStringLiteral("Cy")), NilObjectException);
+}
+
+TEST(StudentList, MakeCopyHasEqualEntriesNoServerIDAndSharesNothing)
+{
+    StudentList roster;
+    roster.Name = QStringLiteral("Class 4");
+    roster.SetServerID(12, 0);
+    auto ann = entry(QStringLiteral("Ann"));
+    ann->Password = QStringLiteral("pw");
+    ann->ID = QStringLiteral("7");
+    ann->Email = QStringLiteral("ann@school.test");
+    roster.Students = {ann};
+    const auto copy = roster.MakeCopy();
+    EXPECT_EQ(copy->Name, QStringLiteral("Class 4"));
+    EXPECT_EQ(copy->GetServerID(), 0);
+    ASSERT_EQ(copy->Students.size(), 1);
+    EXPECT_NE(copy->Students[0], ann);
+    EXPECT_EQ(copy->Students[0]->Password, QStringLiteral("pw"));
+    EXPECT_EQ(copy->Students[0]->ID, QStringLiteral("7"));
+    EXPECT_EQ(copy->Students[0]->Email, QStringLiteral("ann@school.test"));
+    copy->Students[0]->Name = QStringLiteral("Changed");
+    EXPECT_EQ(ann->Name, QStringLiteral("Ann"));
+
+    roster.SetServerID(5, 1);
+    EXPECT_EQ(roster.GetServerID(), 5);
+}
+
+TEST(StudentList, WriteToStreamWritesNothing)
+{
+    StudentList roster;
+    roster.Name = QStringLiteral("Class 4");
+    roster.Students = {entry(QStringLiteral("Ann"))};
+    RecordingStream stream;
+    roster.WriteToStream(&stream);
+    EXPECT_TRUE(stream.packets.isEmpty());
+    roster.WriteToStream(nullptr);
+}
