@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+
+class FormattedTextRun;
+class StyledText;
+
+// A styled text: an ordered list of runs, each with its own character attributes. There are no
+// paragraphs; line ends are characters inside the runs' texts, in any of three shapes (CR LF at
+// a run's end, CR LF anywhere, or the line ends of plain text as they came).
+class FormattedText
+{
+public:
+    // The kinds of text the constructor from a String reads.
+    static constexpr int32_t kPlainText = 0;
+    static constexpr int32_t kXML = 1;
+    static constexpr int32_t kRTF = 2;
+    static constexpr int32_t kHTML = 3;
+
+    // No runs.
+    FormattedText();
+    // The framework's styled text; every line end becomes CR LF and ends its run, so a run holds
+    // at most one line end, at its very end.
+    explicit FormattedText(const StyledText& styled);
+    // kPlainText: one run with the text unchanged (line ends kept as they are). kXML: the runs of
+    // the XML form; input that is empty or not well-formed gives no runs. kRTF and kHTML raise
+    // UnsupportedFormatException: those readers are not part of this build yet. Any other kind
+    // gives no runs.
+    FormattedText(const QString& text, int32_t kind);
+
+    // A new text whose runs are copies of these runs.
+    std::shared_ptr<FormattedText> MakeCopy() const;
+    StyledText ToStyledText() const;
+    // The runs' texts concatenated, line ends as they stand.
+    QString Text() const;
+    // Every size times factor, the fraction dropped toward zero (13 × 1.5 gives 19).
+    void MultiplySize(double factor);
+    // Runs whose font equals oldFont, ignoring case, get newFont.
+    void ReplaceAllFonts(const QString& oldFont, const QString& newFont);
+    void ReplaceAllSizes(int32_t oldSize, int32_t newSize);
+    // The XML form in which styled text travels inside records; the empty text for no runs or a
+    // single empty run.
+    QString ToXML() const;
+    // Appends the other text's run objects themselves (shared, not copied). A missing other text
+    // raises NilObjectException.
+    void Append(const std::shared_ptr<FormattedText>& other);
+    // Same run count and every run equal by FormattedTextRun::IsEqual; false for a missing other.
+    bool IsEqual(const std::shared_ptr<FormattedText>& other) const;
+
+    // Never holds a null element: every operation raises NilObjectException on one.
+    QList<std::shared_ptr<FormattedTextRun>> StyleRuns;
+
+private:
+    void LoadFromXML(const QString& text);
+    void LoadFromRTF(const QString& text);
+    void LoadFromHTML(const QString& text);
+    static QString booleanToEnglishString(bool value);
+    static bool englishStringToBoolean(QStringView value);
+
+    const FormattedTextRun& RunAt(qsizetype index, const char* operation) const;
+};
