@@ -2,8 +2,7 @@
 
 FSCatalogInfo::FSCatalogInfo()
     : MemoryBlock(kSize)
-{
-}
+{ }
 
 qint16 FSCatalogInfo::volume() const
 {

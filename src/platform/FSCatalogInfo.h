@@ -11,24 +11,24 @@ public:
     static constexpr int kSize = 144;
 
     // Field positions.
-    static constexpr int kNodeFlags = 0;          // UInt16
-    static constexpr int kVolume = 2;             // Int16
-    static constexpr int kParentDirID = 4;        // UInt32
-    static constexpr int kNodeID = 8;             // UInt32
-    static constexpr int kCreateDate = 16;        // each date: UInt16 high seconds, UInt32 low
-    static constexpr int kContentModDate = 24;    // seconds since 1904-01-01 UTC, UInt16 fraction
-    static constexpr int kAttributeModDate = 32;  //
-    static constexpr int kAccessDate = 40;        //
-    static constexpr int kBackupDate = 48;        //
-    static constexpr int kUserID = 56;            // UInt32
-    static constexpr int kGroupID = 60;           // UInt32
-    static constexpr int kUserAccess = 65;        // UInt8
-    static constexpr int kMode = 66;              // UInt16, the file-type and permission bits
-    static constexpr int kFinderInfo = 72;        // 16 bytes; the first 8 are file type and creator
-    static constexpr int kExtFinderInfo = 88;     // 16 bytes
-    static constexpr int kDataLogicalSize = 104;  // UInt64
+    static constexpr int kNodeFlags = 0; // UInt16
+    static constexpr int kVolume = 2; // Int16
+    static constexpr int kParentDirID = 4; // UInt32
+    static constexpr int kNodeID = 8; // UInt32
+    static constexpr int kCreateDate = 16; // each date: UInt16 high seconds, UInt32 low
+    static constexpr int kContentModDate = 24; // seconds since 1904-01-01 UTC, UInt16 fraction
+    static constexpr int kAttributeModDate = 32; //
+    static constexpr int kAccessDate = 40; //
+    static constexpr int kBackupDate = 48; //
+    static constexpr int kUserID = 56; // UInt32
+    static constexpr int kGroupID = 60; // UInt32
+    static constexpr int kUserAccess = 65; // UInt8
+    static constexpr int kMode = 66; // UInt16, the file-type and permission bits
+    static constexpr int kFinderInfo = 72; // 16 bytes; the first 8 are file type and creator
+    static constexpr int kExtFinderInfo = 88; // 16 bytes
+    static constexpr int kDataLogicalSize = 104; // UInt64
     static constexpr int kDataPhysicalSize = 112; // UInt64
-    static constexpr int kValence = 136;          // UInt32, entries of a folder
+    static constexpr int kValence = 136; // UInt32, entries of a folder
     static constexpr int kTextEncodingHint = 140; // UInt32
 
     // Selection bits: which fields a catalog call reads or writes.

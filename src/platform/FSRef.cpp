@@ -16,16 +16,14 @@ constexpr quint32 kTextEncodingUnknown = 0xFFFF;
 OSErr MakeRefFromParent(const FSRef& parent, const QString& name, FSRef* result)
 {
     return MacFileServices::FSMakeFSRefUnicode(parent, static_cast<quint32>(name.size()),
-                                               reinterpret_cast<const char16_t*>(name.utf16()),
-                                               kTextEncodingUnknown, result);
+        reinterpret_cast<const char16_t*>(name.utf16()), kTextEncodingUnknown, result);
 }
 
-}  // namespace
+} // namespace
 
 FSRef::FSRef()
     : MemoryBlock(kSize)
-{
-}
+{ }
 
 FSRef::FSRef(const FolderItem& f)
     : MemoryBlock(kSize)
@@ -41,8 +39,7 @@ FSRef::FSRef(const FolderItem& f)
         } else {
             MacFileServices::FSGetVolumeInfo(item.MacVRefNum(), 0, nullptr, 0, nullptr, nullptr, this);
         }
-    } catch (const RuntimeException&) {
-    }
+    } catch (const RuntimeException&) { }
 }
 
 FSRef::FSRef(const FSSpec* spec)
@@ -53,8 +50,7 @@ FSRef::FSRef(const FSSpec* spec)
         const OSErr err = MacFileServices::FSpMakeFSRef(spec != nullptr ? *spec : empty, this);
         if (err != MacFileServices::noErr)
             throw MacOSException(QStringLiteral("FSpMakeFSRef"), err);
-    } catch (const FunctionNotFoundException&) {
-    }
+    } catch (const FunctionNotFoundException&) { }
 }
 
 QString FSRef::Path() const
@@ -74,8 +70,9 @@ FSRef::operator FolderItem() const
     try {
         FSRef parentRef;
         FSCatalogInfo info;
-        if (MacFileServices::FSGetCatalogInfo(*this, FSCatalogInfo::kFSCatInfoVolume | FSCatalogInfo::kFSCatInfoParentDirID,
-                                              &info, nullptr, nullptr, &parentRef)
+        if (MacFileServices::FSGetCatalogInfo(*this,
+                FSCatalogInfo::kFSCatInfoVolume | FSCatalogInfo::kFSCatInfoParentDirID, &info, nullptr,
+                nullptr, &parentRef)
             != MacFileServices::noErr)
             return FolderItem();
         if (info.parentDirID() == 1) {
@@ -105,7 +102,8 @@ FSRef::operator FolderItem() const
 bool FSRef::IsValid() const
 {
     try {
-        return MacFileServices::FSGetCatalogInfo(*this, 0, nullptr, nullptr, nullptr, nullptr) == MacFileServices::noErr;
+        return MacFileServices::FSGetCatalogInfo(*this, 0, nullptr, nullptr, nullptr, nullptr)
+            == MacFileServices::noErr;
     } catch (const FunctionNotFoundException&) {
         return false;
     }
@@ -115,7 +113,8 @@ QString FSRef::Name() const
 {
     try {
         HFSUniStr255 name;
-        if (MacFileServices::FSGetCatalogInfo(*this, 0, nullptr, &name, nullptr, nullptr) != MacFileServices::noErr)
+        if (MacFileServices::FSGetCatalogInfo(*this, 0, nullptr, &name, nullptr, nullptr)
+            != MacFileServices::noErr)
             return QString();
         return name.RBString();
     } catch (const FunctionNotFoundException&) {
@@ -136,6 +135,5 @@ void FSRef::AlternateConstructor(const FolderItem& f)
             const FSRef parentRef(&parentSpec);
             MakeRefFromParent(parentRef, f.Name(), this);
         }
-    } catch (const RuntimeException&) {
-    }
+    } catch (const RuntimeException&) { }
 }

@@ -21,24 +21,22 @@ QByteArray LengthPrefixed(const QString& name)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 FSSpec::FSSpec()
     : MemoryBlock(kSize)
-{
-}
+{ }
 
 FSSpec::FSSpec(const FolderItem& f)
     : MemoryBlock(kSize)
 {
     const FolderItem item = f.IsNil() ? FolderItem::ApplicationFolder() : f;
     try {
-        const OSErr err
-            = MacFileServices::FSMakeFSSpec(item.MacVRefNum(), item.MacDirID(), LengthPrefixed(item.Name()), this);
+        const OSErr err = MacFileServices::FSMakeFSSpec(
+            item.MacVRefNum(), item.MacDirID(), LengthPrefixed(item.Name()), this);
         if (err != MacFileServices::noErr && err != MacFileServices::fnfErr)
             throw MacOSException(QStringLiteral("FSMakeFSSpec"), err);
-    } catch (const FunctionNotFoundException&) {
-    }
+    } catch (const FunctionNotFoundException&) { }
 }
 
 FSSpec::FSSpec(const FSRef* r)
@@ -54,8 +52,7 @@ FSSpec::FSSpec(const FSRef* r)
             if (err != MacFileServices::noErr)
                 throw MacOSException(QStringLiteral("FSGetCatalogInfo"), err);
         }
-    } catch (const FunctionNotFoundException&) {
-    }
+    } catch (const FunctionNotFoundException&) { }
 }
 
 FSSpec::operator FolderItem() const
@@ -70,7 +67,8 @@ FSSpec::operator FolderItem() const
             return FolderItem();
         }
         FSSpec parentSpec;
-        if (MacFileServices::FSMakeFSSpec(static_cast<qint16>(vRefNum()), parID(), QByteArray(1, '\0'), &parentSpec)
+        if (MacFileServices::FSMakeFSSpec(
+                static_cast<qint16>(vRefNum()), parID(), QByteArray(1, '\0'), &parentSpec)
             != MacFileServices::noErr)
             return FolderItem();
         const FolderItem parent = static_cast<FolderItem>(parentSpec);

@@ -15,8 +15,8 @@ class FSSpec : public MemoryBlock
 public:
     static constexpr int kSize = 70;
     static constexpr int kVRefNum = 0; // Int16
-    static constexpr int kParID = 2;   // Int32
-    static constexpr int kName = 6;    // length byte, then up to 63 bytes
+    static constexpr int kParID = 2; // Int32
+    static constexpr int kName = 6; // length byte, then up to 63 bytes
     static constexpr int kMaxNameLength = 63;
 
     FSSpec();

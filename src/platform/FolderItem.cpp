@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -89,7 +88,7 @@ int CopyAcrossDevices(const QByteArray& from, const QByteArray& to)
     if (error == 0 && ::fchmod(dest, meta.st_mode & 07777) != 0)
         error = errno;
     if (error == 0) {
-        const struct timespec times[2] = {meta.st_atim, meta.st_mtim};
+        const struct timespec times[2] = { meta.st_atim, meta.st_mtim };
         ::futimens(dest, times);
     }
     if (error == 0 && ::fsync(dest) != 0)
@@ -104,7 +103,7 @@ int CopyAcrossDevices(const QByteArray& from, const QByteArray& to)
     return error;
 }
 
-}  // namespace
+} // namespace
 
 FolderItem::FolderItem(const QString& path)
 {
@@ -123,7 +122,7 @@ namespace {
 
 QStringList VolumeRoots()
 {
-    QStringList roots = {QStringLiteral("/")};
+    QStringList roots = { QStringLiteral("/") };
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
         if (!root.isEmpty() && !roots.contains(root))
@@ -132,7 +131,7 @@ QStringList VolumeRoots()
     return roots;
 }
 
-}  // namespace
+} // namespace
 
 int FolderItem::VolumeCount()
 {
@@ -201,7 +200,7 @@ qint32 FolderItem::MacDirID() const
 void FolderItem::MoveFileTo(const FolderItem& destination)
 {
     const QString name = QStringLiteral("MoveFileTo");
-    const QStringList arguments = {myPath, destination.myPath};
+    const QStringList arguments = { myPath, destination.myPath };
     if (const auto injected = MacFileServices::TakeInjectedResult(name)) {
         myLastErrorCode = *injected;
     } else if (IsNil() || destination.IsNil()) {
@@ -213,7 +212,7 @@ void FolderItem::MoveFileTo(const FolderItem& destination)
         if (myLastErrorCode == EXDEV)
             myLastErrorCode = CopyAcrossDevices(from, to);
     }
-    MacFileServices::Record({name, arguments, myLastErrorCode, true});
+    MacFileServices::Record({ name, arguments, myLastErrorCode, true });
 }
 
 void FolderItem::Delete()

@@ -3,5 +3,4 @@
 FunctionNotFoundException::FunctionNotFoundException(const QString& functionName)
     : RuntimeException(functionName + QStringLiteral(" could not be found."))
     , myFunctionName(functionName)
-{
-}
+{ }

@@ -2,8 +2,7 @@
 
 GetVolParmsInfoBuffer::GetVolParmsInfoBuffer()
     : MemoryBlock(kSize)
-{
-}
+{ }
 
 quint32 GetVolParmsInfoBuffer::vMAttrib() const
 {

@@ -9,8 +9,8 @@ class GetVolParmsInfoBuffer : public MemoryBlock
 public:
     static constexpr int kSize = 32;
 
-    static constexpr int kVersion = 0;            // Int16
-    static constexpr int kAttrib = 2;             // UInt32, vMAttrib
+    static constexpr int kVersion = 0; // Int16
+    static constexpr int kAttrib = 2; // UInt32, vMAttrib
     static constexpr int kExtendedAttributes = 20; // UInt32, vMExtendedAttributes
 
     // vMAttrib: the volume keeps file identifiers (and so offers the older file exchange).

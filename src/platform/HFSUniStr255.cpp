@@ -4,8 +4,7 @@
 
 HFSUniStr255::HFSUniStr255()
     : MemoryBlock(kSize)
-{
-}
+{ }
 
 QString HFSUniStr255::RBString() const
 {

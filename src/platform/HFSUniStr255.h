@@ -10,8 +10,8 @@ class HFSUniStr255 : public MemoryBlock
 {
 public:
     static constexpr int kSize = 512;
-    static constexpr int kLength = 0;   // UInt16
-    static constexpr int kUnicode = 2;  // up to 255 UTF-16 units
+    static constexpr int kLength = 0; // UInt16
+    static constexpr int kUnicode = 2; // up to 255 UTF-16 units
     static constexpr int kMaxUnits = 255;
 
     HFSUniStr255();

@@ -2,8 +2,7 @@
 
 HIOParam::HIOParam()
     : MemoryBlock(kSize)
-{
-}
+{ }
 
 qint16 HIOParam::ioVRefNum() const
 {

@@ -11,11 +11,11 @@ class HIOParam : public MemoryBlock
 public:
     static constexpr int kSize = 50;
 
-    static constexpr int kResult = 16;    // Int16, ioResult
-    static constexpr int kVRefNum = 22;   // Int16, ioVRefNum
-    static constexpr int kBuffer = 28;    // the buffer's address (see above)
-    static constexpr int kReqCount = 36;  // UInt32, ioReqCount
-    static constexpr int kActCount = 40;  // UInt32, ioActCount
+    static constexpr int kResult = 16; // Int16, ioResult
+    static constexpr int kVRefNum = 22; // Int16, ioVRefNum
+    static constexpr int kBuffer = 28; // the buffer's address (see above)
+    static constexpr int kReqCount = 36; // UInt32, ioReqCount
+    static constexpr int kActCount = 40; // UInt32, ioActCount
 
     HIOParam();
 

@@ -16,7 +16,6 @@
 #include <QRecursiveMutex>
 #include <QSet>
 #include <QStorageInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -49,7 +48,7 @@ constexpr quint32 kNameBoundInfo = FSCatalogInfo::kFSCatInfoPermissions | FSCata
 
 struct Volume
 {
-    QString key;  // "dev:<number>" for a device, "sim:<folder>" for a simulated volume
+    QString key; // "dev:<number>" for a device, "sim:<folder>" for a simulated volume
     QString root;
 };
 
@@ -70,7 +69,7 @@ struct State
     QStringList simulatedVolumes;
     std::function<void(const QString&)> messageBoxHandler;
 
-    QStringList refPaths;  // reference number n names refPaths[n - 1]
+    QStringList refPaths; // reference number n names refPaths[n - 1]
     QHash<QString, quint32> refNumbers;
     QHash<QString, qint32> folderIDs;
     QHash<qint32, QString> folderPaths;
@@ -167,7 +166,8 @@ QString DescribeRef(const FSRef& ref)
 
 QString Selection(quint32 whichInfo)
 {
-    return QStringLiteral("0x") + QString::number(whichInfo, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("0x")
+        + QString::number(whichInfo, 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
 // The path a specification names, or an error.
@@ -203,7 +203,10 @@ QString DescribeSpec(const FSSpec& spec)
     QString path;
     if (PathOfSpec(spec, &path) == MacFileServices::noErr)
         return path;
-    return QStringLiteral("<volume %1, folder %2, name \"%3\">").arg(spec.vRefNum()).arg(spec.parID()).arg(spec.Name());
+    return QStringLiteral("<volume %1, folder %2, name \"%3\">")
+        .arg(spec.vRefNum())
+        .arg(spec.parID())
+        .arg(spec.Name());
 }
 
 // Fills a specification for the item at path (which may not exist yet).
@@ -229,7 +232,8 @@ void SetDate(FSCatalogInfo* info, int position, qint64 unixSeconds, quint32 nano
     const qint64 macSeconds = std::max<qint64>(0, unixSeconds + kMacEpochOffset);
     info->SetUInt16Value(position, static_cast<quint16>((macSeconds >> 32) & 0xFFFF));
     info->SetUInt32Value(position + 2, static_cast<quint32>(macSeconds & 0xFFFFFFFF));
-    info->SetUInt16Value(position + 6, static_cast<quint16>((static_cast<quint64>(nanoseconds) << 16) / 1000000000ULL));
+    info->SetUInt16Value(
+        position + 6, static_cast<quint16>((static_cast<quint64>(nanoseconds) << 16) / 1000000000ULL));
 }
 
 struct timespec GetDate(const FSCatalogInfo& info, int position)
@@ -238,14 +242,17 @@ struct timespec GetDate(const FSCatalogInfo& info, int position)
         = (static_cast<qint64>(info.UInt16Value(position)) << 32) | info.UInt32Value(position + 2);
     struct timespec time = {};
     time.tv_sec = static_cast<time_t>(macSeconds - kMacEpochOffset);
-    time.tv_nsec = static_cast<long>((static_cast<quint64>(info.UInt16Value(position + 6)) * 1000000000ULL) >> 16);
+    time.tv_nsec
+        = static_cast<long>((static_cast<quint64>(info.UInt16Value(position + 6)) * 1000000000ULL) >> 16);
     return time;
 }
 
 OSErr FillCatalogInfo(const QString& path, quint32 whichInfo, FSCatalogInfo* info)
 {
     struct statx meta = {};
-    if (::statx(AT_FDCWD, Encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &meta) != 0)
+    if (::statx(
+            AT_FDCWD, Encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &meta)
+        != 0)
         return FromErrno(errno);
     const bool isFolder = S_ISDIR(meta.stx_mode);
     if (whichInfo & FSCatalogInfo::kFSCatInfoNodeFlags)
@@ -253,7 +260,8 @@ OSErr FillCatalogInfo(const QString& path, quint32 whichInfo, FSCatalogInfo* inf
     if (whichInfo & FSCatalogInfo::kFSCatInfoVolume)
         info->SetInt16Value(FSCatalogInfo::kVolume, MacFileServices::VolumeReferenceOf(path));
     if (whichInfo & FSCatalogInfo::kFSCatInfoParentDirID) {
-        const qint32 parent = path == QLatin1String("/") ? kAboveRootID : MacFileServices::DirectoryIDOf(ParentPath(path));
+        const qint32 parent
+            = path == QLatin1String("/") ? kAboveRootID : MacFileServices::DirectoryIDOf(ParentPath(path));
         info->SetUInt32Value(FSCatalogInfo::kParentDirID, static_cast<quint32>(parent));
     }
     if (whichInfo & FSCatalogInfo::kFSCatInfoNodeID) {
@@ -341,13 +349,13 @@ bool FileSystemExchanges(const QString& path)
     if (::statfs(Encoded(path).constData(), &info) != 0)
         return false;
     static const QSet<quint64> exchanging = {
-        0xEF53,      // ext2, ext3, ext4
-        0x58465342,  // XFS
-        0x9123683E,  // Btrfs
-        0x01021994,  // tmpfs
-        0xF2F52010,  // F2FS
-        0x24051905,  // UBIFS
-        0xCA451A4E,  // bcachefs
+        0xEF53, // ext2, ext3, ext4
+        0x58465342, // XFS
+        0x9123683E, // Btrfs
+        0x01021994, // tmpfs
+        0xF2F52010, // F2FS
+        0x24051905, // UBIFS
+        0xCA451A4E, // bcachefs
     };
     return exchanging.contains(static_cast<quint64>(info.f_type) & 0xFFFFFFFFULL);
 }
@@ -362,18 +370,18 @@ void Resolve(const QString& name, const QStringList& arguments)
         missing = s.unresolvable.contains(name);
     }
     if (missing) {
-        MacFileServices::Record({name, arguments, 0, false});
+        MacFileServices::Record({ name, arguments, 0, false });
         throw FunctionNotFoundException(name);
     }
 }
 
 OSErr Finish(const QString& name, const QStringList& arguments, OSErr result)
 {
-    MacFileServices::Record({name, arguments, result, true});
+    MacFileServices::Record({ name, arguments, result, true });
     return result;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Numbering -------------------------------------------------------------------------------
 
@@ -384,8 +392,7 @@ qint16 MacFileServices::VolumeReferenceOf(const QString& path)
     QString key;
     QString root;
     for (const QString& folder : std::as_const(s.simulatedVolumes)) {
-        if ((path == folder || path.startsWith(JoinPath(folder, QString())))
-            && folder.size() > root.size()) {
+        if ((path == folder || path.startsWith(JoinPath(folder, QString()))) && folder.size() > root.size()) {
             key = QStringLiteral("sim:") + folder;
             root = folder;
         }
@@ -408,7 +415,7 @@ qint16 MacFileServices::VolumeReferenceOf(const QString& path)
         if (s.volumes.at(i).key == key)
             return static_cast<qint16>(kFirstVolume - i);
     }
-    s.volumes.append({key, root});
+    s.volumes.append({ key, root });
     return static_cast<qint16>(kFirstVolume - (s.volumes.size() - 1));
 }
 
@@ -464,7 +471,7 @@ OSErr MacFileServices::PBHGetVolParmsSync(HIOParam& pb)
 {
     const QString name = QStringLiteral("PBHGetVolParmsSync");
     const qint16 vRefNum = pb.ioVRefNum();
-    const QStringList arguments = {QString::number(vRefNum)};
+    const QStringList arguments = { QString::number(vRefNum) };
     OSErr result = noErr;
     if (const auto injected = TakeInjectedResult(name)) {
         result = static_cast<OSErr>(*injected);
@@ -484,7 +491,7 @@ OSErr MacFileServices::PBHGetVolParmsSync(HIOParam& pb)
             }
             if (!capabilities) {
                 const bool exchanges = FileSystemExchanges(root);
-                capabilities = VolumeCapabilities{exchanges, exchanges};
+                capabilities = VolumeCapabilities { exchanges, exchanges };
             }
             GetVolParmsInfoBuffer parameters;
             parameters.SetInt16Value(GetVolParmsInfoBuffer::kVersion, 4);
@@ -492,7 +499,7 @@ OSErr MacFileServices::PBHGetVolParmsSync(HIOParam& pb)
                 parameters.SetUInt32Value(GetVolParmsInfoBuffer::kAttrib, GetVolParmsInfoBuffer::bHasFileIDs);
             if (capabilities->objectExchange)
                 parameters.SetUInt32Value(GetVolParmsInfoBuffer::kExtendedAttributes,
-                                          GetVolParmsInfoBuffer::bSupportsFSExchangeObjects);
+                    GetVolParmsInfoBuffer::bSupportsFSExchangeObjects);
             const quint32 count = std::min<quint32>(pb.ioReqCount(), GetVolParmsInfoBuffer::kSize);
             std::memcpy(buffer, parameters.RawAddress(), count);
             pb.SetUInt32Value(HIOParam::kActCount, count);
@@ -505,7 +512,7 @@ OSErr MacFileServices::PBHGetVolParmsSync(HIOParam& pb)
 OSErr MacFileServices::FSRefMakePath(const FSRef& ref, quint8* path, quint32 maxPathSize)
 {
     const QString name = QStringLiteral("FSRefMakePath");
-    const QStringList arguments = {DescribeRef(ref)};
+    const QStringList arguments = { DescribeRef(ref) };
     if (const auto injected = TakeInjectedResult(name))
         return Finish(name, arguments, static_cast<OSErr>(*injected));
     const QString itemPath = PathOfRef(ref);
@@ -525,7 +532,7 @@ OSErr MacFileServices::FSRefMakePath(const FSRef& ref, quint8* path, quint32 max
 OSErr MacFileServices::FSExchangeObjects(const FSRef& ref, const FSRef& destRef)
 {
     const QString name = QStringLiteral("FSExchangeObjects");
-    const QStringList arguments = {DescribeRef(ref), DescribeRef(destRef)};
+    const QStringList arguments = { DescribeRef(ref), DescribeRef(destRef) };
     Resolve(name, arguments);
     if (const auto injected = TakeInjectedResult(name))
         return Finish(name, arguments, static_cast<OSErr>(*injected));
@@ -539,7 +546,7 @@ OSErr MacFileServices::FSExchangeObjects(const FSRef& ref, const FSRef& destRef)
 OSErr MacFileServices::FSpExchangeFiles(const FSSpec& source, const FSSpec& dest)
 {
     const QString name = QStringLiteral("FSpExchangeFiles");
-    const QStringList arguments = {DescribeSpec(source), DescribeSpec(dest)};
+    const QStringList arguments = { DescribeSpec(source), DescribeSpec(dest) };
     Resolve(name, arguments);
     if (const auto injected = TakeInjectedResult(name))
         return Finish(name, arguments, static_cast<OSErr>(*injected));
@@ -554,10 +561,10 @@ OSErr MacFileServices::FSpExchangeFiles(const FSSpec& source, const FSSpec& dest
 }
 
 OSErr MacFileServices::FSGetCatalogInfo(const FSRef& ref, quint32 whichInfo, FSCatalogInfo* catalogInfo,
-                                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef)
+    HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef)
 {
     const QString name = QStringLiteral("FSGetCatalogInfo");
-    const QStringList arguments = {DescribeRef(ref), Selection(whichInfo)};
+    const QStringList arguments = { DescribeRef(ref), Selection(whichInfo) };
     Resolve(name, arguments);
     if (const auto injected = TakeInjectedResult(name))
         return Finish(name, arguments, static_cast<OSErr>(*injected));
@@ -590,7 +597,7 @@ OSErr MacFileServices::FSGetCatalogInfo(const FSRef& ref, quint32 whichInfo, FSC
 OSErr MacFileServices::FSSetCatalogInfo(const FSRef& ref, quint32 whichInfo, const FSCatalogInfo& catalogInfo)
 {
     const QString name = QStringLiteral("FSSetCatalogInfo");
-    const QStringList arguments = {DescribeRef(ref), Selection(whichInfo)};
+    const QStringList arguments = { DescribeRef(ref), Selection(whichInfo) };
     Resolve(name, arguments);
     if (const auto injected = TakeInjectedResult(name))
         return Finish(name, arguments, static_cast<OSErr>(*injected));
@@ -600,14 +607,14 @@ OSErr MacFileServices::FSSetCatalogInfo(const FSRef& ref, quint32 whichInfo, con
     return Finish(name, arguments, ApplyCatalogInfo(path, whichInfo, catalogInfo));
 }
 
-OSErr MacFileServices::FSMakeFSRefUnicode(const FSRef& parentRef, quint32 nameLength, const char16_t* name,
-                                          quint32 textEncodingHint, FSRef* newRef)
+OSErr MacFileServices::FSMakeFSRefUnicode(
+    const FSRef& parentRef, quint32 nameLength, const char16_t* name, quint32 textEncodingHint, FSRef* newRef)
 {
     const QString service = QStringLiteral("FSMakeFSRefUnicode");
     const QString childName = name != nullptr && nameLength <= 255
         ? QString::fromUtf16(name, static_cast<qsizetype>(nameLength))
         : QString();
-    const QStringList arguments = {DescribeRef(parentRef), childName};
+    const QStringList arguments = { DescribeRef(parentRef), childName };
     Resolve(service, arguments);
     if (const auto injected = TakeInjectedResult(service))
         return Finish(service, arguments, static_cast<OSErr>(*injected));
@@ -624,11 +631,11 @@ OSErr MacFileServices::FSMakeFSRefUnicode(const FSRef& parentRef, quint32 nameLe
     return Finish(service, arguments, noErr);
 }
 
-OSErr MacFileServices::FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint16* actualVolume, quint32 whichInfo,
-                                       void* info, HFSUniStr255* volumeName, FSRef* rootDirectory)
+OSErr MacFileServices::FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint16* actualVolume,
+    quint32 whichInfo, void* info, HFSUniStr255* volumeName, FSRef* rootDirectory)
 {
     const QString name = QStringLiteral("FSGetVolumeInfo");
-    const QStringList arguments = {QString::number(volume), QString::number(volumeIndex)};
+    const QStringList arguments = { QString::number(volume), QString::number(volumeIndex) };
     Resolve(name, arguments);
     if (const auto injected = TakeInjectedResult(name))
         return Finish(name, arguments, static_cast<OSErr>(*injected));
@@ -647,7 +654,7 @@ OSErr MacFileServices::FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint1
 OSErr MacFileServices::FSpMakeFSRef(const FSSpec& source, FSRef* newRef)
 {
     const QString name = QStringLiteral("FSpMakeFSRef");
-    const QStringList arguments = {DescribeSpec(source)};
+    const QStringList arguments = { DescribeSpec(source) };
     Resolve(name, arguments);
     if (const auto injected = TakeInjectedResult(name))
         return Finish(name, arguments, static_cast<OSErr>(*injected));
@@ -670,7 +677,7 @@ OSErr MacFileServices::FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArr
     const int length = fileName.isEmpty() ? 0 : static_cast<quint8>(fileName.at(0));
     const QByteArray nameBytes = fileName.mid(1, length);
     const QString name = QString::fromLocal8Bit(nameBytes);
-    const QStringList arguments = {QString::number(vRefNum), QString::number(dirID), name};
+    const QStringList arguments = { QString::number(vRefNum), QString::number(dirID), name };
     Resolve(service, arguments);
     if (const auto injected = TakeInjectedResult(service))
         return Finish(service, arguments, static_cast<OSErr>(*injected));
@@ -717,7 +724,7 @@ void MacFileServices::ShowMessageBox(const QString& text)
         QMutexLocker lock(&s.mutex);
         handler = s.messageBoxHandler;
     }
-    Record({QStringLiteral("MessageBox"), {text}, 0, true});
+    Record({ QStringLiteral("MessageBox"), { text }, 0, true });
     if (handler)
         handler(text);
     else
@@ -803,7 +810,7 @@ void MacFileServices::InjectFailure(const QString& name, int result, int occurre
 {
     State& s = TheState();
     QMutexLocker lock(&s.mutex);
-    s.faults.append({name, std::max(1, occurrence), result});
+    s.faults.append({ name, std::max(1, occurrence), result });
 }
 
 void MacFileServices::SetUnresolvable(const QString& name, bool unresolvable)

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 
@@ -19,10 +18,10 @@ using OSErr = qint16;
 // One call made to the file stand-ins, kept so tests can check which means an operation chose.
 struct MacFileCall
 {
-    QString name;          // the service's name ("FSExchangeObjects"), "MoveFileTo" or "MessageBox"
+    QString name; // the service's name ("FSExchangeObjects"), "MoveFileTo" or "MessageBox"
     QStringList arguments; // readable: paths, selections as "0x1F23", message texts
-    int result = 0;        // the result returned (the error number for MoveFileTo)
-    bool resolved = true;  // false: the service could not be found and nothing ran
+    int result = 0; // the result returned (the error number for MoveFileTo)
+    bool resolved = true; // false: the service could not be found and nothing ran
 };
 
 // Linux stand-ins for the Mac OS X file services the file layer calls by name. Each keeps the
@@ -48,16 +47,16 @@ class MacFileServices
 public:
     // Result codes.
     static constexpr OSErr noErr = 0;
-    static constexpr OSErr nsvErr = -35;       // no such volume
-    static constexpr OSErr ioErr = -36;        // input/output error
-    static constexpr OSErr bdNamErr = -37;     // bad name
-    static constexpr OSErr fnfErr = -43;       // file not found
-    static constexpr OSErr wPrErr = -44;       // volume is read-only
-    static constexpr OSErr fBsyErr = -47;      // file is busy
-    static constexpr OSErr dupFNErr = -48;     // an entry of that name exists
-    static constexpr OSErr paramErr = -50;     // bad parameter (also a reference naming nothing)
-    static constexpr OSErr permErr = -54;      // permission denied
-    static constexpr OSErr dirNFErr = -120;    // folder not found
+    static constexpr OSErr nsvErr = -35; // no such volume
+    static constexpr OSErr ioErr = -36; // input/output error
+    static constexpr OSErr bdNamErr = -37; // bad name
+    static constexpr OSErr fnfErr = -43; // file not found
+    static constexpr OSErr wPrErr = -44; // volume is read-only
+    static constexpr OSErr fBsyErr = -47; // file is busy
+    static constexpr OSErr dupFNErr = -48; // an entry of that name exists
+    static constexpr OSErr paramErr = -50; // bad parameter (also a reference naming nothing)
+    static constexpr OSErr permErr = -54; // permission denied
+    static constexpr OSErr dirNFErr = -120; // folder not found
     static constexpr OSErr wrgVolTypErr = -123; // the volume does not offer the operation
     static constexpr OSErr diffVolErr = -1303; // the files are on different volumes
 
@@ -69,12 +68,12 @@ public:
     static OSErr FSExchangeObjects(const FSRef& ref, const FSRef& destRef);
     static OSErr FSpExchangeFiles(const FSSpec& source, const FSSpec& dest);
     static OSErr FSGetCatalogInfo(const FSRef& ref, quint32 whichInfo, FSCatalogInfo* catalogInfo,
-                                  HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
+        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
     static OSErr FSSetCatalogInfo(const FSRef& ref, quint32 whichInfo, const FSCatalogInfo& catalogInfo);
     static OSErr FSMakeFSRefUnicode(const FSRef& parentRef, quint32 nameLength, const char16_t* name,
-                                    quint32 textEncodingHint, FSRef* newRef);
+        quint32 textEncodingHint, FSRef* newRef);
     static OSErr FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint16* actualVolume, quint32 whichInfo,
-                                 void* info, HFSUniStr255* volumeName, FSRef* rootDirectory);
+        void* info, HFSUniStr255* volumeName, FSRef* rootDirectory);
     static OSErr FSpMakeFSRef(const FSSpec& source, FSRef* newRef);
     // fileName is a length-prefixed name (a length byte, then that many bytes; may be empty).
     static OSErr FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* spec);

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -105,11 +104,10 @@ void RestoreCatalogInfo(const FolderItem& item, const FSCatalogInfo& info)
     try {
         const FSRef ref(item);
         MacFileServices::FSSetCatalogInfo(ref, kSwapCatalogSelection, info);
-    } catch (const RuntimeException&) {
-    }
+    } catch (const RuntimeException&) { }
 }
 
-}  // namespace
+} // namespace
 
 void FileManager::Exchange(const FolderItem& f, const FolderItem& g)
 {
@@ -194,10 +192,12 @@ void FileManager::Swap(const FolderItem& f, const FolderItem& g)
     {
         const FSRef fRef(f);
         const FSRef gRef(g);
-        OSErr err = MacFileServices::FSGetCatalogInfo(fRef, kSwapCatalogSelection, &fInfo, nullptr, nullptr, nullptr);
+        OSErr err = MacFileServices::FSGetCatalogInfo(
+            fRef, kSwapCatalogSelection, &fInfo, nullptr, nullptr, nullptr);
         if (err != MacFileServices::noErr)
             throw MacOSException(QStringLiteral("FSGetCatalogInfo"), err);
-        err = MacFileServices::FSGetCatalogInfo(gRef, kSwapCatalogSelection, &gInfo, nullptr, nullptr, nullptr);
+        err = MacFileServices::FSGetCatalogInfo(
+            gRef, kSwapCatalogSelection, &gInfo, nullptr, nullptr, nullptr);
         if (err != MacFileServices::noErr)
             throw MacOSException(QStringLiteral("FSGetCatalogInfo"), err);
     }
@@ -210,7 +210,7 @@ void FileManager::Swap(const FolderItem& f, const FolderItem& g)
     }
     if (t.IsNil() || t.Exists())
         throw RuntimeException(QStringLiteral("Unable to create temp file (parent folder ")
-                               + f.Parent().AbsolutePath() + QLatin1Char(')'));
+            + f.Parent().AbsolutePath() + QLatin1Char(')'));
 
     SwapMoves moves;
     moves.Move(f, t);
@@ -249,7 +249,7 @@ FolderItem FileManager::CreateTempFile(const FolderItem& folder)
         if (t.IsNil())
             return FolderItem();
         const int fd = ::open(QFile::encodeName(t.AbsolutePath()).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             return t;

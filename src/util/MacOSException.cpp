@@ -3,5 +3,4 @@
 MacOSException::MacOSException(const QString& functionName, qint32 osError)
     : pOSError(osError)
     , pFunctionName(functionName)
-{
-}
+{ }

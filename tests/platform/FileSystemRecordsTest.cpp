@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace FileTestHelpers;
@@ -39,14 +38,18 @@ protected:
 
 TEST_F(FileSystemRecordsTest, RecordsHaveThePublishedSizesAndStartZero)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         MemoryBlock block;
         int size;
     } cases[] = {
-        {"FSCatalogInfo", FSCatalogInfo(), 144}, {"FSRef", FSRef(), 80},
-        {"FSSpec", FSSpec(), 70},               {"GetVolParmsInfoBuffer", GetVolParmsInfoBuffer(), 32},
-        {"HFSUniStr255", HFSUniStr255(), 512},  {"HIOParam", HIOParam(), 50},
+        { "FSCatalogInfo", FSCatalogInfo(), 144 },
+        { "FSRef", FSRef(), 80 },
+        { "FSSpec", FSSpec(), 70 },
+        { "GetVolParmsInfoBuffer", GetVolParmsInfoBuffer(), 32 },
+        { "HFSUniStr255", HFSUniStr255(), 512 },
+        { "HIOParam", HIOParam(), 50 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.block.Size(), c.size) << c.name;
@@ -71,7 +74,7 @@ TEST_F(FileSystemRecordsTest, FieldsReadBackWithTheirSignAndLength)
     EXPECT_EQ(name.RBString(), QString());
     name.SetString(QStringLiteral("Résumé ☃.rlt"));
     EXPECT_EQ(name.RBString(), QStringLiteral("Résumé ☃.rlt"));
-    name.SetUInt16Value(HFSUniStr255::kLength, 0xFFFF);  // a length past the record reads as 255 units
+    name.SetUInt16Value(HFSUniStr255::kLength, 0xFFFF); // a length past the record reads as 255 units
     EXPECT_EQ(name.RBString().size(), 255);
 
     FSCatalogInfo info;
@@ -80,7 +83,8 @@ TEST_F(FileSystemRecordsTest, FieldsReadBackWithTheirSignAndLength)
 
 TEST_F(FileSystemRecordsTest, ReferencesAndSpecificationsNameTheirItems)
 {
-    const FolderItem cases[] = {Item("folder/inner/file.qiz"), Item("folder/inner"), FolderItem(QStringLiteral("/"))};
+    const FolderItem cases[]
+        = { Item("folder/inner/file.qiz"), Item("folder/inner"), FolderItem(QStringLiteral("/")) };
     for (const FolderItem& item : cases) {
         SCOPED_TRACE(item.AbsolutePath().toStdString());
         const FSRef ref(item);
@@ -115,7 +119,8 @@ TEST_F(FileSystemRecordsTest, NilItemsStandForTheProgramsFolder)
     EXPECT_EQ(static_cast<FolderItem>(FSSpec(FolderItem())), application);
     // A nil specification or reference gives the default folder.
     EXPECT_EQ(FSRef(static_cast<const FSSpec*>(nullptr)).Path(), QDir::currentPath());
-    EXPECT_EQ(static_cast<FolderItem>(FSSpec(static_cast<const FSRef*>(nullptr))), FolderItem(QDir::currentPath()));
+    EXPECT_EQ(
+        static_cast<FolderItem>(FSSpec(static_cast<const FSRef*>(nullptr))), FolderItem(QDir::currentPath()));
 }
 
 TEST_F(FileSystemRecordsTest, AnItemThatDoesNotExistYet)
@@ -144,13 +149,14 @@ TEST_F(FileSystemRecordsTest, FailedCallsRaiseAndMissingServicesEndQuietly)
     const FolderItem file = Item("folder/inner/file.qiz");
     const FSSpec spec(file);
     const FSRef ref(file);
-    const struct {
+    const struct
+    {
         const char* service;
         std::function<MemoryBlock()> make;
     } cases[] = {
-        {"FSpMakeFSRef", [&] { return FSRef(&spec); }},
-        {"FSMakeFSSpec", [&] { return FSSpec(file); }},
-        {"FSGetCatalogInfo", [&] { return FSSpec(&ref); }},
+        { "FSpMakeFSRef", [&] { return FSRef(&spec); } },
+        { "FSMakeFSSpec", [&] { return FSSpec(file); } },
+        { "FSGetCatalogInfo", [&] { return FSSpec(&ref); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);
@@ -200,11 +206,11 @@ TEST_F(FileSystemRecordsTest, AFailedNameReadShowsItsMessage)
     MacFileServices::ClearCalls();
     ASSERT_EQ(static_cast<FolderItem>(ref), file);
     // The item's own name is read last, after the folders above it.
-    const int lastRead = static_cast<int>(MacFileServices::CallNames({"FSGetCatalogInfo"}).size());
+    const int lastRead = static_cast<int>(MacFileServices::CallNames({ "FSGetCatalogInfo" }).size());
     MacFileServices::InjectFailure(QStringLiteral("FSGetCatalogInfo"), MacFileServices::fnfErr, lastRead);
 
     EXPECT_TRUE(static_cast<FolderItem>(ref).IsNil());
-    EXPECT_EQ(shown, QStringList({"FSGetCatalogInfo returned error -43."}));
+    EXPECT_EQ(shown, QStringList({ "FSGetCatalogInfo returned error -43." }));
 
     // A specification of a volume that is not mounted gives nil without a message.
     FSSpec unknownVolume;
@@ -214,4 +220,4 @@ TEST_F(FileSystemRecordsTest, AFailedNameReadShowsItsMessage)
     EXPECT_EQ(shown.size(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,11 @@
 #include "platform/FolderItem.h"
+
 #include "platform/MacFileServices.h"
 #include "support/FileTestHelpers.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,13 +39,14 @@ TEST_F(FolderItemTest, NamesParentsAndChildren)
     EXPECT_EQ(folder.Child(QStringLiteral("a.qiz")), Item("a.qiz"));
     EXPECT_EQ(FolderItem(dir.path() + "/./x/../a.qiz"), Item("a.qiz"));
     EXPECT_TRUE(FolderItem(QStringLiteral("/")).Parent().IsNil());
-    EXPECT_EQ(FolderItem(QStringLiteral("/")).Child(QStringLiteral("tmp")).AbsolutePath(), QStringLiteral("/tmp"));
+    EXPECT_EQ(
+        FolderItem(QStringLiteral("/")).Child(QStringLiteral("tmp")).AbsolutePath(), QStringLiteral("/tmp"));
     EXPECT_TRUE(FolderItem(QString()).IsNil());
     EXPECT_TRUE(FolderItem().Parent().IsNil());
     EXPECT_FALSE(FolderItem().Exists());
 
     // A child is a name inside the folder, never a path that leaves it.
-    for (const char* name : {"", ".", "..", "a/b", "../a.qiz"})
+    for (const char* name : { "", ".", "..", "a/b", "../a.qiz" })
         EXPECT_TRUE(folder.Child(QString::fromUtf8(name)).IsNil()) << name;
     EXPECT_TRUE(folder.Child(QStringLiteral("a") + QChar(u'\0')).IsNil());
     EXPECT_TRUE(FolderItem().Child(QStringLiteral("a")).IsNil());
@@ -71,14 +72,15 @@ TEST_F(FolderItemTest, VolumeAndFolderNumbers)
 
 TEST_F(FolderItemTest, MovesNeverReplaceAnExistingEntry)
 {
-    const struct {
+    const struct
+    {
         const char* from;
         const char* to;
         int error;
     } cases[] = {
-        {"a.qiz", "b.qiz", EEXIST},
-        {"missing", "c.qiz", ENOENT},
-        {"a.qiz", "c.qiz", 0},
+        { "a.qiz", "b.qiz", EEXIST },
+        { "missing", "c.qiz", ENOENT },
+        { "a.qiz", "c.qiz", 0 },
     };
     for (const auto& c : cases) {
         FolderItem item = Item(c.from);
@@ -88,8 +90,8 @@ TEST_F(FolderItemTest, MovesNeverReplaceAnExistingEntry)
     EXPECT_EQ(ReadFile(dir.filePath("b.qiz")), "b");
     EXPECT_EQ(ReadFile(dir.filePath("c.qiz")), "a");
     EXPECT_EQ(Mode(dir.filePath("c.qiz")), 0640);
-    EXPECT_EQ(EntryNames(dir.path()), QStringList({"b.qiz", "c.qiz"}));
-    EXPECT_EQ(MacFileServices::CallNames(), QStringList({"MoveFileTo", "MoveFileTo", "MoveFileTo"}));
+    EXPECT_EQ(EntryNames(dir.path()), QStringList({ "b.qiz", "c.qiz" }));
+    EXPECT_EQ(MacFileServices::CallNames(), QStringList({ "MoveFileTo", "MoveFileTo", "MoveFileTo" }));
 }
 
 TEST_F(FolderItemTest, MovesToAnotherDeviceCopyThenRemove)
@@ -121,10 +123,11 @@ TEST_F(FolderItemTest, MovesToAnotherDeviceCopyThenRemove)
 TEST_F(FolderItemTest, Delete)
 {
     QDir(dir.path()).mkpath(QStringLiteral("full/inside"));
-    const struct {
+    const struct
+    {
         const char* name;
         int error;
-    } cases[] = {{"a.qiz", 0}, {"full/inside", 0}, {"full/inside", ENOENT}, {"missing", ENOENT}};
+    } cases[] = { { "a.qiz", 0 }, { "full/inside", 0 }, { "full/inside", ENOENT }, { "missing", ENOENT } };
     for (const auto& c : cases) {
         FolderItem item = Item(c.name);
         item.Delete();
@@ -138,4 +141,4 @@ TEST_F(FolderItemTest, Delete)
     EXPECT_EQ(ReadFile(dir.filePath("full/kept")), "kept");
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -32,7 +31,7 @@ bool Stat(const QString& path, struct stat* meta)
     return ::lstat(QFile::encodeName(path).constData(), meta) == 0;
 }
 
-}  // namespace
+} // namespace
 
 int Mode(const QString& path)
 {
@@ -62,7 +61,8 @@ time_t ModificationTime(const QString& path)
 
 QStringList EntryNames(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-}  // namespace FileTestHelpers
+} // namespace FileTestHelpers

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <ctime>
 
 // Small file helpers for tests that work inside a QTemporaryDir.
@@ -21,4 +20,4 @@ time_t ModificationTime(const QString& path);
 // The names in a folder, sorted, without "." and "..".
 QStringList EntryNames(const QString& folder);
 
-}  // namespace FileTestHelpers
+} // namespace FileTestHelpers

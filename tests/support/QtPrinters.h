@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <ostream>
 
 // Readable GoogleTest output for Qt values (instead of byte dumps). Include it in tests that

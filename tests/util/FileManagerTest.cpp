@@ -1,16 +1,16 @@
+#include "util/FileManager.h"
+
 #include "platform/FolderItem.h"
 #include "platform/FunctionNotFoundException.h"
 #include "platform/MacFileServices.h"
 #include "support/FileTestHelpers.h"
 #include "support/QtPrinters.h"
-#include "util/FileManager.h"
 #include "util/InvalidParameterException.h"
 #include "util/MacOSException.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
@@ -23,8 +23,12 @@ using Capabilities = MacFileServices::VolumeCapabilities;
 
 // The calls that show which means an exchange took.
 const QStringList kDecidingCalls = {
-    QStringLiteral("PBHGetVolParmsSync"), QStringLiteral("FSExchangeObjects"), QStringLiteral("FSpExchangeFiles"),
-    QStringLiteral("FSGetCatalogInfo"),   QStringLiteral("FSSetCatalogInfo"),  QStringLiteral("MoveFileTo"),
+    QStringLiteral("PBHGetVolParmsSync"),
+    QStringLiteral("FSExchangeObjects"),
+    QStringLiteral("FSpExchangeFiles"),
+    QStringLiteral("FSGetCatalogInfo"),
+    QStringLiteral("FSSetCatalogInfo"),
+    QStringLiteral("MoveFileTo"),
 };
 
 // What an exchange raised, in a form a table can hold.
@@ -75,7 +79,7 @@ protected:
         EXPECT_EQ(ReadFile(Path("target.rlt")), "old contents");
         EXPECT_EQ(Mode(Path("new.rlt")), 0600);
         EXPECT_EQ(Mode(Path("target.rlt")), 0644);
-        EXPECT_EQ(EntryNames(dir.path()), QStringList({"new.rlt", "target.rlt"}));
+        EXPECT_EQ(EntryNames(dir.path()), QStringList({ "new.rlt", "target.rlt" }));
     }
     void ExpectExchanged() const
     {
@@ -93,20 +97,21 @@ TEST_F(FileManagerTest, ExchangeRefusesNilOrMissingFiles)
 {
     const FolderItem nil;
     const FolderItem missing = Item(QStringLiteral("missing.rlt"));
-    const struct {
+    const struct
+    {
         FolderItem f;
         FolderItem g;
         const char* expected;
     } cases[] = {
-        {nil, nil, "FileManager.Exchange: f cannot be nil."},
-        {nil, G(), "FileManager.Exchange: f cannot be nil."},
-        {missing, nil, "FileManager.Exchange: f must exist."},
-        {F(), nil, "FileManager.Exchange: g cannot be nil."},
-        {F(), missing, "FileManager.Exchange: g must exist."},
+        { nil, nil, "FileManager.Exchange: f cannot be nil." },
+        { nil, G(), "FileManager.Exchange: f cannot be nil." },
+        { missing, nil, "FileManager.Exchange: f must exist." },
+        { F(), nil, "FileManager.Exchange: g cannot be nil." },
+        { F(), missing, "FileManager.Exchange: g must exist." },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Outcome([&] { FileManager::Exchange(c.f, c.g); }),
-                  QStringLiteral("InvalidParameterException ") + QString::fromUtf8(c.expected));
+            QStringLiteral("InvalidParameterException ") + QString::fromUtf8(c.expected));
     }
     EXPECT_TRUE(MacFileServices::CallNames().isEmpty());
     ExpectUntouched();
@@ -115,9 +120,10 @@ TEST_F(FileManagerTest, ExchangeRefusesNilOrMissingFiles)
 TEST_F(FileManagerTest, ExchangeTakesTheStrongestMeansAvailable)
 {
     const QString pb = QStringLiteral("PBHGetVolParmsSync");
-    const QStringList swap = {"FSGetCatalogInfo", "FSGetCatalogInfo", "MoveFileTo",      "MoveFileTo",
-                              "MoveFileTo",       "FSSetCatalogInfo", "FSSetCatalogInfo"};
-    const struct {
+    const QStringList swap = { "FSGetCatalogInfo", "FSGetCatalogInfo", "MoveFileTo", "MoveFileTo",
+        "MoveFileTo", "FSSetCatalogInfo", "FSSetCatalogInfo" };
+    const struct
+    {
         const char* name;
         std::optional<Capabilities> capabilities;
         QStringList unresolvable;
@@ -125,15 +131,15 @@ TEST_F(FileManagerTest, ExchangeTakesTheStrongestMeansAvailable)
         bool separateVolumes;
         QStringList expected;
     } cases[] = {
-        {"object exchange", std::nullopt, {}, 0, false, {pb, "FSExchangeObjects"}},
-        {"file exchange", Capabilities{false, true}, {}, 0, false, {pb, pb, "FSpExchangeFiles"}},
-        {"neither", Capabilities{false, false}, {}, 0, false, QStringList{pb, pb} + swap},
-        {"volume query fails", std::nullopt, {}, 2, false, QStringList{pb, pb} + swap},
-        {"object exchange missing", std::nullopt, {"FSExchangeObjects"}, 0, false,
-         {pb, "FSExchangeObjects", pb, "FSpExchangeFiles"}},
-        {"both exchanges missing", std::nullopt, {"FSExchangeObjects", "FSpExchangeFiles"}, 0, false,
-         QStringList{pb, "FSExchangeObjects", pb, "FSpExchangeFiles"} + swap},
-        {"different volumes", std::nullopt, {}, 0, true, swap},
+        { "object exchange", std::nullopt, {}, 0, false, { pb, "FSExchangeObjects" } },
+        { "file exchange", Capabilities { false, true }, {}, 0, false, { pb, pb, "FSpExchangeFiles" } },
+        { "neither", Capabilities { false, false }, {}, 0, false, QStringList { pb, pb } + swap },
+        { "volume query fails", std::nullopt, {}, 2, false, QStringList { pb, pb } + swap },
+        { "object exchange missing", std::nullopt, { "FSExchangeObjects" }, 0, false,
+            { pb, "FSExchangeObjects", pb, "FSpExchangeFiles" } },
+        { "both exchanges missing", std::nullopt, { "FSExchangeObjects", "FSpExchangeFiles" }, 0, false,
+            QStringList { pb, "FSExchangeObjects", pb, "FSpExchangeFiles" } + swap },
+        { "different volumes", std::nullopt, {}, 0, true, swap },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +147,8 @@ TEST_F(FileManagerTest, ExchangeTakesTheStrongestMeansAvailable)
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
         QDir(dir.path()).mkdir(QStringLiteral("other"));
-        const QString gName = c.separateVolumes ? QStringLiteral("other/target.rlt") : QStringLiteral("target.rlt");
+        const QString gName
+            = c.separateVolumes ? QStringLiteral("other/target.rlt") : QStringLiteral("target.rlt");
         WriteFile(Path("new.rlt"), "new contents", 0600);
         WriteFile(Path(gName), "old contents", 0644);
         if (c.separateVolumes)
@@ -158,7 +165,9 @@ TEST_F(FileManagerTest, ExchangeTakesTheStrongestMeansAvailable)
         EXPECT_EQ(ReadFile(Path(gName)), "new contents");
         EXPECT_EQ(Mode(Path("new.rlt")), 0600);
         EXPECT_EQ(Mode(Path(gName)), 0644);
-        EXPECT_EQ(EntryNames(dir.path()), QStringList({"new.rlt", "other"}) + (c.separateVolumes ? QStringList() : QStringList{"target.rlt"}));
+        EXPECT_EQ(EntryNames(dir.path()),
+            QStringList({ "new.rlt", "other" })
+                + (c.separateVolumes ? QStringList() : QStringList { "target.rlt" }));
     }
 }
 
@@ -166,13 +175,13 @@ TEST_F(FileManagerTest, NamesKeepTheirInformationWhileTheContentsMove)
 {
     const time_t day = 24 * 3600;
     const time_t base = 1500000000;
-    for (const bool exchangeServices : {true, false}) {
+    for (const bool exchangeServices : { true, false }) {
         SCOPED_TRACE(exchangeServices ? "exchange" : "swap");
         WriteFile(Path("new.rlt"), "new contents", 0640);
         WriteFile(Path("target.rlt"), "old contents", 0604);
         SetTimes(Path("new.rlt"), base + 1 * day, base + 2 * day);
         SetTimes(Path("target.rlt"), base + 3 * day, base + 4 * day);
-        MacFileServices::OverrideVolumeCapabilities(Capabilities{exchangeServices, exchangeServices});
+        MacFileServices::OverrideVolumeCapabilities(Capabilities { exchangeServices, exchangeServices });
 
         FileManager::Exchange(F(), G());
 
@@ -185,32 +194,34 @@ TEST_F(FileManagerTest, NamesKeepTheirInformationWhileTheContentsMove)
         EXPECT_EQ(ModificationTime(Path("target.rlt")), base + 2 * day);
         EXPECT_EQ(ReadFile(Path("new.rlt")), "old contents");
         EXPECT_EQ(ReadFile(Path("target.rlt")), "new contents");
-        EXPECT_EQ(EntryNames(dir.path()), QStringList({"new.rlt", "target.rlt"}));
+        EXPECT_EQ(EntryNames(dir.path()), QStringList({ "new.rlt", "target.rlt" }));
     }
 }
 
 TEST_F(FileManagerTest, AFailedSwapPutsBothFilesBack)
 {
-    const struct {
+    const struct
+    {
         const char* service;
-        int occurrence;  // 0: the service cannot be found
+        int occurrence; // 0: the service cannot be found
         int result;
         const char* expected;
     } cases[] = {
-        {"FSGetCatalogInfo", 1, -36, "MacOSException FSGetCatalogInfo -36"},
-        {"FSGetCatalogInfo", 2, -43, "MacOSException FSGetCatalogInfo -43"},
-        {"MoveFileTo", 1, EACCES, "RuntimeException FolderItem.MoveFileTo failed."},
-        {"MoveFileTo", 2, EACCES, "RuntimeException FolderItem.MoveFileTo failed."},
-        {"MoveFileTo", 3, EACCES, "RuntimeException FolderItem.MoveFileTo failed."},
-        {"FSSetCatalogInfo", 1, -54, "MacOSException FSSetCatalogInfo -54"},
-        {"FSSetCatalogInfo", 2, -54, "MacOSException FSSetCatalogInfo -54"},
-        {"FSGetCatalogInfo", 0, 0, "FunctionNotFoundException FSGetCatalogInfo"},
-        {"FSSetCatalogInfo", 0, 0, "FunctionNotFoundException FSSetCatalogInfo"},
+        { "FSGetCatalogInfo", 1, -36, "MacOSException FSGetCatalogInfo -36" },
+        { "FSGetCatalogInfo", 2, -43, "MacOSException FSGetCatalogInfo -43" },
+        { "MoveFileTo", 1, EACCES, "RuntimeException FolderItem.MoveFileTo failed." },
+        { "MoveFileTo", 2, EACCES, "RuntimeException FolderItem.MoveFileTo failed." },
+        { "MoveFileTo", 3, EACCES, "RuntimeException FolderItem.MoveFileTo failed." },
+        { "FSSetCatalogInfo", 1, -54, "MacOSException FSSetCatalogInfo -54" },
+        { "FSSetCatalogInfo", 2, -54, "MacOSException FSSetCatalogInfo -54" },
+        { "FSGetCatalogInfo", 0, 0, "FunctionNotFoundException FSGetCatalogInfo" },
+        { "FSSetCatalogInfo", 0, 0, "FunctionNotFoundException FSSetCatalogInfo" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 #%2").arg(QString::fromUtf8(c.service)).arg(c.occurrence).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 #%2").arg(QString::fromUtf8(c.service)).arg(c.occurrence).toStdString());
         MacFileServices::ResetForTesting();
-        MacFileServices::OverrideVolumeCapabilities(Capabilities{false, false});
+        MacFileServices::OverrideVolumeCapabilities(Capabilities { false, false });
         if (c.occurrence == 0)
             MacFileServices::SetUnresolvable(QString::fromUtf8(c.service));
         else
@@ -223,13 +234,14 @@ TEST_F(FileManagerTest, AFailedSwapPutsBothFilesBack)
 
 TEST_F(FileManagerTest, AFailedExchangeServiceChangesNothing)
 {
-    const struct {
+    const struct
+    {
         Capabilities capabilities;
         const char* service;
         const char* expected;
     } cases[] = {
-        {{true, true}, "FSExchangeObjects", "MacOSException FSExchangeObjects -36"},
-        {{false, true}, "FSpExchangeFiles", "MacOSException FSpExchangeFiles -36"},
+        { { true, true }, "FSExchangeObjects", "MacOSException FSExchangeObjects -36" },
+        { { false, true }, "FSpExchangeFiles", "MacOSException FSpExchangeFiles -36" },
     };
     for (const auto& c : cases) {
         MacFileServices::ResetForTesting();
@@ -243,9 +255,12 @@ TEST_F(FileManagerTest, AFailedExchangeServiceChangesNothing)
 TEST_F(FileManagerTest, NilArgumentsOfTheLowerOperations)
 {
     const FolderItem nil;
-    EXPECT_EQ(Outcome([&] { FileManager::VolumeSupportsFSExchangeObjects(nil); }), QStringLiteral("NilObjectException "));
-    EXPECT_EQ(Outcome([&] { FileManager::VolumeSupportsFSpExchangeFiles(nil); }), QStringLiteral("NilObjectException "));
-    EXPECT_EQ(Outcome([&] { FileManager::ExchangeObjects(F(), nil); }), QStringLiteral("NilObjectException "));
+    EXPECT_EQ(Outcome([&] { FileManager::VolumeSupportsFSExchangeObjects(nil); }),
+        QStringLiteral("NilObjectException "));
+    EXPECT_EQ(Outcome([&] { FileManager::VolumeSupportsFSpExchangeFiles(nil); }),
+        QStringLiteral("NilObjectException "));
+    EXPECT_EQ(
+        Outcome([&] { FileManager::ExchangeObjects(F(), nil); }), QStringLiteral("NilObjectException "));
     EXPECT_EQ(Outcome([&] { FileManager::ExchangeFiles(nil, G()); }), QStringLiteral("NilObjectException "));
     EXPECT_EQ(Outcome([&] { FileManager::Swap(nil, nil); }), QStringLiteral("NilObjectException "));
     ExpectUntouched();
@@ -253,9 +268,9 @@ TEST_F(FileManagerTest, NilArgumentsOfTheLowerOperations)
 
 TEST_F(FileManagerTest, ExchangingAFileWithItselfBySwapFailsAndKeepsIt)
 {
-    MacFileServices::OverrideVolumeCapabilities(Capabilities{false, false});
+    MacFileServices::OverrideVolumeCapabilities(Capabilities { false, false });
     EXPECT_EQ(Outcome([&] { FileManager::Exchange(G(), G()); }),
-              QStringLiteral("RuntimeException FolderItem.MoveFileTo failed."));
+        QStringLiteral("RuntimeException FolderItem.MoveFileTo failed."));
     ExpectUntouched();
 }
 
@@ -266,7 +281,8 @@ TEST_F(FileManagerTest, TempFileNames)
     EXPECT_TRUE(FileManager::GetTempFile(Item(QStringLiteral("no such folder"))).IsNil());
 
     const FolderItem drawn = FileManager::GetTempFile(FolderItem(dir.path()));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Temp[0-9]{12}$")).match(drawn.Name()).hasMatch()) << qPrintable(drawn.Name());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Temp[0-9]{12}$")).match(drawn.Name()).hasMatch())
+        << qPrintable(drawn.Name());
     EXPECT_EQ(drawn.Parent(), FolderItem(dir.path()));
     EXPECT_FALSE(drawn.Exists());
 
@@ -279,29 +295,30 @@ TEST_F(FileManagerTest, TempFileNames)
 TEST_F(FileManagerTest, SwapSkipsTakenTempNames)
 {
     WriteFile(Path("Temp000000000001"), "someone else's file", 0644);
-    QList<quint64> draws = {1, 1, 2};
+    QList<quint64> draws = { 1, 1, 2 };
     FileManager::SetTempNumberSource([&draws] { return draws.isEmpty() ? quint64(3) : draws.takeFirst(); });
-    MacFileServices::OverrideVolumeCapabilities(Capabilities{false, false});
+    MacFileServices::OverrideVolumeCapabilities(Capabilities { false, false });
 
     FileManager::Exchange(F(), G());
 
     ExpectExchanged();
     EXPECT_EQ(ReadFile(Path("Temp000000000001")), "someone else's file");
     const QList<MacFileCall> calls = MacFileServices::Calls();
-    const auto firstMove = std::find_if(calls.begin(), calls.end(), [](const MacFileCall& call) { return call.name == "MoveFileTo"; });
+    const auto firstMove = std::find_if(
+        calls.begin(), calls.end(), [](const MacFileCall& call) { return call.name == "MoveFileTo"; });
     ASSERT_NE(firstMove, calls.end());
-    EXPECT_EQ(firstMove->arguments, QStringList({Path("new.rlt"), Path("Temp000000000002")}));
+    EXPECT_EQ(firstMove->arguments, QStringList({ Path("new.rlt"), Path("Temp000000000002") }));
 }
 
 TEST_F(FileManagerTest, SwapGivesUpWhenNoTempNameIsFree)
 {
     WriteFile(Path("Temp000000000007"), "someone else's file", 0644);
     FileManager::SetTempNumberSource([] { return quint64(7); });
-    MacFileServices::OverrideVolumeCapabilities(Capabilities{false, false});
+    MacFileServices::OverrideVolumeCapabilities(Capabilities { false, false });
 
     EXPECT_EQ(Outcome([&] { FileManager::Exchange(F(), G()); }),
-              QStringLiteral("RuntimeException Unable to create temp file (parent folder ") + dir.path() + ")");
-    EXPECT_TRUE(MacFileServices::CallNames({"MoveFileTo"}).isEmpty());
+        QStringLiteral("RuntimeException Unable to create temp file (parent folder ") + dir.path() + ")");
+    EXPECT_TRUE(MacFileServices::CallNames({ "MoveFileTo" }).isEmpty());
     EXPECT_EQ(ReadFile(Path("Temp000000000007")), "someone else's file");
     QFile::remove(Path("Temp000000000007"));
     ExpectUntouched();
@@ -310,7 +327,7 @@ TEST_F(FileManagerTest, SwapGivesUpWhenNoTempNameIsFree)
 TEST_F(FileManagerTest, CreateTempFileNeverTakesAnExistingName)
 {
     WriteFile(Path("Temp000000000005"), "keep me", 0644);
-    QList<quint64> draws = {5, 6};
+    QList<quint64> draws = { 5, 6 };
     FileManager::SetTempNumberSource([&draws] { return draws.isEmpty() ? quint64(5) : draws.takeFirst(); });
 
     const FolderItem made = FileManager::CreateTempFile(FolderItem(dir.path()));
@@ -331,7 +348,7 @@ TEST_F(FileManagerTest, CreateTempFileNeverTakesAnExistingName)
 // permissions when it replaces a file and private permissions when it is new.
 TEST_F(FileManagerTest, SaveThroughATempFile)
 {
-    for (const bool targetExists : {true, false}) {
+    for (const bool targetExists : { true, false }) {
         SCOPED_TRACE(targetExists ? "replacing" : "new");
         const FolderItem target = Item(QStringLiteral("class.rlt"));
         QFile::remove(target.AbsolutePath());
@@ -356,8 +373,8 @@ TEST_F(FileManagerTest, SaveThroughATempFile)
         }
         EXPECT_EQ(ReadFile(target.AbsolutePath()), "saved results");
         EXPECT_EQ(Mode(target.AbsolutePath()), targetExists ? 0664 : 0600);
-        EXPECT_EQ(EntryNames(dir.path()), QStringList({"class.rlt", "new.rlt", "target.rlt"}));
+        EXPECT_EQ(EntryNames(dir.path()), QStringList({ "class.rlt", "new.rlt", "target.rlt" }));
     }
 }
 
-}  // namespace
+} // namespace

@@ -7,27 +7,28 @@ namespace {
 
 TEST(ProgramExceptions, InvalidParameterMessages)
 {
-    const struct {
+    const struct
+    {
         const char* className;
         const char* method;
         const char* detail;
         const char* expected;
     } cases[] = {
-        {"FileManager", "Exchange", "f cannot be nil", "FileManager.Exchange: f cannot be nil."},
-        {"FileManager", "Exchange", "f must exist", "FileManager.Exchange: f must exist."},
-        {"FileManager", "Exchange", "g cannot be nil", "FileManager.Exchange: g cannot be nil."},
-        {"FileManager", "Exchange", "g must exist", "FileManager.Exchange: g must exist."},
-        {"", "", "", ".: ."},
+        { "FileManager", "Exchange", "f cannot be nil", "FileManager.Exchange: f cannot be nil." },
+        { "FileManager", "Exchange", "f must exist", "FileManager.Exchange: f must exist." },
+        { "FileManager", "Exchange", "g cannot be nil", "FileManager.Exchange: g cannot be nil." },
+        { "FileManager", "Exchange", "g must exist", "FileManager.Exchange: g must exist." },
+        { "", "", "", ".: ." },
     };
     for (const auto& c : cases) {
-        const InvalidParameterException e(QString::fromUtf8(c.className), QString::fromUtf8(c.method),
-                                          QString::fromUtf8(c.detail));
+        const InvalidParameterException e(
+            QString::fromUtf8(c.className), QString::fromUtf8(c.method), QString::fromUtf8(c.detail));
         EXPECT_EQ(e.Message(), QString::fromUtf8(c.expected));
         EXPECT_STREQ(e.what(), c.expected);
     }
     // The one-part form takes its message as it is.
     EXPECT_EQ(InvalidParameterException(QStringLiteral("no full stop added")).Message(),
-              QStringLiteral("no full stop added"));
+        QStringLiteral("no full stop added"));
 }
 
 TEST(ProgramExceptions, MacOSExceptionKeepsCodeAndNameButNoMessage)
@@ -45,4 +46,4 @@ TEST(ProgramExceptions, MacOSExceptionKeepsCodeAndNameButNoMessage)
     }
 }
 
-}  // namespace
+} // namespace
