@@ -55,6 +55,10 @@ private:
     QByteArray cachedDatabasePictureData; // the picture re-encoded at quality 768
 
 public:
+    // The picture decoded from mySoundMovieDAT on first use and kept; a null image when the
+    // bytes hold no picture, in which case the next call tries again.
+    QImage myPicture();
+
     // IDable: the type is not kept.
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;
