@@ -1,17 +1,103 @@
 #include "questions/resource.h"
 
 #include "questions/Movie.h"
+#include "util/DeletePool.h"
+#include "util/General.h"
+#include "util/RuntimeException.h"
+
+#include <QFile>
+
+#include <limits>
+
+namespace
+{
+
+constexpr int32_t kPictureQuality = 1023;
+constexpr int32_t kServerPictureQuality = 768;
+
+int32_t byteCount(const QByteArray& bytes)
+{
+    return bytes.size() > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                               : static_cast<int32_t>(bytes.size());
+}
+
+} // namespace
 
 resource::resource() = default;
 
 resource::~resource() = default;
 
+QString resource::writeTemporaryCopy() const
+{
+    // The name from the quiz only lends the file its extension; the file is created exclusively
+    // inside the program's private folder, whatever the name says.
+    std::unique_ptr<QFile> file = General::CreateTempFile(QStringLiteral("VK") + originalName);
+    if (!file)
+        return QString();
+    const QString path = file->fileName();
+    // Registered before writing, so that even a file left half written is deleted at quit.
+    DeletePool::Append(path);
+    const bool written = file->write(mySoundMovieDAT) == mySoundMovieDAT.size() && file->flush();
+    file->close();
+    if (!written) {
+        throw RuntimeException(QStringLiteral("resource.loadMovie: the movie could not be written to a temporary file (%1).")
+                                   .arg(file->errorString()));
+    }
+    return path;
+}
+
+void resource::loadMovie()
+{
+    const QString path = writeTemporaryCopy();
+    if (path.isEmpty())
+        return;
+    theSoundMovie = MovieOpener::Installed().OpenMovie(path, false);
+}
+
+std::shared_ptr<Movie> resource::mySoundMovie()
+{
+    if (!theSoundMovie)
+        loadMovie();
+    return theSoundMovie;
+}
+
+std::shared_ptr<Movie> resource::myEditableMovie()
+{
+    const QString path = writeTemporaryCopy();
+    if (path.isEmpty())
+        return nullptr;
+    return MovieOpener::Installed().OpenMovie(path, true);
+}
+
 QImage resource::myPicture()
 {
     // Decoded in memory: the bytes never pass through a file named after the attachment.
     if (thePicture.isNull())
-        thePicture.loadFromData(mySoundMovieDAT);
+        thePicture = General::StringToPicture(mySoundMovieDAT, originalName.isEmpty() ? name : originalName);
     return thePicture;
+}
+
+void resource::SetPicture(const QImage& picture, bool reencode)
+{
+    thePicture = picture;
+    if (reencode) {
+        mySoundMovieDAT = General::PictureToString(picture, kPictureQuality);
+        cachedDatabasePictureData = General::PictureToString(picture, kServerPictureQuality);
+    }
+}
+
+int32_t resource::Size()
+{
+    switch (type) {
+    case kPicture:
+        if (cachedDatabasePictureData.isEmpty())
+            cachedDatabasePictureData = General::PictureToString(myPicture(), kServerPictureQuality);
+        return byteCount(cachedDatabasePictureData);
+    case kSoundMovie:
+        return byteCount(mySoundMovieDAT);
+    default:
+        return 0;
+    }
 }
 
 int32_t resource::GetServerID() const

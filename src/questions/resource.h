@@ -54,10 +54,31 @@ private:
     std::shared_ptr<FormattedText> CachedTextFileStyled;
     QByteArray cachedDatabasePictureData; // the picture re-encoded at quality 768
 
+    // Writes the payload to a new temporary file named after originalName and returns its path,
+    // registered with the delete pool; empty when no file could be made.
+    QString writeTemporaryCopy() const;
+
 public:
+    // The movie opened from the payload on first use and kept. Each attempt that finds no movie
+    // yet writes the payload to a new temporary file; every such file goes to the delete pool.
+    // None when no temporary file could be made or the file holds no movie.
+    std::shared_ptr<Movie> mySoundMovie();
+    // Writes the payload to a temporary file and opens it as theSoundMovie.
+    void loadMovie();
+    // A new editable movie from a fresh temporary copy of the payload; the attachment keeps
+    // nothing of it. None when no copy could be made or it holds no movie.
+    std::shared_ptr<Movie> myEditableMovie();
+
     // The picture decoded from mySoundMovieDAT on first use and kept; a null image when the
     // bytes hold no picture, in which case the next call tries again.
     QImage myPicture();
+    // Replaces the picture; with reencode, also the payload (JPEG at quality 1023) and the
+    // server copy (quality 768) are made from it.
+    void SetPicture(const QImage& picture, bool reencode);
+
+    // The payload bytes that go to a results server: the server copy of a picture (made at
+    // quality 768 on first need and kept), the bytes of a sound or movie, 0 for other kinds.
+    int32_t Size();
 
     // IDable: the type is not kept.
     int32_t GetServerID() const override;

@@ -118,6 +118,24 @@ std::shared_ptr<studentRecord> Quiz::FindCanceledStudent(const QString& text, bo
     return nullptr;
 }
 
+int32_t Quiz::ResourceSize() const
+{
+    int64_t total = 0;
+    const auto add = [&total](const QList<std::shared_ptr<resource>>& attachments) {
+        for (const auto& attachment : attachments) {
+            if (attachment)
+                total += attachment->Size();
+        }
+    };
+    add(Resources);
+    for (int32_t i = 1; i <= QuestionCount(); ++i) {
+        if (Questions.at(i))
+            add(Questions.at(i)->resources);
+    }
+    return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                      : static_cast<int32_t>(total);
+}
+
 int32_t Quiz::GetServerID() const
 {
     return ServerID;

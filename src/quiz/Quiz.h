@@ -155,6 +155,10 @@ public:
     // name equals `text`, ignoring case; none when there is no such student.
     std::shared_ptr<studentRecord> FindCanceledStudent(const QString& text, bool byDirectoryName) const;
 
+    // The sum of the data sizes of the quiz's attachments and of every question's attachments
+    // (see resource::Size); pictures without a server copy get one made on the way.
+    int32_t ResourceSize() const;
+
     // IDable
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;

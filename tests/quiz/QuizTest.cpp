@@ -230,3 +230,21 @@ TEST(Quiz, PellidorURLIsTheServerIDInBase36ForType0)
         EXPECT_EQ(quiz.GetPellidorURL(), QString::fromUtf8(c.url)) << c.id << " " << c.type;
     }
 }
+
+TEST(Quiz, ResourceSizeAddsQuizAndQuestionAttachments)
+{
+    Quiz quiz;
+    EXPECT_EQ(quiz.ResourceSize(), 0);
+    const auto attach = [](QList<std::shared_ptr<resource>>& list, int32_t kind, qsizetype bytes) {
+        auto attachment = std::make_shared<resource>();
+        attachment->type = kind;
+        attachment->mySoundMovieDAT = QByteArray(bytes, 'x');
+        list.append(attachment);
+    };
+    attach(quiz.Resources, resource::kSoundMovie, 100);
+    attach(quiz.Resources, resource::kWebLink, 999);
+    attach(quiz.AddQuestion()->resources, resource::kSoundMovie, 20);
+    quiz.AddQuestion();
+    attach(quiz.AddQuestion()->resources, resource::kSoundMovie, 3);
+    EXPECT_EQ(quiz.ResourceSize(), 123);
+}
