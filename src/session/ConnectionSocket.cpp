@@ -376,6 +376,7 @@ bool ConnectionSocket::DoRead2()
                 DoErrorAbort();
             return true;
         }
+        ReserveBytes(QuizStreamDownloadThreshold);
         if (!IsReconnecting)
             myWindows.ConnectingDownloading(QuizStreamDownloadThreshold);
         Status = 3;

@@ -1,5 +1,7 @@
 #include "session/LineBuffer.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +15,33 @@ void LineBuffer::Append(const QByteArray& bytes)
         myScanned = 0;
     }
     myData.append(bytes);
+}
+
+int64_t LineBuffer::AppendFrom(QIODevice& device, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (myStart == myData.size() && myStart > 0) {
+        myData.clear();
+        myStart = 0;
+        myScanned = 0;
+    }
+    const qsizetype old = myData.size();
+    myData.resize(old + count);
+    const qint64 got = device.read(myData.data() + old, count);
+    myData.resize(old + std::max<qint64>(got, 0));
+    return std::max<qint64>(got, 0);
+}
+
+void LineBuffer::Reserve(int64_t count)
+{
+    if (myStart > 0) {
+        myData.remove(0, myStart);
+        myScanned -= myStart;
+        myStart = 0;
+    }
+    if (count > 0 && myData.capacity() < myData.size() + count)
+        myData.reserve(myData.size() + count);
 }
 
 void LineBuffer::Clear()
@@ -71,11 +100,13 @@ QByteArray LineBuffer::Take(int64_t count)
 {
     count = std::clamp<int64_t>(count, 0, Size());
     QByteArray taken;
-    if (myStart == 0 && count == myData.size()) {
-        // The usual case for a large block: hand over the storage instead of copying it.
+    if (myStart == 0 && count > 64 * 1024) {
+        // A large block at the front: hand over the storage instead of copying it, keeping only
+        // what came after it.
+        QByteArray rest = myData.mid(count);
+        myData.truncate(count);
         taken = std::move(myData);
-        myData = QByteArray();
-        myStart = 0;
+        myData = std::move(rest);
         myScanned = 0;
         return taken;
     }

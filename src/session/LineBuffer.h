@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 #include <cstdint>
 
 // The receive side of the session's line framing: bytes as they arrived, from which complete
@@ -15,6 +17,11 @@ public:
     static constexpr int64_t kMaxLineLength = 1024 * 1024;
 
     void Append(const QByteArray& bytes);
+    // Reads up to `count` bytes from the device straight into the buffer; returns how many came.
+    int64_t AppendFrom(QIODevice& device, int64_t count);
+    // Makes room for `count` more bytes (a block whose size was announced and checked), so they
+    // arrive without the buffer being copied as it grows and are taken without a copy.
+    void Reserve(int64_t count);
     void Clear();
 
     // Bytes received and not yet taken.

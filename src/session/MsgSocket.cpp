@@ -33,9 +33,7 @@ QString MsgSocket::ReadLine(bool peek)
 
 void MsgSocket::FillBuffer()
 {
-    const qint64 available = bytesAvailable();
-    if (available > 0)
-        myBuffer.Append(read(available));
+    myBuffer.AppendFrom(*this, bytesAvailable());
 }
 
 bool MsgSocket::HasLine()

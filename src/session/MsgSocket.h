@@ -37,6 +37,7 @@ protected:
     bool LineTooLong();
     int64_t ReceivedBytes() const { return myBuffer.Size(); }
     QByteArray TakeBytes(int64_t count) { return myBuffer.Take(count); }
+    void ReserveBytes(int64_t count) { myBuffer.Reserve(count); }
     void ClearReceived() { myBuffer.Clear(); }
     void SetLastErrorCode(int32_t code) { myLastErrorCode = code; }
 

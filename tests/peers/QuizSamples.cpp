@@ -31,6 +31,25 @@ QByteArray SampleQuizRecords(qint64 padding, const QString& studentName)
     return buffer.GetBinaryData(true);
 }
 
+QByteArray GeneratedQuizRecords(qint64 bytes)
+{
+    SmartWriteBuffer buffer;
+    buffer.writePacket(StringPacket(0, kSampleName));
+    // Letters from a fixed pseudo-random sequence: about as compressible as real text.
+    quint32 state = 12345;
+    QString text;
+    for (qint64 n = 0; buffer.GetBinaryDataLength() < bytes; ++n) {
+        text.clear();
+        for (int i = 0; i < 1000; ++i) {
+            state = state * 1103515245u + 12345u;
+            const int letter = static_cast<int>((state >> 16) % 27);
+            text.append(letter == 26 ? QChar(u' ') : QChar(u'a' + letter));
+        }
+        buffer.writePacket(StringPacket(1, text));
+    }
+    return buffer.GetBinaryData(true);
+}
+
 bool SampleQuizMatches(const Quiz& quiz)
 {
     return quiz.name == kSampleName;

@@ -71,6 +71,27 @@ TEST(LineBuffer, BlockThenLines)
     EXPECT_EQ(buffer.ReadLine(false), "DSHO:1");
 }
 
+TEST(LineBuffer, LargeBlockTakenWithoutLosingWhatFollows)
+{
+    // A block large enough to be handed over rather than copied, arriving in pieces after its
+    // announcement, with lines after it in the same arrival as its last piece.
+    QByteArray block(200 * 1024, 'b');
+    block[0] = 'B';
+    block[block.size() - 1] = 'E';
+    LineBuffer buffer;
+    buffer.Append("QSTR:204800,204800,nogzip\r\n" + block.left(1000));
+    EXPECT_EQ(buffer.ReadLine(false), "QSTR:204800,204800,nogzip");
+    buffer.Reserve(block.size());
+    buffer.Append(block.mid(1000, 100000));
+    buffer.Append(block.mid(101000) + "DSHO:1\r\nPSIN");
+    ASSERT_GE(buffer.Size(), block.size());
+    EXPECT_EQ(buffer.Take(block.size()), block);
+    EXPECT_EQ(buffer.ReadLine(false), "DSHO:1");
+    EXPECT_EQ(buffer.Size(), 4);
+    buffer.Append("\r\n");
+    EXPECT_EQ(buffer.ReadLine(false), "PSIN");
+}
+
 TEST(LineBuffer, OverlongLineIsReportedOnlyWithoutCrLf)
 {
     LineBuffer buffer;

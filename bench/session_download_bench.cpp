@@ -1,0 +1,81 @@
+// Time to download a quiz from the teacher's server over loopback, from the connection to the
+// open test, for generated quizzes of 1, 10 and 100 MB. The time per megabyte should stay flat
+// as the quiz grows: the block is counted while it arrives and copied out once.
+#include "peers/QuizSamples.h"
+#include "peers/ScriptedWindows.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "session/ConnectionSocket.h"
+#include "session/SessionRecords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <map>
+
+namespace {
+
+void EnsureApplication()
+{
+
+    static int argc = 1;
+    static char name[] = "session_download_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+// The "QSTR" line and compressed block of a generated quiz of about `megabytes` MB, made once.
+const QByteArray& Announcement(int megabytes)
+{
+    static std::map<int, QByteArray> made;
+    auto found = made.find(megabytes);
+    if (found == made.end()) {
+        const QByteArray raw = TestPeers::GeneratedQuizRecords(qint64(megabytes) * 1024 * 1024);
+        const QByteArray block = TestPeers::Compress(raw);
+        found = made.emplace(megabytes, "QSTR:" + QByteArray::number(block.size()) + ","
+                                            + QByteArray::number(raw.size()) + "\r\n" + block)
+                    .first;
+    }
+    return found->second;
+}
+
+void BM_DownloadQuiz(benchmark::State& state)
+{
+    EnsureApplication();
+    const int megabytes = static_cast<int>(state.range(0));
+    const QByteArray& announcement = Announcement(megabytes);
+    bool opened = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TestPeers::TeacherServer server;
+        server.QuizOverride = announcement;
+        TestPeers::ScriptedWindows windows;
+        windows.QuizChoices = {QStringLiteral("Q1")};
+        windows.Names = {{QStringLiteral("Ann"), QString()}};
+        ConnectionSocket session(windows);
+        session.Address = QStringLiteral("127.0.0.1");
+        session.Port = server.Port();
+        state.ResumeTiming();
+
+        session.Connect();
+        TestPeers::WaitFor([&] { return session.Status == 4 || session.Status < 0; }, 600000);
+        opened = opened && session.Status == 4;
+
+        state.PauseTiming();
+        session.abort();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * qint64(megabytes) * 1024 * 1024);
+    state.counters["time_per_MB"] = benchmark::Counter(
+        megabytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (!SessionRecords::CanReadQuiz())
+        state.SetLabel("transfer and decompression only: no quiz decoder in this build");
+    else if (!opened)
+        state.SetLabel("the quiz did not open");
+}
+
+BENCHMARK(BM_DownloadQuiz)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
