@@ -3,7 +3,6 @@
 #include "streams/BSpacket.h"
 #include "streams/SmartStream.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 
 #include <utility>
 
@@ -22,17 +21,15 @@ EvaluationEntry::EvaluationEntry(double minScore, QString message)
 {
 }
 
-void EvaluationEntry::WriteToStream(SmartStream* stream) const
+void EvaluationEntry::WriteToStream(SmartStream& stream) const
 {
-    if (!stream)
-        throw NilObjectException(QStringLiteral("EvaluationEntry.WriteToStream: stream is nil."));
 
     // Minimums with up to three decimals travel as whole numbers.
     BSpacket minimum(kCodeMinScore, BSpacket::kFourStrings);
     minimum.bString3 = General::Str(MinScore * 1000).toUtf8();
-    stream->writePacket(minimum);
+    stream.writePacket(minimum);
 
     BSpacket message(kCodeMessage, BSpacket::kFourStrings);
     message.bString3 = Message.toUtf8();
-    stream->writePacket(message);
+    stream.writePacket(message);
 }

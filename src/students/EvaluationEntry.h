@@ -17,6 +17,6 @@ public:
     QString Message;
 
     // The band's two records: 56 with MinScore x 1000 as number text, then 57 with the message,
-    // both in the third string of a four-string record. NilObjectException without a stream.
-    void WriteToStream(SmartStream* stream) const;
+    // both in the third string of a four-string record.
+    void WriteToStream(SmartStream& stream) const;
 };

@@ -4,7 +4,6 @@
 #include "streams/SmartStream.h"
 #include "util/General.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QStringList>
@@ -52,18 +51,16 @@ LDAPInfo::LDAPInfo() = default;
 
 LDAPInfo::~LDAPInfo() = default;
 
-void LDAPInfo::WriteToStream(SmartStream* stream) const
+void LDAPInfo::WriteToStream(SmartStream& stream) const
 {
-    if (!stream)
-        throw NilObjectException(QStringLiteral("LDAPInfo.WriteToStream: stream is nil."));
-    stream->writePacket(textPacket(kServerAddress, ServerAddress));
-    stream->writePacket(textPacket(kServerPort, General::Str(ServerPort)));
-    stream->writePacket(textPacket(kSearchBase, SearchBase));
-    stream->writePacket(booleanPacket(kUseSSL, UseSSL));
-    stream->writePacket(bytePacket(kSearchScope, SearchScope));
-    stream->writePacket(bytePacket(kNameOption, NameOption));
-    stream->writePacket(textPacket(kUserIDAttribute, UserIDAttribute));
-    stream->writePacket(booleanPacket(kRequireAuthentication, RequireAuthentication));
+    stream.writePacket(textPacket(kServerAddress, ServerAddress));
+    stream.writePacket(textPacket(kServerPort, General::Str(ServerPort)));
+    stream.writePacket(textPacket(kSearchBase, SearchBase));
+    stream.writePacket(booleanPacket(kUseSSL, UseSSL));
+    stream.writePacket(bytePacket(kSearchScope, SearchScope));
+    stream.writePacket(bytePacket(kNameOption, NameOption));
+    stream.writePacket(textPacket(kUserIDAttribute, UserIDAttribute));
+    stream.writePacket(booleanPacket(kRequireAuthentication, RequireAuthentication));
 }
 
 std::shared_ptr<LDAPInfo> LDAPInfo::MakeCopy() const

@@ -31,8 +31,8 @@ public:
     // The separator of the one-line form: grave accent, asterisk, apostrophe, commercial at.
     static const QString kFieldSeparator;
 
-    // Records 70 to 77, one per setting, in code order. NilObjectException without a stream.
-    void WriteToStream(SmartStream* stream) const;
+    // Records 70 to 77, one per setting, in code order.
+    void WriteToStream(SmartStream& stream) const;
     // A copy of the eight settings; the copy's cache is its own, empty.
     std::shared_ptr<LDAPInfo> MakeCopy() const;
     // The one-line form: address, port, scope, search base, name option, user-identifier

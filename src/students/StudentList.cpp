@@ -37,7 +37,7 @@ std::shared_ptr<StudentList> StudentList::MakeCopy() const
     return copy;
 }
 
-void StudentList::WriteToStream(SmartStream* /*stream*/) const
+void StudentList::WriteToStream(SmartStream& /*stream*/) const
 {
 }
 

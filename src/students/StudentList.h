@@ -28,7 +28,7 @@ public:
     // results server, so its server identifier is 0. NilObjectException on an empty element.
     std::shared_ptr<StudentList> MakeCopy() const;
     // Rosters travel in results records of other programs only: this writes nothing.
-    void WriteToStream(SmartStream* stream) const;
+    void WriteToStream(SmartStream& stream) const;
 
     // IDable: the type is not kept.
     int32_t GetServerID() const override;

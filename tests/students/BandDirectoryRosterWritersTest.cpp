@@ -14,7 +14,7 @@ namespace {
 QByteArray lineForm(const EvaluationEntry& band)
 {
     SmartWriteBuffer buffer;
-    band.WriteToStream(&buffer);
+    band.WriteToStream(buffer);
     return buffer.GetBinaryData(true);
 }
 
@@ -36,7 +36,7 @@ TEST(EvaluationEntryPackets, MinimumTravelsTimes1000AndTheMessageFollows)
     } cases[] = {{0.725, "725"}, {0.09, "90"}, {0, "0"}, {-12.5, "-12500"}, {90, "90000"}, {0.0005, "0.5"}};
     for (const auto& c : cases) {
         RecordingStream stream;
-        EvaluationEntry(c.minimum, QStringLiteral("Well done")).WriteToStream(&stream);
+        EvaluationEntry(c.minimum, QStringLiteral("Well done")).WriteToStream(stream);
         EXPECT_EQ(stream.Lines(),
                   QStringList({QStringLiteral("56 [||%1|]").arg(QLatin1String(c.text)),
                                QStringLiteral("57 [||Well done|]")}))
@@ -52,11 +52,6 @@ TEST(EvaluationEntryPackets, LineFormHasExactBytesAndKeepsLineEndsOfTheMessage)
               QByteArray("56\r\n3\r\n\r\n\r\n50000\r\n\r\n57\r\n3\r\n\r\n\r\na<13CHR><10CHR>b\r\n\r\n"));
 }
 
-TEST(EvaluationEntryPackets, MissingStreamIsANilObjectError)
-{
-    EXPECT_THROW(EvaluationEntry().WriteToStream(nullptr), NilObjectException);
-}
-
 TEST(LDAPInfoPackets, EightRecordsInCodeOrderWithTextsInTheFirstString)
 {
     LDAPInfo settings;
@@ -69,7 +64,7 @@ TEST(LDAPInfoPackets, EightRecordsInCodeOrderWithTextsInTheFirstString)
     settings.UserIDAttribute = QStringLiteral("sAMAccountName");
     settings.RequireAuthentication = false;
     RecordingStream stream;
-    settings.WriteToStream(&stream);
+    settings.WriteToStream(stream);
     EXPECT_EQ(stream.Lines(), QStringList({
                                   QStringLiteral("70 [ldap.school.test|||]"),
                                   QStringLiteral("71 [636|||]"),
@@ -80,13 +75,12 @@ TEST(LDAPInfoPackets, EightRecordsInCodeOrderWithTextsInTheFirstString)
                                   QStringLiteral("76 [sAMAccountName|||]"),
                                   QStringLiteral("77 b:0"),
                               }));
-    EXPECT_THROW(settings.WriteToStream(nullptr), NilObjectException);
 }
 
 TEST(LDAPInfoPackets, DefaultsHaveExactLineFormBytes)
 {
     SmartWriteBuffer buffer;
-    LDAPInfo().WriteToStream(&buffer);
+    LDAPInfo().WriteToStream(buffer);
     EXPECT_EQ(buffer.GetBinaryData(true), QByteArray("70\r\n3\r\n\r\n\r\n\r\n\r\n"
                                                      "71\r\n3\r\n389\r\n\r\n\r\n\r\n"
                                                      "72\r\n3\r\n\r\n\r\n\r\n\r\n"
@@ -227,7 +221,6 @@ TEST(StudentList, WriteToStreamWritesNothing)
     roster.Name = QStringLiteral("Class 4");
     roster.Students = {entry(QStringLiteral("Ann"))};
     RecordingStream stream;
-    roster.WriteToStream(&stream);
+    roster.WriteToStream(stream);
     EXPECT_TRUE(stream.packets.isEmpty());
-    roster.WriteToStream(nullptr);
 }
