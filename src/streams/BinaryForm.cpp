@@ -1,0 +1,103 @@
+#include "streams/BinaryForm.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+#include <bit>
+#include <cstring>
+
+namespace BinaryForm {
+
+namespace {
+
+// Reads exactly size bytes into buffer; false (buffer zeroed) when the stream ends first.
+bool readExactly(QIODevice& stream, char* buffer, qint64 size)
+{
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = stream.read(buffer + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (got == size)
+        return true;
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    return false;
+}
+
+}  // namespace
+
+void AppendInt32(QByteArray& out, int32_t value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void AppendInt8(QByteArray& out, int32_t value)
+{
+    out.append(static_cast<char>(static_cast<uint8_t>(value & 0xFF)));
+}
+
+void AppendBoolean(QByteArray& out, bool value)
+{
+    out.append(value ? '\x01' : '\x00');
+}
+
+void AppendDouble(QByteArray& out, double value)
+{
+    char bytes[8];
+    qToBigEndian(std::bit_cast<quint64>(value), bytes);
+    out.append(bytes, 8);
+}
+
+int32_t ReadInt32(QIODevice& stream)
+{
+    char bytes[4];
+    readExactly(stream, bytes, 4);
+    return qFromBigEndian<qint32>(bytes);
+}
+
+int32_t ReadInt8(QIODevice& stream)
+{
+    char byte = 0;
+    readExactly(stream, &byte, 1);
+    return static_cast<int8_t>(byte);
+}
+
+bool ReadBoolean(QIODevice& stream)
+{
+    char byte = 0;
+    readExactly(stream, &byte, 1);
+    return byte != 0;
+}
+
+double ReadDouble(QIODevice& stream)
+{
+    char bytes[8];
+    readExactly(stream, bytes, 8);
+    return std::bit_cast<double>(qFromBigEndian<quint64>(bytes));
+}
+
+QByteArray ReadBytes(QIODevice& stream, qint64 count)
+{
+    // Read in steps, so that a count larger than what a sequential stream holds never sets
+    // aside more memory than the bytes that actually arrive.
+    constexpr qint64 kStep = qint64(1) << 20;
+    QByteArray bytes;
+    while (bytes.size() < count) {
+        const qint64 want = qMin(kStep, count - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + want);
+        const qint64 n = stream.read(bytes.data() + at, want);
+        if (n <= 0) {
+            bytes.truncate(at);
+            break;
+        }
+        bytes.truncate(at + n);
+    }
+    return bytes;
+}
+
+}  // namespace BinaryForm

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+class QIODevice;
+
+// The primitive items of the binary record form, in the one byte order the family's files use:
+// multi-byte numbers (the Int32 and the 8-byte IEEE double) are big-endian. Everything that
+// writes or reads the binary form goes through here, so the order is fixed in this one place.
+//
+// Reading stops at the end of the stream the way the platform's byte stream does: an item cut
+// short by the end reads as 0 (false for a Boolean), and nothing fails.
+namespace BinaryForm {
+
+void AppendInt32(QByteArray& out, int32_t value);
+// The low 8 bits.
+void AppendInt8(QByteArray& out, int32_t value);
+// 1 for true, 0 for false.
+void AppendBoolean(QByteArray& out, bool value);
+void AppendDouble(QByteArray& out, double value);
+
+int32_t ReadInt32(QIODevice& stream);
+// Sign-extended: the byte 200 reads as -56.
+int32_t ReadInt8(QIODevice& stream);
+// Any byte but 0 is true.
+bool ReadBoolean(QIODevice& stream);
+double ReadDouble(QIODevice& stream);
+// Up to count bytes: fewer when the stream ends first.
+QByteArray ReadBytes(QIODevice& stream, qint64 count);
+
+}  // namespace BinaryForm
