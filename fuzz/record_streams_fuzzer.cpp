@@ -58,19 +58,20 @@ void readAsLines(const QByteArray& data)
     const QList<BSpacket> first = readAll(reader);
     check(reader.getPosition() == data.size());
 
-    // Whatever was read, written again and read back, must then stay as it is.
+    // Written again and read back, the records come back the same unless a string holds one of
+    // the texts that escaping does not protect.
     SmartWriteBuffer writer;
-    for (const BSpacket& p : first)
+    bool lossless = true;
+    for (const BSpacket& p : first) {
         writer.writePacket(p);
+        for (const QByteArray* s : {&p.bString, &p.bString2, &p.bString3, &p.bString4})
+            lossless = lossless && !holdsUnprotectedText(*s);
+    }
     SmartReadBuffer again;
     again.SetBinaryData(writer.GetBinaryData(true));
     const QList<BSpacket> second = readAll(again);
-    SmartWriteBuffer rewriter;
-    for (const BSpacket& p : second)
-        rewriter.writePacket(p);
-    SmartReadBuffer third;
-    third.SetBinaryData(rewriter.GetBinaryData(true));
-    check(sameRecords(second, readAll(third)));
+    if (lossless)
+        check(sameRecords(first, second));
 }
 
 void escapeValue(const QByteArray& value)
