@@ -42,12 +42,12 @@ FSRef::FSRef(const FolderItem& f)
     } catch (const RuntimeException&) { }
 }
 
-FSRef::FSRef(const FSSpec* spec)
+FSRef::FSRef(const FSSpec* fileSpec)
     : MemoryBlock(kSize)
 {
     const FSSpec empty;
     try {
-        const OSErr err = MacFileServices::FSpMakeFSRef(spec != nullptr ? *spec : empty, this);
+        const OSErr err = MacFileServices::FSpMakeFSRef(fileSpec != nullptr ? *fileSpec : empty, this);
         if (err != MacFileServices::noErr)
             throw MacOSException(QStringLiteral("FSpMakeFSRef"), err);
     } catch (const FunctionNotFoundException&) { }

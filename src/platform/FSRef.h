@@ -19,10 +19,10 @@ public:
     // holds the program. Every failure stays inside: the record then keeps its zero bytes (an item
     // that does not exist has no reference).
     explicit FSRef(const FolderItem& f);
-    // The reference of the item spec names; a nil spec stands for an empty specification. Raises
+    // The reference of the item fileSpec names; a nil fileSpec stands for an empty file record. Raises
     // MacOSException ("FSpMakeFSRef") for a failed call; a service that cannot be found leaves the
     // zero bytes.
-    explicit FSRef(const FSSpec* spec);
+    explicit FSRef(const FSSpec* fileSpec);
 
     // The item's path, or "" when it cannot be made.
     QString Path() const;
@@ -32,7 +32,7 @@ public:
     bool IsValid() const;
     // The item's name, or "".
     QString Name() const;
-    // Remakes this reference for f by way of its parent folder's specification. A nil or missing f
+    // Remakes this reference for f by way of its parent folder's file record. A nil or missing f
     // leaves the record as it was; every other failure stays inside.
     void AlternateConstructor(const FolderItem& f);
 };

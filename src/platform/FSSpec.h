@@ -7,7 +7,7 @@
 class FolderItem;
 class FSRef;
 
-// The older file specification (70 bytes): a volume number, the number of the folder that holds the
+// The older file record (FSSpec) (70 bytes): a volume number, the number of the folder that holds the
 // item and the item's name as a length byte and up to 63 bytes in the system's encoding. It can
 // name an item that does not exist yet.
 class FSSpec : public MemoryBlock
@@ -20,12 +20,12 @@ public:
     static constexpr int kMaxNameLength = 63;
 
     FSSpec();
-    // The specification of f; a nil f stands for the folder that holds the program. Raises
+    // The file record of f; a nil f stands for the folder that holds the program. Raises
     // MacOSException ("FSMakeFSSpec") for a result other than 0 and -43 (item not found: the
     // record then names an item that does not exist yet); a service that cannot be found leaves
     // the zero bytes.
     explicit FSSpec(const FolderItem& f);
-    // The specification of the item r names; a nil r gives the default folder. Raises
+    // The file record of the item r names; a nil r gives the default folder. Raises
     // MacOSException ("FSMakeFSSpec" or "FSGetCatalogInfo") for a failed call.
     explicit FSSpec(const FSRef* r);
 

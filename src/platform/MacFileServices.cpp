@@ -170,11 +170,11 @@ QString Selection(quint32 whichInfo)
         + QString::number(whichInfo, 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-// The path a specification names, or an error.
-OSErr PathOfSpec(const FSSpec& spec, QString* path)
+// The path a file record names, or an error.
+OSErr PathOfSpec(const FSSpec& fileSpec, QString* path)
 {
-    const qint16 vRefNum = static_cast<qint16>(spec.vRefNum());
-    const qint32 parID = spec.parID();
+    const qint16 vRefNum = static_cast<qint16>(fileSpec.vRefNum());
+    const qint32 parID = fileSpec.parID();
     if (parID == kAboveRootID) {
         *path = MacFileServices::VolumeRootOf(vRefNum);
         return path->isEmpty() ? MacFileServices::nsvErr : MacFileServices::noErr;
@@ -187,7 +187,7 @@ OSErr PathOfSpec(const FSSpec& spec, QString* path)
         if (folder.isEmpty())
             return MacFileServices::dirNFErr;
     }
-    const QString name = spec.Name();
+    const QString name = fileSpec.Name();
     if (name.isEmpty()) {
         *path = folder;
         return MacFileServices::noErr;
@@ -198,32 +198,32 @@ OSErr PathOfSpec(const FSSpec& spec, QString* path)
     return MacFileServices::noErr;
 }
 
-QString DescribeSpec(const FSSpec& spec)
+QString DescribeSpec(const FSSpec& fileSpec)
 {
     QString path;
-    if (PathOfSpec(spec, &path) == MacFileServices::noErr)
+    if (PathOfSpec(fileSpec, &path) == MacFileServices::noErr)
         return path;
     return QStringLiteral("<volume %1, folder %2, name \"%3\">")
-        .arg(spec.vRefNum())
-        .arg(spec.parID())
-        .arg(spec.Name());
+        .arg(fileSpec.vRefNum())
+        .arg(fileSpec.parID())
+        .arg(fileSpec.Name());
 }
 
-// Fills a specification for the item at path (which may not exist yet).
-OSErr FillSpec(const QString& path, FSSpec* spec)
+// Fills a file record for the item at path (which may not exist yet).
+OSErr FillSpec(const QString& path, FSSpec* fileSpec)
 {
-    spec->Clear();
-    spec->SetInt16Value(FSSpec::kVRefNum, MacFileServices::VolumeReferenceOf(path));
+    fileSpec->Clear();
+    fileSpec->SetInt16Value(FSSpec::kVRefNum, MacFileServices::VolumeReferenceOf(path));
     if (path == QLatin1String("/")) {
-        spec->SetInt32Value(FSSpec::kParID, kAboveRootID);
+        fileSpec->SetInt32Value(FSSpec::kParID, kAboveRootID);
         return MacFileServices::noErr;
     }
     const QByteArray name = QDir(path).dirName().toLocal8Bit();
     if (name.size() > FSSpec::kMaxNameLength)
         return MacFileServices::bdNamErr;
-    spec->SetInt32Value(FSSpec::kParID, MacFileServices::DirectoryIDOf(ParentPath(path)));
-    spec->SetUInt8Value(FSSpec::kName, static_cast<quint8>(name.size()));
-    spec->SetStringValue(FSSpec::kName + 1, name);
+    fileSpec->SetInt32Value(FSSpec::kParID, MacFileServices::DirectoryIDOf(ParentPath(path)));
+    fileSpec->SetUInt8Value(FSSpec::kName, static_cast<quint8>(name.size()));
+    fileSpec->SetStringValue(FSSpec::kName + 1, name);
     return MacFileServices::noErr;
 }
 
@@ -671,7 +671,7 @@ OSErr MacFileServices::FSpMakeFSRef(const FSSpec& source, FSRef* newRef)
     return Finish(name, arguments, noErr);
 }
 
-OSErr MacFileServices::FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* spec)
+OSErr MacFileServices::FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* fileSpec)
 {
     const QString service = QStringLiteral("FSMakeFSSpec");
     const int length = fileName.isEmpty() ? 0 : static_cast<quint8>(fileName.at(0));
@@ -681,7 +681,7 @@ OSErr MacFileServices::FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArr
     Resolve(service, arguments);
     if (const auto injected = TakeInjectedResult(service))
         return Finish(service, arguments, static_cast<OSErr>(*injected));
-    if (spec == nullptr || nameBytes.size() != length)
+    if (fileSpec == nullptr || nameBytes.size() != length)
         return Finish(service, arguments, paramErr);
     if (nameBytes.size() > FSSpec::kMaxNameLength || (!name.isEmpty() && !IsPlainName(name)))
         return Finish(service, arguments, bdNamErr);
@@ -707,7 +707,7 @@ OSErr MacFileServices::FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArr
             return Finish(service, arguments, dirNFErr);
         target = name.isEmpty() ? folder : JoinPath(folder, name);
     }
-    const OSErr err = FillSpec(target, spec);
+    const OSErr err = FillSpec(target, fileSpec);
     if (err != noErr)
         return Finish(service, arguments, err);
     struct stat meta = {};

@@ -27,7 +27,7 @@ struct MacFileCall
 // Linux stand-ins for the Mac OS X file services the file layer calls by name. Each keeps the
 // service's name, its arguments and the meaning of its result codes, and does the nearest real
 // thing here:
-// - a file reference (FSRef) names a path through a table of paths kept here; a specification
+// - a file reference (FSRef) names a path through a table of paths kept here; a file record
 //   (FSSpec) names a folder number and a name; volume numbers stand for devices and folder numbers
 //   for folders, both handed out here on first use;
 // - FSExchangeObjects and FSpExchangeFiles trade the two files' contents with
@@ -76,7 +76,7 @@ public:
         void* info, HFSUniStr255* volumeName, FSRef* rootDirectory);
     static OSErr FSpMakeFSRef(const FSSpec& source, FSRef* newRef);
     // fileName is a length-prefixed name (a length byte, then that many bytes; may be empty).
-    static OSErr FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* spec);
+    static OSErr FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* fileSpec);
 
     // A modal message box of the file records; shown through the installed handler, and recorded.
     static void ShowMessageBox(const QString& text);

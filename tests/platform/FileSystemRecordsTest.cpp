@@ -59,16 +59,16 @@ TEST_F(FileSystemRecordsTest, RecordsHaveThePublishedSizesAndStartZero)
 
 TEST_F(FileSystemRecordsTest, FieldsReadBackWithTheirSignAndLength)
 {
-    FSSpec spec;
-    spec.SetInt16Value(FSSpec::kVRefNum, -1);
-    EXPECT_EQ(spec.vRefNum(), -1);
+    FSSpec fileSpec;
+    fileSpec.SetInt16Value(FSSpec::kVRefNum, -1);
+    EXPECT_EQ(fileSpec.vRefNum(), -1);
 
     // The name is exactly the bytes counted by the length byte, at most 63.
-    spec.SetStringValue(FSSpec::kName + 1, QByteArray(63, 'n'));
-    spec.SetUInt8Value(FSSpec::kName, 3);
-    EXPECT_EQ(spec.Name(), QStringLiteral("nnn"));
-    spec.SetUInt8Value(FSSpec::kName, 200);
-    EXPECT_EQ(spec.Name(), QString(63, QLatin1Char('n')));
+    fileSpec.SetStringValue(FSSpec::kName + 1, QByteArray(63, 'n'));
+    fileSpec.SetUInt8Value(FSSpec::kName, 3);
+    EXPECT_EQ(fileSpec.Name(), QStringLiteral("nnn"));
+    fileSpec.SetUInt8Value(FSSpec::kName, 200);
+    EXPECT_EQ(fileSpec.Name(), QString(63, QLatin1Char('n')));
 
     HFSUniStr255 name;
     EXPECT_EQ(name.RBString(), QString());
@@ -93,15 +93,15 @@ TEST_F(FileSystemRecordsTest, ReferencesAndSpecificationsNameTheirItems)
         EXPECT_EQ(ref.Name(), item.Name());
         EXPECT_EQ(static_cast<FolderItem>(ref), item);
 
-        const FSSpec spec(item);
-        EXPECT_EQ(spec.vRefNum(), item.MacVRefNum());
-        EXPECT_EQ(spec.parID(), item.MacDirID());
-        EXPECT_EQ(spec.Name(), item.Name());
-        EXPECT_EQ(static_cast<FolderItem>(spec), item);
+        const FSSpec fileSpec(item);
+        EXPECT_EQ(fileSpec.vRefNum(), item.MacVRefNum());
+        EXPECT_EQ(fileSpec.parID(), item.MacDirID());
+        EXPECT_EQ(fileSpec.Name(), item.Name());
+        EXPECT_EQ(static_cast<FolderItem>(fileSpec), item);
 
         // Between the two kinds of record.
-        EXPECT_EQ(FSRef(&spec).Path(), item.AbsolutePath());
-        EXPECT_EQ(FSSpec(&ref).Bytes(), spec.Bytes());
+        EXPECT_EQ(FSRef(&fileSpec).Path(), item.AbsolutePath());
+        EXPECT_EQ(FSSpec(&ref).Bytes(), fileSpec.Bytes());
 
         FSRef again;
         again.AlternateConstructor(item);
@@ -117,7 +117,7 @@ TEST_F(FileSystemRecordsTest, NilItemsStandForTheProgramsFolder)
     const FolderItem application(QCoreApplication::applicationDirPath());
     EXPECT_EQ(FSRef(FolderItem()).Path(), application.AbsolutePath());
     EXPECT_EQ(static_cast<FolderItem>(FSSpec(FolderItem())), application);
-    // A nil specification or reference gives the default folder.
+    // A nil file record or reference gives the default folder.
     EXPECT_EQ(FSRef(static_cast<const FSSpec*>(nullptr)).Path(), QDir::currentPath());
     EXPECT_EQ(
         static_cast<FolderItem>(FSSpec(static_cast<const FSRef*>(nullptr))), FolderItem(QDir::currentPath()));
@@ -126,9 +126,9 @@ TEST_F(FileSystemRecordsTest, NilItemsStandForTheProgramsFolder)
 TEST_F(FileSystemRecordsTest, AnItemThatDoesNotExistYet)
 {
     const FolderItem missing = Item("folder/inner/later.rlt");
-    // The specification is valid and names the item; the reference fails quietly and names nothing.
-    const FSSpec spec(missing);
-    EXPECT_EQ(static_cast<FolderItem>(spec), missing);
+    // The file record is valid and names the item; the reference fails quietly and names nothing.
+    const FSSpec fileSpec(missing);
+    EXPECT_EQ(static_cast<FolderItem>(fileSpec), missing);
     const FSRef ref(missing);
     EXPECT_TRUE(ref.IsAllZero());
     EXPECT_FALSE(ref.IsValid());
@@ -147,14 +147,14 @@ TEST_F(FileSystemRecordsTest, AnItemThatDoesNotExistYet)
 TEST_F(FileSystemRecordsTest, FailedCallsRaiseAndMissingServicesEndQuietly)
 {
     const FolderItem file = Item("folder/inner/file.qiz");
-    const FSSpec spec(file);
+    const FSSpec fileSpec(file);
     const FSRef ref(file);
     const struct
     {
         const char* service;
         std::function<MemoryBlock()> make;
     } cases[] = {
-        { "FSpMakeFSRef", [&] { return FSRef(&spec); } },
+        { "FSpMakeFSRef", [&] { return FSRef(&fileSpec); } },
         { "FSMakeFSSpec", [&] { return FSSpec(file); } },
         { "FSGetCatalogInfo", [&] { return FSSpec(&ref); } },
     };
@@ -212,7 +212,7 @@ TEST_F(FileSystemRecordsTest, AFailedNameReadShowsItsMessage)
     EXPECT_TRUE(static_cast<FolderItem>(ref).IsNil());
     EXPECT_EQ(shown, QStringList({ "FSGetCatalogInfo returned error -43." }));
 
-    // A specification of a volume that is not mounted gives nil without a message.
+    // A file record of a volume that is not mounted gives nil without a message.
     FSSpec unknownVolume;
     unknownVolume.SetInt16Value(FSSpec::kVRefNum, 5);
     unknownVolume.SetInt32Value(FSSpec::kParID, 1);
