@@ -1,0 +1,23 @@
+#pragma once
+
+#include "util/Reporter.h"
+
+// The program's dialogs behind the reporter interface. With a window, a message or question is
+// a window-modal sheet of that window; without one, an application-modal box. Texts are always
+// shown as plain text: they may come from a peer or a quiz.
+class DialogReporter : public Reporter
+{
+public:
+    // A message with its explanation below it and one OK button (kGeneral_OK) as a sheet of
+    // window; without a window, one plain box with the message, a blank line and the
+    // explanation, and the platform's OK button.
+    void MessageBox(const QString& message, const QString& explanation, QObject* window) override;
+
+    // The question icon, the action button (default) and the cancel button (escape). True only
+    // for the action button; closing the dialog any other way, or losing its window, is false.
+    bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
+                     const QString& cancelCaption, QObject* window) override;
+
+    // Makes one DialogReporter, kept for the rest of the run, the program's reporter.
+    static void Install();
+};

@@ -1,0 +1,182 @@
+#include "util/gui/GeneralDialogs.h"
+
+#include "util/General.h"
+#include "util/LangConstants.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a test saw of the dialog before acting on it.
+struct Seen {
+    bool shown = false;
+    QString text;
+    QString informativeText;
+    QStringList buttons;
+    QString defaultButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+    bool allLabelsPlain = true;
+};
+
+// Once the dialog is up (checked on the next passes of the event loop, a bounded number of
+// times), records it and then acts on it.
+void whenDialogShows(Seen& seen, std::function<void(QMessageBox*)> act, int passesLeft = 1000)
+{
+    QTimer::singleShot(0, [&seen, act, passesLeft] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            seen.shown = true;
+            seen.text = box->text();
+            seen.informativeText = box->informativeText();
+            for (QAbstractButton* button : box->buttons())
+                seen.buttons.append(button->text());
+            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seen.icon = box->icon();
+            seen.modality = box->windowModality();
+            seen.parent = box->parentWidget();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (!label->text().isEmpty() && label->textFormat() != Qt::PlainText)
+                    seen.allLabelsPlain = false;
+            act(box);
+            return;
+        }
+        if (passesLeft > 0)
+            whenDialogShows(seen, act, passesLeft - 1);
+    });
+}
+
+QAbstractButton* buttonCaptioned(QMessageBox* box, const QString& caption)
+{
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+class DialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        window.show();
+    }
+    DialogReporter reporter;
+    QWidget window;
+};
+
+TEST_F(DialogsTest, MessageSheetOfAWindow)
+{
+    Seen seen;
+    whenDialogShows(seen, [](QMessageBox* box) { box->buttons().first()->click(); });
+    QLabel inside(&window);  // any widget of the window finds its window
+    reporter.MessageBox(QStringLiteral("<b>Time is up</b>"), QStringLiteral("Your answers were sent."), &inside);
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("<b>Time is up</b>"));
+    EXPECT_EQ(seen.informativeText, QStringLiteral("Your answers were sent."));
+    EXPECT_EQ(seen.buttons, QStringList{LangConstants::kGeneral_OK()});
+    EXPECT_EQ(seen.modality, Qt::WindowModal);
+    EXPECT_EQ(seen.parent, &window);
+    EXPECT_TRUE(seen.allLabelsPlain);
+}
+
+TEST_F(DialogsTest, PlainMessageBoxWithoutAWindow)
+{
+    const struct {
+        const char *message, *explanation, *shown;
+    } cases[] = {{"Title", "Details", "Title\n\nDetails"}, {"Title", "", "Title"}, {"", "Details", "Details"}};
+    for (const auto& c : cases) {
+        Seen seen;
+        whenDialogShows(seen, [](QMessageBox* box) { box->buttons().first()->click(); });
+        reporter.MessageBox(QString::fromUtf8(c.message), QString::fromUtf8(c.explanation), nullptr);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.text, QString::fromUtf8(c.shown));
+        EXPECT_TRUE(seen.informativeText.isEmpty());
+        EXPECT_EQ(seen.buttons.size(), 1);
+        EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+        EXPECT_EQ(seen.parent, nullptr);
+    }
+}
+
+TEST_F(DialogsTest, QuestionAnswersTrueOnlyForTheActionButton)
+{
+    const QString action = QStringLiteral("&Stop");
+    const QString cancel = LangConstants::kGeneral_Cancel();
+    const struct {
+        const char* how;
+        std::function<void(QMessageBox*)> act;
+        bool answer;
+    } cases[] = {
+        {"action", [&](QMessageBox* box) { buttonCaptioned(box, action)->click(); }, true},
+        {"cancel", [&](QMessageBox* box) { buttonCaptioned(box, cancel)->click(); }, false},
+        {"closed", [](QMessageBox* box) { box->close(); }, false},
+        {"rejected", [](QMessageBox* box) { box->reject(); }, false},
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        whenDialogShows(seen, c.act);
+        EXPECT_EQ(reporter.AskQuestion(QStringLiteral("Stop the quiz?"), QStringLiteral("You can resume later."),
+                                       action, cancel, &window),
+                  c.answer)
+            << c.how;
+        ASSERT_TRUE(seen.shown) << c.how;
+        EXPECT_EQ(seen.text, QStringLiteral("Stop the quiz?"));
+        EXPECT_EQ(seen.informativeText, QStringLiteral("You can resume later."));
+        EXPECT_EQ(seen.buttons.size(), 2);
+        EXPECT_TRUE(seen.buttons.contains(action));
+        EXPECT_TRUE(seen.buttons.contains(cancel));
+        EXPECT_EQ(seen.defaultButton, action);
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        EXPECT_EQ(seen.modality, Qt::WindowModal);
+        EXPECT_TRUE(seen.allLabelsPlain);
+    }
+
+    Seen seen;
+    whenDialogShows(seen, [&](QMessageBox* box) { buttonCaptioned(box, action)->click(); });
+    EXPECT_TRUE(reporter.AskQuestion(QStringLiteral("Leave?"), QString(), action, cancel, nullptr));
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+}
+
+TEST_F(DialogsTest, AWindowThatGoesAwayEndsItsSheet)
+{
+    auto* doomed = new QWidget;
+    doomed->show();
+    Seen seen;
+    whenDialogShows(seen, [doomed](QMessageBox*) { delete doomed; });
+    EXPECT_FALSE(reporter.AskQuestion(QStringLiteral("Stop?"), QString(), QStringLiteral("Stop"),
+                                      QStringLiteral("Cancel"), doomed));
+    EXPECT_TRUE(seen.shown);
+
+    auto* other = new QWidget;
+    other->show();
+    Seen seenMessage;
+    whenDialogShows(seenMessage, [other](QMessageBox*) { delete other; });
+    reporter.MessageBox(QStringLiteral("Gone"), QString(), other);
+    EXPECT_TRUE(seenMessage.shown);
+}
+
+TEST_F(DialogsTest, InstalledAsTheProgramsReporter)
+{
+    DialogReporter::Install();
+    EXPECT_NE(dynamic_cast<DialogReporter*>(General::CurrentReporter()), nullptr);
+    Seen seen;
+    whenDialogShows(seen, [](QMessageBox* box) { box->buttons().first()->click(); });
+    General::MessageBox(QStringLiteral("Through the module"), QString(), false, &window);
+    EXPECT_EQ(seen.text, QStringLiteral("Through the module"));
+    General::SetReporter(nullptr);
+}
+
+}  // namespace
