@@ -2,8 +2,7 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 
 // Without the desktop's player, a movie is the file that holds it.
 class PlainMovieOpener : public MovieOpener
@@ -26,8 +25,7 @@ std::shared_ptr<MovieOpener>& installedOpener()
 Movie::Movie(QString filePath, bool editable)
     : myFilePath(std::move(filePath))
     , myEditable(editable)
-{
-}
+{ }
 
 Movie::~Movie() = default;
 

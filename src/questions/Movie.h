@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 
 // A movie or sound opened from a file. The model only keeps it and hands it to whoever plays it;

@@ -4,8 +4,7 @@
 #include "util/LangConstants.h"
 #include "util/RuntimeException.h"
 
-namespace
-{
+namespace {
 
 constexpr qsizetype kChoiceSlots = questionRecord::kMaxChoices + 1;
 
@@ -18,8 +17,7 @@ constexpr qsizetype kChoiceSlots = questionRecord::kMaxChoices + 1;
                                    .arg(last));
 }
 
-template <typename List>
-const auto& checkedZeroBased(const List& list, int64_t k, const char* what)
+template <typename List> const auto& checkedZeroBased(const List& list, int64_t k, const char* what)
 {
     if (k < 0 || k >= list.size())
         throwOutOfBounds(what, k, 0, list.size() - 1);

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
 
@@ -24,7 +23,8 @@ class questionRecord : public IDable
 {
 public:
     // The question types as `questionType` numbers them.
-    enum QuestionType : int32_t {
+    enum QuestionType : int32_t
+    {
         kMultipleChoice = 1,
         kFillInTheBlank = 2,
         kEssay = 3,
@@ -43,7 +43,7 @@ public:
 
     QString question;
     int32_t questionType = 0; // 1 to 8; 0 until set
-    QStringList MCChoices;    // 27 entries; entry n is choice n; empty text: no choice
+    QStringList MCChoices; // 27 entries; entry n is choice n; empty text: no choice
     int32_t MCCorrectAnswer = 0;
     QString TACorrectAnswer;
     QString wrongAnswerExplanation;
@@ -51,10 +51,10 @@ public:
     QStringList moreCorrectAnswers;
     QList<std::shared_ptr<resource>> resources;
     double pointValue = 1.0;
-    int32_t index = 0;      // position in the quiz's 1-based Questions
+    int32_t index = 0; // position in the quiz's 1-based Questions
     Quiz* parent = nullptr; // the owning quiz; not owned
-    QStringList matches;    // left sides; pair k is matches[k] with matches2[k]
-    QStringList matches2;   // right sides
+    QStringList matches; // left sides; pair k is matches[k] with matches2[k]
+    QStringList matches2; // right sides
     bool essayIsSingleLine = false;
     int32_t ServerID = 0;
     QList<int32_t> MSCorrectAnswers; // choice numbers, in the order received
@@ -72,7 +72,7 @@ public:
     int32_t NumericPartialAllowRangeType = 0;
     double NumericPartialAwardAmt = 0;
     int32_t NumericPartialAwardType = 0; // 0 a percentage of pointValue, else points
-    QStringList SurveyChoices;           // 0-based; a survey answer is a position here
+    QStringList SurveyChoices; // 0-based; a survey answer is a position here
 
     // Resets the question's content (keeps index, parent, ServerID and the tolerance fields).
     void init();

@@ -6,11 +6,9 @@
 #include "util/RuntimeException.h"
 
 #include <QFile>
-
 #include <limits>
 
-namespace
-{
+namespace {
 
 constexpr int32_t kPictureQuality = 1023;
 constexpr int32_t kServerPictureQuality = 768;
@@ -18,7 +16,7 @@ constexpr int32_t kServerPictureQuality = 768;
 int32_t byteCount(const QByteArray& bytes)
 {
     return bytes.size() > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                               : static_cast<int32_t>(bytes.size());
+                                                              : static_cast<int32_t>(bytes.size());
 }
 
 } // namespace
@@ -40,8 +38,9 @@ QString resource::writeTemporaryCopy() const
     const bool written = file->write(mySoundMovieDAT) == mySoundMovieDAT.size() && file->flush();
     file->close();
     if (!written) {
-        throw RuntimeException(QStringLiteral("resource.loadMovie: the movie could not be written to a temporary file (%1).")
-                                   .arg(file->errorString()));
+        throw RuntimeException(
+            QStringLiteral("resource.loadMovie: the movie could not be written to a temporary file (%1).")
+                .arg(file->errorString()));
     }
     return path;
 }

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +18,8 @@ class resource : public IDable
 {
 public:
     // The kinds of attachment (`type`).
-    enum Kind : int32_t {
+    enum Kind : int32_t
+    {
         kPicture = 0,
         kWebLink = 1,
         kSoundMovie = 2,
@@ -39,7 +39,7 @@ public:
     QString myWebLink;
     QByteArray mySoundMovieDAT; // encoded picture (kind 0) or sound/movie file (kind 2)
     QString myTextFile;
-    QString name;         // display name (the caption of a web link)
+    QString name; // display name (the caption of a web link)
     QString originalName; // name of the source file; gives temporary files their extension
     std::shared_ptr<FormattedText> myTextFileStyled;
 

@@ -13,7 +13,6 @@
 #include "util/RuntimeException.h"
 
 #include <QRandomGenerator>
-
 #include <limits>
 
 Quiz::Quiz()
@@ -56,7 +55,8 @@ std::shared_ptr<questionRecord> Quiz::Question(int64_t position) const
 {
     const auto& question = OneBasedList::At(Questions, position, "Quiz.Questions");
     if (!question)
-        throw NilObjectException(QStringLiteral("Quiz.Questions: position %1 holds no question.").arg(position));
+        throw NilObjectException(
+            QStringLiteral("Quiz.Questions: position %1 holds no question.").arg(position));
     return question;
 }
 
@@ -64,7 +64,8 @@ std::shared_ptr<studentRecord> Quiz::Student(int64_t position) const
 {
     const auto& student = OneBasedList::At(Students, position, "Quiz.Students");
     if (!student)
-        throw NilObjectException(QStringLiteral("Quiz.Students: position %1 holds no student.").arg(position));
+        throw NilObjectException(
+            QStringLiteral("Quiz.Students: position %1 holds no student.").arg(position));
     return student;
 }
 
@@ -133,7 +134,7 @@ int32_t Quiz::ResourceSize() const
             add(Questions.at(i)->resources);
     }
     return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                      : static_cast<int32_t>(total);
+                                                       : static_cast<int32_t>(total);
 }
 
 int32_t Quiz::GetServerID() const

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
 
@@ -39,13 +38,13 @@ public:
 
     // --- Lists ---
     QList<std::shared_ptr<questionRecord>> Questions; // 1-based
-    QList<std::shared_ptr<studentRecord>> Students;   // 1-based
+    QList<std::shared_ptr<studentRecord>> Students; // 1-based
 
     // --- Settings of the test ---
     QString author;
     QString moreInfo; // instructions shown above the questions
     QString name;
-    int32_t period = 1;    // unit of timeLimit: 1 minutes, any other value seconds
+    int32_t period = 1; // unit of timeLimit: 1 minutes, any other value seconds
     int32_t timeLimit = 0; // below 1: no limit
     bool giveRandomOrder = true;
     bool MCRandom = true;

@@ -6,8 +6,7 @@
 
 #include <QIODevice>
 
-namespace
-{
+namespace {
 
 constexpr qsizetype kMaxPStringLength = 255;
 
@@ -15,9 +14,10 @@ constexpr qsizetype kMaxPStringLength = 255;
 void checkFits(const QByteArray& bytes, const char* field)
 {
     if (bytes.size() > kMaxPStringLength) {
-        throw RuntimeException(QStringLiteral("StudentEntry.WriteTo: %1 is %2 bytes long; a roster record holds at most 255.")
-                                   .arg(QString::fromUtf8(field))
-                                   .arg(bytes.size()));
+        throw RuntimeException(
+            QStringLiteral("StudentEntry.WriteTo: %1 is %2 bytes long; a roster record holds at most 255.")
+                .arg(QString::fromUtf8(field))
+                .arg(bytes.size()));
     }
 }
 
@@ -82,8 +82,7 @@ std::shared_ptr<StudentEntry> StudentEntry::MakeCopy() const
 }
 
 void StudentEntry::WriteToStream(SmartStream* /*stream*/) const
-{
-}
+{ }
 
 QString StudentEntry::GetPassword(int32_t option) const
 {

@@ -3,7 +3,6 @@
 #include "server/IDable.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 

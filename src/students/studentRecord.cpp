@@ -7,16 +7,14 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 // More left items than any matching question can show.
 constexpr int32_t kMaxMatchItems = 65536;
 
 // The map without `question`, with every higher key moved down by one. Values move as they are
 // (matching maps and choice lists are not renumbered: their contents are items, not questions).
-template <typename Map>
-Map ProcessIndexArray(const Map& map, int32_t question)
+template <typename Map> Map ProcessIndexArray(const Map& map, int32_t question)
 {
     Map result;
     result.reserve(map.size());
@@ -30,8 +28,7 @@ Map ProcessIndexArray(const Map& map, int32_t question)
     return result;
 }
 
-template <typename Map>
-QList<int32_t> sortedKeys(const Map& map)
+template <typename Map> QList<int32_t> sortedKeys(const Map& map)
 {
     QList<int32_t> keys = map.keys();
     std::sort(keys.begin(), keys.end());
@@ -204,8 +201,8 @@ void studentRecord::SetMTAnswerGiven(int32_t question, int32_t leftItem, int32_t
 const questionRecord& studentRecord::questionAt(int32_t question, const char* operation) const
 {
     if (!parent) {
-        throw NilObjectException(
-            QStringLiteral("studentRecord.%1: the record belongs to no quiz.").arg(QString::fromUtf8(operation)));
+        throw NilObjectException(QStringLiteral("studentRecord.%1: the record belongs to no quiz.")
+                                     .arg(QString::fromUtf8(operation)));
     }
     return *parent->Question(question);
 }

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
 
@@ -27,7 +26,8 @@ class studentRecord : public IDable
 {
 public:
     // The eleven answer maps, for the code that walks them (the record writer, tests).
-    enum class AnswerMap {
+    enum class AnswerMap
+    {
         MCAnswerGiven,
         TAAnswerGiven,
         TGAnswerGiven,
@@ -49,7 +49,7 @@ public:
     ~studentRecord() override;
 
     QString Name;
-    int32_t index = 0;      // position in the quiz's 1-based Students
+    int32_t index = 0; // position in the quiz's 1-based Students
     Quiz* parent = nullptr; // the owning quiz; not owned
     QString ID;
     // The sign-in password, kept only because the record format carries it; never logged or

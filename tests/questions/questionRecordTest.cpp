@@ -1,20 +1,18 @@
 #include "questions/questionRecord.h"
+
 #include "quiz/Quiz.h"
+#include "styledtext/FormattedText.h"
 #include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
-// Distinct styled-choice handles: compaction moves them by identity and never looks inside.
-std::shared_ptr<FormattedText> styledMarker()
+std::shared_ptr<FormattedText> styled(const char* text)
 {
-    auto owner = std::make_shared<int>(0);
-    return std::shared_ptr<FormattedText>(owner, reinterpret_cast<FormattedText*>(owner.get()));
+    return std::make_shared<FormattedText>(QString::fromUtf8(text), 0);
 }
 
 QStringList choicesOf(const questionRecord& q)
@@ -34,7 +32,7 @@ TEST(questionRecord, NewQuestionHasItsDefaults)
     Quiz quiz;
     const questionRecord plain;
     const questionRecord owned(&quiz, 4);
-    for (const questionRecord* q : {&plain, &owned}) {
+    for (const questionRecord* q : { &plain, &owned }) {
         EXPECT_TRUE(q->question.isEmpty());
         EXPECT_EQ(q->questionType, 0);
         ASSERT_EQ(q->MCChoices.size(), 27);
@@ -96,7 +94,7 @@ TEST(questionRecord, InitResetsContentButKeepsPlaceAndTolerances)
     q.NumericFullAllow = 0.5;
     q.NumericPartialDoAllow = true;
     q.NumericPartialAwardAmt = 50;
-    q.SurveyChoices = {QStringLiteral("x")};
+    q.SurveyChoices = { QStringLiteral("x") };
     q.init();
     EXPECT_TRUE(q.question.isEmpty());
     EXPECT_EQ(q.questionType, 0);
@@ -114,7 +112,8 @@ TEST(questionRecord, InitResetsContentButKeepsPlaceAndTolerances)
 
 TEST(questionRecord, SmartArrangeMCClosesGapsAndRenumbersCorrectAnswers)
 {
-    struct Case {
+    struct Case
+    {
         const char* label;
         QStringList before; // choices 1, 2, ...
         int32_t mcCorrect;
@@ -125,14 +124,15 @@ TEST(questionRecord, SmartArrangeMCClosesGapsAndRenumbersCorrectAnswers)
     };
     const QString e;
     const std::vector<Case> cases = {
-        {"gap before the answer", {"a", e, "c", "d"}, 3, {}, {"a", "c", "d"}, 2, {}},
-        {"answer on the gap names the next choice", {"a", e, "c"}, 2, {}, {"a", "c"}, 2, {}},
-        {"selection on the gap is dropped", {"a", e, "c", "d"}, 0, {1, 2, 4}, {"a", "c", "d"}, 0, {1, 3}},
-        {"two gaps in a row", {"a", e, e, "d"}, 4, {}, {"a", "d"}, 2, {}},
-        {"leading gap", {e, "b"}, 2, {}, {"b"}, 1, {}},
-        {"trailing blanks left alone", {"a", "b"}, 2, {2, 1}, {"a", "b"}, 2, {2, 1}},
-        {"no choices", {}, 0, {}, {}, 0, {}},
-        {"spaces count as filled", {"a", " ", e, "d"}, 4, {4, 2}, {"a", " ", "d"}, 3, {3, 2}},
+        { "gap before the answer", { "a", e, "c", "d" }, 3, {}, { "a", "c", "d" }, 2, {} },
+        { "answer on the gap names the next choice", { "a", e, "c" }, 2, {}, { "a", "c" }, 2, {} },
+        { "selection on the gap is dropped", { "a", e, "c", "d" }, 0, { 1, 2, 4 }, { "a", "c", "d" }, 0,
+            { 1, 3 } },
+        { "two gaps in a row", { "a", e, e, "d" }, 4, {}, { "a", "d" }, 2, {} },
+        { "leading gap", { e, "b" }, 2, {}, { "b" }, 1, {} },
+        { "trailing blanks left alone", { "a", "b" }, 2, { 2, 1 }, { "a", "b" }, 2, { 2, 1 } },
+        { "no choices", {}, 0, {}, {}, 0, {} },
+        { "spaces count as filled", { "a", " ", e, "d" }, 4, { 4, 2 }, { "a", " ", "d" }, 3, { 3, 2 } },
     };
     for (const Case& c : cases) {
         questionRecord q;
@@ -153,8 +153,8 @@ TEST(questionRecord, SmartArrangeMCClosesGapsAndRenumbersCorrectAnswers)
 TEST(questionRecord, SmartArrangeMCMovesStyledFormsWithTheirChoices)
 {
     questionRecord q;
-    const auto onGap = styledMarker();
-    const auto withC = styledMarker();
+    const auto onGap = styled("gap");
+    const auto withC = styled("c");
     q.MCChoices[1] = QStringLiteral("a");
     q.MCChoices[3] = QStringLiteral("c");
     q.StyledMCChoices[2] = onGap;
@@ -183,15 +183,17 @@ TEST(questionRecord, CountsOfChoicesMatchesAndCorrectChoices)
     q.MCChoices[3] = QStringLiteral("c");
     EXPECT_EQ(q.numChoices(), 2); // the count, not the highest position
 
-    q.matches = {QStringLiteral("l1"), QStringLiteral("l2"), QStringLiteral("l3")};
+    q.matches = { QStringLiteral("l1"), QStringLiteral("l2"), QStringLiteral("l3") };
     EXPECT_EQ(q.NumMatches(), 3);
 
-    struct Case {
+    struct Case
+    {
         int32_t type;
         QList<int32_t> msCorrect;
         int32_t expected;
     };
-    const Case cases[] = {{1, {}, 1}, {6, {2, 2, 5}, 3}, {6, {}, 0}, {2, {1}, 0}, {0, {1}, 0}};
+    const Case cases[]
+        = { { 1, {}, 1 }, { 6, { 2, 2, 5 }, 3 }, { 6, {}, 0 }, { 2, { 1 }, 0 }, { 0, { 1 }, 0 } };
     for (const Case& c : cases) {
         q.questionType = c.type;
         q.MSCorrectAnswers = c.msCorrect;
@@ -202,16 +204,25 @@ TEST(questionRecord, CountsOfChoicesMatchesAndCorrectChoices)
 
 TEST(questionRecord, GetQuestionTypeNamesEveryType)
 {
-    struct Case {
+    struct Case
+    {
         int32_t type;
         bool singleLine;
         const char* name;
     };
     const Case cases[] = {
-        {1, false, "Multiple Choice"}, {2, false, "Fill in the Blank"}, {3, false, "Essay"},
-        {3, true, "Short Answer"},     {4, false, "True or False"},     {5, false, "Matching"},
-        {6, false, "Multiple Select"}, {7, false, "Numeric"},           {8, false, "Survey"},
-        {0, false, ""},                {9, false, ""},                  {-1, false, ""},
+        { 1, false, "Multiple Choice" },
+        { 2, false, "Fill in the Blank" },
+        { 3, false, "Essay" },
+        { 3, true, "Short Answer" },
+        { 4, false, "True or False" },
+        { 5, false, "Matching" },
+        { 6, false, "Multiple Select" },
+        { 7, false, "Numeric" },
+        { 8, false, "Survey" },
+        { 0, false, "" },
+        { 9, false, "" },
+        { -1, false, "" },
     };
     for (const Case& c : cases) {
         questionRecord q;
@@ -232,9 +243,9 @@ TEST(questionRecord, ServerIDIgnoresTheType)
 TEST(questionRecord, PeerIndexesOutsideTheirListsAreRefused)
 {
     questionRecord q;
-    q.matches = {QStringLiteral("l0"), QStringLiteral("l1")};
-    q.matches2 = {QStringLiteral("r0"), QStringLiteral("r1")};
-    q.SurveyChoices = {QStringLiteral("yes")};
+    q.matches = { QStringLiteral("l0"), QStringLiteral("l1") };
+    q.matches2 = { QStringLiteral("r0"), QStringLiteral("r1") };
+    q.SurveyChoices = { QStringLiteral("yes") };
 
     q.SetChoice(1, QStringLiteral("first"));
     q.SetChoice(26, QStringLiteral("last"));
@@ -244,13 +255,13 @@ TEST(questionRecord, PeerIndexesOutsideTheirListsAreRefused)
     EXPECT_EQ(q.MatchRight(0), QStringLiteral("r0"));
     EXPECT_EQ(q.SurveyChoice(0), QStringLiteral("yes"));
 
-    for (int64_t n : {int64_t(0), int64_t(27), int64_t(51), int64_t(-1), int64_t(1) << 33}) {
+    for (int64_t n : { int64_t(0), int64_t(27), int64_t(51), int64_t(-1), int64_t(1) << 33 }) {
         EXPECT_THROW(q.Choice(n), OutOfBoundsException) << n;
         EXPECT_THROW(q.SetChoice(n, QStringLiteral("x")), OutOfBoundsException) << n;
         EXPECT_THROW(q.StyledChoice(n), OutOfBoundsException) << n;
         EXPECT_THROW(q.SetStyledChoice(n, nullptr), OutOfBoundsException) << n;
     }
-    for (int64_t k : {int64_t(-1), int64_t(2)}) {
+    for (int64_t k : { int64_t(-1), int64_t(2) }) {
         EXPECT_THROW(q.MatchLeft(k), OutOfBoundsException) << k;
         EXPECT_THROW(q.MatchRight(k), OutOfBoundsException) << k;
     }

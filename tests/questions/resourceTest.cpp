@@ -1,19 +1,18 @@
-#include "questions/Movie.h"
 #include "questions/resource.h"
+
+#include "questions/Movie.h"
 #include "util/DeletePool.h"
 #include "util/TemporaryFolder.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QColor>
 #include <QImage>
-
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 QByteArray encodedPicture(const char* format, QColor colour)
 {
@@ -49,7 +48,7 @@ TEST(resource, NewAttachmentIsEmpty)
 
 TEST(resource, PictureIsDecodedFromItsBytesOnceAndKept)
 {
-    for (const char* format : {"PNG", "JPEG", "BMP"}) {
+    for (const char* format : { "PNG", "JPEG", "BMP" }) {
         resource attachment;
         attachment.name = QStringLiteral("../../etc/passwd");
         attachment.mySoundMovieDAT = encodedPicture(format, Qt::red);
@@ -73,8 +72,7 @@ TEST(resource, BytesWithoutAPictureGiveNoneAndAreTriedAgain)
     EXPECT_FALSE(attachment.myPicture().isNull());
 }
 
-namespace
-{
+namespace {
 
 // Stands in for the desktop player: records what it was asked to open and refuses on request.
 class RecordingOpener : public MovieOpener
@@ -136,7 +134,7 @@ TEST_F(MovieAttachment, IsWrittenOnceInsideThePrivateFolderAndRegistered)
 
     EXPECT_EQ(movie.mySoundMovie(), first);
     EXPECT_EQ(opener->opened.size(), 1);
-    EXPECT_EQ(newPoolEntries(), QStringList{first->FilePath()});
+    EXPECT_EQ(newPoolEntries(), QStringList { first->FilePath() });
 }
 
 TEST_F(MovieAttachment, HostileNamesStayInsideThePrivateFolder)
@@ -221,7 +219,7 @@ TEST(resource, SizesCountServerBytesByKind)
     movie.mySoundMovieDAT = QByteArray(1234, 'm');
     EXPECT_EQ(movie.Size(), 1234);
 
-    for (int32_t kind : {1, 3, 4, 5, -1}) {
+    for (int32_t kind : { 1, 3, 4, 5, -1 }) {
         resource other;
         other.type = kind;
         other.mySoundMovieDAT = QByteArray(50, 'x');

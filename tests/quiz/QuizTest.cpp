@@ -1,13 +1,13 @@
+#include "quiz/Quiz.h"
+
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/OneBasedList.h"
-#include "quiz/Quiz.h"
 #include "students/LDAPInfo.h"
 #include "students/studentRecord.h"
 #include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 TEST(Quiz, NewDocumentHasTheDocumentedDefaults)
@@ -107,12 +107,13 @@ TEST(Quiz, PrivateIDIsDrawnWithinItsRangeForEachDocument)
 
 TEST(Quiz, CurrentStatusFollowsServerResultsOrQuizType6)
 {
-    struct Case {
+    struct Case
+    {
         int32_t serverID;
         int32_t quizType;
         int32_t expected;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 6, 7}, {5, 0, 7}, {-3, 0, 0}, {0, 5, 0}};
+    const Case cases[] = { { 0, 0, 0 }, { 0, 6, 7 }, { 5, 0, 7 }, { -3, 0, 0 }, { 0, 5, 0 } };
     for (const Case& c : cases) {
         Quiz quiz;
         quiz.SetServerID(c.serverID, 0);
@@ -159,7 +160,7 @@ TEST(Quiz, PositionsOutsideTheListsAreDefinedErrors)
     Quiz quiz;
     quiz.AddQuestion();
     quiz.AddStudent();
-    for (int64_t position : {int64_t(0), int64_t(-1), int64_t(2), int64_t(1) << 40}) {
+    for (int64_t position : { int64_t(0), int64_t(-1), int64_t(2), int64_t(1) << 40 }) {
         EXPECT_THROW(quiz.Question(position), OutOfBoundsException) << position;
         EXPECT_THROW(quiz.Student(position), OutOfBoundsException) << position;
     }
@@ -189,12 +190,14 @@ TEST(Quiz, RecordsThatOutliveTheirQuizLoseTheBackPointer)
 TEST(Quiz, FinishedAndCanceledStudentsAreFoundInListOrder)
 {
     Quiz quiz;
-    struct Row {
+    struct Row
+    {
         const char* name;
         const char* dn;
         int32_t status;
     };
-    const Row rows[] = {{"Ann", "uid=ann", 0}, {"Bob", "uid=bob", -1}, {"ann", "uid=ann2", -2}, {"Cy", "", 3}, {"Dee", "", 0}};
+    const Row rows[] = { { "Ann", "uid=ann", 0 }, { "Bob", "uid=bob", -1 }, { "ann", "uid=ann2", -2 },
+        { "Cy", "", 3 }, { "Dee", "", 0 } };
     for (const Row& row : rows) {
         auto student = quiz.AddStudent();
         student->Name = QString::fromUtf8(row.name);
@@ -218,12 +221,14 @@ TEST(Quiz, FinishedAndCanceledStudentsAreFoundInListOrder)
 
 TEST(Quiz, PellidorURLIsTheServerIDInBase36ForType0)
 {
-    struct Case {
+    struct Case
+    {
         int32_t id;
         int32_t type;
         const char* url;
     };
-    const Case cases[] = {{0, 0, ""}, {35, 0, "z"}, {1296, 0, "100"}, {1296, 1, ""}, {46656, 0, "1000"}};
+    const Case cases[]
+        = { { 0, 0, "" }, { 35, 0, "z" }, { 1296, 0, "100" }, { 1296, 1, "" }, { 46656, 0, "1000" } };
     for (const Case& c : cases) {
         Quiz quiz;
         quiz.SetServerID(c.id, c.type);

@@ -8,11 +8,9 @@
 #include "util/RuntimeException.h"
 
 #include <QBuffer>
-
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 QByteArray written(const StudentEntry& entry)
 {
@@ -48,15 +46,16 @@ TEST(StudentEntry, NewEntryIsEmpty)
 
 TEST(StudentEntry, RecordHasExactBytes)
 {
-    struct Case {
+    struct Case
+    {
         const char* label;
         QString name;
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"all empty", QString(), QByteArray::fromHex("00000000")},
-        {"Ann", QStringLiteral("Ann"), QByteArray::fromHex("03416e6e000000")},
-        {"UTF-8 name", QStringLiteral("Zo\u00eb"), QByteArray::fromHex("045a6fc3ab000000")},
+        { "all empty", QString(), QByteArray::fromHex("00000000") },
+        { "Ann", QStringLiteral("Ann"), QByteArray::fromHex("03416e6e000000") },
+        { "UTF-8 name", QStringLiteral("Zo\u00eb"), QByteArray::fromHex("045a6fc3ab000000") },
     };
     for (const Case& c : cases) {
         StudentEntry entry;
@@ -80,7 +79,7 @@ TEST(StudentEntry, PasswordIsEncipheredInTheRecordAndRoundTrips)
     const QByteArray bytes = written(entry);
     const QByteArray cipher = Encryption::Encrypt(entry.Password.toUtf8());
     QByteArray expected;
-    for (const QByteArray& field : {entry.Name.toUtf8(), cipher, entry.ID.toUtf8(), entry.Email.toUtf8()}) {
+    for (const QByteArray& field : { entry.Name.toUtf8(), cipher, entry.ID.toUtf8(), entry.Email.toUtf8() }) {
         expected.append(char(field.size()));
         expected.append(field);
     }
@@ -153,8 +152,8 @@ TEST(StudentEntry, CopyPasswordKindsAndServerID)
     EXPECT_EQ(copy->quizUseStatus, 0);
     EXPECT_EQ(copy->quizUsePrevStudent, nullptr);
 
-    const QString expected[] = {entry.Password, entry.ID, entry.Email, QString(), QString()};
-    const int32_t options[] = {0, 1, 2, 3, -1};
+    const QString expected[] = { entry.Password, entry.ID, entry.Email, QString(), QString() };
+    const int32_t options[] = { 0, 1, 2, 3, -1 };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(entry.GetPassword(options[i]), expected[i]) << options[i];
 }

@@ -1,12 +1,12 @@
+#include "students/studentRecord.h"
+
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
-#include "students/studentRecord.h"
 #include "util/RuntimeException.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -20,14 +20,14 @@ public:
     }
 };
 
-namespace
-{
+namespace {
 
 using Map = studentRecord::AnswerMap;
 
 // One answer kind: how to store a distinguishable value under a question, how to read it back
 // as text, and what a question without an entry reads.
-struct AnswerKind {
+struct AnswerKind
+{
     const char* name;
     Map map;
     std::function<void(studentRecord&, int32_t question, int value)> store;
@@ -38,58 +38,71 @@ struct AnswerKind {
 std::vector<AnswerKind> answerKinds()
 {
     return {
-        {"MCAnswerGiven", Map::MCAnswerGiven, [](studentRecord& s, int32_t q, int v) { s.SetMCAnswerGiven(q, v); },
-         [](studentRecord& s, int32_t q) { return QString::number(s.MCAnswerGiven(q)); }, QStringLiteral("0")},
-        {"TAAnswerGiven", Map::TAAnswerGiven,
-         [](studentRecord& s, int32_t q, int v) { s.SetTAAnswerGiven(q, QString::number(v)); },
-         [](studentRecord& s, int32_t q) { return s.TAAnswerGiven(q); }, QString()},
-        {"TGAnswerGiven", Map::TGAnswerGiven,
-         [](studentRecord& s, int32_t q, int v) { s.SetTGAnswerGiven(q, QString::number(v)); },
-         [](studentRecord& s, int32_t q) { return s.TGAnswerGiven(q); }, QString()},
-        {"TGPoints", Map::TGPoints, [](studentRecord& s, int32_t q, int v) { s.SetTGPoints(q, v + 0.5); },
-         [](studentRecord& s, int32_t q) { return QString::number(s.TGPoints(q)); }, QStringLiteral("-1")},
-        {"TrueFalseAnswer", Map::TrueFalseAnswer,
-         [](studentRecord& s, int32_t q, int v) { s.SetTrueFalseAnswer(q, v); },
-         [](studentRecord& s, int32_t q) { return QString::number(s.TrueFalseAnswer(q)); }, QStringLiteral("0")},
-        {"ForceCorrect", Map::ForceCorrect, [](studentRecord& s, int32_t q, int v) { s.SetForceCorrect(q, v); },
-         [](studentRecord& s, int32_t q) { return QString::number(s.ForceCorrect(q)); }, QStringLiteral("0")},
-        {"MTAnswersGiven", Map::MTAnswersGiven,
-         [](studentRecord& s, int32_t q, int v) { s.SetMTAnswerGiven(q, 1, v); },
-         [](studentRecord& s, int32_t q) { return QString::number(s.MTAnswerGiven(q, 1)); }, QStringLiteral("-1")},
-        {"TGNotes", Map::TGNotes, [](studentRecord& s, int32_t q, int v) { s.SetTGNotes(q, QString::number(v)); },
-         [](studentRecord& s, int32_t q) { return s.TGNotes(q); }, QString()},
-        {"MSAnswersGiven", Map::MSAnswersGiven,
-         [](studentRecord& s, int32_t q, int v) {
-             auto chosen = std::make_shared<integerArray>();
-             chosen->integers = {v, v + 1};
-             s.SetMSAnswerGiven(q, chosen);
-         },
-         [](studentRecord& s, int32_t q) {
-             QStringList texts;
-             for (int32_t n : s.MSAnswerGiven(q)->integers)
-                 texts.append(QString::number(n));
-             return texts.join(u',');
-         },
-         QString()},
-        {"NMAnswerGiven", Map::NMAnswerGiven,
-         [](studentRecord& s, int32_t q, int v) { s.SetNumericAnswerGiven(q, QString::number(v)); },
-         [](studentRecord& s, int32_t q) { return s.NumericAnswerGiven(q); }, QString()},
-        {"SVAnswerGiven", Map::SVAnswerGiven, [](studentRecord& s, int32_t q, int v) { s.SetSVAnswerGiven(q, v); },
-         [](studentRecord& s, int32_t q) { return QString::number(s.SVAnswerGiven(q)); }, QStringLiteral("-1")},
+        { "MCAnswerGiven", Map::MCAnswerGiven,
+            [](studentRecord& s, int32_t q, int v) { s.SetMCAnswerGiven(q, v); },
+            [](studentRecord& s, int32_t q) { return QString::number(s.MCAnswerGiven(q)); },
+            QStringLiteral("0") },
+        { "TAAnswerGiven", Map::TAAnswerGiven,
+            [](studentRecord& s, int32_t q, int v) { s.SetTAAnswerGiven(q, QString::number(v)); },
+            [](studentRecord& s, int32_t q) { return s.TAAnswerGiven(q); }, QString() },
+        { "TGAnswerGiven", Map::TGAnswerGiven,
+            [](studentRecord& s, int32_t q, int v) { s.SetTGAnswerGiven(q, QString::number(v)); },
+            [](studentRecord& s, int32_t q) { return s.TGAnswerGiven(q); }, QString() },
+        { "TGPoints", Map::TGPoints, [](studentRecord& s, int32_t q, int v) { s.SetTGPoints(q, v + 0.5); },
+            [](studentRecord& s, int32_t q) { return QString::number(s.TGPoints(q)); },
+            QStringLiteral("-1") },
+        { "TrueFalseAnswer", Map::TrueFalseAnswer,
+            [](studentRecord& s, int32_t q, int v) { s.SetTrueFalseAnswer(q, v); },
+            [](studentRecord& s, int32_t q) { return QString::number(s.TrueFalseAnswer(q)); },
+            QStringLiteral("0") },
+        { "ForceCorrect", Map::ForceCorrect,
+            [](studentRecord& s, int32_t q, int v) { s.SetForceCorrect(q, v); },
+            [](studentRecord& s, int32_t q) { return QString::number(s.ForceCorrect(q)); },
+            QStringLiteral("0") },
+        { "MTAnswersGiven", Map::MTAnswersGiven,
+            [](studentRecord& s, int32_t q, int v) { s.SetMTAnswerGiven(q, 1, v); },
+            [](studentRecord& s, int32_t q) { return QString::number(s.MTAnswerGiven(q, 1)); },
+            QStringLiteral("-1") },
+        { "TGNotes", Map::TGNotes,
+            [](studentRecord& s, int32_t q, int v) { s.SetTGNotes(q, QString::number(v)); },
+            [](studentRecord& s, int32_t q) { return s.TGNotes(q); }, QString() },
+        { "MSAnswersGiven", Map::MSAnswersGiven,
+            [](studentRecord& s, int32_t q, int v) {
+                auto chosen = std::make_shared<integerArray>();
+                chosen->integers = { v, v + 1 };
+                s.SetMSAnswerGiven(q, chosen);
+            },
+            [](studentRecord& s, int32_t q) {
+                QStringList texts;
+                for (int32_t n : s.MSAnswerGiven(q)->integers)
+                    texts.append(QString::number(n));
+                return texts.join(u',');
+            },
+            QString() },
+        { "NMAnswerGiven", Map::NMAnswerGiven,
+            [](studentRecord& s, int32_t q, int v) { s.SetNumericAnswerGiven(q, QString::number(v)); },
+            [](studentRecord& s, int32_t q) { return s.NumericAnswerGiven(q); }, QString() },
+        { "SVAnswerGiven", Map::SVAnswerGiven,
+            [](studentRecord& s, int32_t q, int v) { s.SetSVAnswerGiven(q, v); },
+            [](studentRecord& s, int32_t q) { return QString::number(s.SVAnswerGiven(q)); },
+            QStringLiteral("-1") },
     };
 }
 
 // A quiz with one matching question of four pairs at position 1 and a multiple-choice question
 // at position 2.
-struct MatchingQuiz {
+struct MatchingQuiz
+{
     Quiz quiz;
     std::shared_ptr<studentRecord> student;
     MatchingQuiz()
     {
         auto matching = quiz.AddQuestion();
         matching->questionType = questionRecord::kMatching;
-        matching->matches = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
-        matching->matches2 = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+        matching->matches
+            = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") };
+        matching->matches2
+            = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") };
         quiz.AddQuestion()->questionType = questionRecord::kMultipleChoice;
         student = quiz.AddStudent();
     }
@@ -106,7 +119,7 @@ TEST(studentRecord, NewRecordHasEmptyFieldsAndReadsNoAnswerEverywhere)
     EXPECT_EQ(plain.parent, nullptr);
     EXPECT_EQ(owned.index, 3);
     EXPECT_EQ(owned.parent, &quiz);
-    for (studentRecord* s : {&plain, &owned}) {
+    for (studentRecord* s : { &plain, &owned }) {
         EXPECT_TRUE(s->Name.isEmpty());
         EXPECT_TRUE(s->ID.isEmpty());
         EXPECT_TRUE(s->Password.isEmpty());
@@ -129,13 +142,14 @@ TEST(studentRecord, EveryAnswerMapStoresReadsAndFollowsDeletedQuestions)
 {
     for (const AnswerKind& kind : answerKinds()) {
         studentRecord s;
-        for (int32_t q : {1, 2, 3, 5})
+        for (int32_t q : { 1, 2, 3, 5 })
             kind.store(s, q, 10 * q);
-        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t>{1, 2, 3, 5})) << kind.name;
+        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t> { 1, 2, 3, 5 })) << kind.name;
         // The other maps gain nothing.
         for (const AnswerKind& other : answerKinds()) {
             if (other.map != kind.map) {
-                EXPECT_TRUE(s.StoredQuestions(other.map).isEmpty()) << kind.name << " leaked into " << other.name;
+                EXPECT_TRUE(s.StoredQuestions(other.map).isEmpty())
+                    << kind.name << " leaked into " << other.name;
             }
         }
         const QString was1 = kind.read(s, 1);
@@ -149,18 +163,18 @@ TEST(studentRecord, EveryAnswerMapStoresReadsAndFollowsDeletedQuestions)
         EXPECT_NE(kind.read(s, 2), kind.read(s, 1)) << kind.name;
 
         s.DeleteQuestion(2);
-        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t>{1, 2, 4})) << kind.name;
+        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t> { 1, 2, 4 })) << kind.name;
         EXPECT_EQ(kind.read(s, 1), was1) << kind.name;
         EXPECT_EQ(kind.read(s, 2), was3) << kind.name;
         EXPECT_EQ(kind.read(s, 4), was5) << kind.name;
 
         // Deleting a question without an entry still moves the higher ones down.
         s.DeleteQuestion(3);
-        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t>{1, 2, 3})) << kind.name;
+        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t> { 1, 2, 3 })) << kind.name;
         EXPECT_EQ(kind.read(s, 3), was5) << kind.name;
         // Deleting above every entry changes nothing.
         s.DeleteQuestion(9);
-        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t>{1, 2, 3})) << kind.name;
+        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t> { 1, 2, 3 })) << kind.name;
     }
 }
 
@@ -168,7 +182,7 @@ TEST(studentRecord, NoAnswerValuesAreStoredExceptForNumericAnswers)
 {
     studentRecord s;
     s.SetMCAnswerGiven(2, 0);
-    EXPECT_EQ(s.StoredQuestions(Map::MCAnswerGiven), QList<int32_t>{2});
+    EXPECT_EQ(s.StoredQuestions(Map::MCAnswerGiven), QList<int32_t> { 2 });
     EXPECT_EQ(s.MCAnswerGiven(2), 0);
 
     s.SetNumericAnswerGiven(5, QStringLiteral("12.5"));
@@ -189,15 +203,15 @@ TEST(studentRecord, MultipleSelectListsAreSharedNotCopied)
     auto first = s.MSAnswerGiven(4);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->integers.isEmpty());
-    EXPECT_EQ(s.StoredQuestions(Map::MSAnswersGiven), QList<int32_t>{4});
-    for (Map other : {Map::MCAnswerGiven, Map::MTAnswersGiven, Map::SVAnswerGiven})
+    EXPECT_EQ(s.StoredQuestions(Map::MSAnswersGiven), QList<int32_t> { 4 });
+    for (Map other : { Map::MCAnswerGiven, Map::MTAnswersGiven, Map::SVAnswerGiven })
         EXPECT_TRUE(s.StoredQuestions(other).isEmpty());
     first->integers.append(3);
-    EXPECT_EQ(s.MSAnswerGiven(4)->integers, QList<int32_t>{3});
+    EXPECT_EQ(s.MSAnswerGiven(4)->integers, QList<int32_t> { 3 });
 
     auto given = std::make_shared<integerArray>();
     s.SetMSAnswerGiven(6, given);
-    given->integers = {1, 2};
+    given->integers = { 1, 2 };
     EXPECT_EQ(s.MSAnswerGiven(6), given);
 
     // A stored "nothing" reads as a new empty list, stored in its place.
@@ -237,7 +251,7 @@ TEST(studentRecord, MatchesCorrectAnsweredAndUsedRightItems)
     // With no answers every left item is unmatched, which reads as right item -1.
     EXPECT_TRUE(s.didUseMatch2Number(1, -1));
 
-    const int pairs[][2] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}};
+    const int pairs[][2] = { { 0, 0 }, { 1, 2 }, { 2, 1 }, { 3, 3 } };
     for (const auto& pair : pairs)
         s.SetMTAnswerGiven(1, pair[0], pair[1]);
     EXPECT_EQ(s.MatchesCorrect(1), 2);
@@ -256,19 +270,20 @@ TEST(studentRecord, MatchesCorrectAnsweredAndUsedRightItems)
     EXPECT_EQ(s.MatchesAnswered(2), 0);
 
     // Question numbers the quiz does not have are refused, never read out of bounds.
-    for (int32_t q : {0, 3, -1})
+    for (int32_t q : { 0, 3, -1 })
         EXPECT_THROW(s.MatchesCorrect(q), OutOfBoundsException) << q;
     EXPECT_THROW(s.didUseMatch2Number(7, 0), OutOfBoundsException);
 }
 
 TEST(studentRecord, MatchDictionaryToArrayFillsHoles)
 {
-    EXPECT_EQ(studentRecordTestAccess::matchDictionaryToArray({{0, 2}, {2, 0}}),
-              (QStringList{QStringLiteral("2"), QString(), QStringLiteral("0")}));
-    EXPECT_EQ(studentRecordTestAccess::matchDictionaryToArray({{1, -1}}), (QStringList{QString(), QStringLiteral("-1")}));
+    EXPECT_EQ(studentRecordTestAccess::matchDictionaryToArray({ { 0, 2 }, { 2, 0 } }),
+        (QStringList { QStringLiteral("2"), QString(), QStringLiteral("0") }));
+    EXPECT_EQ(studentRecordTestAccess::matchDictionaryToArray({ { 1, -1 } }),
+        (QStringList { QString(), QStringLiteral("-1") }));
     EXPECT_TRUE(studentRecordTestAccess::matchDictionaryToArray({}).isEmpty());
     // A damaged left item makes no huge array.
-    EXPECT_TRUE(studentRecordTestAccess::matchDictionaryToArray({{-4, 1}, {2000000000, 1}}).isEmpty());
+    EXPECT_TRUE(studentRecordTestAccess::matchDictionaryToArray({ { -4, 1 }, { 2000000000, 1 } }).isEmpty());
 }
 
 TEST(studentRecord, InitKeepsPlaceTimesAndNotes)
