@@ -9,9 +9,13 @@
 #include <cstdint>
 #include <memory>
 
+class AppendDialog;
+class BSpacket;
 class CheatMatch;
 class EvaluationEntry;
 class LDAPInfo;
+class ProgressSink;
+class SmartStream;
 class StudentEntry;
 class StudentList;
 class UpdateResultsThread;
@@ -163,6 +167,55 @@ public:
     void SetServerID(int32_t id, int32_t type) override;
     // The results live on a server (ServerID above 0).
     bool IsDatabaseResults() const;
+
     // ServerID in base 36 when the quiz has an identifier of type 0; else empty.
     QString GetPellidorURL() const;
+
+    // --- Reading records: downloads, one student's record ---
+    // Reads the stream's records to its end through the decoder. The first student record of
+    // the stream lands at `firstStudent`, the first question record at `firstQuestion`; a list
+    // grows by one record at a time, so each may be at most one past the list's end. True when
+    // the stream was read to its end; false at the first record the decoder refuses (what was
+    // read before it stays) and for a stream that holds no record at all; ReadErrorMessage()
+    // then says why. Progress goes to `progress` in percent. Failures of the stream itself pass
+    // to the caller.
+    bool ReadFromBuffer(SmartStream& stream, int32_t firstStudent, int32_t firstQuestion,
+                        ProgressSink* progress);
+    // Reads one student's records back into the position of `student` (only its index counts).
+    bool ReadStudentFromBuffer(SmartStream& stream, const studentRecord& student);
+    // Why the last read refused its input, in words for the user; empty after a good read.
+    QString ReadErrorMessage() const;
+
+    // --- Student and question lists, the word bank ---
+    // Whether a student who has not cancelled (status 0 or more) already has this name,
+    // ignoring case.
+    bool nameExists(const QString& name) const;
+    // Gives every student whose name repeats another's, ignoring case, a numbered suffix.
+    void CheckForDuplicateStudents();
+    // The words offered beside the test: empty unless useWordBank is on; each word once
+    // (ignoring case; the first one met is kept as written), in ascending order.
+    QStringList ReturnWordBank() const;
+
+private:
+    // --- The record decoder ---
+    // Applies one record to the quiz. Answers false when the read must stop: a compared text
+    // differs and no dialog lets it pass, or the record cannot be applied (no current question
+    // or student, a choice number above 26, a missing evaluation band, ...). Never throws.
+    bool HandlePacket(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex,
+                      bool append, bool compare, AppendDialog* dialog);
+    bool confirmMismatch(AppendDialog* dialog, const QString& what);
+    void applyQuizSetting(const BSpacket& packet);
+    bool openQuestion(const BSpacket& packet, int32_t& questionIndex, bool compare,
+                      AppendDialog* dialog);
+    void applyQuestionField(const BSpacket& packet, int32_t questionIndex);
+    void applyChoice(const BSpacket& packet, int32_t questionIndex);
+    void applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex);
+
+    // Drop empty positions and set every record's index and parent (position 0 is left alone).
+    void renumberStudents();
+    void renumberQuestions();
+
+    QString myReadError;
+
+    friend class QuizDecoderTestAccess;
 };

@@ -1,0 +1,128 @@
+// The quiz's operations over its whole student and question lists: names already taken, equal
+// names made distinct, the word bank and the renumbering that keeps positions and records in
+// step. Quizzes of thousands of questions and class lists of hundreds pass through these, so
+// each works in one pass over its list with case-folded keys.
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "students/studentRecord.h"
+#include "util/General.h"
+
+#include <QHash>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Drops empty positions (the later records move down) and gives every record its position and
+// this quiz. Position 0 stays as it is.
+template <typename Record> void renumber(QList<std::shared_ptr<Record>>& list, Quiz* quiz)
+{
+    if (list.isEmpty())
+        return;
+    qsizetype kept = 1;
+    for (qsizetype position = 1; position < list.size(); ++position) {
+        if (!list.at(position))
+            continue;
+        if (kept != position)
+            list[kept] = std::move(list[position]);
+        ++kept;
+    }
+    list.resize(kept);
+    for (qsizetype position = 1; position < list.size(); ++position) {
+        list[position]->index = static_cast<int32_t>(position);
+        list[position]->parent = quiz;
+    }
+}
+
+} // namespace
+
+bool Quiz::nameExists(const QString& studentName) const
+{
+    for (int32_t i = 1; i <= StudentCount(); ++i) {
+        const auto student = Student(i);
+        // A cancelled attempt does not hold on to its name.
+        if (student->CurrentStatus >= 0 && student->Name.compare(studentName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Quiz::CheckForDuplicateStudents()
+{
+    // For each student in turn, every other student whose name then equals its name (ignoring
+    // case) gets " (2)", " (3)", ... in list order. A suffix can make a name equal to a later
+    // student's, which then renames students before it in its own turn. The groups of equal
+    // names are kept in a map so a turn touches only the students it renames.
+    const int32_t count = StudentCount();
+    QList<studentRecord*> students(count + 1, nullptr);
+    for (int32_t i = 1; i <= count; ++i)
+        students[i] = Student(i).get(); // every position must hold a student, checked before any change
+
+    QHash<QString, std::set<int32_t>> byName;
+    for (int32_t i = 1; i <= count; ++i)
+        byName[students[i]->Name.toCaseFolded()].insert(i);
+
+    for (int32_t i = 1; i <= count; ++i) {
+        const auto group = byName.find(students[i]->Name.toCaseFolded());
+        if (group == byName.end() || group->size() < 2)
+            continue;
+        const std::set<int32_t> equalNames = std::move(*group);
+        *group = std::set<int32_t> { i };
+        int32_t counter = 2;
+        for (const int32_t j : equalNames) {
+            if (j == i)
+                continue;
+            students[j]->Name += QStringLiteral(" (%1)").arg(counter);
+            ++counter;
+            // A longer name can never fall back into the group being renamed.
+            byName[students[j]->Name.toCaseFolded()].insert(j);
+        }
+    }
+}
+
+QStringList Quiz::ReturnWordBank() const
+{
+    QStringList words;
+    if (!useWordBank)
+        return words;
+    for (int32_t i = 1; i <= QuestionCount(); ++i) {
+        const auto q = Question(i);
+        if (q->questionType == questionRecord::kMultipleChoice) {
+            if (!wbIncludeMC)
+                continue;
+            const qsizetype last = std::min<qsizetype>(q->MCChoices.size() - 1, questionRecord::kMaxChoices);
+            for (qsizetype n = 1; n <= last; ++n) {
+                if (!q->MCChoices.at(n).isEmpty())
+                    words.append(q->MCChoices.at(n));
+            }
+        } else if (q->questionType == questionRecord::kFillInTheBlank) {
+            if (!q->TACorrectAnswer.isEmpty())
+                words.append(q->TACorrectAnswer);
+            if (!wbAlsoIncludeMore)
+                continue;
+            for (const QString& answer : q->moreCorrectAnswers) {
+                if (!answer.isEmpty())
+                    words.append(answer);
+            }
+        }
+    }
+    // Extra words go in as they are, an empty one included.
+    words.append(wbAdditional);
+    General::RemoveDuplicates(words);
+    // Dictionary order: after the duplicates are gone no two words differ in case alone.
+    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+        const int byLetters = a.compare(b, Qt::CaseInsensitive);
+        return byLetters != 0 ? byLetters < 0 : a < b;
+    });
+    return words;
+}
+
+void Quiz::renumberStudents()
+{
+    renumber(Students, this);
+}
+
+void Quiz::renumberQuestions()
+{
+    renumber(Questions, this);
+}
