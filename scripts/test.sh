@@ -12,6 +12,11 @@ export QT_QPA_PLATFORM=offscreen
 # Tests talk to peers on 127.0.0.1 only; nothing here may reach a real network.
 export PELLIDOR_DISCOVERY_ADDRESS=127.0.0.1
 
+# An existing build folder's autogen step does not notice new Q_OBJECT files on its own: force it.
+for dir in build build-asan; do
+    [ -d "$dir" ] && find "$dir" -path "*_autogen/timestamp" -delete
+done
+
 echo "== Normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build -j "$jobs"
