@@ -1,0 +1,97 @@
+// Line layout of long styled texts. The cost of a layout should grow with the length of the text,
+// not with the square of its line length: the reported complexity should be O(N).
+#include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
+#include "styledtext/StyledTextDrawing.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A question panel's text width.
+constexpr int32_t kPanelWidth = 480;
+
+const QStringList kWords = {
+    QStringLiteral("the"),
+    QStringLiteral("student"),
+    QStringLiteral("answers"),
+    QStringLiteral("a"),
+    QStringLiteral("question"),
+    QStringLiteral("about"),
+    QStringLiteral("water"),
+    QStringLiteral("and"),
+    QStringLiteral("its"),
+    QStringLiteral("molecules"),
+    QStringLiteral("in"),
+    QStringLiteral("photosynthesis"),
+};
+
+// wordCount words; a line end after every wordsPerParagraph words (none when 0).
+FormattedText longText(int64_t wordCount, int64_t wordsPerParagraph)
+{
+    QString text;
+    for (int64_t i = 0; i < wordCount; ++i) {
+        if (i > 0)
+            text
+                += wordsPerParagraph > 0 && i % wordsPerParagraph == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+        text += kWords.at(static_cast<int>(i % kWords.size()));
+    }
+    FormattedText formatted(text, FormattedText::kPlainText);
+    formatted.StyleRuns.first()->TextFont = QStringLiteral("DejaVu Sans");
+    return formatted;
+}
+
+void layOut(benchmark::State& state, int64_t wordsPerParagraph)
+{
+    const FormattedText text = longText(state.range(0), wordsPerParagraph);
+    StyledTextDrawing::FormattedTextHeight(text, kPanelWidth); // fonts loaded before timing
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StyledTextDrawing::FormattedTextHeight(text, kPanelWidth));
+    state.SetComplexityN(state.range(0));
+    state.counters["words/s"] = benchmark::Counter(
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One run without line ends: every line is cut from the front of one long first line.
+void BM_LayoutOneParagraph(benchmark::State& state)
+{
+    layOut(state, 0);
+}
+BENCHMARK(BM_LayoutOneParagraph)->RangeMultiplier(2)->Range(2500, 20000)->Complexity();
+
+// Paragraphs of 60 words.
+void BM_LayoutParagraphs(benchmark::State& state)
+{
+    layOut(state, 60);
+}
+BENCHMARK(BM_LayoutParagraphs)->RangeMultiplier(2)->Range(2500, 20000)->Complexity();
+
+// One word without blanks: every line is split between characters.
+void BM_LayoutOneLongWord(benchmark::State& state)
+{
+    FormattedText text(QString(state.range(0), QLatin1Char('m')), FormattedText::kPlainText);
+    text.StyleRuns.first()->TextFont = QStringLiteral("DejaVu Sans");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StyledTextDrawing::FormattedTextHeight(text, kPanelWidth));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LayoutOneLongWord)->RangeMultiplier(2)->Range(12500, 100000)->Complexity();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Measuring text needs the application's font system, on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

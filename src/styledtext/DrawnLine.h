@@ -1,0 +1,23 @@
+#pragma once
+
+#include "styledtext/DrawnSection.h"
+
+#include <QList>
+
+#include <cstdint>
+
+// One laid-out line: its sections left to right.
+class DrawnLine
+{
+public:
+    // The largest ascent of the sections; 0 without sections.
+    int32_t LineTextAscent() const;
+    // The largest height of the sections; 0 without sections.
+    int32_t LineTextHeight() const;
+    // The sections' widths added up.
+    int32_t LineWidth() const;
+
+    QList<DrawnSection> Sections;
+    // 0 or 1 left, 2 centred, 3 right. Layout leaves lines left-aligned.
+    int32_t LineAlignment = 0;
+};

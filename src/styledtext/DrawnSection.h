@@ -1,0 +1,66 @@
+#pragma once
+
+#include "styledtext/TextMeasurer.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class FormattedTextRun;
+class QPainter;
+
+// One piece of a run placed on a line: its characters and the run's attributes. Measures itself
+// through the layout's measurer.
+class DrawnSection
+{
+public:
+    explicit DrawnSection(TextMeasurer& measurer);
+
+    const QString& SectionText() const { return mySectionText; }
+    void SetSectionText(const QString& text);
+
+    // The text height of the section's font; 4 more for superscript and subscript.
+    int32_t SectionTextHeight() const;
+    // The ascent of the section's font; 4 more for superscript and subscript.
+    int32_t SectionTextAscent() const;
+    // Gives the painter the section's font, size, style and colour; superscript and subscript
+    // at three quarters of the size.
+    void SetTo(QPainter& g) const;
+    // Takes every attribute of the run, not its text.
+    void SetFrom(const FormattedTextRun& run);
+    // The width of SectionText, fraction dropped.
+    int32_t SectionWidth() const;
+    // Where the baseline lies relative to the line's: superscript raises it so the section's top
+    // meets the line's top, subscript lowers it by a quarter of the section's ascent.
+    int32_t SectionLineOffset(int32_t lineAscent) const;
+    // The width of any text in the section's attributes, fraction dropped.
+    int32_t WidthOf(const QString& text) const;
+    bool GetStrikeThrough() const { return StrikeThrough; }
+
+    // The attributes the section measures and draws with (the reduced size for superscript and
+    // subscript).
+    TextStyle Style() const;
+    // The width of SectionText before the fraction is dropped.
+    double ExactWidth() const;
+
+private:
+    friend class LineBreaker;
+    // Layout already knows the width of the text it places.
+    void SetMeasuredText(const QString& text, double width);
+
+    TextMeasurer* myMeasurer;
+    QString mySectionText;
+    mutable std::optional<double> myWidth;
+
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int32_t TextSize = 12;
+    QString TextFont;
+    QColor TextColor = QColor(0, 0, 0);
+    bool Subscript = false;
+    bool Superscript = false;
+    bool StrikeThrough = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "styledtext/TextMeasurer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+
+// Measures with the installed fonts. Keeps one metrics object per set of attributes, made on
+// first use, on one small reference picture, so measuring needs no picture of its own; and the
+// widths of the short words it measured, since layout asks for most words more than once.
+// Sizes are pixel sizes: one point is one pixel, as on the screens the quiz layouts were made
+// for, whatever the resolution of the picture drawn into. For use on the GUI thread.
+class FontTextMeasurer : public TextMeasurer
+{
+public:
+    FontTextMeasurer();
+
+    double TextHeight(const TextStyle& style) override;
+    double TextAscent(const TextStyle& style) override;
+    double TextWidth(const TextStyle& style, QStringView piece) override;
+
+    // The font that draws a style on a device of the given resolution at the size measured here.
+    // A size of 0 or less means the default size; sizes are capped at kLargestSize.
+    static QFont FontFor(const TextStyle& style, int dotsPerInch);
+
+    static constexpr float kLargestSize = 1000;
+
+private:
+    struct StyleMetrics
+    {
+        QFontMetricsF metrics;
+        QHash<QString, double> wordWidths;
+    };
+    StyleMetrics& Metrics(const TextStyle& style);
+
+    QImage myReference;
+    QHash<TextStyle, StyleMetrics> myMetrics;
+};
