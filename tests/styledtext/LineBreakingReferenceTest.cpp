@@ -47,7 +47,8 @@ Lines plainRules(const FormattedText& original, int32_t width, TextMeasurer& mea
         std::vector<Section> line;
         int64_t used = 0;
         while (!text->StyleRuns.isEmpty()) {
-            FormattedTextRun& run = *text->StyleRuns.first();
+            const auto current = text->StyleRuns.first();  // alive after it leaves the list
+            FormattedTextRun& run = *current;
             run.Text = LineEnds::ToLf(run.Text);
             const qsizetype lf = run.Text.indexOf(QLatin1Char('\n'));
             const QString piece = lf < 0 ? run.Text : run.Text.left(lf);
