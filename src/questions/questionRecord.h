@@ -11,6 +11,7 @@
 class FormattedText;
 class Quiz;
 class resource;
+class studentRecord;
 
 // One question of a quiz: its type, its text in plain and styled form, the answer data of its
 // type, its point value, its attachments, its number in the quiz and its server row identifier.
@@ -108,7 +109,41 @@ public:
     const QString& MatchRight(int64_t k) const;
     const QString& SurveyChoice(int64_t k) const;
 
+    // --- Answer checking, correct-answer text and search ---
+    // Whether a typed answer (as stored in the student's record) is accepted by one of the
+    // accepted answers (TACorrectAnswer, then moreCorrectAnswers) under TAAnswerType.
+    bool TAAnswerIsCorrect(const QString& answer) const;
+    // The numeric tolerance ranges as bare ends: the full-credit range and the partial-credit
+    // range (left at the correct value without a partial allowance). A percentage allowance is
+    // taken of the correct value's size, so a negative correct value gets a range around it too.
+    void GetNumericAcceptableRanges(double& fullHigh, double& fullLow, double& partialHigh,
+                                    double& partialLow) const;
+    // The points a wrong answer adds: 0, or the quiz's deduction (negative) when it deducts and
+    // the question was answered. NilObjectException without a quiz.
+    double GetIncorrectPointValue(bool answered) const;
+    // The correct answer as display text, optionally for one student (null for none), whose
+    // record decides what an essay or a matching question says; shortForm shortens matching.
+    // Leaves MSCorrectAnswers sorted ascending. A correct choice number outside the choices is an
+    // OutOfBoundsException.
+    QString GetCorrectAnswer(const studentRecord* student, bool shortForm);
+    // Where searchText occurs in the question (ignoring case): the field or a snippet of it, in
+    // a fixed order of fields; empty when nothing matches or searchText is empty.
+    QString Contains(const QString& searchText) const;
+
 private:
     // Whether every choice after position p is empty.
     bool isAllBlanksAfter(int32_t p) const;
+    // A typed answer trimmed, without one final period, trimmed again.
+    static QString TAParse(const QString& text);
+
+    // Texts of the correct-answer descriptions and the search result.
+    static QString kQuestionSearch_Match(const QString& language = QString());
+    static QString kQuestionRecord_EssayIncorrect(const QString& language = QString());
+    static QString kQuestionRecord_EssayCorrect(const QString& language = QString());
+    static QString kQuestionRecord_EssayNotGraded(const QString& language = QString());
+    static QString kQuestionRecord_TeacherAwardedPoints(const QString& language = QString());
+    static QString kQuestionRecord_ShouldHaveMatched(const QString& language = QString());
+    static QString kQuestionRecord_TeacherDecided(const QString& language = QString());
+    static QString kQuestionRecord_NumMatches(const QString& language = QString());
+    static QString kQuestionRecord_SurveyAnswer(const QString& language = QString());
 };

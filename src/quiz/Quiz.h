@@ -162,6 +162,17 @@ public:
     // (see resource::Size); pictures without a server copy get one made on the way.
     int32_t ResourceSize() const;
 
+    // --- Score totals ---
+    // The sum of the questions' point values; essays only when includeEssays.
+    double PointsPossible(bool includeEssays) const;
+    // The points possible for the student at that position of Students: every question except
+    // the essays this student has not been graded on. OutOfBoundsException for a position that
+    // names no student (0 without questions, when no student is looked up).
+    double PointsPossible(int32_t studentIndex) const;
+    // The number of essay questions, and of survey questions.
+    int32_t NumberOfTG() const;
+    int32_t NumberOfSurvey() const;
+
     // IDable
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;

@@ -124,6 +124,46 @@ public:
     // The question numbers that have an entry in one map, ascending.
     QList<int32_t> StoredQuestions(AnswerMap map) const;
 
+    // --- Grading, totals, summaries and display ---
+    // Each question operation takes a question number of the record's quiz: without a quiz it
+    // raises NilObjectException, for a number outside its questions OutOfBoundsException.
+    // ignoreForce true judges by the answer alone, without the teacher's override code.
+
+    // Whether the question holds an answer of its type.
+    bool DidAnswer(int32_t question) const;
+    // The questions counted as unanswered (a matching question counts while one of its saved
+    // items is unmatched).
+    int32_t NumUnanswered() const;
+    // The verdict on one question (a survey question is never right).
+    bool QuestionIsCorrect(int32_t question, bool ignoreForce) const;
+    // The points earned on one question; negative when a deduction for a wrong answer applies.
+    double PointsEarned(int32_t question, bool ignoreForce) const;
+    // The questions other than essays and surveys judged right, and those judged not right.
+    int32_t QuestionsCorrect() const;
+    int32_t QuestionsIncorrect() const;
+    // The essay questions not graded yet (points exactly -1).
+    int32_t UngradedTG() const;
+    // The points earned over all questions, overrides applied; may be negative.
+    double PointsEarned() const;
+    // Points earned over the points possible for this student (ungraded essays left out of
+    // both), in percent with one decimal. Not a finite number when nothing is possible: callers
+    // show no percentage then and never make an integer of it.
+    double Percentage() const;
+    // The counts of right, wrong, essay and survey questions in words ("7 correct answers, 2
+    // incorrect answers"); empty when all are 0.
+    QString GetAnswerSummary() const;
+    // Points earned, points possible and percentage in words; empty when nothing is possible.
+    QString GetPointSummary() const;
+    // The student's answer to one question as display text (summary shortens a matching answer).
+    // Sorts a multiple-select answer's stored choices ascending. A stored choice or item that the
+    // question does not have is an OutOfBoundsException.
+    QString GetAnswerGiven(int32_t question, bool summary);
+    // The first field of the record that holds searchText, ignoring case: the name, identifier
+    // or e-mail, then the answers question by question (an essay or note as a snippet from just
+    // before the match). Empty when nothing matches, for an empty search text, and when a stored
+    // answer names something its question does not have.
+    QString Contains(const QString& searchText) const;
+
 private:
     using MatchMap = QHash<int32_t, int32_t>; // left item to right item
 
@@ -134,6 +174,22 @@ private:
 
     // The question at `question` in the quiz, checked.
     const questionRecord& questionAt(int32_t question, const char* operation) const;
+    // The number of questions of the record's quiz; NilObjectException without a quiz.
+    int32_t questionCount(const char* operation) const;
+    // The chosen choices of a multiple-select question, read without storing an empty list.
+    QList<int32_t> chosenChoices(int32_t question) const;
+    // Whether the question's numeric answer text is a number.
+    bool hasNumericAnswer(int32_t question) const;
+
+    // Texts of the summaries and of the display of matching answers.
+    static QString kStudentRecord_MatchesCorrect(const QString& language = QString());
+    static QString kStudentRecord_WasMatchedTo(const QString& language = QString());
+    static QString kStudentRecord_WasNotMatched(const QString& language = QString());
+    static QString kStudentRecord_SummaryIncorrect(const QString& language = QString());
+    static QString kStudentRecord_SummaryCorrect(const QString& language = QString());
+    static QString kStudentRecord_SummaryEssays(const QString& language = QString());
+    static QString kStudentRecord_SummarySurveys(const QString& language = QString());
+    static QString kStudentRecord_SummaryPointsEarned(const QString& language = QString());
 
     QHash<int32_t, int32_t> mMCAnswerGiven;
     QHash<int32_t, QString> mTAAnswerGiven;

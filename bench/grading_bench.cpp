@@ -1,0 +1,181 @@
+// Grading a class: every student's score, counts and summaries over a quiz with typed answers
+// in every matching mode, and the acceptance of one long typed answer under a small limit.
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "streams/BoxedArrays.h"
+#include "students/studentRecord.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const QStringList kWords = {
+    QStringLiteral("Thompson"),
+    QStringLiteral("Photosynthesis"),
+    QStringLiteral("Mitochondria"),
+    QStringLiteral("Schwarzenegger"),
+    QStringLiteral("Constantinople"),
+    QStringLiteral("Tchaikovsky"),
+};
+// What students type for the words: right, misspelt, sounding alike, or wrong.
+const QStringList kTyped = {
+    QStringLiteral("thompson"),
+    QStringLiteral("Fotosynthesis"),
+    QStringLiteral("Mitocondria"),
+    QStringLiteral("Shwarzeneger"),
+    QStringLiteral("Constantinopel"),
+    QStringLiteral("no idea"),
+};
+
+// A quiz of `questions` questions that cycles through every type, fill-in questions in all
+// three matching modes, with `students` students who answer each question in some way.
+std::unique_ptr<Quiz> makeClass(int students, int questions)
+{
+    auto quiz = std::make_unique<Quiz>();
+    quiz->doDeductWrong = true;
+    for (int n = 1; n <= questions; ++n) {
+        auto q = quiz->AddQuestion();
+        switch (n % 10) {
+        case 0:
+        case 1:
+        case 2: // fill in: exact, edit distance 2, sound-alike
+            q->questionType = questionRecord::kFillInTheBlank;
+            q->TAAnswerType = n % 10 == 0 ? 0 : n % 10 == 1 ? 2 : 101;
+            q->TACorrectAnswer = kWords.at(n % kWords.size());
+            q->moreCorrectAnswers
+                = { kWords.at((n + 1) % kWords.size()), kWords.at((n + 2) % kWords.size()) };
+            break;
+        case 3:
+            q->questionType = questionRecord::kMultipleChoice;
+            q->SetChoice(1, QStringLiteral("a"));
+            q->SetChoice(2, QStringLiteral("b"));
+            q->MCCorrectAnswer = 2;
+            break;
+        case 4:
+            q->questionType = questionRecord::kTrueFalse;
+            q->isTrue = 1;
+            break;
+        case 5:
+            q->questionType = questionRecord::kMatching;
+            q->matches
+                = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") };
+            q->matches2 = q->matches;
+            break;
+        case 6:
+            q->questionType = questionRecord::kMultipleSelect;
+            q->MSCorrectAnswers = { 1, 3 };
+            break;
+        case 7:
+            q->questionType = questionRecord::kNumeric;
+            q->NumericCorrectAnswer = 10;
+            q->NumericFullAllow = 5;
+            q->NumericFullAllowIsPercent = true;
+            q->NumericPartialDoAllow = true;
+            q->NumericPartialAllow = 1;
+            q->NumericPartialAwardAmt = 50;
+            break;
+        case 8:
+            q->questionType = questionRecord::kEssay;
+            q->pointValue = 5;
+            break;
+        default:
+            q->questionType = questionRecord::kSurvey;
+            q->SurveyChoices = { QStringLiteral("yes"), QStringLiteral("no") };
+            break;
+        }
+    }
+    for (int i = 0; i < students; ++i) {
+        auto s = quiz->AddStudent();
+        for (int n = 1; n <= questions; ++n) {
+            const int variant = (i + n) % 6;
+            switch (n % 10) {
+            case 0:
+            case 1:
+            case 2:
+                s->SetTAAnswerGiven(n, kTyped.at((n + variant) % kTyped.size()));
+                break;
+            case 3:
+                s->SetMCAnswerGiven(n, variant % 3);
+                break;
+            case 4:
+                s->SetTrueFalseAnswer(n, variant % 3);
+                break;
+            case 5:
+                for (int left = 0; left < 4; ++left)
+                    s->SetMTAnswerGiven(n, left, (left + variant) % 5 - 1);
+                break;
+            case 6: {
+                auto chosen = std::make_shared<integerArray>();
+                chosen->integers = { 1, variant % 4 + 1 };
+                s->SetMSAnswerGiven(n, chosen);
+                break;
+            }
+            case 7:
+                s->SetNumericAnswerGiven(n, QString::number(9 + variant * 0.3));
+                break;
+            case 8:
+                s->SetTGAnswerGiven(n, QStringLiteral("An essay."));
+                if (variant % 2)
+                    s->SetTGPoints(n, variant);
+                break;
+            default:
+                s->SetSVAnswerGiven(n, variant % 2);
+                break;
+            }
+        }
+    }
+    return quiz;
+}
+
+void BM_GradeClass(benchmark::State& state)
+{
+    const int students = static_cast<int>(state.range(0));
+    const int questions = static_cast<int>(state.range(1));
+    const std::unique_ptr<Quiz> quiz = makeClass(students, questions);
+    for (auto _ : state) {
+        double total = 0;
+        int counts = 0;
+        for (int i = 1; i <= students; ++i) {
+            const auto s = quiz->Student(i);
+            total += s->Percentage();
+            counts += s->QuestionsCorrect() + s->NumUnanswered();
+        }
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(counts);
+    }
+    state.SetComplexityN(static_cast<int64_t>(students) * questions);
+}
+BENCHMARK(BM_GradeClass)
+    ->Args({ 100, 200 })
+    ->Args({ 250, 200 })
+    ->Args({ 500, 200 })
+    ->Args({ 1000, 200 })
+    ->Args({ 1000, 50 })
+    ->Args({ 1000, 100 })
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// One long typed answer two edits away from its accepted answer, judged with the limit 3.
+void BM_LongTypedAnswer(benchmark::State& state)
+{
+    const int length = static_cast<int>(state.range(0));
+    QString accepted;
+    for (int i = 0; i < length; ++i)
+        accepted += QChar(u'a' + (i * 7) % 26);
+    QString typed = accepted;
+    typed[length / 3] = QLatin1Char('#');
+    typed.remove(2 * length / 3, 1);
+
+    Quiz quiz;
+    auto q = quiz.AddQuestion();
+    q->questionType = questionRecord::kFillInTheBlank;
+    q->TAAnswerType = 3;
+    q->TACorrectAnswer = accepted;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q->TAAnswerIsCorrect(typed));
+    state.SetComplexityN(length);
+}
+BENCHMARK(BM_LongTypedAnswer)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity(benchmark::oN);
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "questions/questionRecord.h"
+#include "students/studentRecord.h"
+#include "util/General.h"
+#include "util/LangConstants.h"
+#include "util/LocalizedText.h"
+#include "util/PlaceholderText.h"
+
+#include <algorithm>
+
+namespace {
+
+QString lookUp(const char* name, const QString& defaultText, const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("questionRecord.") + QLatin1String(name), defaultText, language);
+}
+
+// The platform's line end, between the lines of a multi-line answer text.
+const QString kLineEnd = QStringLiteral("\n");
+
+QString replaceLineEnds(QString text, const QString& with)
+{
+    text.replace(QLatin1String("\r\n"), with);
+    text.replace(QLatin1Char('\r'), with);
+    text.replace(QLatin1Char('\n'), with);
+    return text;
+}
+
+// Choice n of the question; 0 names the unused entry 0 (empty), any number beyond the choices
+// is an OutOfBoundsException.
+QString choiceText(const questionRecord& q, int32_t n)
+{
+    return n == 0 ? QString() : q.Choice(n);
+}
+
+} // namespace
+
+QString questionRecord::kQuestionRecord_EssayIncorrect(const QString& language)
+{
+    return lookUp("kQuestionRecord_EssayIncorrect",
+        QStringLiteral("The grader determined that the answer given was incorrect."), language);
+}
+
+QString questionRecord::kQuestionRecord_EssayCorrect(const QString& language)
+{
+    return lookUp("kQuestionRecord_EssayCorrect",
+        QStringLiteral("The grader determined that the answer given was correct."), language);
+}
+
+QString questionRecord::kQuestionRecord_EssayNotGraded(const QString& language)
+{
+    return lookUp(
+        "kQuestionRecord_EssayNotGraded", QStringLiteral("This question has not been graded yet."), language);
+}
+
+QString questionRecord::kQuestionRecord_TeacherAwardedPoints(const QString& language)
+{
+    return lookUp("kQuestionRecord_TeacherAwardedPoints",
+        QStringLiteral("Grader awarded %x out of %y points."), language);
+}
+
+QString questionRecord::kQuestionRecord_ShouldHaveMatched(const QString& language)
+{
+    return lookUp(
+        "kQuestionRecord_ShouldHaveMatched", QStringLiteral("should have been matched to"), language);
+}
+
+QString questionRecord::kQuestionRecord_TeacherDecided(const QString& language)
+{
+    return lookUp("kQuestionRecord_TeacherDecided",
+        QStringLiteral("The grader decided if the answer was correct."), language);
+}
+
+QString questionRecord::kQuestionRecord_NumMatches(const QString& language)
+{
+    return lookUp("kQuestionRecord_NumMatches", QStringLiteral("%x matches"), language);
+}
+
+QString questionRecord::kQuestionRecord_SurveyAnswer(const QString& language)
+{
+    return lookUp("kQuestionRecord_SurveyAnswer", QStringLiteral("Survey from \"%x\" to \"%y\""), language);
+}
+
+QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shortForm)
+{
+    switch (questionType) {
+    case kMultipleChoice:
+        return choiceText(*this, MCCorrectAnswer);
+
+    case kFillInTheBlank: {
+        QString text = TACorrectAnswer;
+        for (qsizetype i = 0; i < moreCorrectAnswers.size(); ++i) {
+            text += i == moreCorrectAnswers.size() - 1 ? LangConstants::kGeneral_AnswerDelimiter()
+                                                       : QStringLiteral(", ");
+            text += moreCorrectAnswers.at(i);
+        }
+        return text;
+    }
+
+    case kEssay: {
+        if (!student)
+            return kQuestionRecord_TeacherDecided();
+        const double points = student->TGPoints(index);
+        if (pointValue > 1) {
+            if (points > -1) {
+                return PlaceholderText::Fill(kQuestionRecord_TeacherAwardedPoints(),
+                    { { u"%x", General::MyCStr(points) }, { u"%y", General::MyCStr(pointValue) } });
+            }
+            return kQuestionRecord_EssayNotGraded();
+        }
+        if (points == 1)
+            return kQuestionRecord_EssayCorrect();
+        if (points > -1)
+            return kQuestionRecord_EssayIncorrect();
+        return kQuestionRecord_EssayNotGraded();
+    }
+
+    case kTrueFalse:
+        switch (isTrue) {
+        case 0:
+            return LangConstants::kGeneral_NoneSpecified();
+        case 1:
+            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 0, 0);
+        case 2:
+            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 1, 1);
+        default:
+            return QString();
+        }
+
+    case kMatching: {
+        if (shortForm)
+            return PlaceholderText::Fill(
+                kQuestionRecord_NumMatches(), { { u"%x", QString::number(NumMatches()) } });
+        QStringList lines;
+        for (qsizetype i = 0; i < matches.size(); ++i) {
+            const int32_t left = static_cast<int32_t>(i);
+            if (student && student->MTAnswerGiven(index, left) == left)
+                continue; // matched correctly: nothing to point out
+            lines.append(QLatin1Char('"') + matches.at(i) + QStringLiteral("\" ")
+                + kQuestionRecord_ShouldHaveMatched() + QStringLiteral(" \"") + MatchRight(i)
+                + QLatin1Char('"'));
+        }
+        return lines.join(kLineEnd);
+    }
+
+    case kMultipleSelect: {
+        std::sort(MSCorrectAnswers.begin(), MSCorrectAnswers.end());
+        QString text;
+        for (qsizetype i = 0; i < MSCorrectAnswers.size(); ++i) {
+            if (i > 0)
+                text += QStringLiteral(", ");
+            if (i > 0 && i == MSCorrectAnswers.size() - 1)
+                text += LangConstants::kGeneral_And() + QLatin1Char(' ');
+            text += QLatin1Char('"') + choiceText(*this, MSCorrectAnswers.at(i)) + QLatin1Char('"');
+        }
+        return text;
+    }
+
+    case kNumeric:
+        return General::MyCStr(NumericCorrectAnswer);
+
+    case kSurvey:
+        if (SurveyChoices.isEmpty())
+            return replaceLineEnds(PlaceholderText::Fill(kQuestionRecord_SurveyAnswer(),
+                                       { { u"%x", QString() }, { u"%y", QString() } }),
+                QStringLiteral(" "));
+        return replaceLineEnds(PlaceholderText::Fill(kQuestionRecord_SurveyAnswer(),
+                                   { { u"%x", QStringLiteral("1 - ") + SurveyChoices.first() },
+                                       { u"%y",
+                                           QString::number(SurveyChoices.size()) + QStringLiteral(" - ")
+                                               + SurveyChoices.last() } }),
+            QStringLiteral(" "));
+
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,202 @@
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "streams/BoxedArrays.h"
+#include "students/studentRecord.h"
+#include "util/LangConstants.h"
+#include "util/PlaceholderText.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// The platform's line end, between the lines of a matching answer.
+const QString kLineEnd = QStringLiteral("\n");
+
+// Characters of context shown before a match in an essay or a grader's note.
+constexpr int kSnippetContext = 15;
+
+// Choice n of the question; 0 (no answer) names the unused entry 0, which is empty; a number
+// beyond the choices is an OutOfBoundsException.
+QString choiceText(const questionRecord& q, int32_t n)
+{
+    return n == 0 ? QString() : q.Choice(n);
+}
+
+bool found(const QString& field, const QString& searchText)
+{
+    return field.contains(searchText, Qt::CaseInsensitive);
+}
+
+// The text from up to fifteen characters (code points) before the first match to its end.
+QString snippet(const QString& text, const QString& searchText)
+{
+    qsizetype from = text.indexOf(searchText, 0, Qt::CaseInsensitive);
+    for (int count = 0; count < kSnippetContext && from > 0; ++count) {
+        --from;
+        if (from > 0 && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
+            --from;
+    }
+    return text.mid(from);
+}
+
+} // namespace
+
+QString studentRecord::GetAnswerGiven(int32_t question, bool summary)
+{
+    const questionRecord& q = questionAt(question, "GetAnswerGiven");
+    switch (q.questionType) {
+    case questionRecord::kMultipleChoice:
+        return choiceText(q, MCAnswerGiven(question));
+    case questionRecord::kFillInTheBlank:
+        return TAAnswerGiven(question);
+    case questionRecord::kEssay:
+        return TGAnswerGiven(question);
+    case questionRecord::kTrueFalse:
+        switch (TrueFalseAnswer(question)) {
+        case 0:
+            return LangConstants::kGeneral_NoneGiven();
+        case 1:
+            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 0, 0);
+        case 2:
+            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 1, 1);
+        default:
+            return QString();
+        }
+    case questionRecord::kMatching: {
+        if (summary)
+            return PlaceholderText::Fill(
+                kStudentRecord_MatchesCorrect(), { { u"%x", QString::number(MatchesCorrect(question)) } });
+        QStringList lines;
+        for (qsizetype left = 0; left < q.matches.size(); ++left) {
+            const int32_t right = MTAnswerGiven(question, static_cast<int32_t>(left));
+            QString line = QLatin1Char('"') + q.matches.at(left) + QStringLiteral("\" ");
+            if (right >= 0)
+                line += kStudentRecord_WasMatchedTo() + QStringLiteral(" \"") + q.MatchRight(right)
+                    + QLatin1Char('"');
+            else
+                line += kStudentRecord_WasNotMatched();
+            lines.append(line);
+        }
+        return lines.join(kLineEnd);
+    }
+    case questionRecord::kMultipleSelect: {
+        // The stored answer itself is sorted, and keeps that order.
+        QList<int32_t>& chosen = MSAnswerGiven(question)->integers;
+        std::sort(chosen.begin(), chosen.end());
+        const qsizetype last = chosen.size() - 1;
+        QString text;
+        for (qsizetype i = 0; i <= last; ++i) {
+            text += QLatin1Char('"') + choiceText(q, chosen.at(i)) + QLatin1Char('"');
+            if (i < last && last > 1)
+                text += QStringLiteral(", ");
+            if (i == last - 1 && last == 1)
+                text += QLatin1Char(' ');
+            if (i == last - 1)
+                text += LangConstants::kGeneral_And() + QLatin1Char(' ');
+        }
+        return text;
+    }
+    case questionRecord::kNumeric:
+        return NumericAnswerGiven(question);
+    case questionRecord::kSurvey: {
+        const int32_t chosen = SVAnswerGiven(question);
+        if (chosen == -1 || chosen >= q.SurveyChoices.size())
+            return QString();
+        return QString::number(chosen + 1) + QStringLiteral(" - ") + q.SurveyChoice(chosen);
+    }
+    default:
+        return QString();
+    }
+}
+
+QString studentRecord::Contains(const QString& searchText) const
+{
+    // An empty search asks for nothing, so it finds nothing.
+    if (searchText.isEmpty())
+        return QString();
+    for (const QString* field : { &Name, &ID, &Email }) {
+        if (found(*field, searchText))
+            return *field;
+    }
+
+    // A stored answer that names a choice, an item or a survey choice its question does not have
+    // ends the whole search with nothing found.
+    try {
+        const int32_t count = questionCount("Contains");
+        for (int32_t n = 1; n <= count; ++n) {
+            const questionRecord& q = questionAt(n, "Contains");
+            switch (q.questionType) {
+            case questionRecord::kMultipleChoice: {
+                const QString choice = choiceText(q, MCAnswerGiven(n));
+                if (found(choice, searchText))
+                    return choice;
+                break;
+            }
+            case questionRecord::kFillInTheBlank: {
+                const QString typed = TAAnswerGiven(n);
+                if (found(typed, searchText))
+                    return typed;
+                break;
+            }
+            case questionRecord::kEssay: {
+                const QString essay = TGAnswerGiven(n);
+                if (found(essay, searchText))
+                    return snippet(essay, searchText);
+                const QString notes = TGNotes(n);
+                if (found(notes, searchText))
+                    return snippet(notes, searchText);
+                break;
+            }
+            case questionRecord::kMatching: {
+                const auto saved = mMTAnswersGiven.constFind(n);
+                if (saved == mMTAnswersGiven.cend())
+                    break;
+                // Left items in ascending order, so the same record always gives the same hit.
+                QList<int32_t> lefts = saved->keys();
+                std::sort(lefts.begin(), lefts.end());
+                for (const int32_t left : lefts) {
+                    const int32_t right = saved->value(left);
+                    if (right == -1)
+                        continue; // unmatched: no right item
+                    const QString& text = q.MatchRight(right);
+                    if (found(text, searchText))
+                        return text;
+                }
+                break;
+            }
+            case questionRecord::kMultipleSelect: {
+                const auto saved = mMSAnswersGiven.constFind(n);
+                if (saved == mMSAnswersGiven.cend() || !*saved)
+                    break;
+                for (const int32_t chosen : (*saved)->integers) {
+                    const QString choice = choiceText(q, chosen);
+                    if (found(choice, searchText))
+                        return choice;
+                }
+                break;
+            }
+            case questionRecord::kNumeric: {
+                const auto saved = mNMAnswerGiven.constFind(n);
+                if (saved != mNMAnswerGiven.cend() && found(*saved, searchText))
+                    return *saved;
+                break;
+            }
+            case questionRecord::kSurvey: {
+                const int32_t chosen = SVAnswerGiven(n);
+                if (chosen != -1) {
+                    const QString& choice = q.SurveyChoice(chosen);
+                    if (found(choice, searchText))
+                        return choice;
+                }
+                break;
+            }
+            default:
+                break; // true/false answers and unknown types are not searched
+            }
+        }
+    } catch (const std::exception&) {
+        return QString();
+    }
+    return QString();
+}

@@ -1,0 +1,75 @@
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "students/studentRecord.h"
+#include "util/RuntimeException.h"
+
+#include <cmath>
+
+double Quiz::PointsPossible(bool includeEssays) const
+{
+    double sum = 0;
+    const int32_t count = QuestionCount();
+    for (int32_t n = 1; n <= count; ++n) {
+        const std::shared_ptr<questionRecord> q = Question(n);
+        // Surveys count with their points, although no answer to one earns any.
+        if (includeEssays || q->questionType != questionRecord::kEssay)
+            sum += q->pointValue;
+    }
+    return sum;
+}
+
+double Quiz::PointsPossible(int32_t studentIndex) const
+{
+    const int32_t count = QuestionCount();
+    if (count == 0)
+        return 0; // no student is looked up
+    const std::shared_ptr<studentRecord> student = Student(studentIndex);
+    double sum = 0;
+    for (int32_t n = 1; n <= count; ++n) {
+        const std::shared_ptr<questionRecord> q = Question(n);
+        // An essay counts once the teacher has graded it for this student.
+        if (student->TGPoints(n) > -1 || q->questionType != questionRecord::kEssay)
+            sum += q->pointValue;
+    }
+    return sum;
+}
+
+int32_t Quiz::NumberOfTG() const
+{
+    int32_t essays = 0;
+    const int32_t count = QuestionCount();
+    for (int32_t n = 1; n <= count; ++n) {
+        if (Question(n)->questionType == questionRecord::kEssay)
+            ++essays;
+    }
+    return essays;
+}
+
+int32_t Quiz::NumberOfSurvey() const
+{
+    int32_t surveys = 0;
+    const int32_t count = QuestionCount();
+    for (int32_t n = 1; n <= count; ++n) {
+        if (Question(n)->questionType == questionRecord::kSurvey)
+            ++surveys;
+    }
+    return surveys;
+}
+
+double studentRecord::PointsEarned() const
+{
+    const int32_t count = questionCount("PointsEarned");
+    double sum = 0;
+    for (int32_t n = 1; n <= count; ++n)
+        sum += PointsEarned(n, false);
+    return sum;
+}
+
+double studentRecord::Percentage() const
+{
+    const double earned = PointsEarned();
+    const double possible = parent->PointsPossible(index);
+    // Nothing possible gives no finite value (NaN, or an infinity of the earned total's sign);
+    // it stays a double all the way, never rounded into an integer.
+    return std::round(earned / possible * 1000) / 10;
+}
