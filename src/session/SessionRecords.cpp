@@ -10,21 +10,36 @@
 // write through its ordinary error paths.
 namespace {
 
+// The model's record operations take the stream by pointer or by reference.
 template <typename Q>
-concept HasReadFromBuffer = requires(Q& quiz, SmartStream& stream, ProgressSink* progress) {
+concept ReadsByReference = requires(Q& quiz, SmartStream& stream, ProgressSink* progress) {
     { quiz.ReadFromBuffer(stream, 1, 1, progress) };
 };
+template <typename Q>
+concept ReadsByPointer = requires(Q& quiz, SmartStream* stream, ProgressSink* progress) {
+    { quiz.ReadFromBuffer(stream, 1, 1, progress) };
+};
+template <typename Q>
+concept HasReadFromBuffer = ReadsByReference<Q> || ReadsByPointer<Q>;
 
 template <typename S>
-concept HasWriteToStream = requires(S& student, SmartStream& stream) {
+concept WritesByReference = requires(S& student, SmartStream& stream) {
     { student.WriteToStream(stream) };
 };
+template <typename S>
+concept WritesByPointer = requires(S& student, SmartStream* stream) {
+    { student.WriteToStream(stream) };
+};
+template <typename S>
+concept HasWriteToStream = WritesByReference<S> || WritesByPointer<S>;
 
 template <typename Q>
 bool Read(Q& quiz, SmartStream& stream, ProgressSink* progress)
 {
-    if constexpr (HasReadFromBuffer<Q>)
+    if constexpr (ReadsByReference<Q>)
         return quiz.ReadFromBuffer(stream, 1, 1, progress);
+    else if constexpr (ReadsByPointer<Q>)
+        return quiz.ReadFromBuffer(&stream, 1, 1, progress);
     else
         return false;
 }
@@ -32,8 +47,10 @@ bool Read(Q& quiz, SmartStream& stream, ProgressSink* progress)
 template <typename S>
 void Write(S& student, SmartStream& stream)
 {
-    if constexpr (HasWriteToStream<S>)
+    if constexpr (WritesByReference<S>)
         student.WriteToStream(stream);
+    else if constexpr (WritesByPointer<S>)
+        student.WriteToStream(&stream);
     else
         throw UnsupportedFormatException(QStringLiteral("studentRecord.WriteToStream is not available."));
 }

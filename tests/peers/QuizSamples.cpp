@@ -26,6 +26,17 @@ QByteArray SampleQuizRecords(qint64 padding, const QString& studentName)
     SmartWriteBuffer buffer;
     buffer.writePacket(StringPacket(0, kSampleName));
     buffer.writePacket(StringPacket(1, QString(padding, QLatin1Char('i'))));
+    // A multiple-choice, a fill-in-the-blank and an essay question.
+    const struct {
+        const char* text;
+        int32_t type;
+    } questions[] = {{"Which one?", 1}, {"The capital of France?", 2}, {"Tell a story.", 3}};
+    for (const auto& question : questions) {
+        buffer.writePacket(StringPacket(100, QString::fromUtf8(question.text)));
+        BSpacket type(107, BSpacket::kByte);
+        type.bByte = question.type;
+        buffer.writePacket(type);
+    }
     if (!studentName.isEmpty())
         buffer.writePacket(StringPacket(200, studentName));
     return buffer.GetBinaryData(true);
@@ -52,7 +63,7 @@ QByteArray GeneratedQuizRecords(qint64 bytes)
 
 bool SampleQuizMatches(const Quiz& quiz)
 {
-    return quiz.name == kSampleName;
+    return quiz.name == kSampleName && quiz.QuestionCount() == 3;
 }
 
 bool SampleStudentMatches(const Quiz& quiz, const studentRecord& student)
