@@ -6,7 +6,6 @@
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "session/ConnectionSocket.h"
-#include "session/SessionRecords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,9 +69,7 @@ void BM_DownloadQuiz(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(megabytes) * 1024 * 1024);
     state.counters["time_per_MB"] = benchmark::Counter(
         megabytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    if (!SessionRecords::CanReadQuiz())
-        state.SetLabel("transfer and decompression only: no quiz decoder in this build");
-    else if (!opened)
+    if (!opened)
         state.SetLabel("the quiz did not open");
 }
 

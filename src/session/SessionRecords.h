@@ -9,8 +9,7 @@ class studentRecord;
 // writing the student's record for the upload.
 namespace SessionRecords {
 
-// Whether this build has the quiz decoder and the student record writer.
-bool CanReadQuiz();
+// Whether this build has the student record writer.
 bool CanWriteStudent();
 
 // Decodes every record of the stream into the quiz, the first student and question landing at

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        REQUIRE_RECORD_CODECS();
+        REQUIRE_STUDENT_WRITER();
     }
 
     void Download()

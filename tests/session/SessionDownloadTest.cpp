@@ -6,7 +6,6 @@ namespace {
 
 TEST_F(SessionTest, BlockArrivingWithTheNextLinesIsTakenInOneEvent)
 {
-    REQUIRE_QUIZ_DECODER();
     server.AfterQuiz = {QStringLiteral("DSHO:1"), QStringLiteral("VKSV:99")};
     Start();
     ASSERT_TRUE(WaitForStatus(4));
@@ -22,7 +21,6 @@ TEST_F(SessionTest, BlockArrivingWithTheNextLinesIsTakenInOneEvent)
 
 TEST_F(SessionTest, BlockInPiecesMovesTheBarAndIsReadOnlyWhenWhole)
 {
-    REQUIRE_QUIZ_DECODER();
     server.QuizRecords = TestPeers::SampleQuizRecords(100000);
     server.Uncompressed = true;
     server.PieceSize = 16000;
@@ -46,7 +44,6 @@ TEST_F(SessionTest, BlockInPiecesMovesTheBarAndIsReadOnlyWhenWhole)
 
 TEST_F(SessionTest, EveryLineSplitAcrossWrites)
 {
-    REQUIRE_QUIZ_DECODER();
     server.PieceSize = 3;
     server.QuizList = QStringLiteral("Algebra;Q1,Geometry;Q2");
     Start();
@@ -57,7 +54,6 @@ TEST_F(SessionTest, EveryLineSplitAcrossWrites)
 
 TEST_F(SessionTest, MessageLinesAreReadByTheirCodeOnly)
 {
-    REQUIRE_QUIZ_DECODER();
     // Lower-case codes, a blank for the colon, no argument at all, flags that mean nothing.
     server.OnLine = [](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
         if (code != QLatin1String("STNE"))
@@ -77,7 +73,6 @@ TEST_F(SessionTest, MessageLinesAreReadByTheirCodeOnly)
 
 TEST_F(SessionTest, OnlyOneShowsTheGradedAnswers)
 {
-    REQUIRE_QUIZ_DECODER();
     const struct {
         const char* line;
         bool visible;
@@ -97,7 +92,6 @@ TEST_F(SessionTest, OnlyOneShowsTheGradedAnswers)
 
 TEST_F(SessionTest, DownloadedStudentRecordBecomesTheAttempt)
 {
-    REQUIRE_QUIZ_DECODER();
     server.QuizRecords = TestPeers::SampleQuizRecords(0, QStringLiteral("Earlier Name"));
     Start();
     ASSERT_TRUE(WaitForStatus(4));
@@ -109,7 +103,6 @@ TEST_F(SessionTest, DownloadedStudentRecordBecomesTheAttempt)
 
 TEST_F(SessionTest, NewRecordWhenTheDownloadCarriesNone)
 {
-    REQUIRE_QUIZ_DECODER();
     Start();
     ASSERT_TRUE(WaitForStatus(4));
     ASSERT_TRUE(session->theStudent);

@@ -141,8 +141,7 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        REQUIRE_QUIZ_DECODER();
-        windows.Names = {{QStringLiteral("Ann"), QStringLiteral("ann@school.test")}};
+            windows.Names = {{QStringLiteral("Ann"), QStringLiteral("ann@school.test")}};
         Start();
         ASSERT_TRUE(WaitForStatus(4));
         ASSERT_EQ(server.Connections().size(), 1);

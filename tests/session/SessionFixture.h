@@ -27,13 +27,10 @@ inline void PrintTo(const QStringList& list, std::ostream* out)
     *out << '}';
 }
 
-// Flows that open the test need the quiz record decoder, uploads also the student record writer.
-#define REQUIRE_QUIZ_DECODER()                                                                   \
-    if (!SessionRecords::CanReadQuiz())                                                          \
-    GTEST_SKIP() << "needs the quiz record decoder"
-#define REQUIRE_RECORD_CODECS()                                                                  \
-    if (!SessionRecords::CanReadQuiz() || !SessionRecords::CanWriteStudent())                    \
-    GTEST_SKIP() << "needs the quiz record decoder and the student record writer"
+// Uploads need the student record writer.
+#define REQUIRE_STUDENT_WRITER()                                                                 \
+    if (!SessionRecords::CanWriteStudent())                                                      \
+    GTEST_SKIP() << "needs the student record writer"
 
 // The session with its protected state in reach of the tests.
 class TestableSession : public ConnectionSocket

@@ -8,7 +8,6 @@ using TestPeers::ScriptedWindows;
 
 TEST_F(SessionTest, GreetingChoiceSignInDownloadAndAcknowledgement)
 {
-    REQUIRE_QUIZ_DECODER();
     server.QuizList = QStringLiteral("Algebra;Q1,Geometry;Q2");
     windows.QuizChoices = {QStringLiteral("Q2")};
     windows.Names = {{QStringLiteral("Ann"), QString()}};
