@@ -10,6 +10,7 @@
 
 class FormattedText;
 class Quiz;
+class SmartStream;
 class resource;
 class studentRecord;
 
@@ -90,6 +91,31 @@ public:
     bool HasStyledChoice() const;
     // The localized name of the question type; empty for an unknown type.
     QString GetQuestionType() const;
+
+    // --- Writing the question as records (codes 100 to 192, 300 to 351) ---
+    // The whole question: its texts, its type, the answer data of its type, the explanation,
+    // the points, the server row and, with resources, its attachments. Multiple-choice and
+    // multiple-select questions first close the gaps among their choices (smartArrangeMC), in
+    // memory too. Records already written stay written when something fails.
+    void WriteToStream(SmartStream& stream, bool withResources);
+    // The choice records, then the correct choice (159).
+    void writeMCAnswer(SmartStream& stream);
+    // One 160 per accepted answer, the first even when empty, then the answer rule (179).
+    void writeFBAnswer(SmartStream& stream);
+    void writeTFAnswer(SmartStream& stream);
+    // One 174 per matching pair; OutOfBoundsException when a left side has no right side.
+    void writeMTAnswer(SmartStream& stream);
+    // The choice records, then the correct choice numbers (178).
+    void writeMSAnswer(SmartStream& stream);
+    // 181 to 186, and 187 to 191 when partial credit is allowed.
+    void writeNMAnswer(SmartStream& stream);
+    // Closes the gaps among the choices, then writes each non-empty choice: 107 + n, its whole
+    // text again as 299 + n when its enciphered form is longer than 250 characters, and its
+    // styled form as 325 + n when it has one.
+    void writeChoices(SmartStream& stream);
+    // The record of attachment `index` (0-based): 163 + its type. OutOfBoundsException outside
+    // the list, NilObjectException for an empty entry.
+    void writeResource(SmartStream& stream, int32_t index);
 
     // IDable: the type is not kept.
     int32_t GetServerID() const override;

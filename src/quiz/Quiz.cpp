@@ -121,20 +121,27 @@ std::shared_ptr<studentRecord> Quiz::FindCanceledStudent(const QString& text, bo
 
 int32_t Quiz::ResourceSize() const
 {
+    // Summed wide: the attachments together may exceed what 32 bits hold before the division.
     int64_t total = 0;
-    const auto add = [&total](const QList<std::shared_ptr<resource>>& attachments) {
-        for (const auto& attachment : attachments) {
-            if (attachment)
-                total += attachment->Size();
+    const auto add = [&total](const QList<std::shared_ptr<resource>>& attachments, const char* owner) {
+        for (qsizetype k = 0; k < attachments.size(); ++k) {
+            const auto& attachment = attachments.at(k);
+            if (!attachment) {
+                throw NilObjectException(QStringLiteral("Quiz.ResourceSize: attachment %1 of %2 is nil.")
+                                             .arg(k)
+                                             .arg(QString::fromUtf8(owner)));
+            }
+            total += attachment->Size();
         }
     };
-    add(Resources);
+    add(Resources, "the quiz");
     for (int32_t i = 1; i <= QuestionCount(); ++i) {
         if (Questions.at(i))
-            add(Questions.at(i)->resources);
+            add(Questions.at(i)->resources, "a question");
     }
-    return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                       : static_cast<int32_t>(total);
+    const int64_t kilobytes = total / 1024;
+    return kilobytes > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                          : static_cast<int32_t>(kilobytes);
 }
 
 int32_t Quiz::GetServerID() const

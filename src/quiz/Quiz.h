@@ -158,8 +158,28 @@ public:
     // name equals `text`, ignoring case; none when there is no such student.
     std::shared_ptr<studentRecord> FindCanceledStudent(const QString& text, bool byDirectoryName) const;
 
+    // --- Writing records ---
+    // The quiz-level records, the quiz's attachments (with resources), the window position, the
+    // evaluation settings and bands, then every question in order; no file marker, no student.
+    // The progress value grows by one after each question.
+    void writeQuizToStream(SmartStream& stream, bool withResources, ProgressSink* progress);
+    // The results-level records (with the directory settings when students sign in through the
+    // directory), then every student in order; the progress value grows by one per student.
+    void writeResultsToStream(SmartStream& stream, ProgressSink* progress);
+
+    // --- The serialised quiz: the whole quiz with attachments in the line form ---
+    // Written on the first request and kept, compressed at level 1 and plain; a later change to
+    // the quiz does not reach it.
+    void GetBinaryDataLoaded();
+    // The plain form when uncompressed is true, else the compressed form.
+    QByteArray GetBinaryData(bool uncompressed);
+    // The byte count of the plain form, whichever form is asked for: the receiver of the
+    // compressed form needs it to decompress.
+    int32_t GetBinaryDataLength(bool uncompressed);
     // The sum of the data sizes of the quiz's attachments and of every question's attachments
-    // (see resource::Size); pictures without a server copy get one made on the way.
+    // (see resource::Size), in whole kilobytes (1024 bytes, the fraction dropped); pictures
+    // without a server copy get one made on the way. Empty question positions are passed over;
+    // an empty entry in an attachment list is a NilObjectException.
     int32_t ResourceSize() const;
 
     // --- Score totals ---

@@ -12,6 +12,7 @@
 
 class FormattedText;
 class Quiz;
+class SmartStream;
 class integerArray;
 class questionRecord;
 
@@ -116,6 +117,14 @@ public:
 
     // The field that serves as the sign-in secret: 0 Password, 1 ID, 2 Email, other: empty.
     QString GetPassword(int32_t kind) const;
+
+    // Writes the attempt as records: identity, times and status (200, 220 to 229), then for each
+    // question of the quiz the override (210, 211) and one answer record of the question's type.
+    // Password, ID and the other optional fields are written only when the record holds them.
+    // Reading an unanswered multiple-select question leaves an empty list under it. Needs the
+    // record's quiz for the answers: without one the identity records are written and then
+    // NilObjectException is raised.
+    void WriteToStream(SmartStream& stream);
 
     // IDable: the type is not kept.
     int32_t GetServerID() const override;

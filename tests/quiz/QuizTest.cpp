@@ -246,10 +246,11 @@ TEST(Quiz, ResourceSizeAddsQuizAndQuestionAttachments)
         attachment->mySoundMovieDAT = QByteArray(bytes, 'x');
         list.append(attachment);
     };
-    attach(quiz.Resources, resource::kSoundMovie, 100);
-    attach(quiz.Resources, resource::kWebLink, 999);
-    attach(quiz.AddQuestion()->resources, resource::kSoundMovie, 20);
+    // The total is given in kilobytes.
+    attach(quiz.Resources, resource::kSoundMovie, 100 * 1024);
+    attach(quiz.Resources, resource::kWebLink, 999 * 1024);
+    attach(quiz.AddQuestion()->resources, resource::kSoundMovie, 20 * 1024);
     quiz.AddQuestion();
-    attach(quiz.AddQuestion()->resources, resource::kSoundMovie, 3);
+    attach(quiz.AddQuestion()->resources, resource::kSoundMovie, 3 * 1024);
     EXPECT_EQ(quiz.ResourceSize(), 123);
 }

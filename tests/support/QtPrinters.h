@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+
 #include <ostream>
 
-// Readable GoogleTest output for Qt values (instead of byte dumps). Include it in tests that
-// compare texts, bytes or lists of texts.
+// Lets GoogleTest show Qt texts and bytes readably in failure messages (found by argument-
+// dependent lookup, as the global namespace is the types' own).
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -14,13 +14,5 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* out)
 {
-    *out << "bytes \"" << bytes.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << '{';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *out << (i == 0 ? "\"" : ", \"") << list.at(i).toStdString() << '"';
-    *out << '}';
+    *out << '"' << QString::fromLatin1(bytes).toStdString() << '"';
 }

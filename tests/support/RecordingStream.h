@@ -2,6 +2,7 @@
 
 #include "streams/BSpacket.h"
 #include "streams/SmartStream.h"
+#include "support/QtPrinters.h"
 
 #include <QByteArray>
 #include <QList>
