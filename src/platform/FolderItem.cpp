@@ -1,5 +1,6 @@
 #include "platform/FolderItem.h"
 
+#include "platform/FileType.h"
 #include "platform/MacFileServices.h"
 
 #include <QCoreApplication>
@@ -229,4 +230,85 @@ void FolderItem::Delete()
         myLastErrorCode = ::rmdir(path.constData()) == 0 ? 0 : errno;
     else
         myLastErrorCode = ::unlink(path.constData()) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// A QFile over an open descriptor, which it closes when it goes.
+std::shared_ptr<QFile> FileOnDescriptor(int fd, QIODevice::OpenMode mode, const QString& path)
+{
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace
+
+std::shared_ptr<QFile> FolderItem::OpenAsBinaryFile(bool readWrite)
+{
+    const QString name = QStringLiteral("OpenAsBinaryFile");
+    const QStringList arguments
+        = { myPath, readWrite ? QStringLiteral("read and write") : QStringLiteral("read") };
+    std::shared_ptr<QFile> file;
+    if (const auto injected = MacFileServices::TakeInjectedResult(name)) {
+        myLastErrorCode = *injected;
+    } else if (IsNil()) {
+        myLastErrorCode = EINVAL;
+    } else {
+        const int fd = ::open(Encoded(myPath).constData(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        struct stat meta = {};
+        if (fd < 0) {
+            myLastErrorCode = errno;
+        } else if (::fstat(fd, &meta) != 0 || S_ISDIR(meta.st_mode)) {
+            myLastErrorCode = S_ISDIR(meta.st_mode) ? EISDIR : errno;
+            ::close(fd);
+        } else {
+            file = FileOnDescriptor(fd, readWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly, myPath);
+            myLastErrorCode = file ? 0 : EIO;
+        }
+    }
+    MacFileServices::Record({ name, arguments, myLastErrorCode, true });
+    return file;
+}
+
+std::shared_ptr<QFile> FolderItem::CreateAsBinaryFile(const FileType& type, unsigned mode)
+{
+    const QString name = QStringLiteral("CreateAsBinaryFile");
+    const QStringList arguments = { myPath, type.Name, QStringLiteral("0%1").arg(mode, 0, 8) };
+    std::shared_ptr<QFile> file;
+    if (const auto injected = MacFileServices::TakeInjectedResult(name)) {
+        myLastErrorCode = *injected;
+    } else if (IsNil()) {
+        myLastErrorCode = EINVAL;
+    } else {
+        const int fd = ::open(Encoded(myPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+            static_cast<mode_t>(mode & 07777));
+        if (fd < 0) {
+            myLastErrorCode = errno;
+        } else {
+            file = FileOnDescriptor(fd, QIODevice::ReadWrite, myPath);
+            myLastErrorCode = file ? 0 : EIO;
+            if (!file)
+                ::unlink(Encoded(myPath).constData());
+        }
+    }
+    MacFileServices::Record({ name, arguments, myLastErrorCode, true });
+    if (file) {
+        SetMacType(type.MacType);
+        SetMacCreator(type.MacCreator);
+    }
+    return file;
+}
+
+void FolderItem::SetMacType(const QString& code)
+{
+    MacFileServices::Record({ QStringLiteral("MacType"), { myPath, code }, 0, true });
+}
+
+void FolderItem::SetMacCreator(const QString& code)
+{
+    MacFileServices::Record({ QStringLiteral("MacCreator"), { myPath, code }, 0, true });
 }

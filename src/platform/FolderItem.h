@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+class FileType;
+class QFile;
 
 // The program's file item: a small value naming one entry of the file system by its absolute,
 // cleaned path. The entry need not exist (a file about to be written is named before it is made).
@@ -56,6 +60,25 @@ public:
     // Removes the entry (an empty folder or anything else); LastErrorCode as for MoveFileTo.
     void Delete();
     int LastErrorCode() const { return myLastErrorCode; }
+
+    // Opens the existing file as a binary stream, for reading and writing or for reading only.
+    // Null when it cannot be opened, a folder included; LastErrorCode then holds the system's
+    // error number. Recorded as "OpenAsBinaryFile" and open to failure injection (the injected
+    // number becomes LastErrorCode).
+    std::shared_ptr<QFile> OpenAsBinaryFile(bool readWrite);
+    // Creates the file as a binary file of the type and opens it for reading and writing. Only a
+    // name that is free is taken (an existing entry or a dangling link is never opened or
+    // replaced); the new file gets the permission bits `mode`, less the process's umask, and the
+    // type's Mac codes (see SetMacType). Null on failure, with LastErrorCode. Recorded as
+    // "CreateAsBinaryFile" and open to failure injection.
+    std::shared_ptr<QFile> CreateAsBinaryFile(const FileType& type, unsigned mode);
+
+    // The Mac file type and creator codes ("RSLT", "vKmo"). A Linux file has nowhere to keep them
+    // (what tells a file's kind here is its name's extension, which the file-type registry lists),
+    // so setting them changes nothing on disk; each call is recorded ("MacType", "MacCreator",
+    // with the path and the code) so callers can be checked.
+    void SetMacType(const QString& code);
+    void SetMacCreator(const QString& code);
 
     bool operator==(const FolderItem& other) const { return myPath == other.myPath; }
     bool operator!=(const FolderItem& other) const { return myPath != other.myPath; }

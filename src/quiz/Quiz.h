@@ -13,7 +13,9 @@ class AppendDialog;
 class BSpacket;
 class CheatMatch;
 class EvaluationEntry;
+class FolderItem;
 class LDAPInfo;
+class QObject;
 class ProgressSink;
 class SmartStream;
 class StudentEntry;
@@ -216,6 +218,58 @@ public:
     bool ReadStudentFromBuffer(SmartStream& stream, const studentRecord& student);
     // Why the last read refused its input, in words for the user; empty after a good read.
     QString ReadErrorMessage() const;
+
+    // --- Quiz and results files ---
+    // A quiz file is the marker "Brelvox2FileFormat" followed by the quiz's records; a results file
+    // is "Brelvox2ResultsFile", the same records, then the results-level records and every
+    // student's. The enciphered markers "Brelvox2EncryptedFileFormat" and
+    // "Brelvox2EncryptedResultsFile" are read (they switch the stream's cipher on), never written.
+
+    // Reads a marker and then every record through the decoder. Without append the records land
+    // from position 1; with append a quiz's questions go after the last question, and a results
+    // file's students after the last student while its quiz name, author and question texts are
+    // compared with this quiz's (a difference ends the read unless the dialog lets it pass). True
+    // when the stream was read to its end; false for an unknown marker (nothing read after it) and
+    // at the first refused record (what came before stays). A null stream raises
+    // NilObjectException; failures of the stream itself pass to the caller.
+    bool readFromStream(SmartStream* stream, bool append, ProgressSink* progress, AppendDialog* dialog);
+    // Open QuizFile / QuizResultsFile, either kind of file. NilObjectException ("Quiz.OpenQuiz: f is
+    // nil.", "Quiz.OpenResults: b is nil.") when there is no stream on the file,
+    // UnsupportedFormatException ("Quiz.OpenQuiz: Unsupported format.", "Quiz.OpenResults: Failed
+    // in readFromStream.") when the read fails. Progress in thousandths of the file.
+    void OpenQuiz(ProgressSink* progress);
+    void OpenResults(ProgressSink* progress);
+    // Write the whole document to a new file beside QuizFile / QuizResultsFile and then put it in
+    // place: an existing file trades contents with it (keeping its own name and permissions), a
+    // new name receives it by a move. Until that last step the old file is untouched, and no step
+    // ever deletes the new document or leaves the name without a file. Every failure is raised;
+    // the messages start "Quiz.SaveQuiz: " / "Quiz.SaveResults: ".
+    void SaveQuiz(ProgressSink* progress);
+    void SaveResults(ProgressSink* progress);
+    // Appends another file's questions (a quiz file) or students (a results file, compared as
+    // readFromStream says); clears DidCalculateCheating first. A file that does not open raises
+    // NilObjectException.
+    bool AppendFile(const FolderItem& f, ProgressSink* progress, AppendDialog* dialog);
+    // Appends a results stream without a dialog, so a stream of another quiz is refused. The
+    // number is not used.
+    bool AppendComputerLabResults(SmartStream* stream, int32_t unused);
+
+    static QString kQuiz_OldFileFormat(const QString& language = QString());
+    static QString kQuiz_OldFileFormatExplain(const QString& language = QString());
+
+    // --- Question and student list upkeep ---
+    // Puts the questions in the order of the given question numbers; questions the order does not
+    // name leave the quiz. Numbers outside 1 to the number of questions, and repeats, are passed
+    // over. Every student's answers follow their questions to the new numbers (the answers of a
+    // question that leaves go with it). Nothing changes when the new order cannot be built.
+    void ReorderQuestions(const QList<int32_t>& order);
+    // Remove the questions / students of the given numbers, as they were numbered when the call
+    // began; numbers outside 1 to the count are ignored, a number given twice removes twice (the
+    // second time the record that moved into its place). The caller's list is left sorted. Every
+    // student's answers of a removed question go, and later answers move down with their
+    // questions. The window and the flag take no part.
+    void RemoveQuestions(QList<int32_t>& numbers, QObject* window = nullptr, bool flag = false);
+    void RemoveStudents(QList<int32_t>& numbers, QObject* window = nullptr, bool flag = false);
 
     // --- Student and question lists, the word bank ---
     // Whether a student who has not cancelled (status 0 or more) already has this name,

@@ -3,6 +3,7 @@
 // step. Quizzes of thousands of questions and class lists of hundreds pass through these, so
 // each works in one pass over its list with case-folded keys.
 #include "questions/questionRecord.h"
+#include "quiz/OneBasedList.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
 #include "util/General.h"
@@ -115,6 +116,69 @@ QStringList Quiz::ReturnWordBank() const
         return byLetters != 0 ? byLetters < 0 : a < b;
     });
     return words;
+}
+
+void Quiz::ReorderQuestions(const QList<int32_t>& order)
+{
+    // The new list is built whole before anything changes.
+    auto reordered = OneBasedList::Make<std::shared_ptr<questionRecord>>();
+    QHash<int32_t, int32_t> newNumbers; // old number -> new number
+    const int32_t oldCount = OneBasedList::UpperBound(Questions);
+    for (const int32_t n : order) {
+        if (n < 1 || n > oldCount || !Questions.at(n))
+            continue;
+        // One question at two positions could carry only one of the two numbers.
+        if (newNumbers.contains(n))
+            continue;
+        reordered.append(Questions.at(n));
+        newNumbers.insert(n, OneBasedList::UpperBound(reordered));
+    }
+    for (int32_t n = 1; n <= oldCount; ++n) {
+        if (Questions.at(n) && !newNumbers.contains(n))
+            Questions.at(n)->parent = nullptr;
+    }
+    Questions = std::move(reordered);
+    renumberQuestions();
+    // Answers are kept by question number: they move with their questions, or they would be read
+    // as answers to whichever question took the number.
+    for (qsizetype s = 1; s < Students.size(); ++s) {
+        if (Students.at(s))
+            Students.at(s)->MoveQuestions(newNumbers, oldCount);
+    }
+}
+
+void Quiz::RemoveQuestions(QList<int32_t>& numbers, QObject* /*window*/, bool /*flag*/)
+{
+    std::sort(numbers.begin(), numbers.end());
+    // From the highest number down, so each number still names the question it named at the start.
+    for (qsizetype i = numbers.size() - 1; i >= 0; --i) {
+        const int32_t n = numbers.at(i);
+        // Position 0 holds no question: removing it would shift every question off its number.
+        if (n < 1 || n > OneBasedList::UpperBound(Questions))
+            continue;
+        if (Questions.at(n))
+            Questions.at(n)->parent = nullptr;
+        Questions.removeAt(n);
+        for (qsizetype s = 1; s < Students.size(); ++s) {
+            if (Students.at(s))
+                Students.at(s)->DeleteQuestion(n);
+        }
+    }
+    renumberQuestions();
+}
+
+void Quiz::RemoveStudents(QList<int32_t>& numbers, QObject* /*window*/, bool /*flag*/)
+{
+    std::sort(numbers.begin(), numbers.end());
+    for (qsizetype i = numbers.size() - 1; i >= 0; --i) {
+        const int32_t n = numbers.at(i);
+        if (n < 1 || n > OneBasedList::UpperBound(Students))
+            continue;
+        if (Students.at(n))
+            Students.at(n)->parent = nullptr;
+        Students.removeAt(n);
+    }
+    renumberStudents();
 }
 
 void Quiz::renumberStudents()

@@ -28,6 +28,26 @@ template <typename Map> Map ProcessIndexArray(const Map& map, int32_t question)
     return result;
 }
 
+// The map with the keys 1 to oldCount renumbered by newNumbers (a key without a new number is
+// dropped); other keys stay.
+template <typename Map>
+Map MoveIndexArray(const Map& map, const QHash<int32_t, int32_t>& newNumbers, int32_t oldCount)
+{
+    Map result;
+    result.reserve(map.size());
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const int32_t key = it.key();
+        if (key < 1 || key > oldCount) {
+            result.insert(key, it.value());
+            continue;
+        }
+        const auto moved = newNumbers.constFind(key);
+        if (moved != newNumbers.cend())
+            result.insert(moved.value(), it.value());
+    }
+    return result;
+}
+
 template <typename Map> QList<int32_t> sortedKeys(const Map& map)
 {
     QList<int32_t> keys = map.keys();
@@ -256,6 +276,21 @@ void studentRecord::DeleteQuestion(int32_t question)
     mMSAnswersGiven = ProcessIndexArray(mMSAnswersGiven, question);
     mNMAnswerGiven = ProcessIndexArray(mNMAnswerGiven, question);
     mSVAnswerGiven = ProcessIndexArray(mSVAnswerGiven, question);
+}
+
+void studentRecord::MoveQuestions(const QHash<int32_t, int32_t>& newNumbers, int32_t oldCount)
+{
+    mMCAnswerGiven = MoveIndexArray(mMCAnswerGiven, newNumbers, oldCount);
+    mTAAnswerGiven = MoveIndexArray(mTAAnswerGiven, newNumbers, oldCount);
+    mTGAnswerGiven = MoveIndexArray(mTGAnswerGiven, newNumbers, oldCount);
+    mTGPoints = MoveIndexArray(mTGPoints, newNumbers, oldCount);
+    mTrueFalseAnswer = MoveIndexArray(mTrueFalseAnswer, newNumbers, oldCount);
+    mForceCorrect = MoveIndexArray(mForceCorrect, newNumbers, oldCount);
+    mMTAnswersGiven = MoveIndexArray(mMTAnswersGiven, newNumbers, oldCount);
+    mTGNotes = MoveIndexArray(mTGNotes, newNumbers, oldCount);
+    mMSAnswersGiven = MoveIndexArray(mMSAnswersGiven, newNumbers, oldCount);
+    mNMAnswerGiven = MoveIndexArray(mNMAnswerGiven, newNumbers, oldCount);
+    mSVAnswerGiven = MoveIndexArray(mSVAnswerGiven, newNumbers, oldCount);
 }
 
 QStringList studentRecord::matchDictionaryToArray(const MatchMap& map)

@@ -114,6 +114,11 @@ public:
     // Drops every answer of `question` and moves the answers of higher numbers down by one, in
     // all eleven maps, so the keys follow the questions when one is removed from the quiz.
     void DeleteQuestion(int32_t question);
+    // Moves the answers of the questions numbered 1 to `oldCount` to their new numbers when the
+    // quiz puts its questions in a new order: the answers of question n go to newNumbers[n], and
+    // those of a question without a new number are dropped. Answers under numbers above oldCount
+    // stay where they are.
+    void MoveQuestions(const QHash<int32_t, int32_t>& newNumbers, int32_t oldCount);
 
     // The field that serves as the sign-in secret: 0 Password, 1 ID, 2 Email, other: empty.
     QString GetPassword(int32_t kind) const;

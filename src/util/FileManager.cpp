@@ -244,12 +244,17 @@ FolderItem FileManager::GetTempFile(const FolderItem& folder)
 
 FolderItem FileManager::CreateTempFile(const FolderItem& folder)
 {
+    return CreateTempFile(folder, 0600);
+}
+
+FolderItem FileManager::CreateTempFile(const FolderItem& folder, unsigned mode)
+{
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         const FolderItem t = GetTempFile(folder);
         if (t.IsNil())
             return FolderItem();
         const int fd = ::open(QFile::encodeName(t.AbsolutePath()).constData(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
         if (fd >= 0) {
             ::close(fd);
             return t;

@@ -47,6 +47,9 @@ public:
     // written there and moved to a new name keeps 0600; exchanged with an existing file, the name
     // keeps that file's permissions. Nil when no file could be made.
     static FolderItem CreateTempFile(const FolderItem& folder);
+    // The same with other permission bits, less the process's umask (0666 gives a new file the
+    // permissions any new document of the user gets).
+    static FolderItem CreateTempFile(const FolderItem& folder, unsigned mode);
 
     // Where the twelve digits come from (for tests; an empty function restores the random draws).
     // The numbers are taken modulo 10^12.

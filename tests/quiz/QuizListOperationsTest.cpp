@@ -177,3 +177,169 @@ TEST(QuizListOperations, RenumberingClosesGapsAndSetsPositionsAndOwner)
     QuizDecoderTestAccess::renumberQuestions(none);
     EXPECT_EQ(none.Questions.size(), 1);
 }
+
+namespace {
+
+// A quiz of `count` questions named "1", "2", ... and students whose answers name their question:
+// under question n each student has the typed answer "n", the choice n, the override n and the
+// essay points n, so where an answer ends up shows which question it came from.
+void AddAnsweredQuestions(Quiz& quiz, int count, int students)
+{
+    for (int n = 1; n <= count; ++n)
+        quiz.AddQuestion()->question = QString::number(n);
+    for (int s = 0; s < students; ++s) {
+        const auto student = quiz.AddStudent();
+        student->Name = QStringLiteral("S%1").arg(s + 1);
+        for (int n = 1; n <= count; ++n) {
+            student->SetTAAnswerGiven(n, QString::number(n));
+            student->SetMCAnswerGiven(n, n);
+            student->SetForceCorrect(n, n);
+            student->SetTGPoints(n, n);
+            student->SetMTAnswerGiven(n, 0, n);
+        }
+    }
+}
+
+QStringList QuestionTexts(const Quiz& quiz)
+{
+    QStringList texts;
+    for (int32_t i = 1; i <= quiz.QuestionCount(); ++i) {
+        EXPECT_EQ(quiz.Question(i)->index, i);
+        EXPECT_EQ(quiz.Question(i)->parent, &quiz);
+        texts << quiz.Question(i)->question;
+    }
+    return texts;
+}
+
+// Every student's answers must sit under the question they were given to: the answer under
+// position i names the question now at i. Positions past the last question hold nothing.
+void ExpectAnswersFollowTheirQuestions(const Quiz& quiz, int oldCount)
+{
+    for (int32_t s = 1; s <= quiz.StudentCount(); ++s) {
+        const auto student = quiz.Student(s);
+        for (int32_t i = 1; i <= oldCount; ++i) {
+            SCOPED_TRACE(QStringLiteral("student %1, question %2").arg(s).arg(i).toStdString());
+            if (i > quiz.QuestionCount()) {
+                EXPECT_EQ(student->TAAnswerGiven(i), "");
+                EXPECT_EQ(student->MCAnswerGiven(i), 0);
+                EXPECT_EQ(student->ForceCorrect(i), 0);
+                EXPECT_EQ(student->TGPoints(i), -1);
+                EXPECT_EQ(student->MTAnswerGiven(i, 0), -1);
+                continue;
+            }
+            const QString text = quiz.Question(i)->question;
+            const int32_t number = text.toInt();
+            EXPECT_EQ(student->TAAnswerGiven(i), text);
+            EXPECT_EQ(student->MCAnswerGiven(i), number);
+            EXPECT_EQ(student->ForceCorrect(i), number);
+            EXPECT_EQ(student->TGPoints(i), number);
+            EXPECT_EQ(student->MTAnswerGiven(i, 0), number);
+        }
+    }
+}
+
+} // namespace
+
+TEST(QuizListUpkeep, ReorderingPutsQuestionsInTheGivenOrderAndTheAnswersFollow)
+{
+    const struct
+    {
+        const char* what;
+        QList<int32_t> order;
+        QStringList expected;
+    } cases[] = {
+        { "a new order", { 3, 1, 2 }, { "3", "1", "2" } },
+        { "only one named", { 2 }, { "2" } },
+        { "numbers outside the quiz skipped", { 4, 0, 2, -1, 9, 1 }, { "2", "1" } },
+        { "a repeat is taken once", { 3, 3, 1 }, { "3", "1" } },
+        { "the same order", { 1, 2, 3 }, { "1", "2", "3" } },
+        { "nothing", {}, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quiz quiz;
+        AddAnsweredQuestions(quiz, 3, 2);
+        const auto dropped = c.order.contains(2) ? nullptr : quiz.Question(2);
+
+        quiz.ReorderQuestions(c.order);
+
+        EXPECT_EQ(QuestionTexts(quiz), c.expected);
+        EXPECT_EQ(quiz.Questions.at(0), nullptr);
+        ExpectAnswersFollowTheirQuestions(quiz, 3);
+        // A question that left no longer points at the quiz.
+        if (dropped)
+            EXPECT_EQ(dropped->parent, nullptr);
+    }
+
+    // An empty position is skipped like a number outside the quiz.
+    Quiz gap;
+    AddAnsweredQuestions(gap, 3, 1);
+    gap.Questions[2].reset();
+    gap.ReorderQuestions({ 3, 2, 1 });
+    EXPECT_EQ(QuestionTexts(gap), QStringList({ "3", "1" }));
+}
+
+TEST(QuizListUpkeep, RemovingQuestionsTakesTheirAnswersAndMovesTheRestDown)
+{
+    const struct
+    {
+        const char* what;
+        QList<int32_t> numbers;
+        QStringList expected;
+        QList<int32_t> sortedAfter;
+    } cases[] = {
+        { "two of five", { 2, 4 }, { "1", "3", "5" }, { 2, 4 } },
+        { "unsorted", { 4, 2 }, { "1", "3", "5" }, { 2, 4 } },
+        { "a number given twice removes twice", { 3, 3 }, { "1", "2", "5" }, { 3, 3 } },
+        { "outside the quiz ignored", { 6, -1, 0, 1 }, { "2", "3", "4", "5" }, { -1, 0, 1, 6 } },
+        { "all of them", { 1, 2, 3, 4, 5 }, {}, { 1, 2, 3, 4, 5 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quiz quiz;
+        AddAnsweredQuestions(quiz, 5, 3);
+        // A position without a student is passed over.
+        quiz.Students.append(nullptr);
+        quiz.AddStudent();
+        QList<int32_t> numbers = c.numbers;
+
+        quiz.RemoveQuestions(numbers);
+
+        EXPECT_EQ(numbers, c.sortedAfter);
+        EXPECT_EQ(QuestionTexts(quiz), c.expected);
+        quiz.Students.resize(4); // the gap and the student without answers
+        ExpectAnswersFollowTheirQuestions(quiz, 5);
+    }
+}
+
+TEST(QuizListUpkeep, RemovingStudentsRenumbersTheRest)
+{
+    const struct
+    {
+        const char* what;
+        QList<int32_t> numbers;
+        QStringList expected;
+    } cases[] = {
+        { "the first two of three", { 1, 2 }, { "C" } },
+        { "unsorted", { 3, 1 }, { "B" } },
+        { "outside the class ignored", { 0, 4, -2, 2 }, { "A", "C" } },
+        { "none", {}, { "A", "B", "C" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quiz quiz;
+        AddStudents(quiz, { "A", "B", "C" });
+        const auto first = quiz.Student(1);
+        QList<int32_t> numbers = c.numbers;
+
+        quiz.RemoveStudents(numbers);
+
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+        EXPECT_EQ(Names(quiz), c.expected);
+        for (int32_t i = 1; i <= quiz.StudentCount(); ++i) {
+            EXPECT_EQ(quiz.Student(i)->index, i);
+            EXPECT_EQ(quiz.Student(i)->parent, &quiz);
+        }
+        EXPECT_EQ(first->parent, c.expected.contains("A") ? &quiz : nullptr);
+    }
+}

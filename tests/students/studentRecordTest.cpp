@@ -178,6 +178,29 @@ TEST(studentRecord, EveryAnswerMapStoresReadsAndFollowsDeletedQuestions)
     }
 }
 
+TEST(studentRecord, EveryAnswerMapFollowsReorderedQuestions)
+{
+    for (const AnswerKind& kind : answerKinds()) {
+        studentRecord s;
+        // Answers to questions 1 to 4 of a quiz of four, and one kept under a number beyond it.
+        for (int32_t q : { 1, 2, 3, 4, 9 })
+            kind.store(s, q, 10 * q);
+        const QString was[]
+            = { QString(), kind.read(s, 1), kind.read(s, 2), kind.read(s, 3), kind.read(s, 4) };
+        const QString was9 = kind.read(s, 9);
+
+        // New order 3, 1, 4; question 2 leaves the quiz.
+        s.MoveQuestions({ { 3, 1 }, { 1, 2 }, { 4, 3 } }, 4);
+
+        EXPECT_EQ(s.StoredQuestions(kind.map), (QList<int32_t> { 1, 2, 3, 9 })) << kind.name;
+        EXPECT_EQ(kind.read(s, 1), was[3]) << kind.name;
+        EXPECT_EQ(kind.read(s, 2), was[1]) << kind.name;
+        EXPECT_EQ(kind.read(s, 3), was[4]) << kind.name;
+        EXPECT_EQ(kind.read(s, 4), kind.noAnswer) << kind.name;
+        EXPECT_EQ(kind.read(s, 9), was9) << kind.name;
+    }
+}
+
 TEST(studentRecord, NoAnswerValuesAreStoredExceptForNumericAnswers)
 {
     studentRecord s;
