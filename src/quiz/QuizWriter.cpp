@@ -3,6 +3,7 @@
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "streams/BSpacket.h"
+#include "streams/SmartBS.h"
 #include "streams/SmartStream.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
@@ -123,11 +124,11 @@ private:
     BSpacket myPacket;
 };
 
-// While attachments are written the bar follows the stream's position: a file save sets its
-// bar's maximum before it starts, and big pictures and movies are what takes the time.
+// While a file is written the bar follows the file's position through the attachments, where big
+// pictures and movies take the time; other streams move it only per question.
 void reportPosition(SmartStream& stream, ProgressSink* progress)
 {
-    if (!progress)
+    if (!progress || !dynamic_cast<SmartBS*>(&stream))
         return;
     const qint64 position = stream.getPosition();
     progress->SetValue(position > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()

@@ -1,5 +1,7 @@
 #include "streams/BinaryForm.h"
 
+#include "util/RuntimeException.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
@@ -52,6 +54,18 @@ void AppendDouble(QByteArray& out, double value)
     out.append(bytes, 8);
 }
 
+void AppendPString(QByteArray& out, const QByteArray& bytes, const char* what)
+{
+    if (bytes.size() > kMaxPStringBytes) {
+        throw RuntimeException(QStringLiteral("%1 is %2 bytes long; a short string holds at most %3.")
+                                   .arg(QString::fromUtf8(what))
+                                   .arg(bytes.size())
+                                   .arg(kMaxPStringBytes));
+    }
+    out.append(static_cast<char>(static_cast<uint8_t>(bytes.size())));
+    out.append(bytes);
+}
+
 int32_t ReadInt32(QIODevice& stream)
 {
     char bytes[4];
@@ -98,6 +112,14 @@ QByteArray ReadBytes(QIODevice& stream, qint64 count)
         bytes.truncate(at + n);
     }
     return bytes;
+}
+
+QByteArray ReadPString(QIODevice& stream)
+{
+    char length = 0;
+    if (stream.read(&length, 1) != 1)
+        return QByteArray();
+    return ReadBytes(stream, static_cast<uint8_t>(length));
 }
 
 }  // namespace BinaryForm

@@ -20,6 +20,10 @@ void AppendInt8(QByteArray& out, int32_t value);
 // 1 for true, 0 for false.
 void AppendBoolean(QByteArray& out, bool value);
 void AppendDouble(QByteArray& out, double value);
+// One length byte, then the bytes: at most 255 of them. A longer text is refused with a
+// RuntimeException naming `what`, before anything is appended: written whole it would break the
+// framing of everything after it.
+void AppendPString(QByteArray& out, const QByteArray& bytes, const char* what);
 
 int32_t ReadInt32(QIODevice& stream);
 // Sign-extended: the byte 200 reads as -56.
@@ -29,5 +33,10 @@ bool ReadBoolean(QIODevice& stream);
 double ReadDouble(QIODevice& stream);
 // Up to count bytes: fewer when the stream ends first.
 QByteArray ReadBytes(QIODevice& stream, qint64 count);
+// A length byte and up to that many bytes; empty at the end of the stream.
+QByteArray ReadPString(QIODevice& stream);
+
+// The most bytes a P-string holds.
+inline constexpr qsizetype kMaxPStringBytes = 255;
 
 }  // namespace BinaryForm

@@ -1,8 +1,13 @@
 #include "students/EvaluationEntry.h"
 
 #include "streams/BSpacket.h"
+#include "streams/BinaryForm.h"
+#include "streams/LongStrings.h"
 #include "streams/SmartStream.h"
 #include "util/NumberText.h"
+#include "util/RuntimeException.h"
+
+#include <QBuffer>
 
 #include <utility>
 
@@ -32,4 +37,29 @@ void EvaluationEntry::WriteToStream(SmartStream& stream) const
     BSpacket message(kCodeMessage, BSpacket::kFourStrings);
     message.bString3 = Message.toUtf8();
     stream.writePacket(message);
+}
+
+void EvaluationEntry::WriteTo(QIODevice* stream) const
+{
+    if (!stream)
+        throw NilObjectException(QStringLiteral("EvaluationEntry.WriteTo: stream is nil."));
+    // Built in memory first, so that a refused message leaves the stream untouched.
+    QByteArray bytes;
+    BinaryForm::AppendDouble(bytes, MinScore);
+    QBuffer message(&bytes);
+    message.open(QIODevice::WriteOnly | QIODevice::Append);
+    General::WriteSuperPString(message, Message.toUtf8(), false);
+    message.close();
+    if (stream->write(bytes) != bytes.size()) {
+        throw RuntimeException(
+            QStringLiteral("EvaluationEntry.WriteTo: the stream could not be written: %1").arg(stream->errorString()));
+    }
+}
+
+void EvaluationEntry::ReadFrom(QIODevice* stream)
+{
+    if (!stream)
+        throw NilObjectException(QStringLiteral("EvaluationEntry.ReadFrom: stream is nil."));
+    MinScore = BinaryForm::ReadDouble(*stream);
+    Message = QString::fromUtf8(General::ReadSuperPString(*stream, false));
 }

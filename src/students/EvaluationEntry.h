@@ -19,4 +19,11 @@ public:
     // The band's two records: 56 with MinScore x 1000 as number text, then 57 with the message,
     // both in the third string of a four-string record.
     void WriteToStream(SmartStream& stream) const;
+
+    // The band's own binary form: MinScore as an 8-byte double, then the message as a long
+    // string of UTF-8, never enciphered. Written whole or not at all; NilObjectException without
+    // a device. Reading replaces both values; a form cut short fails as the long-string reader
+    // does, keeping what was read before.
+    void WriteTo(QIODevice* stream) const;
+    void ReadFrom(QIODevice* stream);
 };

@@ -1,11 +1,14 @@
 #include "students/LDAPInfo.h"
 
 #include "streams/BSpacket.h"
+#include "streams/BinaryForm.h"
 #include "streams/SmartStream.h"
 #include "util/General.h"
 #include "util/NumberText.h"
+#include "util/RuntimeException.h"
 #include "util/Val.h"
 
+#include <QIODevice>
 #include <QStringList>
 
 namespace {
@@ -61,6 +64,41 @@ void LDAPInfo::WriteToStream(SmartStream& stream) const
     stream.writePacket(bytePacket(kNameOption, NameOption));
     stream.writePacket(textPacket(kUserIDAttribute, UserIDAttribute));
     stream.writePacket(booleanPacket(kRequireAuthentication, RequireAuthentication));
+}
+
+void LDAPInfo::WriteTo(QIODevice* stream) const
+{
+    if (!stream)
+        throw NilObjectException(QStringLiteral("LDAPInfo.WriteTo: stream is nil."));
+    // The scope comes before the search base here, and the two flags last.
+    QByteArray bytes;
+    BinaryForm::AppendPString(bytes, ServerAddress.toUtf8(), "LDAPInfo.WriteTo: the server address");
+    BinaryForm::AppendInt32(bytes, ServerPort);
+    BinaryForm::AppendInt8(bytes, SearchScope);
+    BinaryForm::AppendPString(bytes, SearchBase.toUtf8(), "LDAPInfo.WriteTo: the search base");
+    BinaryForm::AppendInt8(bytes, NameOption);
+    BinaryForm::AppendPString(bytes, UserIDAttribute.toUtf8(), "LDAPInfo.WriteTo: the user-identifier attribute");
+    BinaryForm::AppendBoolean(bytes, UseSSL);
+    BinaryForm::AppendBoolean(bytes, RequireAuthentication);
+    if (stream->write(bytes) != bytes.size()) {
+        throw RuntimeException(
+            QStringLiteral("LDAPInfo.WriteTo: the stream could not be written: %1").arg(stream->errorString()));
+    }
+}
+
+void LDAPInfo::ReadFrom(QIODevice* stream)
+{
+    if (!stream)
+        throw NilObjectException(QStringLiteral("LDAPInfo.ReadFrom: stream is nil."));
+    ServerAddress = QString::fromUtf8(BinaryForm::ReadPString(*stream));
+    // Stored unsigned; the same 32 bits make the signed port.
+    ServerPort = BinaryForm::ReadInt32(*stream);
+    SearchScope = BinaryForm::ReadInt8(*stream);
+    SearchBase = QString::fromUtf8(BinaryForm::ReadPString(*stream));
+    NameOption = BinaryForm::ReadInt8(*stream);
+    UserIDAttribute = QString::fromUtf8(BinaryForm::ReadPString(*stream));
+    UseSSL = BinaryForm::ReadBoolean(*stream);
+    RequireAuthentication = BinaryForm::ReadBoolean(*stream);
 }
 
 std::shared_ptr<LDAPInfo> LDAPInfo::MakeCopy() const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class QIODevice;
 class SmartStream;
 
 // A student found in the school directory; the cache of them is carried but never filled.
@@ -33,6 +34,15 @@ public:
 
     // Records 70 to 77, one per setting, in code order.
     void WriteToStream(SmartStream& stream) const;
+    // The settings' own binary form: address (P-string of UTF-8), port (4 bytes, unsigned),
+    // scope (signed byte), search base (P-string), name option (signed byte), user-identifier
+    // attribute (P-string), secure connection and authentication (Boolean bytes); never
+    // enciphered, 11 bytes with empty texts. A text longer than 255 bytes is refused before
+    // anything is written. NilObjectException without a device.
+    void WriteTo(QIODevice* stream) const;
+    // Reads the binary form, replacing the eight settings; at the end of the stream the fields not
+    // reached read as empty texts, 0 and false.
+    void ReadFrom(QIODevice* stream);
     // A copy of the eight settings; the copy's cache is its own, empty.
     std::shared_ptr<LDAPInfo> MakeCopy() const;
     // The one-line form: address, port, scope, search base, name option, user-identifier

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QIODevice;
 class SmartStream;
 class StudentEntry;
 
@@ -20,6 +22,17 @@ public:
 
     QList<std::shared_ptr<StudentEntry>> Students; // 0-based, in roster order
     QString Name;
+
+    // The roster file record: the name (P-string of UTF-8), the number of entries (Int32), then
+    // each entry's record (StudentEntry::WriteTo). Empty elements are first removed from the
+    // roster itself. Nothing happens without a device; the record is written whole or, when a
+    // text does not fit its string, not at all (RuntimeException).
+    void WriteTo(QIODevice* stream);
+    // Replaces the name and the entries with the record read from the device. Reading stops after
+    // the entry during which the device reaches its end, or after any entry once userCancelled
+    // answers true, so a short record gives fewer entries than its count, without an error. A
+    // count of 0 or less reads none. NilObjectException without a device (the roster unchanged).
+    void ReadFrom(QIODevice* stream, const std::function<bool()>& userCancelled = {});
 
     // The 0-based position of the first entry with that name, ignoring case; -1 when none.
     // NilObjectException when the roster holds an empty element.

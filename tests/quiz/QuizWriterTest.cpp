@@ -2,6 +2,7 @@
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "streams/GZip.h"
+#include "streams/SmartBS.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
 #include "students/LDAPInfo.h"
@@ -13,6 +14,8 @@
 #include "util/ProgramVersion.h"
 #include "util/ProgressSink.h"
 #include "util/RuntimeException.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -199,16 +202,26 @@ TEST(QuizWriter, ProgressGrowsByOnePerQuestionAndPerStudent)
     quiz.AddStudent();
     quiz.AddStudent();
 
-    SmartWriteBuffer buffer;
+    // A file: the bar follows the file's position after each attachment and after the bands,
+    // then counts the questions.
+    SmartBS file;
+    auto device = std::make_shared<QBuffer>();
+    device->open(QIODevice::ReadWrite);
+    file.setBS(device);
     RecordingProgress progress;
-    quiz.writeQuizToStream(buffer, true, &progress);
-    // The bar follows the stream's position while attachments and bands are written, then counts
-    // the questions.
+    quiz.writeQuizToStream(file, true, &progress);
     ASSERT_EQ(progress.values.size(), 5);
     EXPECT_GT(progress.values.at(0), 0);
-    EXPECT_GE(progress.values.at(1), progress.values.at(0));
+    EXPECT_GT(progress.values.at(1), progress.values.at(0));
+    EXPECT_LT(progress.values.at(1), static_cast<int>(device->size()));  // the questions follow
     EXPECT_EQ(progress.values.mid(2), QList<int>({progress.values.at(1) + 1, progress.values.at(1) + 2,
                                                   progress.values.at(1) + 3}));
+
+    // A line-form buffer: only the questions are counted.
+    SmartWriteBuffer buffer;
+    RecordingProgress perQuestion;
+    quiz.writeQuizToStream(buffer, true, &perQuestion);
+    EXPECT_EQ(perQuestion.values, QList<int>({1, 2, 3}));
 
     RecordingProgress counted;
     counted.value = 10;

@@ -7,7 +7,12 @@
 #include "support/RecordingStream.h"
 #include "util/RuntimeException.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
 
 namespace {
 
@@ -223,4 +228,193 @@ TEST(StudentList, WriteToStreamWritesNothing)
     RecordingStream stream;
     roster.WriteToStream(stream);
     EXPECT_TRUE(stream.packets.isEmpty());
+}
+
+namespace {
+
+QByteArray binaryOf(const std::function<void(QIODevice*)>& write)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    write(&buffer);
+    return buffer.data();
+}
+
+// A device over the bytes, open for reading.
+std::unique_ptr<QBuffer> readerOf(const QByteArray& bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+}  // namespace
+
+TEST(EvaluationEntryBinary, ExactBytesAndBitForBitRoundTrip)
+{
+    const QByteArray bytes = binaryOf([](QIODevice* d) { EvaluationEntry(0.5, QStringLiteral("Ok")).WriteTo(d); });
+    // 0.5 as a big-endian double, the length 2 as a double, then "Ok".
+    EXPECT_EQ(bytes, QByteArray::fromHex("3fe0000000000000" "4000000000000000" "4f6b"));
+
+    const struct {
+        double minimum;
+        QString message;
+    } cases[] = {
+        {0.1, QStringLiteral("a\r\nb")},
+        {-12.345, QString()},
+        {1.0 / 3.0, QString(300, QChar(0x00e9))},  // longer than 255 bytes
+        {90, QStringLiteral("Excellent \u2713")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray written = binaryOf([&](QIODevice* d) { EvaluationEntry(c.minimum, c.message).WriteTo(d); });
+        EvaluationEntry band(7, QStringLiteral("old"));
+        band.ReadFrom(readerOf(written).get());
+        EXPECT_EQ(std::bit_cast<uint64_t>(band.MinScore), std::bit_cast<uint64_t>(c.minimum));
+        EXPECT_EQ(band.Message, c.message);
+    }
+    EXPECT_THROW(EvaluationEntry().WriteTo(nullptr), NilObjectException);
+    EvaluationEntry band;
+    EXPECT_THROW(band.ReadFrom(nullptr), NilObjectException);
+}
+
+TEST(LDAPInfoBinary, DefaultsAreFourteenExactBytesAndComeBack)
+{
+    const QByteArray bytes = binaryOf([](QIODevice* d) { LDAPInfo().WriteTo(d); });
+    EXPECT_EQ(bytes, QByteArray::fromHex("00" "00000185" "02" "00" "00" "03756964" "00" "01"));
+
+    LDAPInfo read;
+    read.ServerAddress = QStringLiteral("changed");
+    read.UseSSL = true;
+    read.ReadFrom(readerOf(bytes).get());
+    EXPECT_EQ(read.ToString(), LDAPInfo().ToString());
+}
+
+TEST(LDAPInfoBinary, SettingsRoundTripAndTooLongTextsAreRefused)
+{
+    LDAPInfo settings;
+    settings.ServerAddress = QStringLiteral("ldap.\u00e9cole.test");
+    settings.ServerPort = 636;
+    settings.SearchBase = QStringLiteral("ou=students,dc=test");
+    settings.UseSSL = true;
+    settings.SearchScope = -1;
+    settings.NameOption = 127;
+    settings.UserIDAttribute = QStringLiteral("cn");
+    settings.RequireAuthentication = false;
+    const QByteArray bytes = binaryOf([&](QIODevice* d) { settings.WriteTo(d); });
+    LDAPInfo read;
+    read.ReadFrom(readerOf(bytes).get());
+    EXPECT_EQ(read.ToString(), settings.ToString());
+
+    // A port stored as an unsigned number beyond the Int32 range keeps its 32 bits.
+    const qsizetype port = 1 + QStringLiteral("ldap.\u00e9cole.test").toUtf8().size();
+    ASSERT_EQ(bytes.mid(port, 4), QByteArray::fromHex("0000027c"));
+    QByteArray wide = bytes;
+    wide.replace(port, 4, QByteArray::fromHex("ffffffff"));
+    read.ReadFrom(readerOf(wide).get());
+    EXPECT_EQ(read.ServerPort, -1);
+
+    settings.SearchBase = QString(256, QLatin1Char('x'));
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    EXPECT_THROW(settings.WriteTo(&device), RuntimeException);
+    EXPECT_TRUE(device.data().isEmpty());
+    EXPECT_THROW(settings.WriteTo(nullptr), NilObjectException);
+}
+
+TEST(StudentListRecord, EmptyRosterHasExactBytesAndComesBack)
+{
+    StudentList roster;
+    roster.Name = QStringLiteral("Class 4");
+    const QByteArray bytes = binaryOf([&](QIODevice* d) { roster.WriteTo(d); });
+    EXPECT_EQ(bytes, QByteArray("\x07" "Class 4" "\x00\x00\x00\x00", 12));
+
+    StudentList read;
+    read.Students = {entry(QStringLiteral("stale"))};
+    read.ReadFrom(readerOf(bytes).get());
+    EXPECT_EQ(read.Name, QStringLiteral("Class 4"));
+    EXPECT_TRUE(read.Students.isEmpty());
+}
+
+TEST(StudentListRecord, EmptyElementsAreDroppedAndEntriesRoundTrip)
+{
+    StudentList roster;
+    roster.Name = QStringLiteral("Biology \u00e9");
+    auto ann = entry(QStringLiteral("Ann"));
+    ann->Password = QStringLiteral("s3cret");
+    ann->ID = QStringLiteral("17");
+    ann->Email = QStringLiteral("ann@school.test");
+    roster.Students = {ann, nullptr, entry(QStringLiteral("Bo"))};
+    const QByteArray bytes = binaryOf([&](QIODevice* d) { roster.WriteTo(d); });
+    ASSERT_EQ(roster.Students.size(), 2);  // the roster itself lost its empty element
+    const QByteArray name = QStringLiteral("Biology \u00e9").toUtf8();
+    EXPECT_EQ(bytes.left(1 + name.size() + 4), char(name.size()) + name + QByteArray("\x00\x00\x00\x02", 4));
+    // The password is stored enciphered only.
+    EXPECT_FALSE(bytes.contains("s3cret"));
+
+    StudentList read;
+    read.ReadFrom(readerOf(bytes).get());
+    EXPECT_EQ(read.Name, roster.Name);
+    ASSERT_EQ(read.Students.size(), 2);
+    EXPECT_EQ(read.Students[0]->Name, QStringLiteral("Ann"));
+    EXPECT_EQ(read.Students[0]->Password, QStringLiteral("s3cret"));
+    EXPECT_EQ(read.Students[0]->ID, QStringLiteral("17"));
+    EXPECT_EQ(read.Students[0]->Email, QStringLiteral("ann@school.test"));
+    EXPECT_EQ(read.Students[1]->Name, QStringLiteral("Bo"));
+}
+
+TEST(StudentListRecord, ShortRecordsCountsAndCancelling)
+{
+    auto entryBytes = [](const QString& name) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        entry(name)->WriteTo(&b);
+        return b.data();
+    };
+    const QByteArray head = QByteArray("\x01R", 2);
+    const auto count = [](int32_t n) {
+        QByteArray bytes;
+        bytes.append(char((n >> 24) & 0xff)).append(char((n >> 16) & 0xff)).append(char((n >> 8) & 0xff)).append(char(n & 0xff));
+        return bytes;
+    };
+    const QByteArray two = entryBytes(QStringLiteral("A")) + entryBytes(QStringLiteral("B"));
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        int cancelAfter;  // 0: never
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"count 5, stream ends after the second entry", head + count(5) + two, 0,
+         {QStringLiteral("A"), QStringLiteral("B")}},
+        {"stream ends inside the third entry", head + count(5) + two + QByteArray("\x02" "C", 2), 0,
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+        {"count -1", head + count(-1) + two, 0, {}},
+        {"cancelled after the first entry", head + count(2) + two, 1, {QStringLiteral("A")}},
+    };
+    for (const auto& c : cases) {
+        StudentList read;
+        int calls = 0;
+        read.ReadFrom(readerOf(c.bytes).get(), [&] { return c.cancelAfter != 0 && ++calls >= c.cancelAfter; });
+        QStringList names;
+        for (const auto& e : std::as_const(read.Students))
+            names.append(e->Name);
+        EXPECT_EQ(names, c.names) << c.label;
+        EXPECT_EQ(read.Name, QStringLiteral("R")) << c.label;
+    }
+}
+
+TEST(StudentListRecord, ATooLongTextLeavesTheStreamUntouchedAndNoDeviceDoesNothing)
+{
+    StudentList roster;
+    roster.Name = QStringLiteral("R");
+    roster.Students = {entry(QStringLiteral("Ann")), entry(QString(256, QLatin1Char('n')))};
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    EXPECT_THROW(roster.WriteTo(&device), RuntimeException);
+    EXPECT_TRUE(device.data().isEmpty());
+    roster.WriteTo(nullptr);
+    EXPECT_EQ(roster.Students.size(), 2);
+    EXPECT_THROW(roster.ReadFrom(nullptr), NilObjectException);
+    EXPECT_EQ(roster.Students.size(), 2);
 }
