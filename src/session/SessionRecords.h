@@ -9,9 +9,6 @@ class studentRecord;
 // writing the student's record for the upload.
 namespace SessionRecords {
 
-// Whether this build has the student record writer.
-bool CanWriteStudent();
-
 // Decodes every record of the stream into the quiz, the first student and question landing at
 // position 1; false when a record cannot be decoded.
 bool ReadQuiz(Quiz& quiz, SmartStream& stream, ProgressSink* progress);

@@ -1,5 +1,6 @@
 #include "peers/QuizSamples.h"
 
+#include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "session/SessionRecords.h"
 #include "streams/SmartReadBuffer.h"
@@ -12,52 +13,69 @@ namespace {
 
 const QString kSampleName = QStringLiteral("Sample Quiz");
 
-BSpacket StringPacket(int32_t code, const QString& text)
+// The sample quiz: a multiple-choice, a fill-in-the-blank and an essay question, with `padding`
+// characters of instructions.
+std::shared_ptr<Quiz> SampleQuiz(qint64 padding)
 {
-    BSpacket packet(code, BSpacket::kString);
-    packet.bString = text.toUtf8();
-    return packet;
+    auto quiz = std::make_shared<Quiz>();
+    quiz->name = kSampleName;
+    quiz->author = QStringLiteral("A. Teacher");
+    quiz->moreInfo = QString(padding, QLatin1Char('i'));
+    const auto choice = quiz->AddQuestion();
+    choice->questionType = 1;
+    choice->question = QStringLiteral("Which one?");
+    choice->MCChoices[1] = QStringLiteral("This one");
+    choice->MCChoices[2] = QStringLiteral("That one");
+    choice->MCCorrectAnswer = 2;
+    const auto blank = quiz->AddQuestion();
+    blank->questionType = 2;
+    blank->question = QStringLiteral("The capital of France?");
+    blank->TACorrectAnswer = QStringLiteral("Paris");
+    const auto essay = quiz->AddQuestion();
+    essay->questionType = 3;
+    essay->question = QStringLiteral("Tell a story.");
+    return quiz;
 }
 
 }  // namespace
 
 QByteArray SampleQuizRecords(qint64 padding, const QString& studentName)
 {
+    const auto quiz = SampleQuiz(padding);
     SmartWriteBuffer buffer;
-    buffer.writePacket(StringPacket(0, kSampleName));
-    buffer.writePacket(StringPacket(1, QString(padding, QLatin1Char('i'))));
-    // A multiple-choice, a fill-in-the-blank and an essay question.
-    const struct {
-        const char* text;
-        int32_t type;
-    } questions[] = {{"Which one?", 1}, {"The capital of France?", 2}, {"Tell a story.", 3}};
-    for (const auto& question : questions) {
-        buffer.writePacket(StringPacket(100, QString::fromUtf8(question.text)));
-        BSpacket type(107, BSpacket::kByte);
-        type.bByte = question.type;
-        buffer.writePacket(type);
+    quiz->writeQuizToStream(buffer, true, nullptr);
+    if (!studentName.isEmpty()) {
+        // An earlier, stopped attempt that the server lets the student resume.
+        const auto student = quiz->AddStudent();
+        student->Name = studentName;
+        student->CurrentStatus = -1;
+        student->SetTAAnswerGiven(2, QStringLiteral("Lyon"));
+        student->WriteToStream(buffer);
     }
-    if (!studentName.isEmpty())
-        buffer.writePacket(StringPacket(200, studentName));
     return buffer.GetBinaryData(true);
 }
 
 QByteArray GeneratedQuizRecords(qint64 bytes)
 {
-    SmartWriteBuffer buffer;
-    buffer.writePacket(StringPacket(0, kSampleName));
-    // Letters from a fixed pseudo-random sequence: about as compressible as real text.
+    // Question texts of letters from a fixed pseudo-random sequence: about as compressible as
+    // real text, in records of about a kilobyte.
+    auto quiz = SampleQuiz(0);
     quint32 state = 12345;
-    QString text;
-    for (qint64 n = 0; buffer.GetBinaryDataLength() < bytes; ++n) {
-        text.clear();
+    qint64 size = 0;
+    while (size < bytes) {
+        QString text;
         for (int i = 0; i < 1000; ++i) {
             state = state * 1103515245u + 12345u;
             const int letter = static_cast<int>((state >> 16) % 27);
             text.append(letter == 26 ? QChar(u' ') : QChar(u'a' + letter));
         }
-        buffer.writePacket(StringPacket(1, text));
+        const auto question = quiz->AddQuestion();
+        question->questionType = 3;
+        question->question = text;
+        size += text.size() + 40;
     }
+    SmartWriteBuffer buffer;
+    quiz->writeQuizToStream(buffer, true, nullptr);
     return buffer.GetBinaryData(true);
 }
 
@@ -68,7 +86,8 @@ bool SampleQuizMatches(const Quiz& quiz)
 
 bool SampleStudentMatches(const Quiz& quiz, const studentRecord& student)
 {
-    return quiz.StudentCount() == 1 && quiz.Student(1).get() == &student;
+    return quiz.StudentCount() == 1 && quiz.Student(1).get() == &student && student.CurrentStatus == -1
+           && student.TAAnswerGiven(2) == QStringLiteral("Lyon");
 }
 
 int StudentCount(const Quiz& quiz)

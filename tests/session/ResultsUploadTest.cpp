@@ -18,12 +18,6 @@ QString SendingError(const QString& code)
 class UploadTest : public SessionTest
 {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        REQUIRE_STUDENT_WRITER();
-    }
-
     void Download()
     {
         Start();

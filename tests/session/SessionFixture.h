@@ -4,7 +4,6 @@
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "session/ConnectionSocket.h"
-#include "session/SessionRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +25,6 @@ inline void PrintTo(const QStringList& list, std::ostream* out)
         *out << '"' << text.toStdString() << "\" ";
     *out << '}';
 }
-
-// Uploads need the student record writer.
-#define REQUIRE_STUDENT_WRITER()                                                                 \
-    if (!SessionRecords::CanWriteStudent())                                                      \
-    GTEST_SKIP() << "needs the student record writer"
 
 // The session with its protected state in reach of the tests.
 class TestableSession : public ConnectionSocket
