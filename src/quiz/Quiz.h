@@ -23,6 +23,7 @@ class StudentList;
 class UpdateResultsThread;
 class questionRecord;
 class resource;
+class studentArray;
 class studentRecord;
 
 // The quiz document: a quiz's settings and word bank, its questions and quiz-level attachments,
@@ -195,6 +196,51 @@ public:
     int32_t NumberOfTG() const;
     int32_t NumberOfSurvey() const;
 
+    // --- Class statistics ---
+    // Summaries of the class's results. "Finished" students are those of GetFinishedStudents;
+    // every statistic over them is 0 when nobody has finished. A question argument is a position
+    // in Questions; where it says so, 0 stands for the whole quiz. Per-question points and
+    // verdicts apply the teacher's overrides. Bad positions raise the list errors.
+
+    // The mean percentage; percentages that are not a number are left out of sum and count
+    // (not a number when every one was left out).
+    double AveragePercent() const;
+    // The mean total points earned, or the mean points earned on one question.
+    double AveragePointsEarned() const;
+    double AveragePointsEarned(int32_t question) const;
+    // The mean number of correct matches on a question (0 for one that is not a matching one).
+    double AverageMatchesCorrect(int32_t question) const;
+    // Population standard deviations and medians. With question 0 over the percentages or total
+    // points; otherwise over the question's percentage (points over its point value, unrounded)
+    // or its points earned. A median sorts values that are not a number after all others.
+    double StandardDeviationPercent(int32_t question) const;
+    double StandardDeviationPoints(int32_t question) const;
+    double MedianPercent(int32_t question) const;
+    double MedianPointsEarned(int32_t question) const;
+    // The finished students judged right on the question; 0 for a survey question and for a
+    // position above the number of questions.
+    int32_t NumberOfCorrectStudents(int32_t question) const;
+    // All students (finished or not) whose stored answer to the question is `choice`, numbered
+    // as the type stores it: 1-based for multiple choice and multiple select, 1 true / 2 false,
+    // 0-based for surveys. 0 for any other question type. Reading a multiple-select answer
+    // stores an empty one for a student who has none, hence not const.
+    int32_t NumOfStudentsAnsweringChoice(int32_t question, int32_t choice);
+    // The essays still waiting for a grade, over the finished students.
+    int32_t UngradedTG() const;
+    // The mean 1-based survey choice over all students who answered the question; 0 for a
+    // position outside the questions, not a number when nobody answered.
+    double AverageSurveyAnswer(int32_t question) const;
+
+    // --- Copy detection ---
+    // Groups the students by the browser they worked in and records, for each group of two to
+    // four, a CheatMatch when the attempt placed first scored almost nothing and the one after
+    // it scored. Replaces CheatingMatches and sets DidCalculateCheating. When an error escapes,
+    // the matches held before and the flag stay as they were.
+    void CalculateCheatingMatches();
+    // 2 when two or more matches are held, else 0; calculates first when that has not been done
+    // since the results last changed.
+    int32_t CheatingProbabilityLevel();
+
     // IDable
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;
@@ -295,6 +341,10 @@ private:
     void applyQuestionField(const BSpacket& packet, int32_t questionIndex);
     void applyChoice(const BSpacket& packet, int32_t questionIndex);
     void applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex);
+
+    // --- Copy detection ---
+    // Examines one group of students sharing a browser and appends at most one match.
+    void evaluatePossibleCheating(const studentArray& group);
 
     // Drop empty positions and set every record's index and parent (position 0 is left alone).
     void renumberStudents();
