@@ -59,9 +59,8 @@ StudentValue percentOf(const Quiz& quiz, int32_t question)
         return [](const studentRecord& s) { return s.Percentage(); };
     // Not rounded, and a question worth 0 points gives whatever the IEEE division gives.
     const double pointValue = quiz.Question(question)->pointValue;
-    return [question, pointValue](const studentRecord& s) {
-        return s.PointsEarned(question, false) / pointValue * 100.0;
-    };
+    return [question, pointValue](
+               const studentRecord& s) { return s.PointsEarned(question, false) / pointValue * 100.0; };
 }
 
 StudentValue pointsOf(int32_t question)

@@ -92,31 +92,22 @@ TEST(ClassStatistics, WholeQuiz)
         { "nobody", {}, { 0, 0, 0, 0, 0, 0, 0 } },
         { "nobody finished", { { 40, -1 }, { u, -2 } }, { 0, 0, 0, 0, 0, 0, 0 } },
         { "two", { { 40 }, { 60 } }, { 50, 50, 10, 10, 50, 50, 0 } },
-        { "population deviation",
-          { { 2 }, { 4 }, { 4 }, { 4 }, { 5 }, { 5 }, { 7 }, { 9 } },
-          { 5, 5, 2, 2, 4.5, 4.5, 0 } },
-        { "odd count unsorted",
-          { { 90 }, { 10 }, { 50 } },
-          { 50, 50, std::sqrt(3200.0 / 3), std::sqrt(3200.0 / 3), 50, 50, 0 } },
-        { "even count",
-          { { 40 }, { 10 }, { 30 }, { 20 } },
-          { 25, 25, std::sqrt(125.0), std::sqrt(125.0), 25, 25, 0 } },
+        { "population deviation", { { 2 }, { 4 }, { 4 }, { 4 }, { 5 }, { 5 }, { 7 }, { 9 } },
+            { 5, 5, 2, 2, 4.5, 4.5, 0 } },
+        { "odd count unsorted", { { 90 }, { 10 }, { 50 } },
+            { 50, 50, std::sqrt(3200.0 / 3), std::sqrt(3200.0 / 3), 50, 50, 0 } },
+        { "even count", { { 40 }, { 10 }, { 30 }, { 20 } },
+            { 25, 25, std::sqrt(125.0), std::sqrt(125.0), 25, 25, 0 } },
         { "one", { { 70 } }, { 70, 70, 0, 0, 70, 70, 0 } },
-        { "only finished count",
-          { { 40 }, { 100, -1 }, { u, -1 }, { 60 } },
-          { 50, 50, 10, 10, 50, 50, 0 } },
+        { "only finished count", { { 40 }, { 100, -1 }, { u, -1 }, { 60 } }, { 50, 50, 10, 10, 50, 50, 0 } },
         // The average leaves the NaN out; the median sorts it after every number; the deviation
         // of the percentages sees it.
-        { "one percentage not a number",
-          { { 70 }, { u }, { 80 } },
-          { 75, 50, nan, std::sqrt(3800.0 / 3), 80, 70, 1 } },
-        { "not a number first, even count",
-          { { u }, { 50 }, { 10 }, { 30 } },
-          { 30, 22.5, nan, std::sqrt(368.75), 40, 20, 1 } },
+        { "one percentage not a number", { { 70 }, { u }, { 80 } },
+            { 75, 50, nan, std::sqrt(3800.0 / 3), 80, 70, 1 } },
+        { "not a number first, even count", { { u }, { 50 }, { 10 }, { 30 } },
+            { 30, 22.5, nan, std::sqrt(368.75), 40, 20, 1 } },
         { "no percentage at all", { { u }, { u } }, { nan, 0, nan, 0, nan, 0, 2 } },
-        { "infinite percentage",
-          { { 20 }, { u, 0, 250 } },
-          { kInf, 10.75, nan, 9.25, kInf, 10.75, 1 } },
+        { "infinite percentage", { { 20 }, { u, 0, 250 } }, { kInf, 10.75, nan, 9.25, kInf, 10.75, 1 } },
     };
     for (const auto& c : cases) {
         Quiz quiz;
@@ -125,9 +116,9 @@ TEST(ClassStatistics, WholeQuiz)
         expectSame(quiz.AveragePercent(), c.expected.averagePercent, name + " AveragePercent");
         expectSame(quiz.AveragePointsEarned(), c.expected.averagePoints, name + " AveragePointsEarned");
         expectSame(quiz.StandardDeviationPercent(0), c.expected.deviationPercent,
-                   name + " StandardDeviationPercent");
-        expectSame(quiz.StandardDeviationPoints(0), c.expected.deviationPoints,
-                   name + " StandardDeviationPoints");
+            name + " StandardDeviationPercent");
+        expectSame(
+            quiz.StandardDeviationPoints(0), c.expected.deviationPoints, name + " StandardDeviationPoints");
         expectSame(quiz.MedianPercent(0), c.expected.medianPercent, name + " MedianPercent");
         expectSame(quiz.MedianPointsEarned(0), c.expected.medianPoints, name + " MedianPointsEarned");
         EXPECT_EQ(quiz.UngradedTG(), c.expected.ungraded) << name;
@@ -160,9 +151,15 @@ protected:
     void SetUp() override
     {
         const int32_t types[] = {
-            questionRecord::kMultipleChoice, questionRecord::kTrueFalse, questionRecord::kMatching,
-            questionRecord::kSurvey, questionRecord::kMultipleSelect, questionRecord::kEssay,
-            questionRecord::kMultipleChoice, questionRecord::kFillInTheBlank, questionRecord::kNumeric,
+            questionRecord::kMultipleChoice,
+            questionRecord::kTrueFalse,
+            questionRecord::kMatching,
+            questionRecord::kSurvey,
+            questionRecord::kMultipleSelect,
+            questionRecord::kEssay,
+            questionRecord::kMultipleChoice,
+            questionRecord::kFillInTheBlank,
+            questionRecord::kNumeric,
             questionRecord::kSurvey,
         };
         const double points[] = { 2, 1, 3, 1, 2, 4, 0, 1, 1, 1 };
@@ -249,11 +246,11 @@ TEST_F(PerQuestion, AveragesDeviationsMediansAndCorrectCounts)
     for (const auto& c : cases) {
         const std::string name = "question " + std::to_string(c.question);
         expectSame(quiz.AveragePointsEarned(c.question), c.averagePoints, name + " AveragePointsEarned");
-        expectSame(quiz.StandardDeviationPoints(c.question), c.deviationPoints,
-                   name + " StandardDeviationPoints");
+        expectSame(
+            quiz.StandardDeviationPoints(c.question), c.deviationPoints, name + " StandardDeviationPoints");
         expectSame(quiz.MedianPointsEarned(c.question), c.medianPoints, name + " MedianPointsEarned");
         expectSame(quiz.StandardDeviationPercent(c.question), c.deviationPercent,
-                   name + " StandardDeviationPercent");
+            name + " StandardDeviationPercent");
         expectSame(quiz.MedianPercent(c.question), c.medianPercent, name + " MedianPercent");
         expectSame(quiz.AverageMatchesCorrect(c.question), c.averageMatches, name + " AverageMatchesCorrect");
         EXPECT_EQ(quiz.NumberOfCorrectStudents(c.question), c.correct) << name;
@@ -304,9 +301,7 @@ TEST_F(PerQuestion, SurveyAverages)
         double average;
     } cases[] = {
         { kSurvey, 2 }, // 1-based answers 1, 3 and the unfinished D's 2
-        { kUnanswered, kNaN },
-        { 0, 0 },
-        { kQuestionCount + 1, 0 },
+        { kUnanswered, kNaN }, { 0, 0 }, { kQuestionCount + 1, 0 },
         { kMC, 0 }, // the type is not checked: four answered, each stored survey answer -1
     };
     for (const auto& c : cases)

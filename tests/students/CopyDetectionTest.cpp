@@ -26,8 +26,8 @@ QDateTime at(int minutes)
 }
 
 // A student who worked in `browser`; `minutes` after 10:00, or untimed.
-std::shared_ptr<studentRecord> attempt(Quiz& quiz, const QString& browser, double points,
-                                       std::optional<int> minutes = std::nullopt)
+std::shared_ptr<studentRecord> attempt(
+    Quiz& quiz, const QString& browser, double points, std::optional<int> minutes = std::nullopt)
 {
     auto s = quiz.AddStudent();
     s->Name = QStringLiteral("student %1").arg(s->index);
@@ -59,16 +59,9 @@ TEST(CopyDetection, Thresholds)
         double second;
         bool match;
     } cases[] = {
-        { 100, 0, 2, true },
-        { 100, 3.99, 2, true },
-        { 100, 4, 2, false },
-        { 100, 0, 1.34, true },
-        { 100, 0, 1.33, false },
-        { 100, 0, 0, false },
-        { 75, 2.5, 1.5, true },
-        { 75, 3, 1.5, false },
-        { 75, 2.5, 1, false },
-        { 100, 50, 0, false }, // the high score came first
+        { 100, 0, 2, true }, { 100, 3.99, 2, true }, { 100, 4, 2, false }, { 100, 0, 1.34, true },
+        { 100, 0, 1.33, false }, { 100, 0, 0, false }, { 75, 2.5, 1.5, true }, { 75, 3, 1.5, false },
+        { 75, 2.5, 1, false }, { 100, 50, 0, false }, // the high score came first
     };
     for (const auto& c : cases) {
         Quiz quiz;
@@ -76,8 +69,8 @@ TEST(CopyDetection, Thresholds)
         auto first = attempt(quiz, "browser", c.first, 0);
         auto second = attempt(quiz, "browser", c.second, 5);
         quiz.CalculateCheatingMatches();
-        const std::string name = std::to_string(c.first) + " then " + std::to_string(c.second)
-            + " of " + std::to_string(c.possible);
+        const std::string name = std::to_string(c.first) + " then " + std::to_string(c.second) + " of "
+            + std::to_string(c.possible);
         EXPECT_TRUE(quiz.DidCalculateCheating) << name;
         ASSERT_EQ(quiz.CheatingMatches.size(), c.match ? 1 : 0) << name;
         if (c.match) {
