@@ -5,6 +5,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/SmartBS.h"
+#include "util/FileManager.h"
 #include "util/General.h"
 #include "util/LocalizedText.h"
 #include "util/ProgressSink.h"
@@ -12,6 +13,9 @@
 #include "util/Val.h"
 
 #include <QByteArray>
+#include <QFileDevice>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +65,119 @@ void ReportProgress(SmartBS& file, ProgressSink& progress)
         progress.SetValue(value);
 }
 
+// What differs between saving a quiz file and a results file.
+struct SaveJob
+{
+    QString operation; // "Quiz.SaveQuiz"
+    QString targetName; // the property that names the file, for the messages
+    QString targetPath;
+    unsigned newFileMode; // permission bits of a file that did not exist before
+    int progressMaximum;
+    std::function<void(SmartBS&)> write; // the marker and the records
+    std::function<void(FolderItem& temp, FolderItem& target)> setMacCodes;
+};
+
+// The buffered bytes must reach the disk before the new file takes the old one's place: a write
+// that fails at the end (a full disk) must not put a cut-off document where a whole one was.
+void FinishWriting(SmartBS& stream, const QString& operation)
+{
+    if (auto* file = qobject_cast<QFileDevice*>(stream.myBS.get())) {
+        if (!file->flush() || ::fsync(file->handle()) != 0)
+            throw RuntimeException(
+                operation + QStringLiteral(": the new file could not be written. ") + file->errorString());
+    }
+    stream.close();
+}
+
+void Save(const SaveJob& job, ProgressSink* progress)
+{
+    if (job.targetPath.isEmpty())
+        throw NilObjectException(
+            job.operation + QStringLiteral(": ") + job.targetName + QStringLiteral(" is nil."));
+    FolderItem target(job.targetPath);
+
+    // The new document goes into a file of its own beside the target, made under a free name so
+    // that nothing already there is overwritten.
+    FolderItem temp = FileManager::CreateTempFile(target.Parent(), job.newFileMode);
+    if (temp.IsNil())
+        throw NilObjectException(job.operation + QStringLiteral(": f is nil."));
+    try {
+        const std::shared_ptr<SmartBS> stream = General::CreateFileStream(temp);
+        if (!stream)
+            throw NilObjectException(job.operation + QStringLiteral(": b is nil."));
+        if (progress != nullptr)
+            progress->SetMaximum(job.progressMaximum);
+        job.write(*stream);
+        if (progress != nullptr)
+            progress->SetValue(job.progressMaximum);
+        FinishWriting(*stream, job.operation);
+    } catch (...) {
+        // An unfinished document is of no use to anyone; the target has not been touched.
+        temp.Delete();
+        throw;
+    }
+
+    job.setMacCodes(temp, target);
+    if (target.Exists()) {
+        // Failures pass to the caller as they are. The file layer never reports an exchange it
+        // did not make, and undoes a half-done one, so the new document is then still in temp.
+        FileManager::Exchange(temp, target);
+        // temp now holds the previous contents; a failed deletion leaves only a stray file.
+        temp.Delete();
+        return;
+    }
+    // A move never replaces an entry: a file that appeared under the name meanwhile stays, and
+    // the new document stays in temp.
+    temp.MoveFileTo(target);
+    if (temp.LastErrorCode() != 0)
+        throw RuntimeException(job.operation + QStringLiteral(": f.MoveFileTo ") + job.targetName
+            + QStringLiteral(" failed. Error ") + QString::number(temp.LastErrorCode()));
+}
+
 } // namespace
+
+void Quiz::SaveQuiz(ProgressSink* progress)
+{
+    SaveJob job;
+    job.operation = QStringLiteral("Quiz.SaveQuiz");
+    job.targetName = QStringLiteral("QuizFile");
+    job.targetPath = QuizFile;
+    job.newFileMode = 0666;
+    job.progressMaximum = QuestionCount();
+    job.write = [this, progress](SmartBS& stream) {
+        stream.writePString(QByteArrayLiteral("Brelvox2FileFormat"));
+        writeQuizToStream(stream, true, progress);
+    };
+    // The codes go on the destination: a replaced quiz file becomes a quiz file whatever it was.
+    job.setMacCodes = [](FolderItem&, FolderItem& target) {
+        target.SetMacType(QStringLiteral("QUIZ"));
+        target.SetMacCreator(QStringLiteral("vKmo"));
+    };
+    Save(job, progress);
+}
+
+void Quiz::SaveResults(ProgressSink* progress)
+{
+    SaveJob job;
+    job.operation = QStringLiteral("Quiz.SaveResults");
+    job.targetName = QStringLiteral("QuizResultsFile");
+    job.targetPath = QuizResultsFile;
+    // Results hold every student's name and answers: a new results file is its owner's alone.
+    job.newFileMode = 0600;
+    job.progressMaximum = QuestionCount() + StudentCount();
+    job.write = [this, progress](SmartBS& stream) {
+        stream.writePString(QByteArrayLiteral("Brelvox2ResultsFile"));
+        writeQuizToStream(stream, true, progress);
+        writeResultsToStream(stream, progress);
+    };
+    // The codes go on the new file: an exchange trades contents only, so an existing results file
+    // keeps its own codes, and a new one arrives with these.
+    job.setMacCodes = [](FolderItem& temp, FolderItem&) {
+        temp.SetMacType(QStringLiteral("RSLT"));
+        temp.SetMacCreator(QStringLiteral("vKmo"));
+    };
+    Save(job, progress);
+}
 
 bool Quiz::readFromStream(SmartStream* stream, bool append, ProgressSink* progress, AppendDialog* dialog)
 {
