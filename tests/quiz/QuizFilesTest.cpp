@@ -475,3 +475,21 @@ TEST_F(QuizFilesTest, TheOldFormatTextsHaveTheirEnglishDefaults)
         "it "
         "to be converted, contact Wendrake support for a conversion tool.");
 }
+
+TEST_F(QuizFilesTest, AReadToTheEndLetsGoOfTheRosterBeingFilled)
+{
+    const QList<BSpacket> roster = { Str(0, "Algebra"), Third(36, "Period 1"), Third(37, "Ann") };
+    WriteRecordsFile(Path("whole.rlt"), kResultsMarker, roster);
+    WriteRecordsFile(
+        Path("cut short.rlt"), kResultsMarker, roster + QList<BSpacket> { Third(57, "no band") });
+    for (const bool whole : { true, false }) {
+        SCOPED_TRACE(whole ? "read to the end" : "refused record");
+        Quiz quiz;
+        quiz.QuizResultsFile = Path(whole ? "whole.rlt" : "cut short.rlt");
+        EXPECT_EQ(Outcome([&] { quiz.OpenResults(nullptr); }),
+            whole ? "ok" : "UnsupportedFormatException Quiz.OpenResults: Failed in readFromStream.");
+        ASSERT_EQ(quiz.ListOfNames.size(), 1);
+        EXPECT_EQ(QuizDecoderTestAccess::currList(quiz) == nullptr, whole);
+        EXPECT_EQ(QuizDecoderTestAccess::currStud(quiz) == nullptr, whole);
+    }
+}

@@ -343,3 +343,35 @@ TEST(QuizListUpkeep, RemovingStudentsRenumbersTheRest)
         EXPECT_EQ(first->parent, c.expected.contains("A") ? &quiz : nullptr);
     }
 }
+
+TEST(QuizListUpkeep, FinishedAndCancelledStudentsByStatus)
+{
+    Quiz quiz;
+    EXPECT_TRUE(quiz.GetFinishedStudents().isEmpty());
+    AddStudents(quiz, { "Ann", "ann", "Bob", "ANN", "Cy" }, { 0, -1, 0, -2, 2 });
+    quiz.Student(2)->LDAPDistinguishedName = QStringLiteral("uid=ann,dc=school");
+    quiz.Student(4)->LDAPDistinguishedName = QStringLiteral("uid=ann2,dc=school");
+
+    const auto finished = quiz.GetFinishedStudents();
+    ASSERT_EQ(finished.size(), 2);
+    EXPECT_EQ(finished.at(0), quiz.Student(1));
+    EXPECT_EQ(finished.at(1), quiz.Student(3));
+
+    const struct
+    {
+        const char* text;
+        bool byDirectoryName;
+        int expected; // position, 0 none
+    } cases[] = {
+        { "Ann", false, 2 }, // the finished Ann is passed over; the lower of two cancelled wins
+        { "UID=ANN2,DC=SCHOOL", true, 4 },
+        { "Ann", true, 0 }, // by directory name only: names are not compared
+        { "uid=ann,dc=school", false, 0 }, { "Bob", false, 0 }, // finished
+        { "Cy", false, 0 }, // status 2 is neither finished nor cancelled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto found = quiz.FindCanceledStudent(QString::fromUtf8(c.text), c.byDirectoryName);
+        EXPECT_EQ(found, c.expected == 0 ? nullptr : quiz.Student(c.expected));
+    }
+}
