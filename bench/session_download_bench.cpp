@@ -25,6 +25,13 @@ void EnsureApplication()
     (void)app;
 }
 
+std::map<int, qint64> rawSizes;
+
+qint64 RawSize(int megabytes)
+{
+    return rawSizes[megabytes];
+}
+
 // The "QSTR" line and compressed block of a generated quiz of about `megabytes` MB, made once.
 const QByteArray& Announcement(int megabytes)
 {
@@ -33,6 +40,7 @@ const QByteArray& Announcement(int megabytes)
     if (found == made.end()) {
         const QByteArray raw = TestPeers::GeneratedQuizRecords(qint64(megabytes) * 1024 * 1024);
         const QByteArray block = TestPeers::Compress(raw);
+        rawSizes[megabytes] = raw.size();
         found = made.emplace(megabytes, "QSTR:" + QByteArray::number(block.size()) + ","
                                             + QByteArray::number(raw.size()) + "\r\n" + block)
                     .first;
@@ -69,6 +77,7 @@ void BM_DownloadQuiz(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(megabytes) * 1024 * 1024);
     state.counters["time_per_MB"] = benchmark::Counter(
         megabytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["quiz_MB"] = double(RawSize(megabytes)) / (1024 * 1024);
     if (!opened)
         state.SetLabel("the quiz did not open");
 }

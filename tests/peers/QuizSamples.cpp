@@ -7,6 +7,8 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 
+#include <algorithm>
+
 namespace TestPeers {
 
 namespace {
@@ -57,26 +59,35 @@ QByteArray SampleQuizRecords(qint64 padding, const QString& studentName)
 
 QByteArray GeneratedQuizRecords(qint64 bytes)
 {
-    // Question texts of letters from a fixed pseudo-random sequence: about as compressible as
-    // real text, in records of about a kilobyte.
-    auto quiz = SampleQuiz(0);
+    // Essay questions whose texts are letters from a fixed pseudo-random sequence: about as
+    // compressible as real text, in records of about a kilobyte.
     quint32 state = 12345;
-    qint64 size = 0;
-    while (size < bytes) {
-        QString text;
-        for (int i = 0; i < 1000; ++i) {
-            state = state * 1103515245u + 12345u;
-            const int letter = static_cast<int>((state >> 16) % 27);
-            text.append(letter == 26 ? QChar(u' ') : QChar(u'a' + letter));
+    auto addQuestions = [&state](Quiz& quiz, qint64 count) {
+        for (qint64 n = 0; n < count; ++n) {
+            QString text;
+            for (int i = 0; i < 1000; ++i) {
+                state = state * 1103515245u + 12345u;
+                const int letter = static_cast<int>((state >> 16) % 27);
+                text.append(letter == 26 ? QChar(u' ') : QChar(u'a' + letter));
+            }
+            const auto question = quiz.AddQuestion();
+            question->questionType = 3;
+            question->question = text;
         }
-        const auto question = quiz->AddQuestion();
-        question->questionType = 3;
-        question->question = text;
-        size += text.size() + 40;
-    }
-    SmartWriteBuffer buffer;
-    quiz->writeQuizToStream(buffer, true, nullptr);
-    return buffer.GetBinaryData(true);
+    };
+    auto written = [](Quiz& quiz) {
+        SmartWriteBuffer buffer;
+        quiz.writeQuizToStream(buffer, true, nullptr);
+        return buffer.GetBinaryData(true);
+    };
+    // The size of one question's records, measured, gives the count for the wanted size.
+    const auto probe = SampleQuiz(0);
+    const qint64 base = written(*probe).size();
+    addQuestions(*probe, 16);
+    const qint64 perQuestion = std::max<qint64>(1, (written(*probe).size() - base) / 16);
+    const auto quiz = SampleQuiz(0);
+    addQuestions(*quiz, std::max<qint64>(0, (bytes - base) / perQuestion));
+    return written(*quiz);
 }
 
 bool SampleQuizMatches(const Quiz& quiz)
