@@ -3,6 +3,7 @@
 #include "questions/resource.h"
 #include "streams/BSpacket.h"
 #include "streams/Encryption.h"
+#include "streams/OneStringCopy.h"
 #include "streams/SmartStream.h"
 #include "styledtext/FormattedText.h"
 #include "util/NumberText.h"
@@ -80,6 +81,14 @@ void writeString(SmartStream& stream, int32_t code, const QString& value)
     stream.writePacket(packet);
 }
 
+// The one-string copy of a text whose whole form follows in a four-string record.
+void writeCopy(SmartStream& stream, int32_t code, const QString& value)
+{
+    BSpacket packet(code, BSpacket::kString);
+    packet.bString = OneStringCopy(stream, value);
+    stream.writePacket(packet);
+}
+
 // A four-string record with its value whole in the third string.
 void writeWhole(SmartStream& stream, int32_t code, const QString& value)
 {
@@ -103,7 +112,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 {
 
     // The text travels twice: the one-string record for readers that know no more, then whole.
-    writeString(out, kCodeQuestionText, question);
+    writeCopy(out, kCodeQuestionText, question);
     writeWhole(out, kCodeQuestionTextWhole, question);
     if (StyledQuestion) {
         const QString xml = StyledQuestion->ToXML();
@@ -143,7 +152,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
     }
 
     if (!wrongAnswerExplanation.isEmpty()) {
-        writeString(out, kCodeExplanation, wrongAnswerExplanation);
+        writeCopy(out, kCodeExplanation, wrongAnswerExplanation);
         writeWhole(out, kCodeExplanationWhole, wrongAnswerExplanation);
     }
     // The rounded byte sets the points only while they are the default; the exact value follows.
@@ -221,7 +230,9 @@ void questionRecord::writeChoices(SmartStream& out)
         const QString& choice = Choice(i);
         if (choice.isEmpty())
             continue;
-        writeString(out, kCodeChoiceBase + i, choice);
+        // A choice too long for the one-string record in a file always gets its whole form:
+        // its enciphered form is longer still.
+        writeCopy(out, kCodeChoiceBase + i, choice);
         // Measured on the enciphered form whatever the stream does, as every peer measures it.
         if (Encryption::Encrypt(choice).size() > kLongChoiceLimit)
             writeWhole(out, kCodeChoiceWholeBase + i, choice);

@@ -3,6 +3,7 @@
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "streams/BSpacket.h"
+#include "streams/OneStringCopy.h"
 #include "streams/SmartBS.h"
 #include "streams/SmartStream.h"
 #include "streams/SmartWriteBuffer.h"
@@ -106,6 +107,13 @@ public:
         myPacket.bString = value.toUtf8();
         myStream.writePacket(myPacket);
     }
+    // The one-string copy of a text whose whole form follows in a four-string record.
+    void Copy(int32_t code, const QString& value)
+    {
+        set(code, BSpacket::kString);
+        myPacket.bString = OneStringCopy(myStream, value);
+        myStream.writePacket(myPacket);
+    }
     void Third(int32_t code, const QString& value)
     {
         set(code, BSpacket::kFourStrings);
@@ -152,7 +160,7 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
     record.Byte(kCodeTimeLimit, timeLimit);
     record.Byte(kCodePeriod, period);
     // The instructions travel twice: the one-string record, then whole.
-    record.String(kCodeMoreInfo, moreInfo);
+    record.Copy(kCodeMoreInfo, moreInfo);
     record.Third(kCodeMoreInfoWhole, moreInfo);
     record.Byte(kCodePointDisplayOption, PointDisplayOption);
     record.Boolean(kCodeGiveRandomOrder, giveRandomOrder);
