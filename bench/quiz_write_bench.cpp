@@ -19,7 +19,6 @@
 #include <QByteArray>
 #include <QString>
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
@@ -31,7 +30,8 @@ public:
     BSpacket readPacket() override { return BSpacket(); }
     void writePacket(const BSpacket& packet) override
     {
-        bytes += packet.bString.size() + packet.bString2.size() + packet.bString3.size() + packet.bString4.size();
+        bytes += packet.bString.size() + packet.bString2.size() + packet.bString3.size()
+            + packet.bString4.size();
     }
     void writePString(const QByteArray&) override { }
     QByteArray readPString() override { return QByteArray(); }
@@ -53,8 +53,8 @@ std::unique_ptr<Quiz> GeneratedQuiz(int questions)
     quiz->name = QStringLiteral("Generated quiz");
     quiz->author = QStringLiteral("Benchmark");
     quiz->moreInfo = QStringLiteral("Answer every question.\r\nTake your time.");
-    quiz->EvaluationEntries = {std::make_shared<EvaluationEntry>(50, QStringLiteral("Half way")),
-                               std::make_shared<EvaluationEntry>(90, QStringLiteral("Excellent"))};
+    quiz->EvaluationEntries = { std::make_shared<EvaluationEntry>(50, QStringLiteral("Half way")),
+        std::make_shared<EvaluationEntry>(90, QStringLiteral("Excellent")) };
     const QByteArray picture(4096, '\x5a');
     for (int i = 1; i <= questions; ++i) {
         auto q = quiz->AddQuestion();
@@ -69,11 +69,11 @@ std::unique_ptr<Quiz> GeneratedQuiz(int questions)
             for (int n = 1; n <= 5; ++n)
                 q->SetChoice(n, QStringLiteral("Choice %1 of question %2").arg(n).arg(i));
             q->MCCorrectAnswer = 2;
-            q->MSCorrectAnswers = {1, 3};
+            q->MSCorrectAnswers = { 1, 3 };
             break;
         case questionRecord::kFillInTheBlank:
             q->TACorrectAnswer = QStringLiteral("answer");
-            q->moreCorrectAnswers = {QStringLiteral("another answer")};
+            q->moreCorrectAnswers = { QStringLiteral("another answer") };
             break;
         case questionRecord::kMatching:
             for (int n = 0; n < 4; ++n) {
@@ -87,7 +87,8 @@ std::unique_ptr<Quiz> GeneratedQuiz(int questions)
             q->NumericPartialAllow = 0.5;
             break;
         case questionRecord::kSurvey:
-            q->SurveyChoices = {QStringLiteral("Agree"), QStringLiteral("Neutral"), QStringLiteral("Disagree")};
+            q->SurveyChoices
+                = { QStringLiteral("Agree"), QStringLiteral("Neutral"), QStringLiteral("Disagree") };
             break;
         default:
             break;
@@ -101,7 +102,7 @@ std::unique_ptr<Quiz> GeneratedQuiz(int questions)
         image->name = QStringLiteral("Figure %1").arg(i);
         image->originalName = QStringLiteral("figure%1.png").arg(i);
         image->mySoundMovieDAT = picture;
-        q->resources = {link, image};
+        q->resources = { link, image };
     }
     auto student = quiz->AddStudent();
     student->Name = QStringLiteral("Student");
@@ -170,4 +171,4 @@ void BM_SerialisedQuiz2000(benchmark::State& state)
 }
 BENCHMARK(BM_SerialisedQuiz2000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -1,5 +1,4 @@
 #include "questions/questionRecord.h"
-
 #include "questions/resource.h"
 #include "streams/BSpacket.h"
 #include "streams/Encryption.h"
@@ -11,12 +10,12 @@
 #include "util/Val.h"
 
 #include <QStringList>
-
 #include <cmath>
 
 namespace {
 
-enum Code : int32_t {
+enum Code : int32_t
+{
     kCodeQuestionText = 100,
     kCodeQuestionType = 107,
     kCodeMCCorrectAnswer = 159,
@@ -106,7 +105,7 @@ QString joinNumbers(const QList<int32_t>& numbers)
     return texts.join(QLatin1Char(','));
 }
 
-}  // namespace
+} // namespace
 
 void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 {
@@ -250,7 +249,8 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
     }
     const auto& attachment = resources.at(index);
     if (!attachment)
-        throw NilObjectException(QStringLiteral("questionRecord.writeResource: attachment %1 is nil.").arg(index));
+        throw NilObjectException(
+            QStringLiteral("questionRecord.writeResource: attachment %1 is nil.").arg(index));
 
     BSpacket packet(kCodeFirstAttachment + attachment->type, BSpacket::kFourStrings);
     packet.bString = attachment->name.toUtf8();
@@ -258,7 +258,7 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
     switch (attachment->type) {
     case resource::kPicture:
     case resource::kSoundMovie:
-        packet.bString3 = attachment->mySoundMovieDAT;  // the bytes exactly as stored
+        packet.bString3 = attachment->mySoundMovieDAT; // the bytes exactly as stored
         break;
     case resource::kWebLink:
         packet.bString3 = attachment->myWebLink.toUtf8();
@@ -275,7 +275,7 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
         }
         break;
     default:
-        break;  // an unknown kind travels with its two names only
+        break; // an unknown kind travels with its two names only
     }
     out.writePacket(packet);
 }

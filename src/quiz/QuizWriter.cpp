@@ -1,7 +1,6 @@
-#include "quiz/Quiz.h"
-
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
+#include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/OneStringCopy.h"
 #include "streams/SmartBS.h"
@@ -18,12 +17,12 @@
 #include "util/RuntimeException.h"
 
 #include <QStringList>
-
 #include <limits>
 
 namespace {
 
-enum Code : int32_t {
+enum Code : int32_t
+{
     kCodeName = 0,
     kCodeAuthor = 1,
     kCodeTimeLimit = 2,
@@ -86,8 +85,7 @@ class SharedRecord
 public:
     explicit SharedRecord(SmartStream& stream)
         : myStream(stream)
-    {
-    }
+    { }
 
     void Boolean(int32_t code, bool value)
     {
@@ -149,7 +147,7 @@ void step(ProgressSink* progress)
         progress->SetValue(progress->Value() + 1);
 }
 
-}  // namespace
+} // namespace
 
 void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink* progress)
 {
@@ -185,11 +183,12 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
         for (qsizetype k = 0; k < Resources.size(); ++k) {
             const auto& attachment = Resources.at(k);
             if (!attachment)
-                throw NilObjectException(QStringLiteral("Quiz.writeQuizToStream: attachment %1 is nil.").arg(k));
+                throw NilObjectException(
+                    QStringLiteral("Quiz.writeQuizToStream: attachment %1 is nil.").arg(k));
             // Text files and styled texts share one record; both come back as styled texts.
             const int32_t kind = attachment->type;
             BSpacket packet(kind == resource::kStyledText ? kCodeTextAttachment : kCodeFirstAttachment + kind,
-                            BSpacket::kFourStrings);
+                BSpacket::kFourStrings);
             packet.bString = attachment->name.toUtf8();
             packet.bString2 = attachment->originalName.toUtf8();
             switch (kind) {
@@ -218,8 +217,8 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
     }
 
     BSpacket window(kCodeWindowPosition, BSpacket::kFourStrings);
-    window.bString3 = QStringList({General::Str(WindowPositionX), General::Str(WindowPositionY),
-                                   General::Str(WindowPositionWidth), General::Str(WindowPositionHeight)})
+    window.bString3 = QStringList({ General::Str(WindowPositionX), General::Str(WindowPositionY),
+                                      General::Str(WindowPositionWidth), General::Str(WindowPositionHeight) })
                           .join(QLatin1Char(','))
                           .toUtf8();
     out.writePacket(window);
@@ -233,7 +232,8 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
     for (qsizetype k = 0; k < EvaluationEntries.size(); ++k) {
         const auto& band = EvaluationEntries.at(k);
         if (!band)
-            throw NilObjectException(QStringLiteral("Quiz.writeQuizToStream: evaluation band %1 is nil.").arg(k));
+            throw NilObjectException(
+                QStringLiteral("Quiz.writeQuizToStream: evaluation band %1 is nil.").arg(k));
         band->WriteToStream(out);
     }
     reportPosition(out, progress);
@@ -296,8 +296,9 @@ void Quiz::GetBinaryDataLoaded()
     writeQuizToStream(buffer, true, nullptr);
     cachedBinaryData = buffer.GetBinaryData(false);
     const qint64 length = buffer.GetBinaryDataLength();
-    cachedBinaryDataOrigLenth = length > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                                              : static_cast<int32_t>(length);
+    cachedBinaryDataOrigLenth = length > std::numeric_limits<int32_t>::max()
+        ? std::numeric_limits<int32_t>::max()
+        : static_cast<int32_t>(length);
     cachedBinaryDataUncompressed = buffer.GetBinaryData(true);
 }
 
@@ -313,7 +314,7 @@ int32_t Quiz::GetBinaryDataLength(bool uncompressed)
     if (uncompressed) {
         const qsizetype length = cachedBinaryDataUncompressed.size();
         return length > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                             : static_cast<int32_t>(length);
+                                                            : static_cast<int32_t>(length);
     }
     return cachedBinaryDataOrigLenth;
 }

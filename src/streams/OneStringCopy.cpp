@@ -16,7 +16,7 @@ bool isCharacterBoundary(const QByteArray& bytes, qsizetype at)
     return at >= bytes.size() || (static_cast<unsigned char>(bytes.at(at)) & 0xC0) != 0x80;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray OneStringCopy(const SmartStream& stream, const QString& text)
 {

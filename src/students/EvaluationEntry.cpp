@@ -8,7 +8,6 @@
 #include "util/RuntimeException.h"
 
 #include <QBuffer>
-
 #include <utility>
 
 namespace {
@@ -16,15 +15,14 @@ namespace {
 constexpr int32_t kCodeMinScore = 56;
 constexpr int32_t kCodeMessage = 57;
 
-}  // namespace
+} // namespace
 
 EvaluationEntry::EvaluationEntry() = default;
 
 EvaluationEntry::EvaluationEntry(double minScore, QString message)
     : MinScore(minScore)
     , Message(std::move(message))
-{
-}
+{ }
 
 void EvaluationEntry::WriteToStream(SmartStream& stream) const
 {
@@ -51,8 +49,8 @@ void EvaluationEntry::WriteTo(QIODevice* stream) const
     General::WriteSuperPString(message, Message.toUtf8(), false);
     message.close();
     if (stream->write(bytes) != bytes.size()) {
-        throw RuntimeException(
-            QStringLiteral("EvaluationEntry.WriteTo: the stream could not be written: %1").arg(stream->errorString()));
+        throw RuntimeException(QStringLiteral("EvaluationEntry.WriteTo: the stream could not be written: %1")
+                                   .arg(stream->errorString()));
     }
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-enum Code : int32_t {
+enum Code : int32_t
+{
     kServerAddress = 70,
     kServerPort = 71,
     kSearchBase = 72,
@@ -46,7 +47,7 @@ BSpacket bytePacket(int32_t code, int32_t value)
     return packet;
 }
 
-}  // namespace
+} // namespace
 
 const QString LDAPInfo::kFieldSeparator = QStringLiteral("`*'@");
 
@@ -77,12 +78,13 @@ void LDAPInfo::WriteTo(QIODevice* stream) const
     BinaryForm::AppendInt8(bytes, SearchScope);
     BinaryForm::AppendPString(bytes, SearchBase.toUtf8(), "LDAPInfo.WriteTo: the search base");
     BinaryForm::AppendInt8(bytes, NameOption);
-    BinaryForm::AppendPString(bytes, UserIDAttribute.toUtf8(), "LDAPInfo.WriteTo: the user-identifier attribute");
+    BinaryForm::AppendPString(
+        bytes, UserIDAttribute.toUtf8(), "LDAPInfo.WriteTo: the user-identifier attribute");
     BinaryForm::AppendBoolean(bytes, UseSSL);
     BinaryForm::AppendBoolean(bytes, RequireAuthentication);
     if (stream->write(bytes) != bytes.size()) {
-        throw RuntimeException(
-            QStringLiteral("LDAPInfo.WriteTo: the stream could not be written: %1").arg(stream->errorString()));
+        throw RuntimeException(QStringLiteral("LDAPInfo.WriteTo: the stream could not be written: %1")
+                                   .arg(stream->errorString()));
     }
 }
 

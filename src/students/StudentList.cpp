@@ -37,8 +37,8 @@ void StudentList::WriteTo(QIODevice* stream)
         entry->WriteTo(&entries);
     entries.close();
     if (stream->write(bytes) != bytes.size()) {
-        throw RuntimeException(
-            QStringLiteral("StudentList.WriteTo: the stream could not be written: %1").arg(stream->errorString()));
+        throw RuntimeException(QStringLiteral("StudentList.WriteTo: the stream could not be written: %1")
+                                   .arg(stream->errorString()));
     }
 }
 
@@ -79,8 +79,7 @@ std::shared_ptr<StudentList> StudentList::MakeCopy() const
 }
 
 void StudentList::WriteToStream(SmartStream& /*stream*/) const
-{
-}
+{ }
 
 int32_t StudentList::GetServerID() const
 {

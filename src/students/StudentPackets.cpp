@@ -1,22 +1,21 @@
-#include "students/studentRecord.h"
-
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/BoxedArrays.h"
 #include "streams/SmartStream.h"
+#include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
+#include "util/DateSeconds.h"
 #include "util/NumberText.h"
 #include "util/RuntimeException.h"
-#include "util/DateSeconds.h"
 
 #include <QStringList>
-
 #include <cmath>
 
 namespace {
 
-enum Code : int32_t {
+enum Code : int32_t
+{
     kCodeName = 200,
     kCodeMCAnswer = 201,
     kCodeTAAnswer = 202,
@@ -74,7 +73,7 @@ QByteArray gradeCode(double points)
     return QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 void studentRecord::WriteToStream(SmartStream& out)
 {
@@ -100,7 +99,8 @@ void studentRecord::WriteToStream(SmartStream& out)
     writeThird(out, kCodeTimeLimitAlreadyUsed, General::Str(TimeLimitAlreadyUsed));
 
     if (!parent)
-        throw NilObjectException(QStringLiteral("studentRecord.WriteToStream: the record belongs to no quiz."));
+        throw NilObjectException(
+            QStringLiteral("studentRecord.WriteToStream: the record belongs to no quiz."));
 
     // The stream carries no question numbers: every question contributes exactly one answer
     // record (an essay two, the second of which moves on), so a reader lines them up by position.
@@ -163,7 +163,7 @@ void studentRecord::WriteToStream(SmartStream& out)
             writeByte(out, kCodeSurveyAnswer, SVAnswerGiven(q));
             break;
         default:
-            break;  // a type this program does not know has no answer record
+            break; // a type this program does not know has no answer record
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "util/NumberText.h"
 
 #include <QLocale>
-
 #include <cmath>
 #include <limits>
 
@@ -12,7 +11,7 @@ namespace {
 // Below 2^53 every whole double is exact as a 64-bit integer and prints as plain digits.
 constexpr double kLargestPlainWhole = 9007199254740992.0;
 
-}  // namespace
+} // namespace
 
 QString Str(int32_t value)
 {
@@ -27,7 +26,7 @@ QString Str(int64_t value)
 QString Str(double value)
 {
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole)
-        return QString::number(static_cast<qlonglong>(value));  // also turns -0 into "0"
+        return QString::number(static_cast<qlonglong>(value)); // also turns -0 into "0"
     // QString::number always uses the C locale, never the default QLocale.
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
@@ -44,4 +43,4 @@ QString FormatWhole(double value)
     return QString::number(static_cast<qlonglong>(rounded));
 }
 
-}  // namespace General
+} // namespace General

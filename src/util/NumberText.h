@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 // Numbers that records carry as text. The peers read them back with their own Val, so the text
@@ -19,4 +18,4 @@ QString Str(double value);
 // only, saturating at the 64-bit limits; 0 for a value that is not a number.
 QString FormatWhole(double value);
 
-}  // namespace General
+} // namespace General

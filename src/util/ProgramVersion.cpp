@@ -34,4 +34,4 @@ QString FileVersionText()
     return FileVersionText(Major(), Minor(), Third());
 }
 
-}  // namespace ProgramVersion
+} // namespace ProgramVersion

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 // The version of this program as the project declares it (major.minor.third), which the quiz
@@ -17,4 +16,4 @@ int32_t Third();
 QString FileVersionText(int32_t major, int32_t minor, int32_t third);
 QString FileVersionText();
 
-}  // namespace ProgramVersion
+} // namespace ProgramVersion

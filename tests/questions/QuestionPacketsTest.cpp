@@ -7,9 +7,8 @@
 #include "support/RecordingStream.h"
 #include "util/RuntimeException.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,97 +34,99 @@ std::shared_ptr<resource> attachment(int32_t type)
 }
 
 // The records every question ends with for the default point value and no explanation.
-const QStringList kDefaultTail = {QStringLiteral("170 y:1"), QStringLiteral("173 s:1000")};
+const QStringList kDefaultTail = { QStringLiteral("170 y:1"), QStringLiteral("173 s:1000") };
 
-QStringList withHead(const QString& text, int32_t type, const QStringList& body, const QStringList& tail = kDefaultTail)
+QStringList withHead(
+    const QString& text, int32_t type, const QStringList& body, const QStringList& tail = kDefaultTail)
 {
-    QStringList lines = {QStringLiteral("100 s:") + text, QStringLiteral("171 [||%1|]").arg(text),
-                         QStringLiteral("107 y:%1").arg(type)};
+    QStringList lines = { QStringLiteral("100 s:") + text, QStringLiteral("171 [||%1|]").arg(text),
+        QStringLiteral("107 y:%1").arg(type) };
     return lines + body + tail;
 }
 
-}  // namespace
+} // namespace
 
 TEST(QuestionPackets, EachTypeWritesItsAnswerRecordsInOrder)
 {
-    struct Case {
+    struct Case
+    {
         const char* label;
         std::function<void(questionRecord&)> fill;
         int32_t type;
         QStringList body;
     };
     const Case cases[] = {
-        {"multiple choice, no choices", [](questionRecord&) {}, 1, {QStringLiteral("159 y:0")}},
-        {"multiple choice, a gap is closed",
-         [](questionRecord& q) {
-             q.SetChoice(1, QStringLiteral("A"));
-             q.SetChoice(3, QStringLiteral("C"));
-             q.MCCorrectAnswer = 3;
-         },
-         1,
-         {QStringLiteral("108 s:A"), QStringLiteral("109 s:C"), QStringLiteral("159 y:2")}},
-        {"fill in the blank, empty first answer still written",
-         [](questionRecord& q) {
-             q.moreCorrectAnswers = {QStringLiteral("X"), QStringLiteral("Y")};
-             q.TAAnswerType = 101;
-         },
-         2,
-         {QStringLiteral("160 s:"), QStringLiteral("160 s:X"), QStringLiteral("160 s:Y"), QStringLiteral("179 y:101")}},
-        {"essay, single line", [](questionRecord& q) { q.essayIsSingleLine = true; }, 3, {QStringLiteral("177 b:1")}},
-        {"true/false", [](questionRecord& q) { q.isTrue = 2; }, 4, {QStringLiteral("161 y:2")}},
-        {"matching",
-         [](questionRecord& q) {
-             q.matches = {QStringLiteral("cat"), QStringLiteral("dog")};
-             q.matches2 = {QStringLiteral("meow"), QStringLiteral("woof")};
-         },
-         5,
-         {QStringLiteral("174 [||cat|meow]"), QStringLiteral("174 [||dog|woof]")}},
-        {"matching without pairs", [](questionRecord&) {}, 5, {}},
-        {"multiple select",
-         [](questionRecord& q) {
-             q.SetChoice(1, QStringLiteral("A"));
-             q.SetChoice(2, QStringLiteral("B"));
-             q.SetChoice(3, QStringLiteral("C"));
-             q.MSCorrectAnswers = {3, 1};
-         },
-         6,
-         {QStringLiteral("108 s:A"), QStringLiteral("109 s:B"), QStringLiteral("110 s:C"),
-          QStringLiteral("178 [||3,1|]")}},
-        {"multiple select without correct choices", [](questionRecord&) {}, 6, {QStringLiteral("178 [|||]")}},
-        {"numeric without partial credit",
-         [](questionRecord& q) {
-             q.NumericCorrectAnswer = 3.25;
-             q.NumericCalculatorOption = 2;
-             q.NumericFullAllow = 0.5;
-             q.NumericFullAllowIsPercent = true;
-             q.NumericFullAllowRangeType = 1;
-             q.NumericPartialAllow = 9;  // not written while partial credit is off
-         },
-         7,
-         {QStringLiteral("181 [||3.25|]"), QStringLiteral("182 y:2"), QStringLiteral("183 [||0.5|]"),
-          QStringLiteral("184 b:1"), QStringLiteral("185 y:1"), QStringLiteral("186 b:0")}},
-        {"numeric with partial credit",
-         [](questionRecord& q) {
-             q.NumericCorrectAnswer = -40;
-             q.NumericPartialDoAllow = true;
-             q.NumericPartialAwardAmt = 50;
-             q.NumericPartialAwardType = 1;
-             q.NumericPartialAllow = 2.5;
-             q.NumericPartialAllowIsPercent = true;
-             q.NumericPartialAllowRangeType = 2;
-         },
-         7,
-         {QStringLiteral("181 [||-40|]"), QStringLiteral("182 y:0"), QStringLiteral("183 [||0|]"),
-          QStringLiteral("184 b:0"), QStringLiteral("185 y:0"), QStringLiteral("186 b:1"), QStringLiteral("187 [||50|]"),
-          QStringLiteral("188 y:1"), QStringLiteral("189 [||2.5|]"), QStringLiteral("190 b:1"),
-          QStringLiteral("191 y:2")}},
-        {"survey, separator not escaped",
-         [](questionRecord& q) {
-             q.SurveyChoices = {QStringLiteral("Agree"), QStringLiteral("a~`~b"), QString()};
-         },
-         8,
-         {QStringLiteral("192 [||Agree~`~a~`~b~`~|]")}},
-        {"unknown type", [](questionRecord&) {}, 9, {}},
+        { "multiple choice, no choices", [](questionRecord&) {}, 1, { QStringLiteral("159 y:0") } },
+        { "multiple choice, a gap is closed",
+            [](questionRecord& q) {
+                q.SetChoice(1, QStringLiteral("A"));
+                q.SetChoice(3, QStringLiteral("C"));
+                q.MCCorrectAnswer = 3;
+            },
+            1, { QStringLiteral("108 s:A"), QStringLiteral("109 s:C"), QStringLiteral("159 y:2") } },
+        { "fill in the blank, empty first answer still written",
+            [](questionRecord& q) {
+                q.moreCorrectAnswers = { QStringLiteral("X"), QStringLiteral("Y") };
+                q.TAAnswerType = 101;
+            },
+            2,
+            { QStringLiteral("160 s:"), QStringLiteral("160 s:X"), QStringLiteral("160 s:Y"),
+                QStringLiteral("179 y:101") } },
+        { "essay, single line", [](questionRecord& q) { q.essayIsSingleLine = true; }, 3,
+            { QStringLiteral("177 b:1") } },
+        { "true/false", [](questionRecord& q) { q.isTrue = 2; }, 4, { QStringLiteral("161 y:2") } },
+        { "matching",
+            [](questionRecord& q) {
+                q.matches = { QStringLiteral("cat"), QStringLiteral("dog") };
+                q.matches2 = { QStringLiteral("meow"), QStringLiteral("woof") };
+            },
+            5, { QStringLiteral("174 [||cat|meow]"), QStringLiteral("174 [||dog|woof]") } },
+        { "matching without pairs", [](questionRecord&) {}, 5, {} },
+        { "multiple select",
+            [](questionRecord& q) {
+                q.SetChoice(1, QStringLiteral("A"));
+                q.SetChoice(2, QStringLiteral("B"));
+                q.SetChoice(3, QStringLiteral("C"));
+                q.MSCorrectAnswers = { 3, 1 };
+            },
+            6,
+            { QStringLiteral("108 s:A"), QStringLiteral("109 s:B"), QStringLiteral("110 s:C"),
+                QStringLiteral("178 [||3,1|]") } },
+        { "multiple select without correct choices", [](questionRecord&) {}, 6,
+            { QStringLiteral("178 [|||]") } },
+        { "numeric without partial credit",
+            [](questionRecord& q) {
+                q.NumericCorrectAnswer = 3.25;
+                q.NumericCalculatorOption = 2;
+                q.NumericFullAllow = 0.5;
+                q.NumericFullAllowIsPercent = true;
+                q.NumericFullAllowRangeType = 1;
+                q.NumericPartialAllow = 9; // not written while partial credit is off
+            },
+            7,
+            { QStringLiteral("181 [||3.25|]"), QStringLiteral("182 y:2"), QStringLiteral("183 [||0.5|]"),
+                QStringLiteral("184 b:1"), QStringLiteral("185 y:1"), QStringLiteral("186 b:0") } },
+        { "numeric with partial credit",
+            [](questionRecord& q) {
+                q.NumericCorrectAnswer = -40;
+                q.NumericPartialDoAllow = true;
+                q.NumericPartialAwardAmt = 50;
+                q.NumericPartialAwardType = 1;
+                q.NumericPartialAllow = 2.5;
+                q.NumericPartialAllowIsPercent = true;
+                q.NumericPartialAllowRangeType = 2;
+            },
+            7,
+            { QStringLiteral("181 [||-40|]"), QStringLiteral("182 y:0"), QStringLiteral("183 [||0|]"),
+                QStringLiteral("184 b:0"), QStringLiteral("185 y:0"), QStringLiteral("186 b:1"),
+                QStringLiteral("187 [||50|]"), QStringLiteral("188 y:1"), QStringLiteral("189 [||2.5|]"),
+                QStringLiteral("190 b:1"), QStringLiteral("191 y:2") } },
+        { "survey, separator not escaped",
+            [](questionRecord& q) {
+                q.SurveyChoices = { QStringLiteral("Agree"), QStringLiteral("a~`~b"), QString() };
+            },
+            8, { QStringLiteral("192 [||Agree~`~a~`~b~`~|]") } },
+        { "unknown type", [](questionRecord&) {}, 9, {} },
     };
     for (const auto& c : cases) {
         questionRecord question;
@@ -143,7 +144,7 @@ TEST(QuestionPackets, CompactionOnWritingChangesTheQuestionInMemory)
     question.SetChoice(2, QStringLiteral("B"));
     question.SetChoice(5, QStringLiteral("E"));
     question.SetStyledChoice(5, styled(QStringLiteral("E")));
-    question.MSCorrectAnswers = {5, 2};
+    question.MSCorrectAnswers = { 5, 2 };
     const QStringList lines = linesOf(question);
     EXPECT_TRUE(lines.contains(QStringLiteral("108 s:B")));
     EXPECT_TRUE(lines.contains(QStringLiteral("109 s:E")));
@@ -152,13 +153,14 @@ TEST(QuestionPackets, CompactionOnWritingChangesTheQuestionInMemory)
     EXPECT_EQ(question.Choice(2), QStringLiteral("E"));
     EXPECT_TRUE(question.Choice(5).isEmpty());
     EXPECT_TRUE(question.StyledChoice(2));
-    EXPECT_EQ(question.MSCorrectAnswers, QList<int32_t>({2, 1}));
+    EXPECT_EQ(question.MSCorrectAnswers, QList<int32_t>({ 2, 1 }));
 }
 
 TEST(QuestionPackets, ExplanationPointsAndServerID)
 {
     const CommaLocale comma;
-    struct Case {
+    struct Case
+    {
         const char* label;
         QString explanation;
         double points;
@@ -166,15 +168,18 @@ TEST(QuestionPackets, ExplanationPointsAndServerID)
         QStringList tail;
     };
     const Case cases[] = {
-        {"nothing extra", QString(), 1, 0, {QStringLiteral("170 y:1"), QStringLiteral("173 s:1000")}},
-        {"one and a half points", QString(), 1.5, -3, {QStringLiteral("170 y:2"), QStringLiteral("173 s:1500")}},
-        {"above a byte", QString(), 300, 0, {QStringLiteral("170 y:300"), QStringLiteral("173 s:300000")}},
-        {"fraction of a thousandth", QString(), 0.0125, 0, {QStringLiteral("170 y:0"), QStringLiteral("173 s:12.5")}},
-        {"negative half rounds away from zero", QString(), -2.5, 0,
-         {QStringLiteral("170 y:-3"), QStringLiteral("173 s:-2500")}},
-        {"explanation and server row", QStringLiteral("Because."), 2, 42,
-         {QStringLiteral("162 s:Because."), QStringLiteral("172 [||Because.|]"), QStringLiteral("170 y:2"),
-          QStringLiteral("173 s:2000"), QStringLiteral("180 [||42|]")}},
+        { "nothing extra", QString(), 1, 0, { QStringLiteral("170 y:1"), QStringLiteral("173 s:1000") } },
+        { "one and a half points", QString(), 1.5, -3,
+            { QStringLiteral("170 y:2"), QStringLiteral("173 s:1500") } },
+        { "above a byte", QString(), 300, 0,
+            { QStringLiteral("170 y:300"), QStringLiteral("173 s:300000") } },
+        { "fraction of a thousandth", QString(), 0.0125, 0,
+            { QStringLiteral("170 y:0"), QStringLiteral("173 s:12.5") } },
+        { "negative half rounds away from zero", QString(), -2.5, 0,
+            { QStringLiteral("170 y:-3"), QStringLiteral("173 s:-2500") } },
+        { "explanation and server row", QStringLiteral("Because."), 2, 42,
+            { QStringLiteral("162 s:Because."), QStringLiteral("172 [||Because.|]"),
+                QStringLiteral("170 y:2"), QStringLiteral("173 s:2000"), QStringLiteral("180 [||42|]") } },
     };
     for (const auto& c : cases) {
         questionRecord question;
@@ -183,7 +188,8 @@ TEST(QuestionPackets, ExplanationPointsAndServerID)
         question.wrongAnswerExplanation = c.explanation;
         question.pointValue = c.points;
         question.ServerID = c.serverID;
-        EXPECT_EQ(linesOf(question), withHead(QStringLiteral("Q"), 3, {QStringLiteral("177 b:0")}, c.tail)) << c.label;
+        EXPECT_EQ(linesOf(question), withHead(QStringLiteral("Q"), 3, { QStringLiteral("177 b:0") }, c.tail))
+            << c.label;
     }
 }
 
@@ -193,7 +199,7 @@ TEST(QuestionPackets, StyledQuestionOnlyWhenItsXmlIsNotEmpty)
     question.question = QStringLiteral("Plain");
     question.questionType = questionRecord::kTrueFalse;
     question.StyledQuestion = styled(QString());
-    EXPECT_EQ(linesOf(question), withHead(QStringLiteral("Plain"), 4, {QStringLiteral("161 y:0")}));
+    EXPECT_EQ(linesOf(question), withHead(QStringLiteral("Plain"), 4, { QStringLiteral("161 y:0") }));
 
     question.StyledQuestion = styled(QStringLiteral("Styled"));
     const QString xml = question.StyledQuestion->ToXML();
@@ -211,18 +217,19 @@ TEST(QuestionPackets, ChoiceRangesForAllTwentySixChoices)
     const QString longText(200, QLatin1Char('x'));
     for (int32_t i = 1; i <= 26; ++i) {
         question.SetChoice(i, longText + QString::number(i));
-        question.SetStyledChoice(i, styled(QString()));  // an empty styled form is still written
+        question.SetStyledChoice(i, styled(QString())); // an empty styled form is still written
     }
     RecordingStream stream;
     question.WriteToStream(stream, true);
-    QList<int32_t> expected = {100, 171, 107};
+    QList<int32_t> expected = { 100, 171, 107 };
     for (int32_t i = 1; i <= 26; ++i)
         expected << 107 + i << 299 + i << 325 + i;
     expected << 159 << 170 << 173;
     EXPECT_EQ(stream.Codes(), expected);
-    EXPECT_EQ(RecordingStream::Describe(stream.packets.at(3)), QStringLiteral("108 s:") + longText + QStringLiteral("1"));
+    EXPECT_EQ(RecordingStream::Describe(stream.packets.at(3)),
+        QStringLiteral("108 s:") + longText + QStringLiteral("1"));
     EXPECT_EQ(RecordingStream::Describe(stream.packets.at(4)),
-              QStringLiteral("300 [||%1|]").arg(longText + QStringLiteral("1")));
+        QStringLiteral("300 [||%1|]").arg(longText + QStringLiteral("1")));
     EXPECT_EQ(RecordingStream::Describe(stream.packets.at(5)), QStringLiteral("326 [|||]"));
 }
 
@@ -232,15 +239,17 @@ TEST(QuestionPackets, ChoiceIsRepeatedWholeWhenItsEncipheredFormIsLong)
     // lines of 76 are joined by CR LF: 90 ASCII bytes give 244 digits, 91 give 252.
     const QString ninety(90, QLatin1Char('a'));
     const QString ninetyOne(91, QLatin1Char('a'));
-    const QString sixtyEuros(60, QChar(0x20AC));  // 60 characters, 180 UTF-8 bytes
+    const QString sixtyEuros(60, QChar(0x20AC)); // 60 characters, 180 UTF-8 bytes
     ASSERT_EQ(Encryption::Encrypt(ninety).size(), 244);
     ASSERT_EQ(Encryption::Encrypt(ninetyOne).size(), 252);
     ASSERT_GT(Encryption::Encrypt(sixtyEuros).size(), 250);
 
-    const struct {
+    const struct
+    {
         QString choice;
         bool repeated;
-    } cases[] = {{ninety, false}, {ninetyOne, true}, {sixtyEuros, true}, {QString(250, QLatin1Char('b')), true}};
+    } cases[] = { { ninety, false }, { ninetyOne, true }, { sixtyEuros, true },
+        { QString(250, QLatin1Char('b')), true } };
     for (const auto& c : cases) {
         questionRecord question;
         question.questionType = questionRecord::kMultipleChoice;
@@ -259,7 +268,7 @@ TEST(QuestionPackets, EmptyChoiceWritesNothingWhateverItsStyledForm)
     questionRecord question;
     question.questionType = questionRecord::kMultipleChoice;
     question.SetStyledChoice(1, styled(QStringLiteral("styled only")));
-    EXPECT_EQ(linesOf(question), withHead(QString(), 1, {QStringLiteral("159 y:0")}));
+    EXPECT_EQ(linesOf(question), withHead(QString(), 1, { QStringLiteral("159 y:0") }));
 }
 
 TEST(QuestionPackets, AttachmentsByKindOnlyWithResources)
@@ -284,28 +293,29 @@ TEST(QuestionPackets, AttachmentsByKindOnlyWithResources)
 
     questionRecord question;
     question.questionType = questionRecord::kEssay;
-    question.resources = {picture, link, movie, text, styledText, styledWithoutForm, unknown};
+    question.resources = { picture, link, movie, text, styledText, styledWithoutForm, unknown };
 
     RecordingStream without;
     question.WriteToStream(without, false);
-    EXPECT_EQ(without.Codes(), QList<int32_t>({100, 171, 107, 177, 170, 173}));
+    EXPECT_EQ(without.Codes(), QList<int32_t>({ 100, 171, 107, 177, 170, 173 }));
 
     RecordingStream with;
     question.WriteToStream(with, true);
     ASSERT_EQ(with.packets.size(), 13);
     const QByteArray name = QStringLiteral("Caption \u00e9").toUtf8();
-    const struct {
+    const struct
+    {
         int32_t code;
         QByteArray third;
         QByteArray fourth;
     } expected[] = {
-        {163, payload, {}},
-        {164, QStringLiteral("https://example.test/\u00fc").toUtf8(), {}},
-        {165, payload, {}},
-        {166, "plain", {}},
-        {167, "fresh", styledText->myTextFileStyled->ToXML().toUtf8()},
-        {167, "only plain", {}},
-        {170, {}, {}},
+        { 163, payload, {} },
+        { 164, QStringLiteral("https://example.test/\u00fc").toUtf8(), {} },
+        { 165, payload, {} },
+        { 166, "plain", {} },
+        { 167, "fresh", styledText->myTextFileStyled->ToXML().toUtf8() },
+        { 167, "only plain", {} },
+        { 170, {}, {} },
     };
     for (int k = 0; k < 7; ++k) {
         const BSpacket& p = with.packets.at(6 + k);
@@ -322,15 +332,15 @@ TEST(QuestionPackets, MissingAttachmentAndUnequalPairsAreErrors)
 {
     questionRecord question;
     question.questionType = questionRecord::kEssay;
-    question.resources = {nullptr};
+    question.resources = { nullptr };
     RecordingStream stream;
     EXPECT_THROW(question.WriteToStream(stream, true), NilObjectException);
     // The records before the failure stay written.
-    EXPECT_EQ(stream.Codes(), QList<int32_t>({100, 171, 107, 177, 170, 173}));
+    EXPECT_EQ(stream.Codes(), QList<int32_t>({ 100, 171, 107, 177, 170, 173 }));
 
     questionRecord matching;
     matching.questionType = questionRecord::kMatching;
-    matching.matches = {QStringLiteral("left")};
+    matching.matches = { QStringLiteral("left") };
     RecordingStream other;
     EXPECT_THROW(matching.WriteToStream(other, true), OutOfBoundsException);
 }
@@ -343,10 +353,11 @@ TEST(QuestionPackets, LineFormHasExactBytes)
     question.isTrue = 1;
     SmartWriteBuffer buffer;
     question.WriteToStream(buffer, true);
-    EXPECT_EQ(buffer.GetBinaryData(true), QByteArray("100\r\n2\r\n2+2?\r\n"
-                                                     "171\r\n3\r\n\r\n\r\n2+2?\r\n\r\n"
-                                                     "107\r\n1\r\n4\r\n"
-                                                     "161\r\n1\r\n1\r\n"
-                                                     "170\r\n1\r\n1\r\n"
-                                                     "173\r\n2\r\n1000\r\n"));
+    EXPECT_EQ(buffer.GetBinaryData(true),
+        QByteArray("100\r\n2\r\n2+2?\r\n"
+                   "171\r\n3\r\n\r\n\r\n2+2?\r\n\r\n"
+                   "107\r\n1\r\n4\r\n"
+                   "161\r\n1\r\n1\r\n"
+                   "170\r\n1\r\n1\r\n"
+                   "173\r\n2\r\n1000\r\n"));
 }

@@ -4,6 +4,7 @@
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
+#include "streams/Encryption.h"
 #include "streams/OneStringCopy.h"
 #include "streams/SmartBS.h"
 #include "streams/SmartReadBuffer.h"
@@ -13,14 +14,12 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "support/CommaLocale.h"
-#include "streams/Encryption.h"
 #include "support/QtPrinters.h"
 #include "util/ProgramVersion.h"
 #include "util/Val.h"
 
 #include <QBuffer>
 #include <QDateTime>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +53,7 @@ QList<std::shared_ptr<resource>> everyAttachment(const QString& prefix)
     auto styledText = attachment(resource::kStyledText, prefix + QStringLiteral(" styled"));
     styledText->myTextFileStyled = styled(QStringLiteral("Styled words"));
     styledText->myTextFile = styledText->myTextFileStyled->Text();
-    return {picture, link, movie, text, styledText};
+    return { picture, link, movie, text, styledText };
 }
 
 // The fixture: a quiz with all eight question types, attachments at both levels, bands, settings,
@@ -79,7 +78,7 @@ std::unique_ptr<Quiz> fixtureQuiz()
     quiz->wbAlsoIncludeMore = true;
     quiz->wbIncludeMC = true;
     quiz->wbClicking = false;
-    quiz->wbAdditional = {QStringLiteral("Oslo"), QStringLiteral("Bern"), QStringLiteral("Oslo")};
+    quiz->wbAdditional = { QStringLiteral("Oslo"), QStringLiteral("Bern"), QStringLiteral("Oslo") };
     quiz->doDeductWrong = true;
     quiz->deductWrongAmount = 0.25;
     quiz->deductWrongType = 1;
@@ -91,9 +90,9 @@ std::unique_ptr<Quiz> fixtureQuiz()
     quiz->WindowPositionHeight = 480;
     quiz->EvaluateByScore = true;
     quiz->EvaluateOption = 1;
-    quiz->EvaluationEntries = {std::make_shared<EvaluationEntry>(50, QStringLiteral("Half way")),
-                               std::make_shared<EvaluationEntry>(90.125, QStringLiteral("Excellent\r\nWell done")),
-                               std::make_shared<EvaluationEntry>(0, QString())};
+    quiz->EvaluationEntries = { std::make_shared<EvaluationEntry>(50, QStringLiteral("Half way")),
+        std::make_shared<EvaluationEntry>(90.125, QStringLiteral("Excellent\r\nWell done")),
+        std::make_shared<EvaluationEntry>(0, QString()) };
 
     // Results-level settings.
     quiz->QuizType = 3;
@@ -143,7 +142,7 @@ std::unique_ptr<Quiz> fixtureQuiz()
     fb->questionType = questionRecord::kFillInTheBlank;
     fb->question = QStringLiteral("The capital of Norway is ___.");
     fb->TACorrectAnswer = QStringLiteral("Oslo");
-    fb->moreCorrectAnswers = {QStringLiteral("Christiania"), QStringLiteral("Kristiania")};
+    fb->moreCorrectAnswers = { QStringLiteral("Christiania"), QStringLiteral("Kristiania") };
     fb->TAAnswerType = 2;
     fb->pointValue = 300;
     // 3 essay, single line.
@@ -161,8 +160,8 @@ std::unique_ptr<Quiz> fixtureQuiz()
     auto mt = quiz->AddQuestion();
     mt->questionType = questionRecord::kMatching;
     mt->question = QStringLiteral("Match the countries and capitals.");
-    mt->matches = {QStringLiteral("Italy"), QStringLiteral("Spain"), QStringLiteral("Greece")};
-    mt->matches2 = {QStringLiteral("Rome"), QStringLiteral("Madrid"), QStringLiteral("Athens")};
+    mt->matches = { QStringLiteral("Italy"), QStringLiteral("Spain"), QStringLiteral("Greece") };
+    mt->matches2 = { QStringLiteral("Rome"), QStringLiteral("Madrid"), QStringLiteral("Athens") };
     // 6 multiple select.
     auto ms = quiz->AddQuestion();
     ms->questionType = questionRecord::kMultipleSelect;
@@ -170,7 +169,7 @@ std::unique_ptr<Quiz> fixtureQuiz()
     ms->SetChoice(1, QStringLiteral("Vienna"));
     ms->SetChoice(2, QStringLiteral("Zurich"));
     ms->SetChoice(3, QStringLiteral("Prague"));
-    ms->MSCorrectAnswers = {3, 1};
+    ms->MSCorrectAnswers = { 3, 1 };
     // 7 numeric with partial credit.
     auto nm = quiz->AddQuestion();
     nm->questionType = questionRecord::kNumeric;
@@ -190,7 +189,7 @@ std::unique_ptr<Quiz> fixtureQuiz()
     auto sv = quiz->AddQuestion();
     sv->questionType = questionRecord::kSurvey;
     sv->question = QStringLiteral("Did you like this quiz?");
-    sv->SurveyChoices = {QStringLiteral("Yes"), QStringLiteral("Somewhat"), QStringLiteral("No")};
+    sv->SurveyChoices = { QStringLiteral("Yes"), QStringLiteral("Somewhat"), QStringLiteral("No") };
 
     auto student = quiz->AddStudent();
     student->Name = QStringLiteral("Zo\u00eb Example");
@@ -204,7 +203,7 @@ std::unique_ptr<Quiz> fixtureQuiz()
     student->BrowserID = QStringLiteral("browser-1");
     student->CurrentStatus = -1;
     student->TimeLimitAlreadyUsed = 125;
-    student->SetMCAnswerGiven(1, 3);  // the third choice as the student saw it
+    student->SetMCAnswerGiven(1, 3); // the third choice as the student saw it
     student->SetForceCorrect(1, 2);
     student->SetTAAnswerGiven(2, QStringLiteral("oslo"));
     student->SetForceCorrect(2, -150);
@@ -216,7 +215,7 @@ std::unique_ptr<Quiz> fixtureQuiz()
     student->SetMTAnswerGiven(5, 0, 0);
     student->SetMTAnswerGiven(5, 2, 1);
     auto chosen = std::make_shared<integerArray>();
-    chosen->integers = {3, 1};
+    chosen->integers = { 3, 1 };
     student->SetMSAnswerGiven(6, chosen);
     student->SetNumericAnswerGiven(7, QStringLiteral("26.5"));
     student->SetSVAnswerGiven(8, 1);
@@ -308,7 +307,8 @@ void expectSameQuestion(const questionRecord& read, const questionRecord& origin
     }
     ASSERT_EQ(read.resources.size(), original.resources.size());
     for (qsizetype k = 0; k < original.resources.size(); ++k)
-        expectSameAttachment(*read.resources.at(k), *original.resources.at(k), "attachment " + std::to_string(k));
+        expectSameAttachment(
+            *read.resources.at(k), *original.resources.at(k), "attachment " + std::to_string(k));
 }
 
 void expectSameStudent(studentRecord& read, studentRecord& original, int32_t questions)
@@ -378,7 +378,8 @@ void expectSameDocument(Quiz& read, Quiz& original)
     }
     ASSERT_EQ(read.Resources.size(), original.Resources.size());
     for (qsizetype k = 0; k < original.Resources.size(); ++k)
-        expectSameAttachment(*read.Resources.at(k), *original.Resources.at(k), "quiz attachment " + std::to_string(k));
+        expectSameAttachment(
+            *read.Resources.at(k), *original.Resources.at(k), "quiz attachment " + std::to_string(k));
 
     EXPECT_EQ(read.QuizType, original.QuizType);
     EXPECT_EQ(read.NameOption, original.NameOption);
@@ -409,11 +410,11 @@ void expectSameDocument(Quiz& read, Quiz& original)
         expectSameStudent(*read.Student(s), *original.Student(s), original.QuestionCount());
 }
 
-}  // namespace
+} // namespace
 
 TEST(WriterRoundTrip, TheWholeFixtureComesBackThroughTheDecoder)
 {
-    const CommaLocale comma;  // number texts must not follow the desktop's decimal comma
+    const CommaLocale comma; // number texts must not follow the desktop's decimal comma
     auto original = fixtureQuiz();
     const QByteArray bytes = written(*original);
     auto read = readBack(bytes);
@@ -453,9 +454,9 @@ TEST(OneStringCopy, CutsOnlyForBinaryStreamsAtACharacterBoundary)
     SmartBS plainFile;
     SmartBS encipheredFile;
     encipheredFile.isEncrypted(true);
-    const QString euros(100, QChar(0x20AC));  // 300 bytes of UTF-8, three per character
+    const QString euros(100, QChar(0x20AC)); // 300 bytes of UTF-8, three per character
     EXPECT_EQ(OneStringCopy(lineForm, euros), euros.toUtf8());
-    EXPECT_EQ(OneStringCopy(plainFile, euros), QString(85, QChar(0x20AC)).toUtf8());  // 255 bytes
+    EXPECT_EQ(OneStringCopy(plainFile, euros), QString(85, QChar(0x20AC)).toUtf8()); // 255 bytes
     EXPECT_EQ(OneStringCopy(plainFile, QString(255, QLatin1Char('a'))), QByteArray(255, 'a'));
     EXPECT_EQ(OneStringCopy(plainFile, QString(256, QLatin1Char('a'))), QByteArray(255, 'a'));
     const QByteArray cut = OneStringCopy(encipheredFile, euros);
@@ -475,7 +476,7 @@ TEST(WriterRoundTrip, ChoicesWithGapsAreClosedUpOnWritingAndComeBackClosed)
     EXPECT_TRUE(mc->Choice(4).isEmpty());
     EXPECT_TRUE(mc->StyledChoice(2));
     EXPECT_EQ(mc->MCCorrectAnswer, 2);
-    EXPECT_EQ(original->Question(6)->MSCorrectAnswers, QList<int32_t>({3, 1}));
+    EXPECT_EQ(original->Question(6)->MSCorrectAnswers, QList<int32_t>({ 3, 1 }));
 
     auto read = readBack(written(*fixtureQuiz()));
     EXPECT_EQ(read->Question(1)->MCChoices, mc->MCChoices);
@@ -495,7 +496,7 @@ TEST(WriterRoundTrip, TheSerialisedQuizDecodesCompressedAndPlain)
     ASSERT_TRUE(fromPlain.ReadFromBuffer(plain, 1, 1, nullptr));
 
     // The serialised quiz holds the quiz only: no results settings, no students.
-    for (Quiz* quiz : {&fromCompressed, &fromPlain}) {
+    for (Quiz* quiz : { &fromCompressed, &fromPlain }) {
         EXPECT_EQ(quiz->name, original->name);
         ASSERT_EQ(quiz->QuestionCount(), 8);
         for (int32_t n = 1; n <= 8; ++n)
@@ -535,7 +536,7 @@ TEST(WriterRoundTrip, AQuestionsTextFileBecomesAStyledTextInTwoSteps)
     question->questionType = questionRecord::kEssay;
     auto text = attachment(resource::kTextFile, QStringLiteral("notes"));
     text->myTextFile = QStringLiteral("plain notes");
-    question->resources = {text};
+    question->resources = { text };
 
     auto once = readBack(written(quiz));
     const auto first = once->Question(1)->resources.at(0);

@@ -8,11 +8,9 @@
 #include "util/RuntimeException.h"
 
 #include <QBuffer>
-
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,21 +28,23 @@ std::shared_ptr<StudentEntry> entry(const QString& name)
     return e;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EvaluationEntryPackets, MinimumTravelsTimes1000AndTheMessageFollows)
 {
-    const CommaLocale comma;  // the minimum's text must not depend on the desktop's locale
-    const struct {
+    const CommaLocale comma; // the minimum's text must not depend on the desktop's locale
+    const struct
+    {
         double minimum;
         const char* text;
-    } cases[] = {{0.725, "725"}, {0.09, "90"}, {0, "0"}, {-12.5, "-12500"}, {90, "90000"}, {0.0005, "0.5"}};
+    } cases[] = { { 0.725, "725" }, { 0.09, "90" }, { 0, "0" }, { -12.5, "-12500" }, { 90, "90000" },
+        { 0.0005, "0.5" } };
     for (const auto& c : cases) {
         RecordingStream stream;
         EvaluationEntry(c.minimum, QStringLiteral("Well done")).WriteToStream(stream);
         EXPECT_EQ(stream.Lines(),
-                  QStringList({QStringLiteral("56 [||%1|]").arg(QLatin1String(c.text)),
-                               QStringLiteral("57 [||Well done|]")}))
+            QStringList({ QStringLiteral("56 [||%1|]").arg(QLatin1String(c.text)),
+                QStringLiteral("57 [||Well done|]") }))
             << c.text;
     }
 }
@@ -52,9 +52,9 @@ TEST(EvaluationEntryPackets, MinimumTravelsTimes1000AndTheMessageFollows)
 TEST(EvaluationEntryPackets, LineFormHasExactBytesAndKeepsLineEndsOfTheMessage)
 {
     EXPECT_EQ(lineForm(EvaluationEntry(0.725, QStringLiteral("Pass"))),
-              QByteArray("56\r\n3\r\n\r\n\r\n725\r\n\r\n57\r\n3\r\n\r\n\r\nPass\r\n\r\n"));
+        QByteArray("56\r\n3\r\n\r\n\r\n725\r\n\r\n57\r\n3\r\n\r\n\r\nPass\r\n\r\n"));
     EXPECT_EQ(lineForm(EvaluationEntry(50, QStringLiteral("a\r\nb"))),
-              QByteArray("56\r\n3\r\n\r\n\r\n50000\r\n\r\n57\r\n3\r\n\r\n\r\na<13CHR><10CHR>b\r\n\r\n"));
+        QByteArray("56\r\n3\r\n\r\n\r\n50000\r\n\r\n57\r\n3\r\n\r\n\r\na<13CHR><10CHR>b\r\n\r\n"));
 }
 
 TEST(LDAPInfoPackets, EightRecordsInCodeOrderWithTextsInTheFirstString)
@@ -65,35 +65,37 @@ TEST(LDAPInfoPackets, EightRecordsInCodeOrderWithTextsInTheFirstString)
     settings.SearchBase = QStringLiteral("ou=students,dc=school,dc=test");
     settings.UseSSL = true;
     settings.SearchScope = 1;
-    settings.NameOption = 300;  // the line form keeps any Int32
+    settings.NameOption = 300; // the line form keeps any Int32
     settings.UserIDAttribute = QStringLiteral("sAMAccountName");
     settings.RequireAuthentication = false;
     RecordingStream stream;
     settings.WriteToStream(stream);
-    EXPECT_EQ(stream.Lines(), QStringList({
-                                  QStringLiteral("70 [ldap.school.test|||]"),
-                                  QStringLiteral("71 [636|||]"),
-                                  QStringLiteral("72 [ou=students,dc=school,dc=test|||]"),
-                                  QStringLiteral("73 b:1"),
-                                  QStringLiteral("74 y:1"),
-                                  QStringLiteral("75 y:300"),
-                                  QStringLiteral("76 [sAMAccountName|||]"),
-                                  QStringLiteral("77 b:0"),
-                              }));
+    EXPECT_EQ(stream.Lines(),
+        QStringList({
+            QStringLiteral("70 [ldap.school.test|||]"),
+            QStringLiteral("71 [636|||]"),
+            QStringLiteral("72 [ou=students,dc=school,dc=test|||]"),
+            QStringLiteral("73 b:1"),
+            QStringLiteral("74 y:1"),
+            QStringLiteral("75 y:300"),
+            QStringLiteral("76 [sAMAccountName|||]"),
+            QStringLiteral("77 b:0"),
+        }));
 }
 
 TEST(LDAPInfoPackets, DefaultsHaveExactLineFormBytes)
 {
     SmartWriteBuffer buffer;
     LDAPInfo().WriteToStream(buffer);
-    EXPECT_EQ(buffer.GetBinaryData(true), QByteArray("70\r\n3\r\n\r\n\r\n\r\n\r\n"
-                                                     "71\r\n3\r\n389\r\n\r\n\r\n\r\n"
-                                                     "72\r\n3\r\n\r\n\r\n\r\n\r\n"
-                                                     "73\r\n0\r\n0\r\n"
-                                                     "74\r\n1\r\n2\r\n"
-                                                     "75\r\n1\r\n0\r\n"
-                                                     "76\r\n3\r\nuid\r\n\r\n\r\n\r\n"
-                                                     "77\r\n0\r\n1\r\n"));
+    EXPECT_EQ(buffer.GetBinaryData(true),
+        QByteArray("70\r\n3\r\n\r\n\r\n\r\n\r\n"
+                   "71\r\n3\r\n389\r\n\r\n\r\n\r\n"
+                   "72\r\n3\r\n\r\n\r\n\r\n\r\n"
+                   "73\r\n0\r\n0\r\n"
+                   "74\r\n1\r\n2\r\n"
+                   "75\r\n1\r\n0\r\n"
+                   "76\r\n3\r\nuid\r\n\r\n\r\n\r\n"
+                   "77\r\n0\r\n1\r\n"));
 }
 
 TEST(LDAPInfoOneLine, DefaultsHaveTheirExactTextAndComeBack)
@@ -125,7 +127,8 @@ TEST(LDAPInfoOneLine, DefaultsHaveTheirExactTextAndComeBack)
 TEST(LDAPInfoOneLine, FieldsAreReadByPosition)
 {
     const QString sep = LDAPInfo::kFieldSeparator;
-    struct Case {
+    struct Case
+    {
         const char* label;
         QString text;
         bool changes;
@@ -135,20 +138,21 @@ TEST(LDAPInfoOneLine, FieldsAreReadByPosition)
         bool ssl;
         bool authentication;
     };
-    const QStringList eight = {QStringLiteral("srv"), QStringLiteral("636"), QStringLiteral("1"),
-                               QStringLiteral("base"), QStringLiteral("4"), QStringLiteral("mail"),
-                               QStringLiteral("1"), QStringLiteral("0")};
+    const QStringList eight
+        = { QStringLiteral("srv"), QStringLiteral("636"), QStringLiteral("1"), QStringLiteral("base"),
+              QStringLiteral("4"), QStringLiteral("mail"), QStringLiteral("1"), QStringLiteral("0") };
     const Case cases[] = {
-        {"empty text", QString(), false, {}, 0, 0, false, false},
-        {"seven fields", eight.mid(0, 7).join(sep), false, {}, 0, 0, false, false},
-        {"eight fields", eight.join(sep), true, QStringLiteral("srv"), 636, 1, true, false},
-        {"a ninth is ignored", eight.join(sep) + sep + QStringLiteral("extra"), true, QStringLiteral("srv"), 636, 1,
-         true, false},
-        {"no numbers, Booleans not 1",
-         QStringList({QStringLiteral("a"), QStringLiteral("port"), QString(), QStringLiteral("b"), QStringLiteral("x"),
-                      QStringLiteral("c"), QStringLiteral("true"), QStringLiteral("yes")})
-             .join(sep),
-         true, QStringLiteral("a"), 0, 0, false, false},
+        { "empty text", QString(), false, {}, 0, 0, false, false },
+        { "seven fields", eight.mid(0, 7).join(sep), false, {}, 0, 0, false, false },
+        { "eight fields", eight.join(sep), true, QStringLiteral("srv"), 636, 1, true, false },
+        { "a ninth is ignored", eight.join(sep) + sep + QStringLiteral("extra"), true, QStringLiteral("srv"),
+            636, 1, true, false },
+        { "no numbers, Booleans not 1",
+            QStringList(
+                { QStringLiteral("a"), QStringLiteral("port"), QString(), QStringLiteral("b"),
+                    QStringLiteral("x"), QStringLiteral("c"), QStringLiteral("true"), QStringLiteral("yes") })
+                .join(sep),
+            true, QStringLiteral("a"), 0, 0, false, false },
     };
     for (const auto& c : cases) {
         LDAPInfo settings;
@@ -187,7 +191,8 @@ TEST(LDAPInfo, MakeCopyCopiesTheEightSettingsAndSharesNothing)
 TEST(StudentList, IndexOfIgnoresCaseAndFindsTheFirst)
 {
     StudentList roster;
-    roster.Students = {entry(QStringLiteral("Ann")), entry(QStringLiteral("Bob")), entry(QStringLiteral("ann"))};
+    roster.Students
+        = { entry(QStringLiteral("Ann")), entry(QStringLiteral("Bob")), entry(QStringLiteral("ann")) };
     EXPECT_EQ(roster.IndexOf(QStringLiteral("ANN")), 0);
     EXPECT_EQ(roster.IndexOf(QStringLiteral("bob")), 1);
     EXPECT_EQ(roster.IndexOf(QStringLiteral("Cy")), -1);
@@ -204,7 +209,7 @@ TEST(StudentList, MakeCopyHasEqualEntriesNoServerIDAndSharesNothing)
     ann->Password = QStringLiteral("pw");
     ann->ID = QStringLiteral("7");
     ann->Email = QStringLiteral("ann@school.test");
-    roster.Students = {ann};
+    roster.Students = { ann };
     const auto copy = roster.MakeCopy();
     EXPECT_EQ(copy->Name, QStringLiteral("Class 4"));
     EXPECT_EQ(copy->GetServerID(), 0);
@@ -224,7 +229,7 @@ TEST(StudentList, WriteToStreamWritesNothing)
 {
     StudentList roster;
     roster.Name = QStringLiteral("Class 4");
-    roster.Students = {entry(QStringLiteral("Ann"))};
+    roster.Students = { entry(QStringLiteral("Ann")) };
     RecordingStream stream;
     roster.WriteToStream(stream);
     EXPECT_TRUE(stream.packets.isEmpty());
@@ -249,25 +254,31 @@ std::unique_ptr<QBuffer> readerOf(const QByteArray& bytes)
     return buffer;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EvaluationEntryBinary, ExactBytesAndBitForBitRoundTrip)
 {
-    const QByteArray bytes = binaryOf([](QIODevice* d) { EvaluationEntry(0.5, QStringLiteral("Ok")).WriteTo(d); });
+    const QByteArray bytes
+        = binaryOf([](QIODevice* d) { EvaluationEntry(0.5, QStringLiteral("Ok")).WriteTo(d); });
     // 0.5 as a big-endian double, the length 2 as a double, then "Ok".
-    EXPECT_EQ(bytes, QByteArray::fromHex("3fe0000000000000" "4000000000000000" "4f6b"));
+    EXPECT_EQ(bytes,
+        QByteArray::fromHex("3fe0000000000000"
+                            "4000000000000000"
+                            "4f6b"));
 
-    const struct {
+    const struct
+    {
         double minimum;
         QString message;
     } cases[] = {
-        {0.1, QStringLiteral("a\r\nb")},
-        {-12.345, QString()},
-        {1.0 / 3.0, QString(300, QChar(0x00e9))},  // longer than 255 bytes
-        {90, QStringLiteral("Excellent \u2713")},
+        { 0.1, QStringLiteral("a\r\nb") },
+        { -12.345, QString() },
+        { 1.0 / 3.0, QString(300, QChar(0x00e9)) }, // longer than 255 bytes
+        { 90, QStringLiteral("Excellent \u2713") },
     };
     for (const auto& c : cases) {
-        const QByteArray written = binaryOf([&](QIODevice* d) { EvaluationEntry(c.minimum, c.message).WriteTo(d); });
+        const QByteArray written
+            = binaryOf([&](QIODevice* d) { EvaluationEntry(c.minimum, c.message).WriteTo(d); });
         EvaluationEntry band(7, QStringLiteral("old"));
         band.ReadFrom(readerOf(written).get());
         EXPECT_EQ(std::bit_cast<uint64_t>(band.MinScore), std::bit_cast<uint64_t>(c.minimum));
@@ -281,7 +292,15 @@ TEST(EvaluationEntryBinary, ExactBytesAndBitForBitRoundTrip)
 TEST(LDAPInfoBinary, DefaultsAreFourteenExactBytesAndComeBack)
 {
     const QByteArray bytes = binaryOf([](QIODevice* d) { LDAPInfo().WriteTo(d); });
-    EXPECT_EQ(bytes, QByteArray::fromHex("00" "00000185" "02" "00" "00" "03756964" "00" "01"));
+    EXPECT_EQ(bytes,
+        QByteArray::fromHex("00"
+                            "00000185"
+                            "02"
+                            "00"
+                            "00"
+                            "03756964"
+                            "00"
+                            "01"));
 
     LDAPInfo read;
     read.ServerAddress = QStringLiteral("changed");
@@ -327,10 +346,14 @@ TEST(StudentListRecord, EmptyRosterHasExactBytesAndComesBack)
     StudentList roster;
     roster.Name = QStringLiteral("Class 4");
     const QByteArray bytes = binaryOf([&](QIODevice* d) { roster.WriteTo(d); });
-    EXPECT_EQ(bytes, QByteArray("\x07" "Class 4" "\x00\x00\x00\x00", 12));
+    EXPECT_EQ(bytes,
+        QByteArray("\x07"
+                   "Class 4"
+                   "\x00\x00\x00\x00",
+            12));
 
     StudentList read;
-    read.Students = {entry(QStringLiteral("stale"))};
+    read.Students = { entry(QStringLiteral("stale")) };
     read.ReadFrom(readerOf(bytes).get());
     EXPECT_EQ(read.Name, QStringLiteral("Class 4"));
     EXPECT_TRUE(read.Students.isEmpty());
@@ -344,9 +367,9 @@ TEST(StudentListRecord, EmptyElementsAreDroppedAndEntriesRoundTrip)
     ann->Password = QStringLiteral("s3cret");
     ann->ID = QStringLiteral("17");
     ann->Email = QStringLiteral("ann@school.test");
-    roster.Students = {ann, nullptr, entry(QStringLiteral("Bo"))};
+    roster.Students = { ann, nullptr, entry(QStringLiteral("Bo")) };
     const QByteArray bytes = binaryOf([&](QIODevice* d) { roster.WriteTo(d); });
-    ASSERT_EQ(roster.Students.size(), 2);  // the roster itself lost its empty element
+    ASSERT_EQ(roster.Students.size(), 2); // the roster itself lost its empty element
     const QByteArray name = QStringLiteral("Biology \u00e9").toUtf8();
     EXPECT_EQ(bytes.left(1 + name.size() + 4), char(name.size()) + name + QByteArray("\x00\x00\x00\x02", 4));
     // The password is stored enciphered only.
@@ -374,28 +397,37 @@ TEST(StudentListRecord, ShortRecordsCountsAndCancelling)
     const QByteArray head = QByteArray("\x01R", 2);
     const auto count = [](int32_t n) {
         QByteArray bytes;
-        bytes.append(char((n >> 24) & 0xff)).append(char((n >> 16) & 0xff)).append(char((n >> 8) & 0xff)).append(char(n & 0xff));
+        bytes.append(char((n >> 24) & 0xff))
+            .append(char((n >> 16) & 0xff))
+            .append(char((n >> 8) & 0xff))
+            .append(char(n & 0xff));
         return bytes;
     };
     const QByteArray two = entryBytes(QStringLiteral("A")) + entryBytes(QStringLiteral("B"));
-    struct Case {
+    struct Case
+    {
         const char* label;
         QByteArray bytes;
-        int cancelAfter;  // 0: never
+        int cancelAfter; // 0: never
         QStringList names;
     };
     const Case cases[] = {
-        {"count 5, stream ends after the second entry", head + count(5) + two, 0,
-         {QStringLiteral("A"), QStringLiteral("B")}},
-        {"stream ends inside the third entry", head + count(5) + two + QByteArray("\x02" "C", 2), 0,
-         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
-        {"count -1", head + count(-1) + two, 0, {}},
-        {"cancelled after the first entry", head + count(2) + two, 1, {QStringLiteral("A")}},
+        { "count 5, stream ends after the second entry", head + count(5) + two, 0,
+            { QStringLiteral("A"), QStringLiteral("B") } },
+        { "stream ends inside the third entry",
+            head + count(5) + two
+                + QByteArray("\x02"
+                             "C",
+                    2),
+            0, { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") } },
+        { "count -1", head + count(-1) + two, 0, {} },
+        { "cancelled after the first entry", head + count(2) + two, 1, { QStringLiteral("A") } },
     };
     for (const auto& c : cases) {
         StudentList read;
         int calls = 0;
-        read.ReadFrom(readerOf(c.bytes).get(), [&] { return c.cancelAfter != 0 && ++calls >= c.cancelAfter; });
+        read.ReadFrom(
+            readerOf(c.bytes).get(), [&] { return c.cancelAfter != 0 && ++calls >= c.cancelAfter; });
         QStringList names;
         for (const auto& e : std::as_const(read.Students))
             names.append(e->Name);
@@ -408,7 +440,7 @@ TEST(StudentListRecord, ATooLongTextLeavesTheStreamUntouchedAndNoDeviceDoesNothi
 {
     StudentList roster;
     roster.Name = QStringLiteral("R");
-    roster.Students = {entry(QStringLiteral("Ann")), entry(QString(256, QLatin1Char('n')))};
+    roster.Students = { entry(QStringLiteral("Ann")), entry(QString(256, QLatin1Char('n'))) };
     QBuffer device;
     device.open(QIODevice::WriteOnly);
     EXPECT_THROW(roster.WriteTo(&device), RuntimeException);

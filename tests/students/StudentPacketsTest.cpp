@@ -10,7 +10,6 @@
 #include "util/RuntimeException.h"
 
 #include <QDateTime>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,20 +31,20 @@ QStringList linesOf(studentRecord& student)
     return stream.Lines();
 }
 
-const QStringList kRecordLevelOfANewRecord = {QStringLiteral("227 y:0"), QStringLiteral("228 [||0|]")};
+const QStringList kRecordLevelOfANewRecord = { QStringLiteral("227 y:0"), QStringLiteral("228 [||0|]") };
 
-}  // namespace
+} // namespace
 
 TEST(StudentPackets, NewRecordWritesNameStatusTimeUsedAndOneAnswerPerQuestion)
 {
     Quiz quiz;
-    auto student = studentOf(quiz, {1, 2, 4});
+    auto student = studentOf(quiz, { 1, 2, 4 });
     student->Name = QStringLiteral("Ann");
     EXPECT_EQ(linesOf(*student),
-              QStringList({QStringLiteral("200 s:Ann"), QStringLiteral("227 y:0"), QStringLiteral("228 [||0|]"),
-                           QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("201 y:0"),
-                           QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("202 s:"),
-                           QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("204 y:0")}));
+        QStringList({ QStringLiteral("200 s:Ann"), QStringLiteral("227 y:0"), QStringLiteral("228 [||0|]"),
+            QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("201 y:0"),
+            QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("202 s:"),
+            QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("204 y:0") }));
 }
 
 TEST(StudentPackets, RecordLevelPacketsInOrderEachUnderItsCondition)
@@ -64,19 +63,19 @@ TEST(StudentPackets, RecordLevelPacketsInOrderEachUnderItsCondition)
     student->CurrentStatus = -1;
     student->TimeLimitAlreadyUsed = 125;
     EXPECT_EQ(linesOf(*student),
-              QStringList({
-                  QStringLiteral("200 s:Ann"),
-                  QStringLiteral("220 s:secret"),
-                  QStringLiteral("221 s:S-1"),
-                  QStringLiteral("222 s:ann@school.test"),
-                  QStringLiteral("229 [||uid=ann,dc=school,dc=test|]"),
-                  QStringLiteral("223 [||3792489255|]"),
-                  QStringLiteral("224 [||%1|]").arg(student->GraderNotes->ToXML()),
-                  QStringLiteral("225 [||77|]"),
-                  QStringLiteral("226 [||browser-9|]"),
-                  QStringLiteral("227 y:-1"),
-                  QStringLiteral("228 [||125|]"),
-              }));
+        QStringList({
+            QStringLiteral("200 s:Ann"),
+            QStringLiteral("220 s:secret"),
+            QStringLiteral("221 s:S-1"),
+            QStringLiteral("222 s:ann@school.test"),
+            QStringLiteral("229 [||uid=ann,dc=school,dc=test|]"),
+            QStringLiteral("223 [||3792489255|]"),
+            QStringLiteral("224 [||%1|]").arg(student->GraderNotes->ToXML()),
+            QStringLiteral("225 [||77|]"),
+            QStringLiteral("226 [||browser-9|]"),
+            QStringLiteral("227 y:-1"),
+            QStringLiteral("228 [||125|]"),
+        }));
 }
 
 TEST(StudentPackets, EmptyOrUnsetFieldsWriteNoConditionalPacket)
@@ -84,26 +83,27 @@ TEST(StudentPackets, EmptyOrUnsetFieldsWriteNoConditionalPacket)
     Quiz quiz;
     auto student = studentOf(quiz, {});
     student->ServerID = -5;
-    student->GraderNotes = std::make_shared<FormattedText>(QString(), FormattedText::kPlainText);  // no text
+    student->GraderNotes = std::make_shared<FormattedText>(QString(), FormattedText::kPlainText); // no text
     // No password unless the record holds one: nothing of the sign-in is copied in.
-    EXPECT_EQ(linesOf(*student), QStringList({QStringLiteral("200 s:")}) + kRecordLevelOfANewRecord);
+    EXPECT_EQ(linesOf(*student), QStringList({ QStringLiteral("200 s:") }) + kRecordLevelOfANewRecord);
 }
 
 TEST(StudentPackets, OverridesTravelAsByteAndAsMagnitudeWithSign)
 {
-    const struct {
+    const struct
+    {
         int32_t force;
         const char* lines;
     } cases[] = {
-        {0, "210 y:0;211 [0|||]"},
-        {1, "210 y:1;211 [1|||]"},
-        {-150, "210 y:-150;211 [150|1||]"},
-        {250, "210 y:250;211 [250|||]"},
-        {std::numeric_limits<int32_t>::min(), "210 y:-2147483648;211 [2147483648|1||]"},
+        { 0, "210 y:0;211 [0|||]" },
+        { 1, "210 y:1;211 [1|||]" },
+        { -150, "210 y:-150;211 [150|1||]" },
+        { 250, "210 y:250;211 [250|||]" },
+        { std::numeric_limits<int32_t>::min(), "210 y:-2147483648;211 [2147483648|1||]" },
     };
     for (const auto& c : cases) {
         Quiz quiz;
-        auto student = studentOf(quiz, {9});  // an unknown type: only the two override records
+        auto student = studentOf(quiz, { 9 }); // an unknown type: only the two override records
         student->SetForceCorrect(1, c.force);
         EXPECT_EQ(linesOf(*student).mid(3), QString::fromLatin1(c.lines).split(QLatin1Char(';'))) << c.force;
     }
@@ -112,33 +112,38 @@ TEST(StudentPackets, OverridesTravelAsByteAndAsMagnitudeWithSign)
 TEST(StudentPackets, EssayNotesThenPointsWithTheOldGradeCode)
 {
     const CommaLocale comma;
-    const struct {
+    const struct
+    {
         double points;
         const char* line;
     } cases[] = {
-        {1, "203 [|1|1|essay text]"},    {0, "203 [|2|0|essay text]"},   {-1, "203 [|0|-1|essay text]"},
-        {2.5, "203 [||2.5|essay text]"}, {0.1, "203 [||0.1|essay text]"},
+        { 1, "203 [|1|1|essay text]" },
+        { 0, "203 [|2|0|essay text]" },
+        { -1, "203 [|0|-1|essay text]" },
+        { 2.5, "203 [||2.5|essay text]" },
+        { 0.1, "203 [||0.1|essay text]" },
     };
     for (const auto& c : cases) {
         Quiz quiz;
-        auto student = studentOf(quiz, {3});
+        auto student = studentOf(quiz, { 3 });
         student->SetTGPoints(1, c.points);
         student->SetTGAnswerGiven(1, QStringLiteral("essay text"));
-        EXPECT_EQ(linesOf(*student).mid(5), QStringList({QStringLiteral("213 [|||]"), QString::fromLatin1(c.line)}))
+        EXPECT_EQ(linesOf(*student).mid(5),
+            QStringList({ QStringLiteral("213 [|||]"), QString::fromLatin1(c.line) }))
             << c.points;
     }
     Quiz quiz;
-    auto student = studentOf(quiz, {3});
+    auto student = studentOf(quiz, { 3 });
     student->SetTGNotes(1, QStringLiteral("see me"));
     EXPECT_EQ(linesOf(*student).mid(5),
-              QStringList({QStringLiteral("213 [||see me|]"), QStringLiteral("203 [|0|-1|]")}));
+        QStringList({ QStringLiteral("213 [||see me|]"), QStringLiteral("203 [|0|-1|]") }));
 }
 
 TEST(StudentPackets, AnswerPacketsOfEveryKind)
 {
     Quiz quiz;
-    auto student = studentOf(quiz, {1, 2, 4, 5, 5, 5, 6, 6, 7, 7, 8, 8});
-    quiz.Question(4)->matches = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    auto student = studentOf(quiz, { 1, 2, 4, 5, 5, 5, 6, 6, 7, 7, 8, 8 });
+    quiz.Question(4)->matches = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     quiz.Question(4)->matches2 = quiz.Question(4)->matches;
     quiz.Question(5)->matches = quiz.Question(4)->matches;
     quiz.Question(5)->matches2 = quiz.Question(4)->matches;
@@ -148,9 +153,9 @@ TEST(StudentPackets, AnswerPacketsOfEveryKind)
     student->SetMTAnswerGiven(4, 0, 2);
     student->SetMTAnswerGiven(4, 2, 0);
     auto chosen = std::make_shared<integerArray>();
-    chosen->integers = {3, 1};
+    chosen->integers = { 3, 1 };
     student->SetMSAnswerGiven(7, chosen);
-    student->SetNumericAnswerGiven(9, QStringLiteral("3,5"));  // written as typed
+    student->SetNumericAnswerGiven(9, QStringLiteral("3,5")); // written as typed
     student->SetSVAnswerGiven(11, 2);
 
     RecordingStream stream;
@@ -160,20 +165,21 @@ TEST(StudentPackets, AnswerPacketsOfEveryKind)
         if (packet.code != 210 && packet.code != 211 && packet.code >= 201 && packet.code <= 208)
             answers.append(RecordingStream::Describe(packet));
     }
-    EXPECT_EQ(answers, QStringList({
-                           QStringLiteral("201 y:3"),
-                           QStringLiteral("202 s:Paris"),
-                           QStringLiteral("204 y:2"),
-                           QStringLiteral("205 [|0,2;1,-1;2,0||]"),
-                           QStringLiteral("205 [|0,-1;1,-1;2,-1||]"),
-                           QStringLiteral("205 [|||]"),
-                           QStringLiteral("206 [||3,1|]"),
-                           QStringLiteral("206 [|||]"),
-                           QStringLiteral("207 [||3,5|]"),
-                           QStringLiteral("207 [|||]"),
-                           QStringLiteral("208 y:2"),
-                           QStringLiteral("208 y:-1"),
-                       }));
+    EXPECT_EQ(answers,
+        QStringList({
+            QStringLiteral("201 y:3"),
+            QStringLiteral("202 s:Paris"),
+            QStringLiteral("204 y:2"),
+            QStringLiteral("205 [|0,2;1,-1;2,0||]"),
+            QStringLiteral("205 [|0,-1;1,-1;2,-1||]"),
+            QStringLiteral("205 [|||]"),
+            QStringLiteral("206 [||3,1|]"),
+            QStringLiteral("206 [|||]"),
+            QStringLiteral("207 [||3,5|]"),
+            QStringLiteral("207 [|||]"),
+            QStringLiteral("208 y:2"),
+            QStringLiteral("208 y:-1"),
+        }));
     // Reading the unanswered multiple-select question left an empty list under it.
     EXPECT_TRUE(student->StoredQuestions(studentRecord::AnswerMap::MSAnswersGiven).contains(8));
 }
@@ -183,28 +189,29 @@ TEST(StudentPackets, QuizWithoutQuestionsAndRecordWithoutQuiz)
     Quiz quiz;
     auto student = studentOf(quiz, {});
     student->Name = QStringLiteral("Bo");
-    EXPECT_EQ(linesOf(*student), QStringList({QStringLiteral("200 s:Bo")}) + kRecordLevelOfANewRecord);
+    EXPECT_EQ(linesOf(*student), QStringList({ QStringLiteral("200 s:Bo") }) + kRecordLevelOfANewRecord);
 
     studentRecord orphan;
     orphan.Name = QStringLiteral("Cy");
     RecordingStream stream;
     EXPECT_THROW(orphan.WriteToStream(stream), NilObjectException);
     // What was written before the failure stays written.
-    EXPECT_EQ(stream.Lines(), QStringList({QStringLiteral("200 s:Cy")}) + kRecordLevelOfANewRecord);
+    EXPECT_EQ(stream.Lines(), QStringList({ QStringLiteral("200 s:Cy") }) + kRecordLevelOfANewRecord);
 }
 
 TEST(StudentPackets, LineFormHasExactBytes)
 {
     Quiz quiz;
-    auto student = studentOf(quiz, {4});
+    auto student = studentOf(quiz, { 4 });
     student->Name = QStringLiteral("Zo\u00eb");
     student->SetTrueFalseAnswer(1, 1);
     SmartWriteBuffer buffer;
     student->WriteToStream(buffer);
-    EXPECT_EQ(buffer.GetBinaryData(true), QByteArray("200\r\n2\r\nZo\xc3\xab\r\n"
-                                                     "227\r\n1\r\n0\r\n"
-                                                     "228\r\n3\r\n\r\n\r\n0\r\n\r\n"
-                                                     "210\r\n1\r\n0\r\n"
-                                                     "211\r\n3\r\n0\r\n\r\n\r\n\r\n"
-                                                     "204\r\n1\r\n1\r\n"));
+    EXPECT_EQ(buffer.GetBinaryData(true),
+        QByteArray("200\r\n2\r\nZo\xc3\xab\r\n"
+                   "227\r\n1\r\n0\r\n"
+                   "228\r\n3\r\n\r\n\r\n0\r\n\r\n"
+                   "210\r\n1\r\n0\r\n"
+                   "211\r\n3\r\n0\r\n\r\n\r\n\r\n"
+                   "204\r\n1\r\n1\r\n"));
 }

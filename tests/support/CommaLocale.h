@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLocale>
-
 #include <clocale>
 #include <string>
 
@@ -17,7 +16,7 @@ public:
         const char* current = std::setlocale(LC_ALL, nullptr);
         mySavedCLocale = current ? current : "C";
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE" }) {
             if (std::setlocale(LC_ALL, name))
                 break;
         }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <ostream>
 
 // Lets GoogleTest show Qt texts and bytes readably in failure messages (found by argument-

@@ -52,7 +52,8 @@ public:
         const QString code = QString::number(packet.code);
         switch (packet.type) {
         case BSpacket::kBoolean:
-            return code + QStringLiteral(" b:") + (packet.bBoolean ? QStringLiteral("1") : QStringLiteral("0"));
+            return code + QStringLiteral(" b:")
+                + (packet.bBoolean ? QStringLiteral("1") : QStringLiteral("0"));
         case BSpacket::kByte:
             return code + QStringLiteral(" y:") + QString::number(packet.bByte);
         case BSpacket::kString:
