@@ -6,7 +6,8 @@
 // BM_WriteQuiz adds the line-form buffer. Each iteration of the latter takes a fresh block of
 // up to 16 MiB, so on systems where first touches of memory are dear (virtual machines) the
 // largest sizes also pay the allocator's page faults; run with
-// MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=2000000000 to keep those out of the fit.
+// MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=2000000000 MALLOC_TOP_PAD_=67108864
+// to keep those out of the fit.
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
