@@ -275,8 +275,9 @@ public:
     // from position 1; with append a quiz's questions go after the last question, and a results
     // file's students after the last student while its quiz name, author and question texts are
     // compared with this quiz's (a difference ends the read unless the dialog lets it pass). True
-    // when the stream was read to its end; false for an unknown marker (nothing read after it) and
-    // at the first refused record (what came before stays). A null stream raises
+    // when the stream was read to its end; false for an unknown marker (nothing read after it), at
+    // the first refused record and at a record that a file's end cuts off (what came before
+    // stays). A null stream raises
     // NilObjectException; failures of the stream itself pass to the caller.
     bool readFromStream(SmartStream* stream, bool append, ProgressSink* progress, AppendDialog* dialog);
     // Open QuizFile / QuizResultsFile, either kind of file. NilObjectException ("Quiz.OpenQuiz: f is

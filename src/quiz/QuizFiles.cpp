@@ -208,6 +208,12 @@ bool Quiz::readFromStream(SmartStream* stream, bool append, ProgressSink* progre
     // of nothing, which blanks the quiz's name (or, appended, fails the name comparison).
     while (!stream->eof()) {
         const BSpacket packet = stream->readPacket();
+        // A file cut off inside a record would end in a record partly made of zeros; it is not
+        // applied, and the read fails like one of a damaged file.
+        if (file != nullptr && file->readPastEnd()) {
+            myReadError = QStringLiteral("The file ends in the middle of a record.");
+            return false;
+        }
         if (!HandlePacket(packet, questionIndex, studentIndex, append, compare, dialog))
             return false;
         if (progress != nullptr && file != nullptr)

@@ -12,8 +12,15 @@ namespace BinaryForm {
 
 namespace {
 
-// Reads exactly size bytes into buffer; false (buffer zeroed) when the stream ends first.
-bool readExactly(QIODevice& stream, char* buffer, qint64 size)
+void markCutShort(bool* cutShort)
+{
+    if (cutShort != nullptr)
+        *cutShort = true;
+}
+
+// Reads exactly size bytes into buffer; when the stream ends first the buffer is zeroed and
+// cutShort (if given) set.
+void readExactly(QIODevice& stream, char* buffer, qint64 size, bool* cutShort)
 {
     qint64 got = 0;
     while (got < size) {
@@ -23,9 +30,9 @@ bool readExactly(QIODevice& stream, char* buffer, qint64 size)
         got += n;
     }
     if (got == size)
-        return true;
+        return;
     std::memset(buffer, 0, static_cast<size_t>(size));
-    return false;
+    markCutShort(cutShort);
 }
 
 }  // namespace
@@ -66,35 +73,35 @@ void AppendPString(QByteArray& out, const QByteArray& bytes, const char* what)
     out.append(bytes);
 }
 
-int32_t ReadInt32(QIODevice& stream)
+int32_t ReadInt32(QIODevice& stream, bool* cutShort)
 {
     char bytes[4];
-    readExactly(stream, bytes, 4);
+    readExactly(stream, bytes, 4, cutShort);
     return qFromBigEndian<qint32>(bytes);
 }
 
-int32_t ReadInt8(QIODevice& stream)
+int32_t ReadInt8(QIODevice& stream, bool* cutShort)
 {
     char byte = 0;
-    readExactly(stream, &byte, 1);
+    readExactly(stream, &byte, 1, cutShort);
     return static_cast<int8_t>(byte);
 }
 
-bool ReadBoolean(QIODevice& stream)
+bool ReadBoolean(QIODevice& stream, bool* cutShort)
 {
     char byte = 0;
-    readExactly(stream, &byte, 1);
+    readExactly(stream, &byte, 1, cutShort);
     return byte != 0;
 }
 
-double ReadDouble(QIODevice& stream)
+double ReadDouble(QIODevice& stream, bool* cutShort)
 {
     char bytes[8];
-    readExactly(stream, bytes, 8);
+    readExactly(stream, bytes, 8, cutShort);
     return std::bit_cast<double>(qFromBigEndian<quint64>(bytes));
 }
 
-QByteArray ReadBytes(QIODevice& stream, qint64 count)
+QByteArray ReadBytes(QIODevice& stream, qint64 count, bool* cutShort)
 {
     // Read in steps, so that a count larger than what a sequential stream holds never sets
     // aside more memory than the bytes that actually arrive.
@@ -107,6 +114,7 @@ QByteArray ReadBytes(QIODevice& stream, qint64 count)
         const qint64 n = stream.read(bytes.data() + at, want);
         if (n <= 0) {
             bytes.truncate(at);
+            markCutShort(cutShort);
             break;
         }
         bytes.truncate(at + n);
@@ -114,12 +122,14 @@ QByteArray ReadBytes(QIODevice& stream, qint64 count)
     return bytes;
 }
 
-QByteArray ReadPString(QIODevice& stream)
+QByteArray ReadPString(QIODevice& stream, bool* cutShort)
 {
     char length = 0;
-    if (stream.read(&length, 1) != 1)
+    if (stream.read(&length, 1) != 1) {
+        markCutShort(cutShort);
         return QByteArray();
-    return ReadBytes(stream, static_cast<uint8_t>(length));
+    }
+    return ReadBytes(stream, static_cast<uint8_t>(length), cutShort);
 }
 
 }  // namespace BinaryForm

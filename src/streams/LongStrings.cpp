@@ -27,9 +27,9 @@ void WriteSuperPString(QIODevice& stream, const QByteArray& text, bool encrypt)
                                    .arg(stream.errorString()));
 }
 
-QByteArray ReadSuperPString(QIODevice& stream, bool decrypt)
+QByteArray ReadSuperPString(QIODevice& stream, bool decrypt, bool* cutShort)
 {
-    const double count = BinaryForm::ReadDouble(stream);
+    const double count = BinaryForm::ReadDouble(stream, cutShort);
     if (!(count >= 0 && count <= static_cast<double>(kMaxLongStringBytes)) || count != std::floor(count))
         throw UnsupportedFormatException(
             QStringLiteral("General.ReadSuperPString: the long string's length %1 is damaged.").arg(count));

@@ -18,8 +18,9 @@ inline constexpr qint64 kMaxLongStringBytes = qint64(1) << 30;
 void WriteSuperPString(QIODevice& stream, const QByteArray& text, bool encrypt);
 
 // Reads a long string, deciphered when decrypt is true. At the end of the stream it reads as
-// empty; a count that is not a whole number from 0 to the limit, or that runs past the end of the
-// stream, raises an UnsupportedFormatException.
-QByteArray ReadSuperPString(QIODevice& stream, bool decrypt);
+// empty, and cutShort (if given) is set when the count was missing or cut off; a count that is
+// not a whole number from 0 to the limit, or that runs past the end of the stream, raises an
+// UnsupportedFormatException.
+QByteArray ReadSuperPString(QIODevice& stream, bool decrypt, bool* cutShort = nullptr);
 
 }  // namespace General

@@ -114,15 +114,15 @@ BSpacket SmartBS::readPacket()
 {
     QIODevice& device = stream("ReadPacket");
     BSpacket packet;
-    packet.code = BinaryForm::ReadInt32(device);
+    packet.code = BinaryForm::ReadInt32(device, &myReadPastEnd);
     const bool decrypt = myEncryp && !isPlainCode(packet.code);
-    packet.type = BinaryForm::ReadInt8(device);
+    packet.type = BinaryForm::ReadInt8(device, &myReadPastEnd);
     switch (packet.type) {
     case BSpacket::kBoolean:
-        packet.bBoolean = BinaryForm::ReadBoolean(device);
+        packet.bBoolean = BinaryForm::ReadBoolean(device, &myReadPastEnd);
         break;
     case BSpacket::kByte:
-        packet.bByte = BinaryForm::ReadInt8(device);
+        packet.bByte = BinaryForm::ReadInt8(device, &myReadPastEnd);
         break;
     case BSpacket::kString:
         packet.bString = readPStringItem(decrypt);
@@ -130,10 +130,10 @@ BSpacket SmartBS::readPacket()
     case BSpacket::kFourStrings: {
         packet.bString = readPStringItem(decrypt);
         packet.bString2 = readPStringItem(decrypt);
-        packet.bString3 = General::ReadSuperPString(device, decrypt);
+        packet.bString3 = General::ReadSuperPString(device, decrypt, &myReadPastEnd);
         QByteArray& rest = keepsFourthString(packet.code) ? packet.bString4 : packet.bString3;
         for (int i = 0; i < 1 + kEmptyTrailingLongStrings; ++i)
-            rest.append(General::ReadSuperPString(device, decrypt));
+            rest.append(General::ReadSuperPString(device, decrypt, &myReadPastEnd));
         break;
     }
     default:
@@ -164,6 +164,7 @@ void SmartBS::setLength(qint64 length)
 bool SmartBS::setBS(std::shared_ptr<QIODevice> stream)
 {
     myBS = std::move(stream);
+    myReadPastEnd = false;
     return myBS != nullptr;
 }
 
@@ -183,11 +184,7 @@ QByteArray SmartBS::readPString()
 
 QByteArray SmartBS::readPStringItem(bool decrypt)
 {
-    QIODevice& device = *myBS;
-    char length = 0;
-    if (device.read(&length, 1) != 1)
-        return QByteArray();
-    const QByteArray bytes = BinaryForm::ReadBytes(device, static_cast<uint8_t>(length));
+    const QByteArray bytes = BinaryForm::ReadPString(*myBS, &myReadPastEnd);
     return decrypt ? Encryption::Decrypt(bytes) : bytes;
 }
 
@@ -207,6 +204,7 @@ void SmartBS::setPosition(qint64 position)
     if (position < 0 || !device.seek(position))
         throw RuntimeException(QStringLiteral("SmartBS.SetPosition: %1 is not a position in the stream.")
                                    .arg(position));
+    myReadPastEnd = false;
 }
 
 qint64 SmartBS::getLength()

@@ -42,6 +42,10 @@ public:
     bool IsEncrypted() const { return myEncryp; }
     void isEncrypted(bool encrypted) override { IsEncrypted(encrypted); }
     bool isEncrypted() const override { return IsEncrypted(); }
+    // Whether a read since the stream was attached or last positioned ran into the end of the
+    // stream before an item was whole. Such an item reads as 0 or empty, so a record cut off by
+    // the end of a file looks like a whole one; readers of whole files ask this after each record.
+    bool readPastEnd() const { return myReadPastEnd; }
 
     // The most bytes a short string holds.
     static constexpr qsizetype kMaxPStringBytes = 255;
@@ -52,4 +56,5 @@ private:
     QByteArray readPStringItem(bool decrypt);
 
     bool myEncryp = false;
+    bool myReadPastEnd = false;
 };

@@ -307,6 +307,57 @@ TEST_F(QuizFilesTest, DamageTheStreamFindsPassesToTheCaller)
     }).startsWith("UnsupportedFormatException General.ReadSuperPString: "));
 }
 
+TEST_F(QuizFilesTest, AFileCutOffInsideARecordIsNotRead)
+{
+    // The marker (19 bytes), the name (13 bytes: code, type, length, "Algebra") and the
+    // instructions in a four-string record (code, type, two empty short strings, then twenty long
+    // strings: the first holds the 15 bytes of text, the rest are empty 8-byte lengths).
+    WriteRecordsFile(Path("whole.qiz"), kQuizMarker, { Str(0, "Algebra"), Third(21, "Read carefully.") });
+    const QByteArray whole = ReadFile(Path("whole.qiz"));
+    ASSERT_EQ(whole.size(), 19 + 13 + 7 + 8 + 15 + 19 * 8);
+    const QString cutOff = QStringLiteral("The file ends in the middle of a record.");
+    const struct
+    {
+        const char* where;
+        qsizetype length;
+        const char* outcome;
+        QString reason;
+        const char* name; // what the records before the cut one left
+    } cases[] = {
+        { "inside the marker", 10, "UnsupportedFormatException Quiz.OpenQuiz: Unsupported format.",
+            QStringLiteral("The file is neither a quiz file nor a results file."), "Mine" },
+        { "inside a record's code", 21, "UnsupportedFormatException Quiz.OpenQuiz: Unsupported format.",
+            cutOff, "Mine" },
+        { "before a record's type", 23, "UnsupportedFormatException Quiz.OpenQuiz: Unsupported format.",
+            cutOff, "Mine" },
+        { "before a short string's length", 24,
+            "UnsupportedFormatException Quiz.OpenQuiz: Unsupported format.", cutOff, "Mine" },
+        { "inside a short string", 28, "UnsupportedFormatException Quiz.OpenQuiz: Unsupported format.",
+            cutOff, "Mine" },
+        { "inside a long string's length", 42,
+            "UnsupportedFormatException Quiz.OpenQuiz: Unsupported format.", cutOff, "Algebra" },
+        { "inside a long string's bytes", 52,
+            "UnsupportedFormatException General.ReadSuperPString: a long string of 15 bytes runs past the "
+            "end of the stream.",
+            QString(), "Algebra" },
+        { "inside the last empty long string", whole.size() - 3,
+            "UnsupportedFormatException Quiz.OpenQuiz: Unsupported format.", cutOff, "Algebra" },
+        { "whole", whole.size(), "ok", QString(), "Algebra" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        WriteFile(Path("cut.qiz"), whole.left(c.length));
+        Quiz quiz;
+        quiz.name = QStringLiteral("Mine");
+        quiz.QuizFile = Path("cut.qiz");
+        EXPECT_EQ(Outcome([&] { quiz.OpenQuiz(nullptr); }), c.outcome);
+        EXPECT_EQ(quiz.ReadErrorMessage(), c.reason);
+        EXPECT_EQ(quiz.name, c.name);
+        // The cut record is never applied, whatever it would have said.
+        EXPECT_EQ(quiz.moreInfo, c.length == whole.size() ? "Read carefully." : "");
+    }
+}
+
 TEST_F(QuizFilesTest, ProgressMovesInThousandthsOfTheFile)
 {
     QList<BSpacket> packets = QuizRecords();

@@ -368,6 +368,7 @@ TEST(BinaryStream, ReadingAtTheEndGivesAZeroRecord)
     bs.setPosition(0);
     EXPECT_EQ(bs.readPString(), QByteArray("QuizMarker"));
     EXPECT_TRUE(bs.eof());
+    EXPECT_FALSE(bs.readPastEnd());
     // A file that holds its marker and no record hands its reader one record read at the end.
     const BSpacket atEnd = bs.readPacket();
     EXPECT_EQ(atEnd.code, 0);
@@ -375,12 +376,23 @@ TEST(BinaryStream, ReadingAtTheEndGivesAZeroRecord)
     EXPECT_FALSE(atEnd.bBoolean);
     EXPECT_EQ(bs.readPString(), QByteArray());
     EXPECT_TRUE(bs.eof());
+    // ...and remembers that it ran into the end, until the stream is positioned again.
+    EXPECT_TRUE(bs.readPastEnd());
+    bs.setPosition(0);
+    EXPECT_FALSE(bs.readPastEnd());
 
-    // A short string cut by the end gives what is there.
+    // A short string cut by the end gives what is there, and says so.
     auto cut = memoryStream(hex("00000001" "02" "05" "6869"));
     bs.setBS(cut);
     EXPECT_EQ(bs.readPacket().bString, QByteArray("hi"));
     EXPECT_TRUE(bs.eof());
+    EXPECT_TRUE(bs.readPastEnd());
+    bs.setBS(memoryStream(written(stringRecord(1, "hi")) + written(fourStrings(2, "a", "b", "c", "d"))));
+    EXPECT_FALSE(bs.readPastEnd());
+    bs.readPacket();
+    bs.readPacket();
+    EXPECT_TRUE(bs.eof());
+    EXPECT_FALSE(bs.readPastEnd());  // whole records end exactly at the end
 }
 
 TEST(BinaryStream, OperationsNeedAStream)
