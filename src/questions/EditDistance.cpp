@@ -1,36 +1,18 @@
 #include "questions/EditDistance.h"
 
+#include "util/Characters.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace StringFunctions {
 
-namespace {
-
-// The text as code points; a lone surrogate stays one character of its own.
-std::vector<char32_t> codePoints(const QString& text)
-{
-    std::vector<char32_t> points;
-    points.reserve(static_cast<size_t>(text.size()));
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            points.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            ++i;
-        } else {
-            points.push_back(c.unicode());
-        }
-    }
-    return points;
-}
-
-} // namespace
+using Characters::CodePoints;
 
 int32_t EditDistance(const QString& first, const QString& second)
 {
-    const std::vector<char32_t> a = codePoints(first);
-    const std::vector<char32_t> b = codePoints(second);
+    const std::vector<char32_t> a = CodePoints(first);
+    const std::vector<char32_t> b = CodePoints(second);
     const size_t n = a.size();
     const size_t m = b.size();
     if (n == 0)
@@ -60,8 +42,8 @@ bool IsWithinEditDistance(const QString& first, const QString& second, int32_t l
 {
     if (limit < 0)
         return false;
-    const std::vector<char32_t> a = codePoints(first);
-    const std::vector<char32_t> b = codePoints(second);
+    const std::vector<char32_t> a = CodePoints(first);
+    const std::vector<char32_t> b = CodePoints(second);
     const int64_t n = static_cast<int64_t>(a.size());
     const int64_t m = static_cast<int64_t>(b.size());
     const int64_t k = limit;

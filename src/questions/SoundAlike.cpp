@@ -1,5 +1,7 @@
 #include "questions/SoundAlike.h"
 
+#include "util/Characters.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,22 +10,7 @@ namespace StringFunctions {
 
 namespace {
 
-std::vector<char32_t> codePoints(QStringView text)
-{
-    std::vector<char32_t> points;
-    points.reserve(static_cast<size_t>(text.size()));
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            points.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            ++i;
-        } else {
-            points.push_back(c.unicode());
-        }
-    }
-    return points;
-}
+using Characters::CodePoints;
 
 bool isVowelCharacter(char32_t c)
 {
@@ -38,7 +25,7 @@ class Encoder
 public:
     explicit Encoder(const QString& word)
     {
-        const std::vector<char32_t> upper = codePoints(word.toUpper());
+        const std::vector<char32_t> upper = CodePoints(word.toUpper());
         n = static_cast<int32_t>(upper.size());
         text.reserve(upper.size() + 2);
         text.push_back(0); // position 0 is never a character
@@ -545,7 +532,7 @@ bool MIsVowel(const QString& text, int32_t position)
 {
     if (position < 1)
         return false;
-    const std::vector<char32_t> points = codePoints(text);
+    const std::vector<char32_t> points = CodePoints(text);
     if (static_cast<size_t>(position) > points.size())
         return false;
     return isVowelCharacter(points[static_cast<size_t>(position) - 1]);
@@ -556,7 +543,7 @@ bool MStringAt(
 {
     if (start < 1)
         return false;
-    const std::vector<char32_t> points = codePoints(text);
+    const std::vector<char32_t> points = CodePoints(text);
     std::vector<char32_t> piece;
     if (static_cast<size_t>(start) > points.size()) {
         piece.push_back(U' ');
@@ -568,7 +555,7 @@ bool MStringAt(
             points.begin() + static_cast<std::ptrdiff_t>(first + std::min(wanted, available)));
     }
     for (const QStringView alternative : alternatives) {
-        if (codePoints(alternative) == piece)
+        if (CodePoints(alternative) == piece)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "streams/zxe.h"
 
+#include "util/Characters.h"
+
 #include <QCryptographicHash>
 
 namespace zxe {
@@ -19,18 +21,6 @@ const QByteArray& xorKeyFor(QByteArrayView passPhrase)
         valid = true;
     }
     return lastKey;
-}
-
-// Value of a hexadecimal digit, or -1.
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -81,8 +71,8 @@ QByteArray decrypt(QByteArrayView hexText, QByteArrayView passPhrase, int32_t of
     for (qsizetype m = 0; m < pairs; ++m) {
         // A pair that is not two hexadecimal digits reads as far as its leading digits go:
         // nothing gives 0, one leading digit gives that digit's value.
-        const int high = hexDigit(hexText[2 * m]);
-        const int low = hexDigit(hexText[2 * m + 1]);
+        const int high = Characters::HexDigitValue(hexText[2 * m]);
+        const int low = Characters::HexDigitValue(hexText[2 * m + 1]);
         int value = 0;
         if (high >= 0)
             value = low >= 0 ? high * 16 + low : high;

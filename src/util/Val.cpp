@@ -1,5 +1,7 @@
 #include "util/Val.h"
 
+#include "util/Characters.h"
+
 #include <QByteArray>
 
 #include <charconv>
@@ -9,17 +11,6 @@
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Works on Latin-1/ASCII bytes; anything outside ASCII simply ends the number.
 double valOfAscii(const char* begin, const char* end)
@@ -32,7 +23,7 @@ double valOfAscii(const char* begin, const char* end)
         p += 2;
         double value = 0;
         for (; p < end; ++p) {
-            const int digit = hexDigitValue(*p);
+            const int digit = Characters::HexDigitValue(*p);
             if (digit < 0)
                 break;
             value = value * 16 + digit;  // grows toward infinity, never wraps
