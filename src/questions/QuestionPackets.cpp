@@ -2,7 +2,7 @@
 #include "questions/resource.h"
 #include "streams/BSpacket.h"
 #include "streams/Encryption.h"
-#include "streams/OneStringCopy.h"
+#include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "styledtext/FormattedText.h"
 #include "util/NumberText.h"
@@ -11,6 +11,8 @@
 
 #include <QStringList>
 #include <cmath>
+
+using namespace RecordWriting;
 
 namespace {
 
@@ -59,43 +61,6 @@ constexpr qsizetype kLongChoiceLimit = 250;
 // Survey choices are joined with this; it is not escaped inside a choice.
 const QString kSurveySeparator = QStringLiteral("~`~");
 
-void writeBoolean(SmartStream& stream, int32_t code, bool value)
-{
-    BSpacket packet(code, BSpacket::kBoolean);
-    packet.bBoolean = value;
-    stream.writePacket(packet);
-}
-
-void writeByte(SmartStream& stream, int32_t code, int32_t value)
-{
-    BSpacket packet(code, BSpacket::kByte);
-    packet.bByte = value;
-    stream.writePacket(packet);
-}
-
-void writeString(SmartStream& stream, int32_t code, const QString& value)
-{
-    BSpacket packet(code, BSpacket::kString);
-    packet.bString = value.toUtf8();
-    stream.writePacket(packet);
-}
-
-// The one-string copy of a text whose whole form follows in a four-string record.
-void writeCopy(SmartStream& stream, int32_t code, const QString& value)
-{
-    BSpacket packet(code, BSpacket::kString);
-    packet.bString = OneStringCopy(stream, value);
-    stream.writePacket(packet);
-}
-
-// A four-string record with its value whole in the third string.
-void writeWhole(SmartStream& stream, int32_t code, const QString& value)
-{
-    BSpacket packet(code, BSpacket::kFourStrings);
-    packet.bString3 = value.toUtf8();
-    stream.writePacket(packet);
-}
-
 QString joinNumbers(const QList<int32_t>& numbers)
 {
     QStringList texts;
@@ -111,15 +76,15 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 {
 
     // The text travels twice: the one-string record for readers that know no more, then whole.
-    writeCopy(out, kCodeQuestionText, question);
-    writeWhole(out, kCodeQuestionTextWhole, question);
+    WriteCopy(out, kCodeQuestionText, question);
+    WriteThird(out, kCodeQuestionTextWhole, question);
     if (StyledQuestion) {
         const QString xml = StyledQuestion->ToXML();
         if (!xml.isEmpty())
-            writeWhole(out, kCodeStyledQuestion, xml);
+            WriteThird(out, kCodeStyledQuestion, xml);
     }
     // The type comes before the answer data: reading it resets the essay's single-line flag.
-    writeByte(out, kCodeQuestionType, questionType);
+    WriteByte(out, kCodeQuestionType, questionType);
 
     switch (questionType) {
     case questionRecord::kMultipleChoice:
@@ -129,7 +94,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         writeFBAnswer(out);
         break;
     case questionRecord::kEssay:
-        writeBoolean(out, kCodeEssaySingleLine, essayIsSingleLine);
+        WriteBoolean(out, kCodeEssaySingleLine, essayIsSingleLine);
         break;
     case questionRecord::kTrueFalse:
         writeTFAnswer(out);
@@ -144,21 +109,21 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         writeNMAnswer(out);
         break;
     case questionRecord::kSurvey:
-        writeWhole(out, kCodeSurveyChoices, SurveyChoices.join(kSurveySeparator));
+        WriteThird(out, kCodeSurveyChoices, SurveyChoices.join(kSurveySeparator));
         break;
     default:
         break;
     }
 
     if (!wrongAnswerExplanation.isEmpty()) {
-        writeCopy(out, kCodeExplanation, wrongAnswerExplanation);
-        writeWhole(out, kCodeExplanationWhole, wrongAnswerExplanation);
+        WriteCopy(out, kCodeExplanation, wrongAnswerExplanation);
+        WriteThird(out, kCodeExplanationWhole, wrongAnswerExplanation);
     }
     // The rounded byte sets the points only while they are the default; the exact value follows.
-    writeByte(out, kCodePointsRounded, ToInt32(std::round(pointValue)));
-    writeString(out, kCodePointsTimes1000, General::Str(pointValue * 1000));
+    WriteByte(out, kCodePointsRounded, ToInt32(std::round(pointValue)));
+    WriteString(out, kCodePointsTimes1000, General::Str(pointValue * 1000));
     if (ServerID > 0)
-        writeWhole(out, kCodeServerID, General::Str(ServerID));
+        WriteThird(out, kCodeServerID, General::Str(ServerID));
 
     if (withResources) {
         for (qsizetype k = 0; k < resources.size(); ++k)
@@ -169,22 +134,22 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 void questionRecord::writeMCAnswer(SmartStream& out)
 {
     writeChoices(out);
-    writeByte(out, kCodeMCCorrectAnswer, MCCorrectAnswer);
+    WriteByte(out, kCodeMCCorrectAnswer, MCCorrectAnswer);
 }
 
 void questionRecord::writeFBAnswer(SmartStream& out)
 {
     // The first accepted answer is written even when empty: readers fill the first answer from
     // the first record and the further answers from the rest.
-    writeString(out, kCodeFillInAnswer, TACorrectAnswer);
+    WriteString(out, kCodeFillInAnswer, TACorrectAnswer);
     for (const QString& answer : std::as_const(moreCorrectAnswers))
-        writeString(out, kCodeFillInAnswer, answer);
-    writeByte(out, kCodeAnswerType, TAAnswerType);
+        WriteString(out, kCodeFillInAnswer, answer);
+    WriteByte(out, kCodeAnswerType, TAAnswerType);
 }
 
 void questionRecord::writeTFAnswer(SmartStream& out)
 {
-    writeByte(out, kCodeTrueFalse, isTrue);
+    WriteByte(out, kCodeTrueFalse, isTrue);
 }
 
 void questionRecord::writeMTAnswer(SmartStream& out)
@@ -200,25 +165,25 @@ void questionRecord::writeMTAnswer(SmartStream& out)
 void questionRecord::writeMSAnswer(SmartStream& out)
 {
     writeChoices(out);
-    writeWhole(out, kCodeMSCorrectAnswers, joinNumbers(MSCorrectAnswers));
+    WriteThird(out, kCodeMSCorrectAnswers, joinNumbers(MSCorrectAnswers));
 }
 
 void questionRecord::writeNMAnswer(SmartStream& out)
 {
     // Amounts with a fraction travel unscaled.
-    writeWhole(out, kCodeNumericCorrectAnswer, General::Str(NumericCorrectAnswer));
-    writeByte(out, kCodeNumericCalculatorOption, NumericCalculatorOption);
-    writeWhole(out, kCodeNumericFullAllow, General::Str(NumericFullAllow));
-    writeBoolean(out, kCodeNumericFullAllowIsPercent, NumericFullAllowIsPercent);
-    writeByte(out, kCodeNumericFullAllowRangeType, NumericFullAllowRangeType);
-    writeBoolean(out, kCodeNumericPartialDoAllow, NumericPartialDoAllow);
+    WriteThird(out, kCodeNumericCorrectAnswer, General::Str(NumericCorrectAnswer));
+    WriteByte(out, kCodeNumericCalculatorOption, NumericCalculatorOption);
+    WriteThird(out, kCodeNumericFullAllow, General::Str(NumericFullAllow));
+    WriteBoolean(out, kCodeNumericFullAllowIsPercent, NumericFullAllowIsPercent);
+    WriteByte(out, kCodeNumericFullAllowRangeType, NumericFullAllowRangeType);
+    WriteBoolean(out, kCodeNumericPartialDoAllow, NumericPartialDoAllow);
     if (!NumericPartialDoAllow)
         return;
-    writeWhole(out, kCodeNumericPartialAwardAmt, General::Str(NumericPartialAwardAmt));
-    writeByte(out, kCodeNumericPartialAwardType, NumericPartialAwardType);
-    writeWhole(out, kCodeNumericPartialAllow, General::Str(NumericPartialAllow));
-    writeBoolean(out, kCodeNumericPartialAllowIsPercent, NumericPartialAllowIsPercent);
-    writeByte(out, kCodeNumericPartialAllowRangeType, NumericPartialAllowRangeType);
+    WriteThird(out, kCodeNumericPartialAwardAmt, General::Str(NumericPartialAwardAmt));
+    WriteByte(out, kCodeNumericPartialAwardType, NumericPartialAwardType);
+    WriteThird(out, kCodeNumericPartialAllow, General::Str(NumericPartialAllow));
+    WriteBoolean(out, kCodeNumericPartialAllowIsPercent, NumericPartialAllowIsPercent);
+    WriteByte(out, kCodeNumericPartialAllowRangeType, NumericPartialAllowRangeType);
 }
 
 void questionRecord::writeChoices(SmartStream& out)
@@ -231,12 +196,12 @@ void questionRecord::writeChoices(SmartStream& out)
             continue;
         // A choice too long for the one-string record in a file always gets its whole form:
         // its enciphered form is longer still.
-        writeCopy(out, kCodeChoiceBase + i, choice);
+        WriteCopy(out, kCodeChoiceBase + i, choice);
         // Measured on the enciphered form whatever the stream does, as every peer measures it.
         if (Encryption::Encrypt(choice).size() > kLongChoiceLimit)
-            writeWhole(out, kCodeChoiceWholeBase + i, choice);
+            WriteThird(out, kCodeChoiceWholeBase + i, choice);
         if (const auto& styled = StyledChoice(i))
-            writeWhole(out, kCodeStyledChoiceBase + i, styled->ToXML());
+            WriteThird(out, kCodeStyledChoiceBase + i, styled->ToXML());
     }
 }
 

@@ -1,8 +1,8 @@
 #include "students/EvaluationEntry.h"
 
-#include "streams/BSpacket.h"
 #include "streams/BinaryForm.h"
 #include "streams/LongStrings.h"
+#include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "util/NumberText.h"
 #include "util/RuntimeException.h"
@@ -26,15 +26,9 @@ EvaluationEntry::EvaluationEntry(double minScore, QString message)
 
 void EvaluationEntry::WriteToStream(SmartStream& stream) const
 {
-
     // Minimums with up to three decimals travel as whole numbers.
-    BSpacket minimum(kCodeMinScore, BSpacket::kFourStrings);
-    minimum.bString3 = General::Str(MinScore * 1000).toUtf8();
-    stream.writePacket(minimum);
-
-    BSpacket message(kCodeMessage, BSpacket::kFourStrings);
-    message.bString3 = Message.toUtf8();
-    stream.writePacket(message);
+    RecordWriting::WriteThird(stream, kCodeMinScore, General::Str(MinScore * 1000));
+    RecordWriting::WriteThird(stream, kCodeMessage, Message);
 }
 
 void EvaluationEntry::WriteTo(QIODevice* stream) const

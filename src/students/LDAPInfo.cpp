@@ -2,6 +2,7 @@
 
 #include "streams/BSpacket.h"
 #include "streams/BinaryForm.h"
+#include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "util/General.h"
 #include "util/NumberText.h"
@@ -26,25 +27,11 @@ enum Code : int32_t
 };
 
 // The settings' texts stand in the first string of a four-string record.
-BSpacket textPacket(int32_t code, const QString& text)
+void writeText(SmartStream& stream, int32_t code, const QString& text)
 {
     BSpacket packet(code, BSpacket::kFourStrings);
     packet.bString = text.toUtf8();
-    return packet;
-}
-
-BSpacket booleanPacket(int32_t code, bool value)
-{
-    BSpacket packet(code, BSpacket::kBoolean);
-    packet.bBoolean = value;
-    return packet;
-}
-
-BSpacket bytePacket(int32_t code, int32_t value)
-{
-    BSpacket packet(code, BSpacket::kByte);
-    packet.bByte = value;
-    return packet;
+    stream.writePacket(packet);
 }
 
 } // namespace
@@ -57,14 +44,14 @@ LDAPInfo::~LDAPInfo() = default;
 
 void LDAPInfo::WriteToStream(SmartStream& stream) const
 {
-    stream.writePacket(textPacket(kServerAddress, ServerAddress));
-    stream.writePacket(textPacket(kServerPort, General::Str(ServerPort)));
-    stream.writePacket(textPacket(kSearchBase, SearchBase));
-    stream.writePacket(booleanPacket(kUseSSL, UseSSL));
-    stream.writePacket(bytePacket(kSearchScope, SearchScope));
-    stream.writePacket(bytePacket(kNameOption, NameOption));
-    stream.writePacket(textPacket(kUserIDAttribute, UserIDAttribute));
-    stream.writePacket(booleanPacket(kRequireAuthentication, RequireAuthentication));
+    writeText(stream, kServerAddress, ServerAddress);
+    writeText(stream, kServerPort, General::Str(ServerPort));
+    writeText(stream, kSearchBase, SearchBase);
+    RecordWriting::WriteBoolean(stream, kUseSSL, UseSSL);
+    RecordWriting::WriteByte(stream, kSearchScope, SearchScope);
+    RecordWriting::WriteByte(stream, kNameOption, NameOption);
+    writeText(stream, kUserIDAttribute, UserIDAttribute);
+    RecordWriting::WriteBoolean(stream, kRequireAuthentication, RequireAuthentication);
 }
 
 void LDAPInfo::WriteTo(QIODevice* stream) const

@@ -2,6 +2,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/BoxedArrays.h"
+#include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
@@ -11,6 +12,8 @@
 
 #include <QStringList>
 #include <cmath>
+
+using namespace RecordWriting;
 
 namespace {
 
@@ -40,27 +43,6 @@ enum Code : int32_t
     kCodeDistinguishedName = 229,
 };
 
-void writeByte(SmartStream& stream, int32_t code, int32_t value)
-{
-    BSpacket packet(code, BSpacket::kByte);
-    packet.bByte = value;
-    stream.writePacket(packet);
-}
-
-void writeString(SmartStream& stream, int32_t code, const QString& value)
-{
-    BSpacket packet(code, BSpacket::kString);
-    packet.bString = value.toUtf8();
-    stream.writePacket(packet);
-}
-
-void writeThird(SmartStream& stream, int32_t code, const QString& value)
-{
-    BSpacket packet(code, BSpacket::kFourStrings);
-    packet.bString3 = value.toUtf8();
-    stream.writePacket(packet);
-}
-
 // The essay's points as the older readers know them: "1" full, "2" none, "0" not graded.
 QByteArray gradeCode(double points)
 {
@@ -77,26 +59,26 @@ QByteArray gradeCode(double points)
 
 void studentRecord::WriteToStream(SmartStream& out)
 {
-    writeString(out, kCodeName, Name);
+    WriteString(out, kCodeName, Name);
     // The record carries a password only when one was stored in it; nothing here adds one.
     if (!Password.isEmpty())
-        writeString(out, kCodePassword, Password);
+        WriteString(out, kCodePassword, Password);
     if (!ID.isEmpty())
-        writeString(out, kCodeID, ID);
+        WriteString(out, kCodeID, ID);
     if (!Email.isEmpty())
-        writeString(out, kCodeEmail, Email);
+        WriteString(out, kCodeEmail, Email);
     if (!LDAPDistinguishedName.isEmpty())
-        writeThird(out, kCodeDistinguishedName, LDAPDistinguishedName);
+        WriteThird(out, kCodeDistinguishedName, LDAPDistinguishedName);
     if (TimeTaken.isValid())
-        writeThird(out, kCodeTimeTaken, General::FormatWhole(General::TotalSecondsOfDate(TimeTaken)));
+        WriteThird(out, kCodeTimeTaken, General::FormatWhole(General::TotalSecondsOfDate(TimeTaken)));
     if (GraderNotes && !GraderNotes->Text().isEmpty())
-        writeThird(out, kCodeGraderNotes, GraderNotes->ToXML());
+        WriteThird(out, kCodeGraderNotes, GraderNotes->ToXML());
     if (ServerID > 0)
-        writeThird(out, kCodeServerID, General::Str(ServerID));
+        WriteThird(out, kCodeServerID, General::Str(ServerID));
     if (!BrowserID.isEmpty())
-        writeThird(out, kCodeBrowserID, BrowserID);
-    writeByte(out, kCodeCurrentStatus, CurrentStatus);
-    writeThird(out, kCodeTimeLimitAlreadyUsed, General::Str(TimeLimitAlreadyUsed));
+        WriteThird(out, kCodeBrowserID, BrowserID);
+    WriteByte(out, kCodeCurrentStatus, CurrentStatus);
+    WriteThird(out, kCodeTimeLimitAlreadyUsed, General::Str(TimeLimitAlreadyUsed));
 
     if (!parent)
         throw NilObjectException(
@@ -106,7 +88,7 @@ void studentRecord::WriteToStream(SmartStream& out)
     // record (an essay two, the second of which moves on), so a reader lines them up by position.
     for (int32_t q = 1; q <= parent->QuestionCount(); ++q) {
         const int32_t force = ForceCorrect(q);
-        writeByte(out, kCodeForceCorrect, force);
+        WriteByte(out, kCodeForceCorrect, force);
         // The byte above cannot hold every override in a file; the magnitude travels as text.
         BSpacket wholeForce(kCodeForceCorrectWhole, BSpacket::kFourStrings);
         wholeForce.bString = General::Str(std::fabs(static_cast<double>(force))).toUtf8();
@@ -117,13 +99,13 @@ void studentRecord::WriteToStream(SmartStream& out)
         const auto question = parent->Question(q);
         switch (question->questionType) {
         case questionRecord::kMultipleChoice:
-            writeByte(out, kCodeMCAnswer, MCAnswerGiven(q));
+            WriteByte(out, kCodeMCAnswer, MCAnswerGiven(q));
             break;
         case questionRecord::kFillInTheBlank:
-            writeString(out, kCodeTAAnswer, TAAnswerGiven(q));
+            WriteString(out, kCodeTAAnswer, TAAnswerGiven(q));
             break;
         case questionRecord::kEssay: {
-            writeThird(out, kCodeEssayNotes, TGNotes(q));
+            WriteThird(out, kCodeEssayNotes, TGNotes(q));
             const double points = TGPoints(q);
             BSpacket essay(kCodeEssayAnswer, BSpacket::kFourStrings);
             essay.bString2 = gradeCode(points);
@@ -133,7 +115,7 @@ void studentRecord::WriteToStream(SmartStream& out)
             break;
         }
         case questionRecord::kTrueFalse:
-            writeByte(out, kCodeTrueFalseAnswer, TrueFalseAnswer(q));
+            WriteByte(out, kCodeTrueFalseAnswer, TrueFalseAnswer(q));
             break;
         case questionRecord::kMatching: {
             // Every left item is listed, matched or not: "left,right" joined by ";".
@@ -153,14 +135,14 @@ void studentRecord::WriteToStream(SmartStream& out)
             QStringList chosen;
             for (const int32_t choice : std::as_const(answer->integers))
                 chosen.append(General::Str(choice));
-            writeThird(out, kCodeMSAnswer, chosen.join(QLatin1Char(',')));
+            WriteThird(out, kCodeMSAnswer, chosen.join(QLatin1Char(',')));
             break;
         }
         case questionRecord::kNumeric:
-            writeThird(out, kCodeNumericAnswer, NumericAnswerGiven(q));
+            WriteThird(out, kCodeNumericAnswer, NumericAnswerGiven(q));
             break;
         case questionRecord::kSurvey:
-            writeByte(out, kCodeSurveyAnswer, SVAnswerGiven(q));
+            WriteByte(out, kCodeSurveyAnswer, SVAnswerGiven(q));
             break;
         default:
             break; // a type this program does not know has no answer record
