@@ -3,6 +3,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/OneStringCopy.h"
+#include "streams/RecordWriting.h"
 #include "streams/SmartBS.h"
 #include "streams/SmartStream.h"
 #include "streams/SmartWriteBuffer.h"
@@ -216,18 +217,12 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
         }
     }
 
-    BSpacket window(kCodeWindowPosition, BSpacket::kFourStrings);
-    window.bString3 = QStringList({ General::Str(WindowPositionX), General::Str(WindowPositionY),
-                                      General::Str(WindowPositionWidth), General::Str(WindowPositionHeight) })
-                          .join(QLatin1Char(','))
-                          .toUtf8();
-    out.writePacket(window);
-    BSpacket byScore(kCodeEvaluateByScore, BSpacket::kBoolean);
-    byScore.bBoolean = EvaluateByScore;
-    out.writePacket(byScore);
-    BSpacket option(kCodeEvaluateOption, BSpacket::kByte);
-    option.bByte = EvaluateOption;
-    out.writePacket(option);
+    RecordWriting::WriteThird(out, kCodeWindowPosition,
+        QStringList({ General::Str(WindowPositionX), General::Str(WindowPositionY),
+                        General::Str(WindowPositionWidth), General::Str(WindowPositionHeight) })
+            .join(QLatin1Char(',')));
+    RecordWriting::WriteBoolean(out, kCodeEvaluateByScore, EvaluateByScore);
+    RecordWriting::WriteByte(out, kCodeEvaluateOption, EvaluateOption);
 
     for (qsizetype k = 0; k < EvaluationEntries.size(); ++k) {
         const auto& band = EvaluationEntries.at(k);
