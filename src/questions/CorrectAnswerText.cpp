@@ -1,3 +1,4 @@
+#include "questions/AnswerTexts.h"
 #include "questions/questionRecord.h"
 #include "students/studentRecord.h"
 #include "util/General.h"
@@ -15,22 +16,12 @@ QString lookUp(const char* name, const QString& defaultText, const QString& lang
         QStringLiteral("questionRecord.") + QLatin1String(name), defaultText, language);
 }
 
-// The platform's line end, between the lines of a multi-line answer text.
-const QString kLineEnd = QStringLiteral("\n");
-
 QString replaceLineEnds(QString text, const QString& with)
 {
     text.replace(QLatin1String("\r\n"), with);
     text.replace(QLatin1Char('\r'), with);
     text.replace(QLatin1Char('\n'), with);
     return text;
-}
-
-// Choice n of the question; 0 names the unused entry 0 (empty), any number beyond the choices
-// is an OutOfBoundsException.
-QString choiceText(const questionRecord& q, int32_t n)
-{
-    return n == 0 ? QString() : q.Choice(n);
 }
 
 } // namespace
@@ -85,7 +76,7 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
 {
     switch (questionType) {
     case kMultipleChoice:
-        return choiceText(*this, MCCorrectAnswer);
+        return AnswerTexts::Choice(*this, MCCorrectAnswer);
 
     case kFillInTheBlank: {
         QString text = TACorrectAnswer;
@@ -116,16 +107,7 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
     }
 
     case kTrueFalse:
-        switch (isTrue) {
-        case 0:
-            return LangConstants::kGeneral_NoneSpecified();
-        case 1:
-            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 0, 0);
-        case 2:
-            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 1, 1);
-        default:
-            return QString();
-        }
+        return isTrue == 0 ? LangConstants::kGeneral_NoneSpecified() : AnswerTexts::TrueFalseWord(isTrue);
 
     case kMatching: {
         if (shortForm)
@@ -140,7 +122,7 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
                 + kQuestionRecord_ShouldHaveMatched() + QStringLiteral(" \"") + MatchRight(i)
                 + QLatin1Char('"'));
         }
-        return lines.join(kLineEnd);
+        return lines.join(AnswerTexts::kLineEnd);
     }
 
     case kMultipleSelect: {
@@ -151,7 +133,7 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
                 text += QStringLiteral(", ");
             if (i > 0 && i == MSCorrectAnswers.size() - 1)
                 text += LangConstants::kGeneral_And() + QLatin1Char(' ');
-            text += QLatin1Char('"') + choiceText(*this, MSCorrectAnswers.at(i)) + QLatin1Char('"');
+            text += QLatin1Char('"') + AnswerTexts::Choice(*this, MSCorrectAnswers.at(i)) + QLatin1Char('"');
         }
         return text;
     }
@@ -159,17 +141,17 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
     case kNumeric:
         return General::MyCStr(NumericCorrectAnswer);
 
-    case kSurvey:
-        if (SurveyChoices.isEmpty())
-            return replaceLineEnds(PlaceholderText::Fill(kQuestionRecord_SurveyAnswer(),
-                                       { { u"%x", QString() }, { u"%y", QString() } }),
-                QStringLiteral(" "));
-        return replaceLineEnds(PlaceholderText::Fill(kQuestionRecord_SurveyAnswer(),
-                                   { { u"%x", QStringLiteral("1 - ") + SurveyChoices.first() },
-                                       { u"%y",
-                                           QString::number(SurveyChoices.size()) + QStringLiteral(" - ")
-                                               + SurveyChoices.last() } }),
+    case kSurvey: {
+        QString lowest;
+        QString highest;
+        if (!SurveyChoices.isEmpty()) {
+            lowest = QStringLiteral("1 - ") + SurveyChoices.first();
+            highest = QString::number(SurveyChoices.size()) + QStringLiteral(" - ") + SurveyChoices.last();
+        }
+        return replaceLineEnds(
+            PlaceholderText::Fill(kQuestionRecord_SurveyAnswer(), { { u"%x", lowest }, { u"%y", highest } }),
             QStringLiteral(" "));
+    }
 
     default:
         return QString();

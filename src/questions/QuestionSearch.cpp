@@ -1,3 +1,4 @@
+#include "questions/AnswerTexts.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "styledtext/FormattedText.h"
@@ -83,9 +84,8 @@ QString questionRecord::Contains(const QString& searchText) const
         break;
     case kTrueFalse: {
         // Turned around: the search text must hold the word, so "is it false" finds "False".
-        const QString words = LangConstants::kGeneral_TrueFalse();
-        for (int field = 0; field < 2; ++field) {
-            const QString word = words.section(QLatin1Char(','), field, field);
+        for (const int32_t value : { 1, 2 }) {
+            const QString word = AnswerTexts::TrueFalseWord(value);
             if (!word.isEmpty() && found(searchText, word))
                 return word;
         }

@@ -1,3 +1,4 @@
+#include "questions/AnswerTexts.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
@@ -10,18 +11,8 @@
 
 namespace {
 
-// The platform's line end, between the lines of a matching answer.
-const QString kLineEnd = QStringLiteral("\n");
-
 // Characters of context shown before a match in an essay or a grader's note.
 constexpr int kSnippetContext = 15;
-
-// Choice n of the question; 0 (no answer) names the unused entry 0, which is empty; a number
-// beyond the choices is an OutOfBoundsException.
-QString choiceText(const questionRecord& q, int32_t n)
-{
-    return n == 0 ? QString() : q.Choice(n);
-}
 
 bool found(const QString& field, const QString& searchText)
 {
@@ -47,22 +38,15 @@ QString studentRecord::GetAnswerGiven(int32_t question, bool summary)
     const questionRecord& q = questionAt(question, "GetAnswerGiven");
     switch (q.questionType) {
     case questionRecord::kMultipleChoice:
-        return choiceText(q, MCAnswerGiven(question));
+        return AnswerTexts::Choice(q, MCAnswerGiven(question));
     case questionRecord::kFillInTheBlank:
         return TAAnswerGiven(question);
     case questionRecord::kEssay:
         return TGAnswerGiven(question);
-    case questionRecord::kTrueFalse:
-        switch (TrueFalseAnswer(question)) {
-        case 0:
-            return LangConstants::kGeneral_NoneGiven();
-        case 1:
-            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 0, 0);
-        case 2:
-            return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), 1, 1);
-        default:
-            return QString();
-        }
+    case questionRecord::kTrueFalse: {
+        const int32_t value = TrueFalseAnswer(question);
+        return value == 0 ? LangConstants::kGeneral_NoneGiven() : AnswerTexts::TrueFalseWord(value);
+    }
     case questionRecord::kMatching: {
         if (summary)
             return PlaceholderText::Fill(
@@ -78,7 +62,7 @@ QString studentRecord::GetAnswerGiven(int32_t question, bool summary)
                 line += kStudentRecord_WasNotMatched();
             lines.append(line);
         }
-        return lines.join(kLineEnd);
+        return lines.join(AnswerTexts::kLineEnd);
     }
     case questionRecord::kMultipleSelect: {
         // The stored answer itself is sorted, and keeps that order.
@@ -87,7 +71,7 @@ QString studentRecord::GetAnswerGiven(int32_t question, bool summary)
         const qsizetype last = chosen.size() - 1;
         QString text;
         for (qsizetype i = 0; i <= last; ++i) {
-            text += QLatin1Char('"') + choiceText(q, chosen.at(i)) + QLatin1Char('"');
+            text += QLatin1Char('"') + AnswerTexts::Choice(q, chosen.at(i)) + QLatin1Char('"');
             if (i < last && last > 1)
                 text += QStringLiteral(", ");
             if (i == last - 1 && last == 1)
@@ -128,7 +112,7 @@ QString studentRecord::Contains(const QString& searchText) const
             const questionRecord& q = questionAt(n, "Contains");
             switch (q.questionType) {
             case questionRecord::kMultipleChoice: {
-                const QString choice = choiceText(q, MCAnswerGiven(n));
+                const QString choice = AnswerTexts::Choice(q, MCAnswerGiven(n));
                 if (found(choice, searchText))
                     return choice;
                 break;
@@ -170,7 +154,7 @@ QString studentRecord::Contains(const QString& searchText) const
                 if (saved == mMSAnswersGiven.cend() || !*saved)
                     break;
                 for (const int32_t chosen : (*saved)->integers) {
-                    const QString choice = choiceText(q, chosen);
+                    const QString choice = AnswerTexts::Choice(q, chosen);
                     if (found(choice, searchText))
                         return choice;
                 }
