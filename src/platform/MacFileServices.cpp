@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -381,6 +382,22 @@ OSErr Finish(const QString& name, const QStringList& arguments, OSErr result)
     return result;
 }
 
+// One call of a linked service: a result a test injected stands in for the work; either way the
+// call is recorded with its result.
+OSErr LinkedCall(const QString& name, const QStringList& arguments, const std::function<OSErr()>& work)
+{
+    if (const auto injected = MacFileServices::TakeInjectedResult(name))
+        return Finish(name, arguments, static_cast<OSErr>(*injected));
+    return Finish(name, arguments, work());
+}
+
+// One call of a service looked up by name: the lookup first, then as a linked service.
+OSErr NamedCall(const QString& name, const QStringList& arguments, const std::function<OSErr()>& work)
+{
+    Resolve(name, arguments);
+    return LinkedCall(name, arguments, work);
+}
+
 } // namespace
 
 // ---- Numbering -------------------------------------------------------------------------------
@@ -511,207 +528,189 @@ OSErr MacFileServices::PBHGetVolParmsSync(HIOParam& pb)
 
 OSErr MacFileServices::FSRefMakePath(const FSRef& ref, quint8* path, quint32 maxPathSize)
 {
-    const QString name = QStringLiteral("FSRefMakePath");
-    const QStringList arguments = { DescribeRef(ref) };
-    if (const auto injected = TakeInjectedResult(name))
-        return Finish(name, arguments, static_cast<OSErr>(*injected));
-    const QString itemPath = PathOfRef(ref);
-    if (itemPath.isEmpty() || path == nullptr)
-        return Finish(name, arguments, paramErr);
-    const QByteArray bytes = Encoded(itemPath);
-    // The path must fit with its closing zero byte.
-    if (static_cast<quint64>(bytes.size()) + 1 > maxPathSize)
-        return Finish(name, arguments, paramErr);
-    std::memcpy(path, bytes.constData(), static_cast<size_t>(bytes.size()));
-    path[bytes.size()] = 0;
-    return Finish(name, arguments, noErr);
+    return LinkedCall(QStringLiteral("FSRefMakePath"), { DescribeRef(ref) }, [&]() -> OSErr {
+        const QString itemPath = PathOfRef(ref);
+        if (itemPath.isEmpty() || path == nullptr)
+            return paramErr;
+        const QByteArray bytes = Encoded(itemPath);
+        // The path must fit with its closing zero byte.
+        if (static_cast<quint64>(bytes.size()) + 1 > maxPathSize)
+            return paramErr;
+        std::memcpy(path, bytes.constData(), static_cast<size_t>(bytes.size()));
+        path[bytes.size()] = 0;
+        return noErr;
+    });
 }
 
 // ---- Services looked up by name ---------------------------------------------------------------
 
 OSErr MacFileServices::FSExchangeObjects(const FSRef& ref, const FSRef& destRef)
 {
-    const QString name = QStringLiteral("FSExchangeObjects");
-    const QStringList arguments = { DescribeRef(ref), DescribeRef(destRef) };
-    Resolve(name, arguments);
-    if (const auto injected = TakeInjectedResult(name))
-        return Finish(name, arguments, static_cast<OSErr>(*injected));
-    const QString a = PathOfRef(ref);
-    const QString b = PathOfRef(destRef);
-    if (a.isEmpty() || b.isEmpty())
-        return Finish(name, arguments, paramErr);
-    return Finish(name, arguments, ExchangeContents(a, b));
+    return NamedCall(
+        QStringLiteral("FSExchangeObjects"), { DescribeRef(ref), DescribeRef(destRef) }, [&]() -> OSErr {
+            const QString a = PathOfRef(ref);
+            const QString b = PathOfRef(destRef);
+            if (a.isEmpty() || b.isEmpty())
+                return paramErr;
+            return ExchangeContents(a, b);
+        });
 }
 
 OSErr MacFileServices::FSpExchangeFiles(const FSSpec& source, const FSSpec& dest)
 {
-    const QString name = QStringLiteral("FSpExchangeFiles");
-    const QStringList arguments = { DescribeSpec(source), DescribeSpec(dest) };
-    Resolve(name, arguments);
-    if (const auto injected = TakeInjectedResult(name))
-        return Finish(name, arguments, static_cast<OSErr>(*injected));
-    QString a;
-    QString b;
-    OSErr err = PathOfSpec(source, &a);
-    if (err == noErr)
-        err = PathOfSpec(dest, &b);
-    if (err != noErr)
-        return Finish(name, arguments, err);
-    return Finish(name, arguments, ExchangeContents(a, b));
+    return NamedCall(
+        QStringLiteral("FSpExchangeFiles"), { DescribeSpec(source), DescribeSpec(dest) }, [&]() -> OSErr {
+            QString a;
+            QString b;
+            OSErr err = PathOfSpec(source, &a);
+            if (err == noErr)
+                err = PathOfSpec(dest, &b);
+            if (err != noErr)
+                return err;
+            return ExchangeContents(a, b);
+        });
 }
 
 OSErr MacFileServices::FSGetCatalogInfo(const FSRef& ref, quint32 whichInfo, FSCatalogInfo* catalogInfo,
     HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef)
 {
-    const QString name = QStringLiteral("FSGetCatalogInfo");
-    const QStringList arguments = { DescribeRef(ref), Selection(whichInfo) };
-    Resolve(name, arguments);
-    if (const auto injected = TakeInjectedResult(name))
-        return Finish(name, arguments, static_cast<OSErr>(*injected));
-    const QString path = PathOfRef(ref);
-    if (path.isEmpty())
-        return Finish(name, arguments, paramErr);
-    struct stat meta = {};
-    if (!Lstat(path, &meta))
-        return Finish(name, arguments, FromErrno(errno));
-    if (catalogInfo != nullptr) {
-        const OSErr err = FillCatalogInfo(path, whichInfo, catalogInfo);
-        if (err != noErr)
-            return Finish(name, arguments, err);
-    }
-    if (outName != nullptr)
-        outName->SetString(path == QLatin1String("/") ? QString() : QDir(path).dirName());
-    if (fsSpec != nullptr) {
-        const OSErr err = FillSpec(path, fsSpec);
-        if (err != noErr)
-            return Finish(name, arguments, err);
-    }
-    if (parentRef != nullptr) {
-        parentRef->Clear();
-        if (path != QLatin1String("/"))
-            MakeRef(ParentPath(path), parentRef);
-    }
-    return Finish(name, arguments, noErr);
+    return NamedCall(
+        QStringLiteral("FSGetCatalogInfo"), { DescribeRef(ref), Selection(whichInfo) }, [&]() -> OSErr {
+            const QString path = PathOfRef(ref);
+            if (path.isEmpty())
+                return paramErr;
+            struct stat meta = {};
+            if (!Lstat(path, &meta))
+                return FromErrno(errno);
+            if (catalogInfo != nullptr) {
+                const OSErr err = FillCatalogInfo(path, whichInfo, catalogInfo);
+                if (err != noErr)
+                    return err;
+            }
+            if (outName != nullptr)
+                outName->SetString(path == QLatin1String("/") ? QString() : QDir(path).dirName());
+            if (fsSpec != nullptr) {
+                const OSErr err = FillSpec(path, fsSpec);
+                if (err != noErr)
+                    return err;
+            }
+            if (parentRef != nullptr) {
+                parentRef->Clear();
+                if (path != QLatin1String("/"))
+                    MakeRef(ParentPath(path), parentRef);
+            }
+            return noErr;
+        });
 }
 
 OSErr MacFileServices::FSSetCatalogInfo(const FSRef& ref, quint32 whichInfo, const FSCatalogInfo& catalogInfo)
 {
-    const QString name = QStringLiteral("FSSetCatalogInfo");
-    const QStringList arguments = { DescribeRef(ref), Selection(whichInfo) };
-    Resolve(name, arguments);
-    if (const auto injected = TakeInjectedResult(name))
-        return Finish(name, arguments, static_cast<OSErr>(*injected));
-    const QString path = PathOfRef(ref);
-    if (path.isEmpty())
-        return Finish(name, arguments, paramErr);
-    return Finish(name, arguments, ApplyCatalogInfo(path, whichInfo, catalogInfo));
+    return NamedCall(
+        QStringLiteral("FSSetCatalogInfo"), { DescribeRef(ref), Selection(whichInfo) }, [&]() -> OSErr {
+            const QString path = PathOfRef(ref);
+            if (path.isEmpty())
+                return paramErr;
+            return ApplyCatalogInfo(path, whichInfo, catalogInfo);
+        });
 }
 
 OSErr MacFileServices::FSMakeFSRefUnicode(
     const FSRef& parentRef, quint32 nameLength, const char16_t* name, quint32 textEncodingHint, FSRef* newRef)
 {
-    const QString service = QStringLiteral("FSMakeFSRefUnicode");
     const QString childName = name != nullptr && nameLength <= 255
         ? QString::fromUtf16(name, static_cast<qsizetype>(nameLength))
         : QString();
-    const QStringList arguments = { DescribeRef(parentRef), childName };
-    Resolve(service, arguments);
-    if (const auto injected = TakeInjectedResult(service))
-        return Finish(service, arguments, static_cast<OSErr>(*injected));
-    const QString parent = PathOfRef(parentRef);
-    if (parent.isEmpty() || newRef == nullptr)
-        return Finish(service, arguments, paramErr);
-    if (!IsPlainName(childName))
-        return Finish(service, arguments, bdNamErr);
-    const QString path = JoinPath(parent, childName);
-    struct stat meta = {};
-    if (!Lstat(path, &meta))
-        return Finish(service, arguments, FromErrno(errno));
-    MakeRef(path, newRef);
-    return Finish(service, arguments, noErr);
+    return NamedCall(
+        QStringLiteral("FSMakeFSRefUnicode"), { DescribeRef(parentRef), childName }, [&]() -> OSErr {
+            const QString parent = PathOfRef(parentRef);
+            if (parent.isEmpty() || newRef == nullptr)
+                return paramErr;
+            if (!IsPlainName(childName))
+                return bdNamErr;
+            const QString path = JoinPath(parent, childName);
+            struct stat meta = {};
+            if (!Lstat(path, &meta))
+                return FromErrno(errno);
+            MakeRef(path, newRef);
+            return noErr;
+        });
 }
 
 OSErr MacFileServices::FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint16* actualVolume,
     quint32 whichInfo, void* info, HFSUniStr255* volumeName, FSRef* rootDirectory)
 {
-    const QString name = QStringLiteral("FSGetVolumeInfo");
     const QStringList arguments = { QString::number(volume), QString::number(volumeIndex) };
-    Resolve(name, arguments);
-    if (const auto injected = TakeInjectedResult(name))
-        return Finish(name, arguments, static_cast<OSErr>(*injected));
-    const QString root = VolumeRootOf(volume);
-    if (root.isEmpty())
-        return Finish(name, arguments, nsvErr);
-    if (actualVolume != nullptr)
-        *actualVolume = volume;
-    if (volumeName != nullptr)
-        volumeName->SetString(root == QLatin1String("/") ? QStringLiteral("/") : QDir(root).dirName());
-    if (rootDirectory != nullptr)
-        MakeRef(root, rootDirectory);
-    return Finish(name, arguments, noErr);
+    return NamedCall(QStringLiteral("FSGetVolumeInfo"), arguments, [&]() -> OSErr {
+        const QString root = VolumeRootOf(volume);
+        if (root.isEmpty())
+            return nsvErr;
+        if (actualVolume != nullptr)
+            *actualVolume = volume;
+        if (volumeName != nullptr)
+            volumeName->SetString(root == QLatin1String("/") ? QStringLiteral("/") : QDir(root).dirName());
+        if (rootDirectory != nullptr)
+            MakeRef(root, rootDirectory);
+        return noErr;
+    });
 }
 
 OSErr MacFileServices::FSpMakeFSRef(const FSSpec& source, FSRef* newRef)
 {
-    const QString name = QStringLiteral("FSpMakeFSRef");
-    const QStringList arguments = { DescribeSpec(source) };
-    Resolve(name, arguments);
-    if (const auto injected = TakeInjectedResult(name))
-        return Finish(name, arguments, static_cast<OSErr>(*injected));
-    if (newRef == nullptr)
-        return Finish(name, arguments, paramErr);
-    QString path;
-    const OSErr err = PathOfSpec(source, &path);
-    if (err != noErr)
-        return Finish(name, arguments, err);
-    struct stat meta = {};
-    if (!Lstat(path, &meta))
-        return Finish(name, arguments, FromErrno(errno));
-    MakeRef(path, newRef);
-    return Finish(name, arguments, noErr);
+    return NamedCall(QStringLiteral("FSpMakeFSRef"), { DescribeSpec(source) }, [&]() -> OSErr {
+        if (newRef == nullptr)
+            return paramErr;
+        QString path;
+        const OSErr err = PathOfSpec(source, &path);
+        if (err != noErr)
+            return err;
+        struct stat meta = {};
+        if (!Lstat(path, &meta))
+            return FromErrno(errno);
+        MakeRef(path, newRef);
+        return noErr;
+    });
 }
 
-OSErr MacFileServices::FSMakeFSSpec(qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* fileSpec)
+OSErr MacFileServices::FSMakeFSSpec(
+    qint16 vRefNum, qint32 dirID, const QByteArray& fileName, FSSpec* fileSpec)
 {
-    const QString service = QStringLiteral("FSMakeFSSpec");
     const int length = fileName.isEmpty() ? 0 : static_cast<quint8>(fileName.at(0));
     const QByteArray nameBytes = fileName.mid(1, length);
     const QString name = QString::fromLocal8Bit(nameBytes);
     const QStringList arguments = { QString::number(vRefNum), QString::number(dirID), name };
-    Resolve(service, arguments);
-    if (const auto injected = TakeInjectedResult(service))
-        return Finish(service, arguments, static_cast<OSErr>(*injected));
-    if (fileSpec == nullptr || nameBytes.size() != length)
-        return Finish(service, arguments, paramErr);
-    if (nameBytes.size() > FSSpec::kMaxNameLength || (!name.isEmpty() && !IsPlainName(name)))
-        return Finish(service, arguments, bdNamErr);
+    return NamedCall(QStringLiteral("FSMakeFSSpec"), arguments, [&]() -> OSErr {
+        if (fileSpec == nullptr || nameBytes.size() != length)
+            return paramErr;
+        if (nameBytes.size() > FSSpec::kMaxNameLength || (!name.isEmpty() && !IsPlainName(name)))
+            return bdNamErr;
 
-    QString target;
-    if (dirID == kAboveRootID) {
-        target = VolumeRootOf(vRefNum);
-        if (target.isEmpty())
-            return Finish(service, arguments, nsvErr);
-    } else {
-        QString folder;
-        if (vRefNum == 0 && dirID == 0) {
-            folder = QDir::currentPath();
+        QString target;
+        if (dirID == kAboveRootID) {
+            target = VolumeRootOf(vRefNum);
+            if (target.isEmpty())
+                return nsvErr;
         } else {
-            folder = FolderOfDirectoryID(dirID);
-            if (folder.isEmpty())
-                return Finish(service, arguments, dirNFErr);
-            if (VolumeReferenceOf(folder) != vRefNum)
-                return Finish(service, arguments, nsvErr);
+            QString folder;
+            if (vRefNum == 0 && dirID == 0) {
+                folder = QDir::currentPath();
+            } else {
+                folder = FolderOfDirectoryID(dirID);
+                if (folder.isEmpty())
+                    return dirNFErr;
+                if (VolumeReferenceOf(folder) != vRefNum)
+                    return nsvErr;
+            }
+            struct stat meta = {};
+            if (::stat(Encoded(folder).constData(), &meta) != 0 || !S_ISDIR(meta.st_mode))
+                return dirNFErr;
+            target = name.isEmpty() ? folder : JoinPath(folder, name);
         }
+        const OSErr err = FillSpec(target, fileSpec);
+        if (err != noErr)
+            return err;
         struct stat meta = {};
-        if (::stat(Encoded(folder).constData(), &meta) != 0 || !S_ISDIR(meta.st_mode))
-            return Finish(service, arguments, dirNFErr);
-        target = name.isEmpty() ? folder : JoinPath(folder, name);
-    }
-    const OSErr err = FillSpec(target, fileSpec);
-    if (err != noErr)
-        return Finish(service, arguments, err);
-    struct stat meta = {};
-    return Finish(service, arguments, Lstat(target, &meta) ? noErr : fnfErr);
+        return Lstat(target, &meta) ? noErr : fnfErr;
+    });
 }
 
 // ---- Message box, recording, test controls ------------------------------------------------------
