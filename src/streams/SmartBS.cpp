@@ -54,14 +54,8 @@ namespace {
 
 void appendPString(QByteArray& out, const QByteArray& bytes, const char* operation)
 {
-    if (bytes.size() > SmartBS::kMaxPStringBytes)
-        throw RuntimeException(QStringLiteral("SmartBS.%1: a string of %2 bytes as stored is longer than the %3 "
-                                              "bytes a short string holds.")
-                                   .arg(QLatin1StringView(operation))
-                                   .arg(bytes.size())
-                                   .arg(SmartBS::kMaxPStringBytes));
-    out.append(static_cast<char>(static_cast<uint8_t>(bytes.size())));
-    out.append(bytes);
+    const QByteArray what = QByteArrayLiteral("SmartBS.") + operation + ": a string as stored";
+    BinaryForm::AppendPString(out, bytes, what.constData());
 }
 
 void appendLongString(QByteArray& out, const QByteArray& bytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "streams/BinaryForm.h"
 #include "streams/SmartStream.h"
 
 #include <QByteArray>
@@ -48,7 +49,7 @@ public:
     bool readPastEnd() const { return myReadPastEnd; }
 
     // The most bytes a short string holds.
-    static constexpr qsizetype kMaxPStringBytes = 255;
+    static constexpr qsizetype kMaxPStringBytes = BinaryForm::kMaxPStringBytes;
 
 private:
     QIODevice& stream(const char* operation) const;

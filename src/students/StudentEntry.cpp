@@ -1,43 +1,11 @@
 #include "students/StudentEntry.h"
 
+#include "streams/BinaryForm.h"
 #include "streams/Encryption.h"
 #include "students/studentRecord.h"
 #include "util/RuntimeException.h"
 
 #include <QIODevice>
-
-namespace {
-
-constexpr qsizetype kMaxPStringLength = 255;
-
-// Checks every field first so that a refused entry leaves nothing half written.
-void checkFits(const QByteArray& bytes, const char* field)
-{
-    if (bytes.size() > kMaxPStringLength) {
-        throw RuntimeException(
-            QStringLiteral("StudentEntry.WriteTo: %1 is %2 bytes long; a roster record holds at most 255.")
-                .arg(QString::fromUtf8(field))
-                .arg(bytes.size()));
-    }
-}
-
-void writePString(QIODevice& stream, const QByteArray& bytes)
-{
-    const char length = static_cast<char>(static_cast<unsigned char>(bytes.size()));
-    if (!stream.putChar(length) || stream.write(bytes) != bytes.size())
-        throw RuntimeException(QStringLiteral("StudentEntry.WriteTo: the stream refused the write."));
-}
-
-// One length byte and that many bytes; at the end of the stream, what is there (possibly nothing).
-QByteArray readPString(QIODevice& stream)
-{
-    char length = 0;
-    if (!stream.getChar(&length))
-        return QByteArray();
-    return stream.read(static_cast<unsigned char>(length));
-}
-
-} // namespace
 
 StudentEntry::StudentEntry() = default;
 
@@ -47,28 +15,26 @@ void StudentEntry::WriteTo(QIODevice* stream) const
 {
     if (!stream)
         return;
-    const QByteArray name = Name.toUtf8();
-    const QByteArray password = Encryption::Encrypt(Password.toUtf8());
-    const QByteArray id = ID.toUtf8();
-    const QByteArray email = Email.toUtf8();
-    checkFits(name, "the name");
-    checkFits(password, "the enciphered password");
-    checkFits(id, "the identifier");
-    checkFits(email, "the e-mail address");
-    writePString(*stream, name);
-    writePString(*stream, password);
-    writePString(*stream, id);
-    writePString(*stream, email);
+    // Built whole first, so that a field that does not fit leaves nothing half written.
+    QByteArray bytes;
+    BinaryForm::AppendPString(bytes, Name.toUtf8(), "StudentEntry.WriteTo: the name");
+    BinaryForm::AppendPString(
+        bytes, Encryption::Encrypt(Password.toUtf8()), "StudentEntry.WriteTo: the enciphered password");
+    BinaryForm::AppendPString(bytes, ID.toUtf8(), "StudentEntry.WriteTo: the identifier");
+    BinaryForm::AppendPString(bytes, Email.toUtf8(), "StudentEntry.WriteTo: the e-mail address");
+    if (stream->write(bytes) != bytes.size())
+        throw RuntimeException(QStringLiteral("StudentEntry.WriteTo: the stream refused the write."));
 }
 
 void StudentEntry::ReadFrom(QIODevice* stream)
 {
     if (!stream)
         return;
-    Name = QString::fromUtf8(readPString(*stream));
-    Password = QString::fromUtf8(Encryption::Decrypt(readPString(*stream)));
-    ID = QString::fromUtf8(readPString(*stream));
-    Email = QString::fromUtf8(readPString(*stream));
+    // At the end of the stream a field reads as what is there, possibly nothing.
+    Name = QString::fromUtf8(BinaryForm::ReadPString(*stream));
+    Password = QString::fromUtf8(Encryption::Decrypt(BinaryForm::ReadPString(*stream)));
+    ID = QString::fromUtf8(BinaryForm::ReadPString(*stream));
+    Email = QString::fromUtf8(BinaryForm::ReadPString(*stream));
 }
 
 std::shared_ptr<StudentEntry> StudentEntry::MakeCopy() const
