@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/SessionWindows.h"
+#include "support/RecordingProgress.h"
 #include "util/ProgressSink.h"
 
 #include <QList>
@@ -11,25 +12,6 @@
 #include <memory>
 
 namespace TestPeers {
-
-// A progress bar that remembers what it was told.
-class RecordingProgress : public ProgressSink
-{
-public:
-    void SetMaximum(int maximum) override { Maximum = maximum; }
-    int Value() const override { return myValue; }
-    void SetValue(int value) override
-    {
-        myValue = value;
-        Values.append(value);
-    }
-
-    int Maximum = 0;
-    QList<int> Values;
-
-private:
-    int myValue = 0;
-};
 
 // The session's windows played by a script: every call is recorded as one line of text in
 // Calls, and the modal windows answer from queues filled by the test (an empty queue answers

@@ -13,6 +13,7 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
+#include "support/RecordingProgress.h"
 #include "util/ProgressSink.h"
 #include "util/RuntimeException.h"
 #include "util/DateSeconds.h"
@@ -639,26 +640,6 @@ private:
     qsizetype myRead = 0;
 };
 
-class RecordingProgress : public ProgressSink
-{
-public:
-    explicit RecordingProgress(int start)
-        : myValue(start)
-    { }
-    void SetMaximum(int) override { }
-    int Value() const override { return myValue; }
-    void SetValue(int value) override
-    {
-        myValue = value;
-        settings.append(value);
-    }
-
-    QList<int> settings;
-
-private:
-    int myValue;
-};
-
 } // namespace
 
 TEST(QuizDownload, ProgressMovesForwardInStepsOfMoreThanOne)
@@ -682,6 +663,6 @@ TEST(QuizDownload, ProgressMovesForwardInStepsOfMoreThanOne)
         RecordingProgress progress(c.startValue);
         Quiz quiz;
         EXPECT_TRUE(quiz.ReadFromBuffer(stream, 1, 1, &progress)) << c.what;
-        EXPECT_EQ(progress.settings, c.expectedSettings) << c.what;
+        EXPECT_EQ(progress.values, c.expectedSettings) << c.what;
     }
 }

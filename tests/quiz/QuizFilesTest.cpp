@@ -12,6 +12,7 @@
 #include "students/studentRecord.h"
 #include "support/FileTestHelpers.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingProgress.h"
 #include "support/ScriptedReporter.h"
 #include "util/ProgressSink.h"
 #include "util/RuntimeException.h"
@@ -98,38 +99,6 @@ QString Outcome(const std::function<void()>& action)
     }
     return QStringLiteral("ok");
 }
-
-class AnsweringDialog : public AppendDialog
-{
-public:
-    explicit AnsweringDialog(bool answer)
-        : myAnswer(answer)
-    { }
-    bool ConfirmMismatch() override
-    {
-        ++asked;
-        return myAnswer;
-    }
-    int asked = 0;
-
-private:
-    bool myAnswer;
-};
-
-class RecordingProgress : public ProgressSink
-{
-public:
-    void SetMaximum(int maximum) override { this->maximum = maximum; }
-    int Value() const override { return value; }
-    void SetValue(int v) override
-    {
-        value = v;
-        settings.append(v);
-    }
-    int maximum = 0;
-    int value = 0;
-    QList<int> settings;
-};
 
 class QuizFilesTest : public ::testing::Test
 {
@@ -371,9 +340,9 @@ TEST_F(QuizFilesTest, ProgressMovesInThousandthsOfTheFile)
 
     EXPECT_EQ(progress.maximum, 1000);
     EXPECT_EQ(quiz.wbAdditional.size(), 3000);
-    ASSERT_GT(progress.settings.size(), 100);
+    ASSERT_GT(progress.values.size(), 100);
     int previous = 0;
-    for (const int v : progress.settings) {
+    for (const int v : progress.values) {
         EXPECT_GT(v - previous, 5);
         previous = v;
     }

@@ -72,23 +72,6 @@ QString Fingerprint(const Quiz& quiz)
     return parts.join('/');
 }
 
-class ScriptedDialog : public AppendDialog
-{
-public:
-    explicit ScriptedDialog(bool answer)
-        : myAnswer(answer)
-    { }
-    bool ConfirmMismatch() override
-    {
-        ++asked;
-        return myAnswer;
-    }
-    int asked = 0;
-
-private:
-    bool myAnswer;
-};
-
 } // namespace
 
 TEST(QuizRecordDecoder, QuizSettingsFillTheirFields)
@@ -644,7 +627,7 @@ TEST(QuizRecordDecoder, CompareModeChecksNamesAndQuestionTexts)
     for (const Case& c : cases) {
         Decoding d;
         openQuiz(d);
-        ScriptedDialog dialog(c.dialogAnswer);
+        AnsweringDialog dialog(c.dialogAnswer);
         const bool result = d.Apply({ c.packet }, true, true, &dialog);
         EXPECT_EQ(result, c.expected) << c.what;
         EXPECT_EQ(dialog.asked, c.expectedAsks) << c.what;
@@ -665,7 +648,7 @@ TEST(QuizRecordDecoder, CompareModeChecksNamesAndQuestionTexts)
     // Each differing record asks again; nothing remembers an earlier answer.
     Decoding twice;
     openQuiz(twice);
-    ScriptedDialog agreeing(true);
+    AnsweringDialog agreeing(true);
     EXPECT_TRUE(twice.Apply({ Str(0, "Lakes"), Str(1, "Someone") }, true, true, &agreeing));
     EXPECT_EQ(agreeing.asked, 2);
 
@@ -685,7 +668,7 @@ TEST(QuizRecordDecoder, CompareModeChecksNamesAndQuestionTexts)
     // finds no question and is refused.
     Decoding surplus;
     openQuiz(surplus);
-    ScriptedDialog letPass(true);
+    AnsweringDialog letPass(true);
     EXPECT_TRUE(surplus.Apply({ Str(100, "Which river flows through Vienna"), Str(100, "A second question") },
         true, true, &letPass));
     EXPECT_EQ(letPass.asked, 1);

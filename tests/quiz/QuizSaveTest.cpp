@@ -8,6 +8,7 @@
 #include "students/studentRecord.h"
 #include "support/FileTestHelpers.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingProgress.h"
 #include "util/FileManager.h"
 #include "util/MacOSException.h"
 #include "util/ProgressSink.h"
@@ -26,16 +27,6 @@ using namespace FileTestHelpers;
 namespace {
 
 const QByteArray kPrevious = "previous contents";
-
-class RecordingProgress : public ProgressSink
-{
-public:
-    void SetMaximum(int m) override { maximum = m; }
-    int Value() const override { return value; }
-    void SetValue(int v) override { value = v; }
-    int maximum = -1;
-    int value = 0;
-};
 
 void FillSample(Quiz& quiz)
 {

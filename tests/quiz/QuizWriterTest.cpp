@@ -10,6 +10,7 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "support/CommaLocale.h"
+#include "support/RecordingProgress.h"
 #include "support/RecordingStream.h"
 #include "util/ProgramVersion.h"
 #include "util/ProgressSink.h"
@@ -19,21 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingProgress : public ProgressSink
-{
-public:
-    void SetMaximum(int maximum) override { max = maximum; }
-    int Value() const override { return value; }
-    void SetValue(int v) override
-    {
-        value = v;
-        values.append(v);
-    }
-    int max = 0;
-    int value = 0;
-    QList<int> values;
-};
 
 std::shared_ptr<resource> attachment(int32_t type, const QString& name)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
-// Small builders for decoder tests: single records, line-form streams written by hand, and a
-// door to the quiz's private decoder.
+// Small builders for decoder tests: single records, line-form streams written by hand, a door
+// to the quiz's private decoder, and an append dialog that gives one answer.
 
+#include "quiz/AppendDialog.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
+#include "support/RecordBuilders.h"
 #include "streams/SmartReadBuffer.h"
 #include "streams/SmartWriteBuffer.h"
 
@@ -12,8 +14,6 @@
 #include <QList>
 #include <initializer_list>
 #include <memory>
-
-class AppendDialog;
 
 // The quiz's private decoder and list upkeep, for tests only.
 class QuizDecoderTestAccess
@@ -30,45 +30,25 @@ public:
     static const std::shared_ptr<StudentEntry>& currStud(const Quiz& quiz) { return quiz.currStud; }
 };
 
+// Answers every mismatch question the same way and counts the questions.
+class AnsweringDialog : public AppendDialog
+{
+public:
+    explicit AnsweringDialog(bool answer)
+        : myAnswer(answer)
+    { }
+    bool ConfirmMismatch() override
+    {
+        ++asked;
+        return myAnswer;
+    }
+    int asked = 0;
+
+private:
+    bool myAnswer;
+};
+
 namespace records {
-
-inline BSpacket Flag(int32_t code, bool value)
-{
-    BSpacket p(code, BSpacket::kBoolean);
-    p.bBoolean = value;
-    return p;
-}
-
-inline BSpacket Byte(int32_t code, int32_t value)
-{
-    BSpacket p(code, BSpacket::kByte);
-    p.bByte = value;
-    return p;
-}
-
-inline BSpacket Str(int32_t code, const QByteArray& value)
-{
-    BSpacket p(code, BSpacket::kString);
-    p.bString = value;
-    return p;
-}
-
-inline BSpacket Four(int32_t code, const QByteArray& s1, const QByteArray& s2, const QByteArray& s3,
-    const QByteArray& s4 = QByteArray())
-{
-    BSpacket p(code, BSpacket::kFourStrings);
-    p.bString = s1;
-    p.bString2 = s2;
-    p.bString3 = s3;
-    p.bString4 = s4;
-    return p;
-}
-
-// Only the third string, as most four-string records carry their value.
-inline BSpacket Third(int32_t code, const QByteArray& s3)
-{
-    return Four(code, QByteArray(), QByteArray(), s3);
-}
 
 // The line form of the records, as a peer would send it.
 inline QByteArray LineForm(const QList<BSpacket>& packets)

@@ -2,6 +2,7 @@
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
 #include "streams/SmartBS.h"
+#include "support/RecordBuilders.h"
 #include "util/RuntimeException.h"
 
 #include <QBuffer>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+
+using namespace records;
 
 namespace {
 
@@ -80,38 +83,6 @@ private:
     qint64 myAt = 0;
 };
 
-BSpacket fourStrings(int32_t code, const QByteArray& s1, const QByteArray& s2, const QByteArray& s3,
-                     const QByteArray& s4)
-{
-    BSpacket p(code, BSpacket::kFourStrings);
-    p.bString = s1;
-    p.bString2 = s2;
-    p.bString3 = s3;
-    p.bString4 = s4;
-    return p;
-}
-
-BSpacket stringRecord(int32_t code, const QByteArray& value)
-{
-    BSpacket p(code, BSpacket::kString);
-    p.bString = value;
-    return p;
-}
-
-BSpacket byteRecord(int32_t code, int32_t value)
-{
-    BSpacket p(code, BSpacket::kByte);
-    p.bByte = value;
-    return p;
-}
-
-BSpacket boolRecord(int32_t code, bool value)
-{
-    BSpacket p(code, BSpacket::kBoolean);
-    p.bBoolean = value;
-    return p;
-}
-
 QByteArray written(const BSpacket& packet, bool encrypted = false)
 {
     auto buffer = memoryStream();
@@ -152,20 +123,20 @@ TEST(BinaryStream, SmallRecordsHaveTheseExactBytes)
         QByteArray bytes;
     } cases[] = {
         {BSpacket(), hex("ffffffff" "00" "00")},  // a new record: code -1, type 0, false
-        {boolRecord(1, true), hex("00000001" "00" "01")},
-        {byteRecord(0x01020304, 200), hex("01020304" "01" "c8")},
-        {byteRecord(2, -1), hex("00000002" "01" "ff")},
-        {stringRecord(3, "hi"), hex("00000003" "02" "02" "6869")},
-        {stringRecord(4, QByteArray()), hex("00000004" "02" "00")},
-        {fourStrings(5, "", "", "", ""), hex("00000005" "03" "00" "00") + QByteArray(20 * 8, '\0')},
-        {fourStrings(6, "a", "b", "cd", "e"),
+        {Flag(1, true), hex("00000001" "00" "01")},
+        {Byte(0x01020304, 200), hex("01020304" "01" "c8")},
+        {Byte(2, -1), hex("00000002" "01" "ff")},
+        {Str(3, "hi"), hex("00000003" "02" "02" "6869")},
+        {Str(4, QByteArray()), hex("00000004" "02" "00")},
+        {Four(5, "", "", "", ""), hex("00000005" "03" "00" "00") + QByteArray(20 * 8, '\0')},
+        {Four(6, "a", "b", "cd", "e"),
          hex("00000006" "03" "0161" "0162") + doubleBytes(2) + "cd" + doubleBytes(1) + "e" + empty18},
         {BSpacket(7, 5), hex("00000007" "05")},
         {BSpacket(8, -1), hex("00000008" "ff")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(written(c.packet).toHex(), c.bytes.toHex()) << c.packet.code;
-    EXPECT_EQ(written(fourStrings(5, "", "", "", "")).size(), 167);
+    EXPECT_EQ(written(Four(5, "", "", "", "")).size(), 167);
     EXPECT_EQ(doubleBytes(2).toHex(), QByteArray("4000000000000000"));  // big-endian IEEE double
 }
 
@@ -178,27 +149,27 @@ TEST(BinaryStream, EveryShapeRoundTrips)
         BSpacket expected;
     } cases[] = {
         {BSpacket(), BSpacket()},
-        {boolRecord(1, true), boolRecord(1, true)},
-        {boolRecord(1, false), boolRecord(1, false)},
-        {byteRecord(2, 127), byteRecord(2, 127)},
-        {byteRecord(2, -128), byteRecord(2, -128)},
-        {byteRecord(2, 200), byteRecord(2, -56)},  // a signed byte
-        {byteRecord(2, 1000), byteRecord(2, -24)},  // its low 8 bits
-        {stringRecord(3, shortPayload), stringRecord(3, shortPayload)},
-        {stringRecord(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8()), stringRecord(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8())},
+        {Flag(1, true), Flag(1, true)},
+        {Flag(1, false), Flag(1, false)},
+        {Byte(2, 127), Byte(2, 127)},
+        {Byte(2, -128), Byte(2, -128)},
+        {Byte(2, 200), Byte(2, -56)},  // a signed byte
+        {Byte(2, 1000), Byte(2, -24)},  // its low 8 bits
+        {Str(3, shortPayload), Str(3, shortPayload)},
+        {Str(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8()), Str(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8())},
         // The third and fourth strings stay apart only for these codes...
-        {fourStrings(203, "a", "b", "c", "d"), fourStrings(203, "a", "b", "c", "d")},
-        {fourStrings(174, "a", "b", "c", "d"), fourStrings(174, "a", "b", "c", "d")},
-        {fourStrings(167, "a", "b", "c", "d"), fourStrings(167, "a", "b", "c", "d")},
-        {fourStrings(63, "a", "b", "c", "d"), fourStrings(63, "a", "b", "c", "d")},
+        {Four(203, "a", "b", "c", "d"), Four(203, "a", "b", "c", "d")},
+        {Four(174, "a", "b", "c", "d"), Four(174, "a", "b", "c", "d")},
+        {Four(167, "a", "b", "c", "d"), Four(167, "a", "b", "c", "d")},
+        {Four(63, "a", "b", "c", "d"), Four(63, "a", "b", "c", "d")},
         // ...for every other one the fourth reads back as the end of the third.
-        {fourStrings(100, "a", "b", "c", "d"), fourStrings(100, "a", "b", "cd", "")},
-        {fourStrings(163, "movie.mov", shortPayload, longPayload, "\xc2\xbf"),
-         fourStrings(163, "movie.mov", shortPayload, longPayload + "\xc2\xbf", "")},
-        {fourStrings(165, "", "", longPayload, ""), fourStrings(165, "", "", longPayload, "")},
+        {Four(100, "a", "b", "c", "d"), Four(100, "a", "b", "cd", "")},
+        {Four(163, "movie.mov", shortPayload, longPayload, "\xc2\xbf"),
+         Four(163, "movie.mov", shortPayload, longPayload + "\xc2\xbf", "")},
+        {Four(165, "", "", longPayload, ""), Four(165, "", "", longPayload, "")},
         {BSpacket(9, 5), BSpacket(9, 5)},
         {BSpacket(10, -7), BSpacket(10, -7)},
-        {BSpacket(11, 259), fourStrings(11, "", "", "", "")},  // stored as its low byte, 3
+        {BSpacket(11, 259), Four(11, "", "", "", "")},  // stored as its low byte, 3
     };
     auto buffer = memoryStream();
     SmartBS bs;
@@ -240,7 +211,7 @@ TEST(BinaryStream, CipherSkipsTheCodesOfAttachmentData)
         expected[3] = static_cast<char>(c.code);
         expected.append(static_cast<char>(stored.size()));
         expected.append(stored);
-        EXPECT_EQ(written(stringRecord(c.code, secret), true).toHex(), expected.toHex()) << c.code;
+        EXPECT_EQ(written(Str(c.code, secret), true).toHex(), expected.toHex()) << c.code;
     }
     // The flag is on again for the record after a plain one, and everything reads back.
     auto buffer = memoryStream();
@@ -248,11 +219,11 @@ TEST(BinaryStream, CipherSkipsTheCodesOfAttachmentData)
     bs.setBS(buffer);
     bs.isEncrypted(true);
     bs.writePString("marker");
-    bs.writePacket(stringRecord(165, secret));
-    bs.writePacket(stringRecord(168, secret));
-    bs.writePacket(stringRecord(169, QByteArray()));
-    bs.writePacket(fourStrings(100, "a", "b", "c", "d"));
-    bs.writePacket(fourStrings(164, "a", "b", "c", "d"));
+    bs.writePacket(Str(165, secret));
+    bs.writePacket(Str(168, secret));
+    bs.writePacket(Str(169, QByteArray()));
+    bs.writePacket(Four(100, "a", "b", "c", "d"));
+    bs.writePacket(Four(164, "a", "b", "c", "d"));
     EXPECT_TRUE(bs.isEncrypted());
     const QByteArray bytes = buffer->data();
     EXPECT_TRUE(bytes.contains(QByteArray("\x06secret", 7)));
@@ -293,9 +264,9 @@ TEST(BinaryStream, AShortStringThatDoesNotFitIsRefusedAndNothingIsWritten)
             std::function<QByteArray(SmartBS&)> readBack;
         } shapes[] = {
             {[&](SmartBS& bs) { bs.writePString(c.text); }, [](SmartBS& bs) { return bs.readPString(); }},
-            {[&](SmartBS& bs) { bs.writePacket(stringRecord(1, c.text)); },
+            {[&](SmartBS& bs) { bs.writePacket(Str(1, c.text)); },
              [](SmartBS& bs) { return bs.readPacket().bString; }},
-            {[&](SmartBS& bs) { bs.writePacket(fourStrings(2, "ok", c.text, "long strings", "take anything")); },
+            {[&](SmartBS& bs) { bs.writePacket(Four(2, "ok", c.text, "long strings", "take anything")); },
              [](SmartBS& bs) { return bs.readPacket().bString2; }},
         };
         for (const auto& shape : shapes) {
@@ -387,7 +358,7 @@ TEST(BinaryStream, ReadingAtTheEndGivesAZeroRecord)
     EXPECT_EQ(bs.readPacket().bString, QByteArray("hi"));
     EXPECT_TRUE(bs.eof());
     EXPECT_TRUE(bs.readPastEnd());
-    bs.setBS(memoryStream(written(stringRecord(1, "hi")) + written(fourStrings(2, "a", "b", "c", "d"))));
+    bs.setBS(memoryStream(written(Str(1, "hi")) + written(Four(2, "a", "b", "c", "d"))));
     EXPECT_FALSE(bs.readPastEnd());
     bs.readPacket();
     bs.readPacket();
@@ -418,16 +389,16 @@ TEST(BinaryStream, PositionLengthAndTruncationOnAFile)
     ASSERT_TRUE(file->open(QIODevice::ReadWrite));
     SmartBS bs;
     ASSERT_TRUE(bs.setBS(file));
-    bs.writePacket(boolRecord(1, true));
+    bs.writePacket(Flag(1, true));
     EXPECT_EQ(bs.getPosition(), 6);
-    bs.writePacket(fourStrings(2, "", "", "", ""));
+    bs.writePacket(Four(2, "", "", "", ""));
     EXPECT_EQ(bs.getPosition(), 6 + 167);
     EXPECT_EQ(bs.getLength(), 6 + 167);
     // Writing an existing file anew starts by cutting it to nothing.
     bs.setLength(0);
     EXPECT_EQ(bs.getLength(), 0);
     EXPECT_EQ(bs.getPosition(), 0);
-    bs.writePacket(byteRecord(3, -2));
+    bs.writePacket(Byte(3, -2));
     bs.setPosition(0);
     EXPECT_EQ(bs.readPacket().bByte, -2);
     EXPECT_TRUE(bs.eof());
@@ -452,8 +423,8 @@ TEST(BinaryStream, AStreamThatFailsToWriteIsReported)
 {
     SmartBS bs;
     bs.setBS(std::make_shared<FailingDevice>(10));
-    bs.writePacket(boolRecord(1, true));  // 6 bytes fit
-    EXPECT_THROW(bs.writePacket(boolRecord(2, true)), RuntimeException);
+    bs.writePacket(Flag(1, true));  // 6 bytes fit
+    EXPECT_THROW(bs.writePacket(Flag(2, true)), RuntimeException);
     auto failing = std::make_shared<FailingDevice>(0);
     EXPECT_THROW(General::WriteSuperPString(*failing, "x", false), RuntimeException);
 }

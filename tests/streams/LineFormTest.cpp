@@ -2,6 +2,7 @@
 #include "streams/LineEscaping.h"
 #include "streams/SmartReadBuffer.h"
 #include "streams/SmartWriteBuffer.h"
+#include "support/RecordBuilders.h"
 #include "util/RuntimeException.h"
 
 #include <QList>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <limits>
+
+using namespace records;
 
 namespace {
 
@@ -25,38 +28,6 @@ QByteArray payloadBytes()
 BSpacket record(int32_t code, int32_t type)
 {
     return BSpacket(code, type);
-}
-
-BSpacket boolRecord(int32_t code, bool value)
-{
-    BSpacket p(code, BSpacket::kBoolean);
-    p.bBoolean = value;
-    return p;
-}
-
-BSpacket byteRecord(int32_t code, int32_t value)
-{
-    BSpacket p(code, BSpacket::kByte);
-    p.bByte = value;
-    return p;
-}
-
-BSpacket stringRecord(int32_t code, const QByteArray& value)
-{
-    BSpacket p(code, BSpacket::kString);
-    p.bString = value;
-    return p;
-}
-
-BSpacket fourStrings(int32_t code, const QByteArray& s1, const QByteArray& s2, const QByteArray& s3,
-                     const QByteArray& s4)
-{
-    BSpacket p(code, BSpacket::kFourStrings);
-    p.bString = s1;
-    p.bString2 = s2;
-    p.bString3 = s3;
-    p.bString4 = s4;
-    return p;
 }
 
 void expectSameRecord(const BSpacket& actual, const BSpacket& expected, int index)
@@ -94,22 +65,22 @@ TEST(LineForm, EveryRecordShapeRoundTripsWithAndWithoutCompression)
     const QByteArray payload = payloadBytes();
     const QList<BSpacket> records = {
         BSpacket(),  // code -1, type 0, false
-        boolRecord(1, true),
-        boolRecord(2, false),
-        byteRecord(3, 0),
-        byteRecord(4, -128),
-        byteRecord(5, 1000),  // the line form keeps the whole Int32
-        byteRecord(6, std::numeric_limits<int32_t>::min()),
-        byteRecord(7, std::numeric_limits<int32_t>::max()),
-        stringRecord(8, QByteArray()),
-        stringRecord(9, QStringLiteral("Quiz über Käse ¿Qué?").toUtf8()),
-        stringRecord(10, payload),
-        fourStrings(163, QByteArray("pic.jpg"), QByteArray(), payload, QByteArray("\xff\xd8\xff", 3)),
-        fourStrings(203, QByteArray(), QByteArray(), QByteArray(), QByteArray()),
-        fourStrings(100, QByteArray("a"), QByteArray("b"), QByteArray("c"), QByteArray("d")),
+        Flag(1, true),
+        Flag(2, false),
+        Byte(3, 0),
+        Byte(4, -128),
+        Byte(5, 1000),  // the line form keeps the whole Int32
+        Byte(6, std::numeric_limits<int32_t>::min()),
+        Byte(7, std::numeric_limits<int32_t>::max()),
+        Str(8, QByteArray()),
+        Str(9, QStringLiteral("Quiz über Käse ¿Qué?").toUtf8()),
+        Str(10, payload),
+        Four(163, QByteArray("pic.jpg"), QByteArray(), payload, QByteArray("\xff\xd8\xff", 3)),
+        Four(203, QByteArray(), QByteArray(), QByteArray(), QByteArray()),
+        Four(100, QByteArray("a"), QByteArray("b"), QByteArray("c"), QByteArray("d")),
         record(42, 5),  // any other type: code and type alone
         record(-7, -1),
-        stringRecord(std::numeric_limits<int32_t>::max(), QByteArray("after the odd types")),
+        Str(std::numeric_limits<int32_t>::max(), QByteArray("after the odd types")),
     };
     for (const bool compressed : {false, true}) {
         SmartWriteBuffer writer;
@@ -137,10 +108,10 @@ TEST(LineForm, RecordsAreWrittenAsTheseLines)
         QByteArray lines;
     } cases[] = {
         {BSpacket(), "-1\r\n0\r\n0\r\n"},
-        {boolRecord(12, true), "12\r\n0\r\n1\r\n"},
-        {byteRecord(13, -56), "13\r\n1\r\n-56\r\n"},
-        {stringRecord(14, "a\r\nb\xc2\xbf"), "14\r\n2\r\na<13CHR><10CHR>b<191CHR>\r\n"},
-        {fourStrings(15, "1", "", "3", "4\n"), "15\r\n3\r\n1\r\n\r\n3\r\n4<10CHR>\r\n"},
+        {Flag(12, true), "12\r\n0\r\n1\r\n"},
+        {Byte(13, -56), "13\r\n1\r\n-56\r\n"},
+        {Str(14, "a\r\nb\xc2\xbf"), "14\r\n2\r\na<13CHR><10CHR>b<191CHR>\r\n"},
+        {Four(15, "1", "", "3", "4\n"), "15\r\n3\r\n1\r\n\r\n3\r\n4<10CHR>\r\n"},
         {record(16, 5), "16\r\n5\r\n"},
         {record(17, 300), "17\r\n300\r\n"},
     };
@@ -241,14 +212,14 @@ TEST(LineForm, NumbersAndBooleansAreReadLikeThePeersWriteThem)
         QByteArray data;
         BSpacket expected;
     } cases[] = {
-        {"5\r\n0\r\ntrue\r\n", boolRecord(5, false)},  // only "1" is true
-        {"5\r\n0\r\n01\r\n", boolRecord(5, false)},
-        {"5\r\n0\r\n1\r\n", boolRecord(5, true)},
-        {"5\r\n1\r\n1000\r\n", byteRecord(5, 1000)},
-        {"5\r\n1\r\n-3.9\r\n", byteRecord(5, -3)},
-        {"&h1F\r\n1\r\n99999999999\r\n", byteRecord(31, std::numeric_limits<int32_t>::max())},
-        {"abc\r\n2\r\nx\r\n", stringRecord(0, "x")},  // not a number: 0
-        {" 7 \r\n 2\r\nx\r\n", stringRecord(7, "x")},
+        {"5\r\n0\r\ntrue\r\n", Flag(5, false)},  // only "1" is true
+        {"5\r\n0\r\n01\r\n", Flag(5, false)},
+        {"5\r\n0\r\n1\r\n", Flag(5, true)},
+        {"5\r\n1\r\n1000\r\n", Byte(5, 1000)},
+        {"5\r\n1\r\n-3.9\r\n", Byte(5, -3)},
+        {"&h1F\r\n1\r\n99999999999\r\n", Byte(31, std::numeric_limits<int32_t>::max())},
+        {"abc\r\n2\r\nx\r\n", Str(0, "x")},  // not a number: 0
+        {" 7 \r\n 2\r\nx\r\n", Str(7, "x")},
     };
     for (const auto& c : cases) {
         SmartReadBuffer reader;
@@ -352,7 +323,7 @@ TEST(LineForm, DamagedAndLyingCompressedBlocksAreRefused)
 {
     SmartWriteBuffer writer;
     for (int i = 0; i < 200; ++i)
-        writer.writePacket(stringRecord(i, payloadBytes()));
+        writer.writePacket(Str(i, payloadBytes()));
     const QByteArray block = writer.GetBinaryData(false);
     const qint64 size = writer.GetBinaryDataLength();
     QByteArray flipped = block;

@@ -1,3 +1,4 @@
+#include "FormattedTextTestHelpers.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledText.h"
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<QString> runTexts(const FormattedText& text)
-{
-    std::vector<QString> texts;
-    for (const auto& run : text.StyleRuns)
-        texts.push_back(run->Text);
-    return texts;
-}
-
-std::vector<QString> strings(std::initializer_list<const char*> list)
-{
-    std::vector<QString> result;
-    for (const char* s : list)
-        result.push_back(QString::fromUtf8(s));
-    return result;
-}
 
 StyleRun frameworkRun(const char* text)
 {

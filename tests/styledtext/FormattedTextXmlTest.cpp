@@ -1,3 +1,4 @@
+#include "FormattedTextTestHelpers.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 
@@ -19,22 +20,6 @@ std::shared_ptr<FormattedTextRun> makeRun(const QString& text)
 FormattedText fromXml(const char* xml)
 {
     return FormattedText(QString::fromUtf8(xml), FormattedText::kXML);
-}
-
-std::vector<QString> runTexts(const FormattedText& text)
-{
-    std::vector<QString> texts;
-    for (const auto& run : text.StyleRuns)
-        texts.push_back(run->Text);
-    return texts;
-}
-
-std::vector<QString> strings(std::initializer_list<const char*> list)
-{
-    std::vector<QString> result;
-    for (const char* s : list)
-        result.push_back(QString::fromUtf8(s));
-    return result;
 }
 
 TEST(FormattedTextXml, WritesTheFormThePeersRead)
