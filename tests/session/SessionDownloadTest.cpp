@@ -147,10 +147,8 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
         TestPeers::ScriptedWindows w;
         w.QuizChoices = {QStringLiteral("Q1")};
         w.Names = {{QStringLiteral("Ann"), QString()}};
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(teacher.Port()));
-        TestableSession s(w);
-        s.Address = QStringLiteral("127.0.0.1");
-        s.Connect();
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0 || s.Status == 4; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status, -1);

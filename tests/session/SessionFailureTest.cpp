@@ -80,10 +80,8 @@ TEST_F(SessionTest, DroppedConnectionInEachStatus)
         TestPeers::ScriptedWindows w;
         w.QuizChoices = {QStringLiteral("Q1")};
         w.Names = {{QStringLiteral("Ann"), QString()}};
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(teacher.Port()));
-        TestableSession s(w);
-        s.Address = QStringLiteral("127.0.0.1");
-        s.Connect();
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status, -1);
@@ -209,10 +207,8 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
         TestPeers::ScriptedWindows w;
         w.QuizChoices = {QStringLiteral("Q1")};
         w.Names = {{QStringLiteral("Ann"), QString()}};
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(teacher.Port()));
-        TestableSession s(w);
-        s.Address = QStringLiteral("127.0.0.1");
-        s.Connect();
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
         TestPeers::RunPendingEvents();
         teacher.SignInReplies = {QString::fromLatin1(c.reply)};

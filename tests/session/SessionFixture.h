@@ -42,6 +42,18 @@ public:
     using ConnectionSocket::UncompressedFormat;
 };
 
+// Starts a session against the server over loopback, found through PELLIDOR_SESSION_PORT as the
+// program would find it: for table tests that need a server and windows of their own per case.
+inline std::unique_ptr<TestableSession> StartSession(
+    TestPeers::TeacherServer& server, TestPeers::ScriptedWindows& windows)
+{
+    qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
+    auto session = std::make_unique<TestableSession>(windows);
+    session->Address = QStringLiteral("127.0.0.1");
+    session->Connect();
+    return session;
+}
+
 // A session against the scriptable teacher server over loopback, with scripted windows. The
 // session finds the server through PELLIDOR_SESSION_PORT, as the program would.
 class SessionTest : public ::testing::Test

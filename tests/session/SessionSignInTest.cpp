@@ -122,10 +122,8 @@ TEST_F(SessionTest, SignInModes)
         w.Names = c.names;
         w.ListAnswers = c.listAnswers;
         w.DirectoryAnswers = c.directoryAnswers;
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(teacher.Port()));
-        TestableSession s(w);
-        s.Address = QStringLiteral("127.0.0.1");
-        s.Connect();
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 2 || s.Status < 0; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status, 2);
@@ -232,10 +230,8 @@ TEST_F(SessionTest, RefusalsAskAgain)
         TestPeers::ScriptedWindows w;
         w.QuizChoices = {QStringLiteral("Q1")};
         w.ListAnswers = {QStringLiteral("Ann;wrong"), QStringLiteral("Ann;right")};
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(teacher.Port()));
-        TestableSession s(w);
-        s.Address = QStringLiteral("127.0.0.1");
-        s.Connect();
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return teacher.Connections().value(0) && teacher.Connections().at(0)->IdentitiesReceived == 2; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status, 2);
