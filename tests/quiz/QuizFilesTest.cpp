@@ -11,6 +11,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "support/FileTestHelpers.h"
+#include "support/Outcome.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedReporter.h"
@@ -84,20 +85,6 @@ void WriteRecordsFile(
     for (const BSpacket& p : packets)
         stream.writePacket(p);
     stream.close();
-}
-
-QString Outcome(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const NilObjectException& e) {
-        return QStringLiteral("NilObjectException ") + e.Message();
-    } catch (const UnsupportedFormatException& e) {
-        return QStringLiteral("UnsupportedFormatException ") + e.Message();
-    } catch (const RuntimeException& e) {
-        return QStringLiteral("RuntimeException ") + e.Message();
-    }
-    return QStringLiteral("ok");
 }
 
 class QuizFilesTest : public ::testing::Test

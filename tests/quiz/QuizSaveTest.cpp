@@ -7,6 +7,7 @@
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
 #include "support/FileTestHelpers.h"
+#include "support/Outcome.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingProgress.h"
 #include "util/FileManager.h"
@@ -57,20 +58,6 @@ void FillSample(Quiz& quiz)
         student->SetTAAnswerGiven(2, QString::fromUtf8(s.typed));
         student->CurrentStatus = s.status;
     }
-}
-
-QString Outcome(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const MacOSException& e) {
-        return QStringLiteral("MacOSException %1 %2").arg(e.FunctionName()).arg(e.ErrorCode());
-    } catch (const NilObjectException& e) {
-        return QStringLiteral("NilObjectException ") + e.Message();
-    } catch (const RuntimeException& e) {
-        return QStringLiteral("RuntimeException ") + e.Message();
-    }
-    return QStringLiteral("ok");
 }
 
 bool IsTempName(const QString& name)

@@ -1,3 +1,4 @@
+#include "support/Outcome.h"
 #include "util/FileManager.h"
 
 #include "platform/FolderItem.h"
@@ -30,25 +31,6 @@ const QStringList kDecidingCalls = {
     QStringLiteral("FSSetCatalogInfo"),
     QStringLiteral("MoveFileTo"),
 };
-
-// What an exchange raised, in a form a table can hold.
-QString Outcome(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const MacOSException& e) {
-        return QStringLiteral("MacOSException %1 %2").arg(e.FunctionName()).arg(e.ErrorCode());
-    } catch (const FunctionNotFoundException& e) {
-        return QStringLiteral("FunctionNotFoundException ") + e.FunctionName();
-    } catch (const InvalidParameterException& e) {
-        return QStringLiteral("InvalidParameterException ") + e.Message();
-    } catch (const NilObjectException& e) {
-        return QStringLiteral("NilObjectException ") + e.Message();
-    } catch (const RuntimeException& e) {
-        return QStringLiteral("RuntimeException ") + e.Message();
-    }
-    return QStringLiteral("ok");
-}
 
 class FileManagerTest : public ::testing::Test
 {
