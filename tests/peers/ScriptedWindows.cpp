@@ -83,20 +83,18 @@ bool ScriptedWindows::RequestNameLDAPList(const LoginInformation& login, QString
     Calls.append(QStringLiteral("RequestNameLDAPList ") + rows.join(QLatin1Char('|'))
                  + (login.LDAPRequiresAuthentication ? QStringLiteral(" password") : QString()));
     Modal(QStringLiteral("RequestNameLDAPList"));
-    if (DirectoryAnswers.isEmpty())
-        return false;
-    const DirectoryAnswer answer = DirectoryAnswers.takeFirst();
-    if (answer.ok) {
-        user = answer.user;
-        password = answer.password;
-    }
-    return answer.ok;
+    return TakeDirectoryAnswer(user, password);
 }
 
 bool ScriptedWindows::RequestNameLDAPPrompt(bool passwordRequired, QString& user, QString& password)
 {
     Calls.append(QStringLiteral("RequestNameLDAPPrompt") + (passwordRequired ? QStringLiteral(" password") : QString()));
     Modal(QStringLiteral("RequestNameLDAPPrompt"));
+    return TakeDirectoryAnswer(user, password);
+}
+
+bool ScriptedWindows::TakeDirectoryAnswer(QString& user, QString& password)
+{
     if (DirectoryAnswers.isEmpty())
         return false;
     const DirectoryAnswer answer = DirectoryAnswers.takeFirst();

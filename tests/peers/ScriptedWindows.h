@@ -84,6 +84,8 @@ public:
 
 private:
     void Modal(const QString& window);
+    // The next directory answer: fills user and password when it is OK; Cancel when none is left.
+    bool TakeDirectoryAnswer(QString& user, QString& password);
     int32_t myDownloadCount = 0;
 };
 
