@@ -267,8 +267,9 @@ TEST(QuizListUpkeep, ReorderingPutsQuestionsInTheGivenOrderAndTheAnswersFollow)
         EXPECT_EQ(quiz.Questions.at(0), nullptr);
         ExpectAnswersFollowTheirQuestions(quiz, 3);
         // A question that left no longer points at the quiz.
-        if (dropped)
+        if (dropped) {
             EXPECT_EQ(dropped->parent, nullptr);
+        }
     }
 
     // An empty position is skipped like a number outside the quiz.

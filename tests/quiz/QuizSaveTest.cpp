@@ -236,8 +236,9 @@ TEST_F(QuizSaveTest, WithoutAnExchangeServiceTheSaveSwapsTheFiles)
 
             const bool swapped = QByteArray(c.means) == "swap";
             EXPECT_EQ(MacFileServices::CallNames({ "MoveFileTo" }).size(), swapped ? 3 : 0);
-            if (!swapped)
+            if (!swapped) {
                 EXPECT_TRUE(MacFileServices::CallNames().contains(QString::fromUtf8(c.means)));
+            }
             ExpectSample(target, kind.results);
             EXPECT_EQ(Mode(target), 0604);
             EXPECT_EQ(EntryNames(dir.path()), QStringList { QString::fromUtf8(kind.fileName) });

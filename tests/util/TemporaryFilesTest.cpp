@@ -105,7 +105,17 @@ TEST(GeneralTempFile, HostileNamesStayInsideThePrivateFolder)
         file->close();
         QFile::remove(file->fileName());
     }
-    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    // The shared temporary folder changes while other test programs run, so only the names the
+    // hostile paths aim at are looked for outside the private folder.
+    const QStringList after = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& entry : after) {
+        if (before.contains(entry))
+            continue;
+        for (const char* target : {"escape", "x.mov"})
+            EXPECT_FALSE(entry.contains(QLatin1String(target))) << entry.toStdString();
+    }
+    for (const char* target : {"escape.txt", "escape2.txt", "escape3", "x.mov"})
+        EXPECT_FALSE(QFileInfo::exists(outside + QLatin1Char('/') + QLatin1String(target))) << target;
 }
 
 TEST(GeneralTempFile, NoExistingFileIsTouched)
