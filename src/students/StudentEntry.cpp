@@ -52,16 +52,7 @@ void StudentEntry::WriteToStream(SmartStream* /*stream*/) const
 
 QString StudentEntry::GetPassword(int32_t option) const
 {
-    switch (option) {
-    case 0:
-        return Password;
-    case 1:
-        return ID;
-    case 2:
-        return Email;
-    default:
-        return QString();
-    }
+    return studentRecord::PasswordField(option, Password, ID, Email);
 }
 
 int32_t StudentEntry::GetServerID() const

@@ -311,13 +311,18 @@ QStringList studentRecord::matchDictionaryToArray(const MatchMap& map)
 
 QString studentRecord::GetPassword(int32_t kind) const
 {
+    return PasswordField(kind, Password, ID, Email);
+}
+
+QString studentRecord::PasswordField(int32_t kind, const QString& password, const QString& id, const QString& email)
+{
     switch (kind) {
     case 0:
-        return Password;
+        return password;
     case 1:
-        return ID;
+        return id;
     case 2:
-        return Email;
+        return email;
     default:
         return QString();
     }

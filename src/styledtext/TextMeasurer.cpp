@@ -12,9 +12,9 @@ constexpr qsizetype kFirstWindow = 64;
 
 }  // namespace
 
-size_t qHash(const TextStyle& style, size_t seed) noexcept
+size_t qHash(const TextStyle& style, size_t hashStart) noexcept
 {
-    return qHashMulti(seed, style.Font, style.Size, style.Bold, style.Italic, style.Underline);
+    return qHashMulti(hashStart, style.Font, style.Size, style.Bold, style.Italic, style.Underline);
 }
 
 TextMeasurer::~TextMeasurer() = default;

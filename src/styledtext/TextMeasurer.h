@@ -18,7 +18,7 @@ struct TextStyle
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-size_t qHash(const TextStyle& style, size_t seed = 0) noexcept;
+size_t qHash(const TextStyle& style, size_t hashStart = 0) noexcept;
 
 // Text measurement for line layout. Line breaking only asks for the widths of words and of single
 // blanks: a text's width is the sum of its words' and blanks' widths, added from left to right.

@@ -5,7 +5,7 @@
 class QRandomGenerator;
 
 // The one random-number generator the program shares, made on first use and kept to the end.
-// The program never seeds it; it starts from the system's random seed.
+// The program never sets its starting state; it starts from the system's randomness.
 namespace StaticRandom {
 
 // A whole number drawn uniformly from low to high, both included (bounds given the wrong way

@@ -81,7 +81,7 @@ TEST_F(FileSystemRecordsTest, FieldsReadBackWithTheirSignAndLength)
     EXPECT_THROW(info.UInt32Value(142), OutOfBoundsException);
 }
 
-TEST_F(FileSystemRecordsTest, ReferencesAndSpecificationsNameTheirItems)
+TEST_F(FileSystemRecordsTest, ReferencesAndFSSpecsNameTheirItems)
 {
     const FolderItem cases[]
         = { Item("folder/inner/file.qiz"), Item("folder/inner"), FolderItem(QStringLiteral("/")) };

@@ -25,9 +25,9 @@ struct RunSpec
 FormattedText makeText(std::initializer_list<RunSpec> runs)
 {
     FormattedText text;
-    for (const RunSpec& spec : runs) {
-        auto run = std::make_shared<FormattedTextRun>(QString::fromUtf8(spec.text));
-        run->TextSize = spec.size;
+    for (const RunSpec& wanted : runs) {
+        auto run = std::make_shared<FormattedTextRun>(QString::fromUtf8(wanted.text));
+        run->TextSize = wanted.size;
         text.StyleRuns.append(run);
     }
     return text;
