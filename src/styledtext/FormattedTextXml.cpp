@@ -147,7 +147,11 @@ void FormattedText::LoadFromXML(const QString& text)
         state = FirstChild::Done;
     };
 
-    QXmlStreamReader reader(text);
+    // One reader per thread, cleared for each text: building a reader costs more than reading a
+    // short styled text, and a quiz download reads thousands of them.
+    thread_local QXmlStreamReader reader;
+    reader.clear();
+    reader.addData(text);
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
