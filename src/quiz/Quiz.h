@@ -317,6 +317,10 @@ public:
     // questions. The window and the flag take no part.
     void RemoveQuestions(QList<int32_t>& numbers, QObject* window = nullptr, bool flag = false);
     void RemoveStudents(QList<int32_t>& numbers, QObject* window = nullptr, bool flag = false);
+    // One question or student, by the same rules (a number outside the list removes nothing, but
+    // the list is still renumbered).
+    void RemoveQuestion(int32_t number, QObject* window = nullptr);
+    void RemoveStudent(int32_t number, QObject* window = nullptr);
 
     // --- Student and question lists, the word bank ---
     // Whether a student who has not cancelled (status 0 or more) already has this name,

@@ -181,6 +181,18 @@ void Quiz::RemoveStudents(QList<int32_t>& numbers, QObject* /*window*/, bool /*f
     renumberStudents();
 }
 
+void Quiz::RemoveQuestion(int32_t number, QObject* window)
+{
+    QList<int32_t> numbers{ number };
+    RemoveQuestions(numbers, window, true);
+}
+
+void Quiz::RemoveStudent(int32_t number, QObject* window)
+{
+    QList<int32_t> numbers{ number };
+    RemoveStudents(numbers, window, true);
+}
+
 void Quiz::renumberStudents()
 {
     renumber(Students, this);

@@ -345,6 +345,36 @@ TEST(QuizListUpkeep, RemovingStudentsRenumbersTheRest)
     }
 }
 
+TEST(QuizListUpkeep, RemovingOneQuestionOrStudentByItsNumber)
+{
+    const struct
+    {
+        const char* what;
+        int32_t number;
+        QStringList questions;
+        QStringList students;
+    } cases[] = {
+        { "the second of four", 2, { "1", "3", "4" }, { "S1", "S3", "S4" } },
+        { "the last", 4, { "1", "2", "3" }, { "S1", "S2", "S3" } },
+        { "past the last removes nothing", 5, { "1", "2", "3", "4" }, { "S1", "S2", "S3", "S4" } },
+        { "position 0 holds nothing to remove", 0, { "1", "2", "3", "4" }, { "S1", "S2", "S3", "S4" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quiz quiz;
+        AddAnsweredQuestions(quiz, 4, 4);
+
+        quiz.RemoveQuestion(c.number);
+        EXPECT_EQ(QuestionTexts(quiz), c.questions);
+        ExpectAnswersFollowTheirQuestions(quiz, 4);
+
+        quiz.RemoveStudent(c.number);
+        EXPECT_EQ(Names(quiz), c.students);
+        for (int32_t i = 1; i <= quiz.StudentCount(); ++i)
+            EXPECT_EQ(quiz.Student(i)->index, i);
+    }
+}
+
 TEST(QuizListUpkeep, FinishedAndCancelledStudentsByStatus)
 {
     Quiz quiz;
