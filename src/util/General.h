@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +58,7 @@ bool colorsEqual(const QColor& a, const QColor& b);
 QString colorToString(const QColor& color);
 // Reads pairs of hexadecimal digits (either case) as red, green, blue; a missing pair gives 0
 // and so does a pair that holds no hexadecimal digits.
-QColor StringToColor(const QString& text);
+QColor StringToColor(QStringView text);
 // Prepends "0" until text has at least width characters.
 QString HexPad(const QString& text, int32_t width);
 

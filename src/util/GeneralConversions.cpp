@@ -27,10 +27,15 @@ int base36Digit(QChar c)
     return -1;
 }
 
-int colorComponent(const QString& text, int start)
+int colorComponent(QStringView text, qsizetype start)
 {
-    // A pair is read the way every number from text is read: leading hexadecimal digits.
-    const int value = ValInt32(QString(QStringLiteral("&h") + text.mid(start, 2)));
+    // A pair is read the way every number from text is read: leading hexadecimal digits. Built
+    // on the stack, since every styled run read carries a colour.
+    char number[4] = {'&', 'h', 0, 0};
+    qsizetype length = 2;
+    for (qsizetype i = start; i < start + 2 && i < text.size() && text[i].unicode() <= 0x7F; ++i)
+        number[length++] = static_cast<char>(text[i].unicode());
+    const int value = ValInt32(QByteArrayView(number, length));
     return qBound(0, value, 255);
 }
 }  // namespace
@@ -135,7 +140,7 @@ QString colorToString(const QColor& color)
            + HexPad(QString::number(color.blue(), 16).toUpper(), 2);
 }
 
-QColor StringToColor(const QString& text)
+QColor StringToColor(QStringView text)
 {
     return QColor(colorComponent(text, 0), colorComponent(text, 2), colorComponent(text, 4));
 }

@@ -90,14 +90,21 @@ double Val(QByteArrayView text)
 double Val(QStringView text)
 {
     // Only ASCII characters can belong to a number; the first other character ends it.
-    QByteArray ascii;
-    ascii.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7F)
-            break;
-        ascii.append(static_cast<char>(c.unicode()));
+    qsizetype asciiLength = 0;
+    while (asciiLength < text.size() && text[asciiLength].unicode() <= 0x7F)
+        ++asciiLength;
+    // The short texts that hold nearly every number read (a size in each styled run, a field of
+    // a record) go through the stack rather than the heap.
+    char shortText[64];
+    QByteArray longText;
+    char* ascii = shortText;
+    if (asciiLength > qsizetype(sizeof shortText)) {
+        longText.resize(asciiLength);
+        ascii = longText.data();
     }
-    return Val(QByteArrayView(ascii));
+    for (qsizetype i = 0; i < asciiLength; ++i)
+        ascii[i] = static_cast<char>(text[i].unicode());
+    return valOfAscii(ascii, ascii + asciiLength);
 }
 
 int32_t ToInt32(double value)

@@ -125,6 +125,10 @@ TEST(GeneralConversions, ColoursAsText)
         {"", 0, 0, 0},
         {"zz10gg", 0, 0x10, 0},  // a pair without hexadecimal digits gives 0
         {"-1-1-1", 0, 0, 0},
+        {"1 2 3 ", 1, 2, 3},       // a pair ends at its first non-digit
+        {" 1", 0, 0, 0},
+        {"1\xc3\xa9" "0A0b", 1, 10, 11},  // so does a character beyond ASCII
+        {"\xc3\xa9" "F", 0, 0, 0},
     };
     for (const auto& c : cases) {
         const QColor color = General::StringToColor(QString::fromUtf8(c.text));

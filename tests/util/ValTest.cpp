@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <cmath>
@@ -40,6 +41,15 @@ TEST(Val, NeverOverflowsIntoUndefinedValues)
     EXPECT_TRUE(std::isinf(Val(QByteArrayView(manyDigits))));
     const QByteArray manyHex = "&h" + QByteArray(5000, 'f');
     EXPECT_TRUE(std::isinf(Val(QByteArrayView(manyHex))));
+}
+
+TEST(Val, LongTextsReadLikeShortOnes)
+{
+    EXPECT_DOUBLE_EQ(Val(QString(100, QLatin1Char(' ')) + QStringLiteral("-25.5e1")), -255);
+    EXPECT_DOUBLE_EQ(Val(QString(200, QLatin1Char('0')) + QStringLiteral("12\u00e9")), 12);
+    EXPECT_DOUBLE_EQ(Val(QString(63, QLatin1Char('1')) + QStringLiteral("\u00e9")), Val(QByteArray(63, '1')));
+    EXPECT_DOUBLE_EQ(Val(QString(64, QLatin1Char('1'))), Val(QByteArray(64, '1')));
+    EXPECT_DOUBLE_EQ(Val(QString(65, QLatin1Char('1'))), Val(QByteArray(65, '1')));
 }
 
 TEST(Val, NonAsciiCharacterEndsTheNumber)
