@@ -52,6 +52,11 @@ public:
     // Same run count and every run equal by FormattedTextRun::IsEqual; false for a missing other.
     bool IsEqual(const std::shared_ptr<FormattedText>& other) const;
 
+    // The XML form's flag words: "true" and "false"; reading, "true" in any case is true and
+    // every other word false.
+    static QString booleanToEnglishString(bool value);
+    static bool englishStringToBoolean(QStringView value);
+
     // Never holds a null element: every operation raises NilObjectException on one.
     QList<std::shared_ptr<FormattedTextRun>> StyleRuns;
 
@@ -59,8 +64,6 @@ private:
     void LoadFromXML(const QString& text);
     void LoadFromRTF(const QString& text);
     void LoadFromHTML(const QString& text);
-    static QString booleanToEnglishString(bool value);
-    static bool englishStringToBoolean(QStringView value);
 
     const FormattedTextRun& RunAt(qsizetype index, const char* operation) const;
 };

@@ -4,13 +4,10 @@
 #include "styledtext/FormattedText.h"
 
 #include "styledtext/FormattedTextRun.h"
-#include "styledtext/LineEnds.h"
+#include "styledtext/StyledTextXmlReader.h"
 #include "util/General.h"
 #include "util/RuntimeException.h"
-#include "util/Val.h"
 
-#include <QXmlStreamAttributes>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -119,96 +116,9 @@ void FormattedText::LoadFromXML(const QString& text)
     StyleRuns.clear();
     if (text.isEmpty())
         return;
-
-    // Runs are collected apart and kept only when the whole document parses: input that breaks
-    // off gives no runs at all, never the ones read before the break.
-    QList<std::shared_ptr<FormattedTextRun>> runs;
-
-    // The run of the "SectionText" element being read, its encoded exact text if any, and where
-    // its first child node stands: only that node (with the character data adjacent to it, which
-    // XML counts as one text) gives the run's text.
-    enum class FirstChild { Awaiting, CollectingCharacters, Done };
-    std::shared_ptr<FormattedTextRun> current;
-    QString currentEncodedText;
-    bool currentHasEncodedText = false;
-    FirstChild state = FirstChild::Done;
-    QString value;
-
-    const auto finishRun = [&](const QString& nodeValue) {
-        QString runText = nodeValue;
-        if (currentHasEncodedText) {
-            const auto decoded = QByteArray::fromBase64Encoding(currentEncodedText.toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
-            if (decoded)
-                runText = QString::fromUtf8(*decoded);
-        }
-        current->Text = LineEnds::ToCrLf(runText);
-        runs.append(current);
-        state = FirstChild::Done;
-    };
-
-    // One reader per thread, cleared for each text: building a reader costs more than reading a
-    // short styled text, and a quiz download reads thousands of them.
-    thread_local QXmlStreamReader reader;
-    reader.clear();
-    reader.addData(text);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        const bool insideRunElement = current && depth == 2;
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            if (insideRunElement && state == FirstChild::Awaiting)
-                finishRun(QString());  // an element as first child: its node value is empty
-            else if (insideRunElement && state == FirstChild::CollectingCharacters)
-                finishRun(value);
-            ++depth;
-            if (depth == 2 && reader.name().compare(kRunElement, Qt::CaseInsensitive) == 0) {
-                const QXmlStreamAttributes attributes = reader.attributes();
-                current = std::make_shared<FormattedTextRun>();
-                current->TextFont = attributes.value(QStringLiteral("Font")).toString();
-                current->TextSize = ValInt32(attributes.value(QStringLiteral("Size")));
-                current->TextColor = General::StringToColor(attributes.value(QStringLiteral("Color")).toString());
-                current->Bold = englishStringToBoolean(attributes.value(QStringLiteral("Bold")));
-                current->Italic = englishStringToBoolean(attributes.value(QStringLiteral("Italic")));
-                current->Underline = englishStringToBoolean(attributes.value(QStringLiteral("Underline")));
-                current->Superscript = englishStringToBoolean(attributes.value(QStringLiteral("Superscript")));
-                current->Subscript = englishStringToBoolean(attributes.value(QStringLiteral("Subscript")));
-                currentHasEncodedText = attributes.hasAttribute(kEncodedTextAttribute);
-                currentEncodedText = attributes.value(kEncodedTextAttribute).toString();
-                state = FirstChild::Awaiting;
-                value.clear();
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            if (insideRunElement) {
-                if (state == FirstChild::CollectingCharacters)
-                    finishRun(value);
-                // Still awaiting: the element had no child node, which gives no run.
-                current.reset();
-            }
-            --depth;
-            break;
-        case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference:
-            if (insideRunElement && state != FirstChild::Done) {
-                value += reader.text();
-                state = FirstChild::CollectingCharacters;
-            }
-            break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            if (insideRunElement && state == FirstChild::Awaiting)
-                finishRun(token == QXmlStreamReader::Comment ? reader.text().toString()
-                                                             : reader.processingInstructionData().toString());
-            else if (insideRunElement && state == FirstChild::CollectingCharacters)
-                finishRun(value);
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError())
+    if (auto runs = StyledTextXmlReader::ReadCanonical(text)) {
+        StyleRuns = std::move(*runs);
         return;
-    StyleRuns = runs;
+    }
+    StyleRuns = StyledTextXmlReader::Read(text);
 }
