@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -62,6 +63,13 @@ double valOfAscii(const char* begin, const char* end)
     const bool negative = *start == '-';
     const char* numberStart = (*start == '+' || *start == '-') ? start + 1 : start;
     double value = 0;
+    // Whole numbers of up to 15 digits, nearly every number read, are exact in a double: summed
+    // directly, they give what the general conversion gives, at a fraction of its cost.
+    if (q - mantissaStart <= 15 && std::all_of(mantissaStart, q, isDigit)) {
+        for (const char* d = mantissaStart; d < q; ++d)
+            value = value * 10 + (*d - '0');
+        return negative ? -value : value;
+    }
     const auto result = std::from_chars(numberStart, q, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone: decide between overflow and underflow ourselves.

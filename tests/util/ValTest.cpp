@@ -43,6 +43,18 @@ TEST(Val, NeverOverflowsIntoUndefinedValues)
     EXPECT_TRUE(std::isinf(Val(QByteArrayView(manyHex))));
 }
 
+TEST(Val, WholeNumbersAreExact)
+{
+    const ValCase cases[] = {
+        {"999999999999999", 999999999999999.0},   {"-999999999999999", -999999999999999.0},
+        {"9007199254740993", 9007199254740992.0}, {"000000000000000000042", 42},
+        {"+7x", 7},                                {"123456789012345e2", 12345678901234500.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Val(QByteArrayView(c.text)), c.expected) << c.text;
+    EXPECT_TRUE(std::signbit(Val(QByteArrayView("-0"))));
+}
+
 TEST(Val, LongTextsReadLikeShortOnes)
 {
     EXPECT_DOUBLE_EQ(Val(QString(100, QLatin1Char(' ')) + QStringLiteral("-25.5e1")), -255);
