@@ -66,6 +66,14 @@ QString FormattedText::booleanToEnglishString(bool value)
 
 bool FormattedText::englishStringToBoolean(QStringView value)
 {
+    // Every styled run read asks this five times: plain ASCII, nearly always the case, is
+    // compared here, anything else by the full case-insensitive comparison. Both agree, since
+    // case folding keeps a text's length.
+    if (value.size() != 4)
+        return false;
+    const char16_t* c = value.utf16();
+    if (c[0] < 0x80 && c[1] < 0x80 && c[2] < 0x80 && c[3] < 0x80)
+        return (c[0] | 0x20) == u't' && (c[1] | 0x20) == u'r' && (c[2] | 0x20) == u'u' && (c[3] | 0x20) == u'e';
     return value.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 

@@ -8,18 +8,22 @@ QString withLineEnds(const QString& text, QStringView lineEnd)
         return text;
     QString result;
     result.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            result.append(lineEnd);
-        } else if (c == QLatin1Char('\n')) {
-            result.append(lineEnd);
-        } else {
-            result.append(c);
-        }
+    const QChar* const begin = text.constData();
+    const qsizetype size = text.size();
+    // The text between line ends goes over in one piece: every styled run read from a record
+    // passes through here.
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = begin[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        result.append(begin + lineStart, i - lineStart);
+        result.append(lineEnd);
+        if (c == QLatin1Char('\r') && i + 1 < size && begin[i + 1] == QLatin1Char('\n'))
+            ++i;
+        lineStart = i + 1;
     }
+    result.append(begin + lineStart, size - lineStart);
     return result;
 }
 

@@ -37,6 +37,19 @@ struct SectionAttributes
     std::optional<QStringView> encodedText;
 };
 
+// Names compared inline: the library's comparison is a call per pair, and every run read
+// compares a dozen names.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.utf16()[i] != b.utf16()[i])
+            return false;
+    }
+    return true;
+}
+
 // Notes one attribute. Names are compared exactly, as XML does; unknown ones are ignored so that
 // a peer's newer attributes do no harm.
 void noteAttribute(SectionAttributes& attributes, QStringView name, QStringView value)
@@ -56,14 +69,14 @@ void noteAttribute(SectionAttributes& attributes, QStringView name, QStringView 
         {u"Subscript", &SectionAttributes::subscript},
     };
     for (const auto& field : kFields) {
-        if (name == field.name) {
+        if (sameName(name, field.name)) {
             attributes.*field.field = value;
             return;
         }
     }
     // Carries a run's exact text, as Base64 of its UTF-8, when the text holds characters that
     // no XML document can hold; the content then holds the text without them.
-    if (name == u"EncodedText")
+    if (sameName(name, u"EncodedText"))
         attributes.encodedText = value;
 }
 
@@ -137,10 +150,22 @@ public:
         return p != start;
     }
 
+    bool take(char16_t expected)
+    {
+        if (p == end || *p != expected)
+            return false;
+        ++p;
+        return true;
+    }
+
     bool take(std::u16string_view expected)
     {
-        if (static_cast<size_t>(end - p) < expected.size() || !std::equal(expected.begin(), expected.end(), p))
+        if (static_cast<size_t>(end - p) < expected.size())
             return false;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (p[i] != expected[i])
+                return false;
+        }
         p += expected.size();
         return true;
     }
@@ -353,7 +378,7 @@ std::optional<StyledTextXmlReader::Runs> StyledTextXmlReader::ReadCanonical(QStr
     if (!in.take(u"<StyledQuestion"))
         return std::nullopt;
     in.skipSpaces();
-    if (!in.take(u">"))
+    if (!in.take(u'>'))
         return std::nullopt;
 
     Runs runs;
@@ -365,26 +390,35 @@ std::optional<StyledTextXmlReader::Runs> StyledTextXmlReader::ReadCanonical(QStr
             return std::nullopt;
 
         SectionAttributes attributes;
-        QStringView names[kMaxCanonicalAttributes];
+        // Names seen, to refuse a repeated one; left uninitialised, as only the first count are
+        // ever read.
+        const char16_t* nameStarts[kMaxCanonicalAttributes];
+        qsizetype nameSizes[kMaxCanonicalAttributes];
         qsizetype count = 0;
         for (;;) {
             const bool spaced = in.skipSpaces();
-            if (in.take(u">"))
+            if (in.take(u'>'))
                 break;
             QStringView name;
             QStringView value;
             if (!spaced || !in.name(name))
                 return std::nullopt;
             in.skipSpaces();
-            if (!in.take(u"="))
+            if (!in.take(u'='))
                 return std::nullopt;
             in.skipSpaces();
-            if (!in.take(u"\"") || !in.attributeValue(value))
+            if (!in.take(u'"') || !in.attributeValue(value))
                 return std::nullopt;
             // A repeated attribute makes the document ill-formed: the full reader says so.
-            if (count == kMaxCanonicalAttributes || std::find(names, names + count, name) != names + count)
+            if (count == kMaxCanonicalAttributes)
                 return std::nullopt;
-            names[count++] = name;
+            for (qsizetype i = 0; i < count; ++i) {
+                if (sameName(QStringView(nameStarts[i], nameSizes[i]), name))
+                    return std::nullopt;
+            }
+            nameStarts[count] = name.utf16();
+            nameSizes[count] = name.size();
+            ++count;
             noteAttribute(attributes, name, value);
         }
 
@@ -400,7 +434,7 @@ std::optional<StyledTextXmlReader::Runs> StyledTextXmlReader::ReadCanonical(QStr
         if (!in.take(u"</SectionText"))
             return std::nullopt;
         in.skipSpaces();
-        if (!in.take(u">"))
+        if (!in.take(u'>'))
             return std::nullopt;
 
         auto run = runWithAttributes(attributes);
@@ -408,7 +442,7 @@ std::optional<StyledTextXmlReader::Runs> StyledTextXmlReader::ReadCanonical(QStr
         runs.append(std::move(run));
     }
     in.skipSpaces();
-    if (!in.take(u">"))
+    if (!in.take(u'>'))
         return std::nullopt;
     in.skipSpaces();
     if (!in.atEnd())

@@ -195,6 +195,24 @@ TEST(FormattedTextXml, AttributeValues)
     }
 }
 
+TEST(FormattedTextXml, FlagWords)
+{
+    const struct {
+        QString word;
+        bool value;
+    } cases[] = {
+        {QStringLiteral("true"), true},       {QStringLiteral("TRUE"), true},   {QStringLiteral("tRuE"), true},
+        {QStringLiteral("false"), false},     {QString(), false},               {QStringLiteral("tru"), false},
+        {QStringLiteral(" true"), false},     {QStringLiteral("truE "), false}, {QStringLiteral("1"), false},
+        {QStringLiteral("tru\u00e9"), false}, {QStringLiteral("\u0074rue"), true}, {QStringLiteral("TRU\u0395"), false},
+        {QStringLiteral("t\u0000ue"), false}, {QStringLiteral("4RUE"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormattedText::englishStringToBoolean(c.word), c.value) << c.word.toStdString();
+    EXPECT_EQ(FormattedText::booleanToEnglishString(true), QStringLiteral("true"));
+    EXPECT_EQ(FormattedText::booleanToEnglishString(false), QStringLiteral("false"));
+}
+
 TEST(FormattedTextXml, MalformedInputGivesNoRunsAtAll)
 {
     const char* cases[] = {
