@@ -2,9 +2,31 @@
 
 namespace {
 
+// Whether every line end of the text is already CR LF.
+bool onlyCrLf(const QString& text)
+{
+    const QChar* const c = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] == QLatin1Char('\r')) {
+            if (i + 1 == size || c[i + 1] != QLatin1Char('\n'))
+                return false;
+            ++i;
+        } else if (c[i] == QLatin1Char('\n')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString withLineEnds(const QString& text, QStringView lineEnd)
 {
-    if (!text.contains(QLatin1Char('\r')) && (lineEnd == u"\n" || !text.contains(QLatin1Char('\n'))))
+    const bool toCrLf = lineEnd == u"\r\n";
+    if (!text.contains(QLatin1Char('\r')) && (!toCrLf || !text.contains(QLatin1Char('\n'))))
+        return text;
+    // Runs keep CR LF, so most texts that reach here are in that shape already: they are kept
+    // as they are, without a copy.
+    if (toCrLf && onlyCrLf(text))
         return text;
     QString result;
     result.reserve(text.size() + text.size() / 8);

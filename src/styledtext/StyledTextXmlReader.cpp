@@ -382,6 +382,8 @@ std::optional<StyledTextXmlReader::Runs> StyledTextXmlReader::ReadCanonical(QStr
         return std::nullopt;
 
     Runs runs;
+    // Room for the few runs of a typical text at once, rather than growing one run at a time.
+    runs.reserve(4);
     for (;;) {
         in.skipSpaces();
         if (in.take(u"</StyledQuestion"))
