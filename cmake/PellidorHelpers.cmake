@@ -1,15 +1,5 @@
 # Sources are gathered per folder so that adding a file never means editing a list.
 
-# The Qt and standard headers nearly every file includes, compiled once per target: parsing them
-# is most of a build's time on a small machine.
-set(PELLIDOR_COMMON_HEADERS
-    <QByteArray> <QString> <QStringList> <QList> <QHash> <QObject> <QDateTime> <QColor> <QFont>
-    <QImage> <cstdint> <memory> <vector>)
-
-function(pellidor_precompile target)
-    target_precompile_headers(${target} PRIVATE ${PELLIDOR_COMMON_HEADERS} ${ARGN})
-endfunction()
-
 # pellidor_glob_sources(<out-var> <dir>...) : every .cpp/.h directly in the given folders.
 function(pellidor_glob_sources out)
     set(files)
@@ -34,7 +24,6 @@ function(pellidor_add_test_program name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pellidor_test_main GTest::gtest GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-    pellidor_precompile(${name} <gtest/gtest.h> <gmock/gmock.h>)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

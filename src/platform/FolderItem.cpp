@@ -15,11 +15,6 @@
 
 namespace {
 
-QByteArray Encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 // Renames without ever replacing the destination.
 int RenameNoReplace(const QByteArray& from, const QByteArray& to)
 {
@@ -157,13 +152,13 @@ QString FolderItem::Name() const
 bool FolderItem::Exists() const
 {
     struct stat meta = {};
-    return !IsNil() && ::lstat(Encoded(myPath).constData(), &meta) == 0;
+    return !IsNil() && ::lstat(QFile::encodeName(myPath).constData(), &meta) == 0;
 }
 
 bool FolderItem::Directory() const
 {
     struct stat meta = {};
-    return !IsNil() && ::stat(Encoded(myPath).constData(), &meta) == 0 && S_ISDIR(meta.st_mode);
+    return !IsNil() && ::stat(QFile::encodeName(myPath).constData(), &meta) == 0 && S_ISDIR(meta.st_mode);
 }
 
 FolderItem FolderItem::Parent() const
@@ -207,8 +202,8 @@ void FolderItem::MoveFileTo(const FolderItem& destination)
     } else if (IsNil() || destination.IsNil()) {
         myLastErrorCode = EINVAL;
     } else {
-        const QByteArray from = Encoded(myPath);
-        const QByteArray to = Encoded(destination.myPath);
+        const QByteArray from = QFile::encodeName(myPath);
+        const QByteArray to = QFile::encodeName(destination.myPath);
         myLastErrorCode = RenameNoReplace(from, to);
         if (myLastErrorCode == EXDEV)
             myLastErrorCode = CopyAcrossDevices(from, to);
@@ -222,7 +217,7 @@ void FolderItem::Delete()
         myLastErrorCode = EINVAL;
         return;
     }
-    const QByteArray path = Encoded(myPath);
+    const QByteArray path = QFile::encodeName(myPath);
     struct stat meta = {};
     if (::lstat(path.constData(), &meta) != 0)
         myLastErrorCode = errno;
@@ -258,7 +253,7 @@ std::shared_ptr<QFile> FolderItem::OpenAsBinaryFile(bool readWrite)
     } else if (IsNil()) {
         myLastErrorCode = EINVAL;
     } else {
-        const int fd = ::open(Encoded(myPath).constData(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(myPath).constData(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
         struct stat meta = {};
         if (fd < 0) {
             myLastErrorCode = errno;
@@ -284,7 +279,7 @@ std::shared_ptr<QFile> FolderItem::CreateAsBinaryFile(const FileType& type, unsi
     } else if (IsNil()) {
         myLastErrorCode = EINVAL;
     } else {
-        const int fd = ::open(Encoded(myPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        const int fd = ::open(QFile::encodeName(myPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
             static_cast<mode_t>(mode & 07777));
         if (fd < 0) {
             myLastErrorCode = errno;
@@ -292,7 +287,7 @@ std::shared_ptr<QFile> FolderItem::CreateAsBinaryFile(const FileType& type, unsi
             file = FileOnDescriptor(fd, QIODevice::ReadWrite, myPath);
             myLastErrorCode = file ? 0 : EIO;
             if (!file)
-                ::unlink(Encoded(myPath).constData());
+                ::unlink(QFile::encodeName(myPath).constData());
         }
     }
     MacFileServices::Record({ name, arguments, myLastErrorCode, true });

@@ -115,14 +115,9 @@ OSErr FromErrno(int error)
     }
 }
 
-QByteArray Encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 bool Lstat(const QString& path, struct stat* info)
 {
-    return ::lstat(Encoded(path).constData(), info) == 0;
+    return ::lstat(QFile::encodeName(path).constData(), info) == 0;
 }
 
 QString ParentPath(const QString& path)
@@ -252,7 +247,7 @@ OSErr FillCatalogInfo(const QString& path, quint32 whichInfo, FSCatalogInfo* inf
 {
     struct statx meta = {};
     if (::statx(
-            AT_FDCWD, Encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &meta)
+            AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &meta)
         != 0)
         return FromErrno(errno);
     const bool isFolder = S_ISDIR(meta.stx_mode);
@@ -294,7 +289,7 @@ OSErr ApplyCatalogInfo(const QString& path, quint32 whichInfo, const FSCatalogIn
     struct stat meta = {};
     if (!Lstat(path, &meta))
         return FromErrno(errno);
-    const QByteArray name = Encoded(path);
+    const QByteArray name = QFile::encodeName(path);
     if ((whichInfo & FSCatalogInfo::kFSCatInfoPermissions) && !S_ISLNK(meta.st_mode)) {
         const uid_t owner = info.UInt32Value(FSCatalogInfo::kUserID);
         const gid_t group = info.UInt32Value(FSCatalogInfo::kGroupID);
@@ -334,7 +329,7 @@ OSErr ExchangeContents(const QString& a, const QString& b)
         err = FillCatalogInfo(b, kNameBoundInfo, &infoB);
     if (err != MacFileServices::noErr)
         return err;
-    if (::renameat2(AT_FDCWD, Encoded(a).constData(), AT_FDCWD, Encoded(b).constData(), RENAME_EXCHANGE) != 0)
+    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(), RENAME_EXCHANGE) != 0)
         return FromErrno(errno);
     // The contents are exchanged at this point; a name whose information cannot be put back (a file
     // of another owner) keeps what came with the contents.
@@ -347,7 +342,7 @@ OSErr ExchangeContents(const QString& a, const QString& b)
 bool FileSystemExchanges(const QString& path)
 {
     struct statfs info = {};
-    if (::statfs(Encoded(path).constData(), &info) != 0)
+    if (::statfs(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     static const QSet<quint64> exchanging = {
         0xEF53, // ext2, ext3, ext4
@@ -532,7 +527,7 @@ OSErr MacFileServices::FSRefMakePath(const FSRef& ref, quint8* path, quint32 max
         const QString itemPath = PathOfRef(ref);
         if (itemPath.isEmpty() || path == nullptr)
             return paramErr;
-        const QByteArray bytes = Encoded(itemPath);
+        const QByteArray bytes = QFile::encodeName(itemPath);
         // The path must fit with its closing zero byte.
         if (static_cast<quint64>(bytes.size()) + 1 > maxPathSize)
             return paramErr;
@@ -701,7 +696,7 @@ OSErr MacFileServices::FSMakeFSSpec(
                     return nsvErr;
             }
             struct stat meta = {};
-            if (::stat(Encoded(folder).constData(), &meta) != 0 || !S_ISDIR(meta.st_mode))
+            if (::stat(QFile::encodeName(folder).constData(), &meta) != 0 || !S_ISDIR(meta.st_mode))
                 return dirNFErr;
             target = name.isEmpty() ? folder : JoinPath(folder, name);
         }

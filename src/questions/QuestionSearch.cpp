@@ -2,6 +2,7 @@
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "styledtext/FormattedText.h"
+#include "util/Characters.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -12,42 +13,20 @@
 namespace {
 
 // Characters shown on each side of a match in a long text.
-constexpr int kSnippetContext = 10;
+constexpr int kQuestionSnippetContext = 10;
 
-bool found(const QString& field, const QString& searchText)
+bool questionFieldHas(const QString& field, const QString& searchText)
 {
     return field.contains(searchText, Qt::CaseInsensitive);
 }
 
-// Moves from a UTF-16 position over up to count characters (code points), backward or forward,
-// never splitting a surrogate pair.
-qsizetype stepBack(const QString& text, qsizetype at, int count)
-{
-    while (count-- > 0 && at > 0) {
-        --at;
-        if (at > 0 && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate())
-            --at;
-    }
-    return at;
-}
-
-qsizetype stepForward(const QString& text, qsizetype at, int count)
-{
-    while (count-- > 0 && at < text.size()) {
-        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
-            ++at;
-        ++at;
-    }
-    return at;
-}
-
 // "..." and up to ten characters before the match, the match and up to ten after it, "...".
 // A match near the start shows what there is before it.
-QString snippet(const QString& text, const QString& searchText)
+QString questionSnippet(const QString& text, const QString& searchText)
 {
     const qsizetype at = text.indexOf(searchText, 0, Qt::CaseInsensitive);
-    const qsizetype from = stepBack(text, at, kSnippetContext);
-    const qsizetype to = stepForward(text, at + searchText.size(), kSnippetContext);
+    const qsizetype from = Characters::StepBack(text, at, kQuestionSnippetContext);
+    const qsizetype to = Characters::StepForward(text, at + searchText.size(), kQuestionSnippetContext);
     return QStringLiteral("...") + text.mid(from, to - from) + QStringLiteral("...");
 }
 
@@ -65,20 +44,20 @@ QString questionRecord::Contains(const QString& searchText) const
     if (searchText.isEmpty())
         return QString();
 
-    if (found(question, searchText))
+    if (questionFieldHas(question, searchText))
         return question;
-    if (found(General::Str(pointValue), searchText))
+    if (questionFieldHas(General::Str(pointValue), searchText))
         return PlaceholderText::Fill(
             LangConstants::kGiveQuiz_Points(), { { u"%x", General::MyCStr(pointValue) } });
-    if (found(wrongAnswerExplanation, searchText))
+    if (questionFieldHas(wrongAnswerExplanation, searchText))
         return wrongAnswerExplanation;
 
     switch (questionType) {
     case kFillInTheBlank:
-        if (found(TACorrectAnswer, searchText))
+        if (questionFieldHas(TACorrectAnswer, searchText))
             return TACorrectAnswer;
         for (const QString& answer : moreCorrectAnswers) {
-            if (found(answer, searchText))
+            if (questionFieldHas(answer, searchText))
                 return answer;
         }
         break;
@@ -86,7 +65,7 @@ QString questionRecord::Contains(const QString& searchText) const
         // Turned around: the search text must hold the word, so "is it false" finds "False".
         for (const int32_t value : { 1, 2 }) {
             const QString word = AnswerTexts::TrueFalseWord(value);
-            if (!word.isEmpty() && found(searchText, word))
+            if (!word.isEmpty() && questionFieldHas(searchText, word))
                 return word;
         }
         break;
@@ -94,7 +73,7 @@ QString questionRecord::Contains(const QString& searchText) const
     case kMatching:
         for (qsizetype k = 0; k < matches.size(); ++k) {
             const QString& right = MatchRight(k);
-            if (found(matches.at(k), searchText) || found(right, searchText))
+            if (questionFieldHas(matches.at(k), searchText) || questionFieldHas(right, searchText))
                 return PlaceholderText::Fill(
                     kQuestionSearch_Match(), { { u"%x", matches.at(k) }, { u"%y", right } });
         }
@@ -103,18 +82,18 @@ QString questionRecord::Contains(const QString& searchText) const
     case kMultipleSelect: {
         const int32_t count = numChoices();
         for (int32_t n = 1; n <= count; ++n) {
-            if (found(MCChoices.at(n), searchText))
+            if (questionFieldHas(MCChoices.at(n), searchText))
                 return MCChoices.at(n);
         }
         break;
     }
     case kNumeric:
-        if (found(General::Str(NumericCorrectAnswer), searchText))
+        if (questionFieldHas(General::Str(NumericCorrectAnswer), searchText))
             return General::MyCStr(NumericCorrectAnswer);
         break;
     case kSurvey:
         for (const QString& choice : SurveyChoices) {
-            if (found(choice, searchText))
+            if (questionFieldHas(choice, searchText))
                 return choice;
         }
         break;
@@ -126,11 +105,11 @@ QString questionRecord::Contains(const QString& searchText) const
         if (!attachment)
             continue;
         if (attachment->type == resource::kWebLink) {
-            if (found(attachment->myWebLink, searchText))
+            if (questionFieldHas(attachment->myWebLink, searchText))
                 return attachment->myWebLink;
         } else if (attachment->type == resource::kTextFile || attachment->type == resource::kStyledText) {
-            if (found(attachment->myTextFile, searchText))
-                return snippet(attachment->myTextFile, searchText);
+            if (questionFieldHas(attachment->myTextFile, searchText))
+                return questionSnippet(attachment->myTextFile, searchText);
             // A styled form that is missing or cannot give its text is passed over: the search
             // goes on with the next attachment.
             QString plain;
@@ -140,8 +119,8 @@ QString questionRecord::Contains(const QString& searchText) const
             } catch (const RuntimeException&) {
                 plain.clear();
             }
-            if (found(plain, searchText))
-                return snippet(plain, searchText);
+            if (questionFieldHas(plain, searchText))
+                return questionSnippet(plain, searchText);
         }
     }
     return QString();

@@ -3,6 +3,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
+#include "util/Characters.h"
 #include "util/LangConstants.h"
 #include "util/PlaceholderText.h"
 
@@ -12,23 +13,18 @@
 namespace {
 
 // Characters of context shown before a match in an essay or a grader's note.
-constexpr int kSnippetContext = 15;
+constexpr int kAnswerSnippetContext = 15;
 
-bool found(const QString& field, const QString& searchText)
+bool answerFieldHas(const QString& field, const QString& searchText)
 {
     return field.contains(searchText, Qt::CaseInsensitive);
 }
 
 // The text from up to fifteen characters (code points) before the first match to its end.
-QString snippet(const QString& text, const QString& searchText)
+QString answerSnippet(const QString& text, const QString& searchText)
 {
-    qsizetype from = text.indexOf(searchText, 0, Qt::CaseInsensitive);
-    for (int count = 0; count < kSnippetContext && from > 0; ++count) {
-        --from;
-        if (from > 0 && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
-            --from;
-    }
-    return text.mid(from);
+    const qsizetype at = text.indexOf(searchText, 0, Qt::CaseInsensitive);
+    return text.mid(Characters::StepBack(text, at, kAnswerSnippetContext));
 }
 
 } // namespace
@@ -100,7 +96,7 @@ QString studentRecord::Contains(const QString& searchText) const
     if (searchText.isEmpty())
         return QString();
     for (const QString* field : { &Name, &ID, &Email }) {
-        if (found(*field, searchText))
+        if (answerFieldHas(*field, searchText))
             return *field;
     }
 
@@ -113,23 +109,23 @@ QString studentRecord::Contains(const QString& searchText) const
             switch (q.questionType) {
             case questionRecord::kMultipleChoice: {
                 const QString choice = AnswerTexts::Choice(q, MCAnswerGiven(n));
-                if (found(choice, searchText))
+                if (answerFieldHas(choice, searchText))
                     return choice;
                 break;
             }
             case questionRecord::kFillInTheBlank: {
                 const QString typed = TAAnswerGiven(n);
-                if (found(typed, searchText))
+                if (answerFieldHas(typed, searchText))
                     return typed;
                 break;
             }
             case questionRecord::kEssay: {
                 const QString essay = TGAnswerGiven(n);
-                if (found(essay, searchText))
-                    return snippet(essay, searchText);
+                if (answerFieldHas(essay, searchText))
+                    return answerSnippet(essay, searchText);
                 const QString notes = TGNotes(n);
-                if (found(notes, searchText))
-                    return snippet(notes, searchText);
+                if (answerFieldHas(notes, searchText))
+                    return answerSnippet(notes, searchText);
                 break;
             }
             case questionRecord::kMatching: {
@@ -144,7 +140,7 @@ QString studentRecord::Contains(const QString& searchText) const
                     if (right == -1)
                         continue; // unmatched: no right item
                     const QString& text = q.MatchRight(right);
-                    if (found(text, searchText))
+                    if (answerFieldHas(text, searchText))
                         return text;
                 }
                 break;
@@ -155,14 +151,14 @@ QString studentRecord::Contains(const QString& searchText) const
                     break;
                 for (const int32_t chosen : (*saved)->integers) {
                     const QString choice = AnswerTexts::Choice(q, chosen);
-                    if (found(choice, searchText))
+                    if (answerFieldHas(choice, searchText))
                         return choice;
                 }
                 break;
             }
             case questionRecord::kNumeric: {
                 const auto saved = mNMAnswerGiven.constFind(n);
-                if (saved != mNMAnswerGiven.cend() && found(*saved, searchText))
+                if (saved != mNMAnswerGiven.cend() && answerFieldHas(*saved, searchText))
                     return *saved;
                 break;
             }
@@ -170,7 +166,7 @@ QString studentRecord::Contains(const QString& searchText) const
                 const int32_t chosen = SVAnswerGiven(n);
                 if (chosen != -1) {
                     const QString& choice = q.SurveyChoice(chosen);
-                    if (found(choice, searchText))
+                    if (answerFieldHas(choice, searchText))
                         return choice;
                 }
                 break;

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Words are scanned for their characters in windows of this many UTF-16 units, doubled as needed,
-// so a word far longer than a line is never scanned whole for one line.
-constexpr qsizetype kFirstWindow = 64;
-
 // Where the first characters (grapheme clusters: a letter with its accents, an emoji sequence) of
 // the word at the start of text end, as offsets into text.
 struct CharacterEnds
@@ -29,7 +25,7 @@ struct CharacterEnds
 CharacterEnds characterEnds(QStringView text, qsizetype wanted)
 {
     CharacterEnds result;
-    for (qsizetype window = kFirstWindow;; window *= 2) {
+    for (qsizetype window = TextMeasurer::kFirstWindow;; window *= 2) {
         const qsizetype end = std::min(text.size(), window);
         const qsizetype blank = text.first(end).indexOf(u' ');
         const qsizetype scanEnd = blank >= 0 ? blank : end;

@@ -4,14 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Words are looked for, and overlong ones measured by their beginning, in windows of this many
-// UTF-16 units that double each time.
-constexpr qsizetype kFirstWindow = 64;
-
-}  // namespace
-
 size_t qHash(const TextStyle& style, size_t hashStart) noexcept
 {
     return qHashMulti(hashStart, style.Font, style.Size, style.Bold, style.Italic, style.Underline);
@@ -41,7 +33,7 @@ double TextMeasurer::Width(const TextStyle& style, QStringView text)
 double TextMeasurer::WordWidthBelow(
     const TextStyle& style, QStringView text, double limit, qsizetype& wordLength)
 {
-    for (qsizetype window = kFirstWindow;; window *= 2) {
+    for (qsizetype window = TextMeasurer::kFirstWindow;; window *= 2) {
         const qsizetype end = std::min(text.size(), window);
         const qsizetype blank = text.first(end).indexOf(u' ');
         if (blank >= 0 || end == text.size()) {

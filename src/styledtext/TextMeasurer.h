@@ -29,6 +29,11 @@ class TextMeasurer
 public:
     virtual ~TextMeasurer();
 
+    // Words are looked for, and overlong ones measured by their beginning, in windows of this
+    // many UTF-16 units that double each time, so a word far longer than a line is never scanned
+    // whole for one line.
+    static constexpr qsizetype kFirstWindow = 64;
+
     virtual double TextHeight(const TextStyle& style) = 0;
     virtual double TextAscent(const TextStyle& style) = 0;
     // The advance width of a word (or part of one: it holds no blank), or of one blank.

@@ -30,4 +30,24 @@ int HexDigitValue(char c)
     return -1;
 }
 
+qsizetype StepBack(QStringView text, qsizetype at, int count)
+{
+    while (count-- > 0 && at > 0) {
+        --at;
+        if (at > 0 && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate())
+            --at;
+    }
+    return at;
+}
+
+qsizetype StepForward(QStringView text, qsizetype at, int count)
+{
+    while (count-- > 0 && at < text.size()) {
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+            ++at;
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace Characters

@@ -11,6 +11,11 @@ namespace Characters {
 // character of its own.
 std::vector<char32_t> CodePoints(QStringView text);
 
+// From a UTF-16 position, up to count characters (code points) back or forward, never splitting a
+// surrogate pair and never past either end of the text.
+qsizetype StepBack(QStringView text, qsizetype at, int count);
+qsizetype StepForward(QStringView text, qsizetype at, int count);
+
 // The value of an ASCII hexadecimal digit of either case; -1 for any other byte.
 int HexDigitValue(char c);
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::shared_ptr<resource> attachment(int32_t type, const QString& name)
+std::shared_ptr<resource> sourceAttachment(int32_t type, const QString& name)
 {
     auto r = std::make_shared<resource>();
     r->type = type;
@@ -116,18 +116,18 @@ TEST(QuizWriter, QuizLevelRecordsInTheirOrderWithTheirValues)
 TEST(QuizWriter, AttachmentsBandsAndQuestionsFollowInOrder)
 {
     Quiz quiz;
-    auto picture = attachment(resource::kPicture, QStringLiteral("map"));
+    auto picture = sourceAttachment(resource::kPicture, QStringLiteral("map"));
     picture->mySoundMovieDAT = QByteArray::fromHex("ffd8ff00");
-    auto link = attachment(resource::kWebLink, QStringLiteral("site"));
+    auto link = sourceAttachment(resource::kWebLink, QStringLiteral("site"));
     link->myWebLink = QStringLiteral("https://example.test");
-    auto sound = attachment(resource::kSoundMovie, QStringLiteral("anthem"));
+    auto sound = sourceAttachment(resource::kSoundMovie, QStringLiteral("anthem"));
     sound->mySoundMovieDAT = QByteArray("\x00\x01\r\n", 4);
-    auto text = attachment(resource::kTextFile, QStringLiteral("notes"));
+    auto text = sourceAttachment(resource::kTextFile, QStringLiteral("notes"));
     text->myTextFile = QStringLiteral("plain notes");
-    auto styledWithForm = attachment(resource::kStyledText, QStringLiteral("styled"));
+    auto styledWithForm = sourceAttachment(resource::kStyledText, QStringLiteral("styled"));
     styledWithForm->myTextFileStyled
         = std::make_shared<FormattedText>(QStringLiteral("styled notes"), FormattedText::kPlainText);
-    auto styledWithout = attachment(resource::kStyledText, QStringLiteral("bare"));
+    auto styledWithout = sourceAttachment(resource::kStyledText, QStringLiteral("bare"));
     styledWithout->myTextFile = QStringLiteral("bare notes");
     quiz.Resources = { picture, link, sound, text, styledWithForm, styledWithout };
     quiz.EvaluationEntries = { std::make_shared<EvaluationEntry>(50, QStringLiteral("Half")),
@@ -136,7 +136,7 @@ TEST(QuizWriter, AttachmentsBandsAndQuestionsFollowInOrder)
     for (const int32_t type : { 4, 3 }) {
         auto question = quiz.AddQuestion();
         question->questionType = type;
-        question->resources = { attachment(resource::kWebLink, QStringLiteral("q")) };
+        question->resources = { sourceAttachment(resource::kWebLink, QStringLiteral("q")) };
     }
 
     RecordingStream stream;
@@ -186,7 +186,7 @@ TEST(QuizWriter, EmptyListPositionsAndAttachmentsAreErrors)
 TEST(QuizWriter, ProgressGrowsByOnePerQuestionAndPerStudent)
 {
     Quiz quiz;
-    quiz.Resources = { attachment(resource::kWebLink, QStringLiteral("a")) };
+    quiz.Resources = { sourceAttachment(resource::kWebLink, QStringLiteral("a")) };
     for (int i = 0; i < 3; ++i)
         quiz.AddQuestion()->questionType = 4;
     quiz.AddStudent();
@@ -329,7 +329,7 @@ TEST(QuizWriter, SerialisedQuizIsWrittenOnceAndKeptInBothForms)
     auto question = quiz.AddQuestion();
     question->questionType = 4;
     question->question = QStringLiteral("Before");
-    question->resources = { attachment(resource::kWebLink, QStringLiteral("kept")) };
+    question->resources = { sourceAttachment(resource::kWebLink, QStringLiteral("kept")) };
 
     SmartWriteBuffer direct;
     quiz.writeQuizToStream(direct, true, nullptr);

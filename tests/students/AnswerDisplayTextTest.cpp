@@ -10,7 +10,7 @@
 
 namespace {
 
-using Shape = std::function<void(questionRecord&, studentRecord&)>;
+using AnswerShape = std::function<void(questionRecord&, studentRecord&)>;
 
 void choices(questionRecord& q, int32_t type, const QStringList& texts)
 {
@@ -39,7 +39,7 @@ const QStringList kFourChoices
 struct DisplayCase
 {
     const char* name;
-    Shape shape;
+    AnswerShape shape;
     bool summary;
     QString expected;
 };
@@ -190,7 +190,7 @@ TEST(AnswerDisplayText, MultipleSelectAnswerIsStoredSorted)
 
 TEST(AnswerDisplayText, NumbersFromAPeerOutsideTheListsAreErrors)
 {
-    const Shape shapes[] = {
+    const AnswerShape shapes[] = {
         [](questionRecord& q, studentRecord& s) {
             choices(q, 1, kFourChoices);
             s.SetMCAnswerGiven(1, 27);
@@ -213,7 +213,7 @@ TEST(AnswerDisplayText, NumbersFromAPeerOutsideTheListsAreErrors)
             s.SetSVAnswerGiven(1, -2);
         },
     };
-    for (const Shape& shape : shapes) {
+    for (const AnswerShape& shape : shapes) {
         Quiz quiz;
         auto q = quiz.AddQuestion();
         auto s = quiz.AddStudent();

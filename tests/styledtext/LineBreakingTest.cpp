@@ -14,7 +14,7 @@
 
 namespace {
 
-using Lines = std::vector<std::vector<QString>>;
+using LineTexts = std::vector<std::vector<QString>>;
 
 struct RunSpec
 {
@@ -34,9 +34,9 @@ FormattedText makeText(std::initializer_list<RunSpec> runs)
 }
 
 // Lays a copy out line by line through PrepareLine, as the module's callers do.
-Lines layOut(const FormattedText& text, int32_t width, FakeTextMeasurer& measurer)
+LineTexts layOut(const FormattedText& text, int32_t width, FakeTextMeasurer& measurer)
 {
-    Lines lines;
+    LineTexts lines;
     const auto copy = text.MakeCopy();
     while (!copy->StyleRuns.isEmpty() && lines.size() < 1000) {
         std::vector<QString> sections;
@@ -47,9 +47,9 @@ Lines layOut(const FormattedText& text, int32_t width, FakeTextMeasurer& measure
     return lines;
 }
 
-Lines lines(std::initializer_list<std::initializer_list<const char*>> list)
+LineTexts lines(std::initializer_list<std::initializer_list<const char*>> list)
 {
-    Lines result;
+    LineTexts result;
     for (const auto& line : list) {
         std::vector<QString> sections;
         for (const char* s : line)
@@ -66,7 +66,7 @@ TEST(LineBreaking, Rules)
         const char* what;
         FormattedText text;
         int32_t width;
-        Lines expected;
+        LineTexts expected;
     } cases[] = {
         {"fits strictly", makeText({{"abc"}}), 31, lines({{"abc"}})},
         {"exactly as wide does not fit", makeText({{"abc"}}), 30, lines({{"ab"}, {"c"}})},
@@ -93,7 +93,7 @@ TEST(LineBreaking, Rules)
         {"negative width", makeText({{"a b"}}), -50, lines({{"a"}, {"b"}})},
         {"empty run", makeText({{""}}), 100, lines({{""}})},
         {"empty run at width 0", makeText({{""}}), 0, lines({{""}})},
-        {"no runs", FormattedText(), 100, Lines()},
+        {"no runs", FormattedText(), 100, LineTexts()},
         {"larger size", makeText({{"ab", 24}, {"cd"}}), 61, lines({{"ab", "cd"}})},
         {"larger size leaves less room", makeText({{"ab", 24}, {"cd"}}), 60, lines({{"ab", ""}, {"cd"}})},
         {"larger size wraps", makeText({{"ab cd", 24}}), 60, lines({{"ab "}, {"cd"}})},
@@ -124,7 +124,7 @@ TEST(LineBreaking, LongWordsLoseAndRepeatNoCharacter)
     for (int32_t width : {-1, 0, 1, 10, 11, 25, 99, 100, 101, 333, 549, 550}) {
         FakeTextMeasurer measurer;
         FormattedText text(word, FormattedText::kPlainText);
-        const Lines result = layOut(text, width, measurer);
+        const LineTexts result = layOut(text, width, measurer);
         QString joined;
         for (const auto& line : result) {
             ASSERT_EQ(line.size(), 1u);
@@ -272,7 +272,7 @@ TEST(LineBreaking, BreakerAndPrepareLineAgree)
     for (int32_t width : {0, 30, 77, 120, 333, 1000}) {
         FakeTextMeasurer measurer;
         const FormattedText formatted(text, FormattedText::kPlainText);
-        Lines fromBreaker;
+        LineTexts fromBreaker;
         LineBreaker breaker(formatted, measurer);
         while (!breaker.AtEnd()) {
             std::vector<QString> sections;
