@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kRunElement = QStringLiteral("SectionText");
+const QString kSectionElement = QStringLiteral("SectionText");
 
 // What a "SectionText" element's attributes say, as views of their values. A missing attribute
 // reads as the empty value; the exact text counts only when the attribute is there.
@@ -324,7 +324,7 @@ StyledTextXmlReader::Runs StyledTextXmlReader::Read(const QString& xml)
             else if (insideRunElement && state == FirstChild::CollectingCharacters)
                 finishRun(value);
             ++depth;
-            if (depth == 2 && reader.name().compare(kRunElement, Qt::CaseInsensitive) == 0) {
+            if (depth == 2 && reader.name().compare(kSectionElement, Qt::CaseInsensitive) == 0) {
                 SectionAttributes attributes;
                 for (const QXmlStreamAttribute& attribute : reader.attributes())
                     noteAttribute(attributes, attribute.qualifiedName(), attribute.value());
