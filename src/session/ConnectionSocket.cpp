@@ -121,6 +121,12 @@ void ConnectionSocket::Connect()
 
 void ConnectionSocket::Event_Connected()
 {
+    // Only a session that is connecting takes a connection: one that completes after the session
+    // has ended (an upload failed while it was connecting again) is dropped unused.
+    if (Status != 0) {
+        abort();
+        return;
+    }
     Status = 1;
     WriteLine(QStringLiteral("PLDR:") + QString::number(kProtocolVersion));
 }

@@ -65,8 +65,13 @@ void ResultsWriter::Run()
         connect(&socket, &QAbstractSocket::errorOccurred, this, &ResultsWriter::Poll);
         connect(&socket, &QAbstractSocket::disconnected, this, &ResultsWriter::Poll);
         mySending = true;
-        socket.WriteLine(header);
-        socket.write(block);
+        // A socket that is not connected (the session is connecting again) would keep the bytes
+        // and send them ahead of the greeting of the next connection: nothing is queued then,
+        // and the upload ends as one whose bytes did not leave.
+        if (socket.state() == QAbstractSocket::ConnectedState) {
+            socket.WriteLine(header);
+            socket.write(block);
+        }
         myPollTimer.start();
         Poll();
     } catch (const RuntimeException& e) {
