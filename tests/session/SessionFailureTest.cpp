@@ -220,6 +220,41 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
     }
 }
 
+// A drop while the session signs in again is reported by the status it meets, as on the first
+// connection: the quiz is not being taken yet.
+TEST_F(ReconnectionTest, DropWhileSigningInAgain)
+{
+    const struct {
+        const char* closeAfter;
+        int statusAtDrop;
+    } cases[] = {{"RECO", 1}, {"STNE", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeAfter);
+        TestPeers::TeacherServer teacher;
+        TestPeers::ScriptedWindows w;
+        w.QuizChoices = {QStringLiteral("Q1")};
+        w.Names = {{QStringLiteral("Ann"), QString()}};
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
+        TestPeers::RunPendingEvents();
+        teacher.CloseAfterCode = QString::fromLatin1(c.closeAfter);
+        if (c.statusAtDrop == 2) {
+            // The identity is taken but never confirmed.
+            teacher.OnLine = [](TestPeers::TeacherConnection&, const QString& code, const QString&) {
+                return code == QLatin1String("STNE");
+            };
+        }
+        teacher.Connections().at(0)->Abort();
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(teacher.Connections().size(), 2);
+        EXPECT_EQ(w.Messages(), QStringList{ErrorConnected(kClosedCode)});
+        EXPECT_FALSE(w.TestWindows.at(0).open);
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 2), (QStringList{"ShowStartWindow", "CloseAllButStartWindow"}));
+    }
+}
+
 TEST_F(ReconnectionTest, ReconnectionThatCannotConnect)
 {
     session->Port = UnusedPort();
