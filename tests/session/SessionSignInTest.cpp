@@ -2,6 +2,9 @@
 
 #include "streams/Encryption.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 namespace {
 
 using TestPeers::ScriptedWindows;
@@ -244,6 +247,39 @@ TEST_F(SessionTest, RefusalsAskAgain)
         }
         EXPECT_EQ(identities, (QStringList{"Ann;wrong", "Ann;right"}));
     }
+}
+
+// A translation of the "name taken" title that names the student, as some languages do.
+class AlreadyTookTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (QLatin1String(context) == QLatin1String("ConnectionSocket")
+            && QLatin1String(sourceText) == QLatin1String("kConnectionSocket_AlreadyTook"))
+            return QStringLiteral("%x has already taken the assessment.");
+        return QString();
+    }
+};
+
+TEST_F(SessionTest, NameTakenTitleNamesTheStudentAsTheServerKnowsIt)
+{
+    AlreadyTookTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    server.OnLine = [](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+        if (code != QLatin1String("STNE"))
+            return false;
+        connection.SendRaw("STNA:Ann B. Lee\r\nALRE\r\n");
+        return true;
+    };
+    windows.Names = {{QStringLiteral("Ann"), QString()}};  // the second window is cancelled
+    Start();
+    const bool ended = WaitForStatus(-2);
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(windows.Messages(),
+              QStringList{"Ann B. Lee has already taken the assessment. | Try again with a different name."});
 }
 
 TEST_F(SessionTest, CancelWhenAskedAgainSendsStop)
