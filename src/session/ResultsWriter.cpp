@@ -71,6 +71,9 @@ void ResultsWriter::Run()
         if (socket.state() == QAbstractSocket::ConnectedState) {
             socket.WriteLine(header);
             socket.write(block);
+            // Bytes still queued from before (the "STOP:" line) are reported as written too:
+            // counting the whole queue keeps the upload from being called sent before its end.
+            myBytesLeft = socket.bytesToWrite();
         }
         myPollTimer.start();
         Poll();
