@@ -8,7 +8,8 @@
 namespace General {
 
 // The local date and time that many seconds after the origin; the fraction is dropped toward
-// zero, and counts beyond about 300,000 years either way are held at that limit.
+// zero, and counts beyond about 300,000 years either way are held at that limit. A time the
+// local zone skips (clocks going forward) gives the first later time it has.
 QDateTime DateFromTotalSeconds(double totalSeconds);
 // The whole seconds of a date since the origin, on the local wall clock; 0 for an invalid date.
 double TotalSecondsOfDate(const QDateTime& date);
