@@ -193,6 +193,54 @@ TEST(BinaryStream, EveryShapeRoundTrips)
     EXPECT_TRUE(bs.eof());
 }
 
+// A file from another program may hold text in the long strings after the fourth; the reader
+// appends each, in order, to the fourth string for the codes that keep it and to the third for
+// every other code. Boolean bytes other than 0 and 1 read as true.
+TEST(BinaryStream, ReadsWhatOtherWritersPutInTheTrailingStringsAndBooleanBytes)
+{
+    auto longString = [](const QByteArray& text) { return doubleBytes(static_cast<double>(text.size())) + text; };
+    QByteArray trailing;
+    for (int item = 7; item <= 24; ++item)  // the eighteen long strings after the fourth text
+        trailing += longString(item == 7 ? "e" : item == 24 ? "z" : "");
+    const struct {
+        int32_t code;
+        bool encrypted;  // the cipher flag of the stream; codes 163 to 167 are plain under it
+        QByteArray third;
+        QByteArray fourth;
+    } cases[] = {
+        {203, false, "c", "dez"}, {174, false, "c", "dez"}, {167, false, "c", "dez"}, {63, false, "c", "dez"},
+        {100, false, "cdez", ""}, {163, false, "cdez", ""},  {64, false, "cdez", ""},  {165, true, "cdez", ""},
+        {167, true, "c", "dez"},
+    };
+    for (const auto& c : cases) {
+        QByteArray code(4, '\0');
+        code[2] = static_cast<char>(c.code >> 8);
+        code[3] = static_cast<char>(c.code);
+        const QByteArray data = code + hex("03" "0161" "0162") + longString("c") + longString("d") + trailing;
+        ASSERT_EQ(data.size(), 4 + 1 + 2 + 2 + 20 * 8 + 4);  // two short and twenty long strings
+        SmartBS bs;
+        bs.setBS(memoryStream(data));
+        bs.isEncrypted(c.encrypted);
+        const BSpacket p = bs.readPacket();
+        EXPECT_EQ(p.bString, QByteArray("a")) << c.code;
+        EXPECT_EQ(p.bString2, QByteArray("b")) << c.code;
+        EXPECT_EQ(p.bString3, c.third) << c.code;
+        EXPECT_EQ(p.bString4, c.fourth) << c.code;
+        EXPECT_TRUE(bs.eof()) << c.code;
+        EXPECT_FALSE(bs.readPastEnd()) << c.code;
+    }
+
+    const struct {
+        const char* byte;
+        bool value;
+    } booleans[] = {{"00", false}, {"01", true}, {"02", true}, {"80", true}, {"ff", true}};
+    for (const auto& b : booleans) {
+        SmartBS bs;
+        bs.setBS(memoryStream(hex("00000009" "00") + hex(b.byte)));
+        EXPECT_EQ(bs.readPacket().bBoolean, b.value) << b.byte;
+    }
+}
+
 TEST(BinaryStream, CipherSkipsTheCodesOfAttachmentData)
 {
     const QByteArray secret("secret");

@@ -206,6 +206,26 @@ TEST(LineForm, ReadingAtTheEndGivesEmptyLinesAndAZeroRecord)
     }
 }
 
+TEST(LineForm, NewDataReplacesTheOldAndIsReadFromTheStart)
+{
+    const QByteArray second("2\r\n2\r\nsecond\r\n");
+    const std::function<void(SmartReadBuffer&)> setters[] = {
+        [&](SmartReadBuffer& reader) { reader.SetBinaryData(second); },
+        [&](SmartReadBuffer& reader) { reader.SetBinaryData(GZip::Compress(second, 1), second.size()); },
+    };
+    for (const auto& set : setters) {
+        SmartReadBuffer reader;
+        reader.SetBinaryData("1\r\n2\r\nfirst\r\n1\r\n0\r\n1\r\n");
+        expectSameRecord(reader.readPacket(), Str(1, "first"), 0);
+        ASSERT_FALSE(reader.eof());
+        set(reader);
+        EXPECT_EQ(reader.getPosition(), 0);
+        EXPECT_EQ(reader.getLength(), second.size());
+        expectSameRecord(reader.readPacket(), Str(2, "second"), 1);
+        EXPECT_TRUE(reader.eof());
+    }
+}
+
 TEST(LineForm, NumbersAndBooleansAreReadLikeThePeersWriteThem)
 {
     const struct {
