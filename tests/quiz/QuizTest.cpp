@@ -254,3 +254,30 @@ TEST(Quiz, ResourceSizeAddsQuizAndQuestionAttachments)
     attach(quiz.AddQuestion()->resources, resource::kSoundMovie, 3 * 1024);
     EXPECT_EQ(quiz.ResourceSize(), 123);
 }
+
+TEST(Quiz, ResourceSizeDropsTheFractionOfAKilobyte)
+{
+    struct Case
+    {
+        QList<qsizetype> movieBytes; // one sound or movie attachment per entry, on the quiz
+        int32_t kilobytes;
+    };
+    const Case cases[] = {
+        { {}, 0 },
+        { { 1023 }, 0 },
+        { { 1024 }, 1 },
+        { { 1500, 700 }, 2 },
+        { { 2048 }, 2 },
+        { { 1023, 1023, 1023 }, 2 },
+    };
+    for (const Case& c : cases) {
+        Quiz quiz;
+        for (const qsizetype bytes : c.movieBytes) {
+            auto attachment = std::make_shared<resource>();
+            attachment->type = resource::kSoundMovie;
+            attachment->mySoundMovieDAT = QByteArray(bytes, 'm');
+            quiz.Resources.append(attachment);
+        }
+        EXPECT_EQ(quiz.ResourceSize(), c.kilobytes) << c.movieBytes.size() << " attachments";
+    }
+}
