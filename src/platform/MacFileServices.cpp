@@ -322,6 +322,15 @@ OSErr ExchangeContents(const QString& a, const QString& b)
 {
     if (MacFileServices::VolumeReferenceOf(a) != MacFileServices::VolumeReferenceOf(b))
         return MacFileServices::diffVolErr;
+    // The rename would trade a folder's entry too, and a save over a folder's name would then put
+    // the folder under the temporary name that is deleted next.
+    for (const QString& path : { a, b }) {
+        struct stat meta = {};
+        if (!Lstat(path, &meta))
+            return FromErrno(errno);
+        if (S_ISDIR(meta.st_mode))
+            return MacFileServices::notAFileErr;
+    }
     FSCatalogInfo infoA;
     FSCatalogInfo infoB;
     OSErr err = FillCatalogInfo(a, kNameBoundInfo, &infoA);

@@ -32,7 +32,8 @@ struct MacFileCall
 //   for folders, both handed out here on first use;
 // - FSExchangeObjects and FSpExchangeFiles trade the two files' contents with
 //   renameat2(RENAME_EXCHANGE); as on the Mac, each name keeps its own permissions, owner and
-//   access date (the content-modification date moves with the contents);
+//   access date (the content-modification date moves with the contents), and a folder is refused
+//   (the Mac exchanges files only);
 // - the catalog calls read and write the Linux metadata: permissions, owner, dates, folder flag.
 //   Linux has no creation date to set, no backup date and no Finder information: these read as
 //   the creation time (or zero) and zeros, and writing them is accepted and has no effect;
@@ -58,6 +59,7 @@ public:
     static constexpr OSErr permErr = -54; // permission denied
     static constexpr OSErr dirNFErr = -120; // folder not found
     static constexpr OSErr wrgVolTypErr = -123; // the volume does not offer the operation
+    static constexpr OSErr notAFileErr = -1302; // a folder where a file is expected
     static constexpr OSErr diffVolErr = -1303; // the files are on different volumes
 
     // Linked services (always found).

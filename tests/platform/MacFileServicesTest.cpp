@@ -78,6 +78,8 @@ TEST_F(MacFileServicesTest, ExchangeServicesRefuseWithoutChangingAnything)
 {
     WriteFile(Path("other/c"), "contents of c", 0644);
     MacFileServices::SimulateSeparateVolume(Path("other"));
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    WriteFile(Path("folder/d"), "contents of d", 0644);
     const FSRef nothing;
     const struct
     {
@@ -91,9 +93,15 @@ TEST_F(MacFileServicesTest, ExchangeServicesRefuseWithoutChangingAnything)
             MacFileServices::paramErr },
         { "missing file", MacFileServices::FSpExchangeFiles(FSSpec(Item("a")), FSSpec(Item("missing"))),
             MacFileServices::fnfErr },
+        // Only files trade contents; a folder keeps its name.
+        { "a folder second", MacFileServices::FSExchangeObjects(FSRef(Item("a")), FSRef(Item("folder"))),
+            MacFileServices::notAFileErr },
+        { "a folder first", MacFileServices::FSpExchangeFiles(FSSpec(Item("folder")), FSSpec(Item("b"))),
+            MacFileServices::notAFileErr },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.result, c.expected) << c.name;
+    EXPECT_EQ(ReadFile(Path("folder/d")), "contents of d");
     EXPECT_EQ(ReadFile(Path("a")), "contents of a");
     EXPECT_EQ(ReadFile(Path("b")), "contents of b");
     EXPECT_EQ(ReadFile(Path("other/c")), "contents of c");

@@ -344,6 +344,27 @@ TEST_F(QuizSaveTest, ASaveThatCannotStartChangesNothing)
     }
 }
 
+TEST_F(QuizSaveTest, AFolderUnderTheTargetNameIsNeverReplaced)
+{
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.operation);
+        Quiz quiz;
+        Fresh(quiz, kind);
+        const QString target = Path(QString::fromUtf8(kind.fileName));
+        QDir().mkpath(target);
+        WriteFile(target + "/inside", kPrevious);
+        MacFileServices::OverrideVolumeCapabilities(MacFileServices::VolumeCapabilities { true, true });
+
+        EXPECT_EQ(Outcome([&] { RunSave(quiz, kind); }), "MacOSException FSExchangeObjects -1302");
+
+        // The folder keeps its name and what it holds; the new document waits in its own file.
+        EXPECT_EQ(ReadFile(target + "/inside"), kPrevious);
+        const QStringList temps = TempFiles();
+        ASSERT_EQ(temps.size(), 1);
+        ExpectSample(Path(temps[0]), kind.results);
+    }
+}
+
 TEST_F(QuizSaveTest, AWriterFailureLeavesThePreviousFileAndNoHalfWrittenOne)
 {
     for (const Kind& kind : kKinds) {
