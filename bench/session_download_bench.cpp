@@ -11,12 +11,24 @@
 
 #include <QCoreApplication>
 
+#include <malloc.h>
 #include <map>
+#include <memory>
 
 namespace {
 
 void EnsureApplication()
 {
+    // Large blocks would otherwise be mapped fresh from the system for every download and handed
+    // back after it, so each 100 MB run would pay for first touching every page again (very
+    // costly on virtual machines) while the smaller runs reuse memory. Keeping freed memory for
+    // reuse makes every size measure the download itself.
+    static const bool memoryKept = [] {
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        return true;
+    }();
+    (void)memoryKept;
 
     static int argc = 1;
     static char name[] = "session_download_bench";
@@ -48,30 +60,52 @@ const QByteArray& Announcement(int megabytes)
     return found->second;
 }
 
+// A teacher's server offering the quiz and a session ready to fetch it; the session is aborted
+// and everything freed when it goes.
+struct DownloadRun
+{
+    explicit DownloadRun(const QByteArray& announcement)
+        : session(windows)
+    {
+        server.QuizOverride = announcement;
+        windows.QuizChoices = {QStringLiteral("Q1")};
+        windows.Names = {{QStringLiteral("Ann"), QString()}};
+        session.Address = QStringLiteral("127.0.0.1");
+        session.Port = server.Port();
+    }
+    ~DownloadRun() { session.abort(); }
+
+    // Connects and waits for the open test; true when the quiz opened.
+    bool Download()
+    {
+        session.Connect();
+        TestPeers::WaitFor([&] { return session.Status == 4 || session.Status < 0; }, 600000);
+        return session.Status == 4;
+    }
+
+    TestPeers::TeacherServer server;
+    TestPeers::ScriptedWindows windows;
+    ConnectionSocket session;
+};
+
 void BM_DownloadQuiz(benchmark::State& state)
 {
     EnsureApplication();
     const int megabytes = static_cast<int>(state.range(0));
     const QByteArray& announcement = Announcement(megabytes);
-    bool opened = true;
+    // One download first, untimed: the largest size runs only once or twice, and its first run
+    // would otherwise also pay for the process growing to hold it.
+    bool opened = DownloadRun(announcement).Download();
     for (auto _ : state) {
         state.PauseTiming();
-        TestPeers::TeacherServer server;
-        server.QuizOverride = announcement;
-        TestPeers::ScriptedWindows windows;
-        windows.QuizChoices = {QStringLiteral("Q1")};
-        windows.Names = {{QStringLiteral("Ann"), QString()}};
-        ConnectionSocket session(windows);
-        session.Address = QStringLiteral("127.0.0.1");
-        session.Port = server.Port();
+        auto run = std::make_unique<DownloadRun>(announcement);
         state.ResumeTiming();
 
-        session.Connect();
-        TestPeers::WaitFor([&] { return session.Status == 4 || session.Status < 0; }, 600000);
-        opened = opened && session.Status == 4;
+        opened = run->Download() && opened;
 
+        // Taking the quiz apart is not part of the download.
         state.PauseTiming();
-        session.abort();
+        run.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * qint64(megabytes) * 1024 * 1024);
