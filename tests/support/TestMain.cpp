@@ -14,6 +14,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test program run on its own, outside the test script, still keeps discovery requests on
+    // this machine: the default request address is the network's broadcast address.
+    if (qEnvironmentVariableIsEmpty("PELLIDOR_DISCOVERY_ADDRESS"))
+        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
