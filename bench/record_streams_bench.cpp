@@ -9,19 +9,17 @@
 
 #include <QBuffer>
 #include <QList>
-
 #include <benchmark/benchmark.h>
-#include <zlib.h>
-
 #include <memory>
 #include <random>
+#include <zlib.h>
 
 namespace {
 
 constexpr qsizetype kTargetBytes = 8 * 1024 * 1024;
 
-BSpacket fourStrings(int32_t code, const QByteArray& s1, const QByteArray& s2, const QByteArray& s3,
-                     const QByteArray& s4)
+BSpacket fourStrings(
+    int32_t code, const QByteArray& s1, const QByteArray& s2, const QByteArray& s3, const QByteArray& s4)
 {
     BSpacket p(code, BSpacket::kFourStrings);
     p.bString = s1;
@@ -34,8 +32,8 @@ BSpacket fourStrings(int32_t code, const QByteArray& s1, const QByteArray& s2, c
 QList<BSpacket> textHeavyQuiz()
 {
     std::mt19937 random(1);
-    const QByteArray words[] = {"photosynthesis", "the", "¿Qué", "Käse", "molecule", "of", "river",
-                                "equation", "and", "<13CHR>", "answer", "is", "which", "Prüfung"};
+    const QByteArray words[] = { "photosynthesis", "the", "¿Qué", "Käse", "molecule", "of", "river",
+        "equation", "and", "<13CHR>", "answer", "is", "which", "Prüfung" };
     auto sentence = [&](int count) {
         QByteArray text;
         for (int i = 0; i < count; ++i) {
@@ -47,8 +45,9 @@ QList<BSpacket> textHeavyQuiz()
     QList<BSpacket> records;
     qsizetype bytes = 0;
     for (int question = 1; bytes < kTargetBytes; ++question) {
-        const QByteArray xml = "<StyledText><Section Font=\"Helvetica\" Size=\"12\" Color=\"&h000000\" Bold=\"0\">"
-                               "<SectionText><![CDATA["
+        const QByteArray xml
+            = "<StyledText><Section Font=\"Helvetica\" Size=\"12\" Color=\"&h000000\" Bold=\"0\">"
+              "<SectionText><![CDATA["
             + sentence(60) + "]]></SectionText></Section></StyledText>";
         records.append(fourStrings(200, QByteArray::number(question), "1", xml, sentence(20)));
         for (int choice = 0; choice < 4; ++choice) {
@@ -77,7 +76,8 @@ QList<BSpacket> mediaHeavyQuiz()
         QByteArray data(512 * 1024, Qt::Uninitialized);
         for (char& c : data)
             c = static_cast<char>(random());
-        records.append(fourStrings(163, "picture" + QByteArray::number(attachment) + ".jpg", "JPEG", data, ""));
+        records.append(
+            fourStrings(163, "picture" + QByteArray::number(attachment) + ".jpg", "JPEG", data, ""));
         BSpacket name(164, BSpacket::kString);
         name.bString = "Figure " + QByteArray::number(attachment);
         records.append(name);
@@ -139,8 +139,8 @@ void ZlibInflate(benchmark::State& state)
     QByteArray out(data.size(), Qt::Uninitialized);
     for (auto _ : state) {
         uLongf length = static_cast<uLongf>(out.size());
-        uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(block.constData()),
-                   static_cast<uLong>(block.size()));
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+            reinterpret_cast<const Bytef*>(block.constData()), static_cast<uLong>(block.size()));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * data.size());
@@ -218,7 +218,7 @@ void ReadBinaryForm(benchmark::State& state)
     label(state);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(WriteLineForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CompressLevel1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -7,10 +7,8 @@
 #include "peers/WaitFor.h"
 #include "session/ConnectionSocket.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
-
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -32,7 +30,7 @@ void EnsureApplication()
 
     static int argc = 1;
     static char name[] = "session_download_bench";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
 }
@@ -53,8 +51,9 @@ const QByteArray& Announcement(int megabytes)
         const QByteArray raw = TestPeers::GeneratedQuizRecords(qint64(megabytes) * 1024 * 1024);
         const QByteArray block = TestPeers::Compress(raw);
         rawSizes[megabytes] = raw.size();
-        found = made.emplace(megabytes, "QSTR:" + QByteArray::number(block.size()) + ","
-                                            + QByteArray::number(raw.size()) + "\r\n" + block)
+        found = made.emplace(megabytes,
+                        "QSTR:" + QByteArray::number(block.size()) + "," + QByteArray::number(raw.size())
+                            + "\r\n" + block)
                     .first;
     }
     return found->second;
@@ -68,8 +67,8 @@ struct DownloadRun
         : session(windows)
     {
         server.QuizOverride = announcement;
-        windows.QuizChoices = {QStringLiteral("Q1")};
-        windows.Names = {{QStringLiteral("Ann"), QString()}};
+        windows.QuizChoices = { QStringLiteral("Q1") };
+        windows.Names = { { QStringLiteral("Ann"), QString() } };
         session.Address = QStringLiteral("127.0.0.1");
         session.Port = server.Port();
     }
@@ -118,4 +117,4 @@ void BM_DownloadQuiz(benchmark::State& state)
 
 BENCHMARK(BM_DownloadQuiz)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace

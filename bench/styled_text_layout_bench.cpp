@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QStringList>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -80,7 +79,7 @@ void BM_LayoutOneLongWord(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutOneLongWord)->RangeMultiplier(2)->Range(12500, 100000)->Complexity();
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

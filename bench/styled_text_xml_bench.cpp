@@ -9,10 +9,13 @@
 namespace {
 
 const QString kStyled = QStringLiteral(
-    "<?xml version=\"1.0\"?><StyledQuestion><SectionText Font=\"Times\" Size=\"13\" Color=\"000000\" Bold=\"true\" "
+    "<?xml version=\"1.0\"?><StyledQuestion><SectionText Font=\"Times\" Size=\"13\" Color=\"000000\" "
+    "Bold=\"true\" "
     "Italic=\"false\" Underline=\"false\" Superscript=\"false\" Subscript=\"false\"><![CDATA[Question number "
-    "]]></SectionText><SectionText Font=\"Times\" Size=\"13\" Color=\"CC0000\" Bold=\"false\" Italic=\"false\" "
-    "Underline=\"false\" Superscript=\"false\" Subscript=\"false\"><![CDATA[in colour, with a line\r\nbreak]]>"
+    "]]></SectionText><SectionText Font=\"Times\" Size=\"13\" Color=\"CC0000\" Bold=\"false\" "
+    "Italic=\"false\" "
+    "Underline=\"false\" Superscript=\"false\" Subscript=\"false\"><![CDATA[in colour, with a "
+    "line\r\nbreak]]>"
     "</SectionText></StyledQuestion>\n");
 
 void BM_ReadFull(benchmark::State& state)
@@ -37,7 +40,7 @@ void BM_LoadFromXML(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kStyled.size() * 2);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ReadFull);
 BENCHMARK(BM_ReadCanonical);

@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QList>
-
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -49,7 +48,7 @@ bool readFile(SmartBS& bs, QByteArray& marker, QList<BSpacket>& records)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const BSpacket& p : records)
             writer.writePacket(p);
     } catch (const RuntimeException&) {
-        return 0;  // a deciphered string whose enciphered form no longer fits a short string
+        return 0; // a deciphered string whose enciphered form no longer fits a short string
     }
     writer.setPosition(0);
     QByteArray markerAgain;

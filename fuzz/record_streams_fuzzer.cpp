@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QtEndian>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -64,7 +63,7 @@ void readAsLines(const QByteArray& data)
     bool lossless = true;
     for (const BSpacket& p : first) {
         writer.writePacket(p);
-        for (const QByteArray* s : {&p.bString, &p.bString2, &p.bString3, &p.bString4})
+        for (const QByteArray* s : { &p.bString, &p.bString2, &p.bString3, &p.bString4 })
             lossless = lossless && !holdsUnprotectedText(*s);
     }
     SmartReadBuffer again;
@@ -103,7 +102,7 @@ void uncompressBlock(const QByteArray& data)
         check(GZip::Uncompress(packed, block.size()) == block);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

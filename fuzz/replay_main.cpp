@@ -2,7 +2,6 @@
 // file runs as an ordinary test (and under the sanitizers in the sanitizer build).
 #include <QCoreApplication>
 #include <QFile>
-
 #include <cstdint>
 #include <cstdio>
 
@@ -18,8 +17,8 @@ int main(int argc, char** argv)
             return 2;
         }
         const QByteArray input = file.readAll();
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()),
-                               static_cast<size_t>(input.size()));
+        LLVMFuzzerTestOneInput(
+            reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
         std::printf("replayed %s (%lld bytes)\n", argv[i], static_cast<long long>(input.size()));
     }
     return 0;

@@ -5,7 +5,6 @@
 #include "styledtext/StyledTextXmlReader.h"
 
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,9 +19,10 @@ void check(bool condition)
 
 bool sameRun(const FormattedTextRun& a, const FormattedTextRun& b)
 {
-    return a.Text == b.Text && a.TextFont == b.TextFont && a.TextSize == b.TextSize && a.TextColor == b.TextColor
-           && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline && a.Superscript == b.Superscript
-           && a.Subscript == b.Subscript && a.StrikeThrough == b.StrikeThrough;
+    return a.Text == b.Text && a.TextFont == b.TextFont && a.TextSize == b.TextSize
+        && a.TextColor == b.TextColor && a.Bold == b.Bold && a.Italic == b.Italic
+        && a.Underline == b.Underline && a.Superscript == b.Superscript && a.Subscript == b.Subscript
+        && a.StrikeThrough == b.StrikeThrough;
 }
 
 void readBoth(const QString& xml)
@@ -36,7 +36,7 @@ void readBoth(const QString& xml)
         check(sameRun(*canonical->at(i), *full.at(i)));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -17,6 +17,9 @@ for dir in build build-asan; do
     [ -d "$dir" ] && find "$dir" -path "*_autogen/timestamp" -delete
 done
 
+echo "== Formatting"
+scripts/check-format.sh
+
 echo "== Normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build -j "$jobs"

@@ -2,10 +2,13 @@
 
 #include "platform/FileTypeRegistry.h"
 
-FileType::FileType(const QString& name, const QString& extensions, const QString& macType, const QString& macCreator)
-    : Name(name), Extensions(extensions), MacType(macType), MacCreator(macCreator)
-{
-}
+FileType::FileType(
+    const QString& name, const QString& extensions, const QString& macType, const QString& macCreator)
+    : Name(name)
+    , Extensions(extensions)
+    , MacType(macType)
+    , MacCreator(macCreator)
+{ }
 
 void FileType::Register()
 {

@@ -7,12 +7,13 @@
 class FileType
 {
 public:
-    FileType(const QString& name, const QString& extensions, const QString& macType, const QString& macCreator);
+    FileType(
+        const QString& name, const QString& extensions, const QString& macType, const QString& macCreator);
 
     QString Name;
-    QString Extensions;  // several separated by ";", empty for none
-    QString MacType;     // four characters
-    QString MacCreator;  // four characters
+    QString Extensions; // several separated by ";", empty for none
+    QString MacType; // four characters
+    QString MacCreator; // four characters
 
     // Hands the record to the registry, at most once per record.
     void Register();

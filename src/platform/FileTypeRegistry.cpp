@@ -8,12 +8,12 @@ QList<Record>& records()
     static QList<Record> registered;
     return registered;
 }
-}  // namespace
+} // namespace
 
-void RuntimeRegisterFileType(const QString& name, const QString& creator, const QString& type,
-                             const QString& extensions)
+void RuntimeRegisterFileType(
+    const QString& name, const QString& creator, const QString& type, const QString& extensions)
 {
-    records().append(Record{name, creator, type, extensions});
+    records().append(Record { name, creator, type, extensions });
 }
 
 QList<Record> Registered()
@@ -31,4 +31,4 @@ std::optional<Record> Find(const QString& name)
     return std::nullopt;
 }
 
-}  // namespace FileTypeRegistry
+} // namespace FileTypeRegistry

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // Stand-in for the framework's file-type registry. It keeps what was registered, in order, so
@@ -10,15 +9,16 @@
 // registration. Written only during start-up.
 namespace FileTypeRegistry {
 
-struct Record {
+struct Record
+{
     QString name;
     QString creator;
     QString type;
-    QString extensions;  // several separated by ";"
+    QString extensions; // several separated by ";"
 };
 
-void RuntimeRegisterFileType(const QString& name, const QString& creator, const QString& type,
-                             const QString& extensions);
+void RuntimeRegisterFileType(
+    const QString& name, const QString& creator, const QString& type, const QString& extensions);
 
 // Every registration so far, in order.
 QList<Record> Registered();
@@ -26,4 +26,4 @@ QList<Record> Registered();
 // The latest registration under that name.
 std::optional<Record> Find(const QString& name);
 
-}  // namespace FileTypeRegistry
+} // namespace FileTypeRegistry

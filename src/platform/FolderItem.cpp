@@ -253,7 +253,8 @@ std::shared_ptr<QFile> FolderItem::OpenAsBinaryFile(bool readWrite)
     } else if (IsNil()) {
         myLastErrorCode = EINVAL;
     } else {
-        const int fd = ::open(QFile::encodeName(myPath).constData(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        const int fd
+            = ::open(QFile::encodeName(myPath).constData(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
         struct stat meta = {};
         if (fd < 0) {
             myLastErrorCode = errno;
@@ -279,8 +280,8 @@ std::shared_ptr<QFile> FolderItem::CreateAsBinaryFile(const FileType& type, unsi
     } else if (IsNil()) {
         myLastErrorCode = EINVAL;
     } else {
-        const int fd = ::open(QFile::encodeName(myPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-            static_cast<mode_t>(mode & 07777));
+        const int fd = ::open(QFile::encodeName(myPath).constData(),
+            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
         if (fd < 0) {
             myLastErrorCode = errno;
         } else {

@@ -246,8 +246,8 @@ struct timespec GetDate(const FSCatalogInfo& info, int position)
 OSErr FillCatalogInfo(const QString& path, quint32 whichInfo, FSCatalogInfo* info)
 {
     struct statx meta = {};
-    if (::statx(
-            AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &meta)
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+            STATX_BASIC_STATS | STATX_BTIME, &meta)
         != 0)
         return FromErrno(errno);
     const bool isFolder = S_ISDIR(meta.stx_mode);
@@ -338,7 +338,9 @@ OSErr ExchangeContents(const QString& a, const QString& b)
         err = FillCatalogInfo(b, kNameBoundInfo, &infoB);
     if (err != MacFileServices::noErr)
         return err;
-    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(), RENAME_EXCHANGE) != 0)
+    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+            RENAME_EXCHANGE)
+        != 0)
         return FromErrno(errno);
     // The contents are exchanged at this point; a name whose information cannot be put back (a file
     // of another owner) keeps what came with the contents.

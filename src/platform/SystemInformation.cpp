@@ -8,7 +8,7 @@ QList<QByteArray>& asked()
     static QList<QByteArray> selectors;
     return selectors;
 }
-}  // namespace
+} // namespace
 
 bool Query(const QByteArray& selector, int32_t& value)
 {
@@ -25,4 +25,4 @@ QList<QByteArray> QueriesAsked()
     return asked();
 }
 
-}  // namespace SystemInformation
+} // namespace SystemInformation

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-
 #include <cstdint>
 
 // Stand-in for the operating system's system-information query by four-character selector.
@@ -19,4 +18,4 @@ bool Query(const QByteArray& selector, int32_t& value);
 // Selectors asked so far, in order.
 QList<QByteArray> QueriesAsked();
 
-}  // namespace SystemInformation
+} // namespace SystemInformation

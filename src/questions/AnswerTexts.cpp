@@ -17,4 +17,4 @@ QString TrueFalseWord(int32_t value)
     return LangConstants::kGeneral_TrueFalse().section(QLatin1Char(','), value - 1, value - 1);
 }
 
-}  // namespace AnswerTexts
+} // namespace AnswerTexts

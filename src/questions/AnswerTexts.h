@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 class questionRecord;
@@ -21,4 +20,4 @@ QString Choice(const questionRecord& question, int32_t n);
 // ("False"); empty for any other value.
 QString TrueFalseWord(int32_t value);
 
-}  // namespace AnswerTexts
+} // namespace AnswerTexts

@@ -142,8 +142,8 @@ public:
     // The numeric tolerance ranges as bare ends: the full-credit range and the partial-credit
     // range (left at the correct value without a partial allowance). A percentage allowance is
     // taken of the correct value's size, so a negative correct value gets a range around it too.
-    void GetNumericAcceptableRanges(double& fullHigh, double& fullLow, double& partialHigh,
-                                    double& partialLow) const;
+    void GetNumericAcceptableRanges(
+        double& fullHigh, double& fullLow, double& partialHigh, double& partialLow) const;
     // The points a wrong answer adds: 0, or the quiz's deduction (negative) when it deducts and
     // the question was answered. NilObjectException without a quiz.
     double GetIncorrectPointValue(bool answered) const;

@@ -141,7 +141,7 @@ int32_t Quiz::ResourceSize() const
     }
     const int64_t kilobytes = total / 1024;
     return kilobytes > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                          : static_cast<int32_t>(kilobytes);
+                                                           : static_cast<int32_t>(kilobytes);
 }
 
 int32_t Quiz::GetServerID() const

@@ -258,8 +258,8 @@ public:
     // read before it stays) and for a stream that holds no record at all; ReadErrorMessage()
     // then says why. Progress goes to `progress` in percent. Failures of the stream itself pass
     // to the caller.
-    bool ReadFromBuffer(SmartStream& stream, int32_t firstStudent, int32_t firstQuestion,
-                        ProgressSink* progress);
+    bool ReadFromBuffer(
+        SmartStream& stream, int32_t firstStudent, int32_t firstQuestion, ProgressSink* progress);
     // Reads one student's records back into the position of `student` (only its index counts).
     bool ReadStudentFromBuffer(SmartStream& stream, const studentRecord& student);
     // Why the last read refused its input, in words for the user; empty after a good read.
@@ -337,12 +337,11 @@ private:
     // Applies one record to the quiz. Answers false when the read must stop: a compared text
     // differs and no dialog lets it pass, or the record cannot be applied (no current question
     // or student, a choice number above 26, a missing evaluation band, ...). Never throws.
-    bool HandlePacket(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex,
-                      bool append, bool compare, AppendDialog* dialog);
+    bool HandlePacket(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex, bool append,
+        bool compare, AppendDialog* dialog);
     bool confirmMismatch(AppendDialog* dialog, const QString& what);
     void applyQuizSetting(const BSpacket& packet);
-    bool openQuestion(const BSpacket& packet, int32_t& questionIndex, bool compare,
-                      AppendDialog* dialog);
+    bool openQuestion(const BSpacket& packet, int32_t& questionIndex, bool compare, AppendDialog* dialog);
     void applyQuestionField(const BSpacket& packet, int32_t questionIndex);
     void applyChoice(const BSpacket& packet, int32_t questionIndex);
     void applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex);

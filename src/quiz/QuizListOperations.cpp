@@ -183,13 +183,13 @@ void Quiz::RemoveStudents(QList<int32_t>& numbers, QObject* /*window*/, bool /*f
 
 void Quiz::RemoveQuestion(int32_t number, QObject* window)
 {
-    QList<int32_t> numbers{ number };
+    QList<int32_t> numbers { number };
     RemoveQuestions(numbers, window, true);
 }
 
 void Quiz::RemoveStudent(int32_t number, QObject* window)
 {
-    QList<int32_t> numbers{ number };
+    QList<int32_t> numbers { number };
     RemoveStudents(numbers, window, true);
 }
 

@@ -17,8 +17,8 @@
 #include "students/StudentList.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
-#include "util/RuntimeException.h"
 #include "util/DateSeconds.h"
+#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QSet>

@@ -21,7 +21,8 @@ namespace {
 
 QString SessionText(const char* name, const char* english)
 {
-    return LocalizedText::Lookup(QStringLiteral("ConnectionSocket.") + QLatin1String(name), QString::fromUtf8(english));
+    return LocalizedText::Lookup(
+        QStringLiteral("ConnectionSocket.") + QLatin1String(name), QString::fromUtf8(english));
 }
 
 // A text that goes into a protocol line: a CR or LF in it would end the line early at the
@@ -33,7 +34,7 @@ QString LineSafe(QString text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 QString ConnectionSocket::kConnectionSocket_ErrorConnecting()
 {
@@ -43,8 +44,8 @@ QString ConnectionSocket::kConnectionSocket_ErrorConnecting()
 QString ConnectionSocket::kConnectionSocket_ErrorConnectingExplain()
 {
     return SessionText("kConnectionSocket_ErrorConnectingExplain",
-                "Brelvox Pellidor was not able to contact the specified server. Please make sure the address is "
-                "correct and that you are connected to the network. (Error code %x.)");
+        "Brelvox Pellidor was not able to contact the specified server. Please make sure the address is "
+        "correct and that you are connected to the network. (Error code %x.)");
 }
 
 QString ConnectionSocket::kConnectionSocket_ErrorConnected()
@@ -55,8 +56,8 @@ QString ConnectionSocket::kConnectionSocket_ErrorConnected()
 QString ConnectionSocket::kConnectionSocket_ErrorConnectedExplain()
 {
     return SessionText("kConnectionSocket_ErrorConnectedExplain",
-                "An error has occured while Brelvox Pellidor was attempting to start the quiz. Please try to "
-                "connect again. (Error code: %x.)");
+        "An error has occured while Brelvox Pellidor was attempting to start the quiz. Please try to "
+        "connect again. (Error code: %x.)");
 }
 
 QString ConnectionSocket::kConnectionSocket_ErrorQuiz()
@@ -67,8 +68,8 @@ QString ConnectionSocket::kConnectionSocket_ErrorQuiz()
 QString ConnectionSocket::kConnectionSocket_ErrorQuizExplain()
 {
     return SessionText("kConnectionSocket_ErrorQuizExplain",
-                "An unexpected network occured while taking the quiz. Brelvox Pellidor attempted to recover, but "
-                "was unable to reconnect to the server. Please reconnect and try again. (Error code: %x.)");
+        "An unexpected network occured while taking the quiz. Brelvox Pellidor attempted to recover, but "
+        "was unable to reconnect to the server. Please reconnect and try again. (Error code: %x.)");
 }
 
 QString ConnectionSocket::kConnectionSocket_ErrorSendingResults()
@@ -79,14 +80,15 @@ QString ConnectionSocket::kConnectionSocket_ErrorSendingResults()
 QString ConnectionSocket::kConnectionSocket_ErrorSendingResultsExplain()
 {
     return SessionText("kConnectionSocket_ErrorSendingResultsExplain",
-                "An error occured while sending your results to the server. Your results may not have been "
-                "stored. Check with the instructor to make sure your results were successfully stored. (Error "
-                "code: %x.)");
+        "An error occured while sending your results to the server. Your results may not have been "
+        "stored. Check with the instructor to make sure your results were successfully stored. (Error "
+        "code: %x.)");
 }
 
 QString ConnectionSocket::kConnectionSocket_AlreadyTook()
 {
-    return SessionText("kConnectionSocket_AlreadyTook", "A student with that name has already taken the assessment.");
+    return SessionText(
+        "kConnectionSocket_AlreadyTook", "A student with that name has already taken the assessment.");
 }
 
 QString ConnectionSocket::kConnectionSocket_AlreadyTookExplain()
@@ -234,7 +236,8 @@ void ConnectionSocket::Event_Error()
         }
         break;
     case 5:
-        ShowError(kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(), code);
+        ShowError(
+            kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(), code);
         DoErrorAbort();
         break;
     default:
@@ -265,7 +268,7 @@ ConnectionSocket::Message ConnectionSocket::ReadMessage()
 {
     const QString line = ReadLine(false);
     // The fifth character is the separator and is never looked at.
-    return Message{line.left(4).toUpper(), line.mid(5)};
+    return Message { line.left(4).toUpper(), line.mid(5) };
 }
 
 bool ConnectionSocket::DoRead()
@@ -377,7 +380,7 @@ bool ConnectionSocket::DoRead2()
     if (m.code == QLatin1String("QSTR")) {
         if (!AnnounceBlock(m.argument)) {
             ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
-                      QString::number(LastErrorCode()));
+                QString::number(LastErrorCode()));
             if (!SessionEnded())
                 DoErrorAbort();
             return true;
@@ -404,7 +407,8 @@ bool ConnectionSocket::DoRead2()
         return false;
     }
     if (m.code == QLatin1String("PSIN"))
-        return AskAgain(LangConstants::kDialogs_IncorrectPassword(), LangConstants::kDialogs_IncorrectPasswordExplain());
+        return AskAgain(
+            LangConstants::kDialogs_IncorrectPassword(), LangConstants::kDialogs_IncorrectPasswordExplain());
     if (m.code == QLatin1String("ALRE") || m.code == QLatin1String("NOTF")) {
         if (IsReconnecting) {
             ShowError(kConnectionSocket_ErrorQuiz(), kConnectionSocket_ErrorQuizExplain(), m.code);
@@ -418,7 +422,7 @@ bool ConnectionSocket::DoRead2()
             return AskAgain(title, kConnectionSocket_AlreadyTookExplain());
         }
         return AskAgain(LangConstants::kChooseName_LDAPLoginFailed(),
-                        LangConstants::kChooseName_LDAPLoginFailedExplain());
+            LangConstants::kChooseName_LDAPLoginFailedExplain());
     }
     return false;
 }
@@ -460,7 +464,7 @@ bool ConnectionSocket::DoRead3()
 
     if (!LoadQuiz(block, uncompressed, rawLength)) {
         ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
-                  QString::number(LastErrorCode()));
+            QString::number(LastErrorCode()));
         if (!SessionEnded())
             DoErrorAbort();
         return true;
@@ -551,8 +555,8 @@ bool ConnectionSocket::GetStudentName()
             QString user;
             QString password;
             const bool ok = LoginInfo.LDAPNameMode == 0
-                                ? myWindows.RequestNameLDAPList(LoginInfo, user, password)
-                                : myWindows.RequestNameLDAPPrompt(LoginInfo.LDAPRequiresAuthentication, user, password);
+                ? myWindows.RequestNameLDAPList(LoginInfo, user, password)
+                : myWindows.RequestNameLDAPPrompt(LoginInfo.LDAPRequiresAuthentication, user, password);
             if (SessionEnded() || !ok)
                 return false;
             LoginInfo.LDAPUserID = LineSafe(user);
@@ -647,7 +651,7 @@ bool ConnectionSocket::SendResults()
 void ConnectionSocket::WritingResultsFailed(const QString& reason)
 {
     ShowError(kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(),
-              QStringLiteral("WRITING ") + reason);
+        QStringLiteral("WRITING ") + reason);
     rWriter.reset();
     Status = -1;
     myWindows.SendProgressClose();

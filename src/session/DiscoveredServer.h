@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <cstdint>
 
 // A quiz server heard on the network: its address, the quizzes it offers now and when it was

@@ -1,7 +1,6 @@
 #include "session/LineBuffer.h"
 
 #include <QIODevice>
-
 #include <algorithm>
 #include <cstring>
 

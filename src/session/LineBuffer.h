@@ -42,6 +42,6 @@ private:
     void Compact();
 
     QByteArray myData;
-    int64_t myStart = 0;    // bytes before this were taken already
-    int64_t myScanned = 0;  // no CR LF starts before this position (at or after myStart)
+    int64_t myStart = 0; // bytes before this were taken already
+    int64_t myScanned = 0; // no CR LF starts before this position (at or after myStart)
 };

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 
 // The sign-in rules a server sent for one session and the student's answers, kept for the whole

@@ -5,7 +5,7 @@ MsgSocket::MsgSocket(QObject* parent)
 {
     // Recorded before anyone handles the error, so every handler sees the code of this error.
     connect(this, &QAbstractSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError error) { myLastErrorCode = ErrorCodeFor(error); });
+        [this](QAbstractSocket::SocketError error) { myLastErrorCode = ErrorCodeFor(error); });
 }
 
 int32_t MsgSocket::ErrorCodeFor(QAbstractSocket::SocketError error)

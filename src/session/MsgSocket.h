@@ -3,7 +3,6 @@
 #include "session/LineBuffer.h"
 
 #include <QTcpSocket>
-
 #include <cstdint>
 
 // A TCP socket that speaks CR LF lines, with room for the blocks of bytes that a line announces

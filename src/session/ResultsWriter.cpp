@@ -12,9 +12,10 @@ namespace {
 // The line end inside the failure reasons, which are only displayed.
 const QString kLineEnd = QStringLiteral("\n");
 
-}  // namespace
+} // namespace
 
-ResultsWriter::ResultsWriter(ConnectionSocket& socket, std::shared_ptr<studentRecord> student, bool uncompressedFormat)
+ResultsWriter::ResultsWriter(
+    ConnectionSocket& socket, std::shared_ptr<studentRecord> student, bool uncompressedFormat)
     : TheStudent(std::move(student))
     , TheSocket(&socket)
     , UncompressedFormat(uncompressedFormat)
@@ -45,7 +46,7 @@ void ResultsWriter::Run()
         const int64_t rawLength = buffer.GetBinaryDataLength();
 
         QString header = QStringLiteral("RSTR:") + QString::number(block.size()) + QLatin1Char(',')
-                         + QString::number(rawLength);
+            + QString::number(rawLength);
         if (UncompressedFormat)
             header += QStringLiteral(",nogzip");
 
@@ -89,7 +90,8 @@ void ResultsWriter::Poll()
     if (myFinished || !mySending)
         return;
     if (!TheSocket) {
-        Failed(QStringLiteral("Error or disconnection during results sending") + kLineEnd + QStringLiteral("0"));
+        Failed(
+            QStringLiteral("Error or disconnection during results sending") + kLineEnd + QStringLiteral("0"));
         return;
     }
     ConnectionSocket& socket = *TheSocket;
@@ -101,7 +103,8 @@ void ResultsWriter::Poll()
     if (myBytesLeft > 0)
         Failed(QStringLiteral("Not all data sent") + kLineEnd + QString::number(error));
     else if (error != 0 || !connected)
-        Failed(QStringLiteral("Error or disconnection during results sending") + kLineEnd + QString::number(error));
+        Failed(QStringLiteral("Error or disconnection during results sending") + kLineEnd
+            + QString::number(error));
     else {
         myFinished = true;
         myPollTimer.stop();

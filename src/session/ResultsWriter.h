@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-
 #include <cstdint>
 #include <memory>
 

@@ -16,4 +16,4 @@ void WriteStudent(studentRecord& student, SmartStream& stream)
     student.WriteToStream(stream);
 }
 
-}  // namespace SessionRecords
+} // namespace SessionRecords

@@ -16,4 +16,4 @@ bool ReadQuiz(Quiz& quiz, SmartStream& stream, ProgressSink* progress);
 // Writes the student's record packets into the stream.
 void WriteStudent(studentRecord& student, SmartStream& stream);
 
-}  // namespace SessionRecords
+} // namespace SessionRecords

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
 
@@ -49,7 +48,8 @@ public:
 
     // The test window: shows the quiz for the record (not a preview); returns while the test
     // goes on.
-    virtual void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) = 0;
+    virtual void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
+        = 0;
     // The teacher's switch, applied to every open test window.
     virtual void SetTestWindowsShowResults(bool visible) = 0;
 

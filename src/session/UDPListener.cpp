@@ -31,12 +31,11 @@ QString EntryID(const QString& entry)
     return fields.size() > 1 ? fields.at(1) : QString();
 }
 
-}  // namespace
+} // namespace
 
 UDPListener::UDPListener(QObject* parent)
     : UDPListener(DiscoveryPort(), parent)
-{
-}
+{ }
 
 UDPListener::UDPListener(quint16 port, QObject* parent)
     : QUdpSocket(parent)
@@ -54,14 +53,15 @@ quint16 UDPListener::DiscoveryPort()
 
 QString UDPListener::RequestAddress()
 {
-    return Settings::Value("PELLIDOR_DISCOVERY_ADDRESS", QStringLiteral("Discovery/Address"),
-                           QStringLiteral("255.255.255.255"));
+    return Settings::Value(
+        "PELLIDOR_DISCOVERY_ADDRESS", QStringLiteral("Discovery/Address"), QStringLiteral("255.255.255.255"));
 }
 
 void UDPListener::Bind(quint16 port)
 {
     // Several copies of the program on one machine share the port, as they would on a lab Mac.
-    bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    bind(QHostAddress(QHostAddress::AnyIPv4), port,
+        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
 }
 
 void UDPListener::SendDiscoveryRequest()
@@ -131,7 +131,8 @@ void UDPListener::DataAvailable()
 
 void UDPListener::Error(QAbstractSocket::SocketError error)
 {
-    qDebug().noquote() << QStringLiteral("Brelvox Pellidor UDP Error ") + QString::number(MsgSocket::ErrorCodeFor(error));
+    qDebug().noquote() << QStringLiteral("Brelvox Pellidor UDP Error ")
+            + QString::number(MsgSocket::ErrorCodeFor(error));
 }
 
 bool UDPListener::PurgeOldServers()

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QUdpSocket>
-
 #include <cstdint>
 #include <functional>
 

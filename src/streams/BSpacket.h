@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <cstdint>
 
 // One tagged record: a code that says what the record means and one value of one of four
@@ -12,14 +11,19 @@
 class BSpacket
 {
 public:
-    enum Type : int32_t { kBoolean = 0, kByte = 1, kString = 2, kFourStrings = 3 };
+    enum Type : int32_t
+    {
+        kBoolean = 0,
+        kByte = 1,
+        kString = 2,
+        kFourStrings = 3
+    };
 
     BSpacket() = default;
     BSpacket(int32_t code, int32_t type)
         : code(code)
         , type(type)
-    {
-    }
+    { }
 
     QByteArray bString;
     int32_t code = -1;

@@ -4,7 +4,6 @@
 
 #include <QIODevice>
 #include <QtEndian>
-
 #include <bit>
 #include <cstring>
 
@@ -35,7 +34,7 @@ void readExactly(QIODevice& stream, char* buffer, qint64 size, bool* cutShort)
     markCutShort(cutShort);
 }
 
-}  // namespace
+} // namespace
 
 void AppendInt32(QByteArray& out, int32_t value)
 {
@@ -132,4 +131,4 @@ QByteArray ReadPString(QIODevice& stream, bool* cutShort)
     return ReadBytes(stream, static_cast<uint8_t>(length), cutShort);
 }
 
-}  // namespace BinaryForm
+} // namespace BinaryForm

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <cstdint>
 
 class QIODevice;
@@ -42,4 +41,4 @@ QByteArray ReadPString(QIODevice& stream, bool* cutShort = nullptr);
 // The most bytes a P-string holds.
 inline constexpr qsizetype kMaxPStringBytes = 255;
 
-}  // namespace BinaryForm
+} // namespace BinaryForm

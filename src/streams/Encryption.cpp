@@ -3,13 +3,13 @@
 #include "streams/zxe.h"
 #include "util/Settings.h"
 
-
 namespace Encryption {
 
 namespace {
 
 // The key that the family's programs ship with; a deployment replaces it through the setting.
-const QString kDefaultCipherKey = QStringLiteral("pT4xWq8LzR2vKd7HsY3nBf6GmJ9cXe1UaQ5wNo0iZk3rVl8tEy2uSh4gDj7bCx9M");
+const QString kDefaultCipherKey
+    = QStringLiteral("pT4xWq8LzR2vKd7HsY3nBf6GmJ9cXe1UaQ5wNo0iZk3rVl8tEy2uSh4gDj7bCx9M");
 
 // The pass phrase a key text stands for, decoded once per key (per thread; no lock needed).
 const QByteArray& passPhraseFor(const QString& keyText)
@@ -25,7 +25,7 @@ const QByteArray& passPhraseFor(const QString& keyText)
     return lastPassPhrase;
 }
 
-}  // namespace
+} // namespace
 
 QString CipherKey()
 {
@@ -86,4 +86,4 @@ QString Decrypt(const QString& enciphered)
     return QString::fromUtf8(Decrypt(enciphered.toLatin1()));
 }
 
-}  // namespace Encryption
+} // namespace Encryption

@@ -34,4 +34,4 @@ QByteArray Decrypt(const QByteArray& enciphered, const QString& keyText);
 // Standard Base64 with "=" padding, in lines as above.
 QByteArray Base64Lines(QByteArrayView bytes);
 
-}  // namespace Encryption
+} // namespace Encryption

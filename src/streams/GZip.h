@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-
 #include <cstdint>
 
 // A compressed block that cannot be what its sender announced: damaged data, or an announced size
@@ -33,4 +32,4 @@ QByteArray Compress(QByteArrayView source, int32_t level);
 // anything else.
 QByteArray Uncompress(QByteArrayView source, qint64 uncompressedSize);
 
-}  // namespace GZip
+} // namespace GZip

@@ -7,7 +7,7 @@ namespace General {
 
 namespace {
 
-constexpr qsizetype kTokenLength = 7;  // every token but "<191CHR>"
+constexpr qsizetype kTokenLength = 7; // every token but "<191CHR>"
 
 bool startsWith(const char* at, const char* end, const char* token, qsizetype length)
 {
@@ -25,7 +25,7 @@ constexpr std::array<bool, 256> kEscapeStarts = [] {
     return table;
 }();
 
-}  // namespace
+} // namespace
 
 QByteArray Escape(const QByteArray& value)
 {
@@ -35,7 +35,7 @@ QByteArray Escape(const QByteArray& value)
     while (p < end && !kEscapeStarts[static_cast<unsigned char>(*p)])
         ++p;
     if (p == end)
-        return value;  // nothing to escape: no copy
+        return value; // nothing to escape: no copy
 
     QByteArray out;
     out.reserve(value.size() + value.size() / 8 + 16);
@@ -67,7 +67,7 @@ QByteArray Escape(const QByteArray& value)
         case '\f':
             replacement = "<12CHR>";
             break;
-        default:  // 0xC2
+        default: // 0xC2
             if (end - p >= 2 && static_cast<unsigned char>(p[1]) == 0xBF) {
                 replacement = "<191CHR>";
                 consumed = 2;
@@ -138,4 +138,4 @@ QByteArray UnEscape(QByteArrayView line)
     return out;
 }
 
-}  // namespace General
+} // namespace General

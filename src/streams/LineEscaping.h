@@ -18,4 +18,4 @@ namespace General {
 QByteArray Escape(const QByteArray& value);
 QByteArray UnEscape(QByteArrayView line);
 
-}  // namespace General
+} // namespace General

@@ -23,4 +23,4 @@ void WriteSuperPString(QIODevice& stream, const QByteArray& text, bool encrypt);
 // UnsupportedFormatException.
 QByteArray ReadSuperPString(QIODevice& stream, bool decrypt, bool* cutShort = nullptr);
 
-}  // namespace General
+} // namespace General

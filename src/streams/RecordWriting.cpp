@@ -41,4 +41,4 @@ void WriteThird(SmartStream& stream, int32_t code, const QString& value)
     stream.writePacket(packet);
 }
 
-}  // namespace RecordWriting
+} // namespace RecordWriting

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 class SmartStream;
@@ -20,4 +19,4 @@ void WriteCopy(SmartStream& stream, int32_t code, const QString& value);
 // A four-string record with the value whole in its third string.
 void WriteThird(SmartStream& stream, int32_t code, const QString& value);
 
-}  // namespace RecordWriting
+} // namespace RecordWriting

@@ -32,7 +32,7 @@ QByteArray stored(const QByteArray& text, bool encrypt)
     return encrypt ? Encryption::Encrypt(text) : text;
 }
 
-}  // namespace
+} // namespace
 
 QIODevice& SmartBS::stream(const char* operation) const
 {
@@ -69,7 +69,7 @@ void appendLongString(QByteArray& out, const QByteArray& bytes)
     out.append(bytes);
 }
 
-}  // namespace
+} // namespace
 
 void SmartBS::writePacket(const BSpacket& packet)
 {
@@ -99,7 +99,7 @@ void SmartBS::writePacket(const BSpacket& packet)
         out.append(QByteArray(kEmptyTrailingLongStrings * 8, '\0'));
         break;
     default:
-        break;  // any other type carries only its code and type
+        break; // any other type carries only its code and type
     }
     write(out, "WritePacket");
 }
@@ -149,8 +149,8 @@ void SmartBS::setLength(qint64 length)
         done = true;
     }
     if (!done)
-        throw RuntimeException(
-            QStringLiteral("SmartBS.SetLength: the stream's length cannot be set: %1").arg(device.errorString()));
+        throw RuntimeException(QStringLiteral("SmartBS.SetLength: the stream's length cannot be set: %1")
+                                   .arg(device.errorString()));
     if (device.pos() > length)
         device.seek(length);
 }
@@ -196,8 +196,8 @@ void SmartBS::setPosition(qint64 position)
 {
     QIODevice& device = stream("SetPosition");
     if (position < 0 || !device.seek(position))
-        throw RuntimeException(QStringLiteral("SmartBS.SetPosition: %1 is not a position in the stream.")
-                                   .arg(position));
+        throw RuntimeException(
+            QStringLiteral("SmartBS.SetPosition: %1 is not a position in the stream.").arg(position));
     myReadPastEnd = false;
 }
 

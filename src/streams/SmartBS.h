@@ -4,7 +4,6 @@
 #include "streams/SmartStream.h"
 
 #include <QByteArray>
-
 #include <memory>
 
 class QIODevice;

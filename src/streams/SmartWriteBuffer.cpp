@@ -11,12 +11,11 @@ namespace {
 // The results upload compresses at the level the peers expect.
 constexpr int32_t kUploadCompressionLevel = 1;
 
-}  // namespace
+} // namespace
 
 SmartWriteBuffer::SmartWriteBuffer()
     : myData(kInitialSize, Qt::Uninitialized)
-{
-}
+{ }
 
 bool SmartWriteBuffer::eof()
 {
@@ -54,7 +53,7 @@ void SmartWriteBuffer::writePacket(const BSpacket& packet)
         writeLine(packet.bString4);
         break;
     default:
-        break;  // any other type carries only its code and type
+        break; // any other type carries only its code and type
     }
 }
 
@@ -96,8 +95,7 @@ bool SmartWriteBuffer::isEncrypted() const
 }
 
 void SmartWriteBuffer::close()
-{
-}
+{ }
 
 QByteArray SmartWriteBuffer::GetBinaryData(bool uncompressed) const
 {

@@ -23,7 +23,7 @@ const QByteArray& xorKeyFor(QByteArrayView passPhrase)
     return lastKey;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray zxeMd5Hex(QByteArrayView text)
 {
@@ -38,7 +38,8 @@ QByteArray endecrypt(QByteArrayView data, QByteArrayView key, int32_t offset)
     QByteArray out(data.size(), Qt::Uninitialized);
     // Byte i (from 1) meets key character (offset + i) mod n, 0 meaning the n-th: in 0-based
     // terms that is (offset + i - 1) mod n, taken non-negative.
-    qsizetype k = static_cast<qsizetype>(((static_cast<int64_t>(offset) % keyLength) + keyLength) % keyLength);
+    qsizetype k
+        = static_cast<qsizetype>(((static_cast<int64_t>(offset) % keyLength) + keyLength) % keyLength);
     const char* in = data.data();
     char* o = out.data();
     const char* kb = key.data();
@@ -81,4 +82,4 @@ QByteArray decrypt(QByteArrayView hexText, QByteArrayView passPhrase, int32_t of
     return endecrypt(bytes, xorKeyFor(passPhrase), offset);
 }
 
-}  // namespace zxe
+} // namespace zxe

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-
 #include <cstdint>
 
 // The family's string cipher: a repeating-key XOR whose key is the MD5 digest of a pass phrase
@@ -26,4 +25,4 @@ QByteArray encrypt(QByteArrayView data, QByteArrayView passPhrase, int32_t offse
 // and XORs the bytes under the pass phrase's digest.
 QByteArray decrypt(QByteArrayView hexText, QByteArrayView passPhrase, int32_t offset);
 
-}  // namespace zxe
+} // namespace zxe

@@ -314,7 +314,8 @@ QString studentRecord::GetPassword(int32_t kind) const
     return PasswordField(kind, Password, ID, Email);
 }
 
-QString studentRecord::PasswordField(int32_t kind, const QString& password, const QString& id, const QString& email)
+QString studentRecord::PasswordField(
+    int32_t kind, const QString& password, const QString& id, const QString& email)
 {
     switch (kind) {
     case 0:

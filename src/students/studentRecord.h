@@ -123,7 +123,8 @@ public:
     // The field that serves as the sign-in secret: 0 Password, 1 ID, 2 Email, other: empty.
     QString GetPassword(int32_t kind) const;
     // The same choice over any student's fields, shared with the roster entries.
-    static QString PasswordField(int32_t kind, const QString& password, const QString& id, const QString& email);
+    static QString PasswordField(
+        int32_t kind, const QString& password, const QString& id, const QString& email);
 
     // Writes the attempt as records: identity, times and status (200, 220 to 229), then for each
     // question of the quiz the override (210, 211) and one answer record of the question's type.

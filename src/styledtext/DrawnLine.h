@@ -3,7 +3,6 @@
 #include "styledtext/DrawnSection.h"
 
 #include <QList>
-
 #include <cstdint>
 
 // One laid-out line: its sections left to right.

@@ -13,9 +13,11 @@ namespace {
 // Superscript and subscript are drawn at three quarters of the size and take this much more room.
 constexpr int32_t kRaisedExtra = 4;
 
-}  // namespace
+} // namespace
 
-DrawnSection::DrawnSection(TextMeasurer& measurer) : myMeasurer(&measurer) {}
+DrawnSection::DrawnSection(TextMeasurer& measurer)
+    : myMeasurer(&measurer)
+{ }
 
 void DrawnSection::SetSectionText(const QString& text)
 {

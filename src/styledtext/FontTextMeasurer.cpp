@@ -17,7 +17,7 @@ constexpr qsizetype kMostCachedWords = 4096;
 // Only pieces this short are remembered: words, not the beginnings of overlong ones.
 constexpr qsizetype kLongestCachedWord = 32;
 
-}  // namespace
+} // namespace
 
 FontTextMeasurer::FontTextMeasurer()
     : myReference(1, 1, QImage::Format_ARGB32_Premultiplied)

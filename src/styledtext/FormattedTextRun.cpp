@@ -7,23 +7,25 @@
 
 #include <cstdlib>
 
-FormattedTextRun::FormattedTextRun() : TextSize(DefaultTextSize()) {}
+FormattedTextRun::FormattedTextRun()
+    : TextSize(DefaultTextSize())
+{ }
 
-FormattedTextRun::FormattedTextRun(const QString& text) : FormattedTextRun()
+FormattedTextRun::FormattedTextRun(const QString& text)
+    : FormattedTextRun()
 {
     Text = text;
 }
 
 FormattedTextRun::FormattedTextRun(const StyleRun& run)
-    : Text(run.Text),
-      Bold(run.Bold),
-      Italic(run.Italic),
-      Underline(run.Underline),
-      TextFont(run.Font),
-      TextSize(ToInt32(run.Size)),
-      TextColor(run.TextColor)
-{
-}
+    : Text(run.Text)
+    , Bold(run.Bold)
+    , Italic(run.Italic)
+    , Underline(run.Underline)
+    , TextFont(run.Font)
+    , TextSize(ToInt32(run.Size))
+    , TextColor(run.TextColor)
+{ }
 
 int32_t FormattedTextRun::DefaultTextSize()
 {
@@ -55,8 +57,8 @@ bool FormattedTextRun::IsEqual(const std::shared_ptr<FormattedTextRun>& other) c
     const FormattedTextRun& o = *other;
     // Sizes are compared in 64 bits so that sizes far apart at the Int32 limits cannot wrap.
     const int64_t sizeDifference = static_cast<int64_t>(TextSize) - static_cast<int64_t>(o.TextSize);
-    return Bold == o.Bold && Italic == o.Italic && Underline == o.Underline && StrikeThrough == o.StrikeThrough
-           && Subscript == o.Subscript && Superscript == o.Superscript
-           && Text.compare(o.Text, Qt::CaseInsensitive) == 0 && General::colorsEqual(TextColor, o.TextColor)
-           && TextFont.compare(o.TextFont, Qt::CaseInsensitive) == 0 && std::llabs(sizeDifference) <= 1;
+    return Bold == o.Bold && Italic == o.Italic && Underline == o.Underline
+        && StrikeThrough == o.StrikeThrough && Subscript == o.Subscript && Superscript == o.Superscript
+        && Text.compare(o.Text, Qt::CaseInsensitive) == 0 && General::colorsEqual(TextColor, o.TextColor)
+        && TextFont.compare(o.TextFont, Qt::CaseInsensitive) == 0 && std::llabs(sizeDifference) <= 1;
 }

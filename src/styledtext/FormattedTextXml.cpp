@@ -2,7 +2,6 @@
 // program and the teacher's quiz server: element and attribute names, value formats and the
 // reader's tolerance are what the peers write and read.
 #include "styledtext/FormattedText.h"
-
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledTextXmlReader.h"
 #include "util/General.h"
@@ -23,7 +22,7 @@ const QString kEncodedTextAttribute = QStringLiteral("EncodedText");
 bool isXmlCharacter(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
+        || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // The text without the characters XML 1.0 forbids (controls other than tab and the line ends,
@@ -57,7 +56,7 @@ void writeRunContent(QXmlStreamWriter& writer, const QString& text)
         writer.writeCDATA(text);
 }
 
-}  // namespace
+} // namespace
 
 QString FormattedText::booleanToEnglishString(bool value)
 {
@@ -73,7 +72,8 @@ bool FormattedText::englishStringToBoolean(QStringView value)
         return false;
     const char16_t* c = value.utf16();
     if (c[0] < 0x80 && c[1] < 0x80 && c[2] < 0x80 && c[3] < 0x80)
-        return (c[0] | 0x20) == u't' && (c[1] | 0x20) == u'r' && (c[2] | 0x20) == u'u' && (c[3] | 0x20) == u'e';
+        return (c[0] | 0x20) == u't' && (c[1] | 0x20) == u'r' && (c[2] | 0x20) == u'u'
+            && (c[3] | 0x20) == u'e';
     return value.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
@@ -106,8 +106,7 @@ QString FormattedText::ToXML() const
         writer.writeAttribute(QStringLiteral("Superscript"), booleanToEnglishString(run.Superscript));
         writer.writeAttribute(QStringLiteral("Subscript"), booleanToEnglishString(run.Subscript));
         if (textHadForbidden) {
-            writer.writeAttribute(kEncodedTextAttribute,
-                                  QString::fromLatin1(run.Text.toUtf8().toBase64()));
+            writer.writeAttribute(kEncodedTextAttribute, QString::fromLatin1(run.Text.toUtf8().toBase64()));
         }
         writeRunContent(writer, content);
         writer.writeEndElement();

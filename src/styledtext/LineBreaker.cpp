@@ -8,7 +8,6 @@
 #include "util/Val.h"
 
 #include <QTextBoundaryFinder>
-
 #include <algorithm>
 
 namespace {
@@ -48,7 +47,7 @@ CharacterEnds characterEnds(QStringView text, qsizetype wanted)
     }
 }
 
-}  // namespace
+} // namespace
 
 LineBreaker::LineBreaker(const FormattedText& text, TextMeasurer& measurer)
     : myMeasurer(&measurer)

@@ -49,7 +49,7 @@ QString withLineEnds(const QString& text, QStringView lineEnd)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 namespace LineEnds {
 
@@ -63,4 +63,4 @@ QString ToLf(const QString& text)
     return withLineEnds(text, u"\n");
 }
 
-}  // namespace LineEnds
+} // namespace LineEnds

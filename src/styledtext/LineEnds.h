@@ -10,4 +10,4 @@ QString ToCrLf(const QString& text);
 // Every CR LF, lone CR and lone LF as LF: the form layout breaks lines at.
 QString ToLf(const QString& text);
 
-}  // namespace LineEnds
+} // namespace LineEnds

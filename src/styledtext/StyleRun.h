@@ -10,7 +10,9 @@ class StyleRun
 {
 public:
     StyleRun() = default;
-    explicit StyleRun(const QString& text) : Text(text) {}
+    explicit StyleRun(const QString& text)
+        : Text(text)
+    { }
 
     QString Text;
     QString Font;

@@ -10,7 +10,8 @@ int32_t StyledText::StyleRunCount() const
 ::StyleRun StyledText::StyleRun(int32_t index) const
 {
     if (index < 0 || index >= myRuns.size())
-        throw OutOfBoundsException(QStringLiteral("StyledText.StyleRun: index %1 is out of bounds.").arg(index));
+        throw OutOfBoundsException(
+            QStringLiteral("StyledText.StyleRun: index %1 is out of bounds.").arg(index));
     return myRuns.at(index);
 }
 

@@ -3,7 +3,6 @@
 #include "styledtext/StyleRun.h"
 
 #include <QList>
-
 #include <cstdint>
 
 // The desktop framework's styled text: an ordered list of style runs, read by 0-based index.

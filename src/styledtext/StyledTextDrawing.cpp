@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
-
 #include <algorithm>
 #include <climits>
 
@@ -28,7 +27,7 @@ public:
         : myPainter(g)
         , myFont(g.font())
         , myPen(g.pen())
-    {}
+    { }
     ~PainterTextSettings()
     {
         myPainter.setFont(myFont);
@@ -43,7 +42,7 @@ private:
     QPen myPen;
 };
 
-}  // namespace
+} // namespace
 
 namespace StyledTextDrawing {
 
@@ -147,4 +146,4 @@ void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t 
     }
 }
 
-}  // namespace StyledTextDrawing
+} // namespace StyledTextDrawing

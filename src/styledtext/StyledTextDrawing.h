@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QImage>
-
 #include <cstdint>
 
 class FormattedText;
@@ -47,4 +46,4 @@ DrawnLine PrepareLine(FormattedText& text, int32_t width, TextMeasurer& measurer
 // (superscript raised, subscript lowered), struck through where asked.
 void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t width);
 
-}  // namespace StyledTextDrawing
+} // namespace StyledTextDrawing

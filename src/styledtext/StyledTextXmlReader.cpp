@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
-
 #include <algorithm>
 #include <string_view>
 
@@ -59,14 +58,14 @@ void noteAttribute(SectionAttributes& attributes, QStringView name, QStringView 
         QStringView name;
         QStringView SectionAttributes::*field;
     } kFields[] = {
-        {u"Font", &SectionAttributes::font},
-        {u"Size", &SectionAttributes::size},
-        {u"Color", &SectionAttributes::color},
-        {u"Bold", &SectionAttributes::bold},
-        {u"Italic", &SectionAttributes::italic},
-        {u"Underline", &SectionAttributes::underline},
-        {u"Superscript", &SectionAttributes::superscript},
-        {u"Subscript", &SectionAttributes::subscript},
+        { u"Font", &SectionAttributes::font },
+        { u"Size", &SectionAttributes::size },
+        { u"Color", &SectionAttributes::color },
+        { u"Bold", &SectionAttributes::bold },
+        { u"Italic", &SectionAttributes::italic },
+        { u"Underline", &SectionAttributes::underline },
+        { u"Superscript", &SectionAttributes::superscript },
+        { u"Subscript", &SectionAttributes::subscript },
     };
     for (const auto& field : kFields) {
         if (sameName(name, field.name)) {
@@ -100,8 +99,8 @@ std::shared_ptr<FormattedTextRun> runWithAttributes(const SectionAttributes& att
 QString runText(QString content, std::optional<QStringView> encodedText)
 {
     if (encodedText) {
-        const auto decoded = QByteArray::fromBase64Encoding(encodedText->toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            encodedText->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             content = QString::fromUtf8(*decoded);
     }
@@ -134,9 +133,9 @@ class CanonicalScanner
 {
 public:
     explicit CanonicalScanner(QStringView text)
-        : p(text.utf16()), end(text.utf16() + text.size())
-    {
-    }
+        : p(text.utf16())
+        , end(text.utf16() + text.size())
+    { }
 
     bool atEnd() const { return p == end; }
 
@@ -282,7 +281,7 @@ private:
     const char16_t* end;
 };
 
-}  // namespace
+} // namespace
 
 StyledTextXmlReader::Runs StyledTextXmlReader::Read(const QString& xml)
 {
@@ -296,7 +295,12 @@ StyledTextXmlReader::Runs StyledTextXmlReader::Read(const QString& xml)
     // The run of the "SectionText" element being read, its encoded exact text if any, and where
     // its first child node stands: only that node (with the character data adjacent to it, which
     // XML counts as one text) gives the run's text.
-    enum class FirstChild { Awaiting, CollectingCharacters, Done };
+    enum class FirstChild
+    {
+        Awaiting,
+        CollectingCharacters,
+        Done
+    };
     std::shared_ptr<FormattedTextRun> current;
     std::optional<QString> currentEncodedText;
     FirstChild state = FirstChild::Done;
@@ -320,7 +324,7 @@ StyledTextXmlReader::Runs StyledTextXmlReader::Read(const QString& xml)
         switch (token) {
         case QXmlStreamReader::StartElement:
             if (insideRunElement && state == FirstChild::Awaiting)
-                finishRun(QString());  // an element as first child: its node value is empty
+                finishRun(QString()); // an element as first child: its node value is empty
             else if (insideRunElement && state == FirstChild::CollectingCharacters)
                 finishRun(value);
             ++depth;

@@ -1,7 +1,6 @@
 #include "styledtext/TextMeasurer.h"
 
 #include <QHashFunctions>
-
 #include <algorithm>
 
 size_t qHash(const TextStyle& style, size_t hashStart) noexcept

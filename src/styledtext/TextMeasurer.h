@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <cstddef>
 
 // The attributes that decide how a piece of styled text measures.

@@ -50,4 +50,4 @@ qsizetype StepForward(QStringView text, qsizetype at, int count)
     return at;
 }
 
-}  // namespace Characters
+} // namespace Characters

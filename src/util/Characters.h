@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringView>
-
 #include <vector>
 
 // Character-level helpers shared by the readers and matchers of text.
@@ -19,4 +18,4 @@ qsizetype StepForward(QStringView text, qsizetype at, int count);
 // The value of an ASCII hexadecimal digit of either case; -1 for any other byte.
 int HexDigitValue(char c);
 
-}  // namespace Characters
+} // namespace Characters

@@ -18,7 +18,7 @@ QDateTime origin()
     return QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
-}  // namespace
+} // namespace
 
 namespace General {
 
@@ -46,10 +46,9 @@ double TotalSecondsOfDate(const QDateTime& date)
     if (!date.isValid())
         return 0;
     const QDateTime local = date.toLocalTime();
-    const QDateTime wallClock(local.date(), QTime(local.time().hour(), local.time().minute(),
-                                                  local.time().second()),
-                              Qt::UTC);
+    const QDateTime wallClock(
+        local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()), Qt::UTC);
     return static_cast<double>(origin().secsTo(wallClock));
 }
 
-}  // namespace General
+} // namespace General

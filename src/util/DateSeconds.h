@@ -14,4 +14,4 @@ QDateTime DateFromTotalSeconds(double totalSeconds);
 // The whole seconds of a date since the origin, on the local wall clock; 0 for an invalid date.
 double TotalSecondsOfDate(const QDateTime& date);
 
-}  // namespace General
+} // namespace General

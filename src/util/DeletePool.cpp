@@ -13,7 +13,7 @@ QStringList& pool()
     static QStringList entries;
     return entries;
 }
-}  // namespace
+} // namespace
 
 void Append(const QString& path)
 {
@@ -38,4 +38,4 @@ void DeleteAll()
     }
 }
 
-}  // namespace DeletePool
+} // namespace DeletePool

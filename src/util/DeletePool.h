@@ -17,4 +17,4 @@ QStringList Entries();
 // folder are deleted: a path from anywhere else is never touched. The list itself is kept.
 void DeleteAll();
 
-}  // namespace DeletePool
+} // namespace DeletePool

@@ -5,14 +5,16 @@
 namespace FileTypes {
 
 namespace {
-struct Types {
+struct Types
+{
     // Quiz documents and results files share the creator; "????" is the platform's
     // unspecified code.
-    FileType quiz{QStringLiteral("Brelvox Quiz"), QStringLiteral(".qiz"), QStringLiteral("QUIZ"),
-                  QStringLiteral("vKmo")};
-    FileType resultsFile{QStringLiteral("Brelvox Results File"), QStringLiteral(".rlt;.xrlt"),
-                         QStringLiteral("RSLT"), QStringLiteral("vKmo")};
-    FileType allFiles{QStringLiteral("All Files"), QString(), QStringLiteral("????"), QStringLiteral("????")};
+    FileType quiz { QStringLiteral("Brelvox Quiz"), QStringLiteral(".qiz"), QStringLiteral("QUIZ"),
+        QStringLiteral("vKmo") };
+    FileType resultsFile { QStringLiteral("Brelvox Results File"), QStringLiteral(".rlt;.xrlt"),
+        QStringLiteral("RSLT"), QStringLiteral("vKmo") };
+    FileType allFiles { QStringLiteral("All Files"), QString(), QStringLiteral("????"),
+        QStringLiteral("????") };
 };
 
 Types& types()
@@ -20,7 +22,7 @@ Types& types()
     static Types theTypes;
     return theTypes;
 }
-}  // namespace
+} // namespace
 
 void Initialize()
 {
@@ -45,4 +47,4 @@ FileType& AllFiles()
     return types().allFiles;
 }
 
-}  // namespace FileTypes
+} // namespace FileTypes

@@ -10,8 +10,8 @@ namespace FileTypes {
 // file and all-files types in that order.
 void Initialize();
 
-FileType& Quiz();         // "Brelvox Quiz", ".qiz", QUIZ, vKmo
-FileType& ResultsFile();  // "Brelvox Results File", ".rlt;.xrlt", RSLT, vKmo
-FileType& AllFiles();     // "All Files", no extensions, ????, ????
+FileType& Quiz(); // "Brelvox Quiz", ".qiz", QUIZ, vKmo
+FileType& ResultsFile(); // "Brelvox Results File", ".rlt;.xrlt", RSLT, vKmo
+FileType& AllFiles(); // "All Files", no extensions, ????, ????
 
-}  // namespace FileTypes
+} // namespace FileTypes

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <cstdint>
 #include <memory>
 
@@ -155,11 +154,12 @@ Reporter* CurrentReporter();
 // Shows a message with its explanation and returns when the user has closed it; a sheet of
 // window when one is given. The flag changes nothing. Without a reporter the message is
 // written to the log.
-void MessageBox(const QString& message, const QString& explanation, bool flag = false, QObject* window = nullptr);
+void MessageBox(
+    const QString& message, const QString& explanation, bool flag = false, QObject* window = nullptr);
 // Asks a question with an action and a cancel button: true only when the action button was
 // chosen. Without a reporter the answer is false.
 bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
-                 const QString& cancelCaption, bool flag = false, QObject* window = nullptr);
+    const QString& cancelCaption, bool flag = false, QObject* window = nullptr);
 // The text of the plain message box: the message, two line ends and the explanation when both
 // are there, else whichever is not empty.
 QString PlainMessageText(const QString& message, const QString& explanation);
@@ -176,4 +176,4 @@ int32_t IdealLabelWidth(const QFont& font, const QString& text);
 // The label's text wrapped at its width - 4, or one line when that is higher, + 6.
 int32_t IdealLabelHeight(const QFont& font, const QString& text, int32_t labelWidth);
 
-}  // namespace General
+} // namespace General

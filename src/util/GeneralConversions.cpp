@@ -1,11 +1,9 @@
 #include "util/General.h"
-
 #include "util/Val.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QSet>
-
 #include <cmath>
 #include <limits>
 
@@ -31,14 +29,14 @@ int colorComponent(QStringView text, qsizetype start)
 {
     // A pair is read the way every number from text is read: leading hexadecimal digits. Built
     // on the stack, since every styled run read carries a colour.
-    char number[4] = {'&', 'h', 0, 0};
+    char number[4] = { '&', 'h', 0, 0 };
     qsizetype length = 2;
     for (qsizetype i = start; i < start + 2 && i < text.size() && text[i].unicode() <= 0x7F; ++i)
         number[length++] = static_cast<char>(text[i].unicode());
     const int value = ValInt32(QByteArrayView(number, length));
     return qBound(0, value, 255);
 }
-}  // namespace
+} // namespace
 
 QString booleanToString(bool value)
 {
@@ -120,7 +118,7 @@ QString Base36To10(const QString& text)
         const int found = base36Digit(c);
         const uint64_t digit = found < 0 ? 0 : static_cast<uint64_t>(found);
         if (sum > (kMax - digit) / 36) {
-            sum = kMax;  // a typed identifier that no server can hold: saturate, never wrap
+            sum = kMax; // a typed identifier that no server can hold: saturate, never wrap
             continue;
         }
         sum = sum * 36 + digit;
@@ -136,8 +134,8 @@ bool colorsEqual(const QColor& a, const QColor& b)
 QString colorToString(const QColor& color)
 {
     return HexPad(QString::number(color.red(), 16).toUpper(), 2)
-           + HexPad(QString::number(color.green(), 16).toUpper(), 2)
-           + HexPad(QString::number(color.blue(), 16).toUpper(), 2);
+        + HexPad(QString::number(color.green(), 16).toUpper(), 2)
+        + HexPad(QString::number(color.blue(), 16).toUpper(), 2);
 }
 
 QColor StringToColor(QStringView text)
@@ -196,7 +194,7 @@ QString MyCStr(double x)
         return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (x == std::floor(x)) {
         if (x == 0)
-            return QStringLiteral("0");  // also for -0: no sign on zero
+            return QStringLiteral("0"); // also for -0: no sign on zero
         return QString::number(x, 'f', 0);
     }
     QString text = QString::number(x, 'f', 10);
@@ -211,4 +209,4 @@ QString MyCStr(double x)
     return text;
 }
 
-}  // namespace General
+} // namespace General

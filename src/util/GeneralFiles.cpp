@@ -1,5 +1,4 @@
 #include "util/General.h"
-
 #include "util/TemporaryFolder.h"
 
 #include <QBuffer>
@@ -19,7 +18,7 @@ bool isFree(const QString& path)
     const QFileInfo info(path);
     return !info.exists() && !info.isSymLink();
 }
-}  // namespace
+} // namespace
 
 QString GetTempFile(const QString& name)
 {
@@ -28,8 +27,8 @@ QString GetTempFile(const QString& name)
     // A random prefix below 999 as the program always used; a taken name is never deleted to
     // make room, another prefix is drawn instead and, when all seem taken, a counter is used.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate =
-            folder + QLatin1Char('/') + QString::number(QRandomGenerator::global()->bounded(999)) + safe;
+        const QString candidate
+            = folder + QLatin1Char('/') + QString::number(QRandomGenerator::global()->bounded(999)) + safe;
         if (isFree(candidate))
             return candidate;
     }
@@ -61,7 +60,7 @@ QByteArray PictureToString(const QImage& picture, int32_t quality)
         return QByteArray();
     // The media system's scale 0..1023 onto the JPEG encoder's 0..100 (1023 best, 768 high).
     const int jpegQuality = qBound(0, qRound(quality * 100.0 / 1023.0), 100);
-    for (const int q : {jpegQuality, -1}) {  // the encoder's default quality as the fallback
+    for (const int q : { jpegQuality, -1 }) { // the encoder's default quality as the fallback
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -86,4 +85,4 @@ QImage StringToPicture(const QByteArray& data, const QString& name)
     return picture;
 }
 
-}  // namespace General
+} // namespace General

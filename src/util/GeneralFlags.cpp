@@ -1,6 +1,5 @@
-#include "util/General.h"
-
 #include "platform/SystemInformation.h"
+#include "util/General.h"
 
 namespace General {
 
@@ -23,4 +22,4 @@ void SetVersionFlagsFromSystem()
     SetVersionFlags(version);
 }
 
-}  // namespace General
+} // namespace General

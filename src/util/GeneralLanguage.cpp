@@ -1,5 +1,4 @@
 #include "util/General.h"
-
 #include "util/LocalizedText.h"
 #include "util/Val.h"
 
@@ -7,8 +6,8 @@ namespace General {
 
 QString kCurrentLanguageCode(const QString& language)
 {
-    return LocalizedText::Lookup(QStringLiteral("General.kCurrentLanguageCode"),
-                                 QStringLiteral("0,DontLocalizeThisValue"), language);
+    return LocalizedText::Lookup(
+        QStringLiteral("General.kCurrentLanguageCode"), QStringLiteral("0,DontLocalizeThisValue"), language);
 }
 
 int32_t CurrentLanguage()
@@ -17,4 +16,4 @@ int32_t CurrentLanguage()
     return ValInt32(QStringView(code).split(QLatin1Char(',')).first());
 }
 
-}  // namespace General
+} // namespace General

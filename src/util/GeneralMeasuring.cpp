@@ -1,10 +1,8 @@
 #include "util/General.h"
-
 #include "util/Val.h"
 
 #include <QFontMetricsF>
 #include <QImage>
-
 #include <algorithm>
 
 namespace General {
@@ -34,20 +32,20 @@ QFontMetricsF metricsFor(const QFont& font)
     static QImage scratch(1, 1, QImage::Format_ARGB32);
     return QFontMetricsF(font, &scratch);
 }
-}  // namespace
+} // namespace
 
 int32_t IdealButtonWidth(double captionWidth, double textWidth, bool hasText)
 {
     const double caption = captionWidth + 24;
     const double text = hasText ? static_cast<double>(ToInt32(textWidth + 24)) : 0.0;
-    return ToInt32(std::max({caption, text, 68.0}));
+    return ToInt32(std::max({ caption, text, 68.0 }));
 }
 
 int32_t IdealButtonWidth(const QFont& font, const QString& caption, const QString& text)
 {
     const QFontMetricsF metrics = metricsFor(font);
     return IdealButtonWidth(metrics.horizontalAdvance(withoutMnemonics(caption)),
-                            metrics.horizontalAdvance(withoutMnemonics(text)), !text.isEmpty());
+        metrics.horizontalAdvance(withoutMnemonics(text)), !text.isEmpty());
 }
 
 int32_t IdealLabelWidth(const QFont& font, const QString& text)
@@ -66,4 +64,4 @@ int32_t IdealLabelHeight(const QFont& font, const QString& text, int32_t labelWi
     return ToInt32(std::max(wrapped, metrics.lineSpacing()) + 6);
 }
 
-}  // namespace General
+} // namespace General

@@ -1,5 +1,4 @@
 #include "util/General.h"
-
 #include "util/Reporter.h"
 
 #include <QDebug>
@@ -8,7 +7,7 @@ namespace General {
 
 namespace {
 Reporter* theReporter = nullptr;
-}  // namespace
+} // namespace
 
 void SetReporter(Reporter* reporter)
 {
@@ -30,7 +29,7 @@ void MessageBox(const QString& message, const QString& explanation, bool flag, Q
 }
 
 bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
-                 const QString& cancelCaption, bool flag, QObject* window)
+    const QString& cancelCaption, bool flag, QObject* window)
 {
     if (theReporter)
         return theReporter->AskQuestion(message, explanation, actionCaption, cancelCaption, window);
@@ -46,4 +45,4 @@ QString PlainMessageText(const QString& message, const QString& explanation)
     return message + QStringLiteral("\n\n") + explanation;
 }
 
-}  // namespace General
+} // namespace General

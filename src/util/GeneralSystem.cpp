@@ -1,5 +1,4 @@
 #include "util/General.h"
-
 #include "util/Settings.h"
 
 #include <QFontDatabase>
@@ -12,15 +11,15 @@ namespace General {
 QString GetWebURL()
 {
     // No real host is known to this build; the default is a reserved test name.
-    return Settings::Value("PELLIDOR_QUIZ_HOST", QStringLiteral("Vendor/QuizHost"),
-                           QStringLiteral("quiz.brelvox.test"))
+    return Settings::Value(
+        "PELLIDOR_QUIZ_HOST", QStringLiteral("Vendor/QuizHost"), QStringLiteral("quiz.brelvox.test"))
         .trimmed();
 }
 
 QString SupportMailAddress()
 {
     return Settings::Value("PELLIDOR_SUPPORT_ADDRESS", QStringLiteral("Vendor/SupportAddress"),
-                           QStringLiteral("support@brelvox.test"))
+        QStringLiteral("support@brelvox.test"))
         .trimmed();
 }
 
@@ -42,4 +41,4 @@ bool HasFont(const QString& name)
     return installed.contains(name.toCaseFolded());
 }
 
-}  // namespace General
+} // namespace General

@@ -8,9 +8,10 @@ namespace LangConstants {
 namespace {
 QString lookUp(const char* name, const QString& defaultText, const QString& language)
 {
-    return LocalizedText::Lookup(QStringLiteral("LangConstants.") + QLatin1String(name), defaultText, language);
+    return LocalizedText::Lookup(
+        QStringLiteral("LangConstants.") + QLatin1String(name), defaultText, language);
 }
-}  // namespace
+} // namespace
 
 QString kGeneral_Brelvox(const QString& language)
 {
@@ -70,8 +71,9 @@ QString kDialogs_IncorrectPassword(const QString& language)
 QString kDialogs_IncorrectPasswordExplain(const QString& language)
 {
     return lookUp("kDialogs_IncorrectPasswordExplain",
-                  QStringLiteral("The password you entered is incorrect. Please make sure you are typing it correctly and try again."),
-                  language);
+        QStringLiteral("The password you entered is incorrect. Please make sure you are typing it correctly "
+                       "and try again."),
+        language);
 }
 
 QString kGeneral_AnswerDelimiter(const QString& language)
@@ -106,18 +108,17 @@ QString kGiveQuiz_Points(const QString& language)
 
 QString kDialogs_SeriousError(const QString& language)
 {
-    return lookUp("kDialogs_SeriousError",
-                  QStringLiteral("A serious error has occurred. Brelvox must quit."),
-                  language);
+    return lookUp("kDialogs_SeriousError", QStringLiteral("A serious error has occurred. Brelvox must quit."),
+        language);
 }
 
 QString kDialogs_SeriousErrorExplain(const QString& language)
 {
     // The vendor's contact address is a product setting; the text ends in a carriage return.
     return lookUp("kDialogs_SeriousErrorExplain",
-                  QStringLiteral("Please report this error to ") + General::SupportMailAddress()
-                      + QStringLiteral(", including instructions for how to reproduce it.\r"),
-                  language);
+        QStringLiteral("Please report this error to ") + General::SupportMailAddress()
+            + QStringLiteral(", including instructions for how to reproduce it.\r"),
+        language);
 }
 
 QString kMenus_FileClose(const QString& language)
@@ -173,8 +174,9 @@ QString kDialogs_OpenError(const QString& language)
 QString kDialogs_OpenErrorExplain(const QString& language)
 {
     return lookUp("kDialogs_OpenErrorExplain",
-                  QStringLiteral("Brelvox was unable to open this file. Try restarting your computer and opening it again."),
-                  language);
+        QStringLiteral(
+            "Brelvox was unable to open this file. Try restarting your computer and opening it again."),
+        language);
 }
 
 QString kGeneral_Matching(const QString& language)
@@ -215,8 +217,9 @@ QString kChooseName_AlreadyTook(const QString& language)
 QString kChooseName_AlreadyTookExplain(const QString& language)
 {
     return lookUp("kChooseName_AlreadyTookExplain",
-                  QStringLiteral("A student with that name has already taken the assessment. Try again with a different name."),
-                  language);
+        QStringLiteral(
+            "A student with that name has already taken the assessment. Try again with a different name."),
+        language);
 }
 
 QString kChooseName_Begin(const QString& language)
@@ -251,9 +254,8 @@ QString kChooseName_Password(const QString& language)
 
 QString kChooseName_PleaseSelect(const QString& language)
 {
-    return lookUp("kChooseName_PleaseSelect",
-                  QStringLiteral("Choose your name to begin your assessment."),
-                  language);
+    return lookUp(
+        "kChooseName_PleaseSelect", QStringLiteral("Choose your name to begin your assessment."), language);
 }
 
 QString kChooseQuiz_Main(const QString& language)
@@ -279,8 +281,8 @@ QString kChooseName_LDAPLoginFailed(const QString& language)
 QString kChooseName_LDAPLoginFailedExplain(const QString& language)
 {
     return lookUp("kChooseName_LDAPLoginFailedExplain",
-                  QStringLiteral("You could not be logged in. Please be sure you are enting your user name correctly."),
-                  language);
+        QStringLiteral("You could not be logged in. Please be sure you are enting your user name correctly."),
+        language);
 }
 
-}  // namespace LangConstants
+} // namespace LangConstants

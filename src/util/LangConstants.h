@@ -59,4 +59,4 @@ QString kChooseQuiz_Begin(const QString& language = QString());
 QString kChooseName_LDAPLoginFailed(const QString& language = QString());
 QString kChooseName_LDAPLoginFailedExplain(const QString& language = QString());
 
-}  // namespace LangConstants
+} // namespace LangConstants

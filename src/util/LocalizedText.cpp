@@ -18,4 +18,4 @@ QString Lookup(const QString& key, const QString& defaultText, const QString& la
     return translated;
 }
 
-}  // namespace LocalizedText
+} // namespace LocalizedText

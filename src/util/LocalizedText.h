@@ -13,4 +13,4 @@ namespace LocalizedText {
 // current language, which is the language of the installed translators.
 QString Lookup(const QString& key, const QString& defaultText, const QString& language = QString());
 
-}  // namespace LocalizedText
+} // namespace LocalizedText

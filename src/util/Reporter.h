@@ -17,5 +17,6 @@ public:
 
     // True only when the user chose the action button.
     virtual bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
-                             const QString& cancelCaption, QObject* window) = 0;
+        const QString& cancelCaption, QObject* window)
+        = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <exception>
 
 // The program's runtime exception: a settable message and ordinary propagation. Every failure

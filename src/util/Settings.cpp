@@ -23,4 +23,4 @@ quint16 Port(const char* environmentName, const QString& settingsKey, quint16 de
     return defaultPort;
 }
 
-}  // namespace Settings
+} // namespace Settings

@@ -14,4 +14,4 @@ QString Value(const char* environmentName, const QString& settingsKey, const QSt
 // the default otherwise.
 quint16 Port(const char* environmentName, const QString& settingsKey, quint16 defaultPort);
 
-}  // namespace Settings
+} // namespace Settings

@@ -1,7 +1,6 @@
 #include "util/StaticRandom.h"
 
 #include <QRandomGenerator>
-
 #include <memory>
 #include <utility>
 
@@ -13,7 +12,7 @@ std::unique_ptr<QRandomGenerator>& myRand()
     static std::unique_ptr<QRandomGenerator> generator;
     return generator;
 }
-}  // namespace
+} // namespace
 
 int32_t InRange(int32_t low, int32_t high)
 {
@@ -30,4 +29,4 @@ const QRandomGenerator* Generator()
     return myRand().get();
 }
 
-}  // namespace StaticRandom
+} // namespace StaticRandom

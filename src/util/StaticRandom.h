@@ -15,4 +15,4 @@ int32_t InRange(int32_t low, int32_t high);
 // The shared generator, or null before the first draw.
 const QRandomGenerator* Generator();
 
-}  // namespace StaticRandom
+} // namespace StaticRandom

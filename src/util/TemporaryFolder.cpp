@@ -6,13 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace TemporaryFolder {
 
 namespace {
-constexpr qsizetype kMaxNameBytes = 200;  // leaves room for a prefix within the usual 255
+constexpr qsizetype kMaxNameBytes = 200; // leaves room for a prefix within the usual 255
 constexpr qsizetype kMaxExtensionChars = 16;
 
 std::unique_ptr<QTemporaryDir>& folder()
@@ -44,7 +43,7 @@ qsizetype utf8Size(const QString& text)
 {
     return text.toUtf8().size();
 }
-}  // namespace
+} // namespace
 
 QString Path()
 {
@@ -53,8 +52,9 @@ QString Path()
         auto made = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pellidor-XXXXXX"));
         if (!made->isValid())
             throw NilObjectException(QStringLiteral("General.GetTempFile: no temporary folder (")
-                                     + made->errorString() + QLatin1Char(')'));
-        QFile::setPermissions(made->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                + made->errorString() + QLatin1Char(')'));
+        QFile::setPermissions(
+            made->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         dir = std::move(made);
     }
     return dir->path();
@@ -103,7 +103,7 @@ bool Contains(const QString& path)
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
     const QString ours = QFileInfo(dir->path()).canonicalFilePath();
     return !parent.isEmpty() && parent == ours && info.fileName() != QLatin1String(".")
-           && info.fileName() != QLatin1String("..");
+        && info.fileName() != QLatin1String("..");
 }
 
-}  // namespace TemporaryFolder
+} // namespace TemporaryFolder

@@ -20,4 +20,4 @@ QString SafeName(const QString& name);
 // Whether path names an entry directly inside the folder (false before the folder exists).
 bool Contains(const QString& path);
 
-}  // namespace TemporaryFolder
+} // namespace TemporaryFolder

@@ -3,7 +3,6 @@
 #include "util/Characters.h"
 
 #include <QByteArray>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,7 +10,10 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Works on Latin-1/ASCII bytes; anything outside ASCII simply ends the number.
 double valOfAscii(const char* begin, const char* end)
@@ -27,7 +29,7 @@ double valOfAscii(const char* begin, const char* end)
             const int digit = Characters::HexDigitValue(*p);
             if (digit < 0)
                 break;
-            value = value * 16 + digit;  // grows toward infinity, never wraps
+            value = value * 16 + digit; // grows toward infinity, never wraps
         }
         return value;
     }
@@ -88,7 +90,7 @@ double valOfAscii(const char* begin, const char* end)
     return negative ? -value : value;
 }
 
-}  // namespace
+} // namespace
 
 double Val(QByteArrayView text)
 {
@@ -127,5 +129,11 @@ int32_t ToInt32(double value)
     return static_cast<int32_t>(truncated);
 }
 
-int32_t ValInt32(QStringView text) { return ToInt32(Val(text)); }
-int32_t ValInt32(QByteArrayView text) { return ToInt32(Val(text)); }
+int32_t ValInt32(QStringView text)
+{
+    return ToInt32(Val(text));
+}
+int32_t ValInt32(QByteArrayView text)
+{
+    return ToInt32(Val(text));
+}

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QStringView>
-
 #include <cstdint>
 
 // The one checked conversion of text to number for everything that comes from a file, a peer or

@@ -39,7 +39,7 @@ std::shared_ptr<Quiz> SampleQuiz(qint64 padding)
     return quiz;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray SampleQuizRecords(qint64 padding, const QString& studentName)
 {
@@ -98,7 +98,7 @@ bool SampleQuizMatches(const Quiz& quiz)
 bool SampleStudentMatches(const Quiz& quiz, const studentRecord& student)
 {
     return quiz.StudentCount() == 1 && quiz.Student(1).get() == &student && student.CurrentStatus == -1
-           && student.TAAnswerGiven(2) == QStringLiteral("Lyon");
+        && student.TAAnswerGiven(2) == QStringLiteral("Lyon");
 }
 
 int StudentCount(const Quiz& quiz)
@@ -120,7 +120,8 @@ void AnswerSampleQuiz(Quiz& quiz, studentRecord& student, qint64 essayBytes)
 {
     student.SetMCAnswerGiven(1, 2);
     student.SetTAAnswerGiven(2, QStringLiteral("Paris"));
-    student.SetTGAnswerGiven(3, essayBytes > 0 ? QString(essayBytes, QLatin1Char('e')) : QStringLiteral("An essay"));
+    student.SetTGAnswerGiven(
+        3, essayBytes > 0 ? QString(essayBytes, QLatin1Char('e')) : QStringLiteral("An essay"));
 }
 
 std::shared_ptr<Quiz> DecodeResults(const QByteArray& block, bool uncompressed, qint64 rawLength)
@@ -146,7 +147,7 @@ bool SampleAnswersMatch(const Quiz& decoded)
         return false;
     const auto student = decoded.Student(1);
     return student->MCAnswerGiven(1) == 2 && student->TAAnswerGiven(2) == QStringLiteral("Paris")
-           && !student->TGAnswerGiven(3).isEmpty();
+        && !student->TGAnswerGiven(3).isEmpty();
 }
 
-}  // namespace TestPeers
+} // namespace TestPeers

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 class Quiz;
@@ -31,4 +30,4 @@ std::shared_ptr<Quiz> DecodeResults(const QByteArray& block, bool uncompressed, 
 // Whether the decoded upload holds every answer that AnswerSampleQuiz gave.
 bool SampleAnswersMatch(const Quiz& decoded);
 
-}  // namespace TestPeers
+} // namespace TestPeers

@@ -69,7 +69,8 @@ QString ScriptedWindows::RequestNameList(const LoginInformation& login)
 {
     QStringList rows;
     for (qsizetype i = 0; i < login.ListOfStudentNames.size(); ++i)
-        rows.append(login.ListOfStudentNames.at(i) + (login.ListHasPassword.value(i) ? QStringLiteral("*") : QString()));
+        rows.append(login.ListOfStudentNames.at(i)
+            + (login.ListHasPassword.value(i) ? QStringLiteral("*") : QString()));
     Calls.append(QStringLiteral("RequestNameList ") + rows.join(QLatin1Char('|')));
     Modal(QStringLiteral("RequestNameList"));
     return ListAnswers.isEmpty() ? QString() : ListAnswers.takeFirst();
@@ -81,14 +82,15 @@ bool ScriptedWindows::RequestNameLDAPList(const LoginInformation& login, QString
     for (qsizetype i = 0; i < login.ListOfStudentNames.size(); ++i)
         rows.append(login.ListOfStudentNames.at(i) + QLatin1Char('=') + login.ListOfLdapDns.value(i));
     Calls.append(QStringLiteral("RequestNameLDAPList ") + rows.join(QLatin1Char('|'))
-                 + (login.LDAPRequiresAuthentication ? QStringLiteral(" password") : QString()));
+        + (login.LDAPRequiresAuthentication ? QStringLiteral(" password") : QString()));
     Modal(QStringLiteral("RequestNameLDAPList"));
     return TakeDirectoryAnswer(user, password);
 }
 
 bool ScriptedWindows::RequestNameLDAPPrompt(bool passwordRequired, QString& user, QString& password)
 {
-    Calls.append(QStringLiteral("RequestNameLDAPPrompt") + (passwordRequired ? QStringLiteral(" password") : QString()));
+    Calls.append(QStringLiteral("RequestNameLDAPPrompt")
+        + (passwordRequired ? QStringLiteral(" password") : QString()));
     Modal(QStringLiteral("RequestNameLDAPPrompt"));
     return TakeDirectoryAnswer(user, password);
 }
@@ -111,9 +113,10 @@ void ScriptedWindows::MessageBox(const QString& title, const QString& explanatio
     Modal(QStringLiteral("MessageBox"));
 }
 
-void ScriptedWindows::ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
+void ScriptedWindows::ShowTest(
+    const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
 {
-    TestWindows.append(TestWindow{quiz, student, false, true});
+    TestWindows.append(TestWindow { quiz, student, false, true });
     Calls.append(QStringLiteral("ShowTest"));
 }
 
@@ -140,7 +143,8 @@ void ScriptedWindows::SendProgressSetMax(int32_t totalBytes)
 
 void ScriptedWindows::SendProgressSet(int32_t bytesLeft)
 {
-    const qint64 percent = SendProgressMaximum > 0 ? qint64(SendProgressMaximum - bytesLeft) * 100 / SendProgressMaximum : 0;
+    const qint64 percent
+        = SendProgressMaximum > 0 ? qint64(SendProgressMaximum - bytesLeft) * 100 / SendProgressMaximum : 0;
     Calls.append(QStringLiteral("SendProgress %1").arg(percent));
 }
 
@@ -187,4 +191,4 @@ QStringList ScriptedWindows::Messages() const
     return found;
 }
 
-}  // namespace TestPeers
+} // namespace TestPeers

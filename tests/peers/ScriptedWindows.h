@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 
@@ -89,4 +88,4 @@ private:
     int32_t myDownloadCount = 0;
 };
 
-}  // namespace TestPeers
+} // namespace TestPeers

@@ -2,15 +2,12 @@
 
 #include "peers/QuizSamples.h"
 
-
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
-
-#include <zlib.h>
-
 #include <algorithm>
+#include <zlib.h>
 
 namespace TestPeers {
 
@@ -18,8 +15,8 @@ QByteArray Compress(const QByteArray& raw)
 {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
-                  static_cast<uLong>(raw.size()), 1)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(raw.constData()), static_cast<uLong>(raw.size()), 1)
         != Z_OK)
         return QByteArray();
     out.resize(static_cast<qsizetype>(size));
@@ -81,7 +78,8 @@ QByteArray TeacherConnection::QuizAnnouncementAndBlock() const
         return myServer.QuizOverride;
     const QByteArray& raw = myServer.QuizRecords;
     if (myServer.Uncompressed)
-        return "QSTR:" + QByteArray::number(raw.size()) + "," + QByteArray::number(raw.size()) + ",nogzip\r\n" + raw;
+        return "QSTR:" + QByteArray::number(raw.size()) + "," + QByteArray::number(raw.size()) + ",nogzip\r\n"
+            + raw;
     const QByteArray block = Compress(raw);
     return "QSTR:" + QByteArray::number(block.size()) + "," + QByteArray::number(raw.size()) + "\r\n" + block;
 }
@@ -226,4 +224,4 @@ QStringList TeacherServer::Transcript() const
     return all;
 }
 
-}  // namespace TestPeers
+} // namespace TestPeers

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
-
 #include <functional>
 #include <memory>
 
@@ -122,4 +121,4 @@ private:
 // Compresses with zlib at level 1, as the program's record buffers are compressed.
 QByteArray Compress(const QByteArray& raw);
 
-}  // namespace TestPeers
+} // namespace TestPeers

@@ -22,4 +22,4 @@ void RunPendingEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-}  // namespace TestPeers
+} // namespace TestPeers

@@ -11,4 +11,4 @@ bool WaitFor(const std::function<bool()>& condition, int deadlineMs = 20000);
 // Runs the event loop for the pending events only (no waiting).
 void RunPendingEvents();
 
-}  // namespace TestPeers
+} // namespace TestPeers

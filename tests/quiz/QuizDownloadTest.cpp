@@ -14,9 +14,9 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "support/RecordingProgress.h"
+#include "util/DateSeconds.h"
 #include "util/ProgressSink.h"
 #include "util/RuntimeException.h"
-#include "util/DateSeconds.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "quiz/AppendDialog.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
-#include "support/RecordBuilders.h"
 #include "streams/SmartReadBuffer.h"
 #include "streams/SmartWriteBuffer.h"
+#include "support/RecordBuilders.h"
 
 #include <QByteArray>
 #include <QList>

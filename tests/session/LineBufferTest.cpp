@@ -1,8 +1,7 @@
 #include "session/LineBuffer.h"
 
-#include <gtest/gtest.h>
-
 #include <QList>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,24 +22,25 @@ QList<QByteArray> LinesFrom(const QList<QByteArray>& arrivals, QByteArray* rest 
 
 TEST(LineBuffer, LinesEndOnlyAtCrLf)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QList<QByteArray> arrivals;
         QList<QByteArray> lines;
         QByteArray rest;
     } cases[] = {
-        {"one line", {"VKSV:7\r\n"}, {"VKSV:7"}, ""},
-        {"two lines in one arrival", {"VKSV:7\r\nQIZS:a;1\r\n"}, {"VKSV:7", "QIZS:a;1"}, ""},
-        {"line split over arrivals", {"QIZ", "S:a;1", "\r\n"}, {"QIZS:a;1"}, ""},
-        {"CR and LF in separate arrivals", {"PSIN\r", "\nVKSV:7\r", "\n"}, {"PSIN", "VKSV:7"}, ""},
-        {"bare LF is part of the line", {"STNA:a\nb\r\n"}, {"STNA:a\nb"}, ""},
-        {"bare CR is part of the line", {"STNA:a\rb\r\n"}, {"STNA:a\rb"}, ""},
-        {"LF CR is no line end", {"A\n\rB\r\n"}, {"A\n\rB"}, ""},
-        {"CR CR LF", {"A\r\r\n"}, {"A\r"}, ""},
-        {"empty line", {"\r\n\r\n"}, {"", ""}, ""},
-        {"unfinished line stays", {"VKSV:7\r\nQIZ"}, {"VKSV:7"}, "QIZ"},
-        {"bare LF line waits for CR LF", {"PSIN\n", "DSHO:1\r\n"}, {"PSIN\nDSHO:1"}, ""},
-        {"UTF-8 bytes untouched", {"STNA:J\xc3\xbcrgen\r\n"}, {"STNA:J\xc3\xbcrgen"}, ""},
+        { "one line", { "VKSV:7\r\n" }, { "VKSV:7" }, "" },
+        { "two lines in one arrival", { "VKSV:7\r\nQIZS:a;1\r\n" }, { "VKSV:7", "QIZS:a;1" }, "" },
+        { "line split over arrivals", { "QIZ", "S:a;1", "\r\n" }, { "QIZS:a;1" }, "" },
+        { "CR and LF in separate arrivals", { "PSIN\r", "\nVKSV:7\r", "\n" }, { "PSIN", "VKSV:7" }, "" },
+        { "bare LF is part of the line", { "STNA:a\nb\r\n" }, { "STNA:a\nb" }, "" },
+        { "bare CR is part of the line", { "STNA:a\rb\r\n" }, { "STNA:a\rb" }, "" },
+        { "LF CR is no line end", { "A\n\rB\r\n" }, { "A\n\rB" }, "" },
+        { "CR CR LF", { "A\r\r\n" }, { "A\r" }, "" },
+        { "empty line", { "\r\n\r\n" }, { "", "" }, "" },
+        { "unfinished line stays", { "VKSV:7\r\nQIZ" }, { "VKSV:7" }, "QIZ" },
+        { "bare LF line waits for CR LF", { "PSIN\n", "DSHO:1\r\n" }, { "PSIN\nDSHO:1" }, "" },
+        { "UTF-8 bytes untouched", { "STNA:J\xc3\xbcrgen\r\n" }, { "STNA:J\xc3\xbcrgen" }, "" },
     };
     for (const auto& c : cases) {
         QByteArray rest;
@@ -124,4 +124,4 @@ TEST(LineBuffer, ManyLinesTakenFromTheFront)
     EXPECT_EQ(buffer.Size(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -2,11 +2,9 @@
 
 #include "peers/WaitFor.h"
 
-#include <gtest/gtest.h>
-
 #include <QHostAddress>
 #include <QTcpServer>
-
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -69,9 +67,9 @@ TEST_F(MsgSocketTest, ReadLineWaitsForCrLfAcrossArrivals)
 TEST(MsgSocket, ErrorCodesLeaveZeroForNoError)
 {
     EXPECT_EQ(MsgSocket().LastErrorCode(), 0);
-    const QAbstractSocket::SocketError errors[] = {
-        QAbstractSocket::ConnectionRefusedError, QAbstractSocket::RemoteHostClosedError,
-        QAbstractSocket::HostNotFoundError, QAbstractSocket::UnknownSocketError};
+    const QAbstractSocket::SocketError errors[]
+        = { QAbstractSocket::ConnectionRefusedError, QAbstractSocket::RemoteHostClosedError,
+              QAbstractSocket::HostNotFoundError, QAbstractSocket::UnknownSocketError };
     for (QAbstractSocket::SocketError error : errors)
         EXPECT_NE(MsgSocket::ErrorCodeFor(error), 0) << error;
 }
@@ -90,4 +88,4 @@ TEST(MsgSocket, RefusedConnectionRecordsItsCode)
     EXPECT_EQ(client.LastErrorCode(), MsgSocket::ErrorCodeFor(QAbstractSocket::ConnectionRefusedError));
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,5 @@
-#include "session/SessionFixture.h"
-
 #include "peers/QuizSamples.h"
+#include "session/SessionFixture.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -10,7 +9,8 @@ namespace {
 QString SendingError(const QString& code)
 {
     QString text = QStringLiteral(
-        "An error occured while sending your results to the server. Your results may not have been stored. Check "
+        "An error occured while sending your results to the server. Your results may not have been stored. "
+        "Check "
         "with the instructor to make sure your results were successfully stored. (Error code: %x.)");
     return QStringLiteral("Error While Sending Results | ") + text.replace(QStringLiteral("%x"), code);
 }
@@ -34,7 +34,8 @@ protected:
         const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^RSTR:.*")));
         ASSERT_GE(at, 0);
         header = lines.at(at);
-        ASSERT_EQ(lines.value(at + 1), QStringLiteral("<block %1 bytes>").arg(server.Connections().at(0)->Blocks.at(0).size()));
+        ASSERT_EQ(lines.value(at + 1),
+            QStringLiteral("<block %1 bytes>").arg(server.Connections().at(0)->Blocks.at(0).size()));
         block = server.Connections().at(0)->Blocks.at(0);
     }
 };
@@ -58,7 +59,8 @@ TEST_F(UploadTest, CompressedUploadIsDecodedByTheServer)
     EXPECT_TRUE(TestPeers::SampleAnswersMatch(*decoded));
 
     EXPECT_EQ(windows.CallsOf(QStringLiteral("SendProgressShow")).size(), 1);
-    EXPECT_EQ(windows.CallsOf(QStringLiteral("SendProgressMax")), QStringList{"SendProgressMax " + fields.at(0)});
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("SendProgressMax")),
+        QStringList { "SendProgressMax " + fields.at(0) });
     EXPECT_FALSE(windows.SendProgressOpen);
     EXPECT_TRUE(windows.Messages().isEmpty());
 }
@@ -98,9 +100,11 @@ TEST_F(UploadTest, CancelWithBytesStillQueued)
     windows.SendCancel = true;
     EXPECT_FALSE(session->SendResults());
     EXPECT_EQ(session->Status, -1);
-    EXPECT_EQ(windows.Messages(), QStringList{SendingError(QStringLiteral("WRITING Not all data sent\n0"))});
+    EXPECT_EQ(
+        windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
     EXPECT_FALSE(windows.SendProgressOpen);
-    EXPECT_EQ(session->state(), QAbstractSocket::ConnectedState) << "the upload does not close the connection";
+    EXPECT_EQ(session->state(), QAbstractSocket::ConnectedState)
+        << "the upload does not close the connection";
 }
 
 TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
@@ -123,7 +127,8 @@ TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
     EXPECT_NE(code, QStringLiteral("0"));
     EXPECT_EQ(messages.at(0), SendingError(code));
     EXPECT_TRUE(messages.at(1) == SendingError(QStringLiteral("WRITING Not all data sent\n") + code)
-                || messages.at(1) == SendingError(QStringLiteral("WRITING Error or disconnection during results sending\n") + code))
+        || messages.at(1)
+            == SendingError(QStringLiteral("WRITING Error or disconnection during results sending\n") + code))
         << messages.at(1).toStdString();
 }
 
@@ -137,27 +142,33 @@ TEST_F(UploadTest, UploadWhileConnectingAgainSendsNothingLater)
     bool result = true;
     bool returned = false;
     // Asked for on the next turn of the event loop, after the session has started connecting again.
-    QObject::connect(session.get(), &QAbstractSocket::errorOccurred, session.get(), [&] {
-        QTimer::singleShot(0, session.get(), [&] {
-            statusAtUpload = session->Status;
-            result = session->SendResults();
-            returned = true;
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        session.get(), &QAbstractSocket::errorOccurred, session.get(),
+        [&] {
+            QTimer::singleShot(0, session.get(), [&] {
+                statusAtUpload = session->Status;
+                result = session->SendResults();
+                returned = true;
+            });
+        },
+        Qt::SingleShotConnection);
     server.Connections().at(0)->Abort();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return returned; }));
     EXPECT_EQ(statusAtUpload, 0);
     EXPECT_FALSE(result);
-    EXPECT_EQ(windows.Messages(), QStringList{SendingError(QStringLiteral("WRITING Not all data sent\n0"))});
+    EXPECT_EQ(
+        windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
 
     ASSERT_TRUE(TestPeers::WaitFor([&] {
         return server.Connections().size() == 2
-               && (session->state() == QAbstractSocket::UnconnectedState || !server.Connections().at(1)->Lines.isEmpty());
+            && (session->state() == QAbstractSocket::UnconnectedState
+                || !server.Connections().at(1)->Lines.isEmpty());
     }));
     TestPeers::RunPendingEvents();
     EXPECT_EQ(session->Status, -1);
     EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
-    EXPECT_TRUE(server.Connections().at(1)->Lines.isEmpty()) << server.Connections().at(1)->Lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(server.Connections().at(1)->Lines.isEmpty())
+        << server.Connections().at(1)->Lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(server.Connections().at(0)->Blocks.isEmpty());
 }
 
@@ -165,8 +176,9 @@ TEST_F(SessionTest, UploadWithoutARecordFails)
 {
     EXPECT_FALSE(session->SendResults());
     EXPECT_EQ(session->Status, -1);
-    EXPECT_EQ(windows.Messages(), QStringList{SendingError(QStringLiteral("WRITING ResultsWriter.Run: TheStudent is nil.\n\n"))});
+    EXPECT_EQ(windows.Messages(),
+        QStringList { SendingError(QStringLiteral("WRITING ResultsWriter.Run: TheStudent is nil.\n\n")) });
     EXPECT_TRUE(session->DoneWritingResults);
 }
 
-}  // namespace
+} // namespace

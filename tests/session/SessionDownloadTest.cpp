@@ -1,17 +1,16 @@
-#include "session/SessionFixture.h"
-
 #include "peers/QuizSamples.h"
+#include "session/SessionFixture.h"
 
 namespace {
 
 TEST_F(SessionTest, BlockArrivingWithTheNextLinesIsTakenInOneEvent)
 {
-    server.AfterQuiz = {QStringLiteral("DSHO:1"), QStringLiteral("VKSV:99")};
+    server.AfterQuiz = { QStringLiteral("DSHO:1"), QStringLiteral("VKSV:99") };
     Start();
     ASSERT_TRUE(WaitForStatus(4));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
     EXPECT_EQ(session->ServerVersion, 12) << "VKSV is not read in status 4";
-    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList{"ShowResults 1"});
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList { "ShowResults 1" });
     ASSERT_EQ(windows.TestWindows.size(), 1);
     EXPECT_TRUE(windows.TestWindows.at(0).showResults);
     EXPECT_FALSE(session->UncompressedFormat);
@@ -48,7 +47,8 @@ TEST_F(SessionTest, EveryLineSplitAcrossWrites)
     server.QuizList = QStringLiteral("Algebra;Q1,Geometry;Q2");
     Start();
     ASSERT_TRUE(WaitForStatus(4));
-    EXPECT_EQ(windows.CallsOf(QStringLiteral("SelectQuiz")), QStringList{"SelectQuiz Algebra;Q1|Geometry;Q2"});
+    EXPECT_EQ(
+        windows.CallsOf(QStringLiteral("SelectQuiz")), QStringList { "SelectQuiz Algebra;Q1|Geometry;Q2" });
     EXPECT_TRUE(TestPeers::SampleQuizMatches(*session->theQuiz));
 }
 
@@ -60,12 +60,13 @@ TEST_F(SessionTest, MessageLinesAreReadByTheirCodeOnly)
             return false;
         const QByteArray raw = TestPeers::SampleQuizRecords(0);
         connection.SendRaw("dsho:1\r\nDSHO\r\nstna Ann B\r\nQSTR " + QByteArray::number(raw.size()) + ","
-                           + QByteArray::number(raw.size()) + ",extra,NOGZIP\r\n" + raw + "dsho:1\r\n");
+            + QByteArray::number(raw.size()) + ",extra,NOGZIP\r\n" + raw + "dsho:1\r\n");
         return true;
     };
     Start();
     ASSERT_TRUE(WaitForStatus(4));
-    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), (QStringList{"ShowResults 1", "ShowResults 0", "ShowResults 1"}));
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")),
+        (QStringList { "ShowResults 1", "ShowResults 0", "ShowResults 1" }));
     EXPECT_EQ(session->LoginInfo.Name, QStringLiteral("Ann B"));
     EXPECT_TRUE(session->UncompressedFormat);
     EXPECT_TRUE(session->QuizStreamFlags.isEmpty());
@@ -73,18 +74,20 @@ TEST_F(SessionTest, MessageLinesAreReadByTheirCodeOnly)
 
 TEST_F(SessionTest, OnlyOneShowsTheGradedAnswers)
 {
-    const struct {
+    const struct
+    {
         const char* line;
         bool visible;
-    } cases[] = {{"DSHO:1", true}, {"DSHO:2", false}, {"DSHO:1", true}, {"DSHO:yes", false},
-                 {"DSHO:1", true}, {"DSHO:", false},  {"DSHO:1", true}, {"DSHO:01", false}};
+    } cases[] = { { "DSHO:1", true }, { "DSHO:2", false }, { "DSHO:1", true }, { "DSHO:yes", false },
+        { "DSHO:1", true }, { "DSHO:", false }, { "DSHO:1", true }, { "DSHO:01", false } };
     server.CloseAfterCode.clear();
     Start();
     ASSERT_TRUE(WaitForStatus(4));
     for (const auto& c : cases) {
         const int before = windows.CallsOf(QStringLiteral("ShowResults")).size();
         server.Connections().at(0)->SendLine(QString::fromLatin1(c.line));
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return windows.CallsOf(QStringLiteral("ShowResults")).size() > before; }));
+        ASSERT_TRUE(TestPeers::WaitFor(
+            [&] { return windows.CallsOf(QStringLiteral("ShowResults")).size() > before; }));
         EXPECT_EQ(session->ResultsCurrentlyVisible, c.visible) << c.line;
         EXPECT_EQ(windows.TestWindows.at(0).showResults, c.visible) << c.line;
     }
@@ -122,41 +125,47 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
     damaged[2] = char(damaged[2] ^ 0xff);
     const QByteArray n = QByteArray::number(packed.size());
     const QByteArray r = QByteArray::number(raw.size());
-    const struct {
+    const struct
+    {
         const char* name;
         QByteArray announcementAndBlock;
     } cases[] = {
-        {"negative size", "QSTR:-5,10\r\n"},
-        {"zero size", "QSTR:0,0\r\n"},
-        {"zero nogzip", "QSTR:0,0,nogzip\r\n"},
-        {"not a number", "QSTR:abc,10\r\n"},
-        {"no fields", "QSTR:\r\n"},
-        {"huge size", "QSTR:300000000,300000000\r\n"},
-        {"beyond Int32", "QSTR:99999999999999,5\r\n"},
-        {"huge uncompressed size", "QSTR:" + n + ",300000000\r\n" + packed},
-        {"impossible expansion", "QSTR:" + n + "," + QByteArray::number(packed.size() * 1033LL) + "\r\n" + packed},
-        {"zero uncompressed size", "QSTR:" + n + ",0\r\n" + packed},
-        {"damaged zlib", "QSTR:" + n + "," + r + "\r\n" + damaged},
-        {"uncompressed size too small", "QSTR:" + n + "," + QByteArray::number(raw.size() - 1) + "\r\n" + packed},
-        {"uncompressed size too large", "QSTR:" + n + "," + QByteArray::number(raw.size() + 1) + "\r\n" + packed},
+        { "negative size", "QSTR:-5,10\r\n" },
+        { "zero size", "QSTR:0,0\r\n" },
+        { "zero nogzip", "QSTR:0,0,nogzip\r\n" },
+        { "not a number", "QSTR:abc,10\r\n" },
+        { "no fields", "QSTR:\r\n" },
+        { "huge size", "QSTR:300000000,300000000\r\n" },
+        { "beyond Int32", "QSTR:99999999999999,5\r\n" },
+        { "huge uncompressed size", "QSTR:" + n + ",300000000\r\n" + packed },
+        { "impossible expansion",
+            "QSTR:" + n + "," + QByteArray::number(packed.size() * 1033LL) + "\r\n" + packed },
+        { "zero uncompressed size", "QSTR:" + n + ",0\r\n" + packed },
+        { "damaged zlib", "QSTR:" + n + "," + r + "\r\n" + damaged },
+        { "uncompressed size too small",
+            "QSTR:" + n + "," + QByteArray::number(raw.size() - 1) + "\r\n" + packed },
+        { "uncompressed size too large",
+            "QSTR:" + n + "," + QByteArray::number(raw.size() + 1) + "\r\n" + packed },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestPeers::TeacherServer teacher;
         teacher.QuizOverride = c.announcementAndBlock;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = {QStringLiteral("Q1")};
-        w.Names = {{QStringLiteral("Ann"), QString()}};
+        w.QuizChoices = { QStringLiteral("Q1") };
+        w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0 || s.Status == 4; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status, -1);
         EXPECT_EQ(w.Messages(),
-                  QStringList{QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
-                                             "was attempting to start the quiz. Please try to connect again. "
-                                             "(Error code: 0.)")});
-        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 2), (QStringList{"ShowStartWindow", "CloseAllButStartWindow"}));
+            QStringList {
+                QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
+                               "was attempting to start the quiz. Please try to connect again. "
+                               "(Error code: 0.)") });
+        EXPECT_EQ(
+            w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
         EXPECT_TRUE(w.TestWindows.isEmpty());
         EXPECT_FALSE(teacher.Transcript().contains(QStringLiteral("OKAY:")));
     }
@@ -173,10 +182,11 @@ TEST_F(SessionTest, OverlongLineIsAProtocolError)
     Start();
     ASSERT_TRUE(WaitForStatus(-1));
     EXPECT_EQ(windows.Messages(),
-              QStringList{QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor was "
-                                         "attempting to start the quiz. Please try to connect again. (Error code: %1.)")
-                              .arg(MsgSocket::kLineTooLongError)});
+        QStringList {
+            QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor was "
+                           "attempting to start the quiz. Please try to connect again. (Error code: %1.)")
+                .arg(MsgSocket::kLineTooLongError) });
     EXPECT_TRUE(windows.CallsOf(QStringLiteral("SelectQuiz")).isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,5 @@
-#include "session/SessionFixture.h"
-
 #include "peers/QuizSamples.h"
-
+#include "session/SessionFixture.h"
 #include "streams/Encryption.h"
 
 #include <QTcpServer>
@@ -17,30 +15,31 @@ QString Message(const QString& title, const QString& explanation, const QString&
 QString ErrorConnecting(const QString& code)
 {
     return Message(QStringLiteral("Error Connecting to Server"),
-                   QStringLiteral("Brelvox Pellidor was not able to contact the specified server. Please make sure "
-                                  "the address is correct and that you are connected to the network. (Error code %x.)"),
-                   code);
+        QStringLiteral("Brelvox Pellidor was not able to contact the specified server. Please make sure "
+                       "the address is correct and that you are connected to the network. (Error code %x.)"),
+        code);
 }
 
 QString ErrorConnected(const QString& code)
 {
     return Message(QStringLiteral("Error While Loading Quiz"),
-                   QStringLiteral("An error has occured while Brelvox Pellidor was attempting to start the quiz. "
-                                  "Please try to connect again. (Error code: %x.)"),
-                   code);
+        QStringLiteral("An error has occured while Brelvox Pellidor was attempting to start the quiz. "
+                       "Please try to connect again. (Error code: %x.)"),
+        code);
 }
 
 QString ErrorQuiz(const QString& code)
 {
     return Message(QStringLiteral("Error While Taking Quiz"),
-                   QStringLiteral("An unexpected network occured while taking the quiz. Brelvox Pellidor attempted "
-                                  "to recover, but was unable to reconnect to the server. Please reconnect and try "
-                                  "again. (Error code: %x.)"),
-                   code);
+        QStringLiteral("An unexpected network occured while taking the quiz. Brelvox Pellidor attempted "
+                       "to recover, but was unable to reconnect to the server. Please reconnect and try "
+                       "again. (Error code: %x.)"),
+        code);
 }
 
 const QString kClosedCode = QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::RemoteHostClosedError));
-const QString kRefusedCode = QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::ConnectionRefusedError));
+const QString kRefusedCode
+    = QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::ConnectionRefusedError));
 
 quint16 UnusedPort()
 {
@@ -54,19 +53,21 @@ TEST_F(SessionTest, UnreachableServer)
     session->Port = UnusedPort();
     Start();
     ASSERT_TRUE(WaitForStatus(-1));
-    EXPECT_EQ(windows.Messages(), QStringList{ErrorConnecting(kRefusedCode)});
-    EXPECT_EQ(windows.Calls, (QStringList{"MessageBox " + ErrorConnecting(kRefusedCode), "ShowStartWindow",
-                                          "CloseAllButStartWindow"}));
+    EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });
+    EXPECT_EQ(windows.Calls,
+        (QStringList {
+            "MessageBox " + ErrorConnecting(kRefusedCode), "ShowStartWindow", "CloseAllButStartWindow" }));
 }
 
 // A connection dropped by the server after the line with the given code: the status it meets
 // decides the message, and the session ends at the start window.
 TEST_F(SessionTest, DroppedConnectionInEachStatus)
 {
-    const struct {
+    const struct
+    {
         const char* closeAfter;
         int statusAtDrop;
-    } cases[] = {{"PLDR", 1}, {"REQZ", 1}, {"STNE", 2}};
+    } cases[] = { { "PLDR", 1 }, { "REQZ", 1 }, { "STNE", 2 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closeAfter);
         TestPeers::TeacherServer teacher;
@@ -78,15 +79,16 @@ TEST_F(SessionTest, DroppedConnectionInEachStatus)
             };
         }
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = {QStringLiteral("Q1")};
-        w.Names = {{QStringLiteral("Ann"), QString()}};
+        w.QuizChoices = { QStringLiteral("Q1") };
+        w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status, -1);
-        EXPECT_EQ(w.Messages(), QStringList{ErrorConnected(kClosedCode)});
-        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 2), (QStringList{"ShowStartWindow", "CloseAllButStartWindow"}));
+        EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
+        EXPECT_EQ(
+            w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
     }
 }
 
@@ -104,17 +106,17 @@ TEST_F(SessionTest, DropWhileTheBlockIsArriving)
     };
     Start();
     ASSERT_TRUE(WaitForStatus(-1));
-    EXPECT_EQ(windows.Messages(), QStringList{ErrorConnected(kClosedCode)});
+    EXPECT_EQ(windows.Messages(), QStringList { ErrorConnected(kClosedCode) });
     EXPECT_TRUE(windows.TestWindows.isEmpty());
 }
 
 TEST_F(SessionTest, ServerErrorClosesTheWindowsBeforeItsMessage)
 {
-    server.SignInReplies = {QStringLiteral("ERRR:17")};
+    server.SignInReplies = { QStringLiteral("ERRR:17") };
     Start();
     ASSERT_TRUE(WaitForStatus(-1));
     EXPECT_EQ(windows.Calls.mid(windows.Calls.size() - 3),
-              (QStringList{"ShowStartWindow", "CloseAllButStartWindow", "MessageBox " + ErrorConnected("17")}));
+        (QStringList { "ShowStartWindow", "CloseAllButStartWindow", "MessageBox " + ErrorConnected("17") }));
     TestPeers::RunPendingEvents();
     EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
 }
@@ -139,7 +141,7 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-            windows.Names = {{QStringLiteral("Ann"), QStringLiteral("ann@school.test")}};
+        windows.Names = { { QStringLiteral("Ann"), QStringLiteral("ann@school.test") } };
         Start();
         ASSERT_TRUE(WaitForStatus(4));
         ASSERT_EQ(server.Connections().size(), 1);
@@ -162,17 +164,19 @@ protected:
 
 TEST_F(ReconnectionTest, OneSilentReconnectionWithTheStoredIdentity)
 {
-    EXPECT_EQ(Lines(0), (QStringList{"PLDR:12", "REQZ:Q1,0", "STNE=Ann", "STEM=ann@school.test", "OKAY:"}));
+    EXPECT_EQ(
+        Lines(0), (QStringList { "PLDR:12", "REQZ:Q1,0", "STNE=Ann", "STEM=ann@school.test", "OKAY:" }));
     const int callsBefore = windows.Calls.size();
     const auto quiz = session->theQuiz;
     const auto student = session->theStudent;
 
     DropConnection(0);
     ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().size() == 2; }));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
+    ASSERT_TRUE(TestPeers::WaitFor(
+        [&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
     TestPeers::RunPendingEvents();
 
-    EXPECT_EQ(Lines(1), (QStringList{"PLDR:12", "RECO:", "REQZ:Q1,0", "STNE=Ann", "OKAY:"}))
+    EXPECT_EQ(Lines(1), (QStringList { "PLDR:12", "RECO:", "REQZ:Q1,0", "STNE=Ann", "OKAY:" }))
         << "no e-mail, OKAY only after RCOK";
     EXPECT_EQ(session->Status, 4);
     EXPECT_TRUE(session->IsReconnecting);
@@ -186,37 +190,40 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
 {
     DropConnection(0);
     ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().size() == 2; }));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
+    ASSERT_TRUE(TestPeers::WaitFor(
+        [&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
     TestPeers::RunPendingEvents();
     DropConnection(1);
     ASSERT_TRUE(WaitForStatus(-1));
-    EXPECT_EQ(windows.Messages(), QStringList{ErrorQuiz(kClosedCode)});
+    EXPECT_EQ(windows.Messages(), QStringList { ErrorQuiz(kClosedCode) });
     EXPECT_FALSE(windows.TestWindows.at(0).open);
     EXPECT_EQ(server.Connections().size(), 2) << "no second reconnection";
 }
 
 TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
 {
-    const struct {
+    const struct
+    {
         const char* reply;
         QString message;
-    } cases[] = {{"ALRE", ErrorQuiz("ALRE")}, {"NOTF", ErrorQuiz("NOTF")}};
+    } cases[] = { { "ALRE", ErrorQuiz("ALRE") }, { "NOTF", ErrorQuiz("NOTF") } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         TestPeers::TeacherServer teacher;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = {QStringLiteral("Q1")};
-        w.Names = {{QStringLiteral("Ann"), QString()}};
+        w.QuizChoices = { QStringLiteral("Q1") };
+        w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
         TestPeers::RunPendingEvents();
-        teacher.SignInReplies = {QString::fromLatin1(c.reply)};
+        teacher.SignInReplies = { QString::fromLatin1(c.reply) };
         teacher.Connections().at(0)->Abort();
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(w.Messages(), QStringList{c.message});
-        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 2), (QStringList{"ShowStartWindow", "CloseAllButStartWindow"}));
+        EXPECT_EQ(w.Messages(), QStringList { c.message });
+        EXPECT_EQ(
+            w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
     }
 }
 
@@ -224,16 +231,17 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
 // connection: the quiz is not being taken yet.
 TEST_F(ReconnectionTest, DropWhileSigningInAgain)
 {
-    const struct {
+    const struct
+    {
         const char* closeAfter;
         int statusAtDrop;
-    } cases[] = {{"RECO", 1}, {"STNE", 2}};
+    } cases[] = { { "RECO", 1 }, { "STNE", 2 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closeAfter);
         TestPeers::TeacherServer teacher;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = {QStringLiteral("Q1")};
-        w.Names = {{QStringLiteral("Ann"), QString()}};
+        w.QuizChoices = { QStringLiteral("Q1") };
+        w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
@@ -249,9 +257,10 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(teacher.Connections().size(), 2);
-        EXPECT_EQ(w.Messages(), QStringList{ErrorConnected(kClosedCode)});
+        EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
         EXPECT_FALSE(w.TestWindows.at(0).open);
-        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 2), (QStringList{"ShowStartWindow", "CloseAllButStartWindow"}));
+        EXPECT_EQ(
+            w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
     }
 }
 
@@ -260,7 +269,7 @@ TEST_F(ReconnectionTest, ReconnectionThatCannotConnect)
     session->Port = UnusedPort();
     DropConnection(0);
     ASSERT_TRUE(WaitForStatus(-1));
-    EXPECT_EQ(windows.Messages(), QStringList{ErrorConnecting(kRefusedCode)});
+    EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });
 }
 
 TEST_F(ReconnectionTest, ReconnectionStartsClean)
@@ -271,11 +280,13 @@ TEST_F(ReconnectionTest, ReconnectionStartsClean)
     TestPeers::RunPendingEvents();
     DropConnection(0);
     ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().size() == 2; }));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
+    ASSERT_TRUE(TestPeers::WaitFor(
+        [&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
     server.Connections().at(1)->SendLine(QStringLiteral("DSHO:1"));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return !windows.CallsOf(QStringLiteral("ShowResults")).isEmpty(); }));
-    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList{"ShowResults 1"});
+    ASSERT_TRUE(
+        TestPeers::WaitFor([&] { return !windows.CallsOf(QStringLiteral("ShowResults")).isEmpty(); }));
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList { "ShowResults 1" });
     EXPECT_EQ(session->LastErrorCode(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -5,10 +5,8 @@
 #include "peers/WaitFor.h"
 #include "session/ConnectionSocket.h"
 
-#include <gtest/gtest.h>
-
 #include <QStringList>
-
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
@@ -64,7 +62,7 @@ protected:
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
         session = std::make_unique<TestableSession>(windows);
         session->Address = QStringLiteral("127.0.0.1");
-        windows.Names.append({QStringLiteral("Ann"), QString()});
+        windows.Names.append({ QStringLiteral("Ann"), QString() });
         windows.QuizChoices.append(QStringLiteral("Q1"));
     }
 

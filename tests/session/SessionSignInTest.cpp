@@ -1,5 +1,4 @@
 #include "session/SessionFixture.h"
-
 #include "streams/Encryption.h"
 
 #include <QCoreApplication>
@@ -12,19 +11,19 @@ using TestPeers::ScriptedWindows;
 TEST_F(SessionTest, GreetingChoiceSignInDownloadAndAcknowledgement)
 {
     server.QuizList = QStringLiteral("Algebra;Q1,Geometry;Q2");
-    windows.QuizChoices = {QStringLiteral("Q2")};
-    windows.Names = {{QStringLiteral("Ann"), QString()}};
+    windows.QuizChoices = { QStringLiteral("Q2") };
+    windows.Names = { { QStringLiteral("Ann"), QString() } };
     Start();
     ASSERT_TRUE(WaitForStatus(4));
 
-    EXPECT_EQ(PlainTranscript(), (QStringList{"PLDR:12", "REQZ:Q2,0", "STNE=Ann", "OKAY:"}));
+    EXPECT_EQ(PlainTranscript(), (QStringList { "PLDR:12", "REQZ:Q2,0", "STNE=Ann", "OKAY:" }));
     EXPECT_EQ(session->ServerVersion, 12);
     EXPECT_EQ(session->QuizID, QStringLiteral("Q2"));
     EXPECT_EQ(windows.Calls.mid(0, 3),
-              (QStringList{"Connected", "SelectQuiz Algebra;Q1|Geometry;Q2", "RequestName"}));
+        (QStringList { "Connected", "SelectQuiz Algebra;Q1|Geometry;Q2", "RequestName" }));
     EXPECT_TRUE(windows.Calls.contains(QStringLiteral("Opening")));
     EXPECT_EQ(windows.Calls.mid(windows.Calls.size() - 3),
-              (QStringList{"HideConnecting", "ShowTest", "CloseConnecting"}));
+        (QStringList { "HideConnecting", "ShowTest", "CloseConnecting" }));
     ASSERT_EQ(windows.TestWindows.size(), 1);
     EXPECT_EQ(windows.TestWindows.at(0).quiz, session->theQuiz);
     EXPECT_EQ(windows.TestWindows.at(0).student, session->theStudent);
@@ -43,7 +42,7 @@ TEST_F(SessionTest, QuizNamedInAdvanceNeedsNoChooser)
 
 TEST_F(SessionTest, QuizIdentifierCannotInjectALine)
 {
-    windows.QuizChoices = {QStringLiteral("Q1\r\nSTOP:")};
+    windows.QuizChoices = { QStringLiteral("Q1\r\nSTOP:") };
     server.SendQuiz = false;
     Start();
     ASSERT_TRUE(WaitForStatus(2));
@@ -57,16 +56,17 @@ TEST_F(SessionTest, CancelledChooserSendsStopAndReturnsHome)
     ASSERT_TRUE(WaitForStatus(-2));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_TRUE(WaitForServerLine(QStringLiteral("STOP:")));
-    EXPECT_EQ(server.Transcript(), (QStringList{"PLDR:12", "STOP:"}));
+    EXPECT_EQ(server.Transcript(), (QStringList { "PLDR:12", "STOP:" }));
     EXPECT_EQ(windows.Calls,
-              (QStringList{"Connected", "SelectQuiz Algebra;Q1", "CloseConnecting", "ShowStartWindow"}));
+        (QStringList { "Connected", "SelectQuiz Algebra;Q1", "CloseConnecting", "ShowStartWindow" }));
 }
 
 // Every sign-in mode, for servers below and from version 7: which windows are shown and which
 // identity lines go out (enciphered ones shown decrypted as "STNE=...").
 TEST_F(SessionTest, SignInModes)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int version;
         int mode;
@@ -80,27 +80,28 @@ TEST_F(SessionTest, SignInModes)
         QStringList identityLines;
     };
     const QList<Case> cases = {
-        {"typed name, old server", 6, 1, {}, {}, {}, {{"Ann Lee", "ann@school.test"}}, {}, {},
-         {"RequestName"}, {"STNA:Ann Lee"}},
-        {"typed name with e-mail", 7, 1, {}, {}, {}, {{"Ann Lee", "ann@school.test"}}, {}, {},
-         {"RequestName"}, {"STNE=Ann Lee", "STEM=ann@school.test"}},
-        {"typed name without e-mail", 12, 1, {}, {}, {}, {{"J\u00fcrgen", ""}}, {}, {},
-         {"RequestName"}, {QStringLiteral("STNE=J\u00fcrgen")}},
-        {"class list with password", 12, 2, "Ann;0,Bob;1", {}, {}, {}, {"Bob;secret"}, {},
-         {"RequestNameList Ann|Bob*"}, {"STNE=Bob;secret"}},
-        {"class list without password", 12, 2, "Ann;0,Bob;1", {}, {}, {}, {"Ann"}, {},
-         {"RequestNameList Ann|Bob*"}, {"STNE=Ann"}},
-        {"class list, old server", 5, 2, "Ann;0,Bob;1", {}, {}, {}, {"Bob;secret"}, {},
-         {"RequestNameList Ann|Bob*"}, {"STNA:Bob;secret"}},
-        {"no name", 12, 3, {}, {}, {}, {}, {}, {}, {}, {}},
-        {"directory list with password", 12, 4, {}, "0,1", "Ann Lee;uid=ann,Bob;uid=bob", {}, {},
-         {{true, "uid=bob", "pw"}}, {"RequestNameLDAPList Ann Lee=uid=ann|Bob=uid=bob password"}, {"STNE=uid=bob;pw"}},
-        {"directory prompt without password", 12, 4, {}, "1,0", {}, {}, {}, {{true, "jdoe", "ignored"}},
-         {"RequestNameLDAPPrompt"}, {"STNE=jdoe"}},
-        {"directory prompt, password left empty", 12, 4, {}, "1,1", {}, {}, {}, {{true, "jdoe", ""}},
-         {"RequestNameLDAPPrompt password"}, {"STNE=jdoe;"}},
-        {"directory name mode 2 waits for the list, then prompts", 12, 4, {}, "2,1", {}, {}, {},
-         {{true, "jdoe", "pw"}}, {"RequestNameLDAPPrompt password"}, {"STNE=jdoe;pw"}},
+        { "typed name, old server", 6, 1, {}, {}, {}, { { "Ann Lee", "ann@school.test" } }, {}, {},
+            { "RequestName" }, { "STNA:Ann Lee" } },
+        { "typed name with e-mail", 7, 1, {}, {}, {}, { { "Ann Lee", "ann@school.test" } }, {}, {},
+            { "RequestName" }, { "STNE=Ann Lee", "STEM=ann@school.test" } },
+        { "typed name without e-mail", 12, 1, {}, {}, {}, { { "J\u00fcrgen", "" } }, {}, {},
+            { "RequestName" }, { QStringLiteral("STNE=J\u00fcrgen") } },
+        { "class list with password", 12, 2, "Ann;0,Bob;1", {}, {}, {}, { "Bob;secret" }, {},
+            { "RequestNameList Ann|Bob*" }, { "STNE=Bob;secret" } },
+        { "class list without password", 12, 2, "Ann;0,Bob;1", {}, {}, {}, { "Ann" }, {},
+            { "RequestNameList Ann|Bob*" }, { "STNE=Ann" } },
+        { "class list, old server", 5, 2, "Ann;0,Bob;1", {}, {}, {}, { "Bob;secret" }, {},
+            { "RequestNameList Ann|Bob*" }, { "STNA:Bob;secret" } },
+        { "no name", 12, 3, {}, {}, {}, {}, {}, {}, {}, {} },
+        { "directory list with password", 12, 4, {}, "0,1", "Ann Lee;uid=ann,Bob;uid=bob", {}, {},
+            { { true, "uid=bob", "pw" } }, { "RequestNameLDAPList Ann Lee=uid=ann|Bob=uid=bob password" },
+            { "STNE=uid=bob;pw" } },
+        { "directory prompt without password", 12, 4, {}, "1,0", {}, {}, {}, { { true, "jdoe", "ignored" } },
+            { "RequestNameLDAPPrompt" }, { "STNE=jdoe" } },
+        { "directory prompt, password left empty", 12, 4, {}, "1,1", {}, {}, {}, { { true, "jdoe", "" } },
+            { "RequestNameLDAPPrompt password" }, { "STNE=jdoe;" } },
+        { "directory name mode 2 waits for the list, then prompts", 12, 4, {}, "2,1", {}, {}, {},
+            { { true, "jdoe", "pw" } }, { "RequestNameLDAPPrompt password" }, { "STNE=jdoe;pw" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,15 +114,16 @@ TEST_F(SessionTest, SignInModes)
         teacher.SendQuiz = false;
         if (QString(c.name).startsWith(QLatin1String("directory name mode 2"))) {
             // The list comes although the name mode asks for typing: the prompt is shown.
-            teacher.OnLine = [](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
-                if (code != QLatin1String("REQZ"))
-                    return false;
-                connection.SendRaw("QMDE:4\r\nLDAP:2,1\r\nLDPL:Ann;uid=ann\r\n");
-                return true;
-            };
+            teacher.OnLine
+                = [](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+                      if (code != QLatin1String("REQZ"))
+                          return false;
+                      connection.SendRaw("QMDE:4\r\nLDAP:2,1\r\nLDPL:Ann;uid=ann\r\n");
+                      return true;
+                  };
         }
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = {QStringLiteral("Q1")};
+        w.QuizChoices = { QStringLiteral("Q1") };
         w.Names = c.names;
         w.ListAnswers = c.listAnswers;
         w.DirectoryAnswers = c.directoryAnswers;
@@ -159,11 +161,11 @@ TEST_F(SessionTest, DirectorySignInRefusedForOldServerWithoutWindowOrMessage)
     server.Version = 6;
     server.Mode = 4;
     server.LDAPSettings = QStringLiteral("1,1");
-    windows.DirectoryAnswers = {{true, QStringLiteral("jdoe"), QStringLiteral("pw")}};
+    windows.DirectoryAnswers = { { true, QStringLiteral("jdoe"), QStringLiteral("pw") } };
     Start();
     ASSERT_TRUE(WaitForStatus(-2));
     ASSERT_TRUE(WaitForServerLine(QStringLiteral("STOP:")));
-    EXPECT_EQ(server.Transcript(), (QStringList{"PLDR:12", "REQZ:Q1,0", "STOP:"}));
+    EXPECT_EQ(server.Transcript(), (QStringList { "PLDR:12", "REQZ:Q1,0", "STOP:" }));
     EXPECT_TRUE(windows.CallsOf(QStringLiteral("RequestNameLDAPPrompt")).isEmpty());
     EXPECT_TRUE(windows.Messages().isEmpty());
 }
@@ -204,48 +206,54 @@ TEST_F(SessionTest, LinesThatArriveDuringAModalWindowAreReadWhenItReturns)
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
     EXPECT_EQ(session->Status, 2);
     EXPECT_EQ(session->LoginInfo.Name, QStringLiteral("Server Name"));
-    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList{"ShowResults 1"});
+    EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList { "ShowResults 1" });
 }
 
 TEST_F(SessionTest, RefusalsAskAgain)
 {
-    struct Case {
+    struct Case
+    {
         const char* reply;
         QString title;
         QString explanation;
     };
     const Case cases[] = {
-        {"PSIN", "Incorrect Password",
-         "The password you entered is incorrect. Please make sure you are typing it correctly and try again."},
-        {"psin:", "Incorrect Password",
-         "The password you entered is incorrect. Please make sure you are typing it correctly and try again."},
-        {"ALRE", "A student with that name has already taken the assessment.", "Try again with a different name."},
-        {"NOTF", "LDAP Login Failed",
-         "You could not be logged in. Please be sure you are enting your user name correctly."},
+        { "PSIN", "Incorrect Password",
+            "The password you entered is incorrect. Please make sure you are typing it correctly and try "
+            "again." },
+        { "psin:", "Incorrect Password",
+            "The password you entered is incorrect. Please make sure you are typing it correctly and try "
+            "again." },
+        { "ALRE", "A student with that name has already taken the assessment.",
+            "Try again with a different name." },
+        { "NOTF", "LDAP Login Failed",
+            "You could not be logged in. Please be sure you are enting your user name correctly." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         TestPeers::TeacherServer teacher;
         teacher.Mode = 2;
         teacher.ClassList = QStringLiteral("Ann;1,Bob;1");
-        teacher.SignInReplies = {QString::fromLatin1(c.reply)};
+        teacher.SignInReplies = { QString::fromLatin1(c.reply) };
         teacher.SendQuiz = false;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = {QStringLiteral("Q1")};
-        w.ListAnswers = {QStringLiteral("Ann;wrong"), QStringLiteral("Ann;right")};
+        w.QuizChoices = { QStringLiteral("Q1") };
+        w.ListAnswers = { QStringLiteral("Ann;wrong"), QStringLiteral("Ann;right") };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return teacher.Connections().value(0) && teacher.Connections().at(0)->IdentitiesReceived == 2; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] {
+            return teacher.Connections().value(0) && teacher.Connections().at(0)->IdentitiesReceived == 2;
+        }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status, 2);
-        EXPECT_EQ(w.Messages(), QStringList{c.title + QStringLiteral(" | ") + c.explanation});
+        EXPECT_EQ(w.Messages(), QStringList { c.title + QStringLiteral(" | ") + c.explanation });
         EXPECT_EQ(w.CallsOf(QStringLiteral("RequestNameList")).size(), 2) << "asked again with nothing kept";
         QStringList identities;
         for (const QString& line : teacher.Transcript()) {
             if (line.startsWith(QLatin1String("STNE:")))
                 identities.append(Encryption::Decrypt(line.mid(5)));
         }
-        EXPECT_EQ(identities, (QStringList{"Ann;wrong", "Ann;right"}));
+        EXPECT_EQ(identities, (QStringList { "Ann;wrong", "Ann;right" }));
     }
 }
 
@@ -273,34 +281,35 @@ TEST_F(SessionTest, NameTakenTitleNamesTheStudentAsTheServerKnowsIt)
         connection.SendRaw("STNA:Ann B. Lee\r\nALRE\r\n");
         return true;
     };
-    windows.Names = {{QStringLiteral("Ann"), QString()}};  // the second window is cancelled
+    windows.Names = { { QStringLiteral("Ann"), QString() } }; // the second window is cancelled
     Start();
     const bool ended = WaitForStatus(-2);
     QCoreApplication::removeTranslator(&translator);
     ASSERT_TRUE(ended);
     EXPECT_EQ(windows.Messages(),
-              QStringList{"Ann B. Lee has already taken the assessment. | Try again with a different name."});
+        QStringList { "Ann B. Lee has already taken the assessment. | Try again with a different name." });
 }
 
 TEST_F(SessionTest, CancelWhenAskedAgainSendsStop)
 {
-    server.SignInReplies = {QStringLiteral("PSIN")};
-    windows.Names = {{QStringLiteral("Ann"), QString()}};  // the second window is cancelled
+    server.SignInReplies = { QStringLiteral("PSIN") };
+    windows.Names = { { QStringLiteral("Ann"), QString() } }; // the second window is cancelled
     Start();
     ASSERT_TRUE(WaitForStatus(-2));
     ASSERT_TRUE(WaitForServerLine(QStringLiteral("STOP:")));
     EXPECT_EQ(windows.CallsOf(QStringLiteral("RequestName")).size(), 2);
     EXPECT_EQ(windows.Messages().size(), 1);
-    EXPECT_EQ(windows.Calls.mid(windows.Calls.size() - 2), (QStringList{"CloseConnecting", "ShowStartWindow"}));
+    EXPECT_EQ(
+        windows.Calls.mid(windows.Calls.size() - 2), (QStringList { "CloseConnecting", "ShowStartWindow" }));
 }
 
 TEST_F(SessionTest, ServerNameIsKeptAndGoesToTheRecord)
 {
-    server.BeforeQuiz = {QStringLiteral("STNA:Ann B. Lee")};
+    server.BeforeQuiz = { QStringLiteral("STNA:Ann B. Lee") };
     server.SendQuiz = false;
     Start();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->LoginInfo.Name == QStringLiteral("Ann B. Lee"); }));
     EXPECT_EQ(session->Status, 2);
 }
 
-}  // namespace
+} // namespace

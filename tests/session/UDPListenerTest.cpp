@@ -2,12 +2,10 @@
 
 #include "peers/WaitFor.h"
 
-#include <gtest/gtest.h>
-
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
-
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -30,7 +28,7 @@ protected:
     void Announce(QUdpSocket& from, const QByteArray& text)
     {
         ASSERT_EQ(from.writeDatagram(text, QHostAddress(QHostAddress::LocalHost), listener->localPort()),
-                  text.size());
+            text.size());
         // Loopback delivery is immediate; wait until the listener has taken it.
         ASSERT_TRUE(TestPeers::WaitFor([&] { return !listener->hasPendingDatagrams(); }));
         TestPeers::RunPendingEvents();
@@ -58,19 +56,22 @@ protected:
 
 TEST_F(UDPListenerTest, AnnouncementsAreReadByTheEntryRules)
 {
-    const struct {
+    const struct
+    {
         QByteArray text;
         QString listing;
     } cases[] = {
-        {"Algebra:Q1", "127.0.0.1: Algebra=Q1"},
-        {"Algebra:Q1,Geometry:Q2", "127.0.0.1: Algebra=Q1 Geometry=Q2"},
-        {"Algebra:Q1:extra:more", "127.0.0.1: Algebra=Q1"},
-        {"NoColon", "127.0.0.1: NoColon="},
-        {"A:Q1,B:q1", "127.0.0.1: A=Q1"},
-        {"A:ab12,B:AB12,C:Q3", "127.0.0.1: A=ab12 C=Q3"},
-        {" Spaced : id ", "127.0.0.1:  Spaced = id "},
-        {"Alg\xc3\xa8" "bre:Q1", QStringLiteral("127.0.0.1: Alg\u00e8bre=Q1")},
-        {",", "127.0.0.1: ="},
+        { "Algebra:Q1", "127.0.0.1: Algebra=Q1" },
+        { "Algebra:Q1,Geometry:Q2", "127.0.0.1: Algebra=Q1 Geometry=Q2" },
+        { "Algebra:Q1:extra:more", "127.0.0.1: Algebra=Q1" },
+        { "NoColon", "127.0.0.1: NoColon=" },
+        { "A:Q1,B:q1", "127.0.0.1: A=Q1" },
+        { "A:ab12,B:AB12,C:Q3", "127.0.0.1: A=ab12 C=Q3" },
+        { " Spaced : id ", "127.0.0.1:  Spaced = id " },
+        { "Alg\xc3\xa8"
+          "bre:Q1",
+            QStringLiteral("127.0.0.1: Alg\u00e8bre=Q1") },
+        { ",", "127.0.0.1: =" },
     };
     for (const auto& c : cases) {
         listener->DiscoveredServers.clear();
@@ -130,7 +131,7 @@ TEST_F(UDPListenerTest, RequestsAreIgnoredAndRefreshNothing)
     Announce(serverA, "A:Q1");
     const int32_t heard = now;
     now += 600;
-    const QByteArray requests[] = {"BrelvoxServerRequest", "xxbrelvoxserverxx", "A:BrelvoxServer"};
+    const QByteArray requests[] = { "BrelvoxServerRequest", "xxbrelvoxserverxx", "A:BrelvoxServer" };
     for (const QByteArray& request : requests)
         Announce(serverA, request);
     EXPECT_EQ(Listing(), "127.0.0.1: A=Q1");
@@ -143,7 +144,7 @@ TEST_F(UDPListenerTest, SilentServersAreDroppedAfterTwentySeconds)
     Announce(serverA, "A:Q1");
     now += 600;
     Announce(serverB, "B:Q2");
-    now += 600;  // A last heard exactly 1200 ticks ago
+    now += 600; // A last heard exactly 1200 ticks ago
     EXPECT_FALSE(listener->PurgeOldServers());
     EXPECT_EQ(listener->DiscoveredServers.size(), 2);
     now += 1;
@@ -217,4 +218,4 @@ TEST(UDPListener, DefaultConstructorBindsTheConfiguredPort)
     qunsetenv("PELLIDOR_DISCOVERY_PORT");
 }
 
-}  // namespace
+} // namespace

@@ -9,11 +9,9 @@
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace records;
@@ -118,58 +116,89 @@ QByteArray allBytes()
 TEST(BinaryStream, SmallRecordsHaveTheseExactBytes)
 {
     const QByteArray empty18(18 * 8, '\0');
-    const struct {
+    const struct
+    {
         BSpacket packet;
         QByteArray bytes;
     } cases[] = {
-        {BSpacket(), hex("ffffffff" "00" "00")},  // a new record: code -1, type 0, false
-        {Flag(1, true), hex("00000001" "00" "01")},
-        {Byte(0x01020304, 200), hex("01020304" "01" "c8")},
-        {Byte(2, -1), hex("00000002" "01" "ff")},
-        {Str(3, "hi"), hex("00000003" "02" "02" "6869")},
-        {Str(4, QByteArray()), hex("00000004" "02" "00")},
-        {Four(5, "", "", "", ""), hex("00000005" "03" "00" "00") + QByteArray(20 * 8, '\0')},
-        {Four(6, "a", "b", "cd", "e"),
-         hex("00000006" "03" "0161" "0162") + doubleBytes(2) + "cd" + doubleBytes(1) + "e" + empty18},
-        {BSpacket(7, 5), hex("00000007" "05")},
-        {BSpacket(8, -1), hex("00000008" "ff")},
+        { BSpacket(),
+            hex("ffffffff"
+                "00"
+                "00") }, // a new record: code -1, type 0, false
+        { Flag(1, true),
+            hex("00000001"
+                "00"
+                "01") },
+        { Byte(0x01020304, 200),
+            hex("01020304"
+                "01"
+                "c8") },
+        { Byte(2, -1),
+            hex("00000002"
+                "01"
+                "ff") },
+        { Str(3, "hi"),
+            hex("00000003"
+                "02"
+                "02"
+                "6869") },
+        { Str(4, QByteArray()),
+            hex("00000004"
+                "02"
+                "00") },
+        { Four(5, "", "", "", ""),
+            hex("00000005"
+                "03"
+                "00"
+                "00")
+                + QByteArray(20 * 8, '\0') },
+        { Four(6, "a", "b", "cd", "e"),
+            hex("00000006"
+                "03"
+                "0161"
+                "0162")
+                + doubleBytes(2) + "cd" + doubleBytes(1) + "e" + empty18 },
+        { BSpacket(7, 5),
+            hex("00000007"
+                "05") },
+        { BSpacket(8, -1),
+            hex("00000008"
+                "ff") },
     };
     for (const auto& c : cases)
         EXPECT_EQ(written(c.packet).toHex(), c.bytes.toHex()) << c.packet.code;
     EXPECT_EQ(written(Four(5, "", "", "", "")).size(), 167);
-    EXPECT_EQ(doubleBytes(2).toHex(), QByteArray("4000000000000000"));  // big-endian IEEE double
+    EXPECT_EQ(doubleBytes(2).toHex(), QByteArray("4000000000000000")); // big-endian IEEE double
 }
 
 TEST(BinaryStream, EveryShapeRoundTrips)
 {
     const QByteArray shortPayload = allBytes().left(255);
-    const QByteArray longPayload = allBytes().repeated(4096);  // 1 MiB of every byte value
-    const struct {
+    const QByteArray longPayload = allBytes().repeated(4096); // 1 MiB of every byte value
+    const struct
+    {
         BSpacket written;
         BSpacket expected;
     } cases[] = {
-        {BSpacket(), BSpacket()},
-        {Flag(1, true), Flag(1, true)},
-        {Flag(1, false), Flag(1, false)},
-        {Byte(2, 127), Byte(2, 127)},
-        {Byte(2, -128), Byte(2, -128)},
-        {Byte(2, 200), Byte(2, -56)},  // a signed byte
-        {Byte(2, 1000), Byte(2, -24)},  // its low 8 bits
-        {Str(3, shortPayload), Str(3, shortPayload)},
-        {Str(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8()), Str(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8())},
+        { BSpacket(), BSpacket() }, { Flag(1, true), Flag(1, true) }, { Flag(1, false), Flag(1, false) },
+        { Byte(2, 127), Byte(2, 127) }, { Byte(2, -128), Byte(2, -128) },
+        { Byte(2, 200), Byte(2, -56) }, // a signed byte
+        { Byte(2, 1000), Byte(2, -24) }, // its low 8 bits
+        { Str(3, shortPayload), Str(3, shortPayload) },
+        { Str(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8()),
+            Str(3, QStringLiteral("Prüfung ¿Qué? 日本").toUtf8()) },
         // The third and fourth strings stay apart only for these codes...
-        {Four(203, "a", "b", "c", "d"), Four(203, "a", "b", "c", "d")},
-        {Four(174, "a", "b", "c", "d"), Four(174, "a", "b", "c", "d")},
-        {Four(167, "a", "b", "c", "d"), Four(167, "a", "b", "c", "d")},
-        {Four(63, "a", "b", "c", "d"), Four(63, "a", "b", "c", "d")},
+        { Four(203, "a", "b", "c", "d"), Four(203, "a", "b", "c", "d") },
+        { Four(174, "a", "b", "c", "d"), Four(174, "a", "b", "c", "d") },
+        { Four(167, "a", "b", "c", "d"), Four(167, "a", "b", "c", "d") },
+        { Four(63, "a", "b", "c", "d"), Four(63, "a", "b", "c", "d") },
         // ...for every other one the fourth reads back as the end of the third.
-        {Four(100, "a", "b", "c", "d"), Four(100, "a", "b", "cd", "")},
-        {Four(163, "movie.mov", shortPayload, longPayload, "\xc2\xbf"),
-         Four(163, "movie.mov", shortPayload, longPayload + "\xc2\xbf", "")},
-        {Four(165, "", "", longPayload, ""), Four(165, "", "", longPayload, "")},
-        {BSpacket(9, 5), BSpacket(9, 5)},
-        {BSpacket(10, -7), BSpacket(10, -7)},
-        {BSpacket(11, 259), Four(11, "", "", "", "")},  // stored as its low byte, 3
+        { Four(100, "a", "b", "c", "d"), Four(100, "a", "b", "cd", "") },
+        { Four(163, "movie.mov", shortPayload, longPayload, "\xc2\xbf"),
+            Four(163, "movie.mov", shortPayload, longPayload + "\xc2\xbf", "") },
+        { Four(165, "", "", longPayload, ""), Four(165, "", "", longPayload, "") },
+        { BSpacket(9, 5), BSpacket(9, 5) }, { BSpacket(10, -7), BSpacket(10, -7) },
+        { BSpacket(11, 259), Four(11, "", "", "", "") }, // stored as its low byte, 3
     };
     auto buffer = memoryStream();
     SmartBS bs;
@@ -198,26 +227,38 @@ TEST(BinaryStream, EveryShapeRoundTrips)
 // every other code. Boolean bytes other than 0 and 1 read as true.
 TEST(BinaryStream, ReadsWhatOtherWritersPutInTheTrailingStringsAndBooleanBytes)
 {
-    auto longString = [](const QByteArray& text) { return doubleBytes(static_cast<double>(text.size())) + text; };
+    auto longString
+        = [](const QByteArray& text) { return doubleBytes(static_cast<double>(text.size())) + text; };
     QByteArray trailing;
-    for (int item = 7; item <= 24; ++item)  // the eighteen long strings after the fourth text
+    for (int item = 7; item <= 24; ++item) // the eighteen long strings after the fourth text
         trailing += longString(item == 7 ? "e" : item == 24 ? "z" : "");
-    const struct {
+    const struct
+    {
         int32_t code;
-        bool encrypted;  // the cipher flag of the stream; codes 163 to 167 are plain under it
+        bool encrypted; // the cipher flag of the stream; codes 163 to 167 are plain under it
         QByteArray third;
         QByteArray fourth;
     } cases[] = {
-        {203, false, "c", "dez"}, {174, false, "c", "dez"}, {167, false, "c", "dez"}, {63, false, "c", "dez"},
-        {100, false, "cdez", ""}, {163, false, "cdez", ""},  {64, false, "cdez", ""},  {165, true, "cdez", ""},
-        {167, true, "c", "dez"},
+        { 203, false, "c", "dez" },
+        { 174, false, "c", "dez" },
+        { 167, false, "c", "dez" },
+        { 63, false, "c", "dez" },
+        { 100, false, "cdez", "" },
+        { 163, false, "cdez", "" },
+        { 64, false, "cdez", "" },
+        { 165, true, "cdez", "" },
+        { 167, true, "c", "dez" },
     };
     for (const auto& c : cases) {
         QByteArray code(4, '\0');
         code[2] = static_cast<char>(c.code >> 8);
         code[3] = static_cast<char>(c.code);
-        const QByteArray data = code + hex("03" "0161" "0162") + longString("c") + longString("d") + trailing;
-        ASSERT_EQ(data.size(), 4 + 1 + 2 + 2 + 20 * 8 + 4);  // two short and twenty long strings
+        const QByteArray data = code
+            + hex("03"
+                  "0161"
+                  "0162")
+            + longString("c") + longString("d") + trailing;
+        ASSERT_EQ(data.size(), 4 + 1 + 2 + 2 + 20 * 8 + 4); // two short and twenty long strings
         SmartBS bs;
         bs.setBS(memoryStream(data));
         bs.isEncrypted(c.encrypted);
@@ -230,13 +271,16 @@ TEST(BinaryStream, ReadsWhatOtherWritersPutInTheTrailingStringsAndBooleanBytes)
         EXPECT_FALSE(bs.readPastEnd()) << c.code;
     }
 
-    const struct {
+    const struct
+    {
         const char* byte;
         bool value;
-    } booleans[] = {{"00", false}, {"01", true}, {"02", true}, {"80", true}, {"ff", true}};
+    } booleans[] = { { "00", false }, { "01", true }, { "02", true }, { "80", true }, { "ff", true } };
     for (const auto& b : booleans) {
         SmartBS bs;
-        bs.setBS(memoryStream(hex("00000009" "00") + hex(b.byte)));
+        bs.setBS(memoryStream(hex("00000009"
+                                  "00")
+            + hex(b.byte)));
         EXPECT_EQ(bs.readPacket().bBoolean, b.value) << b.byte;
     }
 }
@@ -246,13 +290,16 @@ TEST(BinaryStream, CipherSkipsTheCodesOfAttachmentData)
     const QByteArray secret("secret");
     const QByteArray enciphered = Encryption::Encrypt(secret);
     ASSERT_FALSE(enciphered.isEmpty());
-    const struct {
+    const struct
+    {
         int32_t code;
         bool enciphered;
-    } cases[] = {{0, true}, {162, true}, {163, false}, {165, false}, {167, false}, {168, true}, {-1, true}};
+    } cases[] = { { 0, true }, { 162, true }, { 163, false }, { 165, false }, { 167, false }, { 168, true },
+        { -1, true } };
     for (const auto& c : cases) {
         const QByteArray stored = c.enciphered ? enciphered : secret;
-        QByteArray expected = hex("00000000" "02");
+        QByteArray expected = hex("00000000"
+                                  "02");
         expected[0] = static_cast<char>(c.code >> 24);
         expected[1] = static_cast<char>(c.code >> 16);
         expected[2] = static_cast<char>(c.code >> 8);
@@ -276,7 +323,9 @@ TEST(BinaryStream, CipherSkipsTheCodesOfAttachmentData)
     const QByteArray bytes = buffer->data();
     EXPECT_TRUE(bytes.contains(QByteArray("\x06secret", 7)));
     EXPECT_EQ(bytes.count(enciphered), 1);
-    EXPECT_TRUE(bytes.contains(hex("000000a9" "02" "00")));  // an empty string is one length byte 0
+    EXPECT_TRUE(bytes.contains(hex("000000a9"
+                                   "02"
+                                   "00"))); // an empty string is one length byte 0
     bs.setPosition(0);
     EXPECT_EQ(bs.readPString(), QByteArray("marker"));
     EXPECT_EQ(bs.readPacket().bString, secret);
@@ -296,26 +345,28 @@ TEST(BinaryStream, CipherSkipsTheCodesOfAttachmentData)
 TEST(BinaryStream, AShortStringThatDoesNotFitIsRefusedAndNothingIsWritten)
 {
     // 93 bytes encipher to 248 characters, 94 bytes to 256.
-    const struct {
+    const struct
+    {
         QByteArray text;
         bool encrypted;
         bool fits;
     } cases[] = {
-        {QByteArray(255, 'x'), false, true},
-        {QByteArray(256, 'x'), false, false},
-        {QByteArray(93, 'x'), true, true},
-        {QByteArray(94, 'x'), true, false},
+        { QByteArray(255, 'x'), false, true },
+        { QByteArray(256, 'x'), false, false },
+        { QByteArray(93, 'x'), true, true },
+        { QByteArray(94, 'x'), true, false },
     };
     for (const auto& c : cases) {
-        const struct {
+        const struct
+        {
             std::function<void(SmartBS&)> write;
             std::function<QByteArray(SmartBS&)> readBack;
         } shapes[] = {
-            {[&](SmartBS& bs) { bs.writePString(c.text); }, [](SmartBS& bs) { return bs.readPString(); }},
-            {[&](SmartBS& bs) { bs.writePacket(Str(1, c.text)); },
-             [](SmartBS& bs) { return bs.readPacket().bString; }},
-            {[&](SmartBS& bs) { bs.writePacket(Four(2, "ok", c.text, "long strings", "take anything")); },
-             [](SmartBS& bs) { return bs.readPacket().bString2; }},
+            { [&](SmartBS& bs) { bs.writePString(c.text); }, [](SmartBS& bs) { return bs.readPString(); } },
+            { [&](SmartBS& bs) { bs.writePacket(Str(1, c.text)); },
+                [](SmartBS& bs) { return bs.readPacket().bString; } },
+            { [&](SmartBS& bs) { bs.writePacket(Four(2, "ok", c.text, "long strings", "take anything")); },
+                [](SmartBS& bs) { return bs.readPacket().bString2; } },
         };
         for (const auto& shape : shapes) {
             auto buffer = memoryStream("existing");
@@ -344,22 +395,28 @@ TEST(BinaryStream, AShortStringThatDoesNotFitIsRefusedAndNothingIsWritten)
 
 TEST(BinaryStream, DamagedLongStringLengthsAreRefusedBeforeAllocating)
 {
-    const QByteArray head = hex("00000064" "03" "00" "00");  // code 100, two empty short strings
-    const struct {
+    const QByteArray head = hex("00000064"
+                                "03"
+                                "00"
+                                "00"); // code 100, two empty short strings
+    const struct
+    {
         const char* name;
         QByteArray lengthAndAfter;
     } cases[] = {
-        {"not a number", doubleBytes(std::nan("")) + QByteArray(200, '\0')},
-        {"negative", doubleBytes(-1) + QByteArray(200, '\0')},
-        {"fraction", doubleBytes(1.5) + QByteArray(200, '\0')},
-        {"infinite", doubleBytes(std::numeric_limits<double>::infinity()) + QByteArray(200, '\0')},
-        {"huge", doubleBytes(1e300) + QByteArray(200, '\0')},
-        {"above the limit", doubleBytes(static_cast<double>(General::kMaxLongStringBytes + 1)) + QByteArray(200, '\0')},
-        {"past the end", doubleBytes(1000) + QByteArray(200, '\0')},
-        {"later string past the end", doubleBytes(0) + doubleBytes(0) + doubleBytes(300) + QByteArray(100, 'x')},
+        { "not a number", doubleBytes(std::nan("")) + QByteArray(200, '\0') },
+        { "negative", doubleBytes(-1) + QByteArray(200, '\0') },
+        { "fraction", doubleBytes(1.5) + QByteArray(200, '\0') },
+        { "infinite", doubleBytes(std::numeric_limits<double>::infinity()) + QByteArray(200, '\0') },
+        { "huge", doubleBytes(1e300) + QByteArray(200, '\0') },
+        { "above the limit",
+            doubleBytes(static_cast<double>(General::kMaxLongStringBytes + 1)) + QByteArray(200, '\0') },
+        { "past the end", doubleBytes(1000) + QByteArray(200, '\0') },
+        { "later string past the end",
+            doubleBytes(0) + doubleBytes(0) + doubleBytes(300) + QByteArray(100, 'x') },
     };
     for (const auto& c : cases) {
-        for (const bool sequential : {false, true}) {
+        for (const bool sequential : { false, true }) {
             const QByteArray data = head + c.lengthAndAfter;
             std::shared_ptr<QIODevice> device;
             if (sequential)
@@ -368,14 +425,15 @@ TEST(BinaryStream, DamagedLongStringLengthsAreRefusedBeforeAllocating)
                 device = memoryStream(data);
             SmartBS bs;
             bs.setBS(device);
-            EXPECT_THROW(bs.readPacket(), UnsupportedFormatException) << c.name << (sequential ? " (sequential)" : "");
+            EXPECT_THROW(bs.readPacket(), UnsupportedFormatException)
+                << c.name << (sequential ? " (sequential)" : "");
         }
     }
     // A length that exactly reaches the end is fine.
     auto buffer = memoryStream(head + doubleBytes(3) + "abc");
     SmartBS bs;
     bs.setBS(buffer);
-    EXPECT_EQ(bs.readPacket().bString3, QByteArray("abc"));  // the rest ends at the stream's end
+    EXPECT_EQ(bs.readPacket().bString3, QByteArray("abc")); // the rest ends at the stream's end
 }
 
 TEST(BinaryStream, ReadingAtTheEndGivesAZeroRecord)
@@ -401,7 +459,10 @@ TEST(BinaryStream, ReadingAtTheEndGivesAZeroRecord)
     EXPECT_FALSE(bs.readPastEnd());
 
     // A short string cut by the end gives what is there, and says so.
-    auto cut = memoryStream(hex("00000001" "02" "05" "6869"));
+    auto cut = memoryStream(hex("00000001"
+                                "02"
+                                "05"
+                                "6869"));
     bs.setBS(cut);
     EXPECT_EQ(bs.readPacket().bString, QByteArray("hi"));
     EXPECT_TRUE(bs.eof());
@@ -411,7 +472,7 @@ TEST(BinaryStream, ReadingAtTheEndGivesAZeroRecord)
     bs.readPacket();
     bs.readPacket();
     EXPECT_TRUE(bs.eof());
-    EXPECT_FALSE(bs.readPastEnd());  // whole records end exactly at the end
+    EXPECT_FALSE(bs.readPastEnd()); // whole records end exactly at the end
 }
 
 TEST(BinaryStream, OperationsNeedAStream)
@@ -421,9 +482,16 @@ TEST(BinaryStream, OperationsNeedAStream)
     bs.isEncrypted(true);
     EXPECT_TRUE(bs.IsEncrypted());
     const std::function<void()> operations[] = {
-        [&] { bs.readPacket(); }, [&] { bs.writePacket(BSpacket()); }, [&] { bs.writePString("x"); },
-        [&] { bs.readPString(); }, [&] { bs.eof(); }, [&] { bs.close(); }, [&] { bs.getPosition(); },
-        [&] { bs.getLength(); }, [&] { bs.setPosition(0); }, [&] { bs.setLength(0); },
+        [&] { bs.readPacket(); },
+        [&] { bs.writePacket(BSpacket()); },
+        [&] { bs.writePString("x"); },
+        [&] { bs.readPString(); },
+        [&] { bs.eof(); },
+        [&] { bs.close(); },
+        [&] { bs.getPosition(); },
+        [&] { bs.getLength(); },
+        [&] { bs.setPosition(0); },
+        [&] { bs.setLength(0); },
     };
     for (const auto& operation : operations)
         EXPECT_THROW(operation(), NilObjectException);
@@ -456,7 +524,9 @@ TEST(BinaryStream, PositionLengthAndTruncationOnAFile)
 
     QFile check(dir.filePath(QStringLiteral("records.bin")));
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
-    EXPECT_EQ(check.readAll().toHex(), QByteArray("000000030" "1fe"));
+    EXPECT_EQ(check.readAll().toHex(),
+        QByteArray("000000030"
+                   "1fe"));
 
     // A memory stream can be cut too.
     auto buffer = memoryStream("0123456789");
@@ -471,7 +541,7 @@ TEST(BinaryStream, AStreamThatFailsToWriteIsReported)
 {
     SmartBS bs;
     bs.setBS(std::make_shared<FailingDevice>(10));
-    bs.writePacket(Flag(1, true));  // 6 bytes fit
+    bs.writePacket(Flag(1, true)); // 6 bytes fit
     EXPECT_THROW(bs.writePacket(Flag(2, true)), RuntimeException);
     auto failing = std::make_shared<FailingDevice>(0);
     EXPECT_THROW(General::WriteSuperPString(*failing, "x", false), RuntimeException);
@@ -484,13 +554,13 @@ TEST(BinaryStream, LongStringsOnAPlainByteStream)
     General::WriteSuperPString(*buffer, allBytes(), false);
     General::WriteSuperPString(*buffer, QStringLiteral("Bewertung: gut ✓").toUtf8(), true);
     EXPECT_EQ(buffer->data().left(8), QByteArray(8, '\0'));
-    EXPECT_EQ(buffer->data().mid(8, 8).toHex(), QByteArray("4070000000000000"));  // 256.0
+    EXPECT_EQ(buffer->data().mid(8, 8).toHex(), QByteArray("4070000000000000")); // 256.0
     buffer->seek(0);
     EXPECT_EQ(General::ReadSuperPString(*buffer, false), QByteArray());
     EXPECT_EQ(General::ReadSuperPString(*buffer, false), allBytes());
     EXPECT_EQ(General::ReadSuperPString(*buffer, true), QStringLiteral("Bewertung: gut ✓").toUtf8());
     EXPECT_TRUE(buffer->atEnd());
-    EXPECT_EQ(General::ReadSuperPString(*buffer, false), QByteArray());  // at the end: empty
+    EXPECT_EQ(General::ReadSuperPString(*buffer, false), QByteArray()); // at the end: empty
 }
 
 TEST(TaggedRecord, DefaultsAndBoxes)
@@ -501,7 +571,7 @@ TEST(TaggedRecord, DefaultsAndBoxes)
     EXPECT_EQ(fresh.bByte, 0);
     EXPECT_FALSE(fresh.bBoolean);
     EXPECT_TRUE(fresh.bString.isEmpty() && fresh.bString2.isEmpty() && fresh.bString3.isEmpty()
-                && fresh.bString4.isEmpty());
+        && fresh.bString4.isEmpty());
     const BSpacket made(7, 3);
     EXPECT_EQ(made.code, 7);
     EXPECT_EQ(made.type, 3);
@@ -509,4 +579,4 @@ TEST(TaggedRecord, DefaultsAndBoxes)
     EXPECT_TRUE(studentArray().theStudents.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -5,22 +5,25 @@
 
 namespace {
 
-const QString kExampleKey = QStringLiteral("pT4xWq8LzR2vKd7HsY3nBf6GmJ9cXe1UaQ5wNo0iZk3rVl8tEy2uSh4gDj7bCx9M");
+const QString kExampleKey
+    = QStringLiteral("pT4xWq8LzR2vKd7HsY3nBf6GmJ9cXe1UaQ5wNo0iZk3rVl8tEy2uSh4gDj7bCx9M");
 
 TEST(zxe, Md5MatchesTheReferenceVectors)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         const char* digest;
     } cases[] = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
+        { "", "d41d8cd98f00b204e9800998ecf8427e" },
+        { "a", "0cc175b9c0f1b6a831c399e269772661" },
+        { "abc", "900150983cd24fb0d6963f7d28e17f72" },
+        { "message digest", "f96b697d7cb7938d525a2f31aaf161d0" },
+        { "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b" },
+        { "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+            "d174ab98d277d9f5a5611c2c9f419d9f" },
+        { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+            "57edf4a22be3c955ac49da2e2107b67a" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(zxe::zxeMd5Hex(c.text), QByteArray(c.digest)) << c.text;
@@ -29,15 +32,16 @@ TEST(zxe, Md5MatchesTheReferenceVectors)
 TEST(zxe, XorStepFollowsTheKeyFromTheOffset)
 {
     // MD5("key") = 3c6e0b8a...1531d: '3' 0x33, 'c' 0x63, '6' 0x36, last 'd' 0x64.
-    const struct {
+    const struct
+    {
         int32_t offset;
         const char* hex;
     } cases[] = {
-        {0, "7221"},   // 'A'^'3', 'B'^'c'
-        {1, "2274"},   // 'A'^'c', 'B'^'6'
-        {31, "2571"},  // 'A' meets the last character, 'B' wraps to the first
-        {32, "7221"},  // a whole key length later is the same as 0
-        {-1, "2571"},  // a negative offset counts back from the end of the key
+        { 0, "7221" }, // 'A'^'3', 'B'^'c'
+        { 1, "2274" }, // 'A'^'c', 'B'^'6'
+        { 31, "2571" }, // 'A' meets the last character, 'B' wraps to the first
+        { 32, "7221" }, // a whole key length later is the same as 0
+        { -1, "2571" }, // a negative offset counts back from the end of the key
     };
     for (const auto& c : cases) {
         EXPECT_EQ(zxe::encrypt("AB", "key", c.offset), QByteArray(c.hex)) << c.offset;
@@ -50,7 +54,7 @@ TEST(zxe, XorStepIsItsOwnInverseAndEmptyKeyLeavesDataAlone)
     const QByteArray data("\x00\x01\xff payload \r\n", 14);
     EXPECT_EQ(zxe::endecrypt(data, "", 0), data);
     EXPECT_EQ(zxe::endecrypt(data, "", 7), data);
-    for (const QByteArray& key : {QByteArray("k"), QByteArray("0123456789abcdef0123456789abcdef")}) {
+    for (const QByteArray& key : { QByteArray("k"), QByteArray("0123456789abcdef0123456789abcdef") }) {
         const QByteArray once = zxe::endecrypt(data, key, 0);
         EXPECT_NE(once, data);
         EXPECT_EQ(zxe::endecrypt(once, key, 0), data);
@@ -60,18 +64,17 @@ TEST(zxe, XorStepIsItsOwnInverseAndEmptyKeyLeavesDataAlone)
 TEST(zxe, HexTextReadsEitherCaseAndIgnoresALastUnpairedDigit)
 {
     // Under MD5("key") the first key byte is '3' (0x33): 0x0A ^ 0x33 = 0x39.
-    const struct {
+    const struct
+    {
         const char* hex;
         QByteArray plain;
     } cases[] = {
-        {"0a", QByteArray("\x39", 1)},
-        {"0A", QByteArray("\x39", 1)},
-        {"0a7", QByteArray("\x39", 1)},          // odd length: the last digit is ignored
-        {"7", QByteArray()},                      // no whole pair at all
-        {"", QByteArray()},
-        {"zz", QByteArray("\x33", 1)},            // not hexadecimal: reads as 0
-        {"az", QByteArray("\x39", 1)},            // one leading digit: its own value, 0x0A
-        {"7221aB", QByteArray("AB\x9d", 3)},      // mixed case: 0xAB ^ '6' (0x36)
+        { "0a", QByteArray("\x39", 1) }, { "0A", QByteArray("\x39", 1) },
+        { "0a7", QByteArray("\x39", 1) }, // odd length: the last digit is ignored
+        { "7", QByteArray() }, // no whole pair at all
+        { "", QByteArray() }, { "zz", QByteArray("\x33", 1) }, // not hexadecimal: reads as 0
+        { "az", QByteArray("\x39", 1) }, // one leading digit: its own value, 0x0A
+        { "7221aB", QByteArray("AB\x9d", 3) }, // mixed case: 0xAB ^ '6' (0x36)
     };
     for (const auto& c : cases)
         EXPECT_EQ(zxe::decrypt(c.hex, "key", 0), c.plain) << c.hex;
@@ -92,13 +95,14 @@ TEST(Encryption, KnownAnswersUnderTheExampleKey)
 {
     // Worked out independently of this code: Base64 in 76-character lines joined by CR LF, XOR
     // with MD5 of the key's Base64-decoded 48 bytes, uppercase hexadecimal.
-    const struct {
+    const struct
+    {
         QByteArray plain;
         const char* enciphered;
     } cases[] = {
-        {QByteArray(), ""},
-        {QByteArray("abc"), "6C367F5F"},
-        {QStringLiteral("Grüße, 日本語").toUtf8(), "67527971147A7F556B6A435E5746510D06444F1504294406"},
+        { QByteArray(), "" },
+        { QByteArray("abc"), "6C367F5F" },
+        { QStringLiteral("Grüße, 日本語").toUtf8(), "67527971147A7F556B6A435E5746510D06444F1504294406" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Encryption::Encrypt(c.plain, kExampleKey), QByteArray(c.enciphered)) << c.plain.constData();
@@ -119,10 +123,11 @@ TEST(Encryption, TheConfiguredKeyDefaultsToTheExampleKey)
 TEST(Encryption, Base64LinesBreakAfterEvery76CharactersButNotAtTheEnd)
 {
     EXPECT_EQ(Encryption::kBase64LineBreak, QByteArrayView("\r\n"));
-    const struct {
+    const struct
+    {
         qsizetype plainBytes;
-        qsizetype base64Length;  // including line breaks
-    } cases[] = {{0, 0}, {1, 4}, {3, 4}, {57, 76}, {58, 82}, {114, 154}, {115, 160}};
+        qsizetype base64Length; // including line breaks
+    } cases[] = { { 0, 0 }, { 1, 4 }, { 3, 4 }, { 57, 76 }, { 58, 82 }, { 114, 154 }, { 115, 160 } };
     for (const auto& c : cases) {
         const QByteArray plain(c.plainBytes, 'x');
         const QByteArray lines = Encryption::Base64Lines(plain);
@@ -136,7 +141,8 @@ TEST(Encryption, Base64LinesBreakAfterEvery76CharactersButNotAtTheEnd)
     }
     // The break is enciphered with the rest: deciphering the hexadecimal shows it at 76.
     const QByteArray passPhrase = QByteArray::fromBase64(kExampleKey.toLatin1());
-    const QByteArray base64 = zxe::decrypt(Encryption::Encrypt(QByteArray(58, 'x'), kExampleKey), passPhrase, 0);
+    const QByteArray base64
+        = zxe::decrypt(Encryption::Encrypt(QByteArray(58, 'x'), kExampleKey), passPhrase, 0);
     EXPECT_EQ(base64.mid(76, 2), QByteArray("\r\n"));
 }
 
@@ -158,9 +164,10 @@ TEST(Encryption, RoundTripsAnyBytesAndIsDeterministic)
         EXPECT_EQ(Encryption::Decrypt(enciphered.toLower(), kExampleKey), plain);
     }
     // A different key gives a different text that does not decipher under the first key.
-    const QString otherKey = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    const QString otherKey
+        = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
     EXPECT_NE(Encryption::Encrypt(allBytes, otherKey), Encryption::Encrypt(allBytes, kExampleKey));
     EXPECT_EQ(Encryption::Decrypt(Encryption::Encrypt(allBytes, otherKey), otherKey), allBytes);
 }
 
-}  // namespace
+} // namespace

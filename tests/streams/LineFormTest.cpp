@@ -6,10 +6,8 @@
 #include "util/RuntimeException.h"
 
 #include <QList>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace records;
@@ -42,8 +40,7 @@ void expectSameRecord(const BSpacket& actual, const BSpacket& expected, int inde
     EXPECT_EQ(actual.bString4, expected.bString4) << "record " << index;
 }
 
-template <typename F>
-void expectThrowsWithMessage(F&& action, const QString& message)
+template <typename F> void expectThrowsWithMessage(F&& action, const QString& message)
 {
     try {
         action();
@@ -64,12 +61,12 @@ TEST(LineForm, EveryRecordShapeRoundTripsWithAndWithoutCompression)
 {
     const QByteArray payload = payloadBytes();
     const QList<BSpacket> records = {
-        BSpacket(),  // code -1, type 0, false
+        BSpacket(), // code -1, type 0, false
         Flag(1, true),
         Flag(2, false),
         Byte(3, 0),
         Byte(4, -128),
-        Byte(5, 1000),  // the line form keeps the whole Int32
+        Byte(5, 1000), // the line form keeps the whole Int32
         Byte(6, std::numeric_limits<int32_t>::min()),
         Byte(7, std::numeric_limits<int32_t>::max()),
         Str(8, QByteArray()),
@@ -78,11 +75,11 @@ TEST(LineForm, EveryRecordShapeRoundTripsWithAndWithoutCompression)
         Four(163, QByteArray("pic.jpg"), QByteArray(), payload, QByteArray("\xff\xd8\xff", 3)),
         Four(203, QByteArray(), QByteArray(), QByteArray(), QByteArray()),
         Four(100, QByteArray("a"), QByteArray("b"), QByteArray("c"), QByteArray("d")),
-        record(42, 5),  // any other type: code and type alone
+        record(42, 5), // any other type: code and type alone
         record(-7, -1),
         Str(std::numeric_limits<int32_t>::max(), QByteArray("after the odd types")),
     };
-    for (const bool compressed : {false, true}) {
+    for (const bool compressed : { false, true }) {
         SmartWriteBuffer writer;
         for (const BSpacket& p : records)
             writer.writePacket(p);
@@ -103,17 +100,18 @@ TEST(LineForm, EveryRecordShapeRoundTripsWithAndWithoutCompression)
 
 TEST(LineForm, RecordsAreWrittenAsTheseLines)
 {
-    const struct {
+    const struct
+    {
         BSpacket packet;
         QByteArray lines;
     } cases[] = {
-        {BSpacket(), "-1\r\n0\r\n0\r\n"},
-        {Flag(12, true), "12\r\n0\r\n1\r\n"},
-        {Byte(13, -56), "13\r\n1\r\n-56\r\n"},
-        {Str(14, "a\r\nb\xc2\xbf"), "14\r\n2\r\na<13CHR><10CHR>b<191CHR>\r\n"},
-        {Four(15, "1", "", "3", "4\n"), "15\r\n3\r\n1\r\n\r\n3\r\n4<10CHR>\r\n"},
-        {record(16, 5), "16\r\n5\r\n"},
-        {record(17, 300), "17\r\n300\r\n"},
+        { BSpacket(), "-1\r\n0\r\n0\r\n" },
+        { Flag(12, true), "12\r\n0\r\n1\r\n" },
+        { Byte(13, -56), "13\r\n1\r\n-56\r\n" },
+        { Str(14, "a\r\nb\xc2\xbf"), "14\r\n2\r\na<13CHR><10CHR>b<191CHR>\r\n" },
+        { Four(15, "1", "", "3", "4\n"), "15\r\n3\r\n1\r\n\r\n3\r\n4<10CHR>\r\n" },
+        { record(16, 5), "16\r\n5\r\n" },
+        { record(17, 300), "17\r\n300\r\n" },
     };
     for (const auto& c : cases) {
         SmartWriteBuffer writer;
@@ -124,29 +122,30 @@ TEST(LineForm, RecordsAreWrittenAsTheseLines)
 
 TEST(LineForm, EscapingRulesAndTheirDocumentedLosses)
 {
-    const struct {
+    const struct
+    {
         QByteArray value;
         QByteArray escaped;
         QByteArray readBack;
     } cases[] = {
-        {"", "", ""},
-        {"plain text", "plain text", "plain text"},
-        {"a\r\nb", "a<13CHR><10CHR>b", "a\r\nb"},
-        {"\f\n\r", "<12CHR><10CHR><13CHR>", "\f\n\r"},
-        {"<13CHR>", "<13ESC>", "<13CHR>"},
-        {"<12CHR>|<10CHR>", "<12ESC>|<10ESC>", "<12CHR>|<10CHR>"},
-        {"<<13CHR>>", "<<13ESC>>", "<<13CHR>>"},
-        {"<13CHR\r", "<13CHR<13CHR>", "<13CHR\r"},
-        {"\xc2\xbf", "<191CHR>", "\xc2\xbf"},
-        {"\xc2\xc2\xbf\xbf", "\xc2<191CHR>\xbf", "\xc2\xc2\xbf\xbf"},
-        {"\xc2", "\xc2", "\xc2"},
-        {"\r<13CHR>\xc2\xbf", "<13CHR><13ESC><191CHR>", "\r<13CHR>\xc2\xbf"},
+        { "", "", "" },
+        { "plain text", "plain text", "plain text" },
+        { "a\r\nb", "a<13CHR><10CHR>b", "a\r\nb" },
+        { "\f\n\r", "<12CHR><10CHR><13CHR>", "\f\n\r" },
+        { "<13CHR>", "<13ESC>", "<13CHR>" },
+        { "<12CHR>|<10CHR>", "<12ESC>|<10ESC>", "<12CHR>|<10CHR>" },
+        { "<<13CHR>>", "<<13ESC>>", "<<13CHR>>" },
+        { "<13CHR\r", "<13CHR<13CHR>", "<13CHR\r" },
+        { "\xc2\xbf", "<191CHR>", "\xc2\xbf" },
+        { "\xc2\xc2\xbf\xbf", "\xc2<191CHR>\xbf", "\xc2\xc2\xbf\xbf" },
+        { "\xc2", "\xc2", "\xc2" },
+        { "\r<13CHR>\xc2\xbf", "<13CHR><13ESC><191CHR>", "\r<13CHR>\xc2\xbf" },
         // Losses the peers share: these texts are not protected.
-        {"<13ESC>", "<13ESC>", "<13CHR>"},
-        {"<12ESC>", "<12ESC>", "<12CHR>"},
-        {"<10ESC>", "<10ESC>", "<10CHR>"},
-        {"<191CHR>", "<191CHR>", "\xc2\xbf"},
-        {"x<13ESC><191CHR>y", "x<13ESC><191CHR>y", "x<13CHR>\xc2\xbfy"},
+        { "<13ESC>", "<13ESC>", "<13CHR>" },
+        { "<12ESC>", "<12ESC>", "<12CHR>" },
+        { "<10ESC>", "<10ESC>", "<10CHR>" },
+        { "<191CHR>", "<191CHR>", "\xc2\xbf" },
+        { "x<13ESC><191CHR>y", "x<13ESC><191CHR>y", "x<13CHR>\xc2\xbfy" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(General::Escape(c.value), c.escaped) << c.value.toPercentEncoding().constData();
@@ -164,19 +163,20 @@ TEST(LineForm, EscapingRulesAndTheirDocumentedLosses)
 
 TEST(LineForm, LinesEndOnlyAtCrLf)
 {
-    const struct {
+    const struct
+    {
         QByteArray data;
         QList<QByteArray> lines;
     } cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"\r\n\r\n", {"", ""}},
-        {"a\rb\r\n", {"a\rb"}},      // a CR alone stays in the line
-        {"a\nb\r\n", {"a\nb"}},      // so does an LF alone
-        {"a\r\r\nb\r\nc", {"a\r\r\nb", "c"}},  // a CR takes the next byte along, even a CR
-        {"last", {"last"}},          // the last line needs no CR LF
-        {"a\r\nlast", {"a", "last"}},
-        {"a\r", {"a\r"}},            // a CR at the very end
-        {"a<13CHR>\r\n", {"a\r"}},
+        { "a\r\nb\r\n", { "a", "b" } },
+        { "\r\n\r\n", { "", "" } },
+        { "a\rb\r\n", { "a\rb" } }, // a CR alone stays in the line
+        { "a\nb\r\n", { "a\nb" } }, // so does an LF alone
+        { "a\r\r\nb\r\nc", { "a\r\r\nb", "c" } }, // a CR takes the next byte along, even a CR
+        { "last", { "last" } }, // the last line needs no CR LF
+        { "a\r\nlast", { "a", "last" } },
+        { "a\r", { "a\r" } }, // a CR at the very end
+        { "a<13CHR>\r\n", { "a\r" } },
     };
     for (const auto& c : cases) {
         SmartReadBuffer reader;
@@ -192,7 +192,7 @@ TEST(LineForm, LinesEndOnlyAtCrLf)
 
 TEST(LineForm, ReadingAtTheEndGivesEmptyLinesAndAZeroRecord)
 {
-    for (const QByteArray& data : {QByteArray(), QByteArray("1\r\n2\r\nlast\r\n")}) {
+    for (const QByteArray& data : { QByteArray(), QByteArray("1\r\n2\r\nlast\r\n") }) {
         SmartReadBuffer reader;
         reader.SetBinaryData(data);
         if (!data.isEmpty())
@@ -228,18 +228,19 @@ TEST(LineForm, NewDataReplacesTheOldAndIsReadFromTheStart)
 
 TEST(LineForm, NumbersAndBooleansAreReadLikeThePeersWriteThem)
 {
-    const struct {
+    const struct
+    {
         QByteArray data;
         BSpacket expected;
     } cases[] = {
-        {"5\r\n0\r\ntrue\r\n", Flag(5, false)},  // only "1" is true
-        {"5\r\n0\r\n01\r\n", Flag(5, false)},
-        {"5\r\n0\r\n1\r\n", Flag(5, true)},
-        {"5\r\n1\r\n1000\r\n", Byte(5, 1000)},
-        {"5\r\n1\r\n-3.9\r\n", Byte(5, -3)},
-        {"&h1F\r\n1\r\n99999999999\r\n", Byte(31, std::numeric_limits<int32_t>::max())},
-        {"abc\r\n2\r\nx\r\n", Str(0, "x")},  // not a number: 0
-        {" 7 \r\n 2\r\nx\r\n", Str(7, "x")},
+        { "5\r\n0\r\ntrue\r\n", Flag(5, false) }, // only "1" is true
+        { "5\r\n0\r\n01\r\n", Flag(5, false) },
+        { "5\r\n0\r\n1\r\n", Flag(5, true) },
+        { "5\r\n1\r\n1000\r\n", Byte(5, 1000) },
+        { "5\r\n1\r\n-3.9\r\n", Byte(5, -3) },
+        { "&h1F\r\n1\r\n99999999999\r\n", Byte(31, std::numeric_limits<int32_t>::max()) },
+        { "abc\r\n2\r\nx\r\n", Str(0, "x") }, // not a number: 0
+        { " 7 \r\n 2\r\nx\r\n", Str(7, "x") },
     };
     for (const auto& c : cases) {
         SmartReadBuffer reader;
@@ -254,24 +255,30 @@ TEST(LineForm, UnsupportedOperationsAndMissingDataFailWithTheirMessages)
     SmartWriteBuffer writer;
     writer.writePString("kept");
     const QByteArray before = writer.GetBinaryData(true);
-    expectThrowsWithMessage([&] { writer.readPacket(); }, QStringLiteral("SmartWriteBuffer does not implement ReadPacket."));
-    expectThrowsWithMessage([&] { writer.readPString(); }, QStringLiteral("SmartWriteBuffer does not implement ReadPString."));
-    expectThrowsWithMessage([&] { writer.eof(); }, QStringLiteral("SmartWriteBuffer does not implement EOF."));
+    expectThrowsWithMessage(
+        [&] { writer.readPacket(); }, QStringLiteral("SmartWriteBuffer does not implement ReadPacket."));
+    expectThrowsWithMessage(
+        [&] { writer.readPString(); }, QStringLiteral("SmartWriteBuffer does not implement ReadPString."));
+    expectThrowsWithMessage(
+        [&] { writer.eof(); }, QStringLiteral("SmartWriteBuffer does not implement EOF."));
     EXPECT_EQ(writer.GetBinaryData(true), before);
 
     SmartReadBuffer reader;
     reader.SetBinaryData("1\r\n0\r\n1\r\n");
     expectThrowsWithMessage([&] { reader.writePacket(BSpacket()); },
-                            QStringLiteral("SmartReadBuffer does not implement WritePacket."));
+        QStringLiteral("SmartReadBuffer does not implement WritePacket."));
     expectThrowsWithMessage([&] { reader.writePString("x"); },
-                            QStringLiteral("SmartReadBuffer does not implement WritePString."));
+        QStringLiteral("SmartReadBuffer does not implement WritePString."));
     EXPECT_EQ(reader.getPosition(), 0);
 
     // Without data (never set, or closed) reading is refused instead of handing out records.
     SmartReadBuffer empty;
     const std::function<void()> needData[] = {
-        [&] { empty.readPacket(); }, [&] { empty.readPString(); }, [&] { empty.eof(); },
-        [&] { empty.getPosition(); }, [&] { empty.getLength(); },
+        [&] { empty.readPacket(); },
+        [&] { empty.readPString(); },
+        [&] { empty.eof(); },
+        [&] { empty.getPosition(); },
+        [&] { empty.getLength(); },
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& action : needData)
@@ -298,13 +305,14 @@ TEST(LineForm, TheCipherFlagIsIgnored)
 TEST(LineForm, WriteBufferGrowsByDoublingOnlyWhenALineDoesNotFit)
 {
     const qsizetype initial = SmartWriteBuffer::kInitialSize;
-    const struct {
+    const struct
+    {
         qsizetype valueLength;
         qsizetype expectedBlock;
     } cases[] = {
-        {initial - 2, initial},          // the line fills the free room exactly
-        {initial - 1, 2 * initial},      // one byte more
-        {3000000, 4194304},
+        { initial - 2, initial }, // the line fills the free room exactly
+        { initial - 1, 2 * initial }, // one byte more
+        { 3000000, 4194304 },
     };
     for (const auto& c : cases) {
         InspectableWriteBuffer writer;
@@ -325,7 +333,7 @@ TEST(LineForm, PositionLengthAndBytesFollowEachLine)
 {
     SmartWriteBuffer writer;
     qint64 expected = 0;
-    for (const QByteArray& value : {QByteArray("abc"), QByteArray("\r\n"), QByteArray("\xc2\xbf")}) {
+    for (const QByteArray& value : { QByteArray("abc"), QByteArray("\r\n"), QByteArray("\xc2\xbf") }) {
         writer.writeLine(value);
         expected += General::Escape(value).size() + 2;
         EXPECT_EQ(writer.getPosition(), expected);
@@ -352,23 +360,24 @@ TEST(LineForm, DamagedAndLyingCompressedBlocksAreRefused)
     badChecksum[badChecksum.size() - 1] = static_cast<char>(badChecksum[badChecksum.size() - 1] ^ 1);
     const QByteArray tiny = GZip::Compress(QByteArray(10, 'a'), 9);
 
-    const struct {
+    const struct
+    {
         const char* name;
         QByteArray data;
         qint64 announced;
         const char* messagePart;
     } cases[] = {
-        {"zero size", block, 0, "is not positive"},
-        {"negative size", block, -5, "is not positive"},
-        {"above the cap", block, GZip::kMaxUncompressedSize + 1, "above the limit"},
-        {"more than zlib can expand", tiny, tiny.size() * GZip::kMaxExpansion + 1, "cannot hold"},
-        {"empty block", QByteArray(), 10, "cannot hold"},
-        {"announced one byte short", block, size - 1, "more than the announced"},
-        {"announced one byte long", block, size + 1, "not the announced"},
-        {"truncated", block.left(block.size() / 2), size, "damaged"},
-        {"a byte changed", flipped, size, "damaged"},
-        {"checksum changed", badChecksum, size, "damaged"},
-        {"not zlib at all", QByteArray("this is not a zlib stream"), 20, "damaged"},
+        { "zero size", block, 0, "is not positive" },
+        { "negative size", block, -5, "is not positive" },
+        { "above the cap", block, GZip::kMaxUncompressedSize + 1, "above the limit" },
+        { "more than zlib can expand", tiny, tiny.size() * GZip::kMaxExpansion + 1, "cannot hold" },
+        { "empty block", QByteArray(), 10, "cannot hold" },
+        { "announced one byte short", block, size - 1, "more than the announced" },
+        { "announced one byte long", block, size + 1, "not the announced" },
+        { "truncated", block.left(block.size() / 2), size, "damaged" },
+        { "a byte changed", flipped, size, "damaged" },
+        { "checksum changed", badChecksum, size, "damaged" },
+        { "not zlib at all", QByteArray("this is not a zlib stream"), 20, "damaged" },
     };
     for (const auto& c : cases) {
         SmartReadBuffer reader;
@@ -394,7 +403,7 @@ TEST(LineForm, DamagedAndLyingCompressedBlocksAreRefused)
 TEST(LineForm, CompressionLevelsAreZlibs)
 {
     const QByteArray data = payloadBytes().repeated(50);
-    for (const int32_t level : {-1, 0, 1, 9}) {
+    for (const int32_t level : { -1, 0, 1, 9 }) {
         const QByteArray packed = GZip::Compress(data, level);
         EXPECT_EQ(GZip::Uncompress(packed, data.size()), data) << level;
     }
@@ -403,4 +412,4 @@ TEST(LineForm, CompressionLevelsAreZlibs)
     EXPECT_THROW(GZip::Compress(data, -2), GZipException);
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,13 @@
-#include "FormattedTextTestHelpers.h"
 #include "styledtext/FormattedText.h"
+
+#include "FormattedTextTestHelpers.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledText.h"
 #include "util/General.h"
 #include "util/RuntimeException.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -28,7 +28,11 @@ StyleRun frameworkRun(const char* text)
 class MacFlag
 {
 public:
-    explicit MacFlag(bool value) : mySaved(General::IsMacOSX) { General::IsMacOSX = value; }
+    explicit MacFlag(bool value)
+        : mySaved(General::IsMacOSX)
+    {
+        General::IsMacOSX = value;
+    }
     ~MacFlag() { General::IsMacOSX = mySaved; }
 
 private:
@@ -37,17 +41,18 @@ private:
 
 TEST(FormattedText, BuildsFromFrameworkRunsWithOneLineEndPerRun)
 {
-    const struct {
+    const struct
+    {
         std::vector<const char*> frameworkTexts;
         std::vector<QString> expected;
     } cases[] = {
-        {{}, {}},
-        {{"plain"}, strings({"plain"})},
-        {{"x\r\ny\r\n"}, strings({"x\r\n", "y\r\n", ""})},
-        {{"a\rb\nc"}, strings({"a\r\n", "b\r\n", "c"})},
-        {{"a\n\nb"}, strings({"a\r\n", "\r\n", "b"})},
-        {{"a\n", "b"}, strings({"a\r\n", "", "b"})},
-        {{"", "b"}, strings({"", "b"})},
+        { {}, {} },
+        { { "plain" }, strings({ "plain" }) },
+        { { "x\r\ny\r\n" }, strings({ "x\r\n", "y\r\n", "" }) },
+        { { "a\rb\nc" }, strings({ "a\r\n", "b\r\n", "c" }) },
+        { { "a\n\nb" }, strings({ "a\r\n", "\r\n", "b" }) },
+        { { "a\n", "b" }, strings({ "a\r\n", "", "b" }) },
+        { { "", "b" }, strings({ "", "b" }) },
     };
     for (const auto& c : cases) {
         StyledText styled;
@@ -57,7 +62,7 @@ TEST(FormattedText, BuildsFromFrameworkRunsWithOneLineEndPerRun)
         EXPECT_EQ(runTexts(text), c.expected) << c.frameworkTexts.size();
         for (const auto& run : text.StyleRuns) {
             EXPECT_EQ(run->TextFont, QStringLiteral("Helvetica"));
-            EXPECT_EQ(run->TextSize, 13);  // no default size first: the fraction is dropped
+            EXPECT_EQ(run->TextSize, 13); // no default size first: the fraction is dropped
             EXPECT_TRUE(run->Bold && run->Italic && run->Underline);
             EXPECT_EQ(run->TextColor, QColor(10, 20, 30));
             EXPECT_FALSE(run->Superscript || run->Subscript || run->StrikeThrough);
@@ -68,7 +73,7 @@ TEST(FormattedText, BuildsFromFrameworkRunsWithOneLineEndPerRun)
 
 TEST(FormattedText, PlainTextKindKeepsTheTextAsOneRun)
 {
-    const char* texts[] = {"a\nb", "", "x\r\ny\rz"};
+    const char* texts[] = { "a\nb", "", "x\r\ny\rz" };
     for (const char* t : texts) {
         const FormattedText text(QString::fromUtf8(t), FormattedText::kPlainText);
         ASSERT_EQ(text.StyleRuns.size(), 1) << t;
@@ -79,7 +84,8 @@ TEST(FormattedText, PlainTextKindKeepsTheTextAsOneRun)
     }
     {
         MacFlag mac(true);
-        EXPECT_EQ(FormattedText(QStringLiteral("a"), FormattedText::kPlainText).StyleRuns.at(0)->TextSize, 13);
+        EXPECT_EQ(
+            FormattedText(QStringLiteral("a"), FormattedText::kPlainText).StyleRuns.at(0)->TextSize, 13);
         EXPECT_EQ(FormattedTextRun().TextSize, 13);
     }
     EXPECT_EQ(FormattedTextRun().TextSize, 12);
@@ -90,13 +96,13 @@ TEST(FormattedText, OtherKinds)
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), 7).StyleRuns.isEmpty());
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), -1).StyleRuns.isEmpty());
     // RTF and HTML come with their own readers; until then they are refused in words.
-    for (int32_t kind : {FormattedText::kRTF, FormattedText::kHTML}) {
+    for (int32_t kind : { FormattedText::kRTF, FormattedText::kHTML }) {
         try {
             FormattedText text(QStringLiteral("{\\rtf1 a}"), kind);
             ADD_FAILURE() << "kind " << kind << " was read";
         } catch (const UnsupportedFormatException& e) {
-            EXPECT_TRUE(e.Message().contains(kind == FormattedText::kRTF ? QStringLiteral("RTF")
-                                                                         : QStringLiteral("HTML")))
+            EXPECT_TRUE(e.Message().contains(
+                kind == FormattedText::kRTF ? QStringLiteral("RTF") : QStringLiteral("HTML")))
                 << e.what();
         }
     }
@@ -135,28 +141,29 @@ TEST(FormattedText, RunEquality)
         run->TextSize = 12;
         return run;
     };
-    const struct {
+    const struct
+    {
         const char* what;
         void (*change)(FormattedTextRun&);
         bool equal;
     } cases[] = {
-        {"same", [](FormattedTextRun&) {}, true},
-        {"text case", [](FormattedTextRun& r) { r.Text = QStringLiteral("WORD"); }, true},
-        {"text", [](FormattedTextRun& r) { r.Text = QStringLiteral("Ward"); }, false},
-        {"font case", [](FormattedTextRun& r) { r.TextFont = QStringLiteral("tIMES"); }, true},
-        {"font", [](FormattedTextRun& r) { r.TextFont = QStringLiteral("Arial"); }, false},
-        {"size 13", [](FormattedTextRun& r) { r.TextSize = 13; }, true},
-        {"size 11", [](FormattedTextRun& r) { r.TextSize = 11; }, true},
-        {"size 14", [](FormattedTextRun& r) { r.TextSize = 14; }, false},
-        {"size far away", [](FormattedTextRun& r) { r.TextSize = INT32_MIN; }, false},
-        {"colour", [](FormattedTextRun& r) { r.TextColor = QColor(0, 0, 1); }, false},
-        {"colour alpha", [](FormattedTextRun& r) { r.TextColor = QColor(0, 0, 0, 10); }, true},
-        {"bold", [](FormattedTextRun& r) { r.Bold = true; }, false},
-        {"italic", [](FormattedTextRun& r) { r.Italic = true; }, false},
-        {"underline", [](FormattedTextRun& r) { r.Underline = true; }, false},
-        {"superscript", [](FormattedTextRun& r) { r.Superscript = true; }, false},
-        {"subscript", [](FormattedTextRun& r) { r.Subscript = true; }, false},
-        {"strike-through", [](FormattedTextRun& r) { r.StrikeThrough = true; }, false},
+        { "same", [](FormattedTextRun&) {}, true },
+        { "text case", [](FormattedTextRun& r) { r.Text = QStringLiteral("WORD"); }, true },
+        { "text", [](FormattedTextRun& r) { r.Text = QStringLiteral("Ward"); }, false },
+        { "font case", [](FormattedTextRun& r) { r.TextFont = QStringLiteral("tIMES"); }, true },
+        { "font", [](FormattedTextRun& r) { r.TextFont = QStringLiteral("Arial"); }, false },
+        { "size 13", [](FormattedTextRun& r) { r.TextSize = 13; }, true },
+        { "size 11", [](FormattedTextRun& r) { r.TextSize = 11; }, true },
+        { "size 14", [](FormattedTextRun& r) { r.TextSize = 14; }, false },
+        { "size far away", [](FormattedTextRun& r) { r.TextSize = INT32_MIN; }, false },
+        { "colour", [](FormattedTextRun& r) { r.TextColor = QColor(0, 0, 1); }, false },
+        { "colour alpha", [](FormattedTextRun& r) { r.TextColor = QColor(0, 0, 0, 10); }, true },
+        { "bold", [](FormattedTextRun& r) { r.Bold = true; }, false },
+        { "italic", [](FormattedTextRun& r) { r.Italic = true; }, false },
+        { "underline", [](FormattedTextRun& r) { r.Underline = true; }, false },
+        { "superscript", [](FormattedTextRun& r) { r.Superscript = true; }, false },
+        { "subscript", [](FormattedTextRun& r) { r.Subscript = true; }, false },
+        { "strike-through", [](FormattedTextRun& r) { r.StrikeThrough = true; }, false },
     };
     for (const auto& c : cases) {
         auto other = base();
@@ -180,18 +187,20 @@ TEST(FormattedText, TextEquality)
     EXPECT_EQ(oneRun->Text(), twoRuns->Text());
     EXPECT_FALSE(oneRun->IsEqual(twoRuns));
     EXPECT_FALSE(oneRun->IsEqual(nullptr));
-    EXPECT_TRUE(oneRun->IsEqual(std::make_shared<FormattedText>(QStringLiteral("AB"), FormattedText::kPlainText)));
+    EXPECT_TRUE(
+        oneRun->IsEqual(std::make_shared<FormattedText>(QStringLiteral("AB"), FormattedText::kPlainText)));
     EXPECT_TRUE(std::make_shared<FormattedText>()->IsEqual(std::make_shared<FormattedText>()));
 }
 
 TEST(FormattedText, SizeAndFontEdits)
 {
-    const struct {
+    const struct
+    {
         int32_t size;
         double factor;
         int32_t expected;
-    } cases[] = {{13, 1.5, 19}, {13, 0.5, 6}, {-13, 0.5, -6}, {12, 1e12, INT32_MAX}, {12, -1e12, INT32_MIN},
-                 {12, 0, 0}};
+    } cases[] = { { 13, 1.5, 19 }, { 13, 0.5, 6 }, { -13, 0.5, -6 }, { 12, 1e12, INT32_MAX },
+        { 12, -1e12, INT32_MIN }, { 12, 0, 0 } };
     for (const auto& c : cases) {
         FormattedText text(QStringLiteral("x"), FormattedText::kPlainText);
         text.StyleRuns.at(0)->TextSize = c.size;
@@ -200,7 +209,7 @@ TEST(FormattedText, SizeAndFontEdits)
     }
 
     FormattedText text;
-    for (const char* font : {"Times", "TIMES", "Times New Roman", ""}) {
+    for (const char* font : { "Times", "TIMES", "Times New Roman", "" }) {
         auto run = std::make_shared<FormattedTextRun>(QStringLiteral("x"));
         run->TextFont = QString::fromUtf8(font);
         text.StyleRuns.append(run);
@@ -208,8 +217,8 @@ TEST(FormattedText, SizeAndFontEdits)
     text.StyleRuns.at(1)->TextSize = 14;
     text.ReplaceAllFonts(QStringLiteral("times"), QStringLiteral("Georgia"));
     text.ReplaceAllSizes(12, 18);
-    const char* fonts[] = {"Georgia", "Georgia", "Times New Roman", ""};
-    const int32_t sizes[] = {18, 14, 18, 18};
+    const char* fonts[] = { "Georgia", "Georgia", "Times New Roman", "" };
+    const int32_t sizes[] = { 18, 14, 18, 18 };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(text.StyleRuns.at(i)->TextFont, QString::fromUtf8(fonts[i])) << i;
         EXPECT_EQ(text.StyleRuns.at(i)->TextSize, sizes[i]) << i;
@@ -252,4 +261,4 @@ TEST(FormattedText, NullRunIsAnError)
     EXPECT_THROW(text->IsEqual(text), NilObjectException);
 }
 
-}  // namespace
+} // namespace

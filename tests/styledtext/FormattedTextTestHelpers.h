@@ -7,7 +7,6 @@
 #include "styledtext/FormattedTextRun.h"
 
 #include <QString>
-
 #include <initializer_list>
 #include <vector>
 

@@ -2,10 +2,8 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 
-#include <gtest/gtest.h>
-
 #include <QColor>
-
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -30,7 +28,7 @@ TEST(FormattedTextXml, WritesTheFormThePeersRead)
     first->TextColor = QColor(255, 128, 0);
     first->Bold = true;
     first->Subscript = true;
-    first->StrikeThrough = true;  // not part of the form
+    first->StrikeThrough = true; // not part of the form
     text.StyleRuns.append(first);
     auto second = std::make_shared<FormattedTextRun>(QStringLiteral("<x> & \"y\""));
     second->TextSize = -3;
@@ -40,12 +38,14 @@ TEST(FormattedTextXml, WritesTheFormThePeersRead)
     text.StyleRuns.append(second);
 
     EXPECT_EQ(text.ToXML(),
-              QStringLiteral("<?xml version=\"1.0\"?><StyledQuestion>"
-                             "<SectionText Font=\"Times\" Size=\"14\" Color=\"FF8000\" Bold=\"true\" Italic=\"false\" "
-                             "Underline=\"false\" Superscript=\"false\" Subscript=\"true\"><![CDATA[a\r\nb]]></SectionText>"
-                             "<SectionText Font=\"\" Size=\"-3\" Color=\"000000\" Bold=\"false\" Italic=\"true\" "
-                             "Underline=\"true\" Superscript=\"true\" Subscript=\"false\"><![CDATA[<x> & \"y\"]]></SectionText>"
-                             "</StyledQuestion>\n"));
+        QStringLiteral(
+            "<?xml version=\"1.0\"?><StyledQuestion>"
+            "<SectionText Font=\"Times\" Size=\"14\" Color=\"FF8000\" Bold=\"true\" Italic=\"false\" "
+            "Underline=\"false\" Superscript=\"false\" Subscript=\"true\"><![CDATA[a\r\nb]]></SectionText>"
+            "<SectionText Font=\"\" Size=\"-3\" Color=\"000000\" Bold=\"false\" Italic=\"true\" "
+            "Underline=\"true\" Superscript=\"true\" Subscript=\"false\"><![CDATA[<x> & "
+            "\"y\"]]></SectionText>"
+            "</StyledQuestion>\n"));
 }
 
 TEST(FormattedTextXml, EmptyTexts)
@@ -60,28 +60,30 @@ TEST(FormattedTextXml, EmptyTexts)
     twoEmpty.StyleRuns.append(makeRun(QString()));
     const QString xml = twoEmpty.ToXML();
     EXPECT_EQ(xml.count(QStringLiteral("<SectionText ")), 2);
-    EXPECT_EQ(runTexts(FormattedText(xml, FormattedText::kXML)), strings({"", ""}));
+    EXPECT_EQ(runTexts(FormattedText(xml, FormattedText::kXML)), strings({ "", "" }));
 }
 
 TEST(FormattedTextXml, RoundTripsEveryRun)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QString expected;
     } cases[] = {
-        {QStringLiteral("plain"), QStringLiteral("plain")},
-        {QStringLiteral("a\nb"), QStringLiteral("a\r\nb")},
-        {QStringLiteral("a\rb\r\n\r\nc\r"), QStringLiteral("a\r\nb\r\n\r\nc\r\n")},
-        {QStringLiteral("  spaced  "), QStringLiteral("  spaced  ")},
-        {QStringLiteral("   "), QStringLiteral("   ")},
-        {QStringLiteral("<&>\"'"), QStringLiteral("<&>\"'")},
-        {QStringLiteral("x]]>y"), QStringLiteral("x]]>y")},
-        {QStringLiteral("]]>]]]]>\n<![CDATA["), QStringLiteral("]]>]]]]>\r\n<![CDATA[")},
-        {QStringLiteral("caf\u00e9 \u4e2d\u6587 \U0001F600"), QStringLiteral("caf\u00e9 \u4e2d\u6587 \U0001F600")},
+        { QStringLiteral("plain"), QStringLiteral("plain") },
+        { QStringLiteral("a\nb"), QStringLiteral("a\r\nb") },
+        { QStringLiteral("a\rb\r\n\r\nc\r"), QStringLiteral("a\r\nb\r\n\r\nc\r\n") },
+        { QStringLiteral("  spaced  "), QStringLiteral("  spaced  ") },
+        { QStringLiteral("   "), QStringLiteral("   ") },
+        { QStringLiteral("<&>\"'"), QStringLiteral("<&>\"'") },
+        { QStringLiteral("x]]>y"), QStringLiteral("x]]>y") },
+        { QStringLiteral("]]>]]]]>\n<![CDATA["), QStringLiteral("]]>]]]]>\r\n<![CDATA[") },
+        { QStringLiteral("caf\u00e9 \u4e2d\u6587 \U0001F600"),
+            QStringLiteral("caf\u00e9 \u4e2d\u6587 \U0001F600") },
         // Characters that no XML document can hold still come back.
-        {QStringLiteral("tab\there\u000bvertical\u0001"), QStringLiteral("tab\there\u000bvertical\u0001")},
-        {QString(QChar(0)) + QStringLiteral("\u001f\uffff\ufffe]]>\n"),
-         QString(QChar(0)) + QStringLiteral("\u001f\uffff\ufffe]]>\r\n")},
+        { QStringLiteral("tab\there\u000bvertical\u0001"), QStringLiteral("tab\there\u000bvertical\u0001") },
+        { QString(QChar(0)) + QStringLiteral("\u001f\uffff\ufffe]]>\n"),
+            QString(QChar(0)) + QStringLiteral("\u001f\uffff\ufffe]]>\r\n") },
     };
     FormattedText text;
     for (const auto& c : cases) {
@@ -129,30 +131,36 @@ TEST(FormattedTextXml, TextsAPlainReaderCanStillRead)
     EXPECT_TRUE(xml.contains(QStringLiteral("<![CDATA[cd]]></SectionText>"))) << qPrintable(xml);
 
     // An exact text that is not Base64 is ignored in favour of the element's content.
-    EXPECT_EQ(runTexts(fromXml("<R><SectionText EncodedText=\"**\">kept</SectionText></R>")), strings({"kept"}));
+    EXPECT_EQ(
+        runTexts(fromXml("<R><SectionText EncodedText=\"**\">kept</SectionText></R>")), strings({ "kept" }));
 }
 
 TEST(FormattedTextXml, ReaderTolerance)
 {
-    const struct {
+    const struct
+    {
         const char* xml;
         std::vector<QString> texts;
     } cases[] = {
-        {"<Other><SectionText>a</SectionText><SectionText>b</SectionText></Other>", strings({"a", "b"})},
-        {"<R><sectiontext>a</sectiontext><SECTIONTEXT>b</SECTIONTEXT></R>", strings({"a", "b"})},
-        {"<R>text<!-- c --><Section>x</Section><SectionText>a</SectionText> tail <?pi d?></R>", strings({"a"})},
-        {"<R><Group><SectionText>deep</SectionText></Group><SectionText>top</SectionText></R>", strings({"top"})},
-        {"<R><SectionText>a</SectionText><SectionText></SectionText><SectionText/><SectionText>b</SectionText></R>",
-         strings({"a", "b"})},
-        {"<R><SectionText><![CDATA[a]]><![CDATA[b]]>c&amp;d</SectionText></R>", strings({"abc&d"})},
-        {"<R><SectionText>a<b>x</b>c</SectionText></R>", strings({"a"})},
-        {"<R><SectionText><b>x</b>c</SectionText></R>", strings({""})},
-        {"<R><SectionText><!--note-->c</SectionText></R>", strings({"note"})},
-        {"<R><SectionText>a\rb\r\nc\nd</SectionText></R>", strings({"a\r\nb\r\nc\r\nd"})},
-        {"<R><SectionText><![CDATA[]]></SectionText></R>", strings({""})},
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n  <SectionText>a</SectionText>\n</R>\n", strings({"a"})},
-        {"<R/>", {}},
-        {"<R><Other>x</Other></R>", {}},
+        { "<Other><SectionText>a</SectionText><SectionText>b</SectionText></Other>", strings({ "a", "b" }) },
+        { "<R><sectiontext>a</sectiontext><SECTIONTEXT>b</SECTIONTEXT></R>", strings({ "a", "b" }) },
+        { "<R>text<!-- c --><Section>x</Section><SectionText>a</SectionText> tail <?pi d?></R>",
+            strings({ "a" }) },
+        { "<R><Group><SectionText>deep</SectionText></Group><SectionText>top</SectionText></R>",
+            strings({ "top" }) },
+        { "<R><SectionText>a</SectionText><SectionText></SectionText><SectionText/><SectionText>b</"
+          "SectionText></R>",
+            strings({ "a", "b" }) },
+        { "<R><SectionText><![CDATA[a]]><![CDATA[b]]>c&amp;d</SectionText></R>", strings({ "abc&d" }) },
+        { "<R><SectionText>a<b>x</b>c</SectionText></R>", strings({ "a" }) },
+        { "<R><SectionText><b>x</b>c</SectionText></R>", strings({ "" }) },
+        { "<R><SectionText><!--note-->c</SectionText></R>", strings({ "note" }) },
+        { "<R><SectionText>a\rb\r\nc\nd</SectionText></R>", strings({ "a\r\nb\r\nc\r\nd" }) },
+        { "<R><SectionText><![CDATA[]]></SectionText></R>", strings({ "" }) },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n  <SectionText>a</SectionText>\n</R>\n",
+            strings({ "a" }) },
+        { "<R/>", {} },
+        { "<R><Other>x</Other></R>", {} },
     };
     for (const auto& c : cases)
         EXPECT_EQ(runTexts(fromXml(c.xml)), c.texts) << c.xml;
@@ -160,30 +168,33 @@ TEST(FormattedTextXml, ReaderTolerance)
 
 TEST(FormattedTextXml, AttributeValues)
 {
-    const struct {
+    const struct
+    {
         const char* attributes;
         const char* font;
         int32_t size;
         QColor color;
         bool bold;
     } cases[] = {
-        {"", "", 0, QColor(0, 0, 0), false},
-        {"Font=\"Geneva\" Size=\"12\" Color=\"FF8000\" Bold=\"true\"", "Geneva", 12, QColor(255, 128, 0), true},
-        {"Color=\"ff8000\" Bold=\"TRUE\"", "", 0, QColor(255, 128, 0), true},
-        {"Bold=\"True\"", "", 0, QColor(0, 0, 0), true},
-        {"Bold=\"1\"", "", 0, QColor(0, 0, 0), false},
-        {"Bold=\"yes\"", "", 0, QColor(0, 0, 0), false},
-        {"Bold=\"\"", "", 0, QColor(0, 0, 0), false},
-        {"Size=\"12.9pt\"", "", 12, QColor(0, 0, 0), false},
-        {"Size=\"-4\"", "", -4, QColor(0, 0, 0), false},
-        {"Size=\"big\"", "", 0, QColor(0, 0, 0), false},
-        {"Size=\"99999999999\"", "", INT32_MAX, QColor(0, 0, 0), false},
-        {"Color=\"12\"", "", 0, QColor(0x12, 0, 0), false},
-        {"Color=\"zz34zz\"", "", 0, QColor(0, 0x34, 0), false},
-        {"Color=\"0A0b0C\"", "", 0, QColor(10, 11, 12), false},
+        { "", "", 0, QColor(0, 0, 0), false },
+        { "Font=\"Geneva\" Size=\"12\" Color=\"FF8000\" Bold=\"true\"", "Geneva", 12, QColor(255, 128, 0),
+            true },
+        { "Color=\"ff8000\" Bold=\"TRUE\"", "", 0, QColor(255, 128, 0), true },
+        { "Bold=\"True\"", "", 0, QColor(0, 0, 0), true },
+        { "Bold=\"1\"", "", 0, QColor(0, 0, 0), false },
+        { "Bold=\"yes\"", "", 0, QColor(0, 0, 0), false },
+        { "Bold=\"\"", "", 0, QColor(0, 0, 0), false },
+        { "Size=\"12.9pt\"", "", 12, QColor(0, 0, 0), false },
+        { "Size=\"-4\"", "", -4, QColor(0, 0, 0), false },
+        { "Size=\"big\"", "", 0, QColor(0, 0, 0), false },
+        { "Size=\"99999999999\"", "", INT32_MAX, QColor(0, 0, 0), false },
+        { "Color=\"12\"", "", 0, QColor(0x12, 0, 0), false },
+        { "Color=\"zz34zz\"", "", 0, QColor(0, 0x34, 0), false },
+        { "Color=\"0A0b0C\"", "", 0, QColor(10, 11, 12), false },
     };
     for (const auto& c : cases) {
-        const QByteArray xml = QByteArrayLiteral("<R><SectionText ") + c.attributes + "><![CDATA[t]]></SectionText></R>";
+        const QByteArray xml
+            = QByteArrayLiteral("<R><SectionText ") + c.attributes + "><![CDATA[t]]></SectionText></R>";
         const FormattedText text(QString::fromUtf8(xml), FormattedText::kXML);
         ASSERT_EQ(text.StyleRuns.size(), 1) << c.attributes;
         const FormattedTextRun& run = *text.StyleRuns.at(0);
@@ -197,15 +208,25 @@ TEST(FormattedTextXml, AttributeValues)
 
 TEST(FormattedTextXml, FlagWords)
 {
-    const struct {
+    const struct
+    {
         QString word;
         bool value;
     } cases[] = {
-        {QStringLiteral("true"), true},       {QStringLiteral("TRUE"), true},   {QStringLiteral("tRuE"), true},
-        {QStringLiteral("false"), false},     {QString(), false},               {QStringLiteral("tru"), false},
-        {QStringLiteral(" true"), false},     {QStringLiteral("truE "), false}, {QStringLiteral("1"), false},
-        {QStringLiteral("tru\u00e9"), false}, {QStringLiteral("\u0074rue"), true}, {QStringLiteral("TRU\u0395"), false},
-        {QStringLiteral("t\u0000ue"), false}, {QStringLiteral("4RUE"), false},
+        { QStringLiteral("true"), true },
+        { QStringLiteral("TRUE"), true },
+        { QStringLiteral("tRuE"), true },
+        { QStringLiteral("false"), false },
+        { QString(), false },
+        { QStringLiteral("tru"), false },
+        { QStringLiteral(" true"), false },
+        { QStringLiteral("truE "), false },
+        { QStringLiteral("1"), false },
+        { QStringLiteral("tru\u00e9"), false },
+        { QStringLiteral("\u0074rue"), true },
+        { QStringLiteral("TRU\u0395"), false },
+        { QStringLiteral("t\u0000ue"), false },
+        { QStringLiteral("4RUE"), false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormattedText::englishStringToBoolean(c.word), c.value) << c.word.toStdString();
@@ -232,4 +253,4 @@ TEST(FormattedTextXml, MalformedInputGivesNoRunsAtAll)
         EXPECT_TRUE(fromXml(xml).StyleRuns.isEmpty()) << xml;
 }
 
-}  // namespace
+} // namespace

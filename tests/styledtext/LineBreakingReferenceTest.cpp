@@ -9,9 +9,7 @@
 #include "util/Val.h"
 
 #include <QRandomGenerator>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -47,7 +45,7 @@ Lines plainRules(const FormattedText& original, int32_t width, TextMeasurer& mea
         std::vector<Section> line;
         int64_t used = 0;
         while (!text->StyleRuns.isEmpty()) {
-            const auto current = text->StyleRuns.first();  // alive after it leaves the list
+            const auto current = text->StyleRuns.first(); // alive after it leaves the list
             FormattedTextRun& run = *current;
             run.Text = LineEnds::ToLf(run.Text);
             const qsizetype lf = run.Text.indexOf(QLatin1Char('\n'));
@@ -163,4 +161,4 @@ TEST(LineBreakingReference, GeneratedTextsBreakAsThePlainRulesSay)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,4 @@
 #include "FakeTextMeasurer.h"
-
 #include "styledtext/DrawnLine.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
@@ -9,7 +8,6 @@
 #include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -62,43 +60,52 @@ LineTexts lines(std::initializer_list<std::initializer_list<const char*>> list)
 TEST(LineBreaking, Rules)
 {
     // At size 12 a character is 10 wide and a blank 5.
-    const struct {
+    const struct
+    {
         const char* what;
         FormattedText text;
         int32_t width;
         LineTexts expected;
     } cases[] = {
-        {"fits strictly", makeText({{"abc"}}), 31, lines({{"abc"}})},
-        {"exactly as wide does not fit", makeText({{"abc"}}), 30, lines({{"ab"}, {"c"}})},
-        {"words while they fit, each with its blank", makeText({{"aa bb cc"}}), 60, lines({{"aa bb "}, {"cc"}})},
-        {"line ends", makeText({{"L1\nL2\r\nL3"}}), 100, lines({{"L1"}, {"L2"}, {"L3"}})},
-        {"lone CR", makeText({{"a\rb"}}), 100, lines({{"a"}, {"b"}})},
-        {"empty line", makeText({{"a\n\nb"}}), 100, lines({{"a"}, {""}, {"b"}})},
-        {"runs share a line", makeText({{"ab"}, {"cd"}, {"e"}}), 100, lines({{"ab", "cd", "e"}})},
-        {"a line end ends the line mid-text", makeText({{"ab"}, {"c\nd"}, {"e"}}), 100,
-         lines({{"ab", "c"}, {"d", "e"}})},
-        {"a word that does not fit after other text waits", makeText({{"abcd"}, {"efgh ij"}}), 60,
-         lines({{"abcd", ""}, {"efgh "}, {"ij"}})},
-        {"a word longer than a line is split", makeText({{"abcdefghij"}}), 35,
-         lines({{"abc"}, {"def"}, {"ghi"}, {"j"}})},
-        {"characters fit, the blank does not", makeText({{"abc de"}}), 33, lines({{"abc"}, {"de"}})},
-        {"two blanks make an empty word", makeText({{"aa  bb"}}), 40, lines({{"aa  "}, {"bb"}})},
-        {"a blank at the run's end that does not fit", makeText({{"abc "}}), 35, lines({{"abc"}, {""}})},
-        {"a blank at the run's end that fits", makeText({{"abc "}}), 36, lines({{"abc "}})},
-        {"wrapped text keeps its line end", makeText({{"aa bb cc\ndd"}}), 60, lines({{"aa bb "}, {"cc"}, {"dd"}})},
-        {"width 0: one character per line", makeText({{"abc"}}), 0, lines({{"a"}, {"b"}, {"c"}})},
-        {"width 0: blanks are not drawn", makeText({{"ab cd"}}), 0, lines({{"a"}, {"b"}, {"c"}, {"d"}})},
-        {"width 0: a used-up word takes its line end", makeText({{"ab\ncd"}}), 0,
-         lines({{"a"}, {"b"}, {"c"}, {"d"}})},
-        {"negative width", makeText({{"a b"}}), -50, lines({{"a"}, {"b"}})},
-        {"empty run", makeText({{""}}), 100, lines({{""}})},
-        {"empty run at width 0", makeText({{""}}), 0, lines({{""}})},
-        {"no runs", FormattedText(), 100, LineTexts()},
-        {"larger size", makeText({{"ab", 24}, {"cd"}}), 61, lines({{"ab", "cd"}})},
-        {"larger size leaves less room", makeText({{"ab", 24}, {"cd"}}), 60, lines({{"ab", ""}, {"cd"}})},
-        {"larger size wraps", makeText({{"ab cd", 24}}), 60, lines({{"ab "}, {"cd"}})},
-        {"accented characters stay whole", makeText({{"e\u0301e\u0301e\u0301"}}), 25,
-         lines({{"e\u0301"}, {"e\u0301"}, {"e\u0301"}})},
+        { "fits strictly", makeText({ { "abc" } }), 31, lines({ { "abc" } }) },
+        { "exactly as wide does not fit", makeText({ { "abc" } }), 30, lines({ { "ab" }, { "c" } }) },
+        { "words while they fit, each with its blank", makeText({ { "aa bb cc" } }), 60,
+            lines({ { "aa bb " }, { "cc" } }) },
+        { "line ends", makeText({ { "L1\nL2\r\nL3" } }), 100, lines({ { "L1" }, { "L2" }, { "L3" } }) },
+        { "lone CR", makeText({ { "a\rb" } }), 100, lines({ { "a" }, { "b" } }) },
+        { "empty line", makeText({ { "a\n\nb" } }), 100, lines({ { "a" }, { "" }, { "b" } }) },
+        { "runs share a line", makeText({ { "ab" }, { "cd" }, { "e" } }), 100,
+            lines({ { "ab", "cd", "e" } }) },
+        { "a line end ends the line mid-text", makeText({ { "ab" }, { "c\nd" }, { "e" } }), 100,
+            lines({ { "ab", "c" }, { "d", "e" } }) },
+        { "a word that does not fit after other text waits", makeText({ { "abcd" }, { "efgh ij" } }), 60,
+            lines({ { "abcd", "" }, { "efgh " }, { "ij" } }) },
+        { "a word longer than a line is split", makeText({ { "abcdefghij" } }), 35,
+            lines({ { "abc" }, { "def" }, { "ghi" }, { "j" } }) },
+        { "characters fit, the blank does not", makeText({ { "abc de" } }), 33,
+            lines({ { "abc" }, { "de" } }) },
+        { "two blanks make an empty word", makeText({ { "aa  bb" } }), 40, lines({ { "aa  " }, { "bb" } }) },
+        { "a blank at the run's end that does not fit", makeText({ { "abc " } }), 35,
+            lines({ { "abc" }, { "" } }) },
+        { "a blank at the run's end that fits", makeText({ { "abc " } }), 36, lines({ { "abc " } }) },
+        { "wrapped text keeps its line end", makeText({ { "aa bb cc\ndd" } }), 60,
+            lines({ { "aa bb " }, { "cc" }, { "dd" } }) },
+        { "width 0: one character per line", makeText({ { "abc" } }), 0,
+            lines({ { "a" }, { "b" }, { "c" } }) },
+        { "width 0: blanks are not drawn", makeText({ { "ab cd" } }), 0,
+            lines({ { "a" }, { "b" }, { "c" }, { "d" } }) },
+        { "width 0: a used-up word takes its line end", makeText({ { "ab\ncd" } }), 0,
+            lines({ { "a" }, { "b" }, { "c" }, { "d" } }) },
+        { "negative width", makeText({ { "a b" } }), -50, lines({ { "a" }, { "b" } }) },
+        { "empty run", makeText({ { "" } }), 100, lines({ { "" } }) },
+        { "empty run at width 0", makeText({ { "" } }), 0, lines({ { "" } }) },
+        { "no runs", FormattedText(), 100, LineTexts() },
+        { "larger size", makeText({ { "ab", 24 }, { "cd" } }), 61, lines({ { "ab", "cd" } }) },
+        { "larger size leaves less room", makeText({ { "ab", 24 }, { "cd" } }), 60,
+            lines({ { "ab", "" }, { "cd" } }) },
+        { "larger size wraps", makeText({ { "ab cd", 24 } }), 60, lines({ { "ab " }, { "cd" } }) },
+        { "accented characters stay whole", makeText({ { "e\u0301e\u0301e\u0301" } }), 25,
+            lines({ { "e\u0301" }, { "e\u0301" }, { "e\u0301" } }) },
     };
     for (const auto& c : cases) {
         FakeTextMeasurer measurer;
@@ -114,14 +121,14 @@ TEST(LineBreaking, FrameworkTextEndingWithALineEndHasOneMoreLine)
     styled.AppendStyleRun(run);
     const FormattedText text(styled);
     FakeTextMeasurer measurer;
-    EXPECT_EQ(layOut(text, 200, measurer), lines({{"first"}, {"second"}, {""}}));
+    EXPECT_EQ(layOut(text, 200, measurer), lines({ { "first" }, { "second" }, { "" } }));
     EXPECT_EQ(StyledTextDrawing::FormattedTextHeight(text, 200, measurer), 3 * 18);
 }
 
 TEST(LineBreaking, LongWordsLoseAndRepeatNoCharacter)
 {
     const QString word = QStringLiteral("The_quick_brown_fox_jumps_over_the_lazy_dog_0123456789");
-    for (int32_t width : {-1, 0, 1, 10, 11, 25, 99, 100, 101, 333, 549, 550}) {
+    for (int32_t width : { -1, 0, 1, 10, 11, 25, 99, 100, 101, 333, 549, 550 }) {
         FakeTextMeasurer measurer;
         FormattedText text(word, FormattedText::kPlainText);
         const LineTexts result = layOut(text, width, measurer);
@@ -143,7 +150,7 @@ TEST(LineBreaking, LongWordsLoseAndRepeatNoCharacter)
 TEST(LineBreaking, PrepareLineLeavesTheRestOfTheText)
 {
     FakeTextMeasurer measurer;
-    FormattedText text = makeText({{"ab"}, {"aa bb cc\r\ndd"}, {"ee"}});
+    FormattedText text = makeText({ { "ab" }, { "aa bb cc\r\ndd" }, { "ee" } });
     const DrawnLine line = StyledTextDrawing::PrepareLine(text, 60, measurer);
     ASSERT_EQ(line.Sections.size(), 2);
     EXPECT_EQ(line.Sections.at(1).SectionText(), QStringLiteral("aa "));
@@ -156,7 +163,7 @@ TEST(LineBreaking, PrepareLineLeavesTheRestOfTheText)
 TEST(LineBreaking, TheCallersTextIsNotChanged)
 {
     FakeTextMeasurer measurer;
-    const FormattedText text = makeText({{"aa bb cc\ndd"}, {"x"}});
+    const FormattedText text = makeText({ { "aa bb cc\ndd" }, { "x" } });
     const auto before = text.MakeCopy();
     EXPECT_GT(StyledTextDrawing::FormattedTextHeight(text, 30, measurer), 0);
     EXPECT_TRUE(before->IsEqual(text.MakeCopy()));
@@ -166,7 +173,7 @@ TEST(LineBreaking, TheCallersTextIsNotChanged)
 TEST(LineBreaking, NilRunIsAnError)
 {
     FakeTextMeasurer measurer;
-    FormattedText text = makeText({{"a"}});
+    FormattedText text = makeText({ { "a" } });
     text.StyleRuns.append(nullptr);
     EXPECT_THROW(StyledTextDrawing::FormattedTextHeight(text, 100, measurer), NilObjectException);
     EXPECT_THROW(StyledTextDrawing::PrepareLine(text, 100, measurer), NilObjectException);
@@ -176,19 +183,21 @@ TEST(LineHeights, HeightsAndAscents)
 {
     // Height 1.5 times the size, ascent the size; superscript and subscript at three quarters of
     // the size, 4 more of each.
-    const struct {
+    const struct
+    {
         const char* what;
         FormattedText text;
         int32_t width;
         std::vector<int32_t> heights;
         std::vector<int32_t> ascents;
     } cases[] = {
-        {"three lines", makeText({{"L1\nL2\nL3"}}), 100, {18, 18, 18}, {12, 12, 12}},
-        {"empty line in its run's size", makeText({{"a\n\nb", 24}}), 100, {36, 36, 36}, {24, 24, 24}},
-        {"the tallest section", makeText({{"a"}, {"b", 20}, {"c", 13}}), 100, {30}, {20}},
-        {"a waiting word's empty section counts", makeText({{"abcd"}, {"efgh ij", 20}}), 70, {30, 30, 30},
-         {20, 20, 20}},
-        {"no runs", FormattedText(), 100, {}, {}},
+        { "three lines", makeText({ { "L1\nL2\nL3" } }), 100, { 18, 18, 18 }, { 12, 12, 12 } },
+        { "empty line in its run's size", makeText({ { "a\n\nb", 24 } }), 100, { 36, 36, 36 },
+            { 24, 24, 24 } },
+        { "the tallest section", makeText({ { "a" }, { "b", 20 }, { "c", 13 } }), 100, { 30 }, { 20 } },
+        { "a waiting word's empty section counts", makeText({ { "abcd" }, { "efgh ij", 20 } }), 70,
+            { 30, 30, 30 }, { 20, 20, 20 } },
+        { "no runs", FormattedText(), 100, {}, {} },
     };
     for (const auto& c : cases) {
         FakeTextMeasurer measurer;
@@ -211,7 +220,7 @@ TEST(LineHeights, HeightsAndAscents)
 TEST(LineHeights, SuperscriptAndSubscript)
 {
     FakeTextMeasurer measurer;
-    FormattedText text = makeText({{"x"}, {"2"}, {"i"}});
+    FormattedText text = makeText({ { "x" }, { "2" }, { "i" } });
     text.StyleRuns.at(1)->Superscript = true;
     text.StyleRuns.at(2)->Subscript = true;
     text.StyleRuns.at(2)->TextSize = 13;
@@ -223,11 +232,11 @@ TEST(LineHeights, SuperscriptAndSubscript)
 
     EXPECT_FLOAT_EQ(superscript.Style().Size, 9.0f);
     EXPECT_FLOAT_EQ(subscript.Style().Size, 9.75f);
-    EXPECT_EQ(superscript.SectionTextHeight(), 13 + 4);  // 13.5 with the fraction dropped
+    EXPECT_EQ(superscript.SectionTextHeight(), 13 + 4); // 13.5 with the fraction dropped
     EXPECT_EQ(superscript.SectionTextAscent(), 9 + 4);
     EXPECT_EQ(subscript.SectionTextHeight(), 14 + 4);
     EXPECT_EQ(subscript.SectionTextAscent(), 9 + 4);
-    EXPECT_EQ(superscript.SectionWidth(), 7);  // 7.5 at three quarters of the size
+    EXPECT_EQ(superscript.SectionWidth(), 7); // 7.5 at three quarters of the size
     EXPECT_EQ(line.LineTextHeight(), 18);
     EXPECT_EQ(line.LineTextAscent(), 13);
 
@@ -235,7 +244,7 @@ TEST(LineHeights, SuperscriptAndSubscript)
     EXPECT_EQ(plain.SectionLineOffset(13), 0);
     EXPECT_EQ(superscript.SectionLineOffset(13), 9 - 13);
     EXPECT_EQ(subscript.SectionLineOffset(13), 9 / 4);
-    EXPECT_EQ(subscript.SectionWidth(), 8);  // 8.125
+    EXPECT_EQ(subscript.SectionWidth(), 8); // 8.125
     EXPECT_EQ(line.LineWidth(), 10 + 7 + 8);
 }
 
@@ -245,7 +254,8 @@ TEST(LineBreaking, CostGrowsWithTheTextNotWithItsSquare)
     // without line ends, and one word of n characters.
     const auto measuredUnits = [](const QString& text, int32_t width) {
         FakeTextMeasurer measurer;
-        StyledTextDrawing::FormattedTextHeight(FormattedText(text, FormattedText::kPlainText), width, measurer);
+        StyledTextDrawing::FormattedTextHeight(
+            FormattedText(text, FormattedText::kPlainText), width, measurer);
         return measurer.MeasuredUnits;
     };
     const auto words = [](int count) {
@@ -267,9 +277,10 @@ TEST(LineBreaking, CostGrowsWithTheTextNotWithItsSquare)
 
 TEST(LineBreaking, BreakerAndPrepareLineAgree)
 {
-    const QString text = QStringLiteral("Lorem ipsum dolor sit amet,\nconsectetur  adipiscing elit, sed do "
-                                         "eiusmodtemporincididuntutlabore et dolore magna aliqua.\r\n\r\nUt enim");
-    for (int32_t width : {0, 30, 77, 120, 333, 1000}) {
+    const QString text
+        = QStringLiteral("Lorem ipsum dolor sit amet,\nconsectetur  adipiscing elit, sed do "
+                         "eiusmodtemporincididuntutlabore et dolore magna aliqua.\r\n\r\nUt enim");
+    for (int32_t width : { 0, 30, 77, 120, 333, 1000 }) {
         FakeTextMeasurer measurer;
         const FormattedText formatted(text, FormattedText::kPlainText);
         LineTexts fromBreaker;
@@ -284,4 +295,4 @@ TEST(LineBreaking, BreakerAndPrepareLineAgree)
     }
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -226,4 +225,4 @@ TEST(StyledTextDrawing, MixedTextRendersWithinItsMeasuredHeight)
     EXPECT_EQ(text.StyleRuns.size(), mixedText().StyleRuns.size());
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,6 @@
 #include "util/RuntimeException.h"
 
 #include <QString>
-
 #include <functional>
 
 // What an action raised, in a form a table can hold: "ok", or the kind of exception and what it

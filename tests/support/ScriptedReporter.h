@@ -12,7 +12,8 @@
 class ScriptedReporter : public Reporter
 {
 public:
-    struct Call {
+    struct Call
+    {
         bool question = false;
         QString message;
         QString explanation;
@@ -31,17 +32,17 @@ public:
     ScriptedReporter& operator=(const ScriptedReporter&) = delete;
 
     QList<Call> calls;
-    QList<bool> answers;  // consumed in order by AskQuestion
+    QList<bool> answers; // consumed in order by AskQuestion
 
     void MessageBox(const QString& message, const QString& explanation, QObject* window) override
     {
-        calls.append(Call{false, message, explanation, QString(), QString(), window});
+        calls.append(Call { false, message, explanation, QString(), QString(), window });
     }
 
     bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
-                     const QString& cancelCaption, QObject* window) override
+        const QString& cancelCaption, QObject* window) override
     {
-        calls.append(Call{true, message, explanation, actionCaption, cancelCaption, window});
+        calls.append(Call { true, message, explanation, actionCaption, cancelCaption, window });
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 };

@@ -1,9 +1,7 @@
 #include "util/Characters.h"
 
 #include <QString>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -12,18 +10,19 @@ TEST(Characters, CodePointsJoinOnlyWholeSurrogatePairs)
 {
     const QChar high(0xD83D);
     const QChar low(0xDE00);
-    const struct {
+    const struct
+    {
         const char* what;
         QString text;
         std::vector<char32_t> expected;
     } cases[] = {
-        {"empty", QString(), {}},
-        {"plain", QStringLiteral("aß€"), {U'a', U'ß', U'€'}},
-        {"a pair", QStringLiteral("x\U0001F600y"), {U'x', 0x1F600, U'y'}},
-        {"a lone high surrogate at the end", QString(QStringLiteral("x")) + high, {U'x', 0xD83D}},
-        {"a lone low surrogate", QString(low) + QStringLiteral("x"), {0xDE00, U'x'}},
-        {"a pair the wrong way round", QString(low) + high, {0xDE00, 0xD83D}},
-        {"a high surrogate before a letter", QString(high) + QStringLiteral("x"), {0xD83D, U'x'}},
+        { "empty", QString(), {} },
+        { "plain", QStringLiteral("aß€"), { U'a', U'ß', U'€' } },
+        { "a pair", QStringLiteral("x\U0001F600y"), { U'x', 0x1F600, U'y' } },
+        { "a lone high surrogate at the end", QString(QStringLiteral("x")) + high, { U'x', 0xD83D } },
+        { "a lone low surrogate", QString(low) + QStringLiteral("x"), { 0xDE00, U'x' } },
+        { "a pair the wrong way round", QString(low) + high, { 0xDE00, 0xD83D } },
+        { "a high surrogate before a letter", QString(high) + QStringLiteral("x"), { 0xD83D, U'x' } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Characters::CodePoints(c.text), c.expected) << c.what;
@@ -31,15 +30,28 @@ TEST(Characters, CodePointsJoinOnlyWholeSurrogatePairs)
 
 TEST(Characters, HexDigitValuesOfEitherCaseAndNothingBeside)
 {
-    const struct {
+    const struct
+    {
         char c;
         int expected;
     } cases[] = {
-        {'0', 0},   {'9', 9},   {'a', 10},  {'f', 15},  {'A', 10}, {'F', 15},  {'/', -1},
-        {':', -1},  {'@', -1},  {'G', -1},  {'`', -1},  {'g', -1}, {' ', -1},  {'\xE4', -1},
+        { '0', 0 },
+        { '9', 9 },
+        { 'a', 10 },
+        { 'f', 15 },
+        { 'A', 10 },
+        { 'F', 15 },
+        { '/', -1 },
+        { ':', -1 },
+        { '@', -1 },
+        { 'G', -1 },
+        { '`', -1 },
+        { 'g', -1 },
+        { ' ', -1 },
+        { '\xE4', -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Characters::HexDigitValue(c.c), c.expected) << c.c;
 }
 
-}  // namespace
+} // namespace

@@ -1,25 +1,25 @@
 #include "util/DateSeconds.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
 TEST(DateSeconds, CountsWallClockSecondsFrom1904)
 {
-    struct Case {
+    struct Case
+    {
         double seconds;
         QDate date;
         QTime time;
     };
     const QList<Case> cases = {
-        {0, QDate(1904, 1, 1), QTime(0, 0)},
-        {86400 + 3661, QDate(1904, 1, 2), QTime(1, 1, 1)},
-        {2082844800, QDate(1970, 1, 1), QTime(0, 0)},
-        {3800000000, QDate(2024, 5, 31), QTime(11, 33, 20)},
-        {-86400, QDate(1903, 12, 31), QTime(0, 0)},
+        { 0, QDate(1904, 1, 1), QTime(0, 0) },
+        { 86400 + 3661, QDate(1904, 1, 2), QTime(1, 1, 1) },
+        { 2082844800, QDate(1970, 1, 1), QTime(0, 0) },
+        { 3800000000, QDate(2024, 5, 31), QTime(11, 33, 20) },
+        { -86400, QDate(1903, 12, 31), QTime(0, 0) },
     };
     for (const Case& c : cases) {
         const QDateTime date = General::DateFromTotalSeconds(c.seconds);
@@ -35,12 +35,14 @@ TEST(DateSeconds, CountsWallClockSecondsFrom1904)
 
 TEST(DateSeconds, ValuesFromPeersNeverBreakTheDate)
 {
-    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300}) {
+    for (double v : { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300 }) {
         const QDateTime date = General::DateFromTotalSeconds(v);
         EXPECT_TRUE(date.isValid()) << v;
     }
-    EXPECT_EQ(General::TotalSecondsOfDate(General::DateFromTotalSeconds(std::numeric_limits<double>::quiet_NaN())), 0);
+    EXPECT_EQ(
+        General::TotalSecondsOfDate(General::DateFromTotalSeconds(std::numeric_limits<double>::quiet_NaN())),
+        0);
     EXPECT_EQ(General::TotalSecondsOfDate(QDateTime()), 0);
 }
 
@@ -87,7 +89,7 @@ TEST_F(DateSecondsInZone, ATimeTheZoneSkipsBecomesTheNextTimeItHas)
     // second Sunday at 02:00.
     UseZone("EST5EDT,M3.2.0,M11.1.0");
     const QDate springForward(2026, 3, 8); // clocks go from 02:00 straight to 03:00
-    for (const QTime& skipped : {QTime(2, 0), QTime(2, 30), QTime(2, 59, 59)}) {
+    for (const QTime& skipped : { QTime(2, 0), QTime(2, 30), QTime(2, 59, 59) }) {
         const QDateTime date = General::DateFromTotalSeconds(WallClockSeconds(springForward, skipped));
         ASSERT_TRUE(date.isValid()) << skipped.toString().toStdString();
         EXPECT_EQ(date.date(), springForward);
@@ -95,7 +97,7 @@ TEST_F(DateSecondsInZone, ATimeTheZoneSkipsBecomesTheNextTimeItHas)
         EXPECT_LE(date.time(), QTime(3, 15));
     }
     // Times on either side of the jump are kept as they are and count back the same.
-    for (const QTime& kept : {QTime(1, 59, 59), QTime(3, 0), QTime(3, 30)}) {
+    for (const QTime& kept : { QTime(1, 59, 59), QTime(3, 0), QTime(3, 30) }) {
         const double seconds = WallClockSeconds(springForward, kept);
         const QDateTime date = General::DateFromTotalSeconds(seconds);
         EXPECT_EQ(date.time(), kept);

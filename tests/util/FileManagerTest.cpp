@@ -1,10 +1,10 @@
-#include "support/Outcome.h"
 #include "util/FileManager.h"
 
 #include "platform/FolderItem.h"
 #include "platform/FunctionNotFoundException.h"
 #include "platform/MacFileServices.h"
 #include "support/FileTestHelpers.h"
+#include "support/Outcome.h"
 #include "support/QtPrinters.h"
 #include "util/InvalidParameterException.h"
 #include "util/MacOSException.h"

@@ -9,13 +9,14 @@ namespace {
 
 TEST(FileTypes, RecordsAreTheProgramsThreeTypes)
 {
-    const struct {
+    const struct
+    {
         FileType& (*accessor)();
         const char *name, *extensions, *type, *creator;
     } cases[] = {
-        {&FileTypes::Quiz, "Brelvox Quiz", ".qiz", "QUIZ", "vKmo"},
-        {&FileTypes::ResultsFile, "Brelvox Results File", ".rlt;.xrlt", "RSLT", "vKmo"},
-        {&FileTypes::AllFiles, "All Files", "", "????", "????"},
+        { &FileTypes::Quiz, "Brelvox Quiz", ".qiz", "QUIZ", "vKmo" },
+        { &FileTypes::ResultsFile, "Brelvox Results File", ".rlt;.xrlt", "RSLT", "vKmo" },
+        { &FileTypes::AllFiles, "All Files", "", "????", "????" },
     };
     for (const auto& c : cases) {
         const FileType& type = c.accessor();
@@ -26,7 +27,7 @@ TEST(FileTypes, RecordsAreTheProgramsThreeTypes)
         EXPECT_EQ(&c.accessor(), &type) << "every call returns the same record";
     }
     EXPECT_EQ(FileTypes::ResultsFile().Extensions.split(QLatin1Char(';')),
-              (QStringList{QStringLiteral(".rlt"), QStringLiteral(".xrlt")}));
+        (QStringList { QStringLiteral(".rlt"), QStringLiteral(".xrlt") }));
 }
 
 TEST(FileTypes, StartUpRegistersEachTypeOnceInOrder)
@@ -39,8 +40,8 @@ TEST(FileTypes, StartUpRegistersEachTypeOnceInOrder)
 
     const QList<FileTypeRegistry::Record> registered = FileTypeRegistry::Registered();
     ASSERT_EQ(registered.size(), before + 3);
-    const QStringList names = {QStringLiteral("Brelvox Quiz"), QStringLiteral("Brelvox Results File"),
-                               QStringLiteral("All Files")};
+    const QStringList names = { QStringLiteral("Brelvox Quiz"), QStringLiteral("Brelvox Results File"),
+        QStringLiteral("All Files") };
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(registered.at(before + i).name, names.at(i));
 
@@ -54,7 +55,8 @@ TEST(FileTypes, StartUpRegistersEachTypeOnceInOrder)
 
 TEST(FileTypes, UsingATypeAsTextRegistersIt)
 {
-    FileType type(QStringLiteral("Test Type"), QStringLiteral(".tst"), QStringLiteral("TEST"), QStringLiteral("tEst"));
+    FileType type(
+        QStringLiteral("Test Type"), QStringLiteral(".tst"), QStringLiteral("TEST"), QStringLiteral("tEst"));
     const qsizetype before = FileTypeRegistry::Registered().size();
     EXPECT_FALSE(type.IsRegistered());
     EXPECT_EQ(type.ToString(), QStringLiteral("Test Type"));
@@ -64,4 +66,4 @@ TEST(FileTypes, UsingATypeAsTextRegistersIt)
     EXPECT_EQ(FileTypeRegistry::Find(QStringLiteral("Test Type"))->creator, QStringLiteral("tEst"));
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,5 @@
-#include "util/General.h"
-
 #include "platform/SystemInformation.h"
+#include "util/General.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +7,18 @@ namespace {
 
 TEST(GeneralFlags, VersionFlagsFollowTheSystemVersion)
 {
-    const struct {
+    const struct
+    {
         int32_t version;
         bool macOSX, jaguar, panther;
     } cases[] = {
-        {0, false, false, false},      // a failed query
-        {0x0922, false, false, false}, {0x0FFF, false, false, false}, {0x1000, true, false, false},
-        {0x1028, true, true, false},   {0x1030, true, true, true},    {0x1049, true, true, true},
+        { 0, false, false, false }, // a failed query
+        { 0x0922, false, false, false },
+        { 0x0FFF, false, false, false },
+        { 0x1000, true, false, false },
+        { 0x1028, true, true, false },
+        { 0x1030, true, true, true },
+        { 0x1049, true, true, true },
     };
     for (const auto& c : cases) {
         General::SetVersionFlags(c.version);
@@ -39,4 +43,4 @@ TEST(GeneralFlags, OpeningRunsAsMacOSX)
     EXPECT_EQ(untouched, 7);
 }
 
-}  // namespace
+} // namespace

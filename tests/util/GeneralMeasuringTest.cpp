@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,16 +16,24 @@ QFont fixedFont()
 
 TEST(GeneralMeasuring, ButtonRule)
 {
-    const struct {
+    const struct
+    {
         double caption, text;
         bool hasText;
         int32_t width;
     } cases[] = {
-        {30, 0, false, 68},   {50.7, 0, false, 74}, {44, 0, false, 68},  {44.99, 0, false, 68},
-        {45, 0, false, 69},   {30, 60.5, true, 84}, {80, 10, true, 104}, {0, 0, true, 68},
+        { 30, 0, false, 68 },
+        { 50.7, 0, false, 74 },
+        { 44, 0, false, 68 },
+        { 44.99, 0, false, 68 },
+        { 45, 0, false, 69 },
+        { 30, 60.5, true, 84 },
+        { 80, 10, true, 104 },
+        { 0, 0, true, 68 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(General::IdealButtonWidth(c.caption, c.text, c.hasText), c.width) << c.caption << " " << c.text;
+        EXPECT_EQ(General::IdealButtonWidth(c.caption, c.text, c.hasText), c.width)
+            << c.caption << " " << c.text;
 }
 
 TEST(GeneralMeasuring, ButtonsMeasureTheCaptionAsShown)
@@ -42,12 +49,13 @@ TEST(GeneralMeasuring, ButtonsMeasureTheCaptionAsShown)
 
     // The mnemonic marker is not shown, a doubled one shows one ampersand.
     EXPECT_EQ(General::IdealButtonWidth(font, QStringLiteral("&Stop Session and Quit Now"), QString()),
-              General::IdealButtonWidth(font, QStringLiteral("Stop Session and Quit Now"), QString()));
+        General::IdealButtonWidth(font, QStringLiteral("Stop Session and Quit Now"), QString()));
     EXPECT_EQ(General::IdealButtonWidth(font, QStringLiteral("Research && Development Choices"), QString()),
-              static_cast<int32_t>(metrics.horizontalAdvance(QStringLiteral("Research & Development Choices")) + 24));
+        static_cast<int32_t>(
+            metrics.horizontalAdvance(QStringLiteral("Research & Development Choices")) + 24));
     // A longer text than the caption wins.
     EXPECT_GT(General::IdealButtonWidth(font, QStringLiteral("OK"), longCaption + longCaption),
-              General::IdealButtonWidth(font, longCaption, QString()));
+        General::IdealButtonWidth(font, longCaption, QString()));
 }
 
 TEST(GeneralMeasuring, Labels)
@@ -58,7 +66,7 @@ TEST(GeneralMeasuring, Labels)
 
     EXPECT_EQ(General::IdealLabelWidth(font, QString()), 6);
     EXPECT_EQ(General::IdealLabelWidth(font, QStringLiteral("Welcome!")),
-              static_cast<int32_t>(metrics.horizontalAdvance(QStringLiteral("Welcome!")) + 6));
+        static_cast<int32_t>(metrics.horizontalAdvance(QStringLiteral("Welcome!")) + 6));
 
     // An empty label is one line high.
     EXPECT_EQ(General::IdealLabelHeight(font, QString(), 100), oneLine);
@@ -69,12 +77,11 @@ TEST(GeneralMeasuring, Labels)
     EXPECT_GE(narrow - 6, static_cast<int32_t>(3 * metrics.height()) - 1);
     EXPECT_GT(General::IdealLabelHeight(font, sentence, 60), narrow);
     EXPECT_EQ(General::IdealLabelHeight(font, QStringLiteral("a\nb"), 1000),
-              static_cast<int32_t>(metrics.boundingRect(QRectF(0, 0, 996, 1e6), Qt::TextWordWrap,
-                                                        QStringLiteral("a\nb"))
-                                       .height()
-                                   + 6));
+        static_cast<int32_t>(
+            metrics.boundingRect(QRectF(0, 0, 996, 1e6), Qt::TextWordWrap, QStringLiteral("a\nb")).height()
+            + 6));
     // A label too narrow for anything still answers a height.
     EXPECT_GT(General::IdealLabelHeight(font, sentence, 0), oneLine);
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,6 @@
 #include "util/General.h"
 
 #include <QFontDatabase>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +22,7 @@ TEST(GeneralSystem, HasFontIgnoresCase)
 {
     // The test set-up installs the DejaVu fonts so that this family is always there.
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
-    for (const char* name : {"DejaVu Sans", "dejavu sans", "DEJAVU SANS"})
+    for (const char* name : { "DejaVu Sans", "dejavu sans", "DEJAVU SANS" })
         EXPECT_TRUE(General::HasFont(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(General::HasFont(QStringLiteral("No Such Font Family 0xA1")));
     EXPECT_FALSE(General::HasFont(QString()));
@@ -33,7 +32,7 @@ TEST(GeneralSystem, DoubleClickTimeInTicks)
 {
     const int32_t ticks = General::GetDoubleClickTime();
     EXPECT_GT(ticks, 0);
-    EXPECT_LT(ticks, 600);  // ten seconds would be no double click at all
+    EXPECT_LT(ticks, 600); // ten seconds would be no double click at all
 }
 
-}  // namespace
+} // namespace

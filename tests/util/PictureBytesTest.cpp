@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +23,7 @@ QImage testPicture()
 bool near(QRgb a, QColor b)
 {
     return std::abs(qRed(a) - b.red()) < 24 && std::abs(qGreen(a) - b.green()) < 24
-           && std::abs(qBlue(a) - b.blue()) < 24;
+        && std::abs(qBlue(a) - b.blue()) < 24;
 }
 
 QStringList folderEntries()
@@ -37,13 +35,13 @@ TEST(PictureBytes, JpegAndBack)
 {
     const QStringList before = folderEntries();
     const QImage original = testPicture();
-    for (const int32_t quality : {1023, 768, 0}) {
+    for (const int32_t quality : { 1023, 768, 0 }) {
         const QByteArray jpeg = General::PictureToString(original, quality);
         ASSERT_GE(jpeg.size(), 4) << quality;
         EXPECT_TRUE(jpeg.startsWith(QByteArray("\xFF\xD8\xFF", 3))) << quality;
 
         // The name only hints at the format: a wrong extension still decodes.
-        for (const char* name : {"photo.jpg", "photo.gif", "", "../../photo"}) {
+        for (const char* name : { "photo.jpg", "photo.gif", "", "../../photo" }) {
             const QImage back = General::StringToPicture(jpeg, QString::fromUtf8(name));
             ASSERT_FALSE(back.isNull()) << quality << " " << name;
             EXPECT_EQ(back.size(), original.size());
@@ -55,7 +53,7 @@ TEST(PictureBytes, JpegAndBack)
         }
     }
     EXPECT_GT(General::PictureToString(original, 1023).size(), General::PictureToString(original, 0).size());
-    EXPECT_EQ(folderEntries(), before);  // converted in memory, nothing on disk
+    EXPECT_EQ(folderEntries(), before); // converted in memory, nothing on disk
 }
 
 TEST(PictureBytes, OtherFormatsAndNonPictures)
@@ -66,10 +64,11 @@ TEST(PictureBytes, OtherFormatsAndNonPictures)
     ASSERT_TRUE(testPicture().save(&buffer, "PNG"));
     EXPECT_EQ(General::StringToPicture(png, QStringLiteral("picture.png")).size(), QSize(64, 48));
 
-    EXPECT_TRUE(General::StringToPicture(QByteArrayLiteral("no picture here"), QStringLiteral("x.jpg")).isNull());
+    EXPECT_TRUE(
+        General::StringToPicture(QByteArrayLiteral("no picture here"), QStringLiteral("x.jpg")).isNull());
     EXPECT_TRUE(General::StringToPicture(QByteArray(), QStringLiteral("x.jpg")).isNull());
     EXPECT_TRUE(General::StringToPicture(png.left(20), QStringLiteral("cut.png")).isNull());
     EXPECT_TRUE(General::PictureToString(QImage(), 1023).isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,6 @@
 #include "util/StaticRandom.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {
@@ -35,7 +34,7 @@ TEST(StaticRandom, EdgeBounds)
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(StaticRandom::InRange(kMax, kMax), kMax);
     EXPECT_EQ(StaticRandom::InRange(kMin, kMin), kMin);
-    StaticRandom::InRange(kMin, kMax);  // the whole range: no overflow
+    StaticRandom::InRange(kMin, kMax); // the whole range: no overflow
 }
 
 TEST(StaticRandom, OneGeneratorForTheWholeRun)
@@ -47,4 +46,4 @@ TEST(StaticRandom, OneGeneratorForTheWholeRun)
     EXPECT_EQ(StaticRandom::Generator(), first);
 }
 
-}  // namespace
+} // namespace

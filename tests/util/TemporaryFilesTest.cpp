@@ -7,9 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace {
@@ -33,44 +31,47 @@ TEST(TemporaryFolder, OnePrivateFolderPerRun)
     EXPECT_EQ(TemporaryFolder::Path(), folder);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QFileInfo(folder).absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath()
-                || QFileInfo(folder).canonicalPath() == QFileInfo(QDir::tempPath()).canonicalFilePath());
-    struct stat info {};
+        || QFileInfo(folder).canonicalPath() == QFileInfo(QDir::tempPath()).canonicalFilePath());
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
 }
 
 TEST(TemporaryFolder, SafeNames)
 {
-    const struct {
+    const struct
+    {
         const char *name, *safe;
     } cases[] = {
-        {"photo.jpg", "photo.jpg"},
-        {"My Movie (1).mov", "My Movie (1).mov"},
-        {"Éclair-2_b.png", "Éclair-2_b.png"},
-        {"../../etc/passwd", "passwd"},
-        {"VK../../x.mov", "x.mov"},
-        {"/absolute/path/pic.gif", "pic.gif"},
-        {"C:\\Users\\pat\\b.png", "b.png"},
-        {"Macintosh HD:Pictures:cat.pict", "cat.pict"},
-        {"..", "file"},
-        {".", "file"},
-        {"", "file"},
-        {"dir/", "file"},
-        {".bashrc", "bashrc"},
-        {"x;rm -rf ~.mov", "x_rm -rf _.mov"},
-        {"a*b?c|d<e>f\"g'.jpg", "a_b_c_d_e_f_g_.jpg"},
-        {"😀.png", "__.png"},
-        {"name.with.many.dots.tar", "name.with.many.dots.tar"},
-        {"trailing dots...", "trailing dots"},
+        { "photo.jpg", "photo.jpg" },
+        { "My Movie (1).mov", "My Movie (1).mov" },
+        { "Éclair-2_b.png", "Éclair-2_b.png" },
+        { "../../etc/passwd", "passwd" },
+        { "VK../../x.mov", "x.mov" },
+        { "/absolute/path/pic.gif", "pic.gif" },
+        { "C:\\Users\\pat\\b.png", "b.png" },
+        { "Macintosh HD:Pictures:cat.pict", "cat.pict" },
+        { "..", "file" },
+        { ".", "file" },
+        { "", "file" },
+        { "dir/", "file" },
+        { ".bashrc", "bashrc" },
+        { "x;rm -rf ~.mov", "x_rm -rf _.mov" },
+        { "a*b?c|d<e>f\"g'.jpg", "a_b_c_d_e_f_g_.jpg" },
+        { "😀.png", "__.png" },
+        { "name.with.many.dots.tar", "name.with.many.dots.tar" },
+        { "trailing dots...", "trailing dots" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(TemporaryFolder::SafeName(QString::fromUtf8(c.name)), QString::fromUtf8(c.safe)) << c.name;
 
     EXPECT_EQ(TemporaryFolder::SafeName(QStringLiteral("a") + QChar(0) + QStringLiteral("b.jpg")),
-              QStringLiteral("a_b.jpg"));
+        QStringLiteral("a_b.jpg"));
     const QString longName = QString(300, QLatin1Char('a')) + QStringLiteral(".jpg");
     EXPECT_EQ(TemporaryFolder::SafeName(longName), QString(196, QLatin1Char('a')) + QStringLiteral(".jpg"));
-    const QString longWide = QString(300, QChar(0x00E9)) + QStringLiteral(".jpg");  // two bytes each
+    const QString longWide = QString(300, QChar(0x00E9)) + QStringLiteral(".jpg"); // two bytes each
     EXPECT_LE(TemporaryFolder::SafeName(longWide).toUtf8().size(), 200);
     EXPECT_TRUE(TemporaryFolder::SafeName(longWide).endsWith(QStringLiteral(".jpg")));
 }
@@ -83,7 +84,7 @@ TEST(GeneralTempFile, DigitsThenTheNameInThePrivateFolder)
         ASSERT_FALSE(path.isEmpty());
         EXPECT_TRUE(TemporaryFolder::Contains(path)) << path.toStdString();
         EXPECT_TRUE(shape.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(path));  // not created
+        EXPECT_FALSE(QFileInfo::exists(path)); // not created
     }
 }
 
@@ -91,10 +92,11 @@ TEST(GeneralTempFile, HostileNamesStayInsideThePrivateFolder)
 {
     const QString folder = TemporaryFolder::Path();
     const QString outside = QFileInfo(folder).absolutePath();
-    const QStringList before = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    const QStringList hostile = {QStringLiteral("../escape.txt"),      QStringLiteral("/../../escape2.txt"),
-                                 QStringLiteral(".."),                 QStringLiteral("..\\..\\escape3"),
-                                 QStringLiteral("sub/dir/../../x.mov"), QString()};
+    const QStringList before
+        = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList hostile
+        = { QStringLiteral("../escape.txt"), QStringLiteral("/../../escape2.txt"), QStringLiteral(".."),
+              QStringLiteral("..\\..\\escape3"), QStringLiteral("sub/dir/../../x.mov"), QString() };
     for (const QString& name : hostile) {
         const std::unique_ptr<QFile> file = General::CreateTempFile(name);
         ASSERT_NE(file, nullptr) << name.toStdString();
@@ -111,10 +113,10 @@ TEST(GeneralTempFile, HostileNamesStayInsideThePrivateFolder)
     for (const QString& entry : after) {
         if (before.contains(entry))
             continue;
-        for (const char* target : {"escape", "x.mov"})
+        for (const char* target : { "escape", "x.mov" })
             EXPECT_FALSE(entry.contains(QLatin1String(target))) << entry.toStdString();
     }
-    for (const char* target : {"escape.txt", "escape2.txt", "escape3", "x.mov"})
+    for (const char* target : { "escape.txt", "escape2.txt", "escape3", "x.mov" })
         EXPECT_FALSE(QFileInfo::exists(outside + QLatin1Char('/') + QLatin1String(target))) << target;
 }
 
@@ -187,7 +189,7 @@ TEST(DeletePool, DeletesOnlyItsOwnFilesInsideThePrivateFolder)
     const QString traversal = folder + QLatin1Char('/') + QDir(folder).relativeFilePath(victim);
 
     const qsizetype before = DeletePool::Entries().size();
-    for (const QString& entry : {QString(), gone, movie->fileName(), victim, traversal, link, subfolder})
+    for (const QString& entry : { QString(), gone, movie->fileName(), victim, traversal, link, subfolder })
         DeletePool::Append(entry);
     DeletePool::DeleteAll();
 
@@ -195,8 +197,8 @@ TEST(DeletePool, DeletesOnlyItsOwnFilesInsideThePrivateFolder)
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(subfolder).isDir());
     EXPECT_EQ(readAll(victim), QByteArrayLiteral("precious"));
-    EXPECT_EQ(DeletePool::Entries().size(), before + 7);  // the list itself is kept
+    EXPECT_EQ(DeletePool::Entries().size(), before + 7); // the list itself is kept
     QDir().rmdir(subfolder);
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,15 @@
 #include "util/Val.h"
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QString>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
 
-struct ValCase {
+struct ValCase
+{
     const char* text;
     double expected;
 };
@@ -18,12 +17,30 @@ struct ValCase {
 TEST(Val, ReadsTheNumberAtTheStartOfTheText)
 {
     const ValCase cases[] = {
-        {"", 0},         {"abc", 0},      {"12", 12},          {"  12", 12},
-        {"\t-7", -7},    {"+5", 5},       {"12abc", 12},       {"3.25", 3.25},
-        {".5", 0.5},     {"-.5", -0.5},   {"1e3", 1000},       {"1e", 1},
-        {"2E-2x", 0.02}, {"&hFF", 255},   {"&Hff", 255},       {"&h", 0},
-        {"-", 0},        {".", 0},        {"1.5.5", 1.5},      {"nan", 0},
-        {"inf", 0},      {"12 34", 12},   {"0x10", 0},         {"1000", 1000},
+        { "", 0 },
+        { "abc", 0 },
+        { "12", 12 },
+        { "  12", 12 },
+        { "\t-7", -7 },
+        { "+5", 5 },
+        { "12abc", 12 },
+        { "3.25", 3.25 },
+        { ".5", 0.5 },
+        { "-.5", -0.5 },
+        { "1e3", 1000 },
+        { "1e", 1 },
+        { "2E-2x", 0.02 },
+        { "&hFF", 255 },
+        { "&Hff", 255 },
+        { "&h", 0 },
+        { "-", 0 },
+        { ".", 0 },
+        { "1.5.5", 1.5 },
+        { "nan", 0 },
+        { "inf", 0 },
+        { "12 34", 12 },
+        { "0x10", 0 },
+        { "1000", 1000 },
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
@@ -46,9 +63,12 @@ TEST(Val, NeverOverflowsIntoUndefinedValues)
 TEST(Val, WholeNumbersAreExact)
 {
     const ValCase cases[] = {
-        {"999999999999999", 999999999999999.0},   {"-999999999999999", -999999999999999.0},
-        {"9007199254740993", 9007199254740992.0}, {"000000000000000000042", 42},
-        {"+7x", 7},                                {"123456789012345e2", 12345678901234500.0},
+        { "999999999999999", 999999999999999.0 },
+        { "-999999999999999", -999999999999999.0 },
+        { "9007199254740993", 9007199254740992.0 },
+        { "000000000000000000042", 42 },
+        { "+7x", 7 },
+        { "123456789012345e2", 12345678901234500.0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Val(QByteArrayView(c.text)), c.expected) << c.text;
@@ -67,7 +87,7 @@ TEST(Val, LongTextsReadLikeShortOnes)
 TEST(Val, NonAsciiCharacterEndsTheNumber)
 {
     EXPECT_DOUBLE_EQ(Val(QStringLiteral("42\u00e9")), 42);
-    EXPECT_DOUBLE_EQ(Val(QStringLiteral("\u0663")), 0);  // Arabic-Indic digit three is no digit here
+    EXPECT_DOUBLE_EQ(Val(QStringLiteral("\u0663")), 0); // Arabic-Indic digit three is no digit here
 }
 
 TEST(ToInt32, TruncatesTowardZeroAndSaturates)
@@ -82,4 +102,4 @@ TEST(ToInt32, TruncatesTowardZeroAndSaturates)
     EXPECT_EQ(ValInt32(QStringLiteral("-12.7")), -12);
 }
 
-}  // namespace
+} // namespace

@@ -40,7 +40,7 @@ bool runAndDelete(const QPointer<QMessageBox>& box, const QPointer<QAbstractButt
     return chosenAction;
 }
 
-}  // namespace
+} // namespace
 
 void DialogReporter::MessageBox(const QString& message, const QString& explanation, QObject* window)
 {
@@ -60,8 +60,8 @@ void DialogReporter::MessageBox(const QString& message, const QString& explanati
     runAndDelete(box, nullptr);
 }
 
-bool DialogReporter::AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
-                                 const QString& cancelCaption, QObject* window)
+bool DialogReporter::AskQuestion(const QString& message, const QString& explanation,
+    const QString& actionCaption, const QString& cancelCaption, QObject* window)
 {
     QWidget* parent = windowOf(window);
     QPointer<QMessageBox> box = new QMessageBox(parent);

@@ -16,7 +16,7 @@ public:
     // The question icon, the action button (default) and the cancel button (escape). True only
     // for the action button; closing the dialog any other way, or losing its window, is false.
     bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
-                     const QString& cancelCaption, QObject* window) override;
+        const QString& cancelCaption, QObject* window) override;
 
     // Makes one DialogReporter, kept for the rest of the run, the program's reporter.
     static void Install();

@@ -35,18 +35,22 @@ void SetWindowCollapseWidget(QWidget* window, bool show)
     Qt::WindowFlags flags = window->windowFlags();
     // Without the customize hint the window manager draws its default buttons whatever we ask.
     if (!flags.testFlag(Qt::CustomizeWindowHint))
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::WindowMinimizeButtonHint, show);
     const bool wasVisible = window->isVisible();
     window->setWindowFlags(flags);
     if (wasVisible)
-        window->show();  // changing the flags hides a window
+        window->show(); // changing the flags hides a window
 }
 
-void CenterWindow(QWidget*) {}
+void CenterWindow(QWidget*)
+{ }
 
-void FreezeUpdate(QWidget*) {}
+void FreezeUpdate(QWidget*)
+{ }
 
-void UnfreezeUpdate(QWidget*) {}
+void UnfreezeUpdate(QWidget*)
+{ }
 
-}  // namespace General
+} // namespace General

@@ -26,4 +26,4 @@ void CenterWindow(QWidget* window);
 void FreezeUpdate(QWidget* window);
 void UnfreezeUpdate(QWidget* window);
 
-}  // namespace General
+} // namespace General

@@ -8,15 +8,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
 #include <functional>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 // What a test saw of the dialog before acting on it.
-struct Seen {
+struct Seen
+{
     bool shown = false;
     QString text;
     QString informativeText;
@@ -81,13 +80,14 @@ TEST_F(DialogsTest, MessageSheetOfAWindow)
 {
     Seen seen;
     whenDialogShows(seen, [](QMessageBox* box) { box->buttons().first()->click(); });
-    QLabel inside(&window);  // any widget of the window finds its window
-    reporter.MessageBox(QStringLiteral("<b>Time is up</b>"), QStringLiteral("Your answers were sent."), &inside);
+    QLabel inside(&window); // any widget of the window finds its window
+    reporter.MessageBox(
+        QStringLiteral("<b>Time is up</b>"), QStringLiteral("Your answers were sent."), &inside);
 
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, QStringLiteral("<b>Time is up</b>"));
     EXPECT_EQ(seen.informativeText, QStringLiteral("Your answers were sent."));
-    EXPECT_EQ(seen.buttons, QStringList{LangConstants::kGeneral_OK()});
+    EXPECT_EQ(seen.buttons, QStringList { LangConstants::kGeneral_OK() });
     EXPECT_EQ(seen.modality, Qt::WindowModal);
     EXPECT_EQ(seen.parent, &window);
     EXPECT_TRUE(seen.allLabelsPlain);
@@ -95,9 +95,11 @@ TEST_F(DialogsTest, MessageSheetOfAWindow)
 
 TEST_F(DialogsTest, PlainMessageBoxWithoutAWindow)
 {
-    const struct {
+    const struct
+    {
         const char *message, *explanation, *shown;
-    } cases[] = {{"Title", "Details", "Title\n\nDetails"}, {"Title", "", "Title"}, {"", "Details", "Details"}};
+    } cases[] = { { "Title", "Details", "Title\n\nDetails" }, { "Title", "", "Title" },
+        { "", "Details", "Details" } };
     for (const auto& c : cases) {
         Seen seen;
         whenDialogShows(seen, [](QMessageBox* box) { box->buttons().first()->click(); });
@@ -115,22 +117,23 @@ TEST_F(DialogsTest, QuestionAnswersTrueOnlyForTheActionButton)
 {
     const QString action = QStringLiteral("&Stop");
     const QString cancel = LangConstants::kGeneral_Cancel();
-    const struct {
+    const struct
+    {
         const char* how;
         std::function<void(QMessageBox*)> act;
         bool answer;
     } cases[] = {
-        {"action", [&](QMessageBox* box) { buttonCaptioned(box, action)->click(); }, true},
-        {"cancel", [&](QMessageBox* box) { buttonCaptioned(box, cancel)->click(); }, false},
-        {"closed", [](QMessageBox* box) { box->close(); }, false},
-        {"rejected", [](QMessageBox* box) { box->reject(); }, false},
+        { "action", [&](QMessageBox* box) { buttonCaptioned(box, action)->click(); }, true },
+        { "cancel", [&](QMessageBox* box) { buttonCaptioned(box, cancel)->click(); }, false },
+        { "closed", [](QMessageBox* box) { box->close(); }, false },
+        { "rejected", [](QMessageBox* box) { box->reject(); }, false },
     };
     for (const auto& c : cases) {
         Seen seen;
         whenDialogShows(seen, c.act);
-        EXPECT_EQ(reporter.AskQuestion(QStringLiteral("Stop the quiz?"), QStringLiteral("You can resume later."),
-                                       action, cancel, &window),
-                  c.answer)
+        EXPECT_EQ(reporter.AskQuestion(QStringLiteral("Stop the quiz?"),
+                      QStringLiteral("You can resume later."), action, cancel, &window),
+            c.answer)
             << c.how;
         ASSERT_TRUE(seen.shown) << c.how;
         EXPECT_EQ(seen.text, QStringLiteral("Stop the quiz?"));
@@ -156,8 +159,8 @@ TEST_F(DialogsTest, AWindowThatGoesAwayEndsItsSheet)
     doomed->show();
     Seen seen;
     whenDialogShows(seen, [doomed](QMessageBox*) { delete doomed; });
-    EXPECT_FALSE(reporter.AskQuestion(QStringLiteral("Stop?"), QString(), QStringLiteral("Stop"),
-                                      QStringLiteral("Cancel"), doomed));
+    EXPECT_FALSE(reporter.AskQuestion(
+        QStringLiteral("Stop?"), QString(), QStringLiteral("Stop"), QStringLiteral("Cancel"), doomed));
     EXPECT_TRUE(seen.shown);
 
     auto* other = new QWidget;
@@ -179,4 +182,4 @@ TEST_F(DialogsTest, InstalledAsTheProgramsReporter)
     General::SetReporter(nullptr);
 }
 
-}  // namespace
+} // namespace

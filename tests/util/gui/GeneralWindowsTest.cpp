@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,18 +25,19 @@ TEST(GeneralWindows, MeasuresWithTheControlsOwnFont)
     QPushButton begin(QStringLiteral("&Report Error and Continue"));
     begin.setFont(fixedFont());
     EXPECT_EQ(General::IdealWidth(&begin, QString()),
-              General::IdealButtonWidth(fixedFont(), QStringLiteral("Report Error and Continue"), QString()));
+        General::IdealButtonWidth(fixedFont(), QStringLiteral("Report Error and Continue"), QString()));
     QFont bigger = fixedFont();
     bigger.setPixelSize(26);
     begin.setFont(bigger);
     EXPECT_GT(General::IdealWidth(&begin, QString()),
-              General::IdealButtonWidth(fixedFont(), QStringLiteral("Report Error and Continue"), QString()));
+        General::IdealButtonWidth(fixedFont(), QStringLiteral("Report Error and Continue"), QString()));
 
     QLabel label;
     label.setFont(fixedFont());
     const QFontMetricsF metrics(fixedFont());
     label.resize(100, 20);
-    EXPECT_EQ(General::IdealHeight(&label), static_cast<int32_t>(metrics.lineSpacing() + 6));  // empty: one line
+    EXPECT_EQ(
+        General::IdealHeight(&label), static_cast<int32_t>(metrics.lineSpacing() + 6)); // empty: one line
     label.setText(QStringLiteral("Choose your name to begin your assessment."));
     EXPECT_EQ(General::IdealHeight(&label), General::IdealLabelHeight(fixedFont(), label.text(), 100));
     EXPECT_GT(General::IdealHeight(&label), static_cast<int32_t>(2 * metrics.lineSpacing()));
@@ -62,4 +62,4 @@ TEST(GeneralWindows, CollapseButtonComesAndGoes)
     General::SetWindowCollapseWidget(nullptr, true);
 }
 
-}  // namespace
+} // namespace
