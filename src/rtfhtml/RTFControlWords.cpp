@@ -57,7 +57,7 @@ enum class RTFControlWord : uint8_t
 
 namespace {
 
-RTFControlWord lookUpControlWord(QStringView word)
+RTFControlWord rtfLookUpControlWord(QStringView word)
 {
     using W = RTFControlWord;
     static const std::unordered_map<std::u16string_view, RTFControlWord> words = {
@@ -122,12 +122,12 @@ RTFControlWord lookUpControlWord(QStringView word)
 }
 
 // "On unless 0": only the exact parameter "0" switches a flag off.
-bool flagValue(QStringView parameter)
+bool rtfFlagValue(QStringView parameter)
 {
     return parameter != u"0";
 }
 
-int hexDigitValue(int32_t character)
+int rtfHexDigitValue(int32_t character)
 {
     if (character >= u'0' && character <= u'9')
         return character - u'0';
@@ -140,25 +140,25 @@ int hexDigitValue(int32_t character)
 
 // The two characters after "\'" read as a leading hexadecimal number: "e9" is 0xE9, "4z" is 4,
 // anything that starts with no hexadecimal digit (the end of the text included) is 0.
-uint8_t escapedByteValue(int32_t first, int32_t second)
+uint8_t rtfEscapedByteValue(int32_t first, int32_t second)
 {
-    const int high = hexDigitValue(first);
+    const int high = rtfHexDigitValue(first);
     if (high < 0)
         return 0;
-    const int low = hexDigitValue(second);
+    const int low = rtfHexDigitValue(second);
     return static_cast<uint8_t>(low < 0 ? high : high * 16 + low);
 }
 
 // A character decoded from a byte, the bytes of a double-byte character joined: a lead byte
 // followed by another escape, or by a plain character that can be a trail byte, makes one
 // character when the encoding has one for the pair.
-QString decodeEscapedByte(RTFTextEncoding encoding, uint8_t byte, CharacterBuffer& buffer)
+QString rtfDecodeEscapedByte(RTFTextEncoding encoding, uint8_t byte, CharacterBuffer& buffer)
 {
     if (RTFTextDecoding::IsDoubleByte(encoding) && byte >= 0x80) {
         const QStringView rest = buffer.Remaining();
         if (rest.size() >= 4 && rest.at(0) == u'\\' && rest.at(1) == u'\''
-            && hexDigitValue(rest.at(2).unicode()) >= 0 && hexDigitValue(rest.at(3).unicode()) >= 0) {
-            const uint8_t trail = escapedByteValue(rest.at(2).unicode(), rest.at(3).unicode());
+            && rtfHexDigitValue(rest.at(2).unicode()) >= 0 && rtfHexDigitValue(rest.at(3).unicode()) >= 0) {
+            const uint8_t trail = rtfEscapedByteValue(rest.at(2).unicode(), rest.at(3).unicode());
             if (const char32_t pair = RTFTextDecoding::CharacterForPair(encoding, byte, trail)) {
                 for (int i = 0; i < 4; ++i)
                     buffer.GetNext();
@@ -266,13 +266,13 @@ bool RTFGroup::ApplyFormatControl(
         attributes.ClearCharacter(doc);
         return true;
     case RTFControlWord::B:
-        attributes.Bold = flagValue(parameter);
+        attributes.Bold = rtfFlagValue(parameter);
         return true;
     case RTFControlWord::I:
-        attributes.Italic = flagValue(parameter);
+        attributes.Italic = rtfFlagValue(parameter);
         return true;
     case RTFControlWord::Ul:
-        attributes.Underline = flagValue(parameter);
+        attributes.Underline = rtfFlagValue(parameter);
         return true;
     case RTFControlWord::UlNone:
         attributes.Underline = false;
@@ -300,10 +300,10 @@ bool RTFGroup::ApplyFormatControl(
         attributes.PAlignment = 2;
         return true;
     case RTFControlWord::Sub:
-        attributes.Subscript = flagValue(parameter);
+        attributes.Subscript = rtfFlagValue(parameter);
         return true;
     case RTFControlWord::Super:
-        attributes.Superscript = flagValue(parameter);
+        attributes.Superscript = rtfFlagValue(parameter);
         return true;
     case RTFControlWord::Up:
         attributes.Superscript = true;
@@ -392,7 +392,7 @@ void RTFGroup::HandleControlSequence(CharacterBuffer& buffer, RTFAttributes& att
         ApplyControlSymbol(attributes, symbol, buffer, doc);
         return;
     }
-    const RTFControlWord id = lookUpControlWord(word);
+    const RTFControlWord id = rtfLookUpControlWord(word);
     if (ApplyDocumentControl(doc, attributes, id, word, parameter, buffer))
         return;
     if (ApplyFormatControl(attributes, doc, id, parameter, buffer)) {
@@ -407,15 +407,15 @@ void RTFGroup::HandleHexEscape(RTFAttributes& attributes, RTFDoc& doc, Character
 {
     const int32_t first = buffer.GetNext();
     const int32_t second = buffer.GetNext();
-    const uint8_t byte = escapedByteValue(first, second);
+    const uint8_t byte = rtfEscapedByteValue(first, second);
     if (attributes.IsFontTable) {
         // Font names are read in the document's character set.
-        const QString character = decodeEscapedByte(doc.Encoding, byte, buffer);
+        const QString character = rtfDecodeEscapedByte(doc.Encoding, byte, buffer);
         if (!attributes.Ignore)
             HandleFontCharacter(attributes, doc, character);
         return;
     }
-    AppendToRun(attributes, decodeEscapedByte(CurrentEncoding(attributes, doc), byte, buffer));
+    AppendToRun(attributes, rtfDecodeEscapedByte(CurrentEncoding(attributes, doc), byte, buffer));
 }
 
 void RTFGroup::HandleUnicodeCharacter(

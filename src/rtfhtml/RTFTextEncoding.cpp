@@ -8,25 +8,25 @@
 
 namespace {
 
-constexpr int kEncodingCount = static_cast<int>(RTFTextEncoding::Big5) + 1;
+constexpr int kRtfEncodingCount = static_cast<int>(RTFTextEncoding::Big5) + 1;
 
-using ByteTable = std::array<char16_t, 256>;
+using RtfByteTable = std::array<char16_t, 256>;
 
-struct ConverterCloser
+struct RtfConverterCloser
 {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
-using ConverterHandle = std::unique_ptr<UConverter, ConverterCloser>;
+using RtfConverterHandle = std::unique_ptr<UConverter, RtfConverterCloser>;
 
 // A converter that stops at the first byte it cannot read instead of substituting, so that the
 // caller sees the failure and decides what stands in for it.
-ConverterHandle openStrictConverter(RTFTextEncoding encoding)
+RtfConverterHandle rtfOpenStrictConverter(RTFTextEncoding encoding)
 {
     const char* name = RTFTextDecoding::ConverterName(encoding);
     if (!name)
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    ConverterHandle converter(ucnv_open(name, &status));
+    RtfConverterHandle converter(ucnv_open(name, &status));
     if (U_FAILURE(status) || !converter)
         return nullptr;
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -35,10 +35,10 @@ ConverterHandle openStrictConverter(RTFTextEncoding encoding)
     return converter;
 }
 
-ByteTable buildByteTable(RTFTextEncoding encoding)
+RtfByteTable rtfBuildByteTable(RTFTextEncoding encoding)
 {
-    ByteTable table;
-    const ConverterHandle converter = openStrictConverter(encoding);
+    RtfByteTable table;
+    const RtfConverterHandle converter = rtfOpenStrictConverter(encoding);
     for (int byte = 0; byte < 256; ++byte) {
         // Without a converter (ICU data missing) ASCII still reads as itself.
         table[byte] = byte < 0x80 ? static_cast<char16_t>(byte) : u'\uFFFD';
@@ -53,13 +53,13 @@ ByteTable buildByteTable(RTFTextEncoding encoding)
     return table;
 }
 
-const std::array<ByteTable, kEncodingCount>& byteTables()
+const std::array<RtfByteTable, kRtfEncodingCount>& rtfByteTables()
 {
     // Built once, on first use, for every encoding at once: a few thousand conversions.
-    static const std::array<ByteTable, kEncodingCount> tables = [] {
-        std::array<ByteTable, kEncodingCount> all;
-        for (int e = 0; e < kEncodingCount; ++e)
-            all[e] = buildByteTable(static_cast<RTFTextEncoding>(e));
+    static const std::array<RtfByteTable, kRtfEncodingCount> tables = [] {
+        std::array<RtfByteTable, kRtfEncodingCount> all;
+        for (int e = 0; e < kRtfEncodingCount; ++e)
+            all[e] = rtfBuildByteTable(static_cast<RTFTextEncoding>(e));
         all[static_cast<int>(RTFTextEncoding::None)] = all[static_cast<int>(RTFTextEncoding::Windows1252)];
         return all;
     }();
@@ -137,9 +137,9 @@ const char* ConverterName(RTFTextEncoding encoding)
 char16_t CharacterForByte(RTFTextEncoding encoding, uint8_t byte)
 {
     const int index = static_cast<int>(encoding);
-    if (index < 0 || index >= kEncodingCount)
+    if (index < 0 || index >= kRtfEncodingCount)
         return u'\uFFFD';
-    return byteTables()[index][byte];
+    return rtfByteTables()[index][byte];
 }
 
 bool IsDoubleByte(RTFTextEncoding encoding)
@@ -152,7 +152,7 @@ char32_t CharacterForPair(RTFTextEncoding encoding, uint8_t lead, uint8_t trail)
 {
     if (!IsDoubleByte(encoding))
         return 0;
-    const ConverterHandle converter = openStrictConverter(encoding);
+    const RtfConverterHandle converter = rtfOpenStrictConverter(encoding);
     if (!converter)
         return 0;
     const char source[2] = { static_cast<char>(lead), static_cast<char>(trail) };

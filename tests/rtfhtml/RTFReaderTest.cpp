@@ -8,23 +8,23 @@
 
 namespace {
 
-struct ReadCase
+struct RtfReadCase
 {
     const char* rtf;
     std::initializer_list<const char*> runs;
 };
 
-void expectRuns(std::initializer_list<ReadCase> cases)
+void expectRtfRuns(std::initializer_list<RtfReadCase> cases)
 {
-    for (const ReadCase& c : cases) {
+    for (const RtfReadCase& c : cases) {
         SCOPED_TRACE(c.rtf);
-        EXPECT_EQ(describeRuns(readRtf(c.rtf)), utf8List(c.runs));
+        EXPECT_EQ(describeRtfRuns(readRtf(c.rtf)), rtfUtf8List(c.runs));
     }
 }
 
 TEST(RTFReader, TextGroupsAndRuns)
 {
-    expectRuns({
+    expectRtfRuns({
         // The one pass over an empty text starts a run.
         { "", { "" } },
         { "Hello", { "Hello" } },
@@ -47,12 +47,12 @@ TEST(RTFReader, TextGroupsAndRuns)
         { "caf\xc3\xa9 \xf0\x9f\x98\x80", { "café 😀" } },
     });
     FormattedText withNul(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), FormattedText::kRTF);
-    EXPECT_EQ(describeRuns(withNul), utf8List({ "ab" }));
+    EXPECT_EQ(describeRtfRuns(withNul), rtfUtf8List({ "ab" }));
 }
 
 TEST(RTFReader, ControlWordsEndingAndParameters)
 {
-    expectRuns({
+    expectRtfRuns({
         { "\\fs24x", { "x" } },
         { "\\fs24 x", { "x" } },
         { "\\fs24  x", { " x" } }, // only one blank belongs to the word
@@ -71,7 +71,7 @@ TEST(RTFReader, ControlWordsEndingAndParameters)
 
 TEST(RTFReader, CharacterFormatting)
 {
-    expectRuns({
+    expectRtfRuns({
         { "\\b x", { "x {b}" } },
         { "\\b1 x", { "x {b}" } },
         { "\\b2 x", { "x {b}" } },
@@ -97,7 +97,7 @@ TEST(RTFReader, CharacterFormatting)
 
 TEST(RTFReader, NamedCharactersAndSymbols)
 {
-    expectRuns({
+    expectRtfRuns({
         { "a\\~b\\_c\\-d", { "a\u00a0b-cd" } },
         { "\\{\\}\\\\", { "{}\\" } },
         { "a\\tab b", { "a\\tb" } },
@@ -109,7 +109,7 @@ TEST(RTFReader, NamedCharactersAndSymbols)
 
 TEST(RTFReader, UnicodeCharactersAndTheirFallbacks)
 {
-    expectRuns({
+    expectRtfRuns({
         // RTF's default of one fallback character holds until a document says otherwise.
         { "\\u233?x", { "éx" } },
         { "\\uc1\\u233?x", { "éx" } },
@@ -143,7 +143,7 @@ TEST(RTFReader, UnicodeCharactersAndTheirFallbacks)
 
 TEST(RTFReader, EscapedBytesInTheDocumentsAndTheFontsCharacterSets)
 {
-    expectRuns({
+    expectRtfRuns({
         { "\\ansi caf\\'e9", { "café" } },
         { "\\ansi\\ansicpg1251 \\'e9", { "й" } },
         { "\\ansi\\ansicpg949 \\'e9", { "é" } }, // not a code page the reader knows: unchanged
@@ -187,7 +187,7 @@ TEST(RTFReader, FontTable)
 {
     ASSERT_TRUE(General::HasFont(QStringLiteral("DejaVu Sans"))) << "the DejaVu fonts must be installed";
     ASSERT_FALSE(General::HasFont(QStringLiteral("Qx Missing")));
-    expectRuns({
+    expectRtfRuns({
         { "{\\fonttbl{\\f0\\fnil DejaVu Sans;}}\\f0 x", { "x {f=DejaVu Sans}" } },
         { "{\\fonttbl{\\f0\\fswiss Qx Missing;}}\\f0 x", { "x {f=Arial}" } },
         { "{\\fonttbl{\\f0\\fnil Qx Missing;}}\\f0 x", { "x" } },
@@ -238,7 +238,7 @@ TEST(RTFReader, FontTable)
 
 TEST(RTFReader, ColourTable)
 {
-    expectRuns({
+    expectRtfRuns({
         { "{\\colortbl;\\red255\\green0\\blue0;}\\cf1 x", { "x {c=FF0000}" } },
         { "{\\colortbl;\\red255\\green0\\blue0;}\\cf2 x", { "x" } },
         { "{\\colortbl;\\red255;}\\cf1 x", { "x {c=FF0000}" } },
@@ -263,7 +263,7 @@ TEST(RTFReader, ColourTable)
 
 TEST(RTFReader, IgnoredDestinations)
 {
-    expectRuns({
+    expectRtfRuns({
         // A group marked by "*" adds no text, not even its escaped or named characters.
         { "a{\\*\\unknown x\\'e9\\u233?\\emdash\\par}b", { "a", "", "b" } },
         { "a{\\*\\unknown x}b", { "a", "", "b" } },
@@ -285,25 +285,26 @@ TEST(RTFReader, GroupNestingIsCapped)
     const int depth = RTFGroup::kMaxGroupDepth;
     // At the deepest allowed level a group is still a group; one level deeper its braces are
     // dropped and what it says holds to the end of the group around it.
-    EXPECT_EQ(describeRuns(FormattedText(nested(depth - 1, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
-        utf8List({ "a {b}", "b" }));
-    EXPECT_EQ(describeRuns(FormattedText(nested(depth, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
-        utf8List({ "ab {b}" }));
+    EXPECT_EQ(
+        describeRtfRuns(FormattedText(nested(depth - 1, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
+        rtfUtf8List({ "a {b}", "b" }));
+    EXPECT_EQ(describeRtfRuns(FormattedText(nested(depth, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
+        rtfUtf8List({ "ab {b}" }));
     // A stray closing brace at that depth is still text.
-    EXPECT_EQ(describeRuns(FormattedText(nested(depth, QStringLiteral("a\\}b")), FormattedText::kRTF)),
-        utf8List({ "a}b" }));
+    EXPECT_EQ(describeRtfRuns(FormattedText(nested(depth, QStringLiteral("a\\}b")), FormattedText::kRTF)),
+        rtfUtf8List({ "a}b" }));
 
     // Far deeper nesting, closed or not, reads without exhausting the stack.
-    EXPECT_EQ(describeRuns(FormattedText(
+    EXPECT_EQ(describeRtfRuns(FormattedText(
                   nested(200000, QStringLiteral("\\i x")) + QStringLiteral("y"), FormattedText::kRTF)),
-        utf8List({ "x {i}", "y" }));
+        rtfUtf8List({ "x {i}", "y" }));
     EXPECT_EQ(FormattedText(QString(200000, u'{') + QStringLiteral("z"), FormattedText::kRTF).Text(),
         QStringLiteral("z"));
 }
 
 TEST(RTFReader, NumbersSaturate)
 {
-    expectRuns({
+    expectRtfRuns({
         { "\\fs99999999999999999999 x", { "x {s=1073741823}" } },
         { "\\fs-99999999999999999999 x", { "x {s=-1073741824}" } },
         { "\\cf99999999999 x", { "x" } },

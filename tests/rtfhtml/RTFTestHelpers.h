@@ -14,7 +14,7 @@
 // A run as "text {attributes}": only what differs from a fresh run is listed, in a fixed order:
 // b, i, u, sup, sub, s=size (when not 12), f=font, c=RRGGBB (when not black). Line ends and tabs
 // are written as \r, \n and \t.
-inline QString describeRun(const FormattedTextRun& run)
+inline QString describeRtfRun(const FormattedTextRun& run)
 {
     QString text = run.Text;
     text.replace(u'\r', QStringLiteral("\\r"))
@@ -42,13 +42,13 @@ inline QString describeRun(const FormattedTextRun& run)
     return text + QStringLiteral(" {") + attributes.join(u' ') + u'}';
 }
 
-inline std::vector<QString> describeRuns(const FormattedText& text, bool skipEmpty = false)
+inline std::vector<QString> describeRtfRuns(const FormattedText& text, bool skipEmpty = false)
 {
     std::vector<QString> runs;
     for (const auto& run : text.StyleRuns) {
         if (skipEmpty && run->Text.isEmpty())
             continue;
-        runs.push_back(describeRun(*run));
+        runs.push_back(describeRtfRun(*run));
     }
     return runs;
 }
@@ -58,7 +58,7 @@ inline FormattedText readRtf(const char* rtf)
     return FormattedText(QString::fromUtf8(rtf), FormattedText::kRTF);
 }
 
-inline std::vector<QString> utf8List(std::initializer_list<const char*> list)
+inline std::vector<QString> rtfUtf8List(std::initializer_list<const char*> list)
 {
     std::vector<QString> result;
     for (const char* s : list)
