@@ -38,6 +38,8 @@ public:
     // escaped backslashes never count. A group the text never closes runs to the end.
     CharacterBuffer GetSubSection();
 
+    // Consumes count characters (fewer at the end).
+    void Skip(qsizetype count) { myPosition = count < myEnd - myPosition ? myPosition + count : myEnd; }
     // Consumes every remaining character and answers them.
     QStringView TakeRest();
     // The buffer's whole text, and what is left of it.

@@ -24,6 +24,9 @@ RTFGroup::RTFGroup(CharacterBuffer buffer, RTFDoc& doc, RTFAttributes& attribute
             HandleSubSection(buffer, attributes, doc);
         } else if (character == u'}' && myFlattenedBraces > 0) {
             --myFlattenedBraces;
+        } else if (!attributes.Ignore && !attributes.IsFontTable && !attributes.IsColorTable
+            && character != CharacterBuffer::kEnd) {
+            AppendPlainText(attributes, doc, character, buffer);
         } else {
             HandleCharacter(attributes, doc, character);
         }
@@ -143,6 +146,33 @@ void RTFGroup::HandleCharacter(RTFAttributes& attributes, RTFDoc& doc, int32_t c
                               CurrentEncoding(attributes, doc), static_cast<uint8_t>(character)))
                                            : QChar(static_cast<char16_t>(character));
     currentRun->Text += decoded;
+}
+
+void RTFGroup::AppendPlainText(
+    const RTFAttributes& attributes, RTFDoc& doc, int32_t character, CharacterBuffer& buffer)
+{
+    // The character just taken and the plain characters after it, read in one step with the same
+    // run and character set, as HandleCharacter would read them one by one.
+    const auto isPlain = [](char16_t c) {
+        return c != u'\\' && c != u'{' && c != u'}' && c != u'\r' && c != u'\n' && c != 0;
+    };
+    const QStringView rest = buffer.Remaining();
+    qsizetype length = 0;
+    while (length < rest.size() && isPlain(rest.at(length).unicode()))
+        ++length;
+    PrepareRun(attributes);
+    const RTFTextEncoding encoding = CurrentEncoding(attributes, doc);
+    QString& text = currentRun->Text;
+    text.reserve(text.size() + 1 + length);
+    const auto append = [&](char16_t c) {
+        // Only ASCII goes through the character set; a raw character beyond it is already Unicode.
+        text += c < 0x80 ? QChar(RTFTextDecoding::CharacterForByte(encoding, static_cast<uint8_t>(c)))
+                         : QChar(c);
+    };
+    append(static_cast<char16_t>(character));
+    for (qsizetype i = 0; i < length; ++i)
+        append(rest.at(i).unicode());
+    buffer.Skip(length);
 }
 
 void RTFGroup::PrepareRun(const RTFAttributes& attributes)

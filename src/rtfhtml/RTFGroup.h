@@ -74,6 +74,9 @@ protected:
     RTFRun* currentRun = nullptr;
 
 private:
+    // A plain character of a run and the plain characters that follow it, in one step.
+    void AppendPlainText(
+        const RTFAttributes& attributes, RTFDoc& doc, int32_t character, CharacterBuffer& buffer);
     // Prepares the run and adds the text to it, unless the group's text is ignored.
     void AppendToRun(const RTFAttributes& attributes, QStringView text);
     // A character given by its code point ("u"): to the font name inside the font table, else

@@ -152,13 +152,22 @@ char32_t CharacterForPair(RTFTextEncoding encoding, uint8_t lead, uint8_t trail)
 {
     if (!IsDoubleByte(encoding))
         return 0;
-    const RtfConverterHandle converter = rtfOpenStrictConverter(encoding);
+    // A text in a double-byte code page escapes every character this way: one converter per
+    // encoding and thread serves them all (each conversion starts from a reset converter).
+    thread_local std::array<RtfConverterHandle, kRtfEncodingCount> converters;
+    thread_local std::array<bool, kRtfEncodingCount> opened {};
+    const auto index = static_cast<std::size_t>(encoding);
+    if (!opened[index]) {
+        converters[index] = rtfOpenStrictConverter(encoding);
+        opened[index] = true;
+    }
+    UConverter* converter = converters[index].get();
     if (!converter)
         return 0;
     const char source[2] = { static_cast<char>(lead), static_cast<char>(trail) };
     UChar target[4];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter.get(), target, 4, source, 2, &status);
+    const int32_t length = ucnv_toUChars(converter, target, 4, source, 2, &status);
     if (U_FAILURE(status) || length < 1)
         return 0;
     int32_t offset = 0;
