@@ -27,8 +27,9 @@ public:
     // at most one line end, at its very end.
     explicit FormattedText(const StyledText& styled);
     // kPlainText: one run with the text unchanged (line ends kept as they are). kXML: the runs of
-    // the XML form; input that is empty or not well-formed gives no runs. kRTF and kHTML raise
-    // UnsupportedFormatException: those readers are not part of this build yet. Any other kind
+    // the XML form; input that is empty or not well-formed gives no runs. kRTF: the runs of an
+    // RTF text, read as far as its well-formed pieces go (never an error). kHTML raises
+    // UnsupportedFormatException: that reader is not part of this build yet. Any other kind
     // gives no runs.
     FormattedText(const QString& text, int32_t kind);
 
@@ -61,6 +62,7 @@ public:
 
 private:
     void LoadFromXML(const QString& text);
+    // Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
     void LoadFromRTF(const QString& text);
     void LoadFromHTML(const QString& text);
 
