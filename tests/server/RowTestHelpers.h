@@ -7,12 +7,19 @@
 #include "util/InvalidParameterException.h"
 #include "util/RuntimeException.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
+
+inline void PrintTo(const QDateTime& moment, std::ostream* out)
+{
+    *out << moment.toString(Qt::ISODateWithMs).toStdString();
+}
 
 // Shows a column value in a failure message. Tests never compare a password column with
 // EXPECT_EQ: its value must not reach a message (see SecretEquals).
@@ -61,6 +68,14 @@ public:
     void SetServerID(int32_t newID, int32_t) override { id = newID; }
     int32_t id;
 };
+
+inline QStringList Names(std::initializer_list<const char*> list)
+{
+    QStringList result;
+    for (const char* name : list)
+        result.append(QString::fromUtf8(name));
+    return result;
+}
 
 inline QStringList ColumnNames(const DatabaseInsertAction& action)
 {
