@@ -14,7 +14,7 @@
 
 namespace {
 
-enum Code : int32_t
+enum LDAPInfoCode : int32_t
 {
     kServerAddress = 70,
     kServerPort = 71,
