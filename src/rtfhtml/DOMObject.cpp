@@ -4,6 +4,11 @@
 
 DOMTree::~DOMTree()
 {
+    for (DOMObject* node = myFirst; node;) {
+        DOMObject* next = node->myNextInTree;
+        node->~DOMObject();
+        node = next;
+    }
     // A result of a search over a result keeps a chain of trees; each is released here in turn
     // instead of from inside the destructor of the one before it.
     std::shared_ptr<DOMTree> next = std::move(kept);
@@ -12,6 +17,21 @@ DOMTree::~DOMTree()
         next.reset();
         next = std::move(after);
     }
+}
+
+void* DOMTree::Allocate(std::size_t size, std::size_t alignment)
+{
+    return myMemory.allocate(size, alignment);
+}
+
+void DOMTree::Add(DOMObject* node)
+{
+    node->myTree = this;
+    if (myLast)
+        myLast->myNextInTree = node;
+    else
+        myFirst = node;
+    myLast = node;
 }
 
 DOMObject::DOMObject(DOMTag* parent)

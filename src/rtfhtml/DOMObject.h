@@ -38,10 +38,13 @@ protected:
 
 private:
     friend class DOMTag;
+    friend class DOMTree;
 
     std::shared_ptr<void> TreeLife() const;
 
     DOMTree* myTree = nullptr;
+    // The node made after this one in the same tree.
+    DOMObject* myNextInTree = nullptr;
 };
 
 // A run of character data between tags.

@@ -10,18 +10,20 @@
 std::shared_ptr<DOMTag> DOMTag::NewRoot()
 {
     auto tree = std::make_shared<DOMTree>();
-    std::unique_ptr<DOMTag> root(new DOMTag(nullptr));
-    DOMTag* made = root.get();
-    made->myTree = tree.get();
-    tree->nodes.push_back(std::move(root));
-    return std::shared_ptr<DOMTag>(tree, made);
+    auto* root = new (tree->Allocate(sizeof(DOMTag), alignof(DOMTag))) DOMTag(nullptr);
+    tree->Add(root);
+    return std::shared_ptr<DOMTag>(tree, root);
 }
 
-void DOMTag::Adopt(std::unique_ptr<DOMObject> node)
+void* DOMTag::AllocateNode(std::size_t size, std::size_t alignment)
 {
-    node->myTree = myTree;
-    items.append(node.get());
-    myTree->nodes.push_back(std::move(node));
+    return myTree->Allocate(size, alignment);
+}
+
+void DOMTag::Adopt(DOMObject* node)
+{
+    myTree->Add(node);
+    items.append(node);
 }
 
 QString DOMTag::GetAttribute(const QString& name) const

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <new>
 
 // An element of an HTML document tree: its name, its attributes and its child nodes in document
 // order. The parser's root element and every search result are elements with an empty tag and no
@@ -24,10 +26,9 @@ public:
     // is this element, appended to items. It belongs to this element's tree.
     template <class Node> Node* NewChild()
     {
-        std::unique_ptr<Node> node(new Node(this));
-        Node* made = node.get();
-        Adopt(std::move(node));
-        return made;
+        Node* node = new (AllocateNode(sizeof(Node), alignof(Node))) Node(this);
+        Adopt(node);
+        return node;
     }
 
     // The element's name as it stood in the source.
@@ -74,6 +75,7 @@ protected:
     using DOMObject::DOMObject;
 
 private:
-    void Adopt(std::unique_ptr<DOMObject> node);
+    void* AllocateNode(std::size_t size, std::size_t alignment);
+    void Adopt(DOMObject* node);
     template <class Test> std::shared_ptr<DOMTag> Search(bool recursive, const Test& test);
 };
