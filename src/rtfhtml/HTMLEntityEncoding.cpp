@@ -126,6 +126,21 @@ const QHash<char16_t, QLatin1String>& HtmlReplacementTable()
     return table;
 }
 
+// "&#", the code point in decimal without leading zeros, and ";".
+void AppendHtmlNumericReference(QString& out, char32_t point)
+{
+    char16_t digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + point % 10);
+        point /= 10;
+    } while (point > 0);
+    out.append(u"&#");
+    while (count > 0)
+        out.append(QChar(digits[--count]));
+    out.append(u';');
+}
+
 } // namespace
 
 namespace General {
@@ -180,7 +195,7 @@ QString EncodeHTMLEntities(const QString& text, bool lineEndsToBR, bool escapeQu
             char32_t point = c.unicode();
             if (c.isHighSurrogate() && i + 1 < count && lines.at(i + 1).isLowSurrogate())
                 point = QChar::surrogateToUcs4(c, lines.at(++i));
-            encoded.append(QStringLiteral("&#%1;").arg(static_cast<uint>(point)));
+            AppendHtmlNumericReference(encoded, point);
         }
     }
     if (!lineEndsToBR)
