@@ -30,7 +30,7 @@ int HtmlDigitValue(QChar c, int base)
 }
 
 // The character a reference names; nothing for a name the reader does not know.
-QString ReferencedCharacter(const QString& name)
+QString HtmlReferencedCharacter(const QString& name)
 {
     if (name.startsWith(u'#')) {
         qsizetype at = 1;
@@ -273,7 +273,7 @@ std::shared_ptr<DOMTag> HTMLParser::ParseContents(const QString& text)
         case kReference:
             if (first == u';') {
                 mode = PopMode();
-                buffer.Append(ReferencedCharacter(reference.ToString()));
+                buffer.Append(HtmlReferencedCharacter(reference.ToString()));
                 reference.SetLength(0);
             } else if (reference.Len()
                 >= (numericReference ? kLongestNumericReference : kLongestNamedReference)) {

@@ -35,7 +35,7 @@ DOMText* AddTestText(DOMTag* parent, const QString& text)
 //   P
 //   p lang=""
 //   br
-struct SearchTree
+struct DomSearchTree
 {
     std::shared_ptr<DOMTag> root = DOMTag::NewRoot();
     DOMTag* body = AddTestElement(root.get(), QStringLiteral("body"));
@@ -52,7 +52,7 @@ struct SearchTree
     DOMTag* br = AddTestElement(body, QStringLiteral("br"));
 };
 
-QList<DOMObject*> Found(const std::shared_ptr<DOMTag>& result)
+QList<DOMObject*> FoundElements(const std::shared_ptr<DOMTag>& result)
 {
     EXPECT_TRUE(result);
     EXPECT_EQ(result->tag, QString());
@@ -80,7 +80,7 @@ TEST(DOMTag, NewNodesHangUnderTheirParentInOrder)
 
 TEST(DOMTag, GetAttributeReadsAnyCaseAndGivesEmptyForAMissingOne)
 {
-    SearchTree tree;
+    DomSearchTree tree;
     EXPECT_EQ(tree.div->GetAttribute(QStringLiteral("title")), QString());
     EXPECT_EQ(tree.div->GetAttribute(QStringLiteral("id")), QStringLiteral("a"));
     EXPECT_EQ(tree.div->GetAttribute(QStringLiteral("ID")), QStringLiteral("a"));
@@ -104,20 +104,20 @@ TEST(DOMTag, AttributeNamesKeepTheirSpellingAndAreStoredOnce)
 
 TEST(DOMTag, SearchesByTagTestTheElementItselfAndGoBreadthFirst)
 {
-    SearchTree tree;
-    EXPECT_EQ(
-        Found(tree.body->GetElementsByTag(QStringLiteral("body"), false)), (QList<DOMObject*> { tree.body }));
-    EXPECT_EQ(
-        Found(tree.body->GetElementsByTag(QStringLiteral("BODY"), true)), (QList<DOMObject*> { tree.body }));
+    DomSearchTree tree;
+    EXPECT_EQ(FoundElements(tree.body->GetElementsByTag(QStringLiteral("body"), false)),
+        (QList<DOMObject*> { tree.body }));
+    EXPECT_EQ(FoundElements(tree.body->GetElementsByTag(QStringLiteral("BODY"), true)),
+        (QList<DOMObject*> { tree.body }));
     // Not recursive: the element and its children only, never the p inside the div.
-    EXPECT_EQ(Found(tree.body->GetElementsByTag(QStringLiteral("p"), false)),
+    EXPECT_EQ(FoundElements(tree.body->GetElementsByTag(QStringLiteral("p"), false)),
         (QList<DOMObject*> { tree.upperP, tree.langP }));
     // Recursive: level by level, each level in document order.
-    EXPECT_EQ(Found(tree.body->GetElementsByTag(QStringLiteral("p"), true)),
+    EXPECT_EQ(FoundElements(tree.body->GetElementsByTag(QStringLiteral("p"), true)),
         (QList<DOMObject*> { tree.upperP, tree.langP, tree.innerP }));
-    EXPECT_EQ(Found(tree.body->GetElementsByTag(QStringLiteral("span"), true)),
+    EXPECT_EQ(FoundElements(tree.body->GetElementsByTag(QStringLiteral("span"), true)),
         (QList<DOMObject*> { tree.span, tree.innerSpan }));
-    EXPECT_TRUE(Found(tree.body->GetElementsByTag(QStringLiteral("li"), true)).isEmpty());
+    EXPECT_TRUE(FoundElements(tree.body->GetElementsByTag(QStringLiteral("li"), true)).isEmpty());
 
     EXPECT_EQ(tree.body->GetElementByTag(QStringLiteral("p"), true).get(), tree.upperP);
     EXPECT_EQ(tree.body->GetElementByTag(QStringLiteral("li"), true), nullptr);
@@ -127,11 +127,12 @@ TEST(DOMTag, SearchesByTagTestTheElementItselfAndGoBreadthFirst)
 
 TEST(DOMTag, SearchesByAttributeTreatAMissingAttributeAsEmpty)
 {
-    SearchTree tree;
-    EXPECT_EQ(Found(tree.body->GetElementsByAttribute(QStringLiteral("lang"), QString(), true)),
+    DomSearchTree tree;
+    EXPECT_EQ(FoundElements(tree.body->GetElementsByAttribute(QStringLiteral("lang"), QString(), true)),
         (QList<DOMObject*> {
             tree.body, tree.span, tree.upperP, tree.langP, tree.br, tree.innerP, tree.innerSpan }));
-    EXPECT_EQ(Found(tree.body->GetElementsByAttribute(QStringLiteral("LANG"), QStringLiteral("EN"), false)),
+    EXPECT_EQ(
+        FoundElements(tree.body->GetElementsByAttribute(QStringLiteral("LANG"), QStringLiteral("EN"), false)),
         (QList<DOMObject*> { tree.div }));
     EXPECT_EQ(
         tree.body->GetElementByAttribute(QStringLiteral("id"), QStringLiteral("x"), false).get(), tree.span);
@@ -156,7 +157,7 @@ TEST(DOMTag, GetElementByIDFindsTheShallowestMatchNotTheFirstInDocumentOrder)
 
 TEST(DOMTag, LookupByNameIsTheElementOrItsFirstChildOfThatTag)
 {
-    SearchTree tree;
+    DomSearchTree tree;
     EXPECT_EQ((*tree.body)(QStringLiteral("body")).get(), tree.body);
     EXPECT_EQ((*tree.body)(QStringLiteral("p")).get(), tree.upperP);
     EXPECT_EQ((*tree.body)(QStringLiteral("SPAN")).get(), tree.span);
@@ -165,7 +166,7 @@ TEST(DOMTag, LookupByNameIsTheElementOrItsFirstChildOfThatTag)
 
 TEST(DOMTag, LookupBySelectorChoosesByIdentifierClassOrName)
 {
-    SearchTree tree;
+    DomSearchTree tree;
     DOMTag& body = *tree.body;
     const struct
     {
@@ -189,7 +190,7 @@ TEST(DOMTag, LookupBySelectorChoosesByIdentifierClassOrName)
 
 TEST(DOMTag, AnEmptySelectorFindsTheResultElementItself)
 {
-    SearchTree tree;
+    DomSearchTree tree;
     for (const QString& selector : { QStringLiteral("#"), QStringLiteral("."), QString() }) {
         const std::shared_ptr<DOMTag> found = (*tree.body)(QStringLiteral("div"), selector);
         ASSERT_TRUE(found) << selector.toStdString();
@@ -214,7 +215,7 @@ TEST(DOMTag, LookupByIndexKeepsWithinTheMatches)
 
 TEST(DOMTag, ResultsShareTheTreesNodesAndLeaveThemWhereTheyAre)
 {
-    SearchTree tree;
+    DomSearchTree tree;
     const std::shared_ptr<DOMTag> found = tree.body->GetElementsByTag(QStringLiteral("span"), true);
     ASSERT_EQ(found->items.size(), 2);
     EXPECT_EQ(found->items.at(0), tree.span);
@@ -229,7 +230,7 @@ TEST(DOMTag, AHeldNodeKeepsItsWholeTreeAlive)
     std::shared_ptr<DOMTag> spans;
     std::shared_ptr<DOMTag> ofResult;
     {
-        SearchTree tree;
+        DomSearchTree tree;
         AddTestText(tree.innerSpan, QStringLiteral("kept"));
         span = tree.body->GetElementByID(QStringLiteral("a"))->GetElementByTag(QStringLiteral("span"), true);
         spans = tree.body->GetElementsByTag(QStringLiteral("span"), true);

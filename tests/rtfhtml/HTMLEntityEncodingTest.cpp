@@ -9,7 +9,7 @@
 
 namespace {
 
-QString EncodeForRun(const QString& text)
+QString EncodeHtmlForRun(const QString& text)
 {
     return General::EncodeHTMLEntities(text, true, false);
 }
@@ -55,7 +55,7 @@ TEST(HTMLEntityEncoding, MarkupAccentsAndSymbols)
         { QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0), QStringLiteral("ab") },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EncodeForRun(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(EncodeHtmlForRun(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(HTMLEntityEncoding, EveryTableRowAndNothingElseBelow128)
@@ -148,14 +148,14 @@ TEST(HTMLEntityEncoding, EveryTableRowAndNothingElseBelow128)
     };
     static_assert(std::size(named) == 79);
     for (const auto& row : named) {
-        EXPECT_EQ(
-            EncodeForRun(QString(QChar(row.character))), QStringLiteral("&%1;").arg(QLatin1String(row.name)))
+        EXPECT_EQ(EncodeHtmlForRun(QString(QChar(row.character))),
+            QStringLiteral("&%1;").arg(QLatin1String(row.name)))
             << row.name;
     }
     for (char16_t c = 1; c < 128; ++c) {
         if (c == u'&' || c == u'<' || c == u'>' || c == u'\r' || c == u'\n')
             continue;
-        EXPECT_EQ(EncodeForRun(QString(QChar(c))), QString(QChar(c))) << int(c);
+        EXPECT_EQ(EncodeHtmlForRun(QString(QChar(c))), QString(QChar(c))) << int(c);
     }
 }
 
@@ -205,7 +205,7 @@ TEST(HTMLEntityEncoding, TheParserReadsTheEncodedTextBack)
     // line ends come back as breaks. (The parser knows few named references: "&auml;" would vanish.)
     const QString text = QStringLiteral("A & B < C > D \u00C1\u20AC\u03B1\U0001F600\u00C8 end");
     HTMLParser parser;
-    const auto root = parser.Parse(EncodeForRun(text + QStringLiteral("\r\nnext")));
+    const auto root = parser.Parse(EncodeHtmlForRun(text + QStringLiteral("\r\nnext")));
     EXPECT_EQ(root->ToString(), text + QStringLiteral("\nnext"));
 }
 

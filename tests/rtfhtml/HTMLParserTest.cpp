@@ -24,7 +24,7 @@ public:
 
 namespace {
 
-QString DescribeParsed(const QString& html)
+QString DescribeParsedHtml(const QString& html)
 {
     HTMLParser parser;
     const std::shared_ptr<DOMTag> root = parser.Parse(html);
@@ -34,22 +34,22 @@ QString DescribeParsed(const QString& html)
     return DescribeDOMChildren(*root);
 }
 
-struct HtmlCase
+struct HtmlTreeCase
 {
     const char* what;
     QString html;
     QString expected;
 };
 
-void ExpectTrees(std::initializer_list<HtmlCase> cases)
+void ExpectHtmlTrees(std::initializer_list<HtmlTreeCase> cases)
 {
-    for (const HtmlCase& c : cases)
-        EXPECT_EQ(DescribeParsed(c.html), c.expected) << c.what << ": " << c.html.toStdString();
+    for (const HtmlTreeCase& c : cases)
+        EXPECT_EQ(DescribeParsedHtml(c.html), c.expected) << c.what << ": " << c.html.toStdString();
 }
 
 TEST(HTMLParser, ElementsTextAndNesting)
 {
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "nested", QStringLiteral("<p>a<b>b</b>c</p>"), QStringLiteral("p(\"a\" b(\"b\") \"c\")") },
         { "empty input", QString(), QString() },
         { "text only", QStringLiteral("plain"), QStringLiteral("\"plain\"") },
@@ -74,7 +74,7 @@ TEST(HTMLParser, ElementsTextAndNesting)
 
 TEST(HTMLParser, WhitespaceInText)
 {
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "blanks alone between tags", QStringLiteral("<b>x</b> <i>y</i>"),
             QStringLiteral("b(\"x\") i(\"y\")") },
         { "trailing blank kept", QStringLiteral("x <i>y</i>"), QStringLiteral("\"x \" i(\"y\")") },
@@ -97,7 +97,7 @@ TEST(HTMLParser, WhitespaceInText)
 
 TEST(HTMLParser, CharacterReferences)
 {
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "amp", QStringLiteral("AT&amp;T"), QStringLiteral("\"AT&T\"") },
         { "lt and gt", QStringLiteral("&lt;b&gt;"), QStringLiteral("\"<b>\"") },
         { "quot and apos", QStringLiteral("&quot;&apos;"), QStringLiteral("\"\"'\"") },
@@ -130,7 +130,7 @@ TEST(HTMLParser, NumericReferencesReachEveryCodePoint)
     const QString smile = QStringLiteral("\U0001F600");
     const QString last = QString::fromUcs4(U"\U0010FFFF", 1);
     const QString replacement(QChar(QChar::ReplacementCharacter));
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "astral decimal", QStringLiteral("&#128512;"), u'"' + smile + u'"' },
         { "astral hexadecimal", QStringLiteral("&#x1F600;"), u'"' + smile + u'"' },
         { "last code point", QStringLiteral("&#1114111;&#x10FFFF;"), u'"' + last + last + u'"' },
@@ -151,7 +151,7 @@ TEST(HTMLParser, NumericReferencesReachEveryCodePoint)
 
 TEST(HTMLParser, ReferencesCutOffByTheEndOfInputStayLiteral)
 {
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "name at the end", QStringLiteral("AT&T"), QStringLiteral("\"AT&T\"") },
         { "ampersand at the end", QStringLiteral("a &"), QStringLiteral("\"a &\"") },
         { "six characters before the end", QStringLiteral("Tom & Jerry"), QStringLiteral("\"Tom & Jerry\"") },
@@ -165,7 +165,7 @@ TEST(HTMLParser, ReferencesCutOffByTheEndOfInputStayLiteral)
 
 TEST(HTMLParser, AttributesWithOddQuoting)
 {
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "quoted and unquoted", QStringLiteral("<a href=x title='y z'>t</a>"),
             QStringLiteral("a{href=x;title=y z}(\"t\")") },
         { "no value", QStringLiteral("<input disabled>"), QStringLiteral("input{disabled=}") },
@@ -198,7 +198,7 @@ TEST(HTMLParser, AttributesWithOddQuoting)
 
 TEST(HTMLParser, CommentsCDATAAndDeclarations)
 {
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "comment", QStringLiteral("<!-- note -->"), QStringLiteral("#comment\" note \"") },
         { "empty comment", QStringLiteral("<!---->"), QStringLiteral("#comment\"\"") },
         { "comment too short for its markers", QStringLiteral("<!--->x"),
@@ -222,7 +222,7 @@ TEST(HTMLParser, CommentsCDATAAndDeclarations)
 
 TEST(HTMLParser, StrayAndUnclosedEndTags)
 {
-    ExpectTrees({
+    ExpectHtmlTrees({
         { "close an outer element", QStringLiteral("<div><p>a</div>b"),
             QStringLiteral("div(p(\"a\")) \"b\"") },
         { "then close the inner one", QStringLiteral("<div><p>a</div>b</p>c"),
