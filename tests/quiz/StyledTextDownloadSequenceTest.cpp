@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <string>
@@ -81,9 +82,10 @@ const QByteArray kUsesEntity = "<StyledQuestion><SectionText>&e;</SectionText></
 
 TEST(StyledTextDownload, EveryTextReadsAsIfItCameFirst)
 {
-    const QString source = qEnvironmentVariable("PELLIDOR_SOURCE_DIR");
-    ASSERT_FALSE(source.isEmpty()) << "PELLIDOR_SOURCE_DIR names the source tree (set by CTest)";
-    const QString corpus = source + QStringLiteral("/fuzz/corpus/styled_text_xml");
+    // The styled-text fuzz corpus, found from this file's place in the source tree.
+    const QString corpus = QFileInfo(QStringLiteral(__FILE__))
+                               .dir()
+                               .filePath(QStringLiteral("../../fuzz/corpus/styled_text_xml"));
     const QStringList corpusNames = QDir(corpus).entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(corpusNames.isEmpty()) << corpus.toStdString();
 
