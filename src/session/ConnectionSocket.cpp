@@ -9,10 +9,12 @@
 #include "students/studentRecord.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
+#include "util/RuntimeException.h"
 #include "util/Settings.h"
 #include "util/Val.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -379,6 +381,8 @@ bool ConnectionSocket::DoRead2()
     }
     if (m.code == QLatin1String("QSTR")) {
         if (!AnnounceBlock(m.argument)) {
+            LogQuizNotLoaded(QStringLiteral("the block's announced sizes are not sane (\"%1\").")
+                                 .arg(m.argument.left(80)));
             ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
                 QString::number(LastErrorCode()));
             if (!SessionEnded())
@@ -489,15 +493,29 @@ bool ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int3
             buffer.SetBinaryData(block, rawLength);
         theQuiz = std::make_shared<Quiz>();
         myWindows.ConnectingOpening();
-        if (!SessionRecords::ReadQuiz(*theQuiz, buffer, myWindows.ConnectingProgressBar()))
+        if (!SessionRecords::ReadQuiz(*theQuiz, buffer, myWindows.ConnectingProgressBar())) {
+            LogQuizNotLoaded(theQuiz->ReadErrorMessage());
             return false;
+        }
         theStudent = theQuiz->StudentCount() > 0 ? theQuiz->Student(1) : theQuiz->AddStudent();
         theStudent->Name = LoginInfo.Name;
         theStudent->TimeTaken = QDateTime::currentDateTime();
         return true;
-    } catch (const std::exception&) {
+    } catch (const RuntimeException& e) {
+        LogQuizNotLoaded(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        LogQuizNotLoaded(QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void ConnectionSocket::LogQuizNotLoaded(const QString& reason)
+{
+    // The student sees the message that the quiz could not be started; why is for whoever looks
+    // into it afterwards.
+    qWarning().noquote()
+        << QStringLiteral("Brelvox Pellidor: the quiz from %1 could not be loaded: %2").arg(Address, reason);
 }
 
 bool ConnectionSocket::DoRead4()

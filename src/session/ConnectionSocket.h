@@ -114,6 +114,8 @@ private:
     bool AnnounceBlock(const QString& argument);
     // Decodes the block into a new quiz; false when it cannot be read.
     bool LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength);
+    // Writes why a quiz could not be loaded to the program's log.
+    void LogQuizNotLoaded(const QString& reason);
     bool AskAgain(const QString& title, const QString& explanation);
     void LineTooLongError();
     void ClearReceiveState();
