@@ -496,11 +496,19 @@ bool ConnectionSocket::DoRead3()
     const QByteArray block = TakeBytes(QuizStreamDownloadThreshold);
     const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
     const int32_t rawLength = QuizStreamUncompressedLength;
-    if (uncompressed)
-        UncompressedFormat = true;
     QuizStreamDownloadThreshold = 0;
     QuizStreamUncompressedLength = 0;
     QuizStreamFlags.clear();
+
+    // A server that answers a reconnection with the quiz instead of "RCOK": the test window goes
+    // on with the quiz and the record it holds, whose answers a fresh copy would throw away.
+    if (IsReconnecting && theStudent) {
+        Status = 4;
+        WriteLine(QStringLiteral("OKAY:"));
+        return false;
+    }
+    if (uncompressed)
+        UncompressedFormat = true;
 
     if (!LoadQuiz(block, uncompressed, rawLength)) {
         ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),

@@ -333,6 +333,36 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
     }
 }
 
+// A server that answers the reconnection with the quiz instead of "RCOK": the session goes on with
+// the quiz and the record the test window holds, so the answers still go out.
+TEST(ResendResults, AQuizInsteadOfTheConfirmationKeepsTheAnswers)
+{
+    Scene s;
+    ASSERT_TRUE(s.TakeTheQuiz());
+    s.server.OnLine = [](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+        if (!connection.Reconnecting || code != QLatin1String("STNE"))
+            return false;
+        connection.SendRaw(connection.QuizAnnouncementAndBlock());
+        return true;
+    };
+    ASSERT_TRUE(s.LoseAndRegainTheConnection());
+    EXPECT_EQ(s.session->theQuiz, s.quiz);
+    EXPECT_EQ(s.session->theStudent, s.student);
+    s.ExpectTestWindowKept();
+    EXPECT_EQ(s.windows.CallsOf(QStringLiteral("ShowTest")).size(), 1);
+
+    EXPECT_TRUE(s.session->SendResults());
+    const TestPeers::TeacherConnection& c = *s.server.Connections().at(1);
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !c.Blocks.isEmpty(); }));
+    static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)$"));
+    const qsizetype at = c.Lines.indexOf(header);
+    ASSERT_GE(at, 0);
+    const auto decoded = TestPeers::DecodeResults(
+        c.Blocks.at(0), false, header.match(c.Lines.at(at)).captured(2).toLongLong());
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(TestPeers::SampleAnswersMatch(*decoded));
+}
+
 // Only a failure that left answers in the test window can be sent again.
 TEST(ResendResults, NothingToSendAgain)
 {
