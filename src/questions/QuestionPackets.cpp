@@ -84,7 +84,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
             WriteThird(out, kCodeStyledQuestion, xml);
     }
     // The type comes before the answer data: reading it resets the essay's single-line flag.
-    WriteByte(out, kCodeQuestionType, questionType);
+    WriteByte(out, kCodeQuestionType, questionType, QStringLiteral("questionRecord.questionType"));
 
     switch (questionType) {
     case questionRecord::kMultipleChoice:
@@ -119,9 +119,11 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         WriteCopy(out, kCodeExplanation, wrongAnswerExplanation);
         WriteThird(out, kCodeExplanationWhole, wrongAnswerExplanation);
     }
-    // The rounded byte sets the points only while they are the default; the exact value follows.
-    WriteByte(out, kCodePointsRounded, ToInt32(std::round(pointValue)));
-    WriteString(out, kCodePointsTimes1000, General::Str(pointValue * 1000));
+    // The rounded byte sets the points only while they are the default; the exact value follows,
+    // so a file may keep just the low byte of it.
+    WriteByteCopy(out, kCodePointsRounded, ToInt32(std::round(pointValue)));
+    WriteString(out, kCodePointsTimes1000, General::Str(pointValue * 1000),
+        QStringLiteral("questionRecord.pointValue"));
     if (ServerID > 0)
         WriteThird(out, kCodeServerID, General::Str(ServerID));
 
@@ -134,22 +136,22 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 void questionRecord::writeMCAnswer(SmartStream& out)
 {
     writeChoices(out);
-    WriteByte(out, kCodeMCCorrectAnswer, MCCorrectAnswer);
+    WriteByte(out, kCodeMCCorrectAnswer, MCCorrectAnswer, QStringLiteral("questionRecord.MCCorrectAnswer"));
 }
 
 void questionRecord::writeFBAnswer(SmartStream& out)
 {
     // The first accepted answer is written even when empty: readers fill the first answer from
     // the first record and the further answers from the rest.
-    WriteString(out, kCodeFillInAnswer, TACorrectAnswer);
+    WriteString(out, kCodeFillInAnswer, TACorrectAnswer, QStringLiteral("questionRecord.TACorrectAnswer"));
     for (const QString& answer : std::as_const(moreCorrectAnswers))
-        WriteString(out, kCodeFillInAnswer, answer);
-    WriteByte(out, kCodeAnswerType, TAAnswerType);
+        WriteString(out, kCodeFillInAnswer, answer, QStringLiteral("questionRecord.moreCorrectAnswers"));
+    WriteByte(out, kCodeAnswerType, TAAnswerType, QStringLiteral("questionRecord.TAAnswerType"));
 }
 
 void questionRecord::writeTFAnswer(SmartStream& out)
 {
-    WriteByte(out, kCodeTrueFalse, isTrue);
+    WriteByte(out, kCodeTrueFalse, isTrue, QStringLiteral("questionRecord.isTrue"));
 }
 
 void questionRecord::writeMTAnswer(SmartStream& out)
@@ -172,18 +174,22 @@ void questionRecord::writeNMAnswer(SmartStream& out)
 {
     // Amounts with a fraction travel unscaled.
     WriteThird(out, kCodeNumericCorrectAnswer, General::Str(NumericCorrectAnswer));
-    WriteByte(out, kCodeNumericCalculatorOption, NumericCalculatorOption);
+    WriteByte(out, kCodeNumericCalculatorOption, NumericCalculatorOption,
+        QStringLiteral("questionRecord.NumericCalculatorOption"));
     WriteThird(out, kCodeNumericFullAllow, General::Str(NumericFullAllow));
     WriteBoolean(out, kCodeNumericFullAllowIsPercent, NumericFullAllowIsPercent);
-    WriteByte(out, kCodeNumericFullAllowRangeType, NumericFullAllowRangeType);
+    WriteByte(out, kCodeNumericFullAllowRangeType, NumericFullAllowRangeType,
+        QStringLiteral("questionRecord.NumericFullAllowRangeType"));
     WriteBoolean(out, kCodeNumericPartialDoAllow, NumericPartialDoAllow);
     if (!NumericPartialDoAllow)
         return;
     WriteThird(out, kCodeNumericPartialAwardAmt, General::Str(NumericPartialAwardAmt));
-    WriteByte(out, kCodeNumericPartialAwardType, NumericPartialAwardType);
+    WriteByte(out, kCodeNumericPartialAwardType, NumericPartialAwardType,
+        QStringLiteral("questionRecord.NumericPartialAwardType"));
     WriteThird(out, kCodeNumericPartialAllow, General::Str(NumericPartialAllow));
     WriteBoolean(out, kCodeNumericPartialAllowIsPercent, NumericPartialAllowIsPercent);
-    WriteByte(out, kCodeNumericPartialAllowRangeType, NumericPartialAllowRangeType);
+    WriteByte(out, kCodeNumericPartialAllowRangeType, NumericPartialAllowRangeType,
+        QStringLiteral("questionRecord.NumericPartialAllowRangeType"));
 }
 
 void questionRecord::writeChoices(SmartStream& out)
@@ -242,5 +248,5 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
     default:
         break; // an unknown kind travels with its two names only
     }
-    out.writePacket(packet);
+    WritePacket(out, packet, QStringLiteral("resource.name"), QStringLiteral("resource.originalName"));
 }

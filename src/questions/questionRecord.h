@@ -153,8 +153,8 @@ public:
     double GetIncorrectPointValue(bool answered) const;
     // The correct answer as display text, optionally for one student (null for none), whose
     // record decides what an essay or a matching question says; shortForm shortens matching.
-    // Leaves MSCorrectAnswers sorted ascending. A correct choice number outside the choices is an
-    // OutOfBoundsException.
+    // Leaves MSCorrectAnswers sorted ascending. A correct choice number outside the choices (a
+    // damaged quiz) gives the empty text.
     QString GetCorrectAnswer(const studentRecord* student, bool shortForm);
     // Where searchText occurs in the question (ignoring case): the field or a snippet of it, in
     // a fixed order of fields; empty when nothing matches or searchText is empty.

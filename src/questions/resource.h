@@ -59,13 +59,14 @@ private:
     QByteArray cachedDatabasePictureData; // the picture re-encoded at quality 768
 
     // Writes the payload to a new temporary file named after originalName and returns its path,
-    // registered with the delete pool; empty when no file could be made.
+    // registered with the delete pool; empty when no file could be made or written whole.
     QString writeTemporaryCopy() const;
 
 public:
     // The movie opened from the payload on first use and kept. Each attempt that finds no movie
     // yet writes the payload to a new temporary file; every such file goes to the delete pool.
-    // None when no temporary file could be made or the file holds no movie.
+    // None when no temporary file could be made or written or the file holds no movie; the next
+    // call tries again.
     std::shared_ptr<Movie> mySoundMovie();
     // Writes the payload to a temporary file and opens it as theSoundMovie.
     void loadMovie();

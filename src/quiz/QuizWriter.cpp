@@ -3,6 +3,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/OneStringCopy.h"
+#include "streams/RecordValueException.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartBS.h"
 #include "streams/SmartStream.h"
@@ -94,17 +95,19 @@ public:
         myPacket.bBoolean = value;
         myStream.writePacket(myPacket);
     }
-    void Byte(int32_t code, int32_t value)
+    // A setting kept in a byte: a file refuses a value the byte cannot hold, naming the setting.
+    void Byte(int32_t code, int32_t value, const char* setting)
     {
+        RecordWriting::CheckByte(myStream, code, value, settingName(setting));
         set(code, BSpacket::kByte);
         myPacket.bByte = value;
         myStream.writePacket(myPacket);
     }
-    void String(int32_t code, const QString& value)
+    void String(int32_t code, const QString& value, const char* setting)
     {
         set(code, BSpacket::kString);
         myPacket.bString = value.toUtf8();
-        myStream.writePacket(myPacket);
+        RecordWriting::WritePacket(myStream, myPacket, settingName(setting), QString());
     }
     // The one-string copy of a text whose whole form follows in a four-string record.
     void Copy(int32_t code, const QString& value)
@@ -121,6 +124,10 @@ public:
     }
 
 private:
+    static QString settingName(const char* setting)
+    {
+        return QStringLiteral("the setting Quiz.") + QLatin1String(setting);
+    }
     void set(int32_t code, int32_t type)
     {
         myPacket.code = code;
@@ -153,15 +160,15 @@ void step(ProgressSink* progress)
 void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink* progress)
 {
     SharedRecord record(out);
-    record.String(kCodeName, name);
-    record.String(kCodeAuthor, author);
-    record.String(kCodePassword, password);
-    record.Byte(kCodeTimeLimit, timeLimit);
-    record.Byte(kCodePeriod, period);
+    record.String(kCodeName, name, "name");
+    record.String(kCodeAuthor, author, "author");
+    record.String(kCodePassword, password, "password");
+    record.Byte(kCodeTimeLimit, timeLimit, "timeLimit");
+    record.Byte(kCodePeriod, period, "period");
     // The instructions travel twice: the one-string record, then whole.
     record.Copy(kCodeMoreInfo, moreInfo);
     record.Third(kCodeMoreInfoWhole, moreInfo);
-    record.Byte(kCodePointDisplayOption, PointDisplayOption);
+    record.Byte(kCodePointDisplayOption, PointDisplayOption, "PointDisplayOption");
     record.Boolean(kCodeGiveRandomOrder, giveRandomOrder);
     record.Boolean(kCodeRequireToFinish, requireToFinish);
     record.Boolean(kCodeShowStudentsResults, showStudentsResults);
@@ -173,12 +180,12 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
     record.Boolean(kCodeWbIncludeMC, wbIncludeMC);
     record.Boolean(kCodeWbClicking, wbClicking);
     for (const QString& word : std::as_const(wbAdditional))
-        record.String(kCodeWbAdditional, word);
+        record.String(kCodeWbAdditional, word, "wbAdditional");
     record.Boolean(kCodeDoDeductWrong, doDeductWrong);
-    record.String(kCodeDeductWrongAmount, General::Str(deductWrongAmount * 1000));
-    record.Byte(kCodeDeductWrongType, deductWrongType);
+    record.String(kCodeDeductWrongAmount, General::Str(deductWrongAmount * 1000), "deductWrongAmount");
+    record.Byte(kCodeDeductWrongType, deductWrongType, "deductWrongType");
     record.Boolean(kCodeHideDesktop, hideDesktop);
-    record.String(kCodeFileVersion, ProgramVersion::FileVersionText());
+    record.String(kCodeFileVersion, ProgramVersion::FileVersionText(), "FileVersion");
 
     if (withResources) {
         for (qsizetype k = 0; k < Resources.size(); ++k) {
@@ -212,7 +219,9 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
             default:
                 break;
             }
-            out.writePacket(packet);
+            RecordWriting::WritePacket(out, packet,
+                QStringLiteral("resource.name of quiz attachment %1").arg(k + 1),
+                QStringLiteral("resource.originalName of quiz attachment %1").arg(k + 1));
             reportPosition(out, progress);
         }
     }
@@ -222,7 +231,8 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
                         General::Str(WindowPositionWidth), General::Str(WindowPositionHeight) })
             .join(QLatin1Char(',')));
     RecordWriting::WriteBoolean(out, kCodeEvaluateByScore, EvaluateByScore);
-    RecordWriting::WriteByte(out, kCodeEvaluateOption, EvaluateOption);
+    RecordWriting::WriteByte(
+        out, kCodeEvaluateOption, EvaluateOption, QStringLiteral("the setting Quiz.EvaluateOption"));
 
     for (qsizetype k = 0; k < EvaluationEntries.size(); ++k) {
         const auto& band = EvaluationEntries.at(k);
@@ -234,7 +244,12 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
     reportPosition(out, progress);
 
     for (int32_t i = 1; i <= QuestionCount(); ++i) {
-        Question(i)->WriteToStream(out, withResources);
+        try {
+            Question(i)->WriteToStream(out, withResources);
+        } catch (RecordValueException& refused) {
+            refused.SetOwner(QStringLiteral("question %1").arg(i));
+            throw;
+        }
         step(progress);
     }
 }
@@ -242,13 +257,13 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
 void Quiz::writeResultsToStream(SmartStream& out, ProgressSink* progress)
 {
     SharedRecord record(out);
-    record.Byte(kCodeQuizType, QuizType);
-    record.Byte(kCodeNameOption, NameOption);
+    record.Byte(kCodeQuizType, QuizType, "QuizType");
+    record.Byte(kCodeNameOption, NameOption, "NameOption");
     if (NameOption == kNameOptionDirectory && LDAPInformation)
         LDAPInformation->WriteToStream(out);
-    record.Byte(kCodeListPasswordOption, ListPasswordOption);
+    record.Byte(kCodeListPasswordOption, ListPasswordOption, "ListPasswordOption");
     if (!EmailOnUpdate.isEmpty())
-        record.String(kCodeEmailOnUpdate, EmailOnUpdate);
+        record.String(kCodeEmailOnUpdate, EmailOnUpdate, "EmailOnUpdate");
     for (const auto& roster : std::as_const(ListOfNames)) {
         if (roster)
             roster->WriteToStream(out);
@@ -256,29 +271,36 @@ void Quiz::writeResultsToStream(SmartStream& out, ProgressSink* progress)
     record.Boolean(kCodeListAllowRetake, ListAllowRetake);
     if (ServerID > 0) {
         record.Third(kCodeServerID, General::Str(ServerID));
-        record.Byte(kCodeServerIDType, ServerIDType);
+        record.Byte(kCodeServerIDType, ServerIDType, "ServerIDType");
     }
     if (SharingID > 0) {
         record.Third(kCodeSharingID, General::Str(SharingID));
-        record.Byte(kCodeSharingType, SharingType);
+        record.Byte(kCodeSharingType, SharingType, "SharingType");
         record.Boolean(kCodeSharingOnlyScores, SharingOnlyScores);
-        record.Byte(kCodeSharingSecurityOption, SharingSecurityOption);
-        record.String(kCodeSharingUpdateTime, General::FormatWhole(SharingUpdateTime));
-        record.Byte(kCodeSharingNumberEmails, SharingNumberEmails);
+        record.Byte(kCodeSharingSecurityOption, SharingSecurityOption, "SharingSecurityOption");
+        record.String(kCodeSharingUpdateTime, General::FormatWhole(SharingUpdateTime), "SharingUpdateTime");
+        record.Byte(kCodeSharingNumberEmails, SharingNumberEmails, "SharingNumberEmails");
         record.Third(kCodeSharingPrivateID, General::Str(SharingPrivateID));
     }
     record.Boolean(kCodeHasViewedCheatingWindow, HasViewedCheatingWindow);
     if (PrivateID != 0)
         record.Third(kCodePrivateID, General::Str(PrivateID));
     if (!CachedServerIP.isEmpty())
-        record.String(kCodeCachedServerIP, CachedServerIP);
+        record.String(kCodeCachedServerIP, CachedServerIP, "CachedServerIP");
     if (!ResultsWindowStudentColumnWidths.isEmpty())
-        record.String(kCodeStudentColumnWidths, ResultsWindowStudentColumnWidths);
+        record.String(
+            kCodeStudentColumnWidths, ResultsWindowStudentColumnWidths, "ResultsWindowStudentColumnWidths");
     if (!ResultsWindowQuestionColumnWidths.isEmpty())
-        record.String(kCodeQuestionColumnWidths, ResultsWindowQuestionColumnWidths);
+        record.String(kCodeQuestionColumnWidths, ResultsWindowQuestionColumnWidths,
+            "ResultsWindowQuestionColumnWidths");
 
     for (int32_t i = 1; i <= StudentCount(); ++i) {
-        Student(i)->WriteToStream(out);
+        try {
+            Student(i)->WriteToStream(out);
+        } catch (RecordValueException& refused) {
+            refused.SetOwner(QStringLiteral("student %1").arg(i));
+            throw;
+        }
         step(progress);
     }
 }

@@ -27,11 +27,11 @@ enum LDAPInfoCode : int32_t
 };
 
 // The settings' texts stand in the first string of a four-string record.
-void writeText(SmartStream& stream, int32_t code, const QString& text)
+void writeText(SmartStream& stream, int32_t code, const QString& text, const QString& field)
 {
     BSpacket packet(code, BSpacket::kFourStrings);
     packet.bString = text.toUtf8();
-    stream.writePacket(packet);
+    RecordWriting::WritePacket(stream, packet, field, QString());
 }
 
 } // namespace
@@ -44,13 +44,13 @@ LDAPInfo::~LDAPInfo() = default;
 
 void LDAPInfo::WriteToStream(SmartStream& stream) const
 {
-    writeText(stream, kServerAddress, ServerAddress);
-    writeText(stream, kServerPort, General::Str(ServerPort));
-    writeText(stream, kSearchBase, SearchBase);
+    writeText(stream, kServerAddress, ServerAddress, QStringLiteral("LDAPInfo.ServerAddress"));
+    writeText(stream, kServerPort, General::Str(ServerPort), QStringLiteral("LDAPInfo.ServerPort"));
+    writeText(stream, kSearchBase, SearchBase, QStringLiteral("LDAPInfo.SearchBase"));
     RecordWriting::WriteBoolean(stream, kUseSSL, UseSSL);
-    RecordWriting::WriteByte(stream, kSearchScope, SearchScope);
-    RecordWriting::WriteByte(stream, kNameOption, NameOption);
-    writeText(stream, kUserIDAttribute, UserIDAttribute);
+    RecordWriting::WriteByte(stream, kSearchScope, SearchScope, QStringLiteral("LDAPInfo.SearchScope"));
+    RecordWriting::WriteByte(stream, kNameOption, NameOption, QStringLiteral("LDAPInfo.NameOption"));
+    writeText(stream, kUserIDAttribute, UserIDAttribute, QStringLiteral("LDAPInfo.UserIDAttribute"));
     RecordWriting::WriteBoolean(stream, kRequireAuthentication, RequireAuthentication);
 }
 

@@ -59,14 +59,14 @@ QByteArray gradeCode(double points)
 
 void studentRecord::WriteToStream(SmartStream& out)
 {
-    WriteString(out, kCodeName, Name);
+    WriteString(out, kCodeName, Name, QStringLiteral("studentRecord.Name"));
     // The record carries a password only when one was stored in it; nothing here adds one.
     if (!Password.isEmpty())
-        WriteString(out, kCodePassword, Password);
+        WriteString(out, kCodePassword, Password, QStringLiteral("studentRecord.Password"));
     if (!ID.isEmpty())
-        WriteString(out, kCodeID, ID);
+        WriteString(out, kCodeID, ID, QStringLiteral("studentRecord.ID"));
     if (!Email.isEmpty())
-        WriteString(out, kCodeEmail, Email);
+        WriteString(out, kCodeEmail, Email, QStringLiteral("studentRecord.Email"));
     if (!LDAPDistinguishedName.isEmpty())
         WriteThird(out, kCodeDistinguishedName, LDAPDistinguishedName);
     if (TimeTaken.isValid())
@@ -77,7 +77,7 @@ void studentRecord::WriteToStream(SmartStream& out)
         WriteThird(out, kCodeServerID, General::Str(ServerID));
     if (!BrowserID.isEmpty())
         WriteThird(out, kCodeBrowserID, BrowserID);
-    WriteByte(out, kCodeCurrentStatus, CurrentStatus);
+    WriteByte(out, kCodeCurrentStatus, CurrentStatus, QStringLiteral("studentRecord.CurrentStatus"));
     WriteThird(out, kCodeTimeLimitAlreadyUsed, General::Str(TimeLimitAlreadyUsed));
 
     if (!parent)
@@ -88,21 +88,23 @@ void studentRecord::WriteToStream(SmartStream& out)
     // record (an essay two, the second of which moves on), so a reader lines them up by position.
     for (int32_t q = 1; q <= parent->QuestionCount(); ++q) {
         const int32_t force = ForceCorrect(q);
-        WriteByte(out, kCodeForceCorrect, force);
+        WriteByteCopy(out, kCodeForceCorrect, force);
         // The byte above cannot hold every override in a file; the magnitude travels as text.
         BSpacket wholeForce(kCodeForceCorrectWhole, BSpacket::kFourStrings);
         wholeForce.bString = General::Str(std::fabs(static_cast<double>(force))).toUtf8();
         if (force < 0)
             wholeForce.bString2 = QByteArrayLiteral("1");
-        out.writePacket(wholeForce);
+        WritePacket(out, wholeForce, QStringLiteral("studentRecord.ForceCorrect(%1)").arg(q), QString());
 
         const auto question = parent->Question(q);
         switch (question->questionType) {
         case questionRecord::kMultipleChoice:
-            WriteByte(out, kCodeMCAnswer, MCAnswerGiven(q));
+            WriteByte(out, kCodeMCAnswer, MCAnswerGiven(q),
+                QStringLiteral("studentRecord.MCAnswerGiven(%1)").arg(q));
             break;
         case questionRecord::kFillInTheBlank:
-            WriteString(out, kCodeTAAnswer, TAAnswerGiven(q));
+            WriteString(out, kCodeTAAnswer, TAAnswerGiven(q),
+                QStringLiteral("studentRecord.TAAnswerGiven(%1)").arg(q));
             break;
         case questionRecord::kEssay: {
             WriteThird(out, kCodeEssayNotes, TGNotes(q));
@@ -115,7 +117,8 @@ void studentRecord::WriteToStream(SmartStream& out)
             break;
         }
         case questionRecord::kTrueFalse:
-            WriteByte(out, kCodeTrueFalseAnswer, TrueFalseAnswer(q));
+            WriteByte(out, kCodeTrueFalseAnswer, TrueFalseAnswer(q),
+                QStringLiteral("studentRecord.TrueFalseAnswer(%1)").arg(q));
             break;
         case questionRecord::kMatching: {
             // Every left item is listed, matched or not: "left,right" joined by ";".
@@ -126,7 +129,7 @@ void studentRecord::WriteToStream(SmartStream& out)
                 pairs.append(General::Str(j) + QLatin1Char(',') + General::Str(MTAnswerGiven(q, j)));
             BSpacket matching(kCodeMatchingAnswer, BSpacket::kFourStrings);
             matching.bString2 = pairs.join(QLatin1Char(';')).toUtf8();
-            out.writePacket(matching);
+            WritePacket(out, matching, QString(), QStringLiteral("studentRecord.MTAnswerGiven(%1)").arg(q));
             break;
         }
         case questionRecord::kMultipleSelect: {
@@ -142,7 +145,8 @@ void studentRecord::WriteToStream(SmartStream& out)
             WriteThird(out, kCodeNumericAnswer, NumericAnswerGiven(q));
             break;
         case questionRecord::kSurvey:
-            WriteByte(out, kCodeSurveyAnswer, SVAnswerGiven(q));
+            WriteByte(out, kCodeSurveyAnswer, SVAnswerGiven(q),
+                QStringLiteral("studentRecord.SVAnswerGiven(%1)").arg(q));
             break;
         default:
             break; // a type this program does not know has no answer record

@@ -18,6 +18,9 @@ int main(int argc, char** argv)
     // this machine: the default request address is the network's broadcast address.
     if (qEnvironmentVariableIsEmpty("PELLIDOR_DISCOVERY_ADDRESS"))
         qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+    // Nor does a test's discovery listener listen on an outside interface.
+    if (qEnvironmentVariableIsEmpty("PELLIDOR_DISCOVERY_BIND_ADDRESS"))
+        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
