@@ -75,3 +75,18 @@ int KeyCode(const QString& key)
 {
     return key.isEmpty() ? 0 : key.at(0).unicode();
 }
+
+bool IsModifierKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -13,3 +13,6 @@ QString KeyText(const QKeyEvent* event);
 
 // The code of the first character of a key text, 0 for "".
 int KeyCode(const QString& key);
+
+// Shift, Control, Alt, Meta or Caps Lock pressed on its own: no key for a KeyDown event.
+bool IsModifierKey(const QKeyEvent* event);

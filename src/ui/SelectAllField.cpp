@@ -136,20 +136,7 @@ void SelectAllField::mouseReleaseEvent(QMouseEvent* event)
 
 void SelectAllField::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-        // A modifier alone is no key.
-        QLineEdit::keyPressEvent(event);
-        return;
-    default:
-        break;
-    }
-    if (Event_KeyDown(KeyText(event)))
+    if (!IsModifierKey(event) && Event_KeyDown(KeyText(event)))
         event->accept();
     else
         QLineEdit::keyPressEvent(event);
