@@ -3,8 +3,10 @@
 #include "util/General.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 
 namespace ControlText {
 
@@ -23,13 +25,22 @@ QString TextFont(const QWidget* control)
 void SetTextSize(QWidget* control, double points)
 {
     QFont font = control->font();
-    font.setPointSizeF(points > 0 ? points : QApplication::font(control).pointSizeF());
+    if (points > 0) {
+        font.setPixelSize(std::max(1, qRound(points)));
+    } else {
+        const QFont system = QApplication::font(control);
+        if (system.pixelSize() > 0)
+            font.setPixelSize(system.pixelSize());
+        else
+            font.setPointSizeF(system.pointSizeF());
+    }
     control->setFont(font);
 }
 
 double TextSize(const QWidget* control)
 {
-    return control->font().pointSizeF();
+    const QFont font = control->font();
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
 void SetBold(QWidget* control, bool bold)

@@ -5,14 +5,18 @@
 
 class QWidget;
 
-// The text settings of the program's controls, on any widget: the font's name and size in points
-// (size 0 is the system's default size), underline and the text colour.
+// The text settings of the program's controls, on any widget: the font's name and size, bold,
+// underline and the text colour.
+//
+// Sizes are the framework's points, in which the windows were laid out at 72 to the inch: a point
+// is one pixel here, so text keeps fitting the windows' exact geometry whatever the screen's
+// resolution. Size 0 is the system's default size (the application font's).
 namespace ControlText {
 
 void SetTextFont(QWidget* control, const QString& family);
 QString TextFont(const QWidget* control);
-// 0 gives the control the application's default size.
 void SetTextSize(QWidget* control, double points);
+// The size in points (pixels), also of a font given in typographic points.
 double TextSize(const QWidget* control);
 void SetBold(QWidget* control, bool bold);
 void SetUnderline(QWidget* control, bool underline);

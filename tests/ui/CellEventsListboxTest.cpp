@@ -560,7 +560,7 @@ TEST_F(CellEventsListboxTest, TheSmallAndPlainListsTakeTheirFontsAfterTheirOwnOp
     small.OpenControl();
     EXPECT_EQ(rowHeightAtOpen, 18);
     EXPECT_EQ(small.font().family(), QStringLiteral("Geneva"));
-    EXPECT_EQ(small.font().pointSizeF(), 10);
+    EXPECT_EQ(small.font().pixelSize(), 10);
     EXPECT_EQ(small.ColumnWidth(0), 150 - 16);
 
     CPListbox plain;

@@ -11,6 +11,7 @@
 #include "util/General.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -91,7 +92,7 @@ TEST_F(ControlFamilyTest, BeforeMacOSXEachClassTakesItsFontRuleBeforeItsOwnerOpe
         EXPECT_EQ(older.opens, 1);
         if (c.small) {
             EXPECT_EQ(older.fontAtOpen.family(), QStringLiteral("Geneva"));
-            EXPECT_EQ(older.fontAtOpen.pointSizeF(), 10);
+            EXPECT_EQ(older.fontAtOpen.pixelSize(), 10);
         } else {
             EXPECT_EQ(older.fontAtOpen.family(), QStringLiteral("DejaVu Sans"));
             EXPECT_EQ(older.fontAtOpen.pointSizeF(), systemSize);
@@ -122,7 +123,7 @@ TEST_F(ControlFamilyTest, AControlOpensOnceAndAnOwnersFontWins)
     OpenControls(&window);
     EXPECT_EQ(order, (QStringList { QStringLiteral("label"), QStringLiteral("button") })); // creation order
     EXPECT_EQ(label->font().family(), QStringLiteral("Geneva"));
-    EXPECT_EQ(label->font().pointSizeF(), 12);
+    EXPECT_EQ(ControlText::TextSize(label), 12);
     window.show();
     OpenControls(&window);
     label->OpenControl();
@@ -151,8 +152,10 @@ TEST_F(ControlFamilyTest, TextSettingsApplyToAnyControl)
     EXPECT_EQ(ControlText::TextSize(&label), 15);
     EXPECT_TRUE(ControlText::Underline(&label));
     EXPECT_EQ(ControlText::TextColor(&label), QColor(0, 0, 255));
+    EXPECT_EQ(label.font().pixelSize(), 15); // a point of the layout is a pixel
     ControlText::SetTextSize(&label, 0);
-    EXPECT_EQ(ControlText::TextSize(&label), QApplication::font().pointSizeF());
+    EXPECT_EQ(label.font().pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(ControlText::TextSize(&label), QFontInfo(QApplication::font()).pixelSize());
 }
 
 QKeyEvent keyPress(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
