@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -293,6 +294,8 @@ int32_t CellEventsListbox::ScrollPosition() const
 void CellEventsListbox::SetScrollPosition(int32_t row)
 {
     verticalScrollBar()->setValue(row);
+    // Before the list is laid out its scroll bar has no range yet.
+    myPendingScrollPosition = verticalScrollBar()->value() == row || isVisible() ? -1 : row;
 }
 
 int32_t CellEventsListbox::ScrollPositionX() const
@@ -695,6 +698,35 @@ void CellEventsListbox::PaintCell(
         painter->drawText(x, y, metrics.elidedText(text, Qt::ElideRight, cell.width() - x - 1));
     }
     painter->restore();
+}
+
+void CellEventsListbox::drawRow(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    // A selected row is highlighted to the list's edge, right of the last column too, unless the
+    // owner paints the backgrounds itself.
+    if (!selectionModel()->isSelected(index)
+        || isSignalConnected(QMetaMethod::fromSignal(&CellEventsListbox::CellBackgroundPaint)))
+        return;
+    const int columnsRight = header()->length() - header()->offset();
+    if (columnsRight >= viewport()->width())
+        return;
+    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+        : (option.state & QStyle::State_Active)     ? QPalette::Active
+                                                    : QPalette::Inactive;
+    painter->fillRect(
+        QRect(columnsRight, option.rect.top(), viewport()->width() - columnsRight, option.rect.height()),
+        palette().brush(group, QPalette::Highlight));
+}
+
+void CellEventsListbox::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    if (myPendingScrollPosition >= 0 && verticalScrollBar()->maximum() > 0) {
+        verticalScrollBar()->setValue(myPendingScrollPosition);
+        myPendingScrollPosition = -1;
+    }
 }
 
 void CellEventsListbox::HeadingClicked(int column)

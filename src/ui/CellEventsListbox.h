@@ -144,6 +144,9 @@ protected:
     void keyboardSearch(const QString& search) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void drawRow(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateGeometries() override;
 
 private:
     friend class CellEventsListboxDelegate;
@@ -182,5 +185,7 @@ private:
     bool myPressTaken = false;
     // Sorting takes the rows out and puts them back: no change of the selection to report.
     bool myReordering = false;
+    // A first visible row set before the list was laid out, applied once it is; -1 for none.
+    int32_t myPendingScrollPosition = -1;
     TickClock myClock;
 };

@@ -188,6 +188,17 @@ TEST_F(CellEventsListboxTest, RowsAreDrawnWhereTheHitTestFindsThem)
     }
 }
 
+TEST_F(CellEventsListboxTest, AScrollPositionSetBeforeTheListIsShownHolds)
+{
+    list->SetScrollPosition(5);
+    Show();
+    for (int pass = 0; pass < 20 && list->ScrollPosition() != 5; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(list->ScrollPosition(), 5);
+    Move({ 1, 17 });
+    EXPECT_EQ(Seen(QStringLiteral("CellMouseMove")), QStringList { QStringLiteral("CellMouseMove 5 0 0 0") });
+}
+
 TEST_F(CellEventsListboxTest, CellMouseMoveReportsTheCellOrMinusOnes)
 {
     list->SetScrollPosition(0);
