@@ -71,7 +71,7 @@ struct ResourceCaches
     std::array<bool, kPictureCount> missingLogged {};
 };
 
-ResourceCaches& caches()
+ResourceCaches& resourceCaches()
 {
     static ResourceCaches state;
     return state;
@@ -79,7 +79,7 @@ ResourceCaches& caches()
 
 QString executablePath()
 {
-    const ResourceCaches& state = caches();
+    const ResourceCaches& state = resourceCaches();
     if (!state.executableOverride.isEmpty())
         return state.executableOverride;
     if (QCoreApplication::instance() == nullptr)
@@ -90,7 +90,7 @@ QString executablePath()
 
 BundlePicture loadPicture(PictureIndex index)
 {
-    ResourceCaches& state = caches();
+    ResourceCaches& state = resourceCaches();
     const QString fileName = QString::fromLatin1(kPictureFiles[index]);
     if (state.pictures[index])
         return BundlePicture(state.pictures[index], fileName);
@@ -149,7 +149,7 @@ QString ResourcesFolder()
 
 QString LoadingPage()
 {
-    ResourceCaches& state = caches();
+    ResourceCaches& state = resourceCaches();
     if (state.loadingPageTried)
         return state.permaText;
     // Set before anything can fail: a failed or empty first attempt is never repeated.
@@ -261,12 +261,12 @@ BundlePicture checkboxcorrect()
 
 void SetExecutablePathForTesting(const QString& path)
 {
-    caches().executableOverride = path;
+    resourceCaches().executableOverride = path;
 }
 
 void ResetForTesting()
 {
-    ResourceCaches& state = caches();
+    ResourceCaches& state = resourceCaches();
     state.loadingPageTried = false;
     state.permaText.clear();
     state.pictures = {};
