@@ -7,8 +7,6 @@
 #include "styledtext/LineEnds.h"
 #include "util/General.h"
 
-#include <optional>
-
 void FormattedText::LoadFromRTF(const QString& text)
 {
     StyleRuns.clear();
@@ -42,19 +40,18 @@ public:
         if (!previous || run.TextFont.compare(previous->TextFont, Qt::CaseInsensitive) != 0) {
             if (!holdsFont(run.TextFont))
                 myFonts.addfont(run.TextFont, 0);
-            controlWord(QStringLiteral("f"), myFonts.getid(run.TextFont));
+            controlWord(u"f", myFonts.getid(run.TextFont));
         }
         if (!previous || run.TextSize != previous->TextSize)
-            controlWord(
-                QStringLiteral("fs"), 2 * static_cast<int64_t>(General::ConvertTextSize(run.TextSize, 1)));
+            controlWord(u"fs", 2 * static_cast<int64_t>(General::ConvertTextSize(run.TextSize, 1)));
         if (!previous || !General::colorsEqual(run.TextColor, previous->TextColor)) {
             if (myColors.getid(run.TextColor) == 0)
                 myColors.addcolor(run.TextColor);
-            controlWord(QStringLiteral("cf"), myColors.getid(run.TextColor));
+            controlWord(u"cf", myColors.getid(run.TextColor));
         }
-        writeFlag(run.Bold, previous ? std::optional<bool>(previous->Bold) : std::nullopt, u"b");
-        writeFlag(run.Italic, previous ? std::optional<bool>(previous->Italic) : std::nullopt, u"i");
-        writeFlag(run.Underline, previous ? std::optional<bool>(previous->Underline) : std::nullopt, u"ul");
+        writeFlag(run, previous, &FormattedTextRun::Bold, u"b");
+        writeFlag(run, previous, &FormattedTextRun::Italic, u"i");
+        writeFlag(run, previous, &FormattedTextRun::Underline, u"ul");
         writePosition(run, previous);
         writeText(run.Text);
     }
@@ -101,11 +98,12 @@ private:
     }
 
     // On when set; off only after a run that had it on.
-    void writeFlag(bool value, std::optional<bool> previous, QStringView word)
+    void writeFlag(const FormattedTextRun& run, const FormattedTextRun* previous,
+        bool FormattedTextRun::*flag, QStringView word)
     {
-        if (previous && *previous == value)
+        if (previous && previous->*flag == run.*flag)
             return;
-        if (value)
+        if (run.*flag)
             controlWord(word);
         else if (previous)
             controlWord(word.toString() + u'0');
