@@ -2,10 +2,10 @@
 // UTF-16 (which reaches raw characters beyond ASCII and unpaired surrogates). Nothing may crash,
 // every colour must be a valid one, and text read from bytes must come out as well-formed UTF-16:
 // Unicode words and double-byte escapes never leave half a surrogate pair behind.
+#include "FuzzGuiApplication.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 
-#include <QGuiApplication>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -47,16 +47,6 @@ void readRtf(const QString& rtf, bool checkText)
 }
 
 } // namespace
-
-// Under libFuzzer: the GUI application object the font lookups need (the replay main makes its
-// own).
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -46,6 +46,14 @@ public:
     // The XML form in which styled text travels inside records; the empty text for no runs or a
     // single empty run.
     QString ToXML() const;
+    // The RTF form: a Mac-character-set document whose font and colour tables hold the fonts
+    // and colours the runs use, each run introduced by the control words of what differs from
+    // the run before it. Every tab stop (in twips) is set in the head and again after every line
+    // end. Writing stores the runs' texts back with CR LF line ends. Strike-through is not
+    // written. Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
+    QString ToRTF(const QList<int32_t>& tabStops);
+    // The RTF form without tab stops.
+    QString ToRTF();
     // Appends the other text's run objects themselves (shared, not copied). A missing other text
     // raises NilObjectException.
     void Append(const std::shared_ptr<FormattedText>& other);

@@ -6,36 +6,16 @@
 #include "rtfhtml/RTFGroup.h"
 #include "rtfhtml/RTFRun.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString rtfFixturePath(const QString& name)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("data/") + name);
-}
-
 // RTF files are 7-bit text; each byte is one character of the reader's input.
 QString readRtfFixture(const QString& name)
 {
-    QFile file(rtfFixturePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.readAll());
-}
-
-void collectRtfRuns(const RTFGroup& group, std::vector<const RTFRun*>& runs)
-{
-    for (const auto& section : group.Sections) {
-        if (const auto* inner = dynamic_cast<const RTFGroup*>(section.get()))
-            collectRtfRuns(*inner, runs);
-        else if (const auto* run = dynamic_cast<const RTFRun*>(section.get()))
-            runs.push_back(run);
-    }
+    return QString::fromLatin1(readRtfTestData(name));
 }
 
 // A styled run described as describeRtfRun does, except for the font: instead of the installed
@@ -85,7 +65,7 @@ RtfFixtureRead readRtfFixtureRuns(const QString& rtf)
 
 std::vector<QString> rtfGoldenRuns(const QString& name)
 {
-    QFile file(rtfFixturePath(name + QStringLiteral(".runs.txt")));
+    QFile file(rtfTestDataPath(name + QStringLiteral(".runs.txt")));
     std::vector<QString> lines;
     if (!file.open(QIODevice::ReadOnly))
         return lines;
@@ -98,7 +78,7 @@ std::vector<QString> rtfGoldenRuns(const QString& name)
 // every change before committing it.
 void writeRtfGoldenRuns(const QString& name, const std::vector<QString>& runs)
 {
-    QFile file(rtfFixturePath(name + QStringLiteral(".runs.txt")));
+    QFile file(rtfTestDataPath(name + QStringLiteral(".runs.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     for (const QString& run : runs)
         file.write((run + u'\n').toUtf8());

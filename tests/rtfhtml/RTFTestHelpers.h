@@ -1,12 +1,17 @@
 #pragma once
 
-// Helpers for the RTF reader's tests: RTF written as UTF-8 literals and runs described in one
+// Helpers for the RTF reader's and writer's tests: RTF written as UTF-8 literals and runs described in one
 // line each, so a table of cases can compare whole results at once.
 
+#include "rtfhtml/RTFGroup.h"
+#include "rtfhtml/RTFRun.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "support/QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -64,4 +69,29 @@ inline std::vector<QString> rtfUtf8List(std::initializer_list<const char*> list)
     for (const char* s : list)
         result.push_back(QString::fromUtf8(s));
     return result;
+}
+
+// The runs of a group and of the groups inside it, in the order the styled text gets them.
+inline void collectRtfRuns(const RTFGroup& group, std::vector<const RTFRun*>& runs)
+{
+    for (const auto& section : group.Sections) {
+        if (const auto* inner = dynamic_cast<const RTFGroup*>(section.get()))
+            collectRtfRuns(*inner, runs);
+        else if (const auto* run = dynamic_cast<const RTFRun*>(section.get()))
+            runs.push_back(run);
+    }
+}
+
+// A file of the data folder beside the tests, and its bytes (empty when it cannot be read).
+inline QString rtfTestDataPath(const QString& name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("data/") + name);
+}
+
+inline QByteArray readRtfTestData(const QString& name)
+{
+    QFile file(rtfTestDataPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
 }
