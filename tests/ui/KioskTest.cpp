@@ -132,6 +132,10 @@ TEST_F(KioskTest, CapturedDisplaysAreShieldedAndTheProgramsWindowsStayAbove)
     message.resize(200, 100);
     message.show();
     EXPECT_TRUE(staysOnTop(&message));
+    // A floating window, as the browser window a locked-down quiz's link opens.
+    FrameworkWindow floating(FrameworkWindow::FloatingWindow, FrameworkWindow::DefaultPlacement);
+    floating.show();
+    EXPECT_TRUE(staysOnTop(&floating));
 
     Kiosk::ExitKioskMode();
     EXPECT_FALSE(KioskServices::DisplaysCaptured());
