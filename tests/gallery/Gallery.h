@@ -19,6 +19,8 @@ struct GalleryPage
     std::function<QWidget*()> make;
     // How long the page runs before its screenshot, for pages that load or animate.
     int settleMilliseconds = 150;
+    // The screenshot shows the whole screen, not only the page's window (the kiosk's shields).
+    bool wholeScreen = false;
 };
 
 // Every page, in the order they are listed and rendered.
@@ -29,6 +31,11 @@ QWidget* MakeControlsPage();
 QWidget* MakeListsPage();
 QWidget* MakeLinksPage();
 QWidget* MakePicturesPage();
+
+// The pages of the browser window and the kiosk lock-down.
+QWidget* MakeBrowserPage();
+QWidget* MakeBrowserWidePage();
+QWidget* MakeKioskPage();
 
 // Sample texts shared by the pages: ordinary and long ones, to see how controls cope.
 namespace GallerySamples {

@@ -14,6 +14,15 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("pictures"),
             QStringLiteral("The Resources pictures: icon, page shadow, number badge and review marks"),
             MakePicturesPage },
+        { QStringLiteral("browser"),
+            QStringLiteral("The plain browser window as it opens, with a page from a loopback server"),
+            MakeBrowserPage, 2500 },
+        { QStringLiteral("browser-wide"),
+            QStringLiteral("The browser window made larger: the page follows its size"), MakeBrowserWidePage,
+            2500 },
+        { QStringLiteral("kiosk"),
+            QStringLiteral("The whole screen in kiosk mode: the shield, and the program's window above it"),
+            MakeKioskPage, 600, true },
     };
 }
 
