@@ -1,0 +1,5 @@
+// The question text with its point value.
+#include "questionview/QuestionContainer.h"
+
+void QuestionContainer::LoadQuestionField()
+{ }
