@@ -14,6 +14,17 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("pictures"),
             QStringLiteral("The Resources pictures: icon, page shadow, number badge and review marks"),
             MakePicturesPage },
+        { QStringLiteral("question-choices"),
+            QStringLiteral(
+                "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),
+            MakeQuestionChoicesPage },
+        { QStringLiteral("question-typed"),
+            QStringLiteral("Question panels: fill in the blank, numeric, essay, one-line essay, matching"),
+            MakeQuestionTypedPage },
+        { QStringLiteral("question-long"),
+            QStringLiteral(
+                "Question panels with long texts, at the design width and narrower and wider pages"),
+            MakeQuestionLongPage },
     };
 }
 
