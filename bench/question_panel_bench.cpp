@@ -1,6 +1,8 @@
 // Building the test page: question panels of every type made, initialised and laid out
-// offscreen, as the test window's loader builds them. The project's own anchor for page building:
-// the counter "panels/s" is what to compare between changes.
+// offscreen, as the test window's loader builds them: each panel in its steps, with the event loop
+// running at every turn and after every panel (without it, the events that every new widget posts
+// pile up and each later widget costs more). The project's own anchor for page building: the
+// counter "panels/s" is what to compare between changes.
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
@@ -67,7 +69,10 @@ void BM_BuildTestPage(benchmark::State& state)
             auto* panel = new QuestionContainer(&page);
             panel->move(20, top);
             panel->SetWidth(640);
-            panel->Initialize(i, sample.quiz->Question(i), sample.student);
+            CooperativeSteps steps = panel->InitializeSteps(i, sample.quiz->Question(i), sample.student);
+            while (steps.Step())
+                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
             top += panel->height();
         }
         benchmark::DoNotOptimize(top);

@@ -25,33 +25,46 @@ struct StartingPlace
     int32_t width;
     int32_t height;
     bool lockedRight;
+    // The element's text size; 0 for the system's standard size.
+    double textSize = 0;
 };
 
 constexpr int32_t kPagePanelLeft = 56;
 constexpr int32_t kPagePanelTop = 90;
 // The design places on the panel, as the layout lists them.
+// The matching rows' text size.
+constexpr double kMatchingTextSize = 11;
+
 constexpr StartingPlace kRadChoice { 0, 60, 94, 560, 20, true };
 constexpr StartingPlace kChkChoice { 1, 60, 94, 560, 20, true };
-constexpr StartingPlace kPopMatch { 4, 60, 94, 48, 18, false };
-constexpr StartingPlace kLblMatch { 4, 116, 94, 173, 20, false };
-constexpr StartingPlace kLblMatchList { 4, 316, 94, 300, 20, true };
+constexpr StartingPlace kPopMatch { 4, 60, 94, 48, 18, false, kMatchingTextSize };
+constexpr StartingPlace kLblMatch { 4, 116, 94, 173, 20, false, kMatchingTextSize };
+constexpr StartingPlace kLblMatchList { 4, 316, 94, 300, 20, true, kMatchingTextSize };
 constexpr StartingPlace kCanMCChoice { 0, 80, 114, 100, 20, false };
 constexpr StartingPlace kCanMSChoice { 1, 80, 114, 100, 20, false };
 constexpr StartingPlace kCanMatchCorrect { 4, 59, 94, 48, 18, false };
 constexpr StartingPlace kCanAnsChoice { 6, 60, 90, 556, 34, false };
 
-// The matching rows' text size.
-constexpr double kMatchingTextSize = 11;
 // The height of a button's first line, on which its indicator stands.
 constexpr int kFirstLineHeight = 20;
+
+// The page an element of that array starts on. An element takes its text size from its page, made
+// with it: a popup menu given a font of its own afterwards builds its whole list window at once,
+// which made the matching rows the slowest part of a page.
+QWidget* startingPage(QuestionContainer& panel, const StartingPlace& place)
+{
+    QWidget* page = panel.PagePanel1()->Page(place.page);
+    if (place.textSize > 0 && ControlText::TextSize(page) != place.textSize)
+        ControlText::SetTextSize(page, place.textSize);
+    return page;
+}
 
 // Puts a new element on its page at its starting place, with its lock and its name in its array.
 template <typename Element>
 void joinArray(QuestionContainer& panel, Element* element, QList<Element*>& array, const char* arrayName,
     const StartingPlace& place)
 {
-    QWidget* page = panel.PagePanel1()->Page(place.page);
-    element->setParent(page);
+    QWidget* page = startingPage(panel, place);
     element->setGeometry(place.left - kPagePanelLeft, place.top - kPagePanelTop, place.width, place.height);
     if (place.lockedRight)
         EdgeLocks::Of(page).Lock(element, true, false);
@@ -72,7 +85,6 @@ void blackWhileEnabled(QWidget* label)
 // not selectable.
 void setUpMatchLabel(QLabel* label)
 {
-    ControlText::SetTextSize(label, kMatchingTextSize);
     blackWhileEnabled(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
@@ -150,6 +162,7 @@ PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canAnsChoice)
 // ---- radChoice ----
 
 radChoice::radChoice(QuestionContainer& panel)
+    : CPRadioButtonBig(startingPage(panel, kRadChoice))
 {
     joinArray(panel, this, panel.myRadChoice, "radChoice", kRadChoice);
     setChecked(false);
@@ -186,6 +199,7 @@ void radChoice::focusInEvent(QFocusEvent* event)
 // ---- chkChoice ----
 
 chkChoice::chkChoice(QuestionContainer& panel)
+    : CPCheckBoxBig(startingPage(panel, kChkChoice))
 {
     joinArray(panel, this, panel.myChkChoice, "chkChoice", kChkChoice);
     setChecked(false);
@@ -222,8 +236,8 @@ void chkChoice::focusInEvent(QFocusEvent* event)
 // ---- popMatch ----
 
 popMatch::popMatch(QuestionContainer& panel)
+    : CPPopupMenuSmall(startingPage(panel, kPopMatch))
 {
-    ControlText::SetTextSize(this, kMatchingTextSize);
     joinArray(panel, this, panel.myPopMatch, "popMatch", kPopMatch);
     connect(this, &popMatch::GotFocus, &panel, [this, &panel] { panel.popMatch_GotFocus(this); });
     connect(this, &QComboBox::currentIndexChanged, &panel, [this, &panel] { panel.popMatch_Change(this); });
@@ -239,6 +253,7 @@ void popMatch::focusInEvent(QFocusEvent* event)
 // ---- labels and canvases ----
 
 lblMatch::lblMatch(QuestionContainer& panel)
+    : CPStaticTextSmall(startingPage(panel, kLblMatch))
 {
     setUpMatchLabel(this);
     joinArray(panel, this, panel.myLblMatch, "lblMatch", kLblMatch);
@@ -246,6 +261,7 @@ lblMatch::lblMatch(QuestionContainer& panel)
 }
 
 lblMatchList::lblMatchList(QuestionContainer& panel)
+    : CPStaticTextSmall(startingPage(panel, kLblMatchList))
 {
     setUpMatchLabel(this);
     joinArray(panel, this, panel.myLblMatchList, "lblMatchList", kLblMatchList);
@@ -253,18 +269,21 @@ lblMatchList::lblMatchList(QuestionContainer& panel)
 }
 
 canMCChoice::canMCChoice(QuestionContainer& panel)
+    : ClickableCanvas(startingPage(panel, kCanMCChoice))
 {
     joinArray(panel, this, panel.myCanMCChoice, "canMCChoice", kCanMCChoice);
     show();
 }
 
 canMSChoice::canMSChoice(QuestionContainer& panel)
+    : ClickableCanvas(startingPage(panel, kCanMSChoice))
 {
     joinArray(panel, this, panel.myCanMSChoice, "canMSChoice", kCanMSChoice);
     show();
 }
 
 canMatchCorrect::canMatchCorrect(QuestionContainer& panel)
+    : Canvas(startingPage(panel, kCanMatchCorrect))
 {
     setFocusPolicy(Qt::NoFocus);
     joinArray(panel, this, panel.myCanMatchCorrect, "canMatchCorrect", kCanMatchCorrect);
@@ -272,6 +291,7 @@ canMatchCorrect::canMatchCorrect(QuestionContainer& panel)
 }
 
 canAnsChoice::canAnsChoice(QuestionContainer& panel)
+    : Canvas(startingPage(panel, kCanAnsChoice))
 {
     setFocusPolicy(Qt::NoFocus);
     joinArray(panel, this, panel.myCanAnsChoice, "canAnsChoice", kCanAnsChoice);
