@@ -140,6 +140,11 @@ public:
     static QString kQuestionContainer_PointValueMS(const QString& language = QString());
     static QString kQuestionContainer_PointValueMT(const QString& language = QString());
 
+    // The text that follows the question: a blank and the point value of the question's type
+    // under the quiz's point display setting, or "" when none is shown (also for a value per
+    // match or per correct choice of a question that has no pairs or no correct choices).
+    static QString PointValueSuffix(const questionRecord& question);
+
     // Where the badge draws its number (the left end of the baseline), centred on a canvas of
     // the given size by the text's measured width and the font's ascent.
     static QPoint BadgeNumberOrigin(const QFontMetricsF& metrics, const QString& text, const QSize& canvas);

@@ -68,7 +68,7 @@ TEST_F(AnswerEntryTest, MultipleChoiceListsItsChoicesInOrderPresetFromTheRecord)
         const QList<int32_t> heights = ExpectStackedRows(rows, pageWidth, 24);
         EXPECT_GT(heights.last(), heights.first()); // the long choice wraps
         EXPECT_EQ(panel->PagePanel1()->height(), rows.last()->y() + heights.last() - 4 + 4);
-        EXPECT_EQ(panel->height(), 90 + panel->PagePanel1()->height() + 10);
+        EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + panel->PagePanel1()->height() + 10);
         EXPECT_EQ(panel->canMCChoiceCount(), 1);
     }
 }
@@ -236,7 +236,7 @@ TEST_F(AnswerEntryTest, TypedAnswersArePresetInTheirFields)
             auto panel = Build(question, width);
             EXPECT_EQ(panel->PagePanel1()->Value(), c.page);
             EXPECT_EQ(panel->PagePanel1()->height(), c.pageHeight);
-            EXPECT_EQ(panel->height(), 90 + c.pageHeight + 10);
+            EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + c.pageHeight + 10);
             if (c.page == 2) {
                 EXPECT_EQ(panel->fldAnswer()->text(), stored);
                 EXPECT_EQ(panel->fldAnswer()->geometry(), QRect(4, 4, 264, 22));
