@@ -40,6 +40,7 @@ QWidget* MakePicturesPage();
 QWidget* MakeQuestionChoicesPage();
 QWidget* MakeQuestionTypedPage();
 QWidget* MakeQuestionLongPage();
+QWidget* MakeQuestionMediaPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {

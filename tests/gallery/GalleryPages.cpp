@@ -25,6 +25,10 @@ QList<GalleryPage> GalleryPages()
             QStringLiteral(
                 "Question panels with long texts, at the design width and narrower and wider pages"),
             MakeQuestionLongPage },
+        { QStringLiteral("question-media"),
+            QStringLiteral(
+                "A long styled question with its point value, and a picture, link, text and movie"),
+            MakeQuestionMediaPage },
     };
 }
 
