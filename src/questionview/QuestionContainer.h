@@ -100,6 +100,14 @@ public:
     void SaveAnswer(studentRecord& student);
     // Whether the question still lacks an answer (false for an unknown type).
     bool IsUnanswered() const;
+    // Redraws the panel read-only as the graded review of its answer, read from its controls:
+    // a mark beside every choice, the typed answer boxed (struck through with the correct answer
+    // beside it when wrong), matching letters boxed with the right letter, an essay greyed; then
+    // the wrong-answer explanation when the student's record does not count the question as
+    // correct (teacher overrides included). Stops the movies first and sets the panel's height,
+    // except when a picture of a typed or matching review cannot be made: the review then ends
+    // where it is, silently, and the panel keeps its height.
+    void InitializeAnswer(studentRecord& student);
     // Stops every movie of the panel's media panels.
     void StopMovies();
 
@@ -197,6 +205,23 @@ private:
     CooperativeSteps LoadChoiceRows(std::shared_ptr<studentRecord> student, bool multipleSelect);
     // Fills a letter popup with the empty item and the letters of `count` right-column entries.
     CooperativeSteps PopulateMatchPopup(QuestionContainerElements::popMatch* popup, int32_t count);
+
+    // --- The graded review ---
+    // One review row, 556 pixels wide: the row's text from x 20 wrapped at 536 and its mark at
+    // the left; none when no picture can be had. type 1 or 8 takes the radio marks, 6 the
+    // check-box marks; mark 0 plain, 1 chosen and wrong, 2 right and not chosen, 3 chosen and
+    // right.
+    QImage LoadAnswerChoice(const FormattedText& text, int32_t type, int32_t mark);
+    void ReviewChoices(bool multipleSelect);
+    void ReviewTrueFalse();
+    void ReviewSurvey();
+    // Adds one review row below the rows placed so far: offset grows by its height and the gap.
+    void PlaceReviewRow(const QImage& picture, int32_t& offset);
+    // The typed and matching reviews; false when a picture could not be made.
+    bool ReviewFillIn(studentRecord& student);
+    bool ReviewNumeric(studentRecord& student);
+    void ReviewEssay();
+    bool ReviewMatching();
 
     Canvas* myCanQuestionNumber = nullptr;
     Canvas* myCanQuestion = nullptr;
