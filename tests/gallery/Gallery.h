@@ -41,6 +41,8 @@ QWidget* MakeQuestionChoicesPage();
 QWidget* MakeQuestionTypedPage();
 QWidget* MakeQuestionLongPage();
 QWidget* MakeQuestionMediaPage();
+QWidget* MakeReviewChoicesPage();
+QWidget* MakeReviewTypedPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {

@@ -29,6 +29,12 @@ QList<GalleryPage> GalleryPages()
             QStringLiteral(
                 "A long styled question with its point value, and a picture, link, text and movie"),
             MakeQuestionMediaPage },
+        { QStringLiteral("review-choices"),
+            QStringLiteral("Graded review: multiple choice, multiple select, true/false and survey marks"),
+            MakeReviewChoicesPage },
+        { QStringLiteral("review-typed"),
+            QStringLiteral("Graded review: fill in, numeric, matching and essay answers"),
+            MakeReviewTypedPage },
     };
 }
 
