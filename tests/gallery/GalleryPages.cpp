@@ -23,6 +23,27 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("kiosk"),
             QStringLiteral("The whole screen in kiosk mode: the shield, and the program's window above it"),
             MakeKioskPage, 600, true },
+        { QStringLiteral("question-choices"),
+            QStringLiteral(
+                "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),
+            MakeQuestionChoicesPage },
+        { QStringLiteral("question-typed"),
+            QStringLiteral("Question panels: fill in the blank, numeric, essay, one-line essay, matching"),
+            MakeQuestionTypedPage },
+        { QStringLiteral("question-long"),
+            QStringLiteral(
+                "Question panels with long texts, at the design width and narrower and wider pages"),
+            MakeQuestionLongPage },
+        { QStringLiteral("question-media"),
+            QStringLiteral(
+                "A long styled question with its point value, and a picture, link, text and movie"),
+            MakeQuestionMediaPage },
+        { QStringLiteral("review-choices"),
+            QStringLiteral("Graded review: multiple choice, multiple select, true/false and survey marks"),
+            MakeReviewChoicesPage },
+        { QStringLiteral("review-typed"),
+            QStringLiteral("Graded review: fill in, numeric, matching and essay answers"),
+            MakeReviewTypedPage },
     };
 }
 
