@@ -25,7 +25,7 @@ MovieContainer::MovieContainer(QWidget* parent)
     myMoviePlayer1 = new MoviePlayer(this);
     myMoviePlayer1->setObjectName(QStringLiteral("MoviePlayer1"));
     myMoviePlayer1->setGeometry(kPlayerLeft, 0, 560, 100);
-    EdgeLocks::Of(this).Lock(myMoviePlayer1, true, false);
+    EdgeLocks::SetLocks(myMoviePlayer1, EdgeLocks::StretchWidth);
 }
 
 void MovieContainer::Initialize(resource& attachment)

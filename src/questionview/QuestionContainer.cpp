@@ -66,7 +66,6 @@ QuestionContainer::QuestionContainer(QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(kDesignWidth, kDesignHeight);
-    EdgeLocks::Of(this);
     CreateControls();
 }
 
@@ -74,7 +73,6 @@ QuestionContainer::~QuestionContainer() = default;
 
 void QuestionContainer::CreateControls()
 {
-    EdgeLocks& locks = EdgeLocks::Of(this);
 
     myCanQuestionNumber = new Canvas(this);
     myCanQuestionNumber->setObjectName(QStringLiteral("canQuestionNumber"));
@@ -88,12 +86,12 @@ void QuestionContainer::CreateControls()
     myCanQuestion = new Canvas(this);
     myCanQuestion->setObjectName(QStringLiteral("canQuestion"));
     myCanQuestion->setGeometry(56, 10, 560, 72);
-    locks.Lock(myCanQuestion, true, false);
+    EdgeLocks::SetLocks(myCanQuestion, EdgeLocks::StretchWidth);
 
     myPagePanel1 = new PagePanel(kPageCount, this);
     myPagePanel1->setObjectName(QStringLiteral("PagePanel1"));
     EdgeLocks::SetGeometry(myPagePanel1, 56, 90, 568, 100);
-    locks.Lock(myPagePanel1, true, false);
+    EdgeLocks::SetLocks(myPagePanel1, EdgeLocks::StretchWidth);
     myPagePanel1->SetValue(0);
 
     new Elements::radChoice(*this);
@@ -117,7 +115,7 @@ void QuestionContainer::CreateControls()
     myFldEssay->setObjectName(QStringLiteral("fldEssay"));
     ControlText::SetTextSize(myFldEssay, kEssayTextSize);
     myFldEssay->setGeometry(60 - 56, 94 - 90, 560, 96);
-    EdgeLocks::Of(essayPage).Lock(myFldEssay, true, false);
+    EdgeLocks::SetLocks(myFldEssay, EdgeLocks::StretchWidth);
     blackOnWhite(myFldEssay);
     connect(myFldEssay, &TextArea::GotFocus, this, &QuestionContainer::fldEssay_GotFocus);
     connect(myFldEssay, &TextArea::KeyDown, this,
@@ -138,7 +136,7 @@ void QuestionContainer::CreateControls()
     myCanAnswer->setObjectName(QStringLiteral("canAnswer"));
     myCanAnswer->setFocusPolicy(Qt::NoFocus);
     myCanAnswer->setGeometry(60 - 56, 94 - 90, 560, 22);
-    EdgeLocks::Of(typedReviewPage).Lock(myCanAnswer, true, false);
+    EdgeLocks::SetLocks(myCanAnswer, EdgeLocks::StretchWidth);
 
     new Elements::canMatchCorrect(*this);
     new Elements::canAnsChoice(*this);
@@ -147,7 +145,7 @@ void QuestionContainer::CreateControls()
     myLblWrongAnswerExplanation->setObjectName(QStringLiteral("lblWrongAnswerExplanation"));
     myLblWrongAnswerExplanation->setGeometry(56, 196, 564, 64);
     setUpPanelLabel(myLblWrongAnswerExplanation);
-    locks.Lock(myLblWrongAnswerExplanation, true, false);
+    EdgeLocks::SetLocks(myLblWrongAnswerExplanation, EdgeLocks::StretchWidth);
     myLblWrongAnswerExplanation->hide();
 
     myLblQuestion = new CPStaticTextBig(this);

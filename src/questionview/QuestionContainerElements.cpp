@@ -67,7 +67,7 @@ void joinArray(QuestionContainer& panel, Element* element, QList<Element*>& arra
     QWidget* page = startingPage(panel, place);
     element->setGeometry(place.left - kPagePanelLeft, place.top - kPagePanelTop, place.width, place.height);
     if (place.lockedRight)
-        EdgeLocks::Of(page).Lock(element, true, false);
+        EdgeLocks::SetLocks(element, EdgeLocks::StretchWidth);
     element->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(array.size()));
     array.append(element);
 }

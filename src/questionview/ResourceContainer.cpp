@@ -44,18 +44,17 @@ ResourceContainer::ResourceContainer(QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(kInitialWidth, kInitialHeight);
-    EdgeLocks& locks = EdgeLocks::Of(this);
 
     myPagePanel1 = new PagePanel(3, this);
     myPagePanel1->setObjectName(QStringLiteral("PagePanel1"));
     EdgeLocks::SetGeometry(myPagePanel1, 4, 0, 560, 100);
-    locks.Lock(myPagePanel1, true, true);
+    EdgeLocks::SetLocks(myPagePanel1, EdgeLocks::StretchBoth);
 
     QWidget* picturePage = myPagePanel1->Page(kPicturePage);
     myCanvas1 = new Canvas(picturePage);
     myCanvas1->setObjectName(QStringLiteral("Canvas1"));
     myCanvas1->setGeometry(0, 0, 560, 100);
-    EdgeLocks::Of(picturePage).Lock(myCanvas1, true, false);
+    EdgeLocks::SetLocks(myCanvas1, EdgeLocks::StretchWidth);
     connect(myCanvas1, &Canvas::MouseDown, this,
         [this](int32_t x, int32_t y, bool& keepMouse) { keepMouse = Canvas1_MouseDown(x, y); });
     connect(myCanvas1, &Canvas::MouseUp, this, &ResourceContainer::Canvas1_MouseUp);
@@ -67,7 +66,7 @@ ResourceContainer::ResourceContainer(QWidget* parent)
     myLblLink->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // As high as its text wrapped at its width, so a long name shows whole.
     myLblLink->setWordWrap(true);
-    EdgeLocks::Of(linkPage).Lock(myLblLink, true, false);
+    EdgeLocks::SetLocks(myLblLink, EdgeLocks::StretchWidth);
     connect(myLblLink, &textLink::Action, this, &ResourceContainer::lblLink_Action);
 
     myLblText = new CPStaticTextBig(myPagePanel1->Page(kTextPage));

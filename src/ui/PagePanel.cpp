@@ -5,12 +5,11 @@
 PagePanel::PagePanel(int32_t pageCount, QWidget* parent)
     : QWidget(parent)
 {
-    EdgeLocks& locks = EdgeLocks::Of(this);
     for (int32_t i = 0; i < pageCount; ++i) {
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("Page_%1").arg(i));
         page->setGeometry(0, 0, width(), height());
-        locks.Lock(page, true, true);
+        EdgeLocks::SetLocks(page, EdgeLocks::StretchBoth);
         page->setVisible(i == 0);
         myPages.append(page);
     }

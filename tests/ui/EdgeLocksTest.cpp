@@ -21,10 +21,8 @@ TEST(EdgeLocks, LockedControlsFollowTheContainerAtOnceHiddenOrShown)
     right->setGeometry(20, 40, 560, 20);
     auto* both = new QWidget(&container);
     both->setGeometry(30, 70, 300, 100);
-    EdgeLocks& locks = EdgeLocks::Of(&container);
-    EXPECT_EQ(&EdgeLocks::Of(&container), &locks);
-    locks.Lock(right, true, false);
-    locks.Lock(both, true, true);
+    EdgeLocks::SetLocks(right, EdgeLocks::StretchWidth);
+    EdgeLocks::SetLocks(both, EdgeLocks::StretchBoth);
 
     EdgeLocks::SetWidth(&container, 700); // hidden: no resize event arrives yet
     EXPECT_EQ(left->geometry(), QRect(10, 10, 100, 20));
@@ -49,10 +47,10 @@ TEST(EdgeLocks, ContainersPassTheChangeOnToTheirOwnLockedControls)
     window.resize(640, 200);
     auto* pages = new PagePanel(3, &window);
     EdgeLocks::SetGeometry(pages, 56, 90, 568, 100);
-    EdgeLocks::Of(&window).Lock(pages, true, false);
+    EdgeLocks::SetLocks(pages, EdgeLocks::StretchWidth);
     auto* row = new QWidget(pages->Page(1));
     row->setGeometry(4, 4, 560, 20);
-    EdgeLocks::Of(pages->Page(1)).Lock(row, true, false);
+    EdgeLocks::SetLocks(row, EdgeLocks::StretchWidth);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(pages->Page(i)->geometry(), QRect(0, 0, 568, 100));
 
