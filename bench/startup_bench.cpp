@@ -1,7 +1,10 @@
-// Start-up to the start window: the application's open handler (version flags, the discovery
-// socket and its one request, the command line) until the start window is shown and the event
-// loop has settled, offscreen. The goal is well under a second on the development machine; the
-// first, cold run carries the one-time costs (fonts, styles, the menu bar).
+// Start-up to the start window, whose goal is well under a second on the development machine:
+// - StartToStartWindow: the application's open handler (version flags, the discovery socket and
+//   its one request, the command line) until the start window is shown and the event loop has
+//   settled, offscreen; the first, cold run carries the one-time costs (fonts, styles, the menu bar).
+// - ProgramToOpenHandler: the real program started as a process (offscreen) until its open handler
+//   sends the discovery request, which it does just before it makes the start window: loading the
+//   libraries and making the application. The two together are the time to the window.
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
@@ -11,7 +14,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QUdpSocket>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -59,6 +66,46 @@ BENCHMARK(BM_StartToStartWindow)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToStartWindow)->Name("StartToStartWindow/warm")->Unit(benchmark::kMillisecond);
+
+void BM_ProgramToOpenHandler(benchmark::State& state)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pellidor");
+    for (auto _ : state) {
+        // The probe holds the discovery port of 127.0.0.1 alone: the program's request, sent from a
+        // port of its own when it cannot bind that one, arrives here and nowhere else.
+        QUdpSocket probe;
+        probe.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
+        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
+        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(probe.localPort()));
+        process.setProcessEnvironment(environment);
+        process.setProgram(program);
+
+        QElapsedTimer clock;
+        clock.start();
+        process.start();
+        bool heard = false;
+        while (!heard && clock.elapsed() < 20000) {
+            if (probe.waitForReadyRead(50))
+                heard = probe.receiveDatagram().data() == "BrelvoxServerRequest";
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        process.kill();
+        process.waitForFinished(5000);
+        if (!heard) {
+            state.SkipWithError("the program sent no discovery request");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ProgramToOpenHandler)
+    ->Name("ProgramToOpenHandler")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,7 +27,7 @@ QString ErrorReportAddress()
 QString Copyright()
 {
     QString text = Settings::Value("PELLIDOR_COPYRIGHT", QStringLiteral("Vendor/Copyright"),
-        QStringLiteral("Copyright \u00A9 2004-2026 Brelvox Test Vendor\rAll rights reserved."));
+        QStringLiteral("\u00A9 2004-2026 Brelvox Test Vendor\rAll rights reserved."));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text;

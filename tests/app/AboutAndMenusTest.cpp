@@ -63,7 +63,7 @@ TEST_F(AboutWindow, ShowsIconNameVersionCopyrightAndLinks)
     EXPECT_EQ(about->StaticText6()->text(), QStringLiteral("Brelvox Pellidor 3"));
     EXPECT_TRUE(about->StaticText6()->font().bold());
     EXPECT_EQ(about->StaticText2()->text(), QStringLiteral("Version ") + App().LongVersion());
-    EXPECT_TRUE(about->StaticText1()->text().contains(QStringLiteral("Copyright")));
+    EXPECT_TRUE(about->StaticText1()->text().contains(QStringLiteral("\u00A9")));
     EXPECT_TRUE(about->StaticText1()->text().contains(QLatin1Char('\n'))) << "two lines";
     EXPECT_EQ(about->StaticText3()->text(), QStringLiteral("http://www.brelvox.test"));
     EXPECT_EQ(about->StaticText3()->LinkAddress, QStringLiteral("http://www.brelvox.test"));
