@@ -158,7 +158,14 @@ bool PellidorApp::DeliverGuarded(QObject* receiver, QEvent* event, const std::fu
     } catch (...) {
         message.clear();
     }
-    App().Event_UnhandledException(message, escapeSite(receiver, event));
+    // The dialog is the last line of defence: a failure of its own must not end the program.
+    try {
+        App().Event_UnhandledException(message, escapeSite(receiver, event));
+    } catch (const std::exception& e) {
+        qCWarning(lcApp) << "The unhandled-error dialog failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcApp) << "The unhandled-error dialog failed.";
+    }
     return false;
 }
 

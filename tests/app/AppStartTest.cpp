@@ -5,6 +5,7 @@
 #include "peers/WaitFor.h"
 #include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
+#include "ui/CPListbox.h"
 #include "util/DeletePool.h"
 #include "util/General.h"
 #include "util/TemporaryFolder.h"
@@ -123,6 +124,27 @@ TEST_F(AppStart, OneDiscoveryRequestGoesOutEvenWhenThePortCannotBeBound)
 
     EXPECT_EQ(received, QList<QByteArray> { QByteArrayLiteral("BrelvoxServerRequest") });
     EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting") }) << "the start goes on";
+}
+
+TEST_F(AppStart, AnnouncementsReachTheOpenStartWindow)
+{
+    QUdpSocket free;
+    ASSERT_TRUE(free.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = free.localPort();
+    free.close();
+    qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(port));
+    App().Event_Open(QStringLiteral("pellidor"));
+    qunsetenv("PELLIDOR_DISCOVERY_PORT");
+    winMainWindow* start = winMainWindow::OpenWindow();
+    ASSERT_NE(start, nullptr);
+
+    QUdpSocket teacher;
+    ASSERT_TRUE(teacher.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    teacher.writeDatagram(
+        QByteArrayLiteral("Algebra:Q1,Geometry:Q2"), QHostAddress(QHostAddress::LocalHost), port);
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return start->lstQuizzes()->ListCount() == 2; }, 5000));
+    EXPECT_EQ(start->lstQuizzes()->Cell(1, 0), QStringLiteral("Geometry"));
+    EXPECT_EQ(start->lstQuizzes()->Cell(1, 1), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(AppStart, CloseDeletesThePoolsFilesInsideThePrivateFolderOnly)
