@@ -446,8 +446,12 @@ void winMainWindow::StaticText5_MouseDrag(int32_t x, int32_t y)
 void winMainWindow::StaticText5_MouseUp(int32_t x, int32_t y)
 {
     SetLinkColor(kLinkColor);
-    if (IsInsideLink(x, y))
-        General::MessageBox(QStringLiteral("Brelvox Pellidor"), kMainWindow_AboutString(), false, this);
+    if (IsInsideLink(x, y)) {
+        // The text's paragraphs are separated by carriage returns, which a label shows as nothing.
+        QString about = kMainWindow_AboutString();
+        about.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        General::MessageBox(QStringLiteral("Brelvox Pellidor"), about, false, this);
+    }
 }
 
 // ---- Timers -----------------------------------------------------------------------------------

@@ -348,8 +348,13 @@ TEST_F(StartWindow, WhatIsLinkShowsTheSheetOnlyForAReleaseInside)
     EXPECT_EQ(color(), winMainWindow::kLinkColor);
     ASSERT_EQ(reporter.calls.size(), 1);
     EXPECT_EQ(reporter.calls.at(0).message, QStringLiteral("Brelvox Pellidor"));
-    EXPECT_EQ(reporter.calls.at(0).explanation, winMainWindow::kMainWindow_AboutString());
-    EXPECT_TRUE(reporter.calls.at(0).explanation.contains(QStringLiteral("\r\rThe latest version")));
+    EXPECT_TRUE(
+        winMainWindow::kMainWindow_AboutString().contains(QStringLiteral("computer.\r\rThe latest version")));
+    EXPECT_EQ(reporter.calls.at(0).explanation,
+        winMainWindow::kMainWindow_AboutString().replace(QLatin1Char('\r'), QLatin1Char('\n')))
+        << "shown with its paragraphs apart";
+    EXPECT_TRUE(
+        reporter.calls.at(0).explanation.endsWith(QStringLiteral("our website, http://www.brelvox.test.")));
     EXPECT_EQ(reporter.calls.at(0).window, w) << "a sheet over the start window";
 }
 
