@@ -16,6 +16,9 @@ namespace {
 // A discovery socket on an ephemeral loopback port, filled by hand with what servers announced.
 UDPListener* sampleDiscovery(const QList<QPair<QString, QList<QPair<QString, QString>>>>& servers)
 {
+    // The sample socket listens on loopback only; it sends nothing.
+    if (qEnvironmentVariableIsEmpty("PELLIDOR_DISCOVERY_BIND_ADDRESS"))
+        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
     auto* listener = new UDPListener(quint16(0));
     listener->SetClock([] { return 0; });
     for (const auto& server : servers) {
