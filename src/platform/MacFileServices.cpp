@@ -620,8 +620,8 @@ OSErr MacFileServices::FSSetCatalogInfo(const FSRef& ref, quint32 whichInfo, con
         });
 }
 
-OSErr MacFileServices::FSMakeFSRefUnicode(
-    const FSRef& parentRef, quint32 nameLength, const char16_t* name, quint32 textEncodingHint, FSRef* newRef)
+OSErr MacFileServices::FSMakeFSRefUnicode(const FSRef& parentRef, quint32 nameLength, const char16_t* name,
+    quint32 /*textEncodingHint*/, FSRef* newRef)
 {
     const QString childName = name != nullptr && nameLength <= 255
         ? QString::fromUtf16(name, static_cast<qsizetype>(nameLength))
@@ -643,7 +643,7 @@ OSErr MacFileServices::FSMakeFSRefUnicode(
 }
 
 OSErr MacFileServices::FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint16* actualVolume,
-    quint32 whichInfo, void* info, HFSUniStr255* volumeName, FSRef* rootDirectory)
+    quint32 /*whichInfo*/, void* /*info*/, HFSUniStr255* volumeName, FSRef* rootDirectory)
 {
     const QStringList arguments = { QString::number(volume), QString::number(volumeIndex) };
     return NamedCall(QStringLiteral("FSGetVolumeInfo"), arguments, [&]() -> OSErr {

@@ -18,7 +18,7 @@ public:
 
     bool isEmpty() const override { return false; }
     QString translate(
-        const char* context, const char* sourceText, const char* disambiguation, int n) const override
+        const char* context, const char* sourceText, const char* /*disambiguation*/, int /*n*/) const override
     {
         const QString key = QString::fromUtf8(context) + QLatin1Char('.') + QString::fromUtf8(sourceText);
         return texts.value(key);
