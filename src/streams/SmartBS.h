@@ -38,10 +38,8 @@ public:
     void setPosition(qint64 position);
     qint64 getLength() override;
     qint64 getPosition() override;
-    void IsEncrypted(bool encrypted) { myEncryp = encrypted; }
-    bool IsEncrypted() const { return myEncryp; }
-    void isEncrypted(bool encrypted) override { IsEncrypted(encrypted); }
-    bool isEncrypted() const override { return IsEncrypted(); }
+    void isEncrypted(bool encrypted) override { myEncryp = encrypted; }
+    bool isEncrypted() const override { return myEncryp; }
     // Whether a read since the stream was attached or last positioned ran into the end of the
     // stream before an item was whole. Such an item reads as 0 or empty, so a record cut off by
     // the end of a file looks like a whole one; readers of whole files ask this after each record.

@@ -81,7 +81,7 @@ void WriteRecordsFile(
     SmartBS stream;
     stream.setBS(file);
     stream.writePString(marker);
-    stream.IsEncrypted(encipher);
+    stream.isEncrypted(encipher);
     for (const BSpacket& p : packets)
         stream.writePacket(p);
     stream.close();

@@ -480,7 +480,7 @@ TEST(BinaryStream, OperationsNeedAStream)
     SmartBS bs;
     EXPECT_FALSE(bs.setBS(nullptr));
     bs.isEncrypted(true);
-    EXPECT_TRUE(bs.IsEncrypted());
+    EXPECT_TRUE(bs.isEncrypted());
     const std::function<void()> operations[] = {
         [&] { bs.readPacket(); },
         [&] { bs.writePacket(BSpacket()); },
