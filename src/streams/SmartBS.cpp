@@ -3,6 +3,7 @@
 #include "streams/BinaryForm.h"
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
+#include "streams/RecordCodes.h"
 #include "util/RuntimeException.h"
 
 #include <QBuffer>
@@ -14,7 +15,7 @@ namespace {
 // not blown up by the cipher.
 bool isPlainCode(int32_t code)
 {
-    return code >= 163 && code <= 167;
+    return code >= RecordCode::kQuestionFirstAttachment && code <= RecordCode::kQuestionLastAttachment;
 }
 
 // The codes whose third and fourth strings are kept apart on reading; for every other code the
@@ -22,7 +23,9 @@ bool isPlainCode(int32_t code)
 // third.
 bool keepsFourthString(int32_t code)
 {
-    return code == 203 || code == 174 || code == 167 || code == 63;
+    using namespace RecordCode;
+    return code == kEssayAnswer || code == kMatchingPair || code == kQuestionLastAttachment
+        || code == kQuizTextAttachment;
 }
 
 constexpr int kEmptyTrailingLongStrings = 18;

@@ -13,7 +13,7 @@ class QIODevice;
 // string (one length byte, at most 255 bytes), or for four strings two short strings and twenty
 // long strings (8-byte double length), the last eighteen empty. Records follow one another with no
 // separator or count. While the cipher flag is on, every string of a record is enciphered, except
-// in the records of codes 163 to 167 (attachment data and its neighbours stay plain).
+// in the records of a question's attachments (their data stays plain).
 //
 // Strings stay bytes: nothing is converted, so picture and movie data pass unchanged.
 class SmartBS : public SmartStream

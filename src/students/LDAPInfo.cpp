@@ -2,6 +2,7 @@
 
 #include "streams/BSpacket.h"
 #include "streams/BinaryForm.h"
+#include "streams/RecordCodes.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "util/General.h"
@@ -13,18 +14,6 @@
 #include <QStringList>
 
 namespace {
-
-enum Code : int32_t
-{
-    kServerAddress = 70,
-    kServerPort = 71,
-    kSearchBase = 72,
-    kUseSSL = 73,
-    kSearchScope = 74,
-    kNameOption = 75,
-    kUserIDAttribute = 76,
-    kRequireAuthentication = 77,
-};
 
 // The settings' texts stand in the first string of a four-string record.
 void writeText(SmartStream& stream, int32_t code, const QString& text)
@@ -44,14 +33,14 @@ LDAPInfo::~LDAPInfo() = default;
 
 void LDAPInfo::WriteToStream(SmartStream& stream) const
 {
-    writeText(stream, kServerAddress, ServerAddress);
-    writeText(stream, kServerPort, General::Str(ServerPort));
-    writeText(stream, kSearchBase, SearchBase);
-    RecordWriting::WriteBoolean(stream, kUseSSL, UseSSL);
-    RecordWriting::WriteByte(stream, kSearchScope, SearchScope);
-    RecordWriting::WriteByte(stream, kNameOption, NameOption);
-    writeText(stream, kUserIDAttribute, UserIDAttribute);
-    RecordWriting::WriteBoolean(stream, kRequireAuthentication, RequireAuthentication);
+    writeText(stream, RecordCode::kDirectoryServerAddress, ServerAddress);
+    writeText(stream, RecordCode::kDirectoryServerPort, General::Str(ServerPort));
+    writeText(stream, RecordCode::kDirectorySearchBase, SearchBase);
+    RecordWriting::WriteBoolean(stream, RecordCode::kDirectoryUseSSL, UseSSL);
+    RecordWriting::WriteByte(stream, RecordCode::kDirectorySearchScope, SearchScope);
+    RecordWriting::WriteByte(stream, RecordCode::kDirectoryNameOption, NameOption);
+    writeText(stream, RecordCode::kDirectoryUserIDAttribute, UserIDAttribute);
+    RecordWriting::WriteBoolean(stream, RecordCode::kDirectoryRequireAuthentication, RequireAuthentication);
 }
 
 void LDAPInfo::WriteTo(QIODevice* stream) const
