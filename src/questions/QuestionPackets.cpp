@@ -180,30 +180,6 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
         throw NilObjectException(
             QStringLiteral("questionRecord.writeResource: attachment %1 is nil.").arg(index));
 
-    BSpacket packet(RecordCode::kQuestionFirstAttachment + attachment->type, BSpacket::kFourStrings);
-    packet.bString = attachment->name.toUtf8();
-    packet.bString2 = attachment->originalName.toUtf8();
-    switch (attachment->type) {
-    case resource::kPicture:
-    case resource::kSoundMovie:
-        packet.bString3 = attachment->mySoundMovieDAT; // the bytes exactly as stored
-        break;
-    case resource::kWebLink:
-        packet.bString3 = attachment->myWebLink.toUtf8();
-        break;
-    case resource::kTextFile:
-        packet.bString3 = attachment->myTextFile.toUtf8();
-        break;
-    case resource::kStyledText:
-        if (attachment->myTextFileStyled) {
-            packet.bString3 = attachment->myTextFileStyled->Text().toUtf8();
-            packet.bString4 = attachment->myTextFileStyled->ToXML().toUtf8();
-        } else {
-            packet.bString3 = attachment->myTextFile.toUtf8();
-        }
-        break;
-    default:
-        break; // an unknown kind travels with its two names only
-    }
-    out.writePacket(packet);
+    // A question's text file has a record of its own, read back as its plain text.
+    out.writePacket(attachment->ToRecord(RecordCode::kQuestionFirstAttachment + attachment->type, false));
 }

@@ -137,32 +137,10 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
                     QStringLiteral("Quiz.writeQuizToStream: attachment %1 is nil.").arg(k));
             // Text files and styled texts share one record; both come back as styled texts.
             const int32_t kind = attachment->type;
-            BSpacket packet(kind == resource::kStyledText ? RecordCode::kQuizTextAttachment
-                                                          : RecordCode::kQuizFirstAttachment + kind,
-                BSpacket::kFourStrings);
-            packet.bString = attachment->name.toUtf8();
-            packet.bString2 = attachment->originalName.toUtf8();
-            switch (kind) {
-            case resource::kPicture:
-            case resource::kSoundMovie:
-                packet.bString3 = attachment->mySoundMovieDAT;
-                break;
-            case resource::kWebLink:
-                packet.bString3 = attachment->myWebLink.toUtf8();
-                break;
-            case resource::kTextFile:
-            case resource::kStyledText:
-                if (attachment->myTextFileStyled) {
-                    packet.bString3 = attachment->myTextFileStyled->Text().toUtf8();
-                    packet.bString4 = attachment->myTextFileStyled->ToXML().toUtf8();
-                } else {
-                    packet.bString3 = attachment->myTextFile.toUtf8();
-                }
-                break;
-            default:
-                break;
-            }
-            out.writePacket(packet);
+            out.writePacket(
+                attachment->ToRecord(kind == resource::kStyledText ? RecordCode::kQuizTextAttachment
+                                                                   : RecordCode::kQuizFirstAttachment + kind,
+                    true));
             reportPosition(out, progress);
         }
     }
