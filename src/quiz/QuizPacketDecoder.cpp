@@ -18,6 +18,7 @@
 #include "students/StudentList.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
+#include "util/Characters.h"
 #include "util/DateSeconds.h"
 #include "util/RuntimeException.h"
 #include "util/Val.h"
@@ -180,13 +181,6 @@ std::shared_ptr<resource> attachmentFromRecord(const BSpacket& packet, int32_t b
         return attachment;
     }
     }
-}
-
-QString withoutLineEnds(QString value)
-{
-    value.remove(QLatin1Char('\r'));
-    value.remove(QLatin1Char('\n'));
-    return value;
 }
 
 } // namespace
@@ -402,8 +396,8 @@ bool Quiz::openQuestion(const BSpacket& packet, int32_t& questionIndex, bool com
         // anything after the first 30 characters do not count.
         bool differs = questionIndex > QuestionCount();
         if (!differs) {
-            const QString stored = withoutLineEnds(Question(questionIndex)->question).left(30);
-            const QString received = withoutLineEnds(text(packet.bString)).left(30);
+            const QString stored = Characters::WithoutLineEnds(Question(questionIndex)->question).left(30);
+            const QString received = Characters::WithoutLineEnds(text(packet.bString)).left(30);
             differs = stored.compare(received, Qt::CaseInsensitive) != 0;
         }
         if (differs)

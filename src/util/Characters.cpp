@@ -50,4 +50,11 @@ qsizetype StepForward(QStringView text, qsizetype at, int count)
     return at;
 }
 
+QString WithoutLineEnds(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
 } // namespace Characters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <vector>
 
@@ -17,5 +18,9 @@ qsizetype StepForward(QStringView text, qsizetype at, int count);
 
 // The value of an ASCII hexadecimal digit of either case; -1 for any other byte.
 int HexDigitValue(char c);
+
+// The text without any CR or LF: what goes into a protocol line, where one would end the line
+// early, and what is compared regardless of line ends.
+QString WithoutLineEnds(QString text);
 
 } // namespace Characters

@@ -54,4 +54,22 @@ TEST(Characters, HexDigitValuesOfEitherCaseAndNothingBeside)
         EXPECT_EQ(Characters::HexDigitValue(c.c), c.expected) << c.c;
 }
 
+TEST(Characters, WithoutLineEndsDropsEveryCarriageReturnAndLineFeedOnly)
+{
+    const struct
+    {
+        QString text;
+        QString expected;
+    } cases[] = {
+        { QStringLiteral("plain"), QStringLiteral("plain") },
+        { QStringLiteral("a\r\nb"), QStringLiteral("ab") },
+        { QStringLiteral("\rlone\nends\n\r"), QStringLiteral("loneends") },
+        { QStringLiteral("\r\n\r\n"), QString() },
+        // Other line breaks and separators are text, not line ends of the protocol.
+        { QStringLiteral("tab\tform\ffeed\u2028"), QStringLiteral("tab\tform\ffeed\u2028") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Characters::WithoutLineEnds(c.text), c.expected) << qPrintable(c.text);
+}
+
 } // namespace
