@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "streams/BSpacket.h"
@@ -7,7 +8,6 @@
 #include "streams/SmartStream.h"
 #include "styledtext/FormattedText.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QStringList>

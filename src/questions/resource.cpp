@@ -1,11 +1,11 @@
 #include "questions/resource.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/Movie.h"
 #include "streams/BSpacket.h"
 #include "styledtext/FormattedText.h"
 #include "util/DeletePool.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 
 #include <QFile>
 #include <limits>

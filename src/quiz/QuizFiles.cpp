@@ -1,6 +1,7 @@
 // Quiz and results files: the file markers, reading a file (or a results stream) into the quiz,
 // opening, appending and saving.
 #include "platform/FolderItem.h"
+#include "platform/RuntimeException.h"
 #include "quiz/OneBasedList.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
@@ -9,7 +10,6 @@
 #include "util/General.h"
 #include "util/LocalizedText.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QByteArray>

@@ -5,6 +5,7 @@
 // consulted, so a field the type does not carry simply reads as empty. Records come from peers and
 // files, so everything that would address a missing question, student, band or choice is turned
 // into a refusal (false) with a reason, never undefined behaviour.
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/AppendDialog.h"
@@ -20,7 +21,6 @@
 #include "styledtext/FormattedText.h"
 #include "util/Characters.h"
 #include "util/DateSeconds.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QSet>

@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
@@ -16,7 +17,6 @@
 #include "util/NumberText.h"
 #include "util/ProgramVersion.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 
 #include <QStringList>
 #include <limits>

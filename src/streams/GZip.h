@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/RuntimeException.h"
 #include "streams/BlockLimits.h"
-#include "util/RuntimeException.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

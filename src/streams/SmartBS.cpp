@@ -1,10 +1,10 @@
 #include "streams/SmartBS.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BinaryForm.h"
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
 #include "streams/RecordCodes.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <QFileDevice>

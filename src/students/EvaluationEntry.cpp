@@ -1,12 +1,12 @@
 #include "students/EvaluationEntry.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BinaryForm.h"
 #include "streams/LongStrings.h"
 #include "streams/RecordCodes.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <utility>

@@ -1,5 +1,6 @@
 #include "students/LDAPInfo.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BSpacket.h"
 #include "streams/BinaryForm.h"
 #include "streams/RecordCodes.h"
@@ -7,7 +8,6 @@
 #include "streams/SmartStream.h"
 #include "util/General.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QIODevice>

@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
@@ -9,7 +10,6 @@
 #include "styledtext/FormattedText.h"
 #include "util/DateSeconds.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 
 #include <QStringList>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "RecordTestHelpers.h"
 #include "platform/FolderItem.h"
 #include "platform/MacFileServices.h"
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/AppendDialog.h"
 #include "quiz/Quiz.h"
@@ -16,7 +17,6 @@
 #include "support/RecordingProgress.h"
 #include "support/ScriptedReporter.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <QDir>

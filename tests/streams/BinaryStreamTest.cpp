@@ -1,9 +1,9 @@
+#include "platform/RuntimeException.h"
 #include "streams/BoxedArrays.h"
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
 #include "streams/SmartBS.h"
 #include "support/RecordBuilders.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <QFile>

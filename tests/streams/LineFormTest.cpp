@@ -1,10 +1,10 @@
+#include "platform/RuntimeException.h"
 #include "streams/BlockLimits.h"
 #include "streams/GZip.h"
 #include "streams/LineEscaping.h"
 #include "streams/SmartReadBuffer.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/RecordBuilders.h"
-#include "util/RuntimeException.h"
 
 #include <QList>
 #include <functional>

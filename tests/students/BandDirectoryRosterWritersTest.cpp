@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
 #include "students/LDAPInfo.h"
@@ -5,7 +6,6 @@
 #include "students/StudentList.h"
 #include "support/CommaLocale.h"
 #include "support/RecordingStream.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <bit>
