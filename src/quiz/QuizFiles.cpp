@@ -5,6 +5,7 @@
 #include "quiz/OneBasedList.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
+#include "streams/GeneralFileStreams.h"
 #include "streams/SmartBS.h"
 #include "util/FileManager.h"
 #include "util/General.h"

@@ -1,5 +1,7 @@
 // Record streams on files: a stream for writing that starts empty, a stream for reading that
 // falls back to reading only, and the message when a file opens neither way.
+#include "streams/GeneralFileStreams.h"
+
 #include "platform/FolderItem.h"
 #include "platform/MacFileServices.h"
 #include "streams/SmartBS.h"
