@@ -20,6 +20,9 @@ done
 echo "== Formatting"
 scripts/check-format.sh
 
+echo "== Folder layers"
+scripts/check-layers.sh
+
 echo "== Normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build -j "$jobs"
