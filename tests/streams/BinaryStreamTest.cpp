@@ -3,6 +3,7 @@
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
 #include "streams/SmartBS.h"
+#include "support/FailingDevice.h"
 #include "support/RecordBuilders.h"
 
 #include <QBuffer>
@@ -25,32 +26,6 @@ std::shared_ptr<QBuffer> memoryStream(const QByteArray& initial = QByteArray())
     buffer->open(QIODevice::ReadWrite);
     return buffer;
 }
-
-// A stream that refuses to take more than a given number of bytes.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 room)
-        : myRoom(room)
-    {
-        open(QIODevice::ReadWrite);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 length) override
-    {
-        if (length > myRoom) {
-            setErrorString(QStringLiteral("disk full"));
-            return -1;
-        }
-        myRoom -= length;
-        return length;
-    }
-
-private:
-    qint64 myRoom;
-};
 
 // A sequential stream (no size known ahead), like a pipe.
 class SequentialDevice : public QIODevice

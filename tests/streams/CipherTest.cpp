@@ -110,10 +110,9 @@ TEST(Encryption, KnownAnswersUnderTheExampleKey)
     }
 }
 
+// The test main keeps the machine's configured key, if any, away from the tests.
 TEST(Encryption, TheConfiguredKeyDefaultsToTheExampleKey)
 {
-    if (qEnvironmentVariableIsSet("PELLIDOR_CIPHER_KEY"))
-        GTEST_SKIP() << "a cipher key is configured in the environment";
     EXPECT_EQ(Encryption::CipherKey(), kExampleKey);
     EXPECT_EQ(Encryption::Encrypt(QByteArray("abc")), QByteArray("6C367F5F"));
     EXPECT_EQ(Encryption::Encrypt(QStringLiteral("abc")), QStringLiteral("6C367F5F"));
