@@ -7,9 +7,12 @@
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test.
+// With --regenerate-reference-files the tests that compare output with a reference file under
+// tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
 #include "platform/FileTypeRegistry.h"
 #include "platform/MacFileServices.h"
 #include "platform/SystemInformation.h"
+#include "support/ReferenceFiles.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -93,6 +96,10 @@ int main(int argc, char** argv)
     useOwnSettingsFolder(settingsFolder.path());
 
     ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--regenerate-reference-files") == 0)
+            ReferenceFiles::SetRegenerating(true);
+    }
     TestApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRegistries);
     return RUN_ALL_TESTS();
