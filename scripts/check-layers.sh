@@ -48,7 +48,11 @@ folder_of() {
     esac
 }
 
-mapfile -t files < <(git ls-files --cached --others --exclude-standard 'src/*.cpp' 'src/*.h')
+# The files git tracks or would track, as they are in the working tree.
+files=()
+while IFS= read -r file; do
+    [ -f "$file" ] && files+=("$file")
+done < <(git ls-files --cached --others --exclude-standard 'src/*.cpp' 'src/*.h')
 problems=()
 
 # Includes: one "file included-path" line per quoted include.
