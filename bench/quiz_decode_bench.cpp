@@ -41,9 +41,20 @@ void WriteThird(SmartWriteBuffer& out, int32_t code, const QByteArray& third, co
 const QByteArray kStyled
     = R"(<StyledQuestion><SectionText Font="Times" Size="13" Color="000000" Bold="true" Italic="false" Underline="false" Superscript="false" Subscript="false"><![CDATA[Question number ]]></SectionText><SectionText Font="Times" Size="13" Color="CC0000" Bold="false" Italic="false" Underline="false" Superscript="false" Subscript="false"><![CDATA[in colour, with a line<13CHR><10CHR>break]]></SectionText></StyledQuestion>)";
 
+// The same text as another writer lays it out, indented with CR LF between the elements: the
+// canonical reader declines it, so every such text takes the full XML reader.
+const QByteArray kStyledIndented
+    = "<StyledQuestion>\r\n  <SectionText Font=\"Times\" Size=\"13\" Color=\"000000\" Bold=\"true\" "
+      "Italic=\"false\" Underline=\"false\" Superscript=\"false\" Subscript=\"false\"><![CDATA[Question "
+      "number ]]></SectionText>\r\n  <SectionText Font=\"Times\" Size=\"13\" Color=\"CC0000\" "
+      "Bold=\"false\" Italic=\"false\" Underline=\"false\" Superscript=\"false\" "
+      "Subscript=\"false\"><![CDATA[in colour, with a line<13CHR><10CHR>break]]></SectionText>\r\n"
+      "</StyledQuestion>";
+
 // A quiz of `questions` questions of all eight types in turn, as a teacher's server sends it,
-// with a student's attempt; every question gets a picture of `pictureBytes` random bytes.
-QByteArray GeneratedQuiz(int questions, int pictureBytes)
+// with a student's attempt; every question gets a picture of `pictureBytes` random bytes and the
+// styled text `styled`.
+QByteArray GeneratedQuiz(int questions, int pictureBytes, const QByteArray& styled = kStyled)
 {
     SmartWriteBuffer out;
     Write(out, 0, "Generated quiz");
@@ -56,7 +67,7 @@ QByteArray GeneratedQuiz(int questions, int pictureBytes)
             = "Question " + QByteArray::number(i) + ": which of these holds for the case below?";
         Write(out, 100, text);
         WriteThird(out, 171, text);
-        WriteThird(out, 176, kStyled);
+        WriteThird(out, 176, styled);
         WriteByte(out, 107, type);
         switch (type) {
         case 1:
@@ -112,9 +123,9 @@ QByteArray GeneratedQuiz(int questions, int pictureBytes)
     return out.GetBinaryData(true);
 }
 
-void Decode(benchmark::State& state, int pictureBytes)
+void Decode(benchmark::State& state, int pictureBytes, const QByteArray& styled = kStyled)
 {
-    const QByteArray plain = GeneratedQuiz(static_cast<int>(state.range(0)), pictureBytes);
+    const QByteArray plain = GeneratedQuiz(static_cast<int>(state.range(0)), pictureBytes, styled);
     for (auto _ : state) {
         SmartReadBuffer buffer;
         buffer.SetBinaryData(plain);
@@ -160,6 +171,11 @@ void BM_DecodeQuiz(benchmark::State& state)
 {
     Decode(state, 0);
 }
+// Every styled text through the full XML reader: the slowest styled texts a download can carry.
+void BM_DecodeQuizIndentedStyledText(benchmark::State& state)
+{
+    Decode(state, 0, kStyledIndented);
+}
 void BM_InflateQuiz(benchmark::State& state)
 {
     Inflate(state, 0);
@@ -176,6 +192,11 @@ void BM_InflateQuizWithPictures(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DecodeQuiz)
+    ->RangeMultiplier(2)
+    ->Range(250, 4000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeQuizIndentedStyledText)
     ->RangeMultiplier(2)
     ->Range(250, 4000)
     ->Complexity(benchmark::oN)

@@ -58,8 +58,9 @@ void readAsLines(const QByteArray& data)
     check(reader.getPosition() == data.size());
 
     // Written again and read back, the records come back the same unless a string holds one of
-    // the texts that escaping does not protect.
-    SmartWriteBuffer writer;
+    // the texts that escaping does not protect. The buffer starts small: a mebibyte set aside and
+    // given back for every input cost the sanitizers' allocator more than all the rest.
+    SmartWriteBuffer writer(2 * data.size());
     bool lossless = true;
     for (const BSpacket& p : first) {
         writer.writePacket(p);

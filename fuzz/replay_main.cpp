@@ -1,7 +1,8 @@
 // Replays fuzz inputs through a fuzz target's entry point without libFuzzer, so every corpus
-// file runs as an ordinary test (and under the sanitizers in the sanitizer build).
-#include <QCoreApplication>
+// file runs as an ordinary test (and under the sanitizers in the sanitizer build). A GUI
+// application object (offscreen) is there, as in the program: readers may ask for fonts.
 #include <QFile>
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
 
@@ -9,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         QFile file(QString::fromLocal8Bit(argv[i]));
         if (!file.open(QIODevice::ReadOnly)) {

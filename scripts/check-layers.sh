@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when the sources under src/ depend the wrong way between folders:
 # - an #include of a folder in a higher layer (or of a folder the list below does not know);
-# - a class's members defined outside the folder whose header declares the class.
+# - a class's members defined outside the folder whose header declares the class, apart from the
+#   few listed in `defined_elsewhere` below.
 # The layers are listed from the lowest up; the folders of one line form one layer and may include
 # each other. Keep this list and the README's "Layers" paragraph in step.
 set -euo pipefail
@@ -25,8 +26,9 @@ layers=(
     "quiz questions students"
     # The network session; it reaches the windows through its window interface only.
     "session"
-    # The windows.
-    "util/gui ui app questionview testwindow signin webquiz"
+    # The windows, with the dialog half of the utilities and the stand-ins for the desktop's own
+    # services (Qt Widgets).
+    "util/gui platform/gui ui app questionview testwindow signin webquiz"
     # src/main.cpp: start-up only.
     "main"
 )
@@ -38,11 +40,23 @@ for i in "${!layers[@]}"; do
     done
 done
 
-# Sets `folder` to the folder a path below src/ belongs to: its first folder, util/gui apart,
-# "main" for a file directly in src/.
+# Members defined outside their class's folder on purpose, as "Class::member folder": the styled
+# text's RTF and HTML forms belong to the RTF/HTML subsystem, which reads and writes them with its
+# own tokenizer, tables and parser; the styled text only declares them so that every caller finds
+# them on the text.
+defined_elsewhere=(
+    "FormattedText::LoadFromRTF rtfhtml"
+    "FormattedText::ToRTF rtfhtml"
+    "FormattedText::LoadFromHTML rtfhtml"
+    "FormattedText::ToHTML rtfhtml"
+)
+
+# Sets `folder` to the folder a path below src/ belongs to: its first folder, util/gui and
+# platform/gui apart, "main" for a file directly in src/.
 folder_of() {
     case "$1" in
     util/gui/*) folder="util/gui" ;;
+    platform/gui/*) folder="platform/gui" ;;
     */*) folder="${1%%/*}" ;;
     *) folder="main" ;;
     esac
@@ -87,18 +101,25 @@ while read -r header name; do
 done < <(awk 'FILENAME ~ /\.h$/ && match($0, /^class [A-Za-z_][A-Za-z0-9_]*( final)?( :.*)?$/) {
         name = $2; print FILENAME, name }' "${files[@]}")
 
-while read -r file class; do
+declare -A allowed
+for entry in "${defined_elsewhere[@]}"; do
+    allowed[$entry]=1
+done
+
+while read -r file class member; do
     [ -n "${home[$class]+set}" ] || continue
     folder_of "${file#src/}"
-    if [ "${home[$class]}" != "$folder" ]; then
-        problems+=("$file defines members of $class, which belongs to '${home[$class]}'")
-    fi
+    [ "${home[$class]}" != "$folder" ] || continue
+    [ -z "${allowed["$class::$member $folder"]+set}" ] || continue
+    problems+=("$file defines members of $class, which belongs to '${home[$class]}'")
 done < <(awk 'FILENAME ~ /\.cpp$/ && /^[A-Za-z_]/ {
         head = $0; sub(/\(.*/, "", head)
         if (head == $0 || head ~ /;/) next
         if (match(head, /[A-Za-z_][A-Za-z0-9_]*::~?[A-Za-z_][A-Za-z0-9_]*[ \t]*$/)) {
-            name = substr(head, RSTART, RLENGTH); sub(/::.*/, "", name)
-            print FILENAME, name
+            name = substr(head, RSTART, RLENGTH); sub(/[ \t]*$/, "", name)
+            class = name; sub(/::.*/, "", class)
+            member = name; sub(/.*::/, "", member)
+            print FILENAME, class, member
         }
     }' "${files[@]}" | sort -u)
 

@@ -10,7 +10,7 @@ seconds=${2:-60}
 scripts/setup-debian.sh --fuzz
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELLIDOR_FUZZ=ON -DPELLIDOR_GUI=OFF -DPELLIDOR_BENCH=OFF
-cmake --build build-fuzz --target "fuzz_${target}"
+cmake --build build-fuzz -j "${PELLIDOR_JOBS:-$(nproc)}" --target "fuzz_${target}"
 work=build-fuzz/corpus/${target}
 mkdir -p "$work" "build-fuzz/crashes/${target}"
 export QT_QPA_PLATFORM=offscreen

@@ -11,6 +11,7 @@ jobs=${PELLIDOR_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 # Tests talk to peers on 127.0.0.1 only; nothing here may reach a real network.
 export PELLIDOR_DISCOVERY_ADDRESS=127.0.0.1
+export PELLIDOR_DISCOVERY_BIND_ADDRESS=127.0.0.1
 
 # An existing build folder's autogen step does not notice new Q_OBJECT files on its own: force it.
 for dir in build build-asan; do

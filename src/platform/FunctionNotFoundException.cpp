@@ -4,3 +4,10 @@ FunctionNotFoundException::FunctionNotFoundException(const QString& functionName
     : RuntimeException(functionName + QStringLiteral(" could not be found."))
     , myFunctionName(functionName)
 { }
+
+FunctionNotFoundException::FunctionNotFoundException(const QString& functionName, const QString& libraryName)
+    : RuntimeException(
+        functionName + QStringLiteral(" could not be found in ") + libraryName + QStringLiteral("."))
+    , myFunctionName(functionName)
+    , myLibraryName(libraryName)
+{ }

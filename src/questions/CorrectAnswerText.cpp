@@ -7,6 +7,7 @@
 #include "util/PlaceholderText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -22,6 +23,15 @@ QString replaceLineEnds(QString text, const QString& with)
     text.replace(QLatin1Char('\r'), with);
     text.replace(QLatin1Char('\n'), with);
     return text;
+}
+
+// The text of a correct choice, or nothing when the number lies outside the question's choices:
+// a damaged quiz may name one, and the graded review must still show the question.
+std::optional<QString> correctChoiceText(const questionRecord& question, int32_t n)
+{
+    if (n != 0 && (!questionRecord::IsChoiceNumber(n) || n >= question.MCChoices.size()))
+        return std::nullopt;
+    return AnswerTexts::Choice(question, n);
 }
 
 } // namespace
@@ -76,7 +86,7 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
 {
     switch (questionType) {
     case kMultipleChoice:
-        return AnswerTexts::Choice(*this, MCCorrectAnswer);
+        return correctChoiceText(*this, MCCorrectAnswer).value_or(QString());
 
     case kFillInTheBlank: {
         QString text = TACorrectAnswer;
@@ -129,11 +139,14 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
         std::sort(MSCorrectAnswers.begin(), MSCorrectAnswers.end());
         QString text;
         for (qsizetype i = 0; i < MSCorrectAnswers.size(); ++i) {
+            const std::optional<QString> choice = correctChoiceText(*this, MSCorrectAnswers.at(i));
+            if (!choice)
+                return QString();
             if (i > 0)
                 text += QStringLiteral(", ");
             if (i > 0 && i == MSCorrectAnswers.size() - 1)
                 text += LangConstants::kGeneral_And() + QLatin1Char(' ');
-            text += QLatin1Char('"') + AnswerTexts::Choice(*this, MSCorrectAnswers.at(i)) + QLatin1Char('"');
+            text += QLatin1Char('"') + *choice + QLatin1Char('"');
         }
         return text;
     }

@@ -47,7 +47,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
             WriteThird(out, RecordCode::kStyledQuestion, xml);
     }
     // The type comes before the answer data: reading it resets the essay's single-line flag.
-    WriteByte(out, RecordCode::kQuestionType, questionType);
+    WriteByte(out, RecordCode::kQuestionType, questionType, QStringLiteral("questionRecord.questionType"));
 
     switch (questionType) {
     case questionRecord::kMultipleChoice:
@@ -82,9 +82,11 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         WriteCopy(out, RecordCode::kExplanation, wrongAnswerExplanation);
         WriteThird(out, RecordCode::kExplanationWhole, wrongAnswerExplanation);
     }
-    // The rounded byte sets the points only while they are the default; the exact value follows.
-    WriteByte(out, RecordCode::kPointsRounded, ToInt32(std::round(pointValue)));
-    WriteString(out, RecordCode::kPointsTimes1000, General::Str(pointValue * 1000));
+    // The rounded byte sets the points only while they are the default; the exact value follows,
+    // so a file may keep just the low byte of it.
+    WriteByteCopy(out, RecordCode::kPointsRounded, ToInt32(std::round(pointValue)));
+    WriteString(out, RecordCode::kPointsTimes1000, General::Str(pointValue * 1000),
+        QStringLiteral("questionRecord.pointValue"));
     if (ServerID > 0)
         WriteThird(out, RecordCode::kQuestionServerID, General::Str(ServerID));
 
@@ -97,22 +99,25 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 void questionRecord::writeMCAnswer(SmartStream& out)
 {
     writeChoices(out);
-    WriteByte(out, RecordCode::kMCCorrectAnswer, MCCorrectAnswer);
+    WriteByte(
+        out, RecordCode::kMCCorrectAnswer, MCCorrectAnswer, QStringLiteral("questionRecord.MCCorrectAnswer"));
 }
 
 void questionRecord::writeFBAnswer(SmartStream& out)
 {
     // The first accepted answer is written even when empty: readers fill the first answer from
     // the first record and the further answers from the rest.
-    WriteString(out, RecordCode::kFillInAnswer, TACorrectAnswer);
+    WriteString(
+        out, RecordCode::kFillInAnswer, TACorrectAnswer, QStringLiteral("questionRecord.TACorrectAnswer"));
     for (const QString& answer : std::as_const(moreCorrectAnswers))
-        WriteString(out, RecordCode::kFillInAnswer, answer);
-    WriteByte(out, RecordCode::kAnswerType, TAAnswerType);
+        WriteString(
+            out, RecordCode::kFillInAnswer, answer, QStringLiteral("questionRecord.moreCorrectAnswers"));
+    WriteByte(out, RecordCode::kAnswerType, TAAnswerType, QStringLiteral("questionRecord.TAAnswerType"));
 }
 
 void questionRecord::writeTFAnswer(SmartStream& out)
 {
-    WriteByte(out, RecordCode::kTrueFalse, isTrue);
+    WriteByte(out, RecordCode::kTrueFalse, isTrue, QStringLiteral("questionRecord.isTrue"));
 }
 
 void questionRecord::writeMTAnswer(SmartStream& out)
@@ -135,18 +140,22 @@ void questionRecord::writeNMAnswer(SmartStream& out)
 {
     // Amounts with a fraction travel unscaled.
     WriteThird(out, RecordCode::kNumericCorrectAnswer, General::Str(NumericCorrectAnswer));
-    WriteByte(out, RecordCode::kNumericCalculatorOption, NumericCalculatorOption);
+    WriteByte(out, RecordCode::kNumericCalculatorOption, NumericCalculatorOption,
+        QStringLiteral("questionRecord.NumericCalculatorOption"));
     WriteThird(out, RecordCode::kNumericFullAllow, General::Str(NumericFullAllow));
     WriteBoolean(out, RecordCode::kNumericFullAllowIsPercent, NumericFullAllowIsPercent);
-    WriteByte(out, RecordCode::kNumericFullAllowRangeType, NumericFullAllowRangeType);
+    WriteByte(out, RecordCode::kNumericFullAllowRangeType, NumericFullAllowRangeType,
+        QStringLiteral("questionRecord.NumericFullAllowRangeType"));
     WriteBoolean(out, RecordCode::kNumericPartialDoAllow, NumericPartialDoAllow);
     if (!NumericPartialDoAllow)
         return;
     WriteThird(out, RecordCode::kNumericPartialAwardAmt, General::Str(NumericPartialAwardAmt));
-    WriteByte(out, RecordCode::kNumericPartialAwardType, NumericPartialAwardType);
+    WriteByte(out, RecordCode::kNumericPartialAwardType, NumericPartialAwardType,
+        QStringLiteral("questionRecord.NumericPartialAwardType"));
     WriteThird(out, RecordCode::kNumericPartialAllow, General::Str(NumericPartialAllow));
     WriteBoolean(out, RecordCode::kNumericPartialAllowIsPercent, NumericPartialAllowIsPercent);
-    WriteByte(out, RecordCode::kNumericPartialAllowRangeType, NumericPartialAllowRangeType);
+    WriteByte(out, RecordCode::kNumericPartialAllowRangeType, NumericPartialAllowRangeType,
+        QStringLiteral("questionRecord.NumericPartialAllowRangeType"));
 }
 
 void questionRecord::writeChoices(SmartStream& out)
@@ -181,5 +190,7 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
             QStringLiteral("questionRecord.writeResource: attachment %1 is nil.").arg(index));
 
     // A question's text file has a record of its own, read back as its plain text.
-    out.writePacket(attachment->ToRecord(RecordCode::kQuestionFirstAttachment + attachment->type, false));
+    const BSpacket packet
+        = attachment->ToRecord(RecordCode::kQuestionFirstAttachment + attachment->type, false);
+    WritePacket(out, packet, QStringLiteral("resource.name"), QStringLiteral("resource.originalName"));
 }

@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <memory>
 
+class DatabaseInsertAction;
 class FormattedText;
 class Quiz;
 class SmartStream;
+class pgSQLRecordSet;
 class resource;
 class studentRecord;
+struct QuestionChildRows;
+struct QuestionRowValues;
 
 // One question of a quiz: its type, its text in plain and styled form, the answer data of its
 // type, its point value, its attachments, its number in the quiz and its server row identifier.
@@ -149,14 +153,45 @@ public:
     double GetIncorrectPointValue(bool answered) const;
     // The correct answer as display text, optionally for one student (null for none), whose
     // record decides what an essay or a matching question says; shortForm shortens matching.
-    // Leaves MSCorrectAnswers sorted ascending. A correct choice number outside the choices is an
-    // OutOfBoundsException.
+    // Leaves MSCorrectAnswers sorted ascending. A correct choice number outside the choices (a
+    // damaged quiz) gives the empty text.
     QString GetCorrectAnswer(const studentRecord* student, bool shortForm);
     // Where searchText occurs in the question (ignoring case): the field or a snippet of it, in
     // a fixed order of fields; empty when nothing matches or searchText is empty.
     QString Contains(const QString& searchText) const;
 
+    // --- Rows of a results server (QuestionRows.cpp) ---
+    // The question's rows in insert order: its "questions" row (DestID the question, "results_id"
+    // the quiz), then its "surveychoices", "matches", "choices", "additionaltaanswers" and
+    // "selectcorrectanswers" rows, each naming the question in "question_id", and with
+    // resources its attachments' rows. The question is not changed; an attachment whose row
+    // cannot be made is left out. OutOfBoundsException, before any row is made, when a left
+    // side of a matching pair has no right side.
+    QList<std::shared_ptr<DatabaseInsertAction>> WriteToDatabase(bool withResources);
+    // Fills the question from the current row of questionRows and from the rows of the other
+    // tables whose "question_id" equals the row's "server_id"; an absent (null) table leaves
+    // what it would fill as it is, and each given table's cursor is left at its end.
+    // NilObjectException without questionRows, OutOfBoundsException for a choice number outside
+    // 0 to 26 or a survey choice number outside 0 to kMaxSurveyChoiceRow, and any failure to
+    // read a styled text, all raised before the question changes.
+    void loadFromRecords(pgSQLRecordSet* questionRows, pgSQLRecordSet* choiceRows, pgSQLRecordSet* matchRows,
+        pgSQLRecordSet* additionalAnswerRows, pgSQLRecordSet* correctChoiceRows,
+        pgSQLRecordSet* surveyChoiceRows, pgSQLRecordSet* fileAttachmentRows,
+        pgSQLRecordSet* textAttachmentRows);
+    // The two halves of loadFromRecords, for a loader of many questions that checks every row
+    // before it changes any question: reading (the cursors are not moved, apart from the
+    // attachment tables' walks) and applying, which cannot fail.
+    static QuestionRowValues ReadRecords(
+        const pgSQLRecordSet& questionRows, const QuestionChildRows& children);
+    void ApplyRecords(const QuestionRowValues& values);
+    // The highest survey choice number a row may set: more than any survey shows.
+    static constexpr int32_t kMaxSurveyChoiceRow = 9999;
+
 private:
+    // Appends one attachment for each row of the table whose "question_id" equals ServerID and
+    // that resource::LoadFromRecord accepts, in table order.
+    void LoadResourceFromRecord(pgSQLRecordSet& attachmentRows, bool isFileTable);
+
     // Whether every choice after position p is empty.
     bool isAllBlanksAfter(int32_t p) const;
     // A typed answer trimmed, without one final period, trimmed again.

@@ -30,8 +30,15 @@ resource::~resource() = default;
 QString resource::writeTemporaryCopy() const
 {
     // The name from the quiz only lends the file its extension; the file is created exclusively
-    // inside the program's private folder, whatever the name says.
-    std::unique_ptr<QFile> file = General::CreateTempFile(QStringLiteral("VK") + originalName);
+    // inside the program's private folder, whatever the name says. A file that cannot be made or
+    // written (no private folder, a full disk) means no movie this time, never an error that
+    // takes the question's panel down: the next call tries again.
+    std::unique_ptr<QFile> file;
+    try {
+        file = General::CreateTempFile(QStringLiteral("VK") + originalName);
+    } catch (const RuntimeException&) {
+        return QString();
+    }
     if (!file)
         return QString();
     const QString path = file->fileName();
@@ -39,11 +46,8 @@ QString resource::writeTemporaryCopy() const
     DeletePool::Append(path);
     const bool written = file->write(mySoundMovieDAT) == mySoundMovieDAT.size() && file->flush();
     file->close();
-    if (!written) {
-        throw RuntimeException(
-            QStringLiteral("resource.loadMovie: the movie could not be written to a temporary file (%1).")
-                .arg(file->errorString()));
-    }
+    if (!written)
+        return QString();
     return path;
 }
 

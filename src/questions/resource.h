@@ -9,8 +9,12 @@
 #include <memory>
 
 class BSpacket;
+class DatabaseInsertAction;
 class FormattedText;
 class Movie;
+class Quiz;
+class pgSQLRecordSet;
+class questionRecord;
 
 // One media attachment of a quiz or a question: a picture, a web link, a sound or movie, a plain
 // text or a styled text. The payload is kept as it travelled and turned into what the interface
@@ -56,13 +60,14 @@ private:
     QByteArray cachedDatabasePictureData; // the picture re-encoded at quality 768
 
     // Writes the payload to a new temporary file named after originalName and returns its path,
-    // registered with the delete pool; empty when no file could be made.
+    // registered with the delete pool; empty when no file could be made or written whole.
     QString writeTemporaryCopy() const;
 
 public:
     // The movie opened from the payload on first use and kept. Each attempt that finds no movie
     // yet writes the payload to a new temporary file; every such file goes to the delete pool.
-    // None when no temporary file could be made or the file holds no movie.
+    // None when no temporary file could be made or written or the file holds no movie; the next
+    // call tries again.
     std::shared_ptr<Movie> mySoundMovie();
     // Writes the payload to a temporary file and opens it as theSoundMovie.
     void loadMovie();
@@ -90,4 +95,19 @@ public:
     // IDable: the type is not kept.
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;
+
+    // --- Rows of a results server (ResourceRows.cpp) ---
+    // The attachment's row, which names the attachment as its DestID: pictures and sounds or
+    // movies in "fileresources" (a picture with its server copy, made on first need and kept),
+    // everything else in "textresources". The owner column refers to the owning question
+    // ("question_id") or quiz ("results_id").
+    std::shared_ptr<DatabaseInsertAction> WriteToDatabase(questionRecord& owner);
+    std::shared_ptr<DatabaseInsertAction> WriteToDatabase(Quiz& owner);
+    // Fills the server identifier, kind and name from the table's current row, then what the
+    // kind reads back (file name, web address or plain text). False when the row's kind belongs
+    // in the other table (isFileTable says which table this is); the first three stay set.
+    bool LoadFromRecord(const pgSQLRecordSet& rows, bool isFileTable);
+
+private:
+    std::shared_ptr<DatabaseInsertAction> writeToRecord();
 };

@@ -8,11 +8,14 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class AppendDialog;
 class BSpacket;
 class CheatMatch;
+class DatabaseInsertAction;
 class EvaluationEntry;
+class EventNotifier;
 class FolderItem;
 class LDAPInfo;
 class QObject;
@@ -21,6 +24,7 @@ class SmartStream;
 class StudentEntry;
 class StudentList;
 class UpdateResultsThread;
+class pgSQLRecordSet;
 class questionRecord;
 class resource;
 class studentArray;
@@ -250,6 +254,51 @@ public:
     // ServerID in base 36 when the quiz has an identifier of type 0; else empty.
     QString GetPellidorURL() const;
 
+    // --- Results server: identity, addresses and rows (QuizServerIdentity.cpp, QuizRows.cpp) ---
+    // The position of the first question / student whose ServerID equals serverID; 0 when none
+    // does. 0 therefore finds the first one that has no row yet.
+    int32_t QuestionIndex(int32_t serverID) const;
+    int32_t StudentIndex(int32_t serverID) const;
+    // Back to a quiz without rows: ServerID and ServerIDType, and the identifiers of the quiz's
+    // attachments, of every question and its attachments and of every student, become 0. The
+    // sharing and private identifiers and the rosters keep theirs.
+    void ClearIDs();
+    // On the vendor's quiz host (General::GetWebURL), for identifiers of type 0 only:
+    // "http://<host>/<ServerID in base 36>" and "http://<host>/results.php?id=<SharingID in base
+    // 36>"; empty without an identifier or for another type.
+    QString GetQuizURL() const;
+    QString GetSharingURL() const;
+
+    // Applies an update from the results server's result tables: 11 (the quiz row, the word
+    // bank's words, the questions with their choices, matches, accepted answers, correct choices
+    // and survey choices, the students with their answers and overrides) or 5 (the quiz row, the
+    // questions alone, the students, answers and overrides). The quiz row's 27 settings are
+    // read, new words appended, and every question and student row refills the question or
+    // student with its server identifier or appends a new one; nothing is removed. Every table
+    // is checked and every row read before the quiz changes: false, with the quiz unchanged,
+    // for a list of another length, a missing or empty quiz table and a missing question table;
+    // NilObjectException for a missing word table (11 tables), student table, or answer or
+    // override table while there are student rows; the loaders' errors for a row they refuse.
+    // Adding a student makes copy detection run again on its next use.
+    bool DoUpdateBasedOnRecords(const QList<std::shared_ptr<pgSQLRecordSet>>& sets);
+    // The server side that this client never uses: nothing happens; the upload answers false.
+    bool UploadToDatabase(int32_t, int32_t, bool, bool, const QString&, bool);
+    void UpdateFromDatabase(EventNotifier* notifier);
+    void EndUpdates();
+    void UpdateFinished(UpdateResultsThread* thread);
+
+    static QString kQuiz_ErrorLoadingFromDatabase(const QString& language = QString());
+    static QString kQuiz_ErrorLoadingFromDatabaseExplain(const QString& language = QString());
+    static QString kResults_DeletingStudent(const QString& language = QString());
+    static QString kResults_ErrorDeletingQuestions(const QString& language = QString());
+    static QString kResults_ErrorDeletingQuestionsExplainWendrake(const QString& language = QString());
+    static QString kResults_ErrorDeletingQuestionsExplainLocal(const QString& language = QString());
+    static QString kResults_ErrorDeletingStudents(const QString& language = QString());
+    static QString kResults_ErrorDeletingStudentsExplainWendrake(const QString& language = QString());
+    static QString kResults_ErrorDeletingStudentsExplainLocal(const QString& language = QString());
+    static QString kQuiz_ServerAddrUnknown(const QString& language = QString());
+    static QString kQuiz_UploadDefaultCaption(const QString& language = QString());
+
     // --- Reading records: downloads, one student's record ---
     // Reads the stream's records to its end through the decoder. The first student record of
     // the stream lands at `firstStudent`, the first question record at `firstQuestion`; a list
@@ -356,5 +405,14 @@ private:
 
     QString myReadError;
 
+    // --- Results server rows (QuizRows.cpp) ---
+    // The quiz row's 27 settings from the table's current row; the cursor stays.
+    void readFromRecordSet(const pgSQLRecordSet& set);
+    // The quiz's own row is not written by this client: no list.
+    std::optional<QList<std::shared_ptr<DatabaseInsertAction>>> WriteToDatabase(int32_t, bool, bool);
+    // Text with HTML entities and backslash escapes back as plain text.
+    static QString HTMLunescape(const QString& text, bool htmlLineBreaks, bool backslashEscapes);
+
     friend class QuizDecoderTestAccess;
+    friend class QuizRowsTestAccess;
 };

@@ -6,6 +6,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/GeneralFileStreams.h"
+#include "streams/RecordValueException.h"
 #include "streams/SmartBS.h"
 #include "util/FileManager.h"
 #include "util/General.h"
@@ -108,7 +109,12 @@ void Save(const SaveJob& job, ProgressSink* progress)
             throw NilObjectException(job.operation + QStringLiteral(": b is nil."));
         if (progress != nullptr)
             progress->SetMaximum(job.progressMaximum);
-        job.write(*stream);
+        try {
+            job.write(*stream);
+        } catch (RecordValueException& refused) {
+            refused.SetOperation(job.operation);
+            throw;
+        }
         if (progress != nullptr)
             progress->SetValue(job.progressMaximum);
         FinishWriting(*stream, job.operation);

@@ -5,6 +5,7 @@
 #include "streams/BSpacket.h"
 #include "streams/OneStringCopy.h"
 #include "streams/RecordCodes.h"
+#include "streams/RecordValueException.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartBS.h"
 #include "streams/SmartStream.h"
@@ -43,17 +44,19 @@ public:
         myPacket.bBoolean = value;
         myStream.writePacket(myPacket);
     }
-    void Byte(int32_t code, int32_t value)
+    // A setting kept in a byte: a file refuses a value the byte cannot hold, naming the setting.
+    void Byte(int32_t code, int32_t value, const char* setting)
     {
+        RecordWriting::CheckByte(myStream, code, value, settingName(setting));
         set(code, BSpacket::kByte);
         myPacket.bByte = value;
         myStream.writePacket(myPacket);
     }
-    void String(int32_t code, const QString& value)
+    void String(int32_t code, const QString& value, const char* setting)
     {
         set(code, BSpacket::kString);
         myPacket.bString = value.toUtf8();
-        myStream.writePacket(myPacket);
+        RecordWriting::WritePacket(myStream, myPacket, settingName(setting), QString());
     }
     // The one-string copy of a text whose whole form follows in a four-string record.
     void Copy(int32_t code, const QString& value)
@@ -70,6 +73,10 @@ public:
     }
 
 private:
+    static QString settingName(const char* setting)
+    {
+        return QStringLiteral("the setting Quiz.") + QLatin1String(setting);
+    }
     void set(int32_t code, int32_t type)
     {
         myPacket.code = code;
@@ -102,15 +109,15 @@ void step(ProgressSink* progress)
 void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink* progress)
 {
     SharedRecord record(out);
-    record.String(RecordCode::kQuizName, name);
-    record.String(RecordCode::kQuizAuthor, author);
-    record.String(RecordCode::kQuizPassword, password);
-    record.Byte(RecordCode::kTimeLimit, timeLimit);
-    record.Byte(RecordCode::kPeriod, period);
+    record.String(RecordCode::kQuizName, name, "name");
+    record.String(RecordCode::kQuizAuthor, author, "author");
+    record.String(RecordCode::kQuizPassword, password, "password");
+    record.Byte(RecordCode::kTimeLimit, timeLimit, "timeLimit");
+    record.Byte(RecordCode::kPeriod, period, "period");
     // The instructions travel twice: the one-string record, then whole.
     record.Copy(RecordCode::kMoreInfo, moreInfo);
     record.Third(RecordCode::kMoreInfoWhole, moreInfo);
-    record.Byte(RecordCode::kPointDisplayOption, PointDisplayOption);
+    record.Byte(RecordCode::kPointDisplayOption, PointDisplayOption, "PointDisplayOption");
     record.Boolean(RecordCode::kGiveRandomOrder, giveRandomOrder);
     record.Boolean(RecordCode::kRequireToFinish, requireToFinish);
     record.Boolean(RecordCode::kShowStudentsResults, showStudentsResults);
@@ -122,12 +129,13 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
     record.Boolean(RecordCode::kWbIncludeMC, wbIncludeMC);
     record.Boolean(RecordCode::kWbClicking, wbClicking);
     for (const QString& word : std::as_const(wbAdditional))
-        record.String(RecordCode::kWbAdditional, word);
+        record.String(RecordCode::kWbAdditional, word, "wbAdditional");
     record.Boolean(RecordCode::kDoDeductWrong, doDeductWrong);
-    record.String(RecordCode::kDeductWrongAmount, General::Str(deductWrongAmount * 1000));
-    record.Byte(RecordCode::kDeductWrongType, deductWrongType);
+    record.String(
+        RecordCode::kDeductWrongAmount, General::Str(deductWrongAmount * 1000), "deductWrongAmount");
+    record.Byte(RecordCode::kDeductWrongType, deductWrongType, "deductWrongType");
     record.Boolean(RecordCode::kHideDesktop, hideDesktop);
-    record.String(RecordCode::kFileVersion, ProgramVersion::FileVersionText());
+    record.String(RecordCode::kFileVersion, ProgramVersion::FileVersionText(), "FileVersion");
 
     if (withResources) {
         for (qsizetype k = 0; k < Resources.size(); ++k) {
@@ -137,10 +145,13 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
                     QStringLiteral("Quiz.writeQuizToStream: attachment %1 is nil.").arg(k));
             // Text files and styled texts share one record; both come back as styled texts.
             const int32_t kind = attachment->type;
-            out.writePacket(
-                attachment->ToRecord(kind == resource::kStyledText ? RecordCode::kQuizTextAttachment
-                                                                   : RecordCode::kQuizFirstAttachment + kind,
-                    true));
+            const BSpacket packet = attachment->ToRecord(kind == resource::kStyledText
+                    ? RecordCode::kQuizTextAttachment
+                    : RecordCode::kQuizFirstAttachment + kind,
+                true);
+            RecordWriting::WritePacket(out, packet,
+                QStringLiteral("resource.name of quiz attachment %1").arg(k + 1),
+                QStringLiteral("resource.originalName of quiz attachment %1").arg(k + 1));
             reportPosition(out, progress);
         }
     }
@@ -150,7 +161,8 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
                         General::Str(WindowPositionWidth), General::Str(WindowPositionHeight) })
             .join(QLatin1Char(',')));
     RecordWriting::WriteBoolean(out, RecordCode::kEvaluateByScore, EvaluateByScore);
-    RecordWriting::WriteByte(out, RecordCode::kEvaluateOption, EvaluateOption);
+    RecordWriting::WriteByte(
+        out, RecordCode::kEvaluateOption, EvaluateOption, QStringLiteral("the setting Quiz.EvaluateOption"));
 
     for (qsizetype k = 0; k < EvaluationEntries.size(); ++k) {
         const auto& band = EvaluationEntries.at(k);
@@ -162,7 +174,12 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
     reportPosition(out, progress);
 
     for (int32_t i = 1; i <= QuestionCount(); ++i) {
-        Question(i)->WriteToStream(out, withResources);
+        try {
+            Question(i)->WriteToStream(out, withResources);
+        } catch (RecordValueException& refused) {
+            refused.SetOwner(QStringLiteral("question %1").arg(i));
+            throw;
+        }
         step(progress);
     }
 }
@@ -170,13 +187,13 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
 void Quiz::writeResultsToStream(SmartStream& out, ProgressSink* progress)
 {
     SharedRecord record(out);
-    record.Byte(RecordCode::kQuizType, QuizType);
-    record.Byte(RecordCode::kNameOption, NameOption);
+    record.Byte(RecordCode::kQuizType, QuizType, "QuizType");
+    record.Byte(RecordCode::kNameOption, NameOption, "NameOption");
     if (NameOption == kNameOptionDirectory && LDAPInformation)
         LDAPInformation->WriteToStream(out);
-    record.Byte(RecordCode::kListPasswordOption, ListPasswordOption);
+    record.Byte(RecordCode::kListPasswordOption, ListPasswordOption, "ListPasswordOption");
     if (!EmailOnUpdate.isEmpty())
-        record.String(RecordCode::kEmailOnUpdate, EmailOnUpdate);
+        record.String(RecordCode::kEmailOnUpdate, EmailOnUpdate, "EmailOnUpdate");
     for (const auto& roster : std::as_const(ListOfNames)) {
         if (roster)
             roster->WriteToStream(out);
@@ -184,29 +201,37 @@ void Quiz::writeResultsToStream(SmartStream& out, ProgressSink* progress)
     record.Boolean(RecordCode::kListAllowRetake, ListAllowRetake);
     if (ServerID > 0) {
         record.Third(RecordCode::kQuizServerID, General::Str(ServerID));
-        record.Byte(RecordCode::kServerIDType, ServerIDType);
+        record.Byte(RecordCode::kServerIDType, ServerIDType, "ServerIDType");
     }
     if (SharingID > 0) {
         record.Third(RecordCode::kSharingID, General::Str(SharingID));
-        record.Byte(RecordCode::kSharingType, SharingType);
+        record.Byte(RecordCode::kSharingType, SharingType, "SharingType");
         record.Boolean(RecordCode::kSharingOnlyScores, SharingOnlyScores);
-        record.Byte(RecordCode::kSharingSecurityOption, SharingSecurityOption);
-        record.String(RecordCode::kSharingUpdateTime, General::FormatWhole(SharingUpdateTime));
-        record.Byte(RecordCode::kSharingNumberEmails, SharingNumberEmails);
+        record.Byte(RecordCode::kSharingSecurityOption, SharingSecurityOption, "SharingSecurityOption");
+        record.String(
+            RecordCode::kSharingUpdateTime, General::FormatWhole(SharingUpdateTime), "SharingUpdateTime");
+        record.Byte(RecordCode::kSharingNumberEmails, SharingNumberEmails, "SharingNumberEmails");
         record.Third(RecordCode::kSharingPrivateID, General::Str(SharingPrivateID));
     }
     record.Boolean(RecordCode::kHasViewedCheatingWindow, HasViewedCheatingWindow);
     if (PrivateID != 0)
         record.Third(RecordCode::kPrivateID, General::Str(PrivateID));
     if (!CachedServerIP.isEmpty())
-        record.String(RecordCode::kCachedServerIP, CachedServerIP);
+        record.String(RecordCode::kCachedServerIP, CachedServerIP, "CachedServerIP");
     if (!ResultsWindowStudentColumnWidths.isEmpty())
-        record.String(RecordCode::kStudentColumnWidths, ResultsWindowStudentColumnWidths);
+        record.String(RecordCode::kStudentColumnWidths, ResultsWindowStudentColumnWidths,
+            "ResultsWindowStudentColumnWidths");
     if (!ResultsWindowQuestionColumnWidths.isEmpty())
-        record.String(RecordCode::kQuestionColumnWidths, ResultsWindowQuestionColumnWidths);
+        record.String(RecordCode::kQuestionColumnWidths, ResultsWindowQuestionColumnWidths,
+            "ResultsWindowQuestionColumnWidths");
 
     for (int32_t i = 1; i <= StudentCount(); ++i) {
-        Student(i)->WriteToStream(out);
+        try {
+            Student(i)->WriteToStream(out);
+        } catch (RecordValueException& refused) {
+            refused.SetOwner(QStringLiteral("student %1").arg(i));
+            throw;
+        }
         step(progress);
     }
 }

@@ -9,10 +9,12 @@
 #include "students/studentRecord.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
+#include "util/RuntimeException.h"
 #include "util/Settings.h"
 #include "util/Val.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -107,7 +109,10 @@ ConnectionSocket::ConnectionSocket(SessionWindows& windows, QObject* parent)
     connect(this, &QAbstractSocket::errorOccurred, this, [this] { Event_Error(); });
 }
 
-ConnectionSocket::~ConnectionSocket() = default;
+ConnectionSocket::~ConnectionSocket()
+{
+    EndForGood();
+}
 
 quint16 ConnectionSocket::DefaultPort()
 {
@@ -119,13 +124,35 @@ void ConnectionSocket::Connect()
     connectToHost(Address, Port);
 }
 
+void ConnectionSocket::Close()
+{
+    // Qt's close() would wait for a connection being made; the student has left the session, so
+    // it is dropped at once, and whatever the socket still reports is ignored from here on.
+    myClosed = true;
+    abort();
+    ClearReceiveState();
+    EndForGood();
+}
+
+void ConnectionSocket::TestWindowClosed()
+{
+    EndForGood();
+}
+
+void ConnectionSocket::EndForGood()
+{
+    myOverForGood = true;
+    LoginInfo.Password.clear();
+    LoginInfo.LDAPUserID.clear();
+}
+
 // ---- Socket events ----------------------------------------------------------------------------
 
 void ConnectionSocket::Event_Connected()
 {
     // Only a session that is connecting takes a connection: one that completes after the session
-    // has ended (an upload failed while it was connecting again) is dropped unused.
-    if (Status != 0) {
+    // has ended (an upload failed while it was connecting again, Cancel) is dropped unused.
+    if (Status != 0 || myClosed) {
         abort();
         return;
     }
@@ -137,7 +164,7 @@ void ConnectionSocket::Event_DataAvailable()
 {
     // One read loop at a time: data that arrives while a modal window of this loop is open is
     // taken by the loop itself once the window has returned.
-    if (myInReadLoop)
+    if (myInReadLoop || myClosed)
         return;
     FillBuffer();
     if (QuizStreamDownloadThreshold >= 1 && ReceivedBytes() < QuizStreamDownloadThreshold) {
@@ -174,6 +201,8 @@ void ConnectionSocket::Event_DataAvailable()
 
 void ConnectionSocket::BytesWritten(qint64 bytes)
 {
+    if (myClosed)
+        return;
     const qint64 left = bytesToWrite();
     Event_SendProgress(bytes, left);
     if (left == 0)
@@ -202,6 +231,8 @@ void ConnectionSocket::Event_SendComplete(bool userAborted)
 
 void ConnectionSocket::Event_Error()
 {
+    if (myClosed)
+        return;
     const QString code = QString::number(LastErrorCode());
     switch (Status) {
     case 0:
@@ -216,18 +247,13 @@ void ConnectionSocket::Event_Error()
         break;
     case 4:
         if (!IsReconnecting) {
-            // The one silent reconnection, from a clean state: nothing of the lost connection
-            // (buffered bytes, a half-announced block, its error) carries over.
-            IsReconnecting = true;
-            Status = 0;
-            abort();
-            ClearReceiveState();
-            SetLastErrorCode(0);
+            // The one silent reconnection.
+            BeginReconnection();
             // Qt finishes its own work on the failed socket after this handler; the new
             // connection starts from the event loop.
             QPointer<ConnectionSocket> self(this);
             QTimer::singleShot(0, this, [self] {
-                if (self && self->Status == 0)
+                if (self && self->Status == 0 && !self->myClosed)
                     self->Connect();
             });
         } else {
@@ -243,6 +269,18 @@ void ConnectionSocket::Event_Error()
     default:
         break;
     }
+}
+
+void ConnectionSocket::BeginReconnection()
+{
+    // From a clean state: nothing of the lost connection (buffered bytes, a half-announced block,
+    // its error, a cancelled sign-in's wish to disconnect) carries over.
+    IsReconnecting = true;
+    Status = 0;
+    CloseOnSendComplete = false;
+    abort();
+    ClearReceiveState();
+    SetLastErrorCode(0);
 }
 
 void ConnectionSocket::LineTooLongError()
@@ -379,6 +417,8 @@ bool ConnectionSocket::DoRead2()
     }
     if (m.code == QLatin1String("QSTR")) {
         if (!AnnounceBlock(m.argument)) {
+            LogQuizNotLoaded(QStringLiteral("the block's announced sizes are not sane (\"%1\").")
+                                 .arg(m.argument.left(80)));
             ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
                 QString::number(LastErrorCode()));
             if (!SessionEnded())
@@ -456,11 +496,19 @@ bool ConnectionSocket::DoRead3()
     const QByteArray block = TakeBytes(QuizStreamDownloadThreshold);
     const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
     const int32_t rawLength = QuizStreamUncompressedLength;
-    if (uncompressed)
-        UncompressedFormat = true;
     QuizStreamDownloadThreshold = 0;
     QuizStreamUncompressedLength = 0;
     QuizStreamFlags.clear();
+
+    // A server that answers a reconnection with the quiz instead of "RCOK": the test window goes
+    // on with the quiz and the record it holds, whose answers a fresh copy would throw away.
+    if (IsReconnecting && theStudent) {
+        Status = 4;
+        WriteLine(QStringLiteral("OKAY:"));
+        return false;
+    }
+    if (uncompressed)
+        UncompressedFormat = true;
 
     if (!LoadQuiz(block, uncompressed, rawLength)) {
         ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
@@ -489,15 +537,29 @@ bool ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int3
             buffer.SetBinaryData(block, rawLength);
         theQuiz = std::make_shared<Quiz>();
         myWindows.ConnectingOpening();
-        if (!SessionRecords::ReadQuiz(*theQuiz, buffer, myWindows.ConnectingProgressBar()))
+        if (!SessionRecords::ReadQuiz(*theQuiz, buffer, myWindows.ConnectingProgressBar())) {
+            LogQuizNotLoaded(theQuiz->ReadErrorMessage());
             return false;
+        }
         theStudent = theQuiz->StudentCount() > 0 ? theQuiz->Student(1) : theQuiz->AddStudent();
         theStudent->Name = LoginInfo.Name;
         theStudent->TimeTaken = QDateTime::currentDateTime();
         return true;
-    } catch (const std::exception&) {
+    } catch (const RuntimeException& e) {
+        LogQuizNotLoaded(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        LogQuizNotLoaded(QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void ConnectionSocket::LogQuizNotLoaded(const QString& reason)
+{
+    // The student sees the message that the quiz could not be started; why is for whoever looks
+    // into it afterwards.
+    qWarning().noquote()
+        << QStringLiteral("Brelvox Pellidor: the quiz from %1 could not be loaded: %2").arg(Address, reason);
 }
 
 bool ConnectionSocket::DoRead4()
@@ -604,10 +666,20 @@ void ConnectionSocket::ShowError(const QString& title, const QString& explanatio
 
 void ConnectionSocket::DoErrorAbort()
 {
+    // An upload under way reports its own failure (dropping the connection below may already make
+    // it do so).
+    const bool uploading = static_cast<bool>(rWriter);
     Status = -1;
     abort();
     myWindows.ShowStartWindow();
-    myWindows.CloseAllButStartWindow();
+    // Answers that did not go out are never closed away with the session: the test window stays
+    // and can send them again.
+    const bool keepTestWindow = HoldsUnsentAnswers();
+    myWindows.CloseAllButStartWindow(keepTestWindow);
+    if (!keepTestWindow)
+        EndForGood();
+    else if (!uploading)
+        myWindows.TestWindowResultsNotSent();
 }
 
 void ConnectionSocket::DoCancelAbort()
@@ -617,16 +689,31 @@ void ConnectionSocket::DoCancelAbort()
     WriteLine(QStringLiteral("STOP:"));
     CloseOnSendComplete = true;
     myWindows.ShowStartWindow();
+    // A sign-in cancelled while the answers were being sent again leaves them in the test window,
+    // where they can be sent once more.
+    if (HoldsUnsentAnswers())
+        myWindows.TestWindowResultsNotSent();
+    else
+        EndForGood();
 }
 
 // ---- Results upload --------------------------------------------------------------------------------
 
 bool ConnectionSocket::SendResults()
 {
-    Status = 5;
+    if (CanResend())
+        return ResendResults();
+    QPointer<ConnectionSocket> self(this);
+    // Done pressed while the lost connection is being made again: the upload waits for it.
+    const bool reconnecting = IsReconnecting && Status >= 0 && Status <= 3;
+    if (!reconnecting)
+        Status = 5;
     DoneWritingResults = false;
-    myUploadTotal = 0;
     myWindows.SendProgressShow();
+    if (reconnecting && !WaitForReconnection())
+        return false;
+    Status = 5;
+    myUploadTotal = 0;
     // Held here as well as in rWriter: the send-complete event may release rWriter before the
     // writer has made its report.
     auto writer = std::make_shared<ResultsWriter>(*this, theStudent, UncompressedFormat);
@@ -635,7 +722,6 @@ bool ConnectionSocket::SendResults()
 
     // The caller waits in 250 ms steps with the event loop running, never in a blocking sleep;
     // the flag is looked at only after a step, so the wait lasts at least one.
-    QPointer<ConnectionSocket> self(this);
     QEventLoop wait;
     QTimer step;
     step.setInterval(250);
@@ -648,6 +734,62 @@ bool ConnectionSocket::SendResults()
     return self && Status == 6;
 }
 
+bool ConnectionSocket::WaitForReconnection()
+{
+    QPointer<ConnectionSocket> self(this);
+    QEventLoop wait;
+    QTimer step;
+    step.setInterval(250);
+    bool cancelled = false;
+    connect(&step, &QTimer::timeout, &wait, [&] {
+        if (!self || Status == 4 || Status < 0 || myClosed) {
+            wait.quit();
+        } else if (myWindows.SendProgressIsCancel()) {
+            cancelled = true;
+            wait.quit();
+        }
+    });
+    step.start();
+    wait.exec();
+    if (!self)
+        return false;
+    if (cancelled) {
+        // The student gave up waiting: nothing went out, and the reconnection is dropped with the
+        // upload it was for.
+        abort();
+        ClearReceiveState();
+        WritingResultsFailed(
+            QStringLiteral("Not all data sent") + QStringLiteral("\n") + QString::number(LastErrorCode()));
+        return false;
+    }
+    // A reconnection that failed has been reported by the session's failure handling, which
+    // closed the sending window and left the test window with the answers.
+    if (Status != 4) {
+        DoneWritingResults = true;
+        return false;
+    }
+    return true;
+}
+
+bool ConnectionSocket::CanResend() const
+{
+    return (Status == -1 || Status == -2) && theStudent && !myOverForGood && !myClosed;
+}
+
+bool ConnectionSocket::HoldsUnsentAnswers()
+{
+    return theStudent && myWindows.TestWindowHoldsUnsentAnswers();
+}
+
+bool ConnectionSocket::ResendResults()
+{
+    if (!CanResend())
+        return false;
+    BeginReconnection();
+    Connect();
+    return SendResults();
+}
+
 void ConnectionSocket::WritingResultsFailed(const QString& reason)
 {
     ShowError(kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(),
@@ -656,6 +798,10 @@ void ConnectionSocket::WritingResultsFailed(const QString& reason)
     Status = -1;
     myWindows.SendProgressClose();
     DoneWritingResults = true;
+    if (HoldsUnsentAnswers())
+        myWindows.TestWindowResultsNotSent();
+    else
+        EndForGood();
 }
 
 void ConnectionSocket::WritingResultsSuccessful()
@@ -664,4 +810,6 @@ void ConnectionSocket::WritingResultsSuccessful()
     Status = 6;
     myWindows.SendProgressClose();
     DoneWritingResults = true;
+    // The answers went out: nothing is left to send again.
+    EndForGood();
 }

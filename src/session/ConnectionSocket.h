@@ -38,6 +38,11 @@ public:
 
     // Connects to Address and Port (the connecting window's timer calls it).
     void Connect();
+    // The connecting window's Cancel: drops the connection at once, even while it is still being
+    // made, and sends nothing; the status stays as it is and no message is shown. Every later
+    // event of the socket (a late connection, an error, data) does nothing, and the sign-in
+    // secrets are forgotten.
+    void Close();
 
     QString Address;
     quint16 Port = 3526;
@@ -49,8 +54,20 @@ public:
     bool DoneWritingResults = false;
 
     // Uploads the student's record and returns when the upload has ended (the event loop runs
-    // meanwhile, in 250 ms steps); true when the results were sent.
+    // meanwhile, in 250 ms steps); true when the results were sent. While the lost connection is
+    // being made again it first waits for that to end; after a failure that left the test window
+    // holding the answers it sends them again as ResendResults does.
     bool SendResults();
+    // Sends the results again after a failure that left the test window holding them (a failed
+    // upload, a second lost connection, a reconnection that failed): a new connection to the same
+    // server, signed in again with the stored quiz and identity and no window, as the silent
+    // reconnection does, then the upload. Returns when it has ended; true when the results went
+    // out. A retry that fails is reported as the first failure was and can be tried again. False
+    // at once when there is nothing to send again.
+    bool ResendResults();
+    // The student closed the test window: the answers it held go with it, and so do the sign-in
+    // secrets that were kept for sending them again.
+    void TestWindowClosed();
     void WritingResultsFailed(const QString& reason);
     void WritingResultsSuccessful();
 
@@ -107,13 +124,28 @@ private:
         QString argument;
     };
     Message ReadMessage();
-    bool SessionEnded() const { return Status == -1 || Status == -2; }
+    // Ended by an error or a cancellation, or dropped by the connecting window's Cancel.
+    bool SessionEnded() const { return Status == -1 || Status == -2 || myClosed; }
+    // Whether a failed session still holds results that can be sent again.
+    bool CanResend() const;
+    // Whether the test window of this session's quiz holds answers that did not go out.
+    bool HoldsUnsentAnswers();
+    // Starts over on a new connection to the same server, as the reconnection does: nothing of
+    // the lost connection carries over. The caller connects.
+    void BeginReconnection();
+    // Waits, for SendResults, until the reconnection has ended; true when the quiz can be sent.
+    bool WaitForReconnection();
+    // The session is over for good: nothing will be sent again, so the sign-in secrets kept for
+    // that (the password and the directory user id) are forgotten.
+    void EndForGood();
     // Shows an error message whose explanation carries the code.
     void ShowError(const QString& title, const QString& explanation, const QString& code);
     // The quiz block announced by a "QSTR" line; false when its sizes are not sane.
     bool AnnounceBlock(const QString& argument);
     // Decodes the block into a new quiz; false when it cannot be read.
     bool LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength);
+    // Writes why a quiz could not be loaded to the program's log.
+    void LogQuizNotLoaded(const QString& reason);
     bool AskAgain(const QString& title, const QString& explanation);
     void LineTooLongError();
     void ClearReceiveState();
@@ -121,5 +153,7 @@ private:
 
     SessionWindows& myWindows;
     bool myInReadLoop = false;
+    bool myClosed = false;
+    bool myOverForGood = false;
     int32_t myUploadTotal = 0;
 };

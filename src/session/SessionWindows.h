@@ -52,6 +52,13 @@ public:
         = 0;
     // The teacher's switch, applied to every open test window.
     virtual void SetTestWindowsShowResults(bool visible) = 0;
+    // Whether an open test window holds answers that have not gone out: from the moment it opens
+    // until its results were sent.
+    virtual bool TestWindowHoldsUnsentAnswers() = 0;
+    // The session, or an upload, failed while the test window holds answers that did not go out:
+    // the window stays open with them and offers to send them again (the session's ResendResults;
+    // Done does the same through SendResults).
+    virtual void TestWindowResultsNotSent() = 0;
 
     // The sending-progress window.
     virtual void SendProgressShow() = 0;
@@ -63,6 +70,7 @@ public:
     // The start window is the home of the program.
     virtual void ShowStartWindow() = 0;
     // Closes every open window except the start windows, test windows included (their close
-    // guard is told that the program closes them itself).
-    virtual void CloseAllButStartWindow() = 0;
+    // guard is told that the program closes them itself), or, with keepTestWindow, every one but
+    // the start windows and the test window.
+    virtual void CloseAllButStartWindow(bool keepTestWindow) = 0;
 };

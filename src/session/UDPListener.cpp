@@ -57,11 +57,25 @@ QString UDPListener::RequestAddress()
         "PELLIDOR_DISCOVERY_ADDRESS", QStringLiteral("Discovery/Address"), QStringLiteral("255.255.255.255"));
 }
 
+QHostAddress UDPListener::BindAddress()
+{
+    const QString text = Settings::Value("PELLIDOR_DISCOVERY_BIND_ADDRESS",
+        QStringLiteral("Discovery/BindAddress"), QStringLiteral("0.0.0.0"));
+    const QHostAddress address(text.trimmed());
+    if (address.protocol() != QAbstractSocket::IPv4Protocol) {
+        qWarning().noquote() << QStringLiteral(
+            "Brelvox Pellidor: the discovery bind address \"%1\" is no IPv4 "
+            "address; listening on every address.")
+                                    .arg(text);
+        return QHostAddress(QHostAddress::AnyIPv4);
+    }
+    return address;
+}
+
 void UDPListener::Bind(quint16 port)
 {
     // Several copies of the program on one machine share the port, as they would on a lab Mac.
-    bind(QHostAddress(QHostAddress::AnyIPv4), port,
-        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    bind(BindAddress(), port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
 }
 
 void UDPListener::SendDiscoveryRequest()

@@ -2,6 +2,7 @@
 
 #include "session/DiscoveredServer.h"
 
+#include <QHostAddress>
 #include <QList>
 #include <QUdpSocket>
 #include <cstdint>
@@ -30,6 +31,11 @@ public:
     // The discovery port and request address of the settings.
     static quint16 DiscoveryPort();
     static QString RequestAddress();
+    // The address the listener binds (PELLIDOR_DISCOVERY_BIND_ADDRESS or "Discovery/BindAddress"):
+    // any IPv4 address unless the setting names one, so that broadcasts arrive; tests bind to
+    // 127.0.0.1 and so listen on no outside interface. A setting that is no IPv4 address is
+    // ignored, with a line in the log.
+    static QHostAddress BindAddress();
 
     // Sends the one discovery request to the request address; later calls send nothing.
     void SendDiscoveryRequest();

@@ -5,6 +5,7 @@
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
 #include "streams/RecordCodes.h"
+#include "streams/RecordValueException.h"
 
 #include <QBuffer>
 #include <QFileDevice>
@@ -61,6 +62,20 @@ void appendPString(QByteArray& out, const QByteArray& bytes, const char* operati
     BinaryForm::AppendPString(out, bytes, what.constData());
 }
 
+// A short string of a record: one that does not fit is refused naming the record and the item,
+// so that whoever writes the record can name the field.
+void appendRecordPString(
+    QByteArray& out, const QByteArray& bytes, int32_t code, RecordValueException::Item item)
+{
+    if (bytes.size() > BinaryForm::kMaxPStringBytes) {
+        throw RecordValueException(code, item,
+            QStringLiteral("a text of %1 bytes as stored").arg(bytes.size()),
+            QStringLiteral("a short string of the file holds at most %1 bytes")
+                .arg(BinaryForm::kMaxPStringBytes));
+    }
+    BinaryForm::AppendPString(out, bytes, "SmartBS.WritePacket: a string as stored");
+}
+
 void appendLongString(QByteArray& out, const QByteArray& bytes)
 {
     if (bytes.size() > General::kMaxLongStringBytes)
@@ -91,11 +106,14 @@ void SmartBS::writePacket(const BSpacket& packet)
         BinaryForm::AppendInt8(out, packet.bByte);
         break;
     case BSpacket::kString:
-        appendPString(out, stored(packet.bString, encrypt), "WritePacket");
+        appendRecordPString(
+            out, stored(packet.bString, encrypt), packet.code, RecordValueException::kFirstString);
         break;
     case BSpacket::kFourStrings:
-        appendPString(out, stored(packet.bString, encrypt), "WritePacket");
-        appendPString(out, stored(packet.bString2, encrypt), "WritePacket");
+        appendRecordPString(
+            out, stored(packet.bString, encrypt), packet.code, RecordValueException::kFirstString);
+        appendRecordPString(
+            out, stored(packet.bString2, encrypt), packet.code, RecordValueException::kSecondString);
         appendLongString(out, stored(packet.bString3, encrypt));
         appendLongString(out, stored(packet.bString4, encrypt));
         // An empty text stays empty under the cipher: each is a length of 0 and no bytes.

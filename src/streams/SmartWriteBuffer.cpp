@@ -4,6 +4,7 @@
 #include "streams/GZip.h"
 #include "streams/LineEscaping.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,7 +15,11 @@ constexpr int32_t kUploadCompressionLevel = 1;
 } // namespace
 
 SmartWriteBuffer::SmartWriteBuffer()
-    : myData(kInitialSize, Qt::Uninitialized)
+    : SmartWriteBuffer(kInitialSize)
+{ }
+
+SmartWriteBuffer::SmartWriteBuffer(qsizetype initialSize)
+    : myData(std::max<qsizetype>(initialSize, 64), Qt::Uninitialized)
 { }
 
 bool SmartWriteBuffer::eof()

@@ -15,6 +15,9 @@ public:
     static constexpr qsizetype kInitialSize = 1048576;
 
     SmartWriteBuffer();
+    // A block that starts at initialSize bytes (at least 64) instead: for many small buffers in a
+    // row, where setting aside a mebibyte for each would cost more than the writing itself.
+    explicit SmartWriteBuffer(qsizetype initialSize);
 
     bool eof() override;
     BSpacket readPacket() override;

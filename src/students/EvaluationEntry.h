@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class DatabaseInsertAction;
 class QIODevice;
+class Quiz;
 class SmartStream;
 
 // One evaluation band of a quiz: a student whose score reaches MinScore is shown Message. The
@@ -26,4 +29,8 @@ public:
     // does, keeping what was read before.
     void WriteTo(QIODevice* stream) const;
     void ReadFrom(QIODevice* stream);
+
+    // The band's "evaluationentry" row (BandDirectoryRows.cpp): "results_id" the quiz,
+    // "min_score" as it is (not times 1000), "message". No DestID: the band keeps no identifier.
+    std::shared_ptr<DatabaseInsertAction> WriteToDatabase(Quiz& quiz) const;
 };

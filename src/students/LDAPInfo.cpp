@@ -16,11 +16,11 @@
 namespace {
 
 // The settings' texts stand in the first string of a four-string record.
-void writeText(SmartStream& stream, int32_t code, const QString& text)
+void writeText(SmartStream& stream, int32_t code, const QString& text, const QString& field)
 {
     BSpacket packet(code, BSpacket::kFourStrings);
     packet.bString = text.toUtf8();
-    stream.writePacket(packet);
+    RecordWriting::WritePacket(stream, packet, field, QString());
 }
 
 } // namespace
@@ -33,13 +33,18 @@ LDAPInfo::~LDAPInfo() = default;
 
 void LDAPInfo::WriteToStream(SmartStream& stream) const
 {
-    writeText(stream, RecordCode::kDirectoryServerAddress, ServerAddress);
-    writeText(stream, RecordCode::kDirectoryServerPort, General::Str(ServerPort));
-    writeText(stream, RecordCode::kDirectorySearchBase, SearchBase);
+    writeText(
+        stream, RecordCode::kDirectoryServerAddress, ServerAddress, QStringLiteral("LDAPInfo.ServerAddress"));
+    writeText(stream, RecordCode::kDirectoryServerPort, General::Str(ServerPort),
+        QStringLiteral("LDAPInfo.ServerPort"));
+    writeText(stream, RecordCode::kDirectorySearchBase, SearchBase, QStringLiteral("LDAPInfo.SearchBase"));
     RecordWriting::WriteBoolean(stream, RecordCode::kDirectoryUseSSL, UseSSL);
-    RecordWriting::WriteByte(stream, RecordCode::kDirectorySearchScope, SearchScope);
-    RecordWriting::WriteByte(stream, RecordCode::kDirectoryNameOption, NameOption);
-    writeText(stream, RecordCode::kDirectoryUserIDAttribute, UserIDAttribute);
+    RecordWriting::WriteByte(
+        stream, RecordCode::kDirectorySearchScope, SearchScope, QStringLiteral("LDAPInfo.SearchScope"));
+    RecordWriting::WriteByte(
+        stream, RecordCode::kDirectoryNameOption, NameOption, QStringLiteral("LDAPInfo.NameOption"));
+    writeText(stream, RecordCode::kDirectoryUserIDAttribute, UserIDAttribute,
+        QStringLiteral("LDAPInfo.UserIDAttribute"));
     RecordWriting::WriteBoolean(stream, RecordCode::kDirectoryRequireAuthentication, RequireAuthentication);
 }
 

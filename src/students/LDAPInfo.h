@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+class DatabaseInsertAction;
 class QIODevice;
+class Quiz;
 class SmartStream;
 
 // A student found in the school directory; the cache of them is carried but never filled.
@@ -52,4 +54,8 @@ public:
     // after the eighth are ignored; a number field that holds no number gives 0, a Boolean field
     // is true only for "1".
     void FromString(const QString& text);
+
+    // The settings' "ldapinfo" row (BandDirectoryRows.cpp): "results_id" the quiz, then the
+    // eight settings. No DestID: the settings keep no identifier.
+    std::shared_ptr<DatabaseInsertAction> WriteToDatabase(Quiz& quiz) const;
 };

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+class DatabaseInsertAction;
 class QIODevice;
 class SmartStream;
+class StudentList;
+class pgSQLRecordSet;
 class studentRecord;
 
 // One student on a teacher's class roster.
@@ -46,4 +49,12 @@ public:
     // IDable: the type is not kept.
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;
+
+    // --- Rows of a results server (RosterRows.cpp) ---
+    // The entry's "serverliststudents" row (DestID the entry): name, id, e-mail and the
+    // password as the entry holds it, then "list_id": the list itself, or a list identifier.
+    std::shared_ptr<DatabaseInsertAction> WriteToDatabase(StudentList& list);
+    std::shared_ptr<DatabaseInsertAction> WriteToDatabase(int32_t listID);
+    // The four texts and the server identifier from the table's current row; the cursor stays.
+    void readFromRecordSet(const pgSQLRecordSet& rows);
 };

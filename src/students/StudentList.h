@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
+class DatabaseInsertAction;
 class QIODevice;
+class Quiz;
 class SmartStream;
 class StudentEntry;
 
@@ -45,6 +47,18 @@ public:
     // IDable: the type is not kept.
     int32_t GetServerID() const override;
     void SetServerID(int32_t id, int32_t type) override;
+
+    // --- Rows of a results server (RosterRows.cpp) ---
+    // The roster of a quiz's results: one "liststudents" row per entry, in roster order, each
+    // naming its entry as DestID and the quiz in "results_id". NilObjectException, before any
+    // row is made, for an empty element.
+    QList<std::shared_ptr<DatabaseInsertAction>> WriteToDatabase(Quiz& quiz);
+    // A roster kept on the server by itself: its "serverlists" row (DestID the list), then one
+    // "serverliststudents" row per entry naming the list. NilObjectException as above.
+    QList<std::shared_ptr<DatabaseInsertAction>> WriteToDatabase();
+    // This client loads no roster from a server: false, and the roster unchanged.
+    bool LoadFromDatabase();
+    static QString kStudentList_Loading(const QString& language = QString());
 
 private:
     const StudentEntry& entryAt(qsizetype position, const char* operation) const;

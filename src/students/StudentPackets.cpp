@@ -34,14 +34,14 @@ QByteArray gradeCode(double points)
 
 void studentRecord::WriteToStream(SmartStream& out)
 {
-    WriteString(out, RecordCode::kStudentName, Name);
+    WriteString(out, RecordCode::kStudentName, Name, QStringLiteral("studentRecord.Name"));
     // The record carries a password only when one was stored in it; nothing here adds one.
     if (!Password.isEmpty())
-        WriteString(out, RecordCode::kStudentPassword, Password);
+        WriteString(out, RecordCode::kStudentPassword, Password, QStringLiteral("studentRecord.Password"));
     if (!ID.isEmpty())
-        WriteString(out, RecordCode::kStudentID, ID);
+        WriteString(out, RecordCode::kStudentID, ID, QStringLiteral("studentRecord.ID"));
     if (!Email.isEmpty())
-        WriteString(out, RecordCode::kStudentEmail, Email);
+        WriteString(out, RecordCode::kStudentEmail, Email, QStringLiteral("studentRecord.Email"));
     if (!LDAPDistinguishedName.isEmpty())
         WriteThird(out, RecordCode::kDistinguishedName, LDAPDistinguishedName);
     if (TimeTaken.isValid())
@@ -52,7 +52,7 @@ void studentRecord::WriteToStream(SmartStream& out)
         WriteThird(out, RecordCode::kStudentServerID, General::Str(ServerID));
     if (!BrowserID.isEmpty())
         WriteThird(out, RecordCode::kBrowserID, BrowserID);
-    WriteByte(out, RecordCode::kCurrentStatus, CurrentStatus);
+    WriteByte(out, RecordCode::kCurrentStatus, CurrentStatus, QStringLiteral("studentRecord.CurrentStatus"));
     WriteThird(out, RecordCode::kTimeLimitAlreadyUsed, General::Str(TimeLimitAlreadyUsed));
 
     if (!parent)
@@ -63,21 +63,23 @@ void studentRecord::WriteToStream(SmartStream& out)
     // record (an essay two, the second of which moves on), so a reader lines them up by position.
     for (int32_t q = 1; q <= parent->QuestionCount(); ++q) {
         const int32_t force = ForceCorrect(q);
-        WriteByte(out, RecordCode::kForceCorrect, force);
+        WriteByteCopy(out, RecordCode::kForceCorrect, force);
         // The byte above cannot hold every override in a file; the magnitude travels as text.
         BSpacket wholeForce(RecordCode::kForceCorrectWhole, BSpacket::kFourStrings);
         wholeForce.bString = General::Str(std::fabs(static_cast<double>(force))).toUtf8();
         if (force < 0)
             wholeForce.bString2 = QByteArrayLiteral("1");
-        out.writePacket(wholeForce);
+        WritePacket(out, wholeForce, QStringLiteral("studentRecord.ForceCorrect(%1)").arg(q), QString());
 
         const auto question = parent->Question(q);
         switch (question->questionType) {
         case questionRecord::kMultipleChoice:
-            WriteByte(out, RecordCode::kMCAnswer, MCAnswerGiven(q));
+            WriteByte(out, RecordCode::kMCAnswer, MCAnswerGiven(q),
+                QStringLiteral("studentRecord.MCAnswerGiven(%1)").arg(q));
             break;
         case questionRecord::kFillInTheBlank:
-            WriteString(out, RecordCode::kTAAnswer, TAAnswerGiven(q));
+            WriteString(out, RecordCode::kTAAnswer, TAAnswerGiven(q),
+                QStringLiteral("studentRecord.TAAnswerGiven(%1)").arg(q));
             break;
         case questionRecord::kEssay: {
             WriteThird(out, RecordCode::kEssayNotes, TGNotes(q));
@@ -90,7 +92,8 @@ void studentRecord::WriteToStream(SmartStream& out)
             break;
         }
         case questionRecord::kTrueFalse:
-            WriteByte(out, RecordCode::kTrueFalseAnswer, TrueFalseAnswer(q));
+            WriteByte(out, RecordCode::kTrueFalseAnswer, TrueFalseAnswer(q),
+                QStringLiteral("studentRecord.TrueFalseAnswer(%1)").arg(q));
             break;
         case questionRecord::kMatching: {
             // Every left item is listed, matched or not: "left,right" joined by ";".
@@ -101,7 +104,7 @@ void studentRecord::WriteToStream(SmartStream& out)
                 pairs.append(General::Str(j) + QLatin1Char(',') + General::Str(MTAnswerGiven(q, j)));
             BSpacket matching(RecordCode::kMatchingAnswer, BSpacket::kFourStrings);
             matching.bString2 = pairs.join(QLatin1Char(';')).toUtf8();
-            out.writePacket(matching);
+            WritePacket(out, matching, QString(), QStringLiteral("studentRecord.MTAnswerGiven(%1)").arg(q));
             break;
         }
         case questionRecord::kMultipleSelect: {
@@ -117,7 +120,8 @@ void studentRecord::WriteToStream(SmartStream& out)
             WriteThird(out, RecordCode::kNumericAnswer, NumericAnswerGiven(q));
             break;
         case questionRecord::kSurvey:
-            WriteByte(out, RecordCode::kSurveyAnswer, SVAnswerGiven(q));
+            WriteByte(out, RecordCode::kSurveyAnswer, SVAnswerGiven(q),
+                QStringLiteral("studentRecord.SVAnswerGiven(%1)").arg(q));
             break;
         default:
             break; // a type this program does not know has no answer record

@@ -10,11 +10,15 @@
 #include <cstdint>
 #include <memory>
 
+class ChildRows;
+class DatabaseInsertAction;
 class FormattedText;
 class Quiz;
 class SmartStream;
 class integerArray;
+class pgSQLRecordSet;
 class questionRecord;
+struct StudentRowValues;
 
 // One student's attempt at one quiz: who the student is, the state and times of the attempt,
 // every answer given and the teacher's grades, overrides and notes.
@@ -180,6 +184,31 @@ public:
     // before the match). Empty when nothing matches, for an empty search text, and when a stored
     // answer names something its question does not have.
     QString Contains(const QString& searchText) const;
+
+    // --- Rows of a results server (StudentRows.cpp) ---
+    // The attempt's rows in insert order: the "resultsstudents" row (DestID the student,
+    // "results_id" the quiz; "timetaken" in GMT and "gradernotes" as HTML only when set), then
+    // for each question in number order its "answergiven" rows (one per matching pair in
+    // ascending left item, one per chosen choice, else one with the columns of its type) and,
+    // except for essays, its "forcecorrect" row. Nothing is changed. NilObjectException, before
+    // any row is made, for a record without a quiz.
+    QList<std::shared_ptr<DatabaseInsertAction>> WriteToDatabase();
+    // Fills the attempt from the current row of studentRows and from every row of the answer
+    // and override tables whose "student_id" equals the row's "server_id" (their cursors are left
+    // at the end; studentRows' stays). Answers find their question through the quiz's
+    // QuestionIndex; a row whose question the quiz does not have is passed over. Any answer row
+    // replaces the chosen lists of multiple-select questions. NilObjectException for a missing
+    // table, or a record without a quiz that has answer or override rows, and
+    // UnsupportedFormatException for a "timetaken" that is no SQL timestamp, raised before the
+    // attempt changes. Grader notes that cannot be read leave the notes as they were.
+    void loadFromRecords(
+        pgSQLRecordSet* studentRows, pgSQLRecordSet* answerRows, pgSQLRecordSet* overrideRows);
+    // The two halves of loadFromRecords, for a loader of many students that checks every row
+    // before it changes any student: reading, which moves no cursor, and applying, which needs
+    // the quiz only when there are answers or overrides.
+    static StudentRowValues ReadRecords(
+        const pgSQLRecordSet& studentRows, const ChildRows& answerRows, const ChildRows& overrideRows);
+    void ApplyRecords(const StudentRowValues& values);
 
 private:
     using MatchMap = QHash<int32_t, int32_t>; // left item to right item

@@ -63,12 +63,6 @@ const FormattedTextRun& FormattedText::RunAt(qsizetype index, const char* operat
     return *run;
 }
 
-void FormattedText::LoadFromRTF(const QString& /*text*/)
-{
-    throw UnsupportedFormatException(
-        QStringLiteral("FormattedText.LoadFromRTF: reading styled text from RTF is not supported yet."));
-}
-
 void FormattedText::LoadFromHTML(const QString& /*text*/)
 {
     throw UnsupportedFormatException(

@@ -27,8 +27,9 @@ public:
     // at most one line end, at its very end.
     explicit FormattedText(const StyledText& styled);
     // kPlainText: one run with the text unchanged (line ends kept as they are). kXML: the runs of
-    // the XML form; input that is empty or not well-formed gives no runs. kRTF and kHTML raise
-    // UnsupportedFormatException: those readers are not part of this build yet. Any other kind
+    // the XML form; input that is empty or not well-formed gives no runs. kRTF: the runs of an
+    // RTF text, read as far as its well-formed pieces go (never an error). kHTML raises
+    // UnsupportedFormatException: that reader is not part of this build yet. Any other kind
     // gives no runs.
     FormattedText(const QString& text, int32_t kind);
 
@@ -45,6 +46,14 @@ public:
     // The XML form in which styled text travels inside records; the empty text for no runs or a
     // single empty run.
     QString ToXML() const;
+    // The RTF form: a Mac-character-set document whose font and colour tables hold the fonts
+    // and colours the runs use, each run introduced by the control words of what differs from
+    // the run before it. Every tab stop (in twips) is set in the head and again after every line
+    // end. Writing stores the runs' texts back with CR LF line ends. Strike-through is not
+    // written. Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
+    QString ToRTF(const QList<int32_t>& tabStops);
+    // The RTF form without tab stops.
+    QString ToRTF();
     // Appends the other text's run objects themselves (shared, not copied). A missing other text
     // raises NilObjectException.
     void Append(const std::shared_ptr<FormattedText>& other);
@@ -61,6 +70,7 @@ public:
 
 private:
     void LoadFromXML(const QString& text);
+    // Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
     void LoadFromRTF(const QString& text);
     void LoadFromHTML(const QString& text);
 

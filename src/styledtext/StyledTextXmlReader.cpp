@@ -312,10 +312,16 @@ StyledTextXmlReader::Runs StyledTextXmlReader::Read(const QString& xml)
         state = FirstChild::Done;
     };
 
-    // One reader per thread, cleared for each text: building a reader costs more than reading a
-    // short styled text, and a quiz download reads thousands of them.
-    thread_local QXmlStreamReader reader;
-    reader.clear();
+    // A new reader for every text, never one kept and cleared: QXmlStreamReader::clear() leaves
+    // state of the text read before in place. The entities a document type declared stay
+    // declared for the next text, and the data of a processing instruction that ended the
+    // reading with an error stays recorded as positions in a text buffer that clear() frees; a
+    // later "<?target?>" without data then reports those positions over the new, smaller buffer
+    // and reading its data runs past the end. A new reader starts from nothing, and within one
+    // text those positions are renewed at each instruction and dropped at the next token.
+    // Building the reader costs about 3 microseconds, a third more for a text that gets here, and
+    // most texts never do: ReadCanonical takes what this program and its peers write.
+    QXmlStreamReader reader;
     reader.addData(xml);
     int depth = 0;
     while (!reader.atEnd()) {

@@ -129,6 +129,24 @@ void ScriptedWindows::SetTestWindowsShowResults(bool visible)
     Calls.append(QStringLiteral("ShowResults %1").arg(visible ? 1 : 0));
 }
 
+bool ScriptedWindows::TestWindowHoldsUnsentAnswers()
+{
+    for (const TestWindow& window : TestWindows) {
+        if (window.open && window.unsentAnswers)
+            return true;
+    }
+    return false;
+}
+
+void ScriptedWindows::TestWindowResultsNotSent()
+{
+    for (TestWindow& window : TestWindows) {
+        if (window.open && window.unsentAnswers)
+            ++window.retriesOffered;
+    }
+    Calls.append(QStringLiteral("ResultsNotSent"));
+}
+
 void ScriptedWindows::SendProgressShow()
 {
     SendProgressOpen = true;
@@ -164,10 +182,14 @@ void ScriptedWindows::ShowStartWindow()
     Calls.append(QStringLiteral("ShowStartWindow"));
 }
 
-void ScriptedWindows::CloseAllButStartWindow()
+void ScriptedWindows::CloseAllButStartWindow(bool keepTestWindow)
 {
     ConnectingOpen = false;
     SendProgressOpen = false;
+    if (keepTestWindow) {
+        Calls.append(QStringLiteral("CloseAllButStartAndTestWindow"));
+        return;
+    }
     for (TestWindow& window : TestWindows)
         window.open = false;
     Calls.append(QStringLiteral("CloseAllButStartWindow"));

@@ -45,13 +45,15 @@ public:
     void MessageBox(const QString& title, const QString& explanation) override;
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override;
     void SetTestWindowsShowResults(bool visible) override;
+    bool TestWindowHoldsUnsentAnswers() override;
+    void TestWindowResultsNotSent() override;
     void SendProgressShow() override;
     void SendProgressSetMax(int32_t totalBytes) override;
     void SendProgressSet(int32_t bytesLeft) override;
     bool SendProgressIsCancel() override;
     void SendProgressClose() override;
     void ShowStartWindow() override;
-    void CloseAllButStartWindow() override;
+    void CloseAllButStartWindow(bool keepTestWindow) override;
 
     // The calls of the given kind (the first word of each line).
     QStringList CallsOf(const QString& kind) const;
@@ -68,13 +70,17 @@ public:
     bool SendCancel = false;
     RecordingProgress Progress;
 
-    // The test windows opened; the switch applies to every open one.
+    // The test windows opened; the switch applies to every open one. A window holds unsent
+    // answers from the moment it opens until a test says they went out (as the real window knows
+    // from SendResults); told that they were not sent, it offers to send them again.
     struct TestWindow
     {
         std::shared_ptr<Quiz> quiz;
         std::shared_ptr<studentRecord> student;
         bool showResults = false;
         bool open = true;
+        bool unsentAnswers = true;
+        int retriesOffered = 0;
     };
     QList<TestWindow> TestWindows;
     bool ConnectingOpen = true;

@@ -242,30 +242,41 @@ TEST(CorrectAnswerText, MultipleSelectLeavesTheCorrectChoicesSorted)
     EXPECT_EQ(f.q->MSCorrectAnswers, (QList<int32_t> { 1, 3 }));
 }
 
-TEST(CorrectAnswerText, NumbersFromAPeerOutsideTheListsAreErrors)
+// A damaged quiz can name a correct choice the question does not have; the graded review shows
+// no correct answer for it instead of failing.
+TEST(CorrectAnswerText, CorrectChoicesOutsideTheChoicesGiveTheEmptyText)
 {
-    const std::function<void(questionRecord&)> shapes[] = {
-        [](questionRecord& q) {
-            q.questionType = 1;
-            q.MCCorrectAnswer = 27;
-        },
-        [](questionRecord& q) {
-            q.questionType = 1;
-            q.MCCorrectAnswer = -1;
-        },
-        [](questionRecord& q) {
-            q.questionType = 6;
-            q.MSCorrectAnswers = { 1, 99 };
-        },
-        [](questionRecord& q) {
-            q.questionType = 5;
-            q.matches = { QStringLiteral("A"), QStringLiteral("B") };
-            q.matches2 = { QStringLiteral("1") }; // pairs out of step
-        },
+    const struct
+    {
+        const char* name;
+        int32_t type;
+        int32_t mcCorrect;
+        QList<int32_t> msCorrect;
+    } cases[] = {
+        { "choice 27", 1, 27, {} },
+        { "negative choice", 1, -1, {} },
+        { "choice past the stored ones", 1, 5, {} },
+        { "one of several", 6, 0, { 1, 99 } },
+        { "negative among several", 6, 0, { -3, 2 } },
     };
-    for (const auto& shape : shapes) {
+    for (const auto& c : cases) {
         Fixture f;
-        shape(*f.q);
-        EXPECT_THROW(f.q->GetCorrectAnswer(nullptr, false), OutOfBoundsException);
+        f.q->questionType = c.type;
+        f.q->MCChoices = { QString(), QStringLiteral("A"), QStringLiteral("B") };
+        f.q->MCCorrectAnswer = c.mcCorrect;
+        f.q->MSCorrectAnswers = c.msCorrect;
+        QString text = QStringLiteral("<not called>");
+        EXPECT_NO_THROW(text = f.q->GetCorrectAnswer(nullptr, false)) << c.name;
+        EXPECT_EQ(text, QString()) << c.name;
     }
+}
+
+TEST(CorrectAnswerText, MatchingPairsOutOfStepAreAnError)
+{
+    // The decoder always stores both sides of a pair together; only a program error can part them.
+    Fixture f;
+    f.q->questionType = 5;
+    f.q->matches = { QStringLiteral("A"), QStringLiteral("B") };
+    f.q->matches2 = { QStringLiteral("1") };
+    EXPECT_THROW(f.q->GetCorrectAnswer(nullptr, false), OutOfBoundsException);
 }

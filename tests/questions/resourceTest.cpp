@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -182,6 +185,82 @@ TEST_F(MovieAttachment, APayloadThatOpensNoMovieIsTriedAgainWithANewFile)
     const auto opened = movie.mySoundMovie();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(newPoolEntries().size(), 3);
+}
+
+namespace {
+
+// Files of this process can grow to at most `bytes` while it lives: a full disk, as far as the
+// writes of the test go (the size limit binds every user, root too).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &myOld);
+        myOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = myOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &myOld);
+        std::signal(SIGXFSZ, myOldHandler);
+    }
+
+private:
+    rlimit myOld {};
+    void (*myOldHandler)(int) = nullptr;
+};
+
+// The private folder taken away while it lives: no temporary file can be made in it.
+class FolderTakenAway
+{
+public:
+    FolderTakenAway()
+        : myPath(TemporaryFolder::Path())
+    {
+        QDir().rename(myPath, myPath + QStringLiteral(".away"));
+    }
+    ~FolderTakenAway() { QDir().rename(myPath + QStringLiteral(".away"), myPath); }
+
+private:
+    QString myPath;
+};
+
+} // namespace
+
+TEST_F(MovieAttachment, NoMovieWhenNoTemporaryFileCanBeMadeOrWrittenAndTheNextCallTriesAgain)
+{
+    movie.mySoundMovieDAT = QByteArray(256 * 1024, 'm');
+    const struct
+    {
+        const char* fault;
+        std::function<std::shared_ptr<Movie>()> attempt;
+    } cases[] = {
+        { "disk full",
+            [this] {
+                FileSizeLimit limit(4096);
+                return movie.mySoundMovie();
+            } },
+        { "no private folder",
+            [this] {
+                FolderTakenAway away;
+                return movie.mySoundMovie();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::shared_ptr<Movie> failed;
+        EXPECT_NO_THROW(failed = c.attempt());
+        EXPECT_EQ(failed, nullptr);
+        EXPECT_TRUE(opener->opened.isEmpty()) << "nothing half written is opened";
+    }
+
+    const auto opened = movie.mySoundMovie();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(contentsOf(opened->FilePath()), movie.mySoundMovieDAT);
+    EXPECT_EQ(opener->opened, QStringList { opened->FilePath() });
 }
 
 TEST_F(MovieAttachment, EditableMoviesAreFreshCopiesEachTime)

@@ -6,6 +6,7 @@
 #include "platform/MacOSException.h"
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
+#include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
 #include "support/FileTestHelpers.h"
@@ -365,22 +366,100 @@ TEST_F(QuizSaveTest, AFolderUnderTheTargetNameIsNeverReplaced)
     }
 }
 
-TEST_F(QuizSaveTest, AWriterFailureLeavesThePreviousFileAndNoHalfWrittenOne)
+// A value the file cannot hold is refused before the new file takes the old one's place, with a
+// message that names the setting or field, whose it is and the value: written anyway, a byte
+// would come back as another number (a time limit of 180 as -76, no limit) and a long short
+// string would break every record after it.
+TEST_F(QuizSaveTest, AValueTheFileCannotHoldIsRefusedByNameAndLeavesThePreviousFile)
 {
+    const QString kUnchanged = QStringLiteral(" Nothing was saved; the previous file is unchanged.");
+    const QString kByteLimit = QStringLiteral("; the file keeps it in one byte, which holds -128 to 127.");
+    const QString kStringLimit = QStringLiteral("; a short string of the file holds at most 255 bytes.");
+    const struct
+    {
+        const char* what;
+        std::function<void(Quiz&)> damage;
+        bool resultsOnly;
+        QString message; // after "RuntimeException Quiz.<operation>: "
+    } cases[] = {
+        { "a time limit of 180 minutes", [](Quiz& q) { q.timeLimit = 180; }, false,
+            "the setting Quiz.timeLimit (record 2, byte) holds 180" + kByteLimit },
+        { "a negative setting below the byte", [](Quiz& q) { q.deductWrongType = -129; }, false,
+            "the setting Quiz.deductWrongType (record 24, byte) holds -129" + kByteLimit },
+        { "a quiz name of 300 bytes", [](Quiz& q) { q.name = QString(300, QLatin1Char('x')); }, false,
+            "the setting Quiz.name (record 0, first string) holds a text of 300 bytes as stored"
+                + kStringLimit },
+        { "a question's correct choice", [](Quiz& q) { q.Question(1)->MCCorrectAnswer = 200; }, false,
+            "questionRecord.MCCorrectAnswer of question 1 (record 159, byte) holds 200" + kByteLimit },
+        { "an accepted answer of 256 bytes",
+            [](Quiz& q) { q.Question(2)->TACorrectAnswer = QString(128, QChar(0x00e9)) + QLatin1Char('!'); },
+            false,
+            "questionRecord.TACorrectAnswer of question 2 (record 160, first string) holds a text of 257 "
+            "bytes "
+            "as stored"
+                + kStringLimit },
+        { "an attachment's file name",
+            [](Quiz& q) {
+                const auto attachment = std::make_shared<resource>();
+                attachment->type = resource::kWebLink;
+                attachment->originalName = QString(256, QLatin1Char('n'));
+                q.Question(1)->resources.append(attachment);
+            },
+            false,
+            "resource.originalName of question 1 (record 164, second string) holds a text of 256 bytes as "
+            "stored"
+                + kStringLimit },
+        { "a student's typed answer", [](Quiz& q) { q.Student(3)->SetTAAnswerGiven(2, QString(300, 'a')); },
+            true,
+            "studentRecord.TAAnswerGiven(2) of student 3 (record 202, first string) holds a text of 300 "
+            "bytes as "
+            "stored"
+                + kStringLimit },
+        { "a student's status", [](Quiz& q) { q.Student(2)->CurrentStatus = 1000; }, true,
+            "studentRecord.CurrentStatus of student 2 (record 227, byte) holds 1000" + kByteLimit },
+    };
     for (const Kind& kind : kKinds) {
-        SCOPED_TRACE(kind.operation);
-        Quiz quiz;
-        Fresh(quiz, kind);
-        const QString target = Path(QString::fromUtf8(kind.fileName));
-        WriteFile(target, kPrevious, 0640);
-        // A name longer than a one-byte-length string holds is refused by the stream.
-        quiz.name = QString(300, QLatin1Char('x'));
+        for (const auto& c : cases) {
+            if (c.resultsOnly && !kind.results)
+                continue;
+            SCOPED_TRACE(std::string(kind.operation) + ": " + c.what);
+            Quiz quiz;
+            Fresh(quiz, kind);
+            const QString target = Path(QString::fromUtf8(kind.fileName));
+            WriteFile(target, kPrevious, 0640);
+            c.damage(quiz);
 
-        EXPECT_TRUE(
-            Outcome([&] { RunSave(quiz, kind); }).startsWith("RuntimeException SmartBS.WritePacket: "));
-        EXPECT_EQ(ReadFile(target), kPrevious);
-        EXPECT_EQ(EntryNames(dir.path()), QStringList { QString::fromUtf8(kind.fileName) });
+            EXPECT_EQ(Outcome([&] { RunSave(quiz, kind); }),
+                "RuntimeException Quiz." + QString::fromUtf8(kind.operation) + ": " + c.message + kUnchanged);
+            EXPECT_EQ(ReadFile(target), kPrevious);
+            EXPECT_EQ(EntryNames(dir.path()), QStringList { QString::fromUtf8(kind.fileName) });
+        }
     }
+}
+
+// Values at the edges of what the file holds are saved and read back as they were.
+TEST_F(QuizSaveTest, ValuesAtTheEdgesOfTheFileFormSurviveTheSave)
+{
+    Quiz quiz;
+    Fresh(quiz, kKinds[1]);
+    quiz.timeLimit = 127;
+    quiz.deductWrongType = -128;
+    quiz.name = QString(255, QLatin1Char('x'));
+    quiz.Student(1)->CurrentStatus = -128;
+    // Overrides beyond a byte travel whole beside their byte copy.
+    quiz.Student(1)->SetForceCorrect(1, 250);
+    quiz.Question(1)->pointValue = 300;
+    ASSERT_EQ(Outcome([&] { quiz.SaveResults(nullptr); }), "ok");
+
+    Quiz back;
+    back.QuizResultsFile = quiz.QuizResultsFile;
+    ASSERT_EQ(Outcome([&] { back.OpenResults(nullptr); }), "ok");
+    EXPECT_EQ(back.timeLimit, 127);
+    EXPECT_EQ(back.deductWrongType, -128);
+    EXPECT_EQ(back.name, quiz.name);
+    EXPECT_EQ(back.Student(1)->CurrentStatus, -128);
+    EXPECT_EQ(back.Student(1)->ForceCorrect(1), 250);
+    EXPECT_EQ(back.Question(1)->pointValue, 300);
 }
 
 TEST_F(QuizSaveTest, AQuizFileHoldsNoStudentsAndAResultsFileAppendsBack)

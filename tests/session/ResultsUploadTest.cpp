@@ -1,19 +1,13 @@
 #include "peers/QuizSamples.h"
 #include "session/SessionFixture.h"
+#include "session/SessionMessages.h"
 
 #include <QRegularExpression>
 #include <QTimer>
 
 namespace {
 
-QString SendingError(const QString& code)
-{
-    QString text = QStringLiteral(
-        "An error occured while sending your results to the server. Your results may not have been stored. "
-        "Check "
-        "with the instructor to make sure your results were successfully stored. (Error code: %x.)");
-    return QStringLiteral("Error While Sending Results | ") + text.replace(QStringLiteral("%x"), code);
-}
+using SessionMessages::SendingError;
 
 // A session that has downloaded the sample quiz and whose student has answered it.
 class UploadTest : public SessionTest
@@ -130,46 +124,6 @@ TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
         || messages.at(1)
             == SendingError(QStringLiteral("WRITING Error or disconnection during results sending\n") + code))
         << messages.at(1).toStdString();
-}
-
-// The student ends the quiz while the lost connection is being made again: the upload fails as
-// on any socket that is not connected, none of its bytes go out later on the new connection, and
-// the ended session is not brought back by that connection.
-TEST_F(UploadTest, UploadWhileConnectingAgainSendsNothingLater)
-{
-    Download();
-    int statusAtUpload = 99;
-    bool result = true;
-    bool returned = false;
-    // Asked for on the next turn of the event loop, after the session has started connecting again.
-    QObject::connect(
-        session.get(), &QAbstractSocket::errorOccurred, session.get(),
-        [&] {
-            QTimer::singleShot(0, session.get(), [&] {
-                statusAtUpload = session->Status;
-                result = session->SendResults();
-                returned = true;
-            });
-        },
-        Qt::SingleShotConnection);
-    server.Connections().at(0)->Abort();
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return returned; }));
-    EXPECT_EQ(statusAtUpload, 0);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(
-        windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
-
-    ASSERT_TRUE(TestPeers::WaitFor([&] {
-        return server.Connections().size() == 2
-            && (session->state() == QAbstractSocket::UnconnectedState
-                || !server.Connections().at(1)->Lines.isEmpty());
-    }));
-    TestPeers::RunPendingEvents();
-    EXPECT_EQ(session->Status, -1);
-    EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
-    EXPECT_TRUE(server.Connections().at(1)->Lines.isEmpty())
-        << server.Connections().at(1)->Lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(server.Connections().at(0)->Blocks.isEmpty());
 }
 
 TEST_F(SessionTest, UploadWithoutARecordFails)

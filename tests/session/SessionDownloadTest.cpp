@@ -1,5 +1,6 @@
 #include "peers/QuizSamples.h"
 #include "session/SessionFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -168,6 +169,55 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
             w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
         EXPECT_TRUE(w.TestWindows.isEmpty());
         EXPECT_FALSE(teacher.Transcript().contains(QStringLiteral("OKAY:")));
+    }
+}
+
+// The student sees only that the quiz could not be started; why goes to the program's log: the
+// decoder's reason for a block that decompresses but cannot be decoded, the decompressor's for
+// a damaged one, and the refused sizes of an announcement.
+TEST(SessionDownloadLog, AQuizThatCannotBeLoadedLeavesItsReasonInTheLog)
+{
+    // A question record, then choice 27 of a question that holds at most 26.
+    const QByteArray undecodable = "100\r\n2\r\nQ\r\n107\r\n1\r\n1\r\n134\r\n2\r\nchoice 27\r\n";
+    const QByteArray packed = TestPeers::Compress(undecodable);
+    const QByteArray n = QByteArray::number(packed.size());
+    const struct
+    {
+        const char* name;
+        QByteArray announcementAndBlock;
+        QString reason;
+    } cases[] = {
+        { "undecodable records", "QSTR:" + n + "," + QByteArray::number(undecodable.size()) + "\r\n" + packed,
+            QStringLiteral("Record 134 could not be applied: choice number 27 is above 26.") },
+        { "a lying uncompressed size",
+            "QSTR:" + n + "," + QByteArray::number(undecodable.size() + 1) + "\r\n" + packed,
+            QStringLiteral("GZip.Uncompress: the block holds %1 bytes, not the announced %2.")
+                .arg(undecodable.size())
+                .arg(undecodable.size() + 1) },
+        { "a refused announcement", "QSTR:-5,10\r\n",
+            QStringLiteral("the block's announced sizes are not sane") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPeers::TeacherServer teacher;
+        teacher.QuizOverride = c.announcementAndBlock;
+        TestPeers::ScriptedWindows w;
+        w.QuizChoices = { QStringLiteral("Q1") };
+        w.Names = { { QStringLiteral("Ann"), QString() } };
+        LogCapture log;
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0 || s.Status == 4; }));
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(s.Status, -1);
+        EXPECT_EQ(w.Messages(),
+            QStringList {
+                QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
+                               "was attempting to start the quiz. Please try to connect again. "
+                               "(Error code: 0.)") });
+        EXPECT_TRUE(
+            log.All().contains(QStringLiteral("the quiz from 127.0.0.1 could not be loaded: ") + c.reason))
+            << log.All().toStdString();
     }
 }
 

@@ -1,52 +1,13 @@
 #include "peers/QuizSamples.h"
 #include "session/SessionFixture.h"
-#include "streams/Encryption.h"
-
-#include <QTcpServer>
+#include "session/SessionMessages.h"
 
 namespace {
 
-QString Message(const QString& title, const QString& explanation, const QString& code)
-{
-    QString text = explanation;
-    return title + QStringLiteral(" | ") + text.replace(QStringLiteral("%x"), code);
-}
+using namespace SessionMessages;
 
-QString ErrorConnecting(const QString& code)
-{
-    return Message(QStringLiteral("Error Connecting to Server"),
-        QStringLiteral("Brelvox Pellidor was not able to contact the specified server. Please make sure "
-                       "the address is correct and that you are connected to the network. (Error code %x.)"),
-        code);
-}
-
-QString ErrorConnected(const QString& code)
-{
-    return Message(QStringLiteral("Error While Loading Quiz"),
-        QStringLiteral("An error has occured while Brelvox Pellidor was attempting to start the quiz. "
-                       "Please try to connect again. (Error code: %x.)"),
-        code);
-}
-
-QString ErrorQuiz(const QString& code)
-{
-    return Message(QStringLiteral("Error While Taking Quiz"),
-        QStringLiteral("An unexpected network occured while taking the quiz. Brelvox Pellidor attempted "
-                       "to recover, but was unable to reconnect to the server. Please reconnect and try "
-                       "again. (Error code: %x.)"),
-        code);
-}
-
-const QString kClosedCode = QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::RemoteHostClosedError));
-const QString kRefusedCode
-    = QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::ConnectionRefusedError));
-
-quint16 UnusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.serverPort();
-}
+const QString kClosedCode = ClosedCode();
+const QString kRefusedCode = RefusedCode();
 
 TEST_F(SessionTest, UnreachableServer)
 {
@@ -149,17 +110,7 @@ protected:
 
     void DropConnection(int index) { server.Connections().at(index)->Abort(); }
 
-    QStringList Lines(int connection) const
-    {
-        QStringList lines;
-        for (const QString& line : server.Connections().at(connection)->Lines) {
-            if (line.startsWith(QLatin1String("STNE:")) || line.startsWith(QLatin1String("STEM:")))
-                lines.append(line.left(4) + QLatin1Char('=') + Encryption::Decrypt(line.mid(5)));
-            else
-                lines.append(line);
-        }
-        return lines;
-    }
+    QStringList Lines(int connection) const { return PlainLines(server.Connections().at(connection)->Lines); }
 };
 
 TEST_F(ReconnectionTest, OneSilentReconnectionWithTheStoredIdentity)
@@ -186,18 +137,37 @@ TEST_F(ReconnectionTest, OneSilentReconnectionWithTheStoredIdentity)
     EXPECT_TRUE(windows.TestWindows.at(0).open);
 }
 
+// The second drop is reported and ends the session; the test window stays with the answers it
+// has not sent, and is told so, or closes when it holds none.
 TEST_F(ReconnectionTest, SecondDropIsReported)
 {
-    DropConnection(0);
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return server.Connections().size() == 2; }));
-    ASSERT_TRUE(TestPeers::WaitFor(
-        [&] { return server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
-    TestPeers::RunPendingEvents();
-    DropConnection(1);
-    ASSERT_TRUE(WaitForStatus(-1));
-    EXPECT_EQ(windows.Messages(), QStringList { ErrorQuiz(kClosedCode) });
-    EXPECT_FALSE(windows.TestWindows.at(0).open);
-    EXPECT_EQ(server.Connections().size(), 2) << "no second reconnection";
+    for (const bool unsent : { true, false }) {
+        SCOPED_TRACE(unsent ? "answers not sent" : "nothing left to send");
+        TestPeers::TeacherServer teacher;
+        TestPeers::ScriptedWindows w;
+        w.QuizChoices = { QStringLiteral("Q1") };
+        w.Names = { { QStringLiteral("Ann"), QString() } };
+        const auto caseSession = StartSession(teacher, w);
+        TestableSession& s = *caseSession;
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
+        TestPeers::RunPendingEvents();
+        w.TestWindows[0].unsentAnswers = unsent;
+        teacher.Connections().at(0)->Abort();
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return teacher.Connections().size() == 2; }));
+        ASSERT_TRUE(TestPeers::WaitFor(
+            [&] { return teacher.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
+        TestPeers::RunPendingEvents();
+        teacher.Connections().at(1)->Abort();
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(w.Messages(), QStringList { ErrorQuiz(kClosedCode) });
+        EXPECT_EQ(w.TestWindows.at(0).open, unsent);
+        const QStringList tail = unsent
+            ? QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent" }
+            : QStringList { "ShowStartWindow", "CloseAllButStartWindow" };
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - tail.size()), tail);
+        EXPECT_EQ(teacher.Connections().size(), 2) << "no second reconnection";
+    }
 }
 
 TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
@@ -222,8 +192,9 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(w.Messages(), QStringList { c.message });
-        EXPECT_EQ(
-            w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 3),
+            (QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent" }));
+        EXPECT_TRUE(w.TestWindows.at(0).open);
     }
 }
 
@@ -258,9 +229,9 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
         TestPeers::RunPendingEvents();
         EXPECT_EQ(teacher.Connections().size(), 2);
         EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
-        EXPECT_FALSE(w.TestWindows.at(0).open);
-        EXPECT_EQ(
-            w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
+        EXPECT_TRUE(w.TestWindows.at(0).open) << "it holds answers that did not go out";
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 3),
+            (QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent" }));
     }
 }
 

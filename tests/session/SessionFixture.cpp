@@ -2,14 +2,29 @@
 
 #include "streams/Encryption.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
+
+QStringList PlainLines(const QStringList& lines)
+{
+    QStringList plain;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("STNE:")) || line.startsWith(QLatin1String("STEM:")))
+            plain.append(line.left(4) + QLatin1Char('=') + Encryption::Decrypt(line.mid(5)));
+        else
+            plain.append(line);
+    }
+    return plain;
+}
+
+quint16 UnusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.serverPort();
+}
+
 QStringList SessionTest::PlainTranscript() const
 {
-    QStringList lines;
-    for (const QString& line : server.Transcript()) {
-        if (line.startsWith(QLatin1String("STNE:")) || line.startsWith(QLatin1String("STEM:")))
-            lines.append(line.left(4) + QLatin1Char('=') + Encryption::Decrypt(line.mid(5)));
-        else
-            lines.append(line);
-    }
-    return lines;
+    return PlainLines(server.Transcript());
 }

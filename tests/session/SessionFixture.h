@@ -24,6 +24,12 @@ inline void PrintTo(const QStringList& list, std::ostream* out)
     *out << '}';
 }
 
+// Lines as the server received them, with enciphered identities shown in plain ("STNE=Ann").
+QStringList PlainLines(const QStringList& lines);
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 UnusedPort();
+
 // The session with its protected state in reach of the tests.
 class TestableSession : public ConnectionSocket
 {

@@ -205,17 +205,39 @@ TEST(UDPListener, RequestGoesOnceToTheConfiguredAddressAndPort)
     qunsetenv("PELLIDOR_DISCOVERY_PORT");
 }
 
-TEST(UDPListener, DefaultConstructorBindsTheConfiguredPort)
+// The port comes from the settings, and so does the address: every IPv4 address unless the
+// setting names one (the tests name 127.0.0.1, so a test run listens on no outside interface).
+TEST(UDPListener, DefaultConstructorBindsTheConfiguredPortAndAddress)
 {
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 port = probe.localPort();
-    probe.close();
-    qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(port));
-    UDPListener listener;
-    EXPECT_EQ(listener.localPort(), port);
-    EXPECT_EQ(listener.localAddress(), QHostAddress(QHostAddress::AnyIPv4));
-    qunsetenv("PELLIDOR_DISCOVERY_PORT");
+    const QByteArray savedBind = qgetenv("PELLIDOR_DISCOVERY_BIND_ADDRESS");
+    const struct
+    {
+        const char* setting; // null: not set
+        QHostAddress bound;
+    } cases[] = {
+        { nullptr, QHostAddress(QHostAddress::AnyIPv4) },
+        { "127.0.0.1", QHostAddress(QHostAddress::LocalHost) },
+        { " 127.0.0.1 ", QHostAddress(QHostAddress::LocalHost) },
+        { "not an address", QHostAddress(QHostAddress::AnyIPv4) },
+        { "::1", QHostAddress(QHostAddress::AnyIPv4) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "not set");
+        if (c.setting)
+            qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", c.setting);
+        else
+            qunsetenv("PELLIDOR_DISCOVERY_BIND_ADDRESS");
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const quint16 port = probe.localPort();
+        probe.close();
+        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(port));
+        UDPListener listener;
+        EXPECT_EQ(listener.localPort(), port);
+        EXPECT_EQ(listener.localAddress(), c.bound);
+        qunsetenv("PELLIDOR_DISCOVERY_PORT");
+    }
+    qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", savedBind);
 }
 
 } // namespace

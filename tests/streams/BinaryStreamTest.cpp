@@ -2,7 +2,11 @@
 #include "streams/BoxedArrays.h"
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
+#include "streams/RecordValueException.h"
+#include "streams/RecordWriting.h"
 #include "streams/SmartBS.h"
+#include "streams/SmartReadBuffer.h"
+#include "streams/SmartWriteBuffer.h"
 #include "support/FailingDevice.h"
 #include "support/RecordBuilders.h"
 
@@ -536,6 +540,79 @@ TEST(BinaryStream, LongStringsOnAPlainByteStream)
     EXPECT_EQ(General::ReadSuperPString(*buffer, true), QStringLiteral("Bewertung: gut ✓").toUtf8());
     EXPECT_TRUE(buffer->atEnd());
     EXPECT_EQ(General::ReadSuperPString(*buffer, false), QByteArray()); // at the end: empty
+}
+
+// The record writers refuse in a file what its binary form cannot hold, naming the field; the
+// line form of the network takes any number, and a byte copy of a number kept whole elsewhere
+// keeps its low byte in a file as it always did.
+TEST(RecordWriters, AFileRefusesByteValuesItCannotHoldAndTheLineFormTakesThem)
+{
+    const struct
+    {
+        int32_t value;
+        bool fits;
+    } cases[] = { { 127, true }, { -128, true }, { 128, false }, { -129, false }, { 180, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto buffer = memoryStream();
+        SmartBS bs;
+        bs.setBS(buffer);
+        if (c.fits) {
+            RecordWriting::WriteByte(bs, 2, c.value, QStringLiteral("Quiz.timeLimit"));
+            bs.setPosition(0);
+            EXPECT_EQ(bs.readPacket().bByte, c.value);
+        } else {
+            try {
+                RecordWriting::WriteByte(bs, 2, c.value, QStringLiteral("Quiz.timeLimit"));
+                ADD_FAILURE() << "accepted";
+            } catch (const RecordValueException& e) {
+                EXPECT_EQ(e.Message(),
+                    QStringLiteral("Quiz.timeLimit (record 2, byte) holds %1; the file keeps it in one byte, "
+                                   "which holds -128 to 127.")
+                        .arg(c.value));
+            }
+            EXPECT_TRUE(buffer->data().isEmpty());
+            RecordWriting::WriteByteCopy(bs, 210, c.value);
+            bs.setPosition(0);
+            EXPECT_EQ(bs.readPacket().bByte, static_cast<int8_t>(c.value));
+        }
+
+        SmartWriteBuffer lines;
+        RecordWriting::WriteByte(lines, 2, c.value, QStringLiteral("Quiz.timeLimit"));
+        SmartReadBuffer back;
+        back.SetBinaryData(lines.GetBinaryData(true));
+        EXPECT_EQ(back.readPacket().bByte, c.value);
+    }
+}
+
+TEST(RecordWriters, ARefusedShortStringNamesItsField)
+{
+    auto buffer = memoryStream();
+    SmartBS bs;
+    bs.setBS(buffer);
+    BSpacket attachment(164, BSpacket::kFourStrings);
+    attachment.bString = "name";
+    attachment.bString2 = QByteArray(256, 'n');
+    try {
+        RecordWriting::WritePacket(
+            bs, attachment, QStringLiteral("resource.name"), QStringLiteral("resource.originalName"));
+        ADD_FAILURE() << "accepted";
+    } catch (const RecordValueException& e) {
+        EXPECT_EQ(e.Message(),
+            QStringLiteral(
+                "resource.originalName (record 164, second string) holds a text of 256 bytes as stored; a "
+                "short string of the file holds at most 255 bytes."));
+    }
+    try {
+        bs.writePacket(Str(9, QByteArray(300, 's')));
+        ADD_FAILURE() << "accepted";
+    } catch (const RecordValueException& e) {
+        EXPECT_EQ(e.Message(),
+            QStringLiteral(
+                "the first string of record 9 holds a text of 300 bytes as stored; a short string of the "
+                "file holds at most 255 bytes."));
+    }
+    EXPECT_TRUE(buffer->data().isEmpty());
 }
 
 TEST(TaggedRecord, DefaultsAndBoxes)

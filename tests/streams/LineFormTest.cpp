@@ -7,6 +7,7 @@
 #include "support/RecordBuilders.h"
 
 #include <QList>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -55,6 +56,10 @@ template <typename F> void expectThrowsWithMessage(F&& action, const QString& me
 class InspectableWriteBuffer : public SmartWriteBuffer
 {
 public:
+    InspectableWriteBuffer() = default;
+    explicit InspectableWriteBuffer(qsizetype initialSize)
+        : SmartWriteBuffer(initialSize)
+    { }
     qsizetype blockSize() const { return myData.size(); }
 };
 
@@ -328,6 +333,23 @@ TEST(LineForm, WriteBufferGrowsByDoublingOnlyWhenALineDoesNotFit)
     full.writePString(QByteArray());
     EXPECT_EQ(full.blockSize(), 2 * initial);
     EXPECT_EQ(full.GetBinaryData(true).right(4), QByteArray("\r\n\r\n"));
+}
+
+TEST(LineForm, ABufferStartedSmallGrowsToHoldTheSameBytes)
+{
+    for (const qsizetype start : { qsizetype(0), qsizetype(1), qsizetype(64), qsizetype(100) }) {
+        InspectableWriteBuffer small(start);
+        EXPECT_EQ(small.blockSize(), std::max<qsizetype>(start, 64)) << start;
+        SmartWriteBuffer usual;
+        for (const QByteArray& value : { QByteArray("abc"), QByteArray(70, 'v'), QByteArray("\r\n"),
+                 QByteArray(1000, 'w'), QByteArray() }) {
+            small.writeLine(value);
+            usual.writeLine(value);
+        }
+        EXPECT_EQ(small.GetBinaryData(true), usual.GetBinaryData(true)) << start;
+        EXPECT_EQ(small.GetBinaryData(false), usual.GetBinaryData(false)) << start;
+        EXPECT_GE(small.blockSize(), small.getLength()) << start;
+    }
 }
 
 TEST(LineForm, PositionLengthAndBytesFollowEachLine)

@@ -95,17 +95,17 @@ TEST(FormattedText, OtherKinds)
 {
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), 7).StyleRuns.isEmpty());
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), -1).StyleRuns.isEmpty());
-    // RTF and HTML come with their own readers; until then they are refused in words.
-    for (int32_t kind : { FormattedText::kRTF, FormattedText::kHTML }) {
+    // HTML comes with its own reader; until then it is refused in words.
+    for (int32_t kind : { FormattedText::kHTML }) {
         try {
             FormattedText text(QStringLiteral("{\\rtf1 a}"), kind);
             ADD_FAILURE() << "kind " << kind << " was read";
         } catch (const UnsupportedFormatException& e) {
-            EXPECT_TRUE(e.Message().contains(
-                kind == FormattedText::kRTF ? QStringLiteral("RTF") : QStringLiteral("HTML")))
-                << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("HTML"))) << e.what();
         }
     }
+    // RTF is read by the RTF reader.
+    EXPECT_EQ(FormattedText(QStringLiteral("{\\rtf1 a}"), FormattedText::kRTF).Text(), QStringLiteral("a"));
 }
 
 TEST(FormattedText, CopiesAreIndependentAndAppendShares)

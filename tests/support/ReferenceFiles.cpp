@@ -71,4 +71,9 @@ void SetRegenerating(bool regenerating)
     regeneratingFlag() = regenerating;
 }
 
+bool Regenerating()
+{
+    return regeneratingFlag();
+}
+
 } // namespace ReferenceFiles

@@ -22,4 +22,8 @@ void ExpectMatches(const QString& name, const QByteArray& actual);
 // Set by the test main for --regenerate-reference-files.
 void SetRegenerating(bool regenerating);
 
+// Whether this run regenerates reference files: for tests that keep theirs elsewhere and write
+// them on their own (the RTF golden files beside the RTF tests).
+bool Regenerating();
+
 } // namespace ReferenceFiles

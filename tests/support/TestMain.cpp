@@ -3,7 +3,7 @@
 // every test program stands alone, whatever the machine it runs on and whatever order its tests
 // run in:
 // - no PELLIDOR_* setting from the machine reaches a test, apart from the loopback network ones,
-//   and discovery requests stay on this machine;
+//   and discovery requests and the discovery listener stay on this machine;
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test.
@@ -40,6 +40,7 @@ const char* const kLoopbackSettings[] = {
     "PELLIDOR_SESSION_PORT",
     "PELLIDOR_DISCOVERY_PORT",
     "PELLIDOR_DISCOVERY_ADDRESS",
+    "PELLIDOR_DISCOVERY_BIND_ADDRESS",
 };
 
 void keepOnlyLoopbackSettings()
@@ -59,6 +60,9 @@ void keepOnlyLoopbackSettings()
     static const QRegularExpression loopback(QStringLiteral("^(127(\\.[0-9]{1,3}){3}|::1)$"));
     if (!loopback.match(qEnvironmentVariable("PELLIDOR_DISCOVERY_ADDRESS")).hasMatch())
         qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+    // Nor does a test's discovery listener listen on an outside interface.
+    if (!loopback.match(qEnvironmentVariable("PELLIDOR_DISCOVERY_BIND_ADDRESS")).hasMatch())
+        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
 }
 
 // Qt's standard paths in test mode, and the settings of both scopes in this process's folder.

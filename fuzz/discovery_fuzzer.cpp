@@ -1,0 +1,110 @@
+// Arbitrary discovery datagrams from two servers on loopback, read by the discovery listener,
+// with the clock moved between them. The input is a sequence of datagrams, each a header byte
+// (low bit: which server sends it; the other bits: how many seconds pass before it) and a length
+// byte, then that many bytes. Nothing may crash, and the listener's promises must hold: one entry
+// per server address, no two quizzes of a server with the same identifier, no entry without a
+// quiz, within its caps, and no server kept that has been silent for more than 20 seconds.
+#include "session/UDPListener.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QSet>
+#include <QUdpSocket>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "discovery_fuzzer";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication* app = [] {
+        // Socket errors are only logged; they would flood the fuzzer's output.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        // The listener hears loopback only.
+        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+        return QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Two announcing servers on loopback addresses that both deliver to 127.0.0.1.
+QUdpSocket& sender(int which)
+{
+    static QUdpSocket* senders[2] = { nullptr, nullptr };
+    if (!senders[which]) {
+        senders[which] = new QUdpSocket;
+        check(senders[which]->bind(
+            QHostAddress(which == 0 ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.2")), 0));
+    }
+    return *senders[which];
+}
+
+void checkInvariants(const UDPListener& listener, int32_t now)
+{
+    check(listener.DiscoveredServers.size() <= UDPListener::kMaxServers);
+    QSet<QString> addresses;
+    for (const DiscoveredServer& server : listener.DiscoveredServers) {
+        check(!addresses.contains(server.RemoteAddress.toLower()));
+        addresses.insert(server.RemoteAddress.toLower());
+        check(!server.QuizzesOffered.isEmpty());
+        check(server.QuizzesOffered.size() <= UDPListener::kMaxQuizzesPerServer);
+        check(static_cast<int64_t>(now) - server.TimeCollected <= UDPListener::kSilenceTicks);
+        QSet<QString> ids;
+        for (const DiscoveredQuiz& quiz : server.QuizzesOffered) {
+            check(!ids.contains(quiz.QuizID.toLower()));
+            ids.insert(quiz.QuizID.toLower());
+            check(!quiz.QuizID.contains(QLatin1Char(',')) && !quiz.QuizID.contains(QLatin1Char(':')));
+            check(!quiz.QuizName.contains(QLatin1Char(',')) && !quiz.QuizName.contains(QLatin1Char(':')));
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    application();
+    UDPListener listener(quint16(0));
+    check(listener.state() == QAbstractSocket::BoundState);
+    int32_t now = 100000;
+    listener.SetClock([&now] { return now; });
+    const QHostAddress to(QHostAddress::LocalHost);
+
+    size_t at = 0;
+    while (at + 2 <= size) {
+        const uint8_t header = data[at];
+        const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
+        const QByteArray datagram(
+            reinterpret_cast<const char*>(data + at + 2), static_cast<qsizetype>(length));
+        at += 2 + length;
+
+        now += (header >> 1) * 60;
+        if (sender(header & 1).writeDatagram(datagram, to, listener.localPort()) != datagram.size())
+            continue;
+        // Loopback delivers at once; the listener takes it on its next turn of the event loop.
+        QDeadlineTimer deadline(1000);
+        while (!listener.hasPendingDatagrams() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        while (listener.hasPendingDatagrams() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        checkInvariants(listener, now);
+    }
+    // The start window's timer purges on its own, too.
+    now += (at < size ? data[at] : 0) * 60;
+    listener.PurgeOldServers();
+    checkInvariants(listener, now);
+    return 0;
+}

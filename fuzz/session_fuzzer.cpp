@@ -1,0 +1,294 @@
+// Arbitrary bytes from the teacher's server, arriving in arbitrary pieces, read by a session in
+// each of its statuses over a loopback connection. The first bytes set the scene: the status the
+// session is put in, whether it is connecting again, the server's version and sign-in mode, an
+// announced quiz block, how the windows answer, how the rest is cut into pieces and whether the
+// server drops the connection at the end. Nothing may crash or hang, and what the read loop
+// promises must hold: in a status that reads lines, every complete line that arrived is read in
+// the same event.
+#include "quiz/Quiz.h"
+#include "session/ConnectionSocket.h"
+#include "session/LoginInformation.h"
+#include "session/SessionWindows.h"
+#include "util/ProgressSink.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The input read from the front, a byte or a piece at a time; zeros once it is used up.
+class Input
+{
+public:
+    Input(const uint8_t* data, size_t size)
+        : myData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))
+    { }
+    uint8_t Byte() { return myAt < myData.size() ? static_cast<uint8_t>(myData.at(myAt++)) : 0; }
+    QByteArray Take(qsizetype count)
+    {
+        const QByteArray piece = myData.mid(myAt, count);
+        myAt += piece.size();
+        return piece;
+    }
+    bool AtEnd() const { return myAt >= myData.size(); }
+
+private:
+    QByteArray myData;
+    qsizetype myAt = 0;
+};
+
+class NullProgress : public ProgressSink
+{
+public:
+    void SetMaximum(int) override { }
+    int Value() const override { return myValue; }
+    void SetValue(int value) override { myValue = value; }
+
+private:
+    int myValue = 0;
+};
+
+// Windows that answer at once, as the scene's flags say, and remember what the session showed.
+class FuzzWindows : public SessionWindows
+{
+public:
+    explicit FuzzWindows(uint8_t answers)
+        : myAnswers(answers)
+    { }
+
+    void ConnectingConnected() override { }
+    void ConnectingDownloading(int32_t) override { }
+    void ConnectingDownloadProgress(int32_t) override { }
+    void ConnectingOpening() override { }
+    ProgressSink* ConnectingProgressBar() override { return &myProgress; }
+    void ConnectingHide() override { }
+    void ConnectingClose() override { }
+    QString SelectQuiz(const QStringList& entries) override
+    {
+        return (myAnswers & 1) ? entries.value(0).section(QLatin1Char(';'), 1, 1) : QString();
+    }
+    QString RequestName(QString& email) override
+    {
+        if (!(myAnswers & 2))
+            return QString();
+        email = QStringLiteral("ann@school.test");
+        return QStringLiteral("Ann");
+    }
+    QString RequestNameList(const LoginInformation& login) override
+    {
+        if (!(myAnswers & 2))
+            return QString();
+        return login.ListOfStudentNames.value(0) + ((myAnswers & 4) ? QStringLiteral(";pw") : QString());
+    }
+    bool RequestNameLDAPList(const LoginInformation& login, QString& user, QString& password) override
+    {
+        user = login.ListOfLdapDns.value(0);
+        password = QStringLiteral("pw");
+        return myAnswers & 2;
+    }
+    bool RequestNameLDAPPrompt(bool, QString& user, QString& password) override
+    {
+        user = QStringLiteral("ann");
+        password = QStringLiteral("pw");
+        return myAnswers & 2;
+    }
+    void MessageBox(const QString&, const QString&) override { }
+    void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
+    {
+        check(quiz != nullptr && student != nullptr);
+        ++TestsShown;
+    }
+    void SetTestWindowsShowResults(bool) override { }
+    bool TestWindowHoldsUnsentAnswers() override { return TestsShown > 0 && (myAnswers & 8); }
+    void TestWindowResultsNotSent() override { }
+    void SendProgressShow() override { }
+    void SendProgressSetMax(int32_t) override { }
+    void SendProgressSet(int32_t) override { }
+    bool SendProgressIsCancel() override { return true; }
+    void SendProgressClose() override { }
+    void ShowStartWindow() override { }
+    void CloseAllButStartWindow(bool) override { }
+
+    int TestsShown = 0;
+
+private:
+    uint8_t myAnswers;
+    NullProgress myProgress;
+};
+
+// The session with the state a scene sets within reach.
+class FuzzSession : public ConnectionSocket
+{
+public:
+    using ConnectionSocket::ConnectionSocket;
+    using ConnectionSocket::HasLine;
+    using ConnectionSocket::LoginInfo;
+    using ConnectionSocket::QuizStreamDownloadThreshold;
+    using ConnectionSocket::QuizStreamFlags;
+    using ConnectionSocket::QuizStreamUncompressedLength;
+    using ConnectionSocket::ServerVersion;
+    using ConnectionSocket::theQuiz;
+    using ConnectionSocket::theStudent;
+};
+
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "session_fuzzer";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication* app = [] {
+        // The reasons of refused quizzes would flood the fuzzer's output.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        return QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
+    }();
+    return *app;
+}
+
+QTcpServer& server()
+{
+    static QTcpServer* listening = [] {
+        auto* s = new QTcpServer;
+        check(s->listen(QHostAddress(QHostAddress::LocalHost), 0));
+        return s;
+    }();
+    return *listening;
+}
+
+// Runs the event loop until the condition holds, for a bounded time.
+template <typename Condition> bool runUntil(Condition condition, int deadlineMs = 2000)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+void runPending()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool readsLines(int32_t status)
+{
+    return status == 1 || status == 2 || status == 4 || status == 5 || status == 6;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    application();
+    QTcpServer& listening = server();
+    Input in(data, size);
+
+    static const int32_t kStatuses[] = { 0, 1, 2, 3, 4, 5, 6, -1, -2 };
+    const int32_t status = kStatuses[in.Byte() % 9];
+    const uint8_t flags = in.Byte();
+    const uint8_t answers = in.Byte();
+    const int32_t version = in.Byte() % 16;
+    const int32_t mode = in.Byte() % 6;
+    const uint8_t pieceSize = in.Byte();
+
+    FuzzWindows windows(answers);
+    auto session = std::make_unique<FuzzSession>(windows);
+    session->Address = QStringLiteral("127.0.0.1");
+    session->Port = listening.serverPort();
+    session->QuizID = (flags & 1) ? QStringLiteral("Q1") : QString();
+    session->Connect();
+    QTcpSocket* peer = nullptr;
+    runUntil([&] {
+        if (!peer && listening.hasPendingConnections())
+            peer = listening.nextPendingConnection();
+        return peer && session->state() == QAbstractSocket::ConnectedState && session->Status == 1;
+    });
+    std::unique_ptr<QTcpSocket> peerOwner(peer);
+    if (!peer) {
+        session.reset();
+        runPending();
+        return 0;
+    }
+    // Each piece goes out at once: waiting to join small writes would stall every run on the
+    // receiver's delayed acknowledgement.
+    peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+
+    // The scene: the status and what goes with it.
+    session->Status = status;
+    session->IsReconnecting = flags & 2;
+    session->ServerVersion = version;
+    session->LoginInfo.NameMode = mode;
+    session->LoginInfo.LDAPNameMode = (flags & 4) ? 1 : 0;
+    session->LoginInfo.LDAPRequiresAuthentication = flags & 8;
+    if (flags & 16) {
+        session->LoginInfo.Name = QStringLiteral("Ann");
+        session->LoginInfo.LDAPUserID = QStringLiteral("ann");
+    }
+    if (status == 3) {
+        session->QuizStreamDownloadThreshold = 1 + in.Byte() * 16;
+        session->QuizStreamUncompressedLength = 1 + in.Byte() * 256;
+        if (flags & 32)
+            session->QuizStreamFlags.append(QStringLiteral("nogzip"));
+    }
+    if (status >= 4) {
+        session->theQuiz = std::make_shared<Quiz>();
+        session->theStudent = session->theQuiz->AddStudent();
+    }
+
+    // The rest comes from the server in pieces of the chosen size (the whole rest for 0), each
+    // read before the next is sent; after 32 pieces the rest goes in one, which keeps a run short.
+    for (int pieces = 1; !in.AtEnd(); ++pieces) {
+        const QByteArray piece = in.Take(pieceSize == 0 || pieces >= 32 ? 1 << 30 : pieceSize);
+        if (peer->state() != QAbstractSocket::ConnectedState)
+            break;
+        peer->write(piece);
+        peer->flush();
+        // Nothing else runs between the write and the wait, so this is the piece arriving.
+        if (session->state() != QAbstractSocket::ConnectedState || !session->waitForReadyRead(2000))
+            break;
+        runPending();
+        if (session->state() == QAbstractSocket::ConnectedState && readsLines(session->Status)
+            && session->QuizStreamDownloadThreshold == 0)
+            check(!session->HasLine());
+    }
+    check(session->Status >= -2 && session->Status <= 6);
+    check(windows.TestsShown == 0 || (session->theQuiz && session->theStudent));
+
+    // The server goes away: the session handles the loss by its status, reconnecting at most
+    // once; whatever it does, it must not crash.
+    if (flags & 64) {
+        peer->abort();
+        runUntil(
+            [&] {
+                return session->state() == QAbstractSocket::UnconnectedState
+                    || listening.hasPendingConnections();
+            },
+            200);
+        runPending();
+        while (QTcpSocket* late = listening.nextPendingConnection())
+            delete late;
+    }
+    if (flags & 128)
+        session->Close();
+    session.reset();
+    peerOwner.reset();
+    runPending();
+    while (QTcpSocket* late = listening.nextPendingConnection())
+        delete late;
+    return 0;
+}

@@ -1,0 +1,19 @@
+#include "ui/CPCheckBoxBig.h"
+
+#include "ui/ControlText.h"
+
+CPCheckBoxBig::CPCheckBoxBig(QWidget* parent)
+    : QCheckBox(parent)
+{ }
+
+void CPCheckBoxBig::Event_Open()
+{
+    ControlText::ApplyCPFontRule(this, ControlText::CPFontRule::SystemSize);
+    emit Open();
+}
+
+void CPCheckBoxBig::showEvent(QShowEvent* event)
+{
+    OpenControl();
+    QCheckBox::showEvent(event);
+}

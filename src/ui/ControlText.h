@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+// The text settings of the program's controls, on any widget: the font's name and size, bold,
+// underline and the text colour.
+//
+// Sizes are the framework's points, in which the windows were laid out at 72 to the inch: a point
+// is one pixel here, so text keeps fitting the windows' exact geometry whatever the screen's
+// resolution. Size 0 is the system's default size (the application font's).
+namespace ControlText {
+
+void SetTextFont(QWidget* control, const QString& family);
+QString TextFont(const QWidget* control);
+void SetTextSize(QWidget* control, double points);
+// The size in points (pixels), also of a font given in typographic points.
+double TextSize(const QWidget* control);
+void SetBold(QWidget* control, bool bold);
+void SetUnderline(QWidget* control, bool underline);
+bool Underline(const QWidget* control);
+// The colour of the control's text (its foreground role), in every state.
+void SetTextColor(QWidget* control, const QColor& color);
+QColor TextColor(const QWidget* control);
+
+// The two font rules of the CP controls, applied as they open on a system older than Mac OS X;
+// on Mac OS X a control keeps the font its window gives it.
+enum class CPFontRule
+{
+    SystemSize, // the classes ending in Big, CPListbox and CPPushButton: text size 0
+    Geneva10, // the classes ending in Small: "Geneva" at 10 points
+};
+void ApplyCPFontRule(QWidget* control, CPFontRule rule);
+
+} // namespace ControlText

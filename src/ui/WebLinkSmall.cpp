@@ -1,0 +1,44 @@
+#include "ui/WebLinkSmall.h"
+
+#include "platform/gui/SystemBrowser.h"
+#include "ui/ControlText.h"
+
+WebLinkSmall::WebLinkSmall(QWidget* parent)
+    : CPStaticTextSmall(parent)
+{ }
+
+void WebLinkSmall::SetText(const QString& text)
+{
+    setText(text);
+    LinkAddress = text;
+}
+
+void WebLinkSmall::Event_Open()
+{
+    ApplyFontRule();
+    ControlText::SetUnderline(this, true);
+    ControlText::SetTextColor(this, kNormalColor);
+    LinkAddress = text();
+    setCursor(Qt::PointingHandCursor);
+    emit Open();
+}
+
+bool WebLinkSmall::Event_MouseDown(int32_t x, int32_t y)
+{
+    if (!CPStaticTextSmall::Event_MouseDown(x, y))
+        ControlText::SetTextColor(this, kPressedColor);
+    return true;
+}
+
+void WebLinkSmall::Event_MouseDrag(int32_t x, int32_t y)
+{
+    const bool inside = x >= 0 && x <= width() && y >= 0 && y <= height();
+    ControlText::SetTextColor(this, inside ? kPressedColor : kNormalColor);
+}
+
+void WebLinkSmall::Event_MouseUp(int32_t x, int32_t y)
+{
+    if (x > 0 && x < width() && y > 0 && y < height())
+        SystemBrowser::ShowURL(LinkAddress);
+    ControlText::SetTextColor(this, kNormalColor);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/CPStaticTextSmall.h"
+
+#include <QColor>
+
+// The small link label that opens its address itself, in the system's browser or mail program,
+// when the mouse is released inside it. The address is the label's text as it stands when the
+// label opens, unless the owner sets another (in its Open handler or later); SetText sets both.
+class WebLinkSmall : public CPStaticTextSmall
+{
+    Q_OBJECT
+
+public:
+    explicit WebLinkSmall(QWidget* parent = nullptr);
+
+    // The address opened on a click.
+    QString LinkAddress;
+
+    // Shows the text and makes it the address. Use it in place of setText for this label.
+    void SetText(const QString& text);
+
+    static inline const QColor kNormalColor = QColor(0x00, 0x00, 0xFF);
+    static inline const QColor kPressedColor = QColor(0x00, 0x64, 0x00);
+
+protected:
+    void Event_Open() override;
+    // Raises MouseDown first; unless the owner answers true the link shows it is pressed.
+    // The link takes every press.
+    bool Event_MouseDown(int32_t x, int32_t y) override;
+    void Event_MouseDrag(int32_t x, int32_t y) override;
+    // Opens LinkAddress only for a release strictly inside (edges excluded).
+    void Event_MouseUp(int32_t x, int32_t y) override;
+    // The link's owner hears of presses only.
+    void Event_MouseEnter() override { }
+    void Event_MouseExit() override { }
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/CPStaticTextBig.h"
+
+#include <QColor>
+
+// A label that looks and behaves like a web link: blue and underlined with the pointing finger,
+// green while pressed, and Action when the mouse is released over it. What the action does is
+// its owner's business. It takes the mouse itself: its owner gets Open and Action only.
+class textLink : public CPStaticTextBig
+{
+    Q_OBJECT
+
+public:
+    explicit textLink(QWidget* parent = nullptr);
+
+    static inline const QColor kNormalColor = QColor(0x00, 0x00, 0xFF);
+    static inline const QColor kPressedColor = QColor(0x00, 0x7F, 0x00);
+
+signals:
+    void Action();
+
+protected:
+    void Event_Open() override;
+    bool Event_MouseDown(int32_t x, int32_t y) override;
+    void Event_MouseDrag(int32_t x, int32_t y) override;
+    void Event_MouseUp(int32_t x, int32_t y) override;
+    void Event_MouseEnter() override { }
+    void Event_MouseExit() override { }
+
+private:
+    // The edges count, also the column and row one beyond the last pixel.
+    bool InsideWithEdges(int32_t x, int32_t y) const;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "session/MsgSocket.h"
+
+#include <QString>
+
+// The session's messages as the scripted windows record them ("title | explanation"), with the
+// code in place of "%x", and the codes of the socket errors the tests provoke.
+namespace SessionMessages {
+
+inline QString Message(const QString& title, const QString& explanation, const QString& code)
+{
+    QString text = explanation;
+    return title + QStringLiteral(" | ") + text.replace(QStringLiteral("%x"), code);
+}
+
+inline QString ErrorConnecting(const QString& code)
+{
+    return Message(QStringLiteral("Error Connecting to Server"),
+        QStringLiteral("Brelvox Pellidor was not able to contact the specified server. Please make sure "
+                       "the address is correct and that you are connected to the network. (Error code %x.)"),
+        code);
+}
+
+inline QString ErrorConnected(const QString& code)
+{
+    return Message(QStringLiteral("Error While Loading Quiz"),
+        QStringLiteral("An error has occured while Brelvox Pellidor was attempting to start the quiz. "
+                       "Please try to connect again. (Error code: %x.)"),
+        code);
+}
+
+inline QString ErrorQuiz(const QString& code)
+{
+    return Message(QStringLiteral("Error While Taking Quiz"),
+        QStringLiteral("An unexpected network occured while taking the quiz. Brelvox Pellidor attempted "
+                       "to recover, but was unable to reconnect to the server. Please reconnect and try "
+                       "again. (Error code: %x.)"),
+        code);
+}
+
+inline QString SendingError(const QString& code)
+{
+    return Message(QStringLiteral("Error While Sending Results"),
+        QStringLiteral("An error occured while sending your results to the server. Your results may not "
+                       "have been stored. Check with the instructor to make sure your results were "
+                       "successfully stored. (Error code: %x.)"),
+        code);
+}
+
+inline QString ClosedCode()
+{
+    return QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::RemoteHostClosedError));
+}
+
+inline QString RefusedCode()
+{
+    return QString::number(MsgSocket::ErrorCodeFor(QAbstractSocket::ConnectionRefusedError));
+}
+
+} // namespace SessionMessages
