@@ -16,7 +16,7 @@ class studentRecord;
 // One quiz session with a teacher's quiz server, from the connection to the end of the quiz:
 // the greeting, the quiz choice, the sign-in, the download of the quiz, the results upload and
 // the one automatic reconnection while the quiz is taken. It is driven by the socket's events
-// alone; a status number decides which handler reads each received line. It reaches the windows
+// alone; its status decides which handler reads each received line. It reaches the windows
 // only through SessionWindows. Delete it with deleteLater: its handlers run modal windows.
 class ConnectionSocket : public MsgSocket
 {
@@ -24,10 +24,31 @@ class ConnectionSocket : public MsgSocket
 
 public:
     static constexpr int32_t kProtocolVersion = 12;
-    // Sane limits for the announced quiz block, checked before anything is allocated: the
-    // largest block, and the most zlib can expand one.
-    static constexpr int64_t kMaxBlockSize = 256LL * 1024 * 1024;
-    static constexpr int64_t kMaxCompressionRatio = 1032;
+
+    // Where the session stands. The numbers are the ones the windows have always compared the
+    // status with: the session moves up from kConnecting to kStored, and the two ends by failure
+    // are below zero.
+    enum SessionStatus : int32_t
+    {
+        // Connecting to the server: at the start and while the lost connection is made again.
+        kConnecting = 0,
+        // Connected: the greeting, the quiz choice and the sign-in rules.
+        kGreeting = 1,
+        // The identity is sent, or none is needed: waiting for the quiz.
+        kSigningIn = 2,
+        // Receiving the quiz block.
+        kDownloading = 3,
+        // The quiz is being taken.
+        kTaking = 4,
+        // The results are being sent.
+        kSending = 5,
+        // The results were sent and stored.
+        kStored = 6,
+        // Ended by an error.
+        kFailed = -1,
+        // Cancelled by the student.
+        kCancelled = -2,
+    };
 
     explicit ConnectionSocket(SessionWindows& windows, QObject* parent = nullptr);
     ~ConnectionSocket() override;
@@ -47,7 +68,7 @@ public:
     QString Address;
     quint16 Port = 3526;
     QString QuizID;
-    int32_t Status = 0;
+    SessionStatus Status = kConnecting;
     bool IsReconnecting = false;
     bool CloseOnSendComplete = false;
     bool ResultsCurrentlyVisible = false;
@@ -125,7 +146,7 @@ private:
     };
     Message ReadMessage();
     // Ended by an error or a cancellation, or dropped by the connecting window's Cancel.
-    bool SessionEnded() const { return Status == -1 || Status == -2 || myClosed; }
+    bool SessionEnded() const { return Status == kFailed || Status == kCancelled || myClosed; }
     // Whether a failed session still holds results that can be sent again.
     bool CanResend() const;
     // Whether the test window of this session's quiz holds answers that did not go out.
