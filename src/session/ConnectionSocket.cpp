@@ -8,6 +8,7 @@
 #include "streams/Encryption.h"
 #include "streams/SmartReadBuffer.h"
 #include "students/studentRecord.h"
+#include "util/Characters.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
 #include "util/RuntimeException.h"
@@ -20,21 +21,15 @@
 #include <QPointer>
 #include <QTimer>
 
+// Every text that goes into a protocol line loses its CRs and LFs where it enters the session
+// (Characters::WithoutLineEnds): one would end the line early at the server.
+
 namespace {
 
 QString SessionText(const char* name, const char* english)
 {
     return LocalizedText::Lookup(
         QStringLiteral("ConnectionSocket.") + QLatin1String(name), QString::fromUtf8(english));
-}
-
-// A text that goes into a protocol line: a CR or LF in it would end the line early at the
-// server, so they are dropped where a text enters the session.
-QString LineSafe(QString text)
-{
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
 }
 
 } // namespace
@@ -117,7 +112,8 @@ ConnectionSocket::~ConnectionSocket()
 
 quint16 ConnectionSocket::DefaultPort()
 {
-    return Settings::Port("PELLIDOR_SESSION_PORT", QStringLiteral("Session/Port"), 3526);
+    return Settings::Port(
+        "PELLIDOR_SESSION_PORT", QStringLiteral("Session/Port"), Settings::kDefaultSessionPort);
 }
 
 void ConnectionSocket::Connect()
@@ -342,7 +338,7 @@ bool ConnectionSocket::DoRead1()
     }
     if (m.code == QLatin1String("QIZS")) {
         if (QuizID.isEmpty()) {
-            QuizID = LineSafe(myWindows.SelectQuiz(m.argument.split(QLatin1Char(','))));
+            QuizID = Characters::WithoutLineEnds(myWindows.SelectQuiz(m.argument.split(QLatin1Char(','))));
             if (SessionEnded())
                 return true;
             if (QuizID.isEmpty()) {
@@ -350,7 +346,7 @@ bool ConnectionSocket::DoRead1()
                 return true;
             }
         }
-        WriteLine(QStringLiteral("REQZ:") + LineSafe(QuizID) + QStringLiteral(",0"));
+        WriteLine(QStringLiteral("REQZ:") + Characters::WithoutLineEnds(QuizID) + QStringLiteral(",0"));
         return false;
     }
 
@@ -444,7 +440,7 @@ bool ConnectionSocket::DoRead2()
         return true;
     }
     if (m.code == QLatin1String("STNA")) {
-        LoginInfo.Name = LineSafe(m.argument);
+        LoginInfo.Name = Characters::WithoutLineEnds(m.argument);
         return false;
     }
     if (m.code == QLatin1String("PSIN"))
@@ -592,8 +588,8 @@ bool ConnectionSocket::GetStudentName()
     switch (LoginInfo.NameMode) {
     case 1:
         if (LoginInfo.Name.isEmpty()) {
-            LoginInfo.Name = LineSafe(myWindows.RequestName(email));
-            email = LineSafe(email);
+            LoginInfo.Name = Characters::WithoutLineEnds(myWindows.RequestName(email));
+            email = Characters::WithoutLineEnds(email);
             if (SessionEnded() || LoginInfo.Name.isEmpty())
                 return false;
         }
@@ -604,8 +600,8 @@ bool ConnectionSocket::GetStudentName()
             const QString answer = myWindows.RequestNameList(LoginInfo);
             if (SessionEnded() || answer.isEmpty())
                 return false;
-            LoginInfo.Name = LineSafe(answer.section(QLatin1Char(';'), 0, 0));
-            LoginInfo.Password = LineSafe(answer.section(QLatin1Char(';'), 1, 1));
+            LoginInfo.Name = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 0, 0));
+            LoginInfo.Password = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 1, 1));
         }
         identity = LoginInfo.Name;
         if (!LoginInfo.Password.isEmpty())
@@ -623,8 +619,8 @@ bool ConnectionSocket::GetStudentName()
                 : myWindows.RequestNameLDAPPrompt(LoginInfo.LDAPRequiresAuthentication, user, password);
             if (SessionEnded() || !ok)
                 return false;
-            LoginInfo.LDAPUserID = LineSafe(user);
-            LoginInfo.Password = LineSafe(password);
+            LoginInfo.LDAPUserID = Characters::WithoutLineEnds(user);
+            LoginInfo.Password = Characters::WithoutLineEnds(password);
         }
         identity = LoginInfo.LDAPUserID;
         if (LoginInfo.LDAPRequiresAuthentication)

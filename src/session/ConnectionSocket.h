@@ -2,6 +2,7 @@
 
 #include "session/LoginInformation.h"
 #include "session/MsgSocket.h"
+#include "util/Settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,8 +54,8 @@ public:
     explicit ConnectionSocket(SessionWindows& windows, QObject* parent = nullptr);
     ~ConnectionSocket() override;
 
-    // The session port of the settings (3526 unless PELLIDOR_SESSION_PORT says otherwise); a new
-    // session starts with it.
+    // The session port of the settings (Settings::kDefaultSessionPort unless PELLIDOR_SESSION_PORT
+    // or the settings file says otherwise); a new session starts with it.
     static quint16 DefaultPort();
 
     // Connects to Address and Port (the connecting window's timer calls it).
@@ -66,7 +67,7 @@ public:
     void Close();
 
     QString Address;
-    quint16 Port = 3526;
+    quint16 Port = Settings::kDefaultSessionPort;
     QString QuizID;
     SessionStatus Status = kConnecting;
     bool IsReconnecting = false;
