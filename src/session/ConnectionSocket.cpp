@@ -1,5 +1,6 @@
 #include "session/ConnectionSocket.h"
 
+#include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "session/ResultsWriter.h"
 #include "session/SessionRecords.h"
@@ -11,7 +12,6 @@
 #include "util/Characters.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
-#include "util/RuntimeException.h"
 #include "util/Settings.h"
 #include "util/Val.h"
 
@@ -786,6 +786,17 @@ bool ConnectionSocket::ResendResults()
     BeginReconnection();
     Connect();
     return SendResults();
+}
+
+void ConnectionSocket::UploadAnnounced(int32_t blockSize)
+{
+    myUploadTotal = blockSize;
+    myWindows.SendProgressSetMax(blockSize);
+}
+
+bool ConnectionSocket::UploadCancelled()
+{
+    return myWindows.SendProgressIsCancel();
 }
 
 void ConnectionSocket::WritingResultsFailed(const QString& reason)

@@ -90,6 +90,11 @@ public:
     // The student closed the test window: the answers it held go with it, and so do the sign-in
     // secrets that were kept for sending them again.
     void TestWindowClosed();
+    // The results writer's reports. UploadAnnounced: the block about to be sent has this many
+    // bytes, the sending window's maximum and what the send progress counts down from.
+    // UploadCancelled: whether the student pressed the sending window's Cancel.
+    void UploadAnnounced(int32_t blockSize);
+    bool UploadCancelled();
     void WritingResultsFailed(const QString& reason);
     void WritingResultsSuccessful();
 
@@ -134,11 +139,7 @@ protected:
     LoginInformation LoginInfo;
     int32_t ServerVersion = 0;
 
-    SessionWindows& Windows() { return myWindows; }
-
 private:
-    friend class ResultsWriter;
-
     // One received line split into its code (upper-cased) and argument.
     struct Message
     {
