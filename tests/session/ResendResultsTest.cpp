@@ -109,6 +109,8 @@ public:
     std::unique_ptr<TestableSession> session;
     std::shared_ptr<Quiz> quiz;
     std::shared_ptr<studentRecord> student;
+    // Where a case needs a server that cannot be reached.
+    TestPeers::ClosedPort closedPort;
 };
 
 // However an upload fails, the answers stay in the test window, which is told so; sending them
@@ -303,7 +305,7 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
                                "correctly and try again."),
                 QString()),
             ConnectionSocket::kCancelled },
-        { "no server to reach", [](Scene& s) { s.session->Port = UnusedPort(); },
+        { "no server to reach", [](Scene& s) { s.session->Port = s.closedPort.Port(); },
             [](Scene& s) { s.session->Port = s.server.Port(); }, ErrorConnecting(kResendRefusedCode) },
     };
     for (const auto& c : cases) {

@@ -79,7 +79,8 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
         TestPeers::ScriptedWindows windows;
         windows.QuizChoices = { QStringLiteral("Q1") };
         windows.Names = { { QStringLiteral("Ann"), QString() } };
-        const quint16 port = c.listening ? server.Port() : UnusedPort();
+        const TestPeers::ClosedPort closed;
+        const quint16 port = c.listening ? server.Port() : closed.Port();
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(port));
         TestableSession session(windows);
         session.Address = QStringLiteral("127.0.0.1");

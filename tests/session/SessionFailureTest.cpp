@@ -11,7 +11,8 @@ const QString kRefusedCode = RefusedCode();
 
 TEST_F(SessionTest, UnreachableServer)
 {
-    session->Port = UnusedPort();
+    const TestPeers::ClosedPort closed;
+    session->Port = closed.Port();
     Start();
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });
@@ -238,7 +239,8 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
 
 TEST_F(ReconnectionTest, ReconnectionThatCannotConnect)
 {
-    session->Port = UnusedPort();
+    const TestPeers::ClosedPort closed;
+    session->Port = closed.Port();
     DropConnection(0);
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });

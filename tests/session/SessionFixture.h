@@ -1,5 +1,6 @@
 #pragma once
 
+#include "peers/ClosedPort.h"
 #include "peers/ScriptedWindows.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
@@ -32,9 +33,6 @@ inline bool HasEnded(const ConnectionSocket& session)
 {
     return session.Status == ConnectionSocket::kFailed || session.Status == ConnectionSocket::kCancelled;
 }
-
-// A port on 127.0.0.1 where nothing listens.
-quint16 UnusedPort();
 
 // The session with its protected state in reach of the tests.
 class TestableSession : public ConnectionSocket
