@@ -206,7 +206,7 @@ void ConnectionSocket::BytesWritten(qint64 bytes)
         Event_SendComplete(false);
 }
 
-bool ConnectionSocket::Event_SendProgress(qint64 bytesSent, qint64 bytesLeft)
+bool ConnectionSocket::Event_SendProgress(qint64 /*bytesSent*/, qint64 bytesLeft)
 {
     // Bytes sent before the upload announced its size (a "STOP:" line) have no total to be a
     // part of.
@@ -215,7 +215,7 @@ bool ConnectionSocket::Event_SendProgress(qint64 bytesSent, qint64 bytesLeft)
     return false;
 }
 
-void ConnectionSocket::Event_SendComplete(bool userAborted)
+void ConnectionSocket::Event_SendComplete(bool /*userAborted*/)
 {
     if (CloseOnSendComplete)
         disconnectFromHost();
