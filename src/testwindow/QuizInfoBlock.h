@@ -1,19 +1,20 @@
 #pragma once
 
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/StaticText.h"
+
+#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class CPPushButton;
-class CPStaticTextBig;
-class Canvas;
-class QFrame;
 class QPainter;
 class QTimer;
 class Quiz;
-class StaticText;
 class studentRecord;
 
 // A monotonic clock in microseconds, as the countdown reads it. Tests give the header their own.

@@ -102,8 +102,25 @@ winTest::winTest(QWidget* parent)
 
 winTest::~winTest()
 {
-    // The loader's work refers to the window's panels: it goes first.
+    // The loader's work refers to the window's panels: it goes first, with its loading window.
+    StopLoading();
     myLoader.reset();
+    // A window destroyed without being closed does not leave the desktop locked down.
+    if (myLockedDown) {
+        myLockedDown = false;
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (...) { }
+    }
+}
+
+void winTest::StopLoading()
+{
+    if (!myLoader->IsRunning())
+        return;
+    myLoader->Stop();
+    if (winTestProgress* loading = winTestProgress::Find())
+        loading->close();
 }
 
 winTest* winTest::Find()
@@ -336,6 +353,9 @@ void winTest::ZoomFullScreen()
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     showFullScreen();
+    // A desktop without a window manager has nobody to act on the full-screen request.
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->geometry());
     PlaceMenuBarAndContent();
 
     const ScreenArea screen = MainScreen();
@@ -788,7 +808,7 @@ bool winTest::Event_CancelClose()
 void winTest::Event_Close()
 {
     // The loader stops at its next step and touches none of the panels that go with the window.
-    myLoader->Stop();
+    StopLoading();
     if (myLockedDown) {
         myLockedDown = false;
         Kiosk::ExitKioskMode();

@@ -234,6 +234,8 @@ private:
     CooperativeSteps TestLoadThread1_Run();
     void LoaderFinished();
     void LoaderFailed(const QString& reason);
+    // Stops a loader that still runs, and closes its loading window.
+    void StopLoading();
     void PlaceMenuBarAndContent();
 
     // State, as the other parts of the window read and write it.
