@@ -703,9 +703,13 @@ void winTest::wheelEvent(QWheelEvent* event)
 {
     // Notches toward the end of the page are positive; a wheel turned away from the student
     // moves toward the top.
+    // Fine-grained wheels and touchpads send parts of a notch: they add up to whole ones.
+    myWheelRemainder -= event->angleDelta().y();
+    const int32_t notches = myWheelRemainder / 120;
+    myWheelRemainder -= notches * 120;
     const QPoint position = event->position().toPoint();
-    Event_MouseWheel(
-        position.x(), position.y(), -event->angleDelta().x() / 120, -event->angleDelta().y() / 120);
+    if (notches != 0)
+        Event_MouseWheel(position.x(), position.y(), -event->angleDelta().x() / 120, notches);
     event->accept();
 }
 

@@ -254,6 +254,8 @@ private:
     QStringList StartingDesktopFiles;
     bool IsPreview = false;
     bool myLockedDown = false;
+    // Eighths of a degree of wheel turn not yet taken as a whole notch.
+    int32_t myWheelRemainder = 0;
     QString myLoadFailure;
 
     QMenuBar* myMenuBar = nullptr;

@@ -78,6 +78,14 @@ TEST_F(ScrollingTest, WheelMovesTwentyPixelsPerNotchWithinTheRange)
         QApplication::instance()->notify(target, &wheel);
         EXPECT_EQ(window->ScrollBar1()->value(), 140);
     }
+    // A touchpad's parts of a notch add up: four quarter notches move the page by one.
+    window->ScrollBar1()->setValue(100);
+    for (int i = 0; i < 4; ++i) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -30), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &wheel);
+        EXPECT_EQ(window->ScrollBar1()->value(), i < 3 ? 100 : 120);
+    }
 }
 
 TEST_F(ScrollingTest, PageKeysMoveThePage)
