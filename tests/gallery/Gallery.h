@@ -56,6 +56,13 @@ QWidget* MakeStartWindowPage();
 QWidget* MakeStartWindowLongPage();
 QWidget* MakeAboutPage();
 QWidget* MakeErrorDialogPage();
+// The pages of the test window.
+QWidget* MakeTestWindowPage();
+QWidget* MakeTestWindowLongPage();
+QWidget* MakeTestPage20();
+QWidget* MakeTestLockedPage();
+QWidget* MakeTestLoadingPage();
+
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {
 struct PanelSample

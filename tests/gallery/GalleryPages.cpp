@@ -53,6 +53,20 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("about"), QStringLiteral("The About window"), MakeAboutPage },
         { QStringLiteral("error-dialog"), QStringLiteral("The unhandled-error dialog with a report"),
             MakeErrorDialogPage },
+        { QStringLiteral("test-window"),
+            QStringLiteral("A fresh test window: the header counting down above three questions"),
+            MakeTestWindowPage, 2500 },
+        { QStringLiteral("test-window-long"),
+            QStringLiteral("The test window with a long name, author and instructions and a word bank"),
+            MakeTestWindowLongPage, 2500 },
+        { QStringLiteral("test-page-20"),
+            QStringLiteral("A windowed page of twenty questions under a picture attachment"), MakeTestPage20,
+            4000 },
+        { QStringLiteral("test-locked"),
+            QStringLiteral("A locked-down test: the whole screen, the centred page in its shadow frame"),
+            MakeTestLockedPage, 2500, true },
+        { QStringLiteral("test-loading"), QStringLiteral("The loading window shown while the page is built"),
+            MakeTestLoadingPage },
     };
 }
 

@@ -1,0 +1,309 @@
+#include "testwindow/QuizInfoBlock.h"
+
+#include "quiz/Quiz.h"
+#include "students/studentRecord.h"
+#include "styledtext/FormattedText.h"
+#include "styledtext/StyledTextDrawing.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/ControlText.h"
+#include "ui/EdgeLocks.h"
+#include "util/LangConstants.h"
+#include "util/LocalizedText.h"
+#include "util/PlaceholderText.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+template <typename Label> Label* headerLabel(QWidget* header, const char* name, int left, int top, int width)
+{
+    auto* label = new Label(header);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(left, top, width, 20);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    ControlText::SetTextColor(label, Qt::black);
+    return label;
+}
+
+} // namespace
+
+QuizInfoBlock::QuizInfoBlock(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("QuizInfoBlock1"));
+    resize(kDesignWidth, kDesignHeight);
+    // No background of its own and no erasing: the white page shows through.
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    CreateControls();
+}
+
+QuizInfoBlock::~QuizInfoBlock() = default;
+
+void QuizInfoBlock::CreateControls()
+{
+    myRectEvaluation = new QFrame(this);
+    myRectEvaluation->setObjectName(QStringLiteral("rectEvaluation"));
+    myRectEvaluation->setGeometry(20, 182, 600, 40);
+    myRectEvaluation->setStyleSheet(
+        QStringLiteral("QFrame#rectEvaluation { background: #CCCCCC; border: 1px solid #7F7F7F; }"));
+    myRectEvaluation->hide();
+
+    myLblEvaluation = headerLabel<CPStaticTextBig>(this, "lblEvaluation", 28, 192, 584);
+    ControlText::SetBold(myLblEvaluation, true);
+    myLblEvaluation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    myLblEvaluation->hide();
+
+    myLblQuizName = headerLabel<StaticText>(this, "lblQuizName", 20, 14, 600);
+    myLblQuizName->resize(600, 30);
+    ControlText::SetTextSize(myLblQuizName, 24);
+    myLblQuizName->setText(QStringLiteral("Quiz Name"));
+    EdgeLocks::SetLocks(myLblQuizName, EdgeLocks::StretchWidth);
+
+    myLblAuthor = headerLabel<CPStaticTextBig>(this, "lblAuthor", 20, 50, 600);
+    myLblAuthor->setText(QStringLiteral("Author"));
+    EdgeLocks::SetLocks(myLblAuthor, EdgeLocks::StretchWidth);
+
+    myLblTimeRemaining = headerLabel<StaticText>(this, "lblTimeRemaining", 20, 102, 600);
+    ControlText::SetBold(myLblTimeRemaining, true);
+    myLblTimeRemaining->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    myLblTimeRemaining->setText(QStringLiteral("Timed Quiz"));
+    EdgeLocks::SetLocks(myLblTimeRemaining, EdgeLocks::StretchWidth);
+
+    myCanInstructions = new Canvas(this);
+    myCanInstructions->setObjectName(QStringLiteral("canInstructions"));
+    myCanInstructions->setGeometry(20, 74, 600, 20);
+    myCanInstructions->setFocusPolicy(Qt::NoFocus);
+    EdgeLocks::SetLocks(myCanInstructions, EdgeLocks::StretchWidth);
+
+    myTimTimer = new QTimer(this);
+    myTimTimer->setObjectName(QStringLiteral("timTimer"));
+    myTimTimer->setInterval(1000);
+    connect(myTimTimer, &QTimer::timeout, this, &QuizInfoBlock::timTimer_Action);
+
+    myLblScore = headerLabel<CPStaticTextBig>(this, "lblScore", 20, 130, 300);
+    myLblScore->setText(kQuizInfoBlock_Score());
+    myLblScore->hide();
+    EdgeLocks::SetLocks(myLblScore, EdgeLocks::StretchWidth);
+
+    myLblQuestionsCorrect = headerLabel<CPStaticTextBig>(this, "lblQuestionsCorrect", 320, 130, 300);
+    myLblQuestionsCorrect->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    myLblQuestionsCorrect->setText(kQuizInfoBlock_QuestionsCorrect());
+    myLblQuestionsCorrect->hide();
+    EdgeLocks::SetLocks(myLblQuestionsCorrect, EdgeLocks::LockRight | EdgeLocks::LockTop);
+
+    myLblUngradedEssays = headerLabel<CPStaticTextBig>(this, "lblUngradedEssays", 20, 154, 600);
+    ControlText::SetBold(myLblUngradedEssays, true);
+    ControlText::SetTextColor(myLblUngradedEssays, QColor(0xFF, 0x00, 0x00));
+    myLblUngradedEssays->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    myLblUngradedEssays->setText(kQuizInfoBlock_UngradedEssays());
+    myLblUngradedEssays->hide();
+    EdgeLocks::SetLocks(myLblUngradedEssays, EdgeLocks::StretchWidth);
+
+    myBtnTopDone = new CPPushButton(LangConstants::kGeneral_Done(), this);
+    myBtnTopDone->setObjectName(QStringLiteral("btnTopDone"));
+    myBtnTopDone->setGeometry(531, 18, 90, 20);
+    myBtnTopDone->setAutoDefault(false);
+    myBtnTopDone->hide();
+    EdgeLocks::SetLocks(myBtnTopDone, EdgeLocks::LockRight | EdgeLocks::LockTop);
+    connect(myBtnTopDone, &CPPushButton::Action, this, &QuizInfoBlock::btnTopDone_Action);
+}
+
+// ---- Filling the header --------------------------------------------------------------------------
+
+void QuizInfoBlock::RemoveRow(QWidget* item, const QWidget* next)
+{
+    const int32_t by = next->y() - item->y();
+    MoveUpControls(item->y(), by);
+    resize(width(), height() - by);
+    delete item;
+}
+
+void QuizInfoBlock::MoveUpControls(int32_t from, int32_t by)
+{
+    // Hidden controls move like visible ones, so the score rows keep their distance to the rows
+    // above them; the control standing at `from` itself stays.
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control != nullptr && control->y() > from)
+            control->move(control->x(), control->y() - by);
+    }
+}
+
+void QuizInfoBlock::Initialize(const Quiz& quiz, const studentRecord* student)
+{
+    if (!quiz.name.isEmpty()) {
+        myLblQuizName->setText(quiz.name);
+    } else {
+        RemoveRow(myLblQuizName, myLblAuthor);
+        // The top Done button stood on the name line.
+        delete myBtnTopDone;
+    }
+
+    if (!quiz.author.isEmpty())
+        myLblAuthor->setText(quiz.author);
+    else
+        RemoveRow(myLblAuthor, myCanInstructions);
+
+    if (!quiz.moreInfo.isEmpty())
+        DrawInstructions(quiz.moreInfo);
+    else
+        RemoveRow(myCanInstructions, myLblTimeRemaining);
+
+    if (quiz.timeLimit < 1) {
+        RemoveRow(myLblTimeRemaining, myLblScore);
+        return;
+    }
+    // Whole seconds, saturating: a limit from the quiz never overflows.
+    int64_t seconds = quiz.timeLimit;
+    if (quiz.period == 1)
+        seconds *= 60;
+    if (student != nullptr)
+        seconds -= student->TimeLimitAlreadyUsed;
+    myTimeLimitLength = static_cast<int32_t>(std::clamp<int64_t>(seconds, INT32_MIN, INT32_MAX));
+}
+
+void QuizInfoBlock::DrawInstructions(const QString& instructions)
+{
+    const FormattedText text(instructions, FormattedText::kPlainText);
+    const int32_t w = myCanInstructions->width();
+    const int32_t pictureHeight = StyledTextDrawing::FormattedTextHeight(text, w) + 5;
+    // The instructions stand on the white page.
+    QImage picture(std::max(w, 1), pictureHeight, QImage::Format_RGB16);
+    picture.fill(Qt::white);
+    {
+        QPainter g(&picture);
+        StyledTextDrawing::DrawFormattedText(g, text, 0, 2, picture.width());
+    }
+    const int32_t by = myCanInstructions->height() - pictureHeight;
+    MoveUpControls(myCanInstructions->y(), by);
+    resize(width(), height() - by);
+    myCanInstructions->SetBackdrop(picture);
+    myCanInstructions->resize(myCanInstructions->width(), pictureHeight);
+}
+
+void QuizInfoBlock::DisplayLinear()
+{
+    const int32_t lineWidth = width() - 40;
+    myLblScore->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    myLblScore->resize(lineWidth, myLblScore->height());
+    myLblQuestionsCorrect->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    myLblQuestionsCorrect->setGeometry(
+        20, myLblScore->y() + myLblScore->height() + 4, lineWidth, myLblQuestionsCorrect->height());
+    // Stacked, the line follows both edges as the score line does.
+    EdgeLocks::SetLocks(myLblQuestionsCorrect, EdgeLocks::StretchWidth);
+    myLblUngradedEssays->move(
+        myLblUngradedEssays->x(), myLblQuestionsCorrect->y() + myLblQuestionsCorrect->height() + 4);
+}
+
+void QuizInfoBlock::btnTopDone_Action()
+{
+    emit DoneButton();
+}
+
+void QuizInfoBlock::paintEvent(QPaintEvent*)
+{
+    // Everything visible is drawn by the controls; the instructions are the canvas's backdrop.
+}
+
+// ---- The countdown -------------------------------------------------------------------------------
+
+double QuizInfoBlock::Microseconds()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
+}
+
+void QuizInfoBlock::SetClock(MicrosecondClock clock)
+{
+    myClock = std::move(clock);
+}
+
+bool QuizInfoBlock::IsCounting() const
+{
+    return myTimTimer->isActive();
+}
+
+void QuizInfoBlock::StartTimer()
+{
+    if (myTimeLimitLength <= 0)
+        return;
+    myTimerStartMS = myClock ? myClock() : Microseconds();
+    myCountdownStarted = true;
+    myTimTimer->start();
+    UpdateTimeRemaining();
+}
+
+void QuizInfoBlock::StopTimer()
+{
+    myTimTimer->stop();
+}
+
+int32_t QuizInfoBlock::TimeLimitLeft() const
+{
+    if (!myCountdownStarted)
+        return myTimeLimitLength;
+    const double now = myClock ? myClock() : Microseconds();
+    const double elapsed = std::trunc((now - myTimerStartMS) / 1000000.0);
+    return static_cast<int32_t>(std::clamp<double>(myTimeLimitLength - elapsed, INT32_MIN, INT32_MAX));
+}
+
+void QuizInfoBlock::timTimer_Action()
+{
+    UpdateTimeRemaining();
+}
+
+void QuizInfoBlock::UpdateTimeRemaining()
+{
+    // A tick already queued when the time ran out, or one after the countdown was stopped,
+    // changes nothing: the end of the time is told once.
+    if (myTimeExpiredRaised || !myCountdownStarted)
+        return;
+    const double now = myClock ? myClock() : Microseconds();
+    const double elapsed = std::trunc((now - myTimerStartMS) / 1000000.0);
+    if (myTimeLimitLength < elapsed) {
+        myTimTimer->stop();
+        myTimeExpiredRaised = true;
+        emit TimeExpired();
+        return;
+    }
+    const int64_t left = myTimeLimitLength - static_cast<int64_t>(elapsed);
+    if (myLblTimeRemaining)
+        myLblTimeRemaining->setText(PlaceholderText::Fill(kQuizInfoBlock_TimeRemaining(),
+            { { u"%x", QString::number(left / 60) }, { u"%y", QString::number(left % 60) } }));
+}
+
+// ---- Texts ---------------------------------------------------------------------------------------
+
+QString QuizInfoBlock::kQuizInfoBlock_TimeRemaining(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_TimeRemaining"),
+        QStringLiteral("Time Remaining: %x minutes, %y seconds"), language);
+}
+
+QString QuizInfoBlock::kQuizInfoBlock_Score(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_Score"),
+        QStringLiteral("%x% (%y points earned out of %z possible)"), language);
+}
+
+QString QuizInfoBlock::kQuizInfoBlock_QuestionsCorrect(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_QuestionsCorrect"),
+        QStringLiteral("%x questions correct out of %y possible"), language);
+}
+
+QString QuizInfoBlock::kQuizInfoBlock_UngradedEssays(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_UngradedEssays"),
+        QStringLiteral("%x ungraded essays. Not final score."), language);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/StaticText.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QTimer;
+class Quiz;
+class studentRecord;
+
+// A monotonic clock in microseconds, as the countdown reads it. Tests give the header their own.
+using MicrosecondClock = std::function<double()>;
+
+// The header at the top of the test page: the quiz's name, its author, its instructions and the
+// time line, each dropped (and the rows below moved up) when the quiz leaves it empty; it counts
+// a time limit down once a second and tells its window once when the time is up. After grading it
+// becomes the score header, whose rows lie hidden below the visible ones until then.
+//
+// Every text that comes from the quiz is shown as plain text.
+class QuizInfoBlock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QuizInfoBlock(QWidget* parent = nullptr);
+    ~QuizInfoBlock() override;
+
+    static constexpr int32_t kDesignWidth = 640;
+    static constexpr int32_t kDesignHeight = 122;
+
+    // --- Controls: null once closed ---
+    QFrame* rectEvaluation() const { return myRectEvaluation; }
+    CPStaticTextBig* lblEvaluation() const { return myLblEvaluation; }
+    StaticText* lblQuizName() const { return myLblQuizName; }
+    CPStaticTextBig* lblAuthor() const { return myLblAuthor; }
+    StaticText* lblTimeRemaining() const { return myLblTimeRemaining; }
+    Canvas* canInstructions() const { return myCanInstructions; }
+    QTimer* timTimer() const { return myTimTimer; }
+    CPStaticTextBig* lblScore() const { return myLblScore; }
+    CPStaticTextBig* lblQuestionsCorrect() const { return myLblQuestionsCorrect; }
+    CPStaticTextBig* lblUngradedEssays() const { return myLblUngradedEssays; }
+    CPPushButton* btnTopDone() const { return myBtnTopDone; }
+
+    // Fills the header from the quiz: the name, the author and the instructions (drawn once into
+    // the instructions' picture), each removed when empty, and the time left for this attempt
+    // (the limit in seconds less what the student used in earlier, stopped attempts).
+    void Initialize(const Quiz& quiz, const studentRecord* student);
+    // Stacks the score lines in one column, for a header narrowed beside a word bank.
+    void DisplayLinear();
+
+    // --- The countdown ---
+    // Starts counting down when time is left, and writes the time line at once.
+    void StartTimer();
+    // Switches the countdown off; the time left can still be read.
+    void StopTimer();
+    // The time left in whole seconds, measured from the start of the countdown (negative once the
+    // limit has passed); the whole time left while no countdown was started.
+    int32_t TimeLimitLeft() const;
+
+    int32_t TimeLimitLength() const { return myTimeLimitLength; }
+    double TimerStartMS() const { return myTimerStartMS; }
+    // Whether the countdown's timer runs.
+    bool IsCounting() const;
+
+    // The clock the countdown reads; the program's monotonic clock unless a test gives its own.
+    void SetClock(MicrosecondClock clock);
+    // The program's monotonic clock: microseconds since an arbitrary start, never going back.
+    static double Microseconds();
+
+    // --- Texts ---
+    static QString kQuizInfoBlock_TimeRemaining(const QString& language = QString());
+    static QString kQuizInfoBlock_Score(const QString& language = QString());
+    static QString kQuizInfoBlock_QuestionsCorrect(const QString& language = QString());
+    static QString kQuizInfoBlock_UngradedEssays(const QString& language = QString());
+
+signals:
+    // The time limit has passed; raised once.
+    void TimeExpired();
+    // The top Done button of the score header was pushed.
+    void DoneButton();
+
+public slots:
+    void timTimer_Action();
+    void btnTopDone_Action();
+
+protected:
+    // One step of the countdown: the time line, or the end of the time.
+    void UpdateTimeRemaining();
+    // Moves every control lying lower than `from` up by `by` (down when negative).
+    void MoveUpControls(int32_t from, int32_t by);
+
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CreateControls();
+    // Removes the row of `item`: the rows from `next` on move up by the distance between them.
+    void RemoveRow(QWidget* item, const QWidget* next);
+    void DrawInstructions(const QString& instructions);
+
+    QPointer<QFrame> myRectEvaluation;
+    QPointer<CPStaticTextBig> myLblEvaluation;
+    QPointer<StaticText> myLblQuizName;
+    QPointer<CPStaticTextBig> myLblAuthor;
+    QPointer<StaticText> myLblTimeRemaining;
+    QPointer<Canvas> myCanInstructions;
+    QTimer* myTimTimer = nullptr;
+    QPointer<CPStaticTextBig> myLblScore;
+    QPointer<CPStaticTextBig> myLblQuestionsCorrect;
+    QPointer<CPStaticTextBig> myLblUngradedEssays;
+    QPointer<CPPushButton> myBtnTopDone;
+
+    int32_t myTimeLimitLength = 0;
+    double myTimerStartMS = 0;
+    bool myCountdownStarted = false;
+    bool myTimeExpiredRaised = false;
+    MicrosecondClock myClock;
+};

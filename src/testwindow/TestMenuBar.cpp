@@ -1,0 +1,204 @@
+#include "testwindow/TestMenuBar.h"
+
+#include "testwindow/winTest.h"
+#include "ui/FrameworkWindow.h"
+#include "util/LangConstants.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+const char kAutoEnabledProperty[] = "pellidorAutoEnabled";
+
+} // namespace
+
+TestMenuBar* TestMenuBar::Get()
+{
+    // Kept for the rest of the program, as the shared bar is.
+    static TestMenuBar* bar = new TestMenuBar;
+    return bar;
+}
+
+TestMenuBar::TestMenuBar()
+{
+    setObjectName(QStringLiteral("TestMenuBar"));
+    kGeneral_QuizMenu();
+    EditMenu();
+    // Shortcuts are matched after the focus widget has heard of the key: the update runs then, so
+    // Done and Cancel follow the buttons as they are at that moment.
+    qApp->installEventFilter(this);
+}
+
+void TestMenuBar::kGeneral_QuizMenu()
+{
+    AddMenu(QStringLiteral("kGeneral_QuizMenu"), LangConstants::kGeneral_Quiz());
+    AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizDone"), LangConstants::kGeneral_Done(),
+        QStringLiteral("Ctrl+D"), false);
+    AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizCancel"),
+        LangConstants::kGeneral_Cancel(), QStringLiteral("Ctrl+."), false);
+}
+
+void TestMenuBar::EditMenu()
+{
+    const QString menu = QStringLiteral("EditMenu");
+    AddMenu(menu, LangConstants::kMenus_Edit());
+    AddItem(
+        menu, QStringLiteral("EditUndo"), LangConstants::kMenus_EditUndo(), QStringLiteral("Ctrl+Z"), true);
+    AddItem(menu, QStringLiteral("UntitledMenu1"), QStringLiteral("-"), QString(), true);
+    AddItem(menu, QStringLiteral("EditCut"), LangConstants::kMenus_EditCut(), QStringLiteral("Ctrl+X"), true);
+    AddItem(
+        menu, QStringLiteral("EditCopy"), LangConstants::kMenus_EditCopy(), QStringLiteral("Ctrl+C"), true);
+    AddItem(
+        menu, QStringLiteral("EditPaste"), LangConstants::kMenus_EditPaste(), QStringLiteral("Ctrl+V"), true);
+    AddItem(menu, QStringLiteral("EditClear"), LangConstants::kMenus_EditClear(), QString(), true);
+    AddItem(menu, QStringLiteral("UntitledMenu0"), QStringLiteral("-"), QString(), true);
+    AddItem(menu, QStringLiteral("EditSelectAll"), LangConstants::kMenus_EditSelectAll(),
+        QStringLiteral("Ctrl+A"), true);
+}
+
+QMenu* TestMenuBar::AddMenu(const QString& name, const QString& text)
+{
+    auto* menu = new QMenu(text);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    menu->menuAction()->setProperty(kAutoEnabledProperty, true);
+    connect(menu, &QMenu::aboutToShow, this, &TestMenuBar::UpdateMenus);
+    myMenus.append(menu);
+    return menu;
+}
+
+void TestMenuBar::AddItem(const QString& menuName, const QString& name, const QString& text,
+    const QString& shortcut, bool autoEnabled)
+{
+    QMenu* menu = nullptr;
+    for (QMenu* m : std::as_const(myMenus))
+        if (m->objectName() == menuName)
+            menu = m;
+    if (menu == nullptr)
+        return;
+    auto* item = new QAction(text, menu);
+    item->setObjectName(name);
+    item->setProperty(kAutoEnabledProperty, autoEnabled);
+    if (text == QLatin1String("-"))
+        item->setSeparator(true);
+    if (!shortcut.isEmpty())
+        item->setShortcut(QKeySequence(shortcut));
+    connect(item, &QAction::triggered, this, [this, name] { ItemChosen(name); });
+    menu->addAction(item);
+    myItems.append(item);
+}
+
+QAction* TestMenuBar::Item(const QString& name) const
+{
+    for (QMenu* menu : myMenus)
+        if (menu->objectName() == name)
+            return menu->menuAction();
+    for (QAction* item : myItems)
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+bool TestMenuBar::IsAutoEnabled(const QString& name) const
+{
+    const QAction* item = Item(name);
+    return item != nullptr && item->property(kAutoEnabledProperty).toBool();
+}
+
+QMenuBar* TestMenuBar::AttachTo(QWidget* window)
+{
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("TestMenuBar"));
+    // A bar inside the window on every platform: the window lays itself out below it.
+    bar->setNativeMenuBar(false);
+    for (QMenu* menu : std::as_const(myMenus))
+        bar->addMenu(menu);
+    for (QAction* item : std::as_const(myItems))
+        if (!item->isSeparator())
+            window->addAction(item);
+    bar->move(0, 0);
+    bar->resize(window->width(), bar->sizeHint().height());
+    return bar;
+}
+
+void TestMenuBar::UpdateMenus()
+{
+    for (QAction* item : std::as_const(myItems))
+        if (!item->property(kAutoEnabledProperty).toBool())
+            item->setEnabled(false);
+    // The test window in front: the active window, else the frontmost one open.
+    winTest* front = qobject_cast<winTest*>(QApplication::activeWindow());
+    for (int i = 0; front == nullptr && i < FrameworkWindow::WindowCount(); ++i) {
+        FrameworkWindow* w = FrameworkWindow::Window(i);
+        if (w->isVisible()) {
+            front = qobject_cast<winTest*>(w);
+            break;
+        }
+    }
+    if (front != nullptr)
+        front->Event_EnableMenuItems();
+}
+
+bool TestMenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType())
+        UpdateMenus();
+    return QObject::eventFilter(watched, event);
+}
+
+void TestMenuBar::ItemChosen(const QString& name)
+{
+    if (FrameworkWindow::DispatchMenuItem(name))
+        return;
+    DoStandardEditCommand(QApplication::focusWidget(), name);
+}
+
+bool DoStandardEditCommand(QWidget* widget, const QString& name)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        if (name == QLatin1String("EditUndo"))
+            field->undo();
+        else if (name == QLatin1String("EditCut"))
+            field->cut();
+        else if (name == QLatin1String("EditCopy"))
+            field->copy();
+        else if (name == QLatin1String("EditPaste"))
+            field->paste();
+        else if (name == QLatin1String("EditClear"))
+            field->del();
+        else if (name == QLatin1String("EditSelectAll"))
+            field->selectAll();
+        else
+            return false;
+        return true;
+    }
+    auto apply = [&name](auto* area) {
+        if (name == QLatin1String("EditUndo"))
+            area->undo();
+        else if (name == QLatin1String("EditCut"))
+            area->cut();
+        else if (name == QLatin1String("EditCopy"))
+            area->copy();
+        else if (name == QLatin1String("EditPaste"))
+            area->paste();
+        else if (name == QLatin1String("EditClear"))
+            area->textCursor().removeSelectedText();
+        else if (name == QLatin1String("EditSelectAll"))
+            area->selectAll();
+        else
+            return false;
+        return true;
+    };
+    if (auto* area = qobject_cast<QTextEdit*>(widget))
+        return apply(area);
+    if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
+        return apply(area);
+    return false;
+}

@@ -1,0 +1,78 @@
+#include "testwindow/TestPageLoader.h"
+
+#include <QTimer>
+#include <exception>
+
+TestPageLoader::TestPageLoader(QObject* parent)
+    : QObject(parent)
+    , myTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("TestLoadThread1"));
+    // One step at every turn of the event loop: whatever else is waiting runs in between.
+    myTimer->setInterval(0);
+    connect(myTimer, &QTimer::timeout, this, &TestPageLoader::RunOneStep);
+}
+
+TestPageLoader::~TestPageLoader() = default;
+
+void TestPageLoader::Start(CooperativeSteps work, std::function<void(const QString&)> failed)
+{
+    myWork = std::move(work);
+    myFailed = std::move(failed);
+    myRunning = true;
+    myStopAsked = false;
+    myTimer->start();
+}
+
+bool TestPageLoader::IsRunning() const
+{
+    return myRunning;
+}
+
+void TestPageLoader::Stop()
+{
+    myRunning = false;
+    myTimer->stop();
+    if (myStepping) {
+        // The step under way finishes its turn; the work is let go after it.
+        myStopAsked = true;
+        return;
+    }
+    myWork = CooperativeSteps();
+}
+
+void TestPageLoader::RunOneStep()
+{
+    if (!myRunning || myStepping)
+        return;
+    myStepping = true;
+    bool more = false;
+    QString failure;
+    bool failed = false;
+    try {
+        more = myWork.Step();
+        ++myStepsRun;
+    } catch (const std::exception& error) {
+        failed = true;
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failed = true;
+        failure = QStringLiteral("unknown error");
+    }
+    myStepping = false;
+    if (myStopAsked) {
+        myStopAsked = false;
+        myWork = CooperativeSteps();
+        return;
+    }
+    if (more)
+        return;
+    myRunning = false;
+    myTimer->stop();
+    if (failed && myFailed) {
+        // The handler may close the window that owns the loader: nothing of the loader is used
+        // after it.
+        auto handler = myFailed;
+        handler(failure);
+    }
+}

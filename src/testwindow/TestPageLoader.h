@@ -1,0 +1,46 @@
+#pragma once
+
+#include "util/CooperativeSteps.h"
+
+#include <QObject>
+#include <functional>
+
+class QTimer;
+
+// The test window's loader thread as the program runs it: work in cooperative steps on the GUI
+// thread, one step per turn of the event loop, so the window, its timers and the session stay
+// live while the page is built. The work yields between panels (and inside them); each turn runs
+// it up to its next yield.
+//
+// An error raised by the work ends it and is handed to the failure handler. Stop ends the work at
+// its next turn (at once when no step is running); the loader never runs a step after Stop, so a
+// window that is closing can stop it and let its panels go.
+class TestPageLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestPageLoader(QObject* parent = nullptr);
+    ~TestPageLoader() override;
+
+    // Starts the work; it begins at the next turn of the event loop. The failure handler gets the
+    // error's text.
+    void Start(CooperativeSteps work, std::function<void(const QString&)> failed);
+    // Whether the work has been started and has neither ended nor been stopped.
+    bool IsRunning() const;
+    void Stop();
+
+    // The number of steps run so far (for tests and the benchmark).
+    int StepsRun() const { return myStepsRun; }
+
+private:
+    void RunOneStep();
+
+    QTimer* myTimer;
+    CooperativeSteps myWork;
+    std::function<void(const QString&)> myFailed;
+    bool myRunning = false;
+    bool myStepping = false;
+    bool myStopAsked = false;
+    int myStepsRun = 0;
+};

@@ -1,0 +1,280 @@
+#pragma once
+
+#include "questionview/QuestionPanelHost.h"
+#include "ui/FrameworkWindow.h"
+#include "util/CooperativeSteps.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class CPEditFieldBig;
+class CPListboxSmall;
+class CPPushButton;
+class CPStaticTextBig;
+class Canvas;
+class QAction;
+class QMenuBar;
+class QPainter;
+class QScrollBar;
+class QTimer;
+class QuestionContainer;
+class QuizInfoBlock;
+class Quiz;
+class StudentEntry;
+class TestPageLoader;
+class questionRecord;
+class studentRecord;
+
+// Declares no operations; the Internet quiz window implements it as well.
+class PreviewInterface
+{
+public:
+    virtual ~PreviewInterface() = default;
+};
+
+// The window in which the student takes a local-network quiz: one scrollable page (the canvas
+// Canvas1) holding the quiz header, the panels of the quiz's attachments and questions and the
+// Done and Stop buttons, the scroll bar beside it, and the word bank beside that.
+//
+// Window coordinates are those of the window's content area (ContentArea()), which lies below the
+// window's own menu bar (the shared TestMenuBar, hidden while the window fills the screen): the
+// controls' Left and Top, the window's Top and Height, and the page positions all count from its
+// top-left corner. Controls standing on the page are children of Canvas1 and move with it when it
+// scrolls; a control's window position is read and set through WindowLeft, WindowTop and
+// SetWindowPosition, whatever its parent.
+//
+// The window closes only when AmClosingMyself is set (by the window itself or by the quiz
+// session's failure path); every other close is refused.
+class winTest : public FrameworkWindow, public PreviewInterface, public QuestionPanelHost
+{
+    Q_OBJECT
+
+public:
+    explicit winTest(QWidget* parent = nullptr);
+    ~winTest() override;
+
+    // The open test window, or a new one (shown at its design size).
+    static winTest* Get();
+    // The open test window, or null.
+    static winTest* Find();
+
+    static constexpr int32_t kContentWidth = 656;
+    static constexpr int32_t kContentHeight = 500;
+
+    // Set just before the program (this window or the quiz session) closes the window.
+    bool AmClosingMyself = false;
+
+    // --- Controls ---
+    QWidget* ContentArea() const { return myContent; }
+    QMenuBar* MenuBar() const { return myMenuBar; }
+    Canvas* Canvas1() const { return myCanvas1; }
+    QuizInfoBlock* QuizInfoBlock1() const { return myQuizInfoBlock1; }
+    CPPushButton* btnDone() const { return myBtnDone; }
+    CPPushButton* btnStop() const { return myBtnStop; }
+    CPStaticTextBig* lblWait() const { return myLblWait; }
+    CPPushButton* btnWaitDone() const { return myBtnWaitDone; }
+    Canvas* canLeft() const { return myCanLeft; }
+    Canvas* canRight() const { return myCanRight; }
+    Canvas* canBottomRight() const { return myCanBottomRight; }
+    Canvas* canBottomLeft() const { return myCanBottomLeft; }
+    Canvas* canTopLeft() const { return myCanTopLeft; }
+    Canvas* canTopRight() const { return myCanTopRight; }
+    QScrollBar* ScrollBar1() const { return myScrollBar1; }
+    Canvas* canTop() const { return myCanTop; }
+    Canvas* canBottom() const { return myCanBottom; }
+    // The loader that builds the page, stepped by the event loop; running while the page is built.
+    TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
+    CPListboxSmall* lstWordBank() const { return myLstWordBank; }
+
+    // --- Menu items of the window's menu bar, by name ---
+    QAction* EditMenu() const;
+    QAction* EditSelectAll() const;
+    QAction* UntitledMenu0() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* UntitledMenu1() const;
+    QAction* EditUndo() const;
+    QAction* kGeneral_QuizMenu() const;
+    QAction* QuizCancel() const;
+    QAction* QuizDone() const;
+
+    // --- The window's content area: its Top on the screen and its Height ---
+    int32_t ContentTop() const;
+    int32_t ContentHeight() const;
+    // Places the content area's top at top (screen coordinates) and gives it height; the menu bar
+    // stays above it.
+    void SetContentTop(int32_t top);
+    void SetContentHeight(int32_t height);
+
+    // A control's place in window coordinates, whatever its parent.
+    int32_t WindowLeft(const QWidget* control) const;
+    int32_t WindowTop(const QWidget* control) const;
+    void SetWindowPosition(QWidget* control, int32_t left, int32_t top);
+    // Makes control a child of newParent (the page canvas or the content area), keeping its window
+    // position.
+    void Reparent(QWidget* control, QWidget* newParent);
+
+    // --- State read by the other parts of the window and by tests ---
+    const QList<QuestionContainer*>& Containers() const { return myContainers; }
+    const QList<QWidget*>& ResourceContainers() const { return myResourceContainers; }
+    const std::shared_ptr<Quiz>& TheQuiz() const { return myTheQuiz; }
+    const std::shared_ptr<studentRecord>& TheStudent() const { return myTheStudent; }
+    const std::shared_ptr<StudentEntry>& TheStudentEntry() const { return myTheStudentEntry; }
+    const QList<std::shared_ptr<questionRecord>>& Questions() const { return mQuestions; }
+    int32_t LastScrollValue() const { return mLastScrollValue; }
+    bool HasEnded() const { return HasEndedQuiz; }
+    int32_t PageLeft() const { return mPageLeft; }
+    int32_t LastTop() const { return mLastTop; }
+    int32_t WordBankDownRow() const { return mWordBankDownRow; }
+    CPEditFieldBig* LastSelectedField() const;
+    const QStringList& DesktopFilesAtStart() const { return StartingDesktopFiles; }
+    bool Preview() const { return IsPreview; }
+
+    // --- Operations ---
+    // Starts the test: lays the window out, fills the header, settles the order of the questions,
+    // opens the loading window and starts the loader; returns while the page is being built.
+    void ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord> student, bool preview,
+        std::shared_ptr<StudentEntry> entry);
+    // The page keys: Home, End, Page Up, Page Down, and Up and Down outside an essay area.
+    bool HandleKey(const QString& key, bool inTextArea) override;
+    void SetLastSelectedField(CPEditFieldBig* field) override;
+    void UpdateWordBank(const QString& oldText, const QString& newText) override;
+    // The teacher's results switch.
+    void SetDoShowResults(bool visible);
+    // Moves the page by 20 pixels per wheel notch, within the scroll range.
+    void Scroll(int32_t notches);
+    void EndPreview();
+
+    // The menu update's step for this window: Done and Cancel follow the page's buttons.
+    void Event_EnableMenuItems();
+
+    // Loader failures: the reason the page could not be built, for the session's failure path.
+    QString LoadFailure() const { return myLoadFailure; }
+
+    // --- Texts ---
+    static QString kTestWindow_Stop(const QString& language = QString());
+    static QString kTestWindow_Wait(const QString& language = QString());
+    static QString kTestWindow_LoadError(const QString& language = QString());
+    static QString kTestWindow_LoadErrorExplain(const QString& language = QString());
+
+    // The screen the layouts use; tests give their own (full height and available area).
+    struct ScreenArea
+    {
+        int32_t height = 0;
+        QRect available;
+    };
+    static void SetScreenForTesting(std::optional<ScreenArea> screen);
+    static ScreenArea MainScreen();
+
+signals:
+    // The page could not be built: the loading window is closed and the error has been shown;
+    // whoever started the test leaves it through the quiz session's failure path (the window then
+    // closes, which leaves kiosk mode).
+    void LoadingFailed(const QString& reason);
+    // The page is complete: the buttons are shown, the scroll range set, the countdown started.
+    void LoadingFinished();
+
+public slots:
+    // --- Event handlers, by the control and the event ---
+    // The end of the test, the score and the word bank's clicks are filled in by the part of the
+    // program that ends the test; until then these handlers do nothing.
+    void QuizInfoBlock1_TimeExpired();
+    void QuizInfoBlock1_DoneButton();
+    void btnDone_Action();
+    void btnStop_Action();
+    void btnWaitDone_Action();
+    void canLeft_Paint(QPainter* g);
+    void canRight_Paint(QPainter* g);
+    void canTop_Paint(QPainter* g);
+    void canBottom_Paint(QPainter* g);
+    void canBottomRight_Open();
+    void canBottomLeft_Open();
+    void canTopLeft_Open();
+    void canTopRight_Open();
+    void ScrollBar1_ValueChanged(int value);
+    bool _QuizDone_Action();
+    bool _QuizCancel_Action();
+
+protected:
+    // Window events.
+    bool Event_KeyDown(const QString& key);
+    bool Event_MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+    bool Event_CancelClose() override;
+    void Event_Close() override;
+
+    // The two layouts.
+    void ZoomFullScreen();
+    void ZoomScreenHeight();
+
+    // The end of the test, filled in by the part of the program that ends it.
+    void EndQuiz();
+    void StopQuiz();
+    void CloseQuiz();
+
+    void AddMenuHandlers();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TestPageLoader;
+
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    // The loader's run: the attachments' panels, the question panels, then LoaderFinished.
+    CooperativeSteps TestLoadThread1_Run();
+    void LoaderFinished();
+    void LoaderFailed(const QString& reason);
+    // Stops a loader that still runs, and closes its loading window.
+    void StopLoading();
+    void PlaceMenuBarAndContent();
+
+    // State, as the other parts of the window read and write it.
+    QList<QuestionContainer*> myContainers;
+    std::shared_ptr<Quiz> myTheQuiz;
+    std::shared_ptr<studentRecord> myTheStudent;
+    int32_t mLastScrollValue = 0;
+    bool HasEndedQuiz = false;
+    QList<std::shared_ptr<questionRecord>> mQuestions;
+    int32_t mPageLeft = 0;
+    int32_t mLastTop = 0;
+    int32_t mWordBankDownRow = -1;
+    QPointer<CPEditFieldBig> mLastSelectedField;
+    std::shared_ptr<StudentEntry> myTheStudentEntry;
+    QList<QWidget*> myResourceContainers;
+    QStringList StartingDesktopFiles;
+    bool IsPreview = false;
+    bool myLockedDown = false;
+    // Eighths of a degree of wheel turn not yet taken as a whole notch.
+    int32_t myWheelRemainder = 0;
+    QString myLoadFailure;
+
+    QMenuBar* myMenuBar = nullptr;
+    QWidget* myContent = nullptr;
+    Canvas* myCanvas1 = nullptr;
+    QuizInfoBlock* myQuizInfoBlock1 = nullptr;
+    CPPushButton* myBtnDone = nullptr;
+    CPPushButton* myBtnStop = nullptr;
+    CPStaticTextBig* myLblWait = nullptr;
+    CPPushButton* myBtnWaitDone = nullptr;
+    Canvas* myCanLeft = nullptr;
+    Canvas* myCanRight = nullptr;
+    Canvas* myCanBottomRight = nullptr;
+    Canvas* myCanBottomLeft = nullptr;
+    Canvas* myCanTopLeft = nullptr;
+    Canvas* myCanTopRight = nullptr;
+    QScrollBar* myScrollBar1 = nullptr;
+    Canvas* myCanTop = nullptr;
+    Canvas* myCanBottom = nullptr;
+    std::unique_ptr<TestPageLoader> myLoader;
+    CPListboxSmall* myLstWordBank = nullptr;
+};

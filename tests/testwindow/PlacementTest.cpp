@@ -1,0 +1,138 @@
+// The two layouts: a window as tall as the free part of the screen allows, or the whole screen
+// locked down with the page centred and framed by its shadow.
+#include "TestWindowSupport.h"
+#include "support/QtPrinters.h"
+#include "ui/CPListboxSmall.h"
+#include "ui/Canvas.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QScrollBar>
+
+namespace {
+
+class PlacementTest : public TestWindowTest
+{
+protected:
+    static QRect PlaceOf(const winTest& window, const QWidget* control)
+    {
+        return QRect(
+            window.WindowLeft(control), window.WindowTop(control), control->width(), control->height());
+    }
+    winTest* Open(bool preview = false)
+    {
+        auto* window = new winTest;
+        window->ShowFor(quiz, student, preview, nullptr);
+        RunLoader(window);
+        return window;
+    }
+    void UseWordBank()
+    {
+        quiz->useWordBank = true;
+        quiz->wbAdditional = QStringList { QStringLiteral("oxygen"), QStringLiteral("carbon") };
+    }
+};
+
+TEST_F(PlacementTest, WindowIsAsTallAsTheFreeScreenAllows)
+{
+    winTest* window = Open();
+    EXPECT_EQ(window->ContentTop(), 72);
+    EXPECT_EQ(window->ContentHeight(), 713);
+    EXPECT_EQ(window->Canvas1()->height(), 713);
+    EXPECT_EQ(window->ScrollBar1()->height(), 713);
+    EXPECT_EQ(window->ScrollBar1()->pageStep(), 713);
+    EXPECT_EQ(PlaceOf(*window, window->Canvas1()).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(window->PageLeft(), 0);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_FALSE(window->MenuBar()->isHidden());
+    EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+    EXPECT_TRUE(window->DesktopFilesAtStart().isEmpty());
+    for (const Canvas* shadow :
+        { window->canLeft(), window->canRight(), window->canTop(), window->canBottom(), window->canTopLeft(),
+            window->canTopRight(), window->canBottomLeft(), window->canBottomRight() })
+        EXPECT_TRUE(shadow->isHidden());
+}
+
+TEST_F(PlacementTest, WindowedWordBankTakesTheFreeHeight)
+{
+    UseWordBank();
+    winTest* window = Open();
+    CPListboxSmall* words = window->lstWordBank();
+    EXPECT_FALSE(words->isHidden());
+    EXPECT_EQ(PlaceOf(*window, words), QRect(486, 14, 150, 693));
+    EXPECT_EQ(window->Canvas1()->width(), 460);
+    EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(460, 0, 16, 713));
+}
+
+TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
+{
+    QFile(QDir(myDesktop.path()).filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+    quiz->hideDesktop = true;
+    winTest* window = Open();
+    EXPECT_TRUE(MacKioskServices::DisplaysCaptured());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_TRUE(window->MenuBar()->isHidden());
+    EXPECT_EQ(window->DesktopFilesAtStart(), QStringList { QStringLiteral("notes.txt") });
+
+    EXPECT_EQ(window->PageLeft(), 320);
+    EXPECT_EQ(PlaceOf(*window, window->Canvas1()), QRect(320, 40, 640, 736));
+    EXPECT_EQ(PlaceOf(*window, window->QuizInfoBlock1()).topLeft(), QPoint(320, 40));
+    EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(960, 40, 16, 736));
+    EXPECT_EQ(window->ScrollBar1()->pageStep(), 736);
+    const QList<std::pair<const Canvas*, QRect>> frame {
+        { window->canLeft(), QRect(310, 46, 10, 726) },
+        { window->canRight(), QRect(976, 46, 10, 726) },
+        { window->canTop(), QRect(328, 30, 639, 10) },
+        { window->canBottom(), QRect(328, 776, 639, 13) },
+        { window->canTopLeft(), QRect(310, 32, 18, 14) },
+        { window->canTopRight(), QRect(967, 32, 21, 14) },
+        { window->canBottomLeft(), QRect(310, 772, 18, 17) },
+        { window->canBottomRight(), QRect(967, 772, 21, 17) },
+    };
+    for (const auto& [shadow, place] : frame) {
+        SCOPED_TRACE(shadow->objectName().toStdString());
+        EXPECT_EQ(PlaceOf(*window, shadow), place);
+        EXPECT_FALSE(shadow->isHidden());
+    }
+    // The corners show their pictures at their own size.
+    EXPECT_FALSE(window->canTopLeft()->Backdrop().isNull());
+
+    // Closing the window leaves the lock-down.
+    window->AmClosingMyself = true;
+    window->close();
+    EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+}
+
+TEST_F(PlacementTest, LockedDownWordBankStandsRightOfTheScrollBar)
+{
+    UseWordBank();
+    quiz->hideDesktop = true;
+    winTest* window = Open();
+    EXPECT_EQ(window->PageLeft(), 410);
+    EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(870, 40, 16, 736));
+    EXPECT_EQ(PlaceOf(*window, window->lstWordBank()), QRect(896, 50, 150, 716));
+    EXPECT_EQ(PlaceOf(*window, window->canRight()).left(), 1056);
+    EXPECT_EQ(window->canTop()->width(), 629);
+    EXPECT_EQ(window->canBottom()->width(), 629);
+}
+
+TEST_F(PlacementTest, CentringDropsTheHalfPixel)
+{
+    winTest::SetScreenForTesting(winTest::ScreenArea { 800, QRect(0, 0, 1279, 800) });
+    quiz->hideDesktop = true;
+    winTest* window = Open();
+    EXPECT_EQ(window->PageLeft(), 319);
+}
+
+TEST_F(PlacementTest, PreviewOfALockedDownQuizStaysAWindow)
+{
+    quiz->hideDesktop = true;
+    winTest* window = Open(true);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+    EXPECT_TRUE(window->DesktopFilesAtStart().isEmpty());
+    EXPECT_TRUE(window->canLeft()->isHidden());
+    EXPECT_EQ(window->ContentHeight(), 713);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// Scrolling the page: the scroll bar moves the page canvas and what stands on it, the wheel moves
+// it by 20 pixels a notch, and the page keys move it from the window, the word bank and the
+// answer fields alike, except the arrows in an essay area.
+#include "TestWindowSupport.h"
+#include "questionview/QuestionContainer.h"
+#include "support/QtPrinters.h"
+#include "ui/CPListboxSmall.h"
+#include "ui/CPPushButton.h"
+#include "ui/Canvas.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+namespace {
+
+class ScrollingTest : public TestWindowTest
+{
+protected:
+    winTest* OpenWithRange(int32_t maximum, int32_t pageStep = 500)
+    {
+        auto* window = new winTest;
+        window->ShowFor(quiz, student, false, nullptr);
+        RunLoader(window);
+        window->ScrollBar1()->setMaximum(maximum);
+        window->ScrollBar1()->setPageStep(pageStep);
+        return window;
+    }
+};
+
+TEST_F(ScrollingTest, ValueChangeMovesThePageAndWhatStandsOnIt)
+{
+    for (int i = 0; i < 6; ++i)
+        AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Question %1").arg(i + 1));
+    auto* window = new winTest;
+    window->ShowFor(quiz, student, false, nullptr);
+    RunLoader(window);
+    window->ScrollBar1()->setMaximum(5000);
+    QuestionContainer* panel = window->Containers().at(3);
+    const int32_t pageTop = window->WindowTop(panel);
+    const int32_t doneTop = window->WindowTop(window->btnDone());
+    window->ScrollBar1()->setValue(120);
+    EXPECT_EQ(window->LastScrollValue(), 120);
+    EXPECT_EQ(window->WindowTop(panel), pageTop - 120);
+    EXPECT_EQ(window->WindowTop(window->btnDone()), doneTop - 120);
+    EXPECT_EQ(window->WindowTop(window->QuizInfoBlock1()), -120);
+    // The canvas itself stays: only what stands on it moves.
+    EXPECT_EQ(window->WindowTop(window->Canvas1()), 0);
+    window->ScrollBar1()->setValue(40);
+    EXPECT_EQ(window->WindowTop(panel), pageTop - 40);
+}
+
+TEST_F(ScrollingTest, WheelMovesTwentyPixelsPerNotchWithinTheRange)
+{
+    winTest* window = OpenWithRange(5000);
+    struct Case
+    {
+        int32_t from;
+        int32_t notches;
+        int32_t to;
+    };
+    for (const Case& c : QList<Case> { { 100, 3, 160 }, { 100, -10, 0 }, { 4900, 10, 5000 }, { 0, 0, 0 } }) {
+        window->ScrollBar1()->setValue(c.from);
+        window->Scroll(c.notches);
+        EXPECT_EQ(window->ScrollBar1()->value(), c.to) << c.from << " " << c.notches;
+    }
+    // A wheel turned toward the student (negative angle) moves toward the end of the page, over
+    // the page and over the scroll bar alike.
+    for (QWidget* target : { static_cast<QWidget*>(window->Canvas1()),
+             static_cast<QWidget*>(window->ScrollBar1()), static_cast<QWidget*>(window->QuizInfoBlock1()) }) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        window->ScrollBar1()->setValue(100);
+        QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -240),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As the window system delivers it (spontaneous), so that it travels up from the control.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(target, &wheel);
+        EXPECT_EQ(window->ScrollBar1()->value(), 140);
+    }
+    // A touchpad's parts of a notch add up: four quarter notches move the page by one.
+    window->ScrollBar1()->setValue(100);
+    for (int i = 0; i < 4; ++i) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -30), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &wheel);
+        EXPECT_EQ(window->ScrollBar1()->value(), i < 3 ? 100 : 120);
+    }
+}
+
+TEST_F(ScrollingTest, PageKeysMoveThePage)
+{
+    winTest* window = OpenWithRange(5000, 736);
+    struct Case
+    {
+        const char* label;
+        int code;
+        bool inTextArea;
+        int32_t from;
+        int32_t to;
+        bool used;
+    };
+    const QList<Case> cases {
+        { "Home", 1, false, 300, 0, true },
+        { "End", 4, false, 300, 5000, true },
+        { "Page Up", 11, false, 300, 0, true },
+        { "Page Up, far down", 11, false, 3000, 2264, true },
+        { "Page Down", 12, false, 4900, 5000, true },
+        { "Up", 30, false, 10, 0, true },
+        { "Down", 31, false, 10, 30, true },
+        { "Up in an essay", 30, true, 100, 100, false },
+        { "Down in an essay", 31, true, 100, 100, false },
+        { "Page Down in an essay", 12, true, 100, 836, true },
+        { "Left", 28, false, 100, 100, false },
+        { "Right", 29, false, 100, 100, false },
+        { "Return", 13, false, 100, 100, false },
+        { "a letter", 'a', false, 100, 100, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        window->ScrollBar1()->setValue(c.from);
+        EXPECT_EQ(window->HandleKey(QString(QChar(c.code)), c.inTextArea), c.used);
+        EXPECT_EQ(window->ScrollBar1()->value(), c.to);
+    }
+    EXPECT_FALSE(window->HandleKey(QString(), false));
+}
+
+TEST_F(ScrollingTest, EndWithNothingToScrollStillTakesTheKey)
+{
+    winTest* window = OpenWithRange(0);
+    EXPECT_TRUE(window->HandleKey(QString(QChar(4)), false));
+    EXPECT_EQ(window->ScrollBar1()->value(), 0);
+}
+
+TEST_F(ScrollingTest, KeysReachThePageFromTheWindowAndTheScrollBar)
+{
+    winTest* window = OpenWithRange(5000);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->ScrollBar1()->setFocus();
+    QTest::keyClick(window->ScrollBar1(), Qt::Key_Down);
+    EXPECT_EQ(window->ScrollBar1()->value(), 20);
+    QTest::keyClick(window->ScrollBar1(), Qt::Key_End);
+    EXPECT_EQ(window->ScrollBar1()->value(), 5000);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(window->ScrollBar1()->value(), 4500);
+    QTest::keyClick(window, Qt::Key_Home);
+    EXPECT_EQ(window->ScrollBar1()->value(), 0);
+}
+
+TEST_F(ScrollingTest, AnswerFieldsHandTheirPageKeysToTheWindow)
+{
+    AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in"));
+    AddQuestion(questionRecord::kEssay, QStringLiteral("Write"));
+    winTest* window = OpenWithRange(5000);
+    window->ScrollBar1()->setValue(100);
+    // A one-line answer field: Down scrolls and never reaches the field.
+    EXPECT_TRUE(window->Containers().at(0)->fldAnswer_KeyDown(QString(QChar(31))));
+    EXPECT_EQ(window->ScrollBar1()->value(), 120);
+    // An essay area: the arrows move the caret, Page Down scrolls.
+    EXPECT_FALSE(window->Containers().at(1)->fldEssay_KeyDown(QString(QChar(31))));
+    EXPECT_EQ(window->ScrollBar1()->value(), 120);
+    EXPECT_TRUE(window->Containers().at(1)->fldEssay_KeyDown(QString(QChar(12))));
+    EXPECT_EQ(window->ScrollBar1()->value(), 620);
+}
+
+} // namespace

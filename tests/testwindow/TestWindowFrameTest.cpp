@@ -1,0 +1,185 @@
+// The test window as it is constructed: its settings, its controls in their places with their
+// texts and looks, and its close guard.
+#include "TestWindowSupport.h"
+#include "support/QtPrinters.h"
+#include "testwindow/TestMenuBar.h"
+#include "ui/CPListboxSmall.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/ControlText.h"
+
+#include <QMenuBar>
+#include <QScrollBar>
+
+namespace {
+
+using TestWindowFrameTest = TestWindowTest;
+
+QRect placeOf(const winTest& window, const QWidget* control)
+{
+    return QRect(window.WindowLeft(control), window.WindowTop(control), control->width(), control->height());
+}
+
+TEST_F(TestWindowFrameTest, FreshWindowHasItsDesignSettings)
+{
+    auto* window = new winTest;
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
+    EXPECT_EQ(window->ContentArea()->size(), QSize(656, 500));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_EQ(window->ContentArea()->palette().color(QPalette::Window), QColor(Qt::white));
+    // No close, minimise or zoom button, and the student cannot resize it.
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    // The menu bar is the shared test bar's, above the content area.
+    ASSERT_NE(window->MenuBar(), nullptr);
+    EXPECT_EQ(window->MenuBar()->actions().size(), 2);
+    EXPECT_EQ(window->ContentArea()->y(), window->MenuBar()->height());
+}
+
+TEST_F(TestWindowFrameTest, ControlsStandAtTheirDesignPlaces)
+{
+    auto* window = new winTest;
+    struct Expected
+    {
+        QWidget* control;
+        const char* name;
+        QRect place;
+        bool onPage;
+        bool hidden;
+    };
+    const QList<Expected> table {
+        { window->Canvas1(), "Canvas1", QRect(0, 0, 640, 500), false, false },
+        { window->QuizInfoBlock1(), "QuizInfoBlock1", QRect(0, 0, 640, 122), true, false },
+        { window->btnDone(), "btnDone", QRect(20, 460, 80, 20), true, true },
+        { window->btnStop(), "btnStop", QRect(112, 460, 136, 20), true, true },
+        { window->lblWait(), "lblWait", QRect(16, 237, 608, 20), true, true },
+        { window->btnWaitDone(), "btnWaitDone", QRect(21, 460, 90, 20), true, true },
+        { window->canLeft(), "canLeft", QRect(-50, 54, 10, 100), false, true },
+        { window->canRight(), "canRight", QRect(675, 72, 10, 100), false, true },
+        { window->canBottomRight(), "canBottomRight", QRect(664, 512, 21, 17), false, true },
+        { window->canBottomLeft(), "canBottomLeft", QRect(-13, 512, 18, 17), false, true },
+        { window->canTopLeft(), "canTopLeft", QRect(-37, -29, 18, 14), false, true },
+        { window->canTopRight(), "canTopRight", QRect(645, -37, 21, 14), false, true },
+        { window->ScrollBar1(), "ScrollBar1", QRect(640, 0, 16, 500), false, false },
+        { window->canTop(), "canTop", QRect(185, -45, 63, 10), false, true },
+        { window->canBottom(), "canBottom", QRect(251, 512, 63, 13), false, true },
+        { window->lstWordBank(), "lstWordBank", QRect(697, 14, 150, 466), false, true },
+    };
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.name);
+        ASSERT_NE(e.control, nullptr);
+        EXPECT_EQ(e.control->objectName(), QLatin1String(e.name));
+        EXPECT_EQ(placeOf(*window, e.control), e.place);
+        EXPECT_EQ(e.control->parentWidget(), e.onPage ? window->Canvas1() : window->ContentArea());
+        EXPECT_EQ(e.control->isHidden(), e.hidden);
+    }
+    // The creation order is the focus order: the controls follow each other among the page's and
+    // the content area's children as the table lists them.
+    const QObjectList content = window->ContentArea()->children();
+    EXPECT_LT(content.indexOf(window->Canvas1()), content.indexOf(window->ScrollBar1()));
+    EXPECT_LT(content.indexOf(window->ScrollBar1()), content.indexOf(window->lstWordBank()));
+}
+
+TEST_F(TestWindowFrameTest, ControlsCarryTheirTextsAndLooks)
+{
+    auto* window = new winTest;
+    EXPECT_EQ(window->btnDone()->text(), QStringLiteral("Done"));
+    EXPECT_EQ(window->btnStop()->text(), QStringLiteral("Stop Taking Quiz"));
+    EXPECT_EQ(window->btnWaitDone()->text(), QStringLiteral("Done"));
+    EXPECT_EQ(window->lblWait()->text(),
+        QStringLiteral(
+            "You must wait for other students to finish the quiz before you can see your results."));
+    EXPECT_TRUE(window->lblWait()->font().bold());
+    EXPECT_EQ(window->lblWait()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_FALSE(window->lblWait()->wordWrap());
+    // Return and Escape press none of the buttons.
+    for (CPPushButton* button : { window->btnDone(), window->btnStop(), window->btnWaitDone() }) {
+        EXPECT_FALSE(button->IsDefaultButton());
+        EXPECT_FALSE(button->IsCancelButton());
+    }
+
+    QScrollBar* bar = window->ScrollBar1();
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->singleStep(), 20);
+    EXPECT_EQ(bar->pageStep(), 500);
+    EXPECT_TRUE(bar->hasTracking());
+    EXPECT_NE(bar->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window->Canvas1()->focusPolicy(), Qt::NoFocus);
+
+    CPListboxSmall* words = window->lstWordBank();
+    EXPECT_FALSE(words->isEnabled());
+    EXPECT_EQ(words->ColumnCount(), 1);
+    EXPECT_FALSE(words->HasHeading());
+    EXPECT_EQ(words->DefaultRowHeight(), 18);
+    EXPECT_EQ(ControlText::TextSize(words), 11);
+    EXPECT_EQ(words->selectionMode(), QAbstractItemView::SingleSelection);
+    // Right of the content area until a quiz with words places it.
+    EXPECT_GE(window->WindowLeft(words), window->ContentArea()->width());
+}
+
+TEST_F(TestWindowFrameTest, FreshWindowHoldsNoTestYet)
+{
+    auto* window = new winTest;
+    EXPECT_TRUE(window->Containers().isEmpty());
+    EXPECT_TRUE(window->ResourceContainers().isEmpty());
+    EXPECT_TRUE(window->Questions().isEmpty());
+    EXPECT_EQ(window->TheQuiz(), nullptr);
+    EXPECT_EQ(window->TheStudent(), nullptr);
+    EXPECT_EQ(window->WordBankDownRow(), -1);
+    EXPECT_EQ(window->LastSelectedField(), nullptr);
+    EXPECT_EQ(window->PageLeft(), 0);
+    EXPECT_EQ(window->LastTop(), 0);
+    EXPECT_EQ(window->LastScrollValue(), 0);
+    EXPECT_FALSE(window->HasEnded());
+    EXPECT_FALSE(window->AmClosingMyself);
+    EXPECT_FALSE(window->Preview());
+    EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
+    EXPECT_EQ(window->QuizInfoBlock1()->TimeLimitLength(), 0);
+    EXPECT_FALSE(window->QuizInfoBlock1()->IsCounting());
+}
+
+TEST_F(TestWindowFrameTest, OnlyTheProgramClosesTheWindow)
+{
+    QPointer<winTest> window = new winTest;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    window->AmClosingMyself = true;
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(TestWindowFrameTest, AccessorReturnsTheOpenWindow)
+{
+    winTest* first = winTest::Get();
+    EXPECT_EQ(winTest::Get(), first);
+    EXPECT_EQ(winTest::Find(), first);
+    first->AmClosingMyself = true;
+    first->close();
+    EXPECT_EQ(winTest::Find(), nullptr);
+    winTest* second = winTest::Get();
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(winTest::Find(), second);
+}
+
+TEST_F(TestWindowFrameTest, DestroyingTheWindowLeavesTheSessionsQuiz)
+{
+    auto* window = new winTest;
+    std::weak_ptr<Quiz> weakQuiz = quiz;
+    window->ShowFor(quiz, student, false, nullptr);
+    RunLoader(window);
+    window->AmClosingMyself = true;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(weakQuiz.expired());
+    EXPECT_EQ(student->parent, quiz.get());
+}
+
+} // namespace

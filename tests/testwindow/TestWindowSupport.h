@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/gui/MacKioskServices.h"
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "students/studentRecord.h"
+#include "styledtext/FormattedText.h"
+#include "styledtext/StyledTextDrawing.h"
+#include "testwindow/QuizInfoBlock.h"
+#include "testwindow/TestPageLoader.h"
+#include "testwindow/winTest.h"
+#include "testwindow/winTestProgress.h"
+#include "util/General.h"
+#include "util/StaticRandom.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A clock the countdown reads, moved by the test.
+struct ManualClock
+{
+    double now = 5000000.0;
+    MicrosecondClock Clock()
+    {
+        return [this] { return now; };
+    }
+    void AdvanceSeconds(double seconds) { now += seconds * 1000000.0; }
+};
+
+// Test windows on a known screen, with one fixed font (text heights are measured with it), a
+// desktop folder of their own for the lock-down's checks and the kiosk stand-ins reset. Every
+// window the test made is closed and deleted at the end.
+class TestWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mySavedFont = QApplication::font();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(13);
+        QApplication::setFont(font);
+        mySavedMacOSX = General::IsMacOSX;
+        General::IsMacOSX = true;
+        StaticRandom::SeedForTesting(20261215);
+        ASSERT_TRUE(myDesktop.isValid());
+        qputenv("PELLIDOR_DESKTOP_FOLDER", QFile::encodeName(myDesktop.path()));
+        MacKioskServices::ResetForTesting();
+        // A screen of 1280 x 800 whose free area starts below a 22-pixel menu bar.
+        winTest::SetScreenForTesting(winTest::ScreenArea { 800, QRect(0, 22, 1280, 778) });
+        quiz = std::make_shared<Quiz>();
+        quiz->name = QStringLiteral("Unit 7 Review");
+        quiz->author = QStringLiteral("Ms. Okafor");
+        quiz->moreInfo = QStringLiteral("Answer every question.");
+        quiz->timeLimit = 0;
+        quiz->hideDesktop = false;
+        quiz->giveRandomOrder = false;
+        quiz->MCRandom = false;
+        student = quiz->AddStudent();
+    }
+
+    void TearDown() override
+    {
+        CloseEverything();
+        winTest::SetScreenForTesting(std::nullopt);
+        MacKioskServices::ResetForTesting();
+        qunsetenv("PELLIDOR_DESKTOP_FOLDER");
+        General::IsMacOSX = mySavedMacOSX;
+        QApplication::setFont(mySavedFont);
+    }
+
+    static void CloseEverything()
+    {
+        while (winTest* w = winTest::Find()) {
+            w->AmClosingMyself = true;
+            w->close();
+        }
+        while (winTestProgress* p = winTestProgress::Find())
+            p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::shared_ptr<questionRecord> AddQuestion(int32_t type, const QString& text)
+    {
+        auto question = quiz->AddQuestion();
+        question->questionType = type;
+        question->question = text;
+        question->pointValue = 1;
+        return question;
+    }
+
+    // Lets the event loop run the loader until it has ended (or a minute has passed).
+    static void RunLoader(winTest* window)
+    {
+        QPointer<winTest> guard(window);
+        QElapsedTimer clock;
+        clock.start();
+        while (guard && guard->TestLoadThread1()->IsRunning() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // The height the header measures instructions at for its 600-pixel canvas.
+    static int32_t InstructionsHeight(const QString& text, int32_t width = 600)
+    {
+        return StyledTextDrawing::FormattedTextHeight(FormattedText(text, FormattedText::kPlainText), width);
+    }
+
+    std::shared_ptr<Quiz> quiz;
+    std::shared_ptr<studentRecord> student;
+    QTemporaryDir myDesktop;
+
+private:
+    QFont mySavedFont;
+    bool mySavedMacOSX = false;
+};
