@@ -5,7 +5,7 @@
 // per byte stays flat as the quiz grows.
 #include "RealisticQuiz.h"
 #include "quiz/Quiz.h"
-#include "session/SessionRecords.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "streams/GZip.h"
 #include "streams/SmartReadBuffer.h"
 
@@ -62,12 +62,28 @@ void ZlibInflate(const Sample& sample)
     benchmark::DoNotOptimize(out.constData());
 }
 
-// What the session does with the received block: from the compressed bytes to the quiz.
-bool FullDecode(const Sample& sample, Quiz& quiz)
+// What the session does with a block that is there whole: from the compressed bytes to the quiz.
+bool FullDecode(const Sample& sample, std::shared_ptr<Quiz>& quiz)
 {
-    SmartReadBuffer buffer;
-    buffer.SetBinaryData(sample.compressed, sample.plain.size());
-    return SessionRecords::ReadQuiz(quiz, buffer, nullptr);
+    QuizBlockDecoder decoder(sample.compressed.size(), sample.plain.size(), true);
+    decoder.Complete(sample.compressed);
+    const bool read = decoder.Decode(nullptr);
+    quiz = decoder.TheQuiz();
+    return read;
+}
+
+// What the session does with a block that arrives in pieces of 64 KB.
+bool StreamedDecode(const Sample& sample, std::shared_ptr<Quiz>& quiz)
+{
+    QuizBlockDecoder decoder(sample.compressed.size(), sample.plain.size(), true);
+    const QByteArrayView block(sample.compressed);
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; at < block.size(); at += kPiece)
+        decoder.Receive(block.sliced(at, std::min(kPiece, block.size() - at)));
+    decoder.Complete(QByteArrayView());
+    const bool read = decoder.Decode(nullptr);
+    quiz = decoder.TheQuiz();
+    return read;
 }
 
 // Large blocks would otherwise be mapped fresh from the system for every run and handed back
@@ -104,7 +120,9 @@ void Report(benchmark::State& state, const Sample& sample, double inflate, doubl
 
 // Each iteration inflates with zlib and decodes the same block, timed apart; the iteration's
 // time is the decode's.
-void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText)
+using Decoding = bool (*)(const Sample&, std::shared_ptr<Quiz>&);
+
+void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText, Decoding decoding = FullDecode)
 {
     KeepFreedMemory();
     const Sample& sample = RealisticSample(static_cast<int>(state.range(0)), indentedStyledText);
@@ -112,8 +130,8 @@ void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText)
     // for the process growing to hold it.
     ZlibInflate(sample);
     {
-        Quiz warm;
-        FullDecode(sample, warm);
+        std::shared_ptr<Quiz> warm;
+        decoding(sample, warm);
     }
     double inflate = 0;
     double decode = 0;
@@ -122,12 +140,12 @@ void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText)
         ZlibInflate(sample);
         const auto inflated = Clock::now();
         {
-            Quiz quiz;
-            const bool read = FullDecode(sample, quiz);
+            std::shared_ptr<Quiz> quiz;
+            const bool read = decoding(sample, quiz);
             const auto decoded = Clock::now();
             if (!read)
                 state.SkipWithError("the realistic quiz was refused");
-            benchmark::DoNotOptimize(quiz.Questions.size());
+            benchmark::DoNotOptimize(quiz->Questions.size());
             state.SetIterationTime(Seconds(decoded - inflated));
             decode += Seconds(decoded - inflated);
         }
@@ -140,6 +158,13 @@ void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText)
 void BM_DecodeAgainstZlibInflate(benchmark::State& state)
 {
     DecodeAgainstInflate(state, false);
+}
+
+// The block decoded as it arrives in pieces, each inflated with zlib's streaming inflate: the
+// download's way while the bytes are on their way.
+void BM_StreamedDecodeAgainstZlibInflate(benchmark::State& state)
+{
+    DecodeAgainstInflate(state, false, StreamedDecode);
 }
 
 // Every styled text through the full XML reader: the slowest styled texts a download can carry.
@@ -186,6 +211,7 @@ BENCHMARK(BM_DecodeAgainstZlibInflate)
     ->Arg(80000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedDecodeAgainstZlibInflate)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeIndentedStyledTextAgainstZlibInflate)
     ->Arg(2000)
     ->UseManualTime()

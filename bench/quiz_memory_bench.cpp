@@ -1,15 +1,16 @@
 // The memory a downloaded quiz takes, on the realistic quiz of 2,000 questions: the peak while
 // the received block is decoded and what the decoded quiz keeps, both as multiples of the
 // inflated size and above what the program held before (the received compressed block
-// included). Goals: peak_per_inflated at most 2, retained_per_inflated at most 1.5.
+// included). Goals: peak_per_inflated at most 2, retained_per_inflated at most 1.5. The block
+// decoded as a download gets it (in pieces, BM_StreamedQuizMemory) and there whole at once
+// (BM_DecodedQuizMemory, inflated in one go into a buffer of the whole inflated size).
 //
 // Every allocation of the process (Qt's included) is counted: this program puts its own malloc
 // family in front of the C library's.
 #include "RealisticQuiz.h"
 #include "quiz/Quiz.h"
-#include "session/SessionRecords.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "streams/GZip.h"
-#include "streams/SmartReadBuffer.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -104,15 +105,23 @@ void* pvalloc(size_t size)
 
 namespace {
 
-// The session's decode of a received block, as the download does it.
-bool FullDecode(const QByteArray& compressed, qint64 plainSize, Quiz& quiz)
+// The session's decode of a received block: whole, or as it arrives in pieces of 64 KB.
+std::shared_ptr<Quiz> Decode(const QByteArray& compressed, qint64 plainSize, bool inPieces)
 {
-    SmartReadBuffer buffer;
-    buffer.SetBinaryData(compressed, plainSize);
-    return SessionRecords::ReadQuiz(quiz, buffer, nullptr);
+    QuizBlockDecoder decoder(compressed.size(), plainSize, true);
+    qsizetype given = 0;
+    if (inPieces) {
+        constexpr qsizetype kPiece = 64 * 1024;
+        for (; given + kPiece < compressed.size(); given += kPiece)
+            decoder.Receive(QByteArrayView(compressed).sliced(given, kPiece));
+    }
+    decoder.Complete(QByteArrayView(compressed).sliced(given));
+    if (!decoder.Decode(nullptr))
+        return nullptr;
+    return decoder.TheQuiz();
 }
 
-void BM_DecodedQuizMemory(benchmark::State& state)
+void QuizMemory(benchmark::State& state, bool inPieces)
 {
     RealisticQuiz::Shape shape;
     shape.questions = static_cast<int>(state.range(0));
@@ -130,8 +139,8 @@ void BM_DecodedQuizMemory(benchmark::State& state)
     for (auto _ : state) {
         const int64_t baseline = liveBytes.load();
         peakBytes.store(baseline);
-        auto quiz = std::make_unique<Quiz>();
-        if (!FullDecode(compressed, plainSize, *quiz))
+        auto quiz = Decode(compressed, plainSize, inPieces);
+        if (!quiz)
             state.SkipWithError("the realistic quiz was refused");
         peak = static_cast<double>(peakBytes.load() - baseline);
         retained = static_cast<double>(liveBytes.load() - baseline);
@@ -144,6 +153,19 @@ void BM_DecodedQuizMemory(benchmark::State& state)
     state.counters["retained_per_inflated"] = retained / static_cast<double>(plainSize);
 }
 
+// The block there whole, inflated in one go.
+void BM_DecodedQuizMemory(benchmark::State& state)
+{
+    QuizMemory(state, false);
+}
+
+// The block as a download gets it, in pieces decoded as they arrive.
+void BM_StreamedQuizMemory(benchmark::State& state)
+{
+    QuizMemory(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodedQuizMemory)->Arg(2000)->Arg(22000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedQuizMemory)->Arg(2000)->Arg(22000)->Iterations(3)->Unit(benchmark::kMillisecond);
