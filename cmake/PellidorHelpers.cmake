@@ -12,10 +12,13 @@ function(pellidor_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# pellidor_add_test_program(<name> DIRS <dir>... LIBS <lib>...)
-# One GoogleTest program per test folder; CTest discovers its cases when the tests run.
+# pellidor_add_test_program(<name> [ON_DISPLAY] DIRS <dir>... LIBS <lib>...)
+# One GoogleTest program per test folder; CTest discovers its cases when the tests run. Windows
+# run on Qt's offscreen platform; with ON_DISPLAY the program (its listing and every case) runs
+# through scripts/run-on-display.sh on a virtual X display of its own, for the tests that need
+# the window system or a web view. Those cases carry the label "display" and take turns.
 function(pellidor_add_test_program name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "ON_DISPLAY" "" "DIRS;LIBS" ${ARGN})
     pellidor_glob_sources(sources ${ARG_DIRS})
     list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
     if(NOT sources)
@@ -24,11 +27,23 @@ function(pellidor_add_test_program name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pellidor_test_main GTest::gtest GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-    # Tests find their checked-in data from the source tree.
-    target_compile_definitions(${name} PRIVATE PELLIDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                   TIMEOUT 300)
+    # Tests find their checked-in data from the source tree, and save what is to be looked at
+    # (screenshots) into the build tree.
+    target_compile_definitions(${name} PRIVATE PELLIDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        PELLIDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(ARG_ON_DISPLAY)
+        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/run-on-display.sh)
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 120
+            PROPERTIES LABELS display
+                       RESOURCE_LOCK virtual_display
+                       TIMEOUT 300)
+    else()
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       TIMEOUT 300)
+    endif()
 endfunction()

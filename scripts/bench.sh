@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLIDOR_GUI=OFF
-cmake --build build-release -j "$(nproc)"
+# With the windows, for the benchmarks that build them offscreen; only the benchmarks are built.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLIDOR_GUI=ON
+cmake --build build-release -j "${PELLIDOR_JOBS:-$(nproc)}" --target pellidor_benchmarks
 export QT_QPA_PLATFORM=offscreen
 for b in build-release/bench/*_bench; do
     echo "== $b"

@@ -26,9 +26,22 @@ layers=(
     "quiz questions students"
     # The network session; it reaches the windows through its window interface only.
     "session"
-    # The windows, with the dialog half of the utilities and the stand-ins for the desktop's own
-    # services (Qt Widgets).
-    "util/gui platform/gui ui app questionview testwindow signin webquiz"
+    # From here up Qt Widgets: the stand-ins for the desktop's own services (kiosk, browser),
+    "platform/gui"
+    # the dialog and measuring half of the utilities,
+    "util/gui"
+    # the window base, the controls and the browser window,
+    "ui"
+    # the application and its menus,
+    "app"
+    # the question panels,
+    "questionview"
+    # the test window that holds them,
+    "testwindow"
+    # the sign-in windows,
+    "signin"
+    # and the Internet quiz.
+    "webquiz"
     # src/main.cpp: start-up only.
     "main"
 )
@@ -41,14 +54,19 @@ for i in "${!layers[@]}"; do
 done
 
 # Members defined outside their class's folder on purpose, as "Class::member folder": the styled
-# text's RTF and HTML forms belong to the RTF/HTML subsystem, which reads and writes them with its
-# own tokenizer, tables and parser; the styled text only declares them so that every caller finds
-# them on the text.
+# text's RTF and HTML forms (reading, writing and the HTML reader's own steps) belong to the
+# RTF/HTML subsystem, which reads and writes them with its own tokenizer, tables and parser; the
+# styled text only declares them so that every caller finds them on the text. Nothing else may
+# define a class's members outside its folder.
 defined_elsewhere=(
     "FormattedText::LoadFromRTF rtfhtml"
     "FormattedText::ToRTF rtfhtml"
     "FormattedText::LoadFromHTML rtfhtml"
     "FormattedText::ToHTML rtfhtml"
+    "FormattedText::HandleDOMObject rtfhtml"
+    "FormattedText::HTMLSizeToPoints rtfhtml"
+    "FormattedText::HTMLColor rtfhtml"
+    "FormattedText::HTMLCSSParse rtfhtml"
 )
 
 # Sets `folder` to the folder a path below src/ belongs to: its first folder, util/gui and

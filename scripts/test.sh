@@ -32,8 +32,13 @@ cmake --build build -j "$jobs"
 echo "== Each test program once more, its tests in a random order"
 # A test that passes only after another has run fails here; the seed printed at the top of the
 # output repeats the order (--gtest_random_seed=<seed>).
+# A display folder's program runs on a virtual display of its own, as CTest runs it.
 for program in $(find build/tests -maxdepth 1 -type f -executable -name 'test_*' | sort); do
-    if ! output=$("$program" --gtest_shuffle 2>&1); then
+    runner=()
+    case "$program" in
+    *_display) runner=(scripts/run-on-display.sh) ;;
+    esac
+    if ! output=$("${runner[@]}" "$program" --gtest_shuffle 2>&1); then
         printf '%s\n' "$output"
         echo "Failed in a random order: $program" >&2
         exit 1

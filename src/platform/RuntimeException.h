@@ -42,3 +42,10 @@ class OutOfBoundsException : public RuntimeException
 public:
     using RuntimeException::RuntimeException;
 };
+
+// Memory for an object (a picture, a buffer) could not be had.
+class OutOfMemoryException : public RuntimeException
+{
+public:
+    using RuntimeException::RuntimeException;
+};

@@ -5,7 +5,6 @@
 #include "server/DatabaseAction.h"
 #include "server/QuestionRowValues.h"
 #include "server/RowReading.h"
-#include "server/StyledTextRows.h"
 #include "server/pgSQLRecordSet.h"
 #include "styledtext/FormattedText.h"
 
@@ -44,7 +43,7 @@ QList<std::shared_ptr<DatabaseInsertAction>> questionRecord::WriteToDatabase(boo
     row.Set(QStringLiteral("question"), question);
     row.Set(QStringLiteral("question_type"), questionType);
     if (StyledQuestion)
-        row.Set(QStringLiteral("styled_question"), StyledTextRows::ToHTML(*StyledQuestion));
+        row.Set(QStringLiteral("styled_question"), StyledQuestion->ToHTML());
     row.Set(QStringLiteral("ta_correct_answer"), TACorrectAnswer);
     row.Set(QStringLiteral("ta_answer_type"), TAAnswerType);
     row.Set(QStringLiteral("nm_correct_answer"), NumericCorrectAnswer);
@@ -89,8 +88,7 @@ QList<std::shared_ptr<DatabaseInsertAction>> questionRecord::WriteToDatabase(boo
         action->Data->Set(kQuestionRowsParent, self);
         action->Data->Set(QStringLiteral("choice_text"), Choice(i));
         if (i < StyledMCChoices.size() && StyledMCChoices.at(i))
-            action->Data->Set(
-                QStringLiteral("styled_choice_text"), StyledTextRows::ToHTML(*StyledMCChoices.at(i)));
+            action->Data->Set(QStringLiteral("styled_choice_text"), StyledMCChoices.at(i)->ToHTML());
         actions.append(action);
     }
     for (const QString& answer : std::as_const(moreCorrectAnswers)) {
@@ -146,7 +144,7 @@ QuestionRowValues questionRecord::ReadRecords(
     values.questionType = Whole(field("question_type"));
     const QString styled = field("styled_question");
     if (!styled.isEmpty())
-        values.StyledQuestion = StyledTextRows::FromHTML(styled);
+        values.StyledQuestion = std::make_shared<FormattedText>(styled, FormattedText::kHTML);
     values.TACorrectAnswer = field("ta_correct_answer");
     values.TAAnswerType = Whole(field("ta_answer_type"));
     values.wrongAnswerExplanation = field("wrong_answer_explanation");
@@ -175,8 +173,8 @@ QuestionRowValues questionRecord::ReadRecords(
                 throwRowOutOfRange("choices", i, kMaxChoices);
             choices.texts[i] = table.FieldAt(row, QStringLiteral("choice_text"));
             if (hasStyled)
-                choices.styled[i]
-                    = StyledTextRows::FromHTML(table.FieldAt(row, QStringLiteral("styled_choice_text")));
+                choices.styled[i] = std::make_shared<FormattedText>(
+                    table.FieldAt(row, QStringLiteral("styled_choice_text")), FormattedText::kHTML);
         }
         values.choices = std::move(choices);
     }

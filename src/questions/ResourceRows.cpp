@@ -3,8 +3,8 @@
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
 #include "server/RowReading.h"
-#include "server/StyledTextRows.h"
 #include "server/pgSQLRecordSet.h"
+#include "styledtext/FormattedText.h"
 #include "util/General.h"
 
 namespace {
@@ -40,8 +40,7 @@ std::shared_ptr<DatabaseInsertAction> resource::writeToRecord()
     } else if (type == kTextFile) {
         row.Set(QStringLiteral("textdata"), myTextFile);
     } else if (type == kStyledText) {
-        row.Set(QStringLiteral("textdata"),
-            myTextFileStyled ? StyledTextRows::ToHTML(*myTextFileStyled) : myTextFile);
+        row.Set(QStringLiteral("textdata"), myTextFileStyled ? myTextFileStyled->ToHTML() : myTextFile);
     }
     return action;
 }

@@ -5,7 +5,6 @@
 #include "server/DatabaseManager.h"
 #include "server/RowReading.h"
 #include "server/StudentRowValues.h"
-#include "server/StyledTextRows.h"
 #include "server/pgSQLRecordSet.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
@@ -47,7 +46,7 @@ QList<std::shared_ptr<DatabaseInsertAction>> studentRecord::WriteToDatabase()
     if (TimeTaken.isValid())
         row.Set(QStringLiteral("timetaken"), RowReading::GMTTimestamp(TimeTaken));
     if (GraderNotes)
-        row.Set(QStringLiteral("gradernotes"), StyledTextRows::ToHTML(*GraderNotes));
+        row.Set(QStringLiteral("gradernotes"), GraderNotes->ToHTML());
     actions.append(studentRow);
 
     const int32_t questions = parent->QuestionCount();
@@ -152,9 +151,10 @@ StudentRowValues studentRecord::ReadRecords(
     if (studentRows.HasField(QStringLiteral("gradernotes"))) {
         values.hasGraderNotes = true;
         try {
-            values.GraderNotes = StyledTextRows::FromHTML(field("gradernotes"));
+            values.GraderNotes = std::make_shared<FormattedText>(field("gradernotes"), FormattedText::kHTML);
         } catch (const std::exception&) {
-            // Unreadable notes leave the student's notes as they were.
+            // The HTML reader reads any text; should building the notes fail all the same, the
+            // student's notes stay as they were.
             values.hasGraderNotes = false;
         }
     }

@@ -63,12 +63,6 @@ const FormattedTextRun& FormattedText::RunAt(qsizetype index, const char* operat
     return *run;
 }
 
-void FormattedText::LoadFromHTML(const QString& /*text*/)
-{
-    throw UnsupportedFormatException(
-        QStringLiteral("FormattedText.LoadFromHTML: reading styled text from HTML is not supported yet."));
-}
-
 std::shared_ptr<FormattedText> FormattedText::MakeCopy() const
 {
     auto copy = std::make_shared<FormattedText>();

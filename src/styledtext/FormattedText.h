@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+class DOMObject;
 class FormattedTextRun;
+class QColor;
 class StyledText;
 
 // A styled text: an ordered list of runs, each with its own character attributes. There are no
@@ -28,9 +30,8 @@ public:
     explicit FormattedText(const StyledText& styled);
     // kPlainText: one run with the text unchanged (line ends kept as they are). kXML: the runs of
     // the XML form; input that is empty or not well-formed gives no runs. kRTF: the runs of an
-    // RTF text, read as far as its well-formed pieces go (never an error). kHTML raises
-    // UnsupportedFormatException: that reader is not part of this build yet. Any other kind
-    // gives no runs.
+    // RTF text, read as far as its well-formed pieces go (never an error). kHTML: the runs of an
+    // HTML text (LoadFromHTML), never an error either. Any other kind gives no runs.
     FormattedText(const QString& text, int32_t kind);
 
     // A new text whose runs are copies of these runs.
@@ -54,6 +55,20 @@ public:
     QString ToRTF(const QList<int32_t>& tabStops);
     // The RTF form without tab stops.
     QString ToRTF();
+    // The HTML form in which styled text is stored in database rows; defined with the HTML
+    // reader (rtfhtml/HTMLFormattedText.cpp). One flat stretch per run: a span with the font (an
+    // apostrophe of its name as "&#39;"), the size unless it is 12 or 13 and the colour unless it
+    // is black; then b, i, u, sup and sub as flagged; then the encoded text with every line end
+    // as "<BR>". Strike-through is not written.
+    QString ToHTML() const;
+    // The reader's conversions. An HTML font size 1 to 7 in points (0 for any other size).
+    static int32_t HTMLSizeToPoints(int32_t htmlSize);
+    // A colour written as three or six hexadecimal digits, with or without "#"; black for any
+    // other length. Colour names are not known.
+    static QColor HTMLColor(const QString& text);
+    // Sets run's font, size and colour from the declarations of a style attribute.
+    static void HTMLCSSParse(const QString& style, FormattedTextRun& run);
+
     // Appends the other text's run objects themselves (shared, not copied). A missing other text
     // raises NilObjectException.
     void Append(const std::shared_ptr<FormattedText>& other);
@@ -72,7 +87,12 @@ private:
     void LoadFromXML(const QString& text);
     // Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
     void LoadFromRTF(const QString& text);
+    // Appends the runs of the HTML text: one run per text node, with the character formatting
+    // of the elements around it. Runs already there stay in front.
     void LoadFromHTML(const QString& text);
+    // Appends the runs of node and everything below it, starting from the template run (which
+    // becomes a run itself when node is a text).
+    void HandleDOMObject(const DOMObject* node, const std::shared_ptr<FormattedTextRun>& runTemplate);
 
     const FormattedTextRun& RunAt(qsizetype index, const char* operation) const;
 };

@@ -1,5 +1,6 @@
 #include "ui/Canvas.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 Canvas::Canvas(QWidget* parent)
@@ -15,6 +16,40 @@ void Canvas::SetBackdrop(const QImage& backdrop)
 void Canvas::Event_Open()
 {
     emit Open();
+}
+
+bool Canvas::Event_MouseDown(int32_t x, int32_t y)
+{
+    bool keepMouse = false;
+    emit MouseDown(x, y, keepMouse);
+    return keepMouse;
+}
+
+void Canvas::Event_MouseUp(int32_t x, int32_t y)
+{
+    emit MouseUp(x, y);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    myMouseKept = event->button() == Qt::LeftButton && Event_MouseDown(at.x(), at.y());
+    if (myMouseKept)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!myMouseKept) {
+        event->ignore();
+        return;
+    }
+    myMouseKept = false;
+    event->accept();
+    const QPoint at = event->position().toPoint();
+    Event_MouseUp(at.x(), at.y());
 }
 
 void Canvas::paintEvent(QPaintEvent*)

@@ -10,6 +10,8 @@ namespace Characters {
 // The text as Unicode code points: a surrogate pair is one point, and a lone surrogate stays a
 // character of its own.
 std::vector<char32_t> CodePoints(QStringView text);
+// The same points appended to points.
+void AppendCodePoints(QStringView text, std::vector<char32_t>& points);
 
 // From a UTF-16 position, up to count characters (code points) back or forward, never splitting a
 // surrogate pair and never past either end of the text.

@@ -2,9 +2,15 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 class QWidget;
+class QuestionContainer;
+class Quiz;
+class questionRecord;
+class studentRecord;
 
 // The gallery shows the program's controls and windows with sample content, one page at a time,
 // so they can be looked at as a student sees them; scripts/screenshots.sh renders every page into
@@ -19,6 +25,8 @@ struct GalleryPage
     std::function<QWidget*()> make;
     // How long the page runs before its screenshot, for pages that load or animate.
     int settleMilliseconds = 150;
+    // The screenshot shows the whole screen, not only the page's window (the kiosk's shields).
+    bool wholeScreen = false;
 };
 
 // Every page, in the order they are listed and rendered.
@@ -29,6 +37,37 @@ QWidget* MakeControlsPage();
 QWidget* MakeListsPage();
 QWidget* MakeLinksPage();
 QWidget* MakePicturesPage();
+
+// The pages of the browser window and the kiosk lock-down.
+QWidget* MakeBrowserPage();
+QWidget* MakeBrowserWidePage();
+QWidget* MakeKioskPage();
+
+// The pages of the question panels.
+QWidget* MakeQuestionChoicesPage();
+QWidget* MakeQuestionTypedPage();
+QWidget* MakeQuestionLongPage();
+QWidget* MakeQuestionMediaPage();
+QWidget* MakeReviewChoicesPage();
+QWidget* MakeReviewTypedPage();
+
+// Building the question pages: panels stacked on a white page, each under a note.
+namespace GalleryQuestions {
+struct PanelSample
+{
+    std::shared_ptr<questionRecord> question;
+    QString note;
+    // Runs on the panel once it is initialised (to set answers, or turn it into a review).
+    std::function<void(QuestionContainer&)> prepare;
+    // The panel's width; 0 for the page's.
+    int width = 0;
+};
+// A new question of the quiz with its text and points.
+std::shared_ptr<questionRecord> AddQuestion(Quiz& quiz, int32_t type, const QString& text, double points);
+// The page: one panel per sample, numbered from 1, the quiz kept alive with the page.
+QWidget* StackPanels(const QString& title, const QList<PanelSample>& samples,
+    const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student, int panelWidth = 640);
+} // namespace GalleryQuestions
 
 // Sample texts shared by the pages: ordinary and long ones, to see how controls cope.
 namespace GallerySamples {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -65,7 +66,10 @@ int renderPages(const QString& folder, const QStringList& names)
         window->show();
         runFor(page.settleMilliseconds);
         const QString path = QDir(folder).filePath(page.name + QStringLiteral(".png"));
-        if (!window->grab().save(path, "PNG")) {
+        const QPixmap picture = page.wholeScreen && window->screen() != nullptr
+            ? window->screen()->grabWindow(0)
+            : window->grab();
+        if (!picture.save(path, "PNG")) {
             err << "Could not write " << path << "\n";
             ++failures;
             continue;

@@ -14,6 +14,36 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("pictures"),
             QStringLiteral("The Resources pictures: icon, page shadow, number badge and review marks"),
             MakePicturesPage },
+        { QStringLiteral("browser"),
+            QStringLiteral("The plain browser window as it opens, with a page from a loopback server"),
+            MakeBrowserPage, 2500 },
+        { QStringLiteral("browser-wide"),
+            QStringLiteral("The browser window made larger: the page follows its size"), MakeBrowserWidePage,
+            2500 },
+        { QStringLiteral("kiosk"),
+            QStringLiteral("The whole screen in kiosk mode: the shield, and the program's window above it"),
+            MakeKioskPage, 600, true },
+        { QStringLiteral("question-choices"),
+            QStringLiteral(
+                "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),
+            MakeQuestionChoicesPage },
+        { QStringLiteral("question-typed"),
+            QStringLiteral("Question panels: fill in the blank, numeric, essay, one-line essay, matching"),
+            MakeQuestionTypedPage },
+        { QStringLiteral("question-long"),
+            QStringLiteral(
+                "Question panels with long texts, at the design width and narrower and wider pages"),
+            MakeQuestionLongPage },
+        { QStringLiteral("question-media"),
+            QStringLiteral(
+                "A long styled question with its point value, and a picture, link, text and movie"),
+            MakeQuestionMediaPage },
+        { QStringLiteral("review-choices"),
+            QStringLiteral("Graded review: multiple choice, multiple select, true/false and survey marks"),
+            MakeReviewChoicesPage },
+        { QStringLiteral("review-typed"),
+            QStringLiteral("Graded review: fill in, numeric, matching and essay answers"),
+            MakeReviewTypedPage },
     };
 }
 

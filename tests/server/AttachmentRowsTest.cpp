@@ -3,8 +3,8 @@
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
 #include "server/RowTestHelpers.h"
-#include "server/StyledTextRows.h"
 #include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
 #include "util/General.h"
 
 #include <QColor>
@@ -14,7 +14,6 @@
 using RowTests::Column;
 using RowTests::ColumnNames;
 using RowTests::Names;
-using RowTests::Raised;
 using RowTests::Table;
 
 namespace {
@@ -138,15 +137,12 @@ TEST(AttachmentRows, AStyledTextFileGoesAsHTML)
     styled.myTextFile = QStringLiteral("plain");
     styled.myTextFileStyled
         = std::make_shared<FormattedText>(QStringLiteral("Bold words"), FormattedText::kPlainText);
-    if (StyledTextRows::HTMLAvailable()) {
-        EXPECT_EQ(Column(*styled.WriteToDatabase(question), "textdata"),
-            RowValue(StyledTextRows::ToHTML(*styled.myTextFileStyled)));
-    } else {
-        EXPECT_EQ(Raised([&] { styled.WriteToDatabase(question); }),
-            QStringLiteral(
-                "UnsupportedFormatException FormattedText.ToHTML: writing styled text as HTML is not "
-                "supported yet."));
-    }
+    styled.myTextFileStyled->StyleRuns.at(0)->Bold = true;
+    EXPECT_EQ(
+        Column(*styled.WriteToDatabase(question), "textdata"), RowValue(QStringLiteral("<b>Bold words</b>")));
+    // Without a styled text the plain text stands in.
+    styled.myTextFileStyled.reset();
+    EXPECT_EQ(Column(*styled.WriteToDatabase(question), "textdata"), RowValue(QStringLiteral("plain")));
 }
 
 TEST(AttachmentRows, ReadingARowFillsByKindAndRefusesTheOtherTablesKinds)

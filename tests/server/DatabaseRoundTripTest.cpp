@@ -4,7 +4,6 @@
 #include "server/DatabaseAction.h"
 #include "server/ResultsDatabase.h"
 #include "server/RowTestHelpers.h"
-#include "server/StyledTextRows.h"
 #include "server/pgSQLRecordSet.h"
 #include "streams/BoxedArrays.h"
 #include "students/EvaluationEntry.h"
@@ -13,6 +12,7 @@
 #include "students/StudentList.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
 
 #include <QColor>
 #include <QImage>
@@ -30,6 +30,27 @@ std::shared_ptr<FormattedText> styled(const QString& text)
     return std::make_shared<FormattedText>(text, FormattedText::kPlainText);
 }
 
+// A styled text with every attribute the rows keep: bold, italic, underline, superscript,
+// subscript, a font, a size that is not a default one and a colour, and characters that travel
+// as references.
+std::shared_ptr<FormattedText> richlyStyled(const QString& words)
+{
+    auto text = styled(QStringLiteral("Which "));
+    auto run = std::make_shared<FormattedTextRun>(words);
+    run->Bold = true;
+    run->Italic = true;
+    run->TextFont = QStringLiteral("Georgia");
+    run->TextSize = 18;
+    run->TextColor = QColor(200, 16, 64);
+    text->StyleRuns.append(run);
+    auto marks = std::make_shared<FormattedTextRun>(QStringLiteral(" <is> \"largest\" & \u20ac\U0001F600?"));
+    marks->Underline = true;
+    marks->Superscript = true;
+    marks->Subscript = true;
+    text->StyleRuns.append(marks);
+    return text;
+}
+
 std::shared_ptr<resource> newAttachment(int32_t kind, const QString& name)
 {
     auto made = std::make_shared<resource>();
@@ -40,10 +61,9 @@ std::shared_ptr<resource> newAttachment(int32_t kind, const QString& name)
 
 // A quiz that uses every part of the model the rows carry: all eight question types with their
 // answer data and attachments, two students who answered everything, rosters, bands, directory
-// settings and words. Styled texts only where this build writes their HTML form.
+// settings and words, and styled texts in every column that holds one.
 std::unique_ptr<Quiz> wholeQuiz()
 {
-    const bool html = StyledTextRows::HTMLAvailable();
     auto quiz = std::make_unique<Quiz>();
     quiz->name = QStringLiteral("Round trip \u00e9t\u00e9 \U0001F600");
     quiz->author = QStringLiteral("O'Brien \"the\" teacher");
@@ -112,10 +132,9 @@ std::unique_ptr<Quiz> wholeQuiz()
     sound->originalName = QStringLiteral("hum.wav");
     sound->mySoundMovieDAT = QByteArray("RIFF\x00\x01\x02\xff", 8);
     choice->resources = { picture, sound };
-    if (html) {
-        choice->StyledQuestion = styled(QStringLiteral("Which planet is largest?"));
-        choice->StyledMCChoices[2] = styled(QStringLiteral("Jupiter"));
-    }
+    choice->StyledQuestion = richlyStyled(QStringLiteral("planet"));
+    choice->StyledMCChoices[2] = styled(QStringLiteral("Jupiter"));
+    choice->StyledMCChoices[2]->StyleRuns.at(0)->TextColor = QColor(0, 0, 128);
 
     const auto blank = quiz->AddQuestion();
     blank->questionType = questionRecord::kFillInTheBlank;
@@ -195,8 +214,7 @@ std::unique_ptr<Quiz> wholeQuiz()
         student->SetSVAnswerGiven(8, s);
         student->SetForceCorrect(2, s ? 1 : 0);
         student->SetForceCorrect(7, 175);
-        if (html)
-            student->GraderNotes = styled(QStringLiteral("Notes on ") + student->Name);
+        student->GraderNotes = richlyStyled(QStringLiteral("notes on ") + student->Name);
     }
     return quiz;
 }
@@ -258,14 +276,21 @@ QList<std::shared_ptr<pgSQLRecordSet>> updateTables(ResultsDatabase& database, i
     };
 }
 
-// A styled text as its HTML form where this build writes it, else by its runs and text.
+// A styled text as its HTML form, or "(none)".
 QString htmlOf(const std::shared_ptr<FormattedText>& text)
 {
-    if (!text)
-        return QStringLiteral("(none)");
-    if (StyledTextRows::HTMLAvailable())
-        return StyledTextRows::ToHTML(*text);
-    return QStringLiteral("%1 runs: %2").arg(text->StyleRuns.size()).arg(text->Text());
+    return text ? text->ToHTML() : QStringLiteral("(none)");
+}
+
+// The styled text read back has the runs that were written, attribute for attribute.
+void expectSameStyledText(const std::shared_ptr<FormattedText>& loaded,
+    const std::shared_ptr<FormattedText>& original, const std::string& at)
+{
+    EXPECT_EQ(htmlOf(loaded), htmlOf(original)) << at;
+    if (loaded && original) {
+        EXPECT_TRUE(loaded->IsEqual(original)) << at;
+        EXPECT_EQ(loaded->Text(), original->Text()) << at;
+    }
 }
 
 void expectSameQuestion(const questionRecord& original, const questionRecord& loaded)
@@ -298,14 +323,14 @@ void expectSameQuestion(const questionRecord& original, const questionRecord& lo
     EXPECT_EQ(loaded.NumericPartialAllowRangeType, original.NumericPartialAllowRangeType) << at;
     EXPECT_EQ(loaded.NumericPartialAwardAmt, original.NumericPartialAwardAmt) << at;
     EXPECT_EQ(loaded.NumericPartialAwardType, original.NumericPartialAwardType) << at;
-    EXPECT_EQ(htmlOf(loaded.StyledQuestion), htmlOf(original.StyledQuestion)) << at;
+    expectSameStyledText(loaded.StyledQuestion, original.StyledQuestion, at);
     for (int n = 1; n <= questionRecord::kMaxChoices; ++n) {
         // A choice that has a row comes back with a styled text, an empty one when it had none.
         const auto& before = original.StyledMCChoices.at(n);
         const auto& after = loaded.StyledMCChoices.at(n);
         if (n <= original.numChoices()) {
-            EXPECT_EQ(htmlOf(after), htmlOf(before ? before : std::make_shared<FormattedText>()))
-                << at << " choice " << n;
+            expectSameStyledText(after, before ? before : std::make_shared<FormattedText>(),
+                at + " choice " + std::to_string(n));
         } else {
             EXPECT_EQ(after, nullptr) << at << " choice " << n;
         }
@@ -324,9 +349,8 @@ void expectSameAnswers(const Quiz& quiz, studentRecord& original, studentRecord&
     EXPECT_EQ(loaded.CurrentStatus, original.CurrentStatus) << at;
     EXPECT_EQ(loaded.TimeTaken, original.TimeTaken) << at;
     // The server's table has the notes column, so notes come back, empty where there were none.
-    EXPECT_EQ(htmlOf(loaded.GraderNotes),
-        htmlOf(original.GraderNotes ? original.GraderNotes : std::make_shared<FormattedText>()))
-        << at;
+    expectSameStyledText(loaded.GraderNotes,
+        original.GraderNotes ? original.GraderNotes : std::make_shared<FormattedText>(), at);
     // Each question's answer of its own type; a row sets the other kinds to their empty values.
     EXPECT_EQ(loaded.MCAnswerGiven(1), original.MCAnswerGiven(1)) << at;
     EXPECT_EQ(loaded.TAAnswerGiven(2), original.TAAnswerGiven(2)) << at;

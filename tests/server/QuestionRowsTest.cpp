@@ -3,8 +3,8 @@
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
 #include "server/RowTestHelpers.h"
-#include "server/StyledTextRows.h"
 #include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -172,29 +172,30 @@ TEST(QuestionRowsWriting, StyledTextsGoAsHTMLAndAnAttachmentThatFailsCostsOnlyIt
     auto link = std::make_shared<resource>();
     link->type = resource::kWebLink;
     question->resources = { styledFile, link };
-    if (!StyledTextRows::HTMLAvailable()) {
-        EXPECT_EQ(Tables(question->WriteToDatabase(true)).mid(5), Names({ "textresources" }));
-        EXPECT_EQ(question->WriteToDatabase(true).last()->DestID, link.get());
-        question->StyledQuestion
-            = std::make_shared<FormattedText>(QStringLiteral("Q"), FormattedText::kPlainText);
-        EXPECT_EQ(Raised([&] { question->WriteToDatabase(false); }),
-            QStringLiteral(
-                "UnsupportedFormatException FormattedText.ToHTML: writing styled text as HTML is not "
-                "supported yet."));
-        return;
-    }
     question->StyledQuestion
         = std::make_shared<FormattedText>(QStringLiteral("Q"), FormattedText::kPlainText);
+    question->StyledQuestion->StyleRuns.at(0)->Italic = true;
     question->StyledMCChoices[2]
         = std::make_shared<FormattedText>(QStringLiteral("two"), FormattedText::kPlainText);
+    question->StyledMCChoices[2]->StyleRuns.at(0)->TextSize = 20;
     const auto actions = question->WriteToDatabase(true);
-    EXPECT_EQ(Column(*actions.at(0), "styled_question"),
-        RowValue(StyledTextRows::ToHTML(*question->StyledQuestion)));
+    EXPECT_EQ(Column(*actions.at(0), "styled_question"), RowValue(QStringLiteral("<i>Q</i>")));
     EXPECT_EQ(ColumnNames(*actions.at(0)).indexOf(QStringLiteral("styled_question")), 6);
     EXPECT_FALSE(actions.at(1)->Data->HasKey(QStringLiteral("styled_choice_text")));
     EXPECT_EQ(Column(*actions.at(2), "styled_choice_text"),
-        RowValue(StyledTextRows::ToHTML(*question->StyledMCChoices[2])));
+        RowValue(QStringLiteral("<span style='font-size: 20px; '>two</span>")));
     EXPECT_EQ(Tables(actions).mid(5), Names({ "textresources", "textresources" }));
+    EXPECT_EQ(Column(*actions.at(5), "textdata"), RowValue(QStringLiteral("x")));
+
+    // A styled text with a missing run cannot be written: the attachment loses its row, the
+    // question keeps the others; in the question's own row it is the question's failure.
+    styledFile->myTextFileStyled->StyleRuns.append(nullptr);
+    const auto withoutFile = question->WriteToDatabase(true);
+    EXPECT_EQ(Tables(withoutFile).mid(5), Names({ "textresources" }));
+    EXPECT_EQ(withoutFile.last()->DestID, link.get());
+    question->StyledQuestion->StyleRuns.append(nullptr);
+    EXPECT_EQ(Raised([&] { question->WriteToDatabase(false); }),
+        QStringLiteral("NilObjectException FormattedText.ToHTML: run 1 is nil."));
 }
 
 TEST(QuestionRowsWriting, AMatchingPairWithoutARightSideIsRefusedBeforeAnyRow)

@@ -3,10 +3,10 @@
 #include "server/DatabaseAction.h"
 #include "server/RowReading.h"
 #include "server/RowTestHelpers.h"
-#include "server/StyledTextRows.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -218,15 +218,10 @@ TEST(StudentRowsWriting, GraderNotesGoAsHTML)
     const auto student = quiz->AddStudent();
     student->GraderNotes
         = std::make_shared<FormattedText>(QStringLiteral("Well done"), FormattedText::kPlainText);
-    if (StyledTextRows::HTMLAvailable()) {
-        const auto row = student->WriteToDatabase().at(0);
-        EXPECT_EQ(Column(*row, "gradernotes"), RowValue(StyledTextRows::ToHTML(*student->GraderNotes)));
-    } else {
-        EXPECT_EQ(Raised([&] { student->WriteToDatabase(); }),
-            QStringLiteral(
-                "UnsupportedFormatException FormattedText.ToHTML: writing styled text as HTML is not "
-                "supported yet."));
-    }
+    student->GraderNotes->StyleRuns.at(0)->Underline = true;
+    student->GraderNotes->StyleRuns.append(std::make_shared<FormattedTextRun>(QStringLiteral(" & more")));
+    const auto row = student->WriteToDatabase().at(0);
+    EXPECT_EQ(Column(*row, "gradernotes"), RowValue(QStringLiteral("<u>Well done</u> &amp; more")));
 }
 
 TEST(StudentRowsReading, TheStudentRowAndItsAnswersAndOverridesFillTheAttempt)
@@ -353,20 +348,42 @@ TEST(StudentRowsReading, TimesAndGraderNotesChangeOnlyWhenTheirColumnsHoldThem)
     }
 }
 
-TEST(StudentRowsReading, UnreadableGraderNotesAreDroppedAndTheNotesKept)
+TEST(StudentRowsReading, GraderNotesInAnyHTMLAreReadAsFarAsTheyGoAndReplaceTheNotes)
 {
-    if (StyledTextRows::HTMLAvailable())
-        GTEST_SKIP() << "every text reads as HTML once the HTML reader is built";
     auto quiz = quizOfTypes({});
     const auto student = quiz->AddStudent();
-    student->GraderNotes = std::make_shared<FormattedText>(QStringLiteral("old"), FormattedText::kPlainText);
-    const auto rows
-        = Table(Names({ "server_id", "name", "gradernotes" }), { { "1", "New", "<b>notes</b>" } });
     const auto none = Table(kAnswerFields);
-    student->loadFromRecords(rows.get(), none.get(), none.get());
-    EXPECT_EQ(student->Name, QStringLiteral("New"));
-    ASSERT_NE(student->GraderNotes, nullptr);
-    EXPECT_EQ(student->GraderNotes->Text(), QStringLiteral("old"));
+    // Notes as the writer leaves them, and notes whose markup never closes and that hold an
+    // unknown reference and a stray ">": each is read into styled text in place of the old notes,
+    // and the rest of the row is applied with them.
+    const auto rows = Table(Names({ "server_id", "name", "gradernotes" }),
+        { { "1", "Written", "<b>Good</b><span style='color: #008000; '> work</span>" },
+            { "2", "Broken", "<b>open &bogus; 2 > 1 <i>still" } });
+    const struct
+    {
+        const char* name;
+        QString text;
+        bool bold;
+        bool italic;
+        QColor color;
+    } expected[] = {
+        { "Written", QStringLiteral("Good work"), true, false, QColor(0, 128, 0) },
+        { "Broken", QStringLiteral("open  2 > 1 still"), true, true, QColor(0, 0, 0) },
+    };
+    for (const auto& e : expected) {
+        student->GraderNotes
+            = std::make_shared<FormattedText>(QStringLiteral("old"), FormattedText::kPlainText);
+        student->loadFromRecords(rows.get(), none.get(), none.get());
+        EXPECT_EQ(student->Name, QString::fromUtf8(e.name));
+        ASSERT_NE(student->GraderNotes, nullptr) << e.name;
+        const FormattedText& notes = *student->GraderNotes;
+        EXPECT_EQ(notes.Text(), e.text) << e.name;
+        ASSERT_FALSE(notes.StyleRuns.isEmpty()) << e.name;
+        EXPECT_EQ(notes.StyleRuns.first()->Bold, e.bold) << e.name;
+        EXPECT_EQ(notes.StyleRuns.last()->Italic, e.italic) << e.name;
+        EXPECT_EQ(notes.StyleRuns.last()->TextColor, e.color) << e.name;
+        rows->MoveNext();
+    }
 }
 
 TEST(StudentRowsReading, MissingTablesBadTimesAndAMissingQuizAreRefusedBeforeTheStudentChanges)

@@ -95,15 +95,11 @@ TEST(FormattedText, OtherKinds)
 {
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), 7).StyleRuns.isEmpty());
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), -1).StyleRuns.isEmpty());
-    // HTML comes with its own reader; until then it is refused in words.
-    for (int32_t kind : { FormattedText::kHTML }) {
-        try {
-            FormattedText text(QStringLiteral("{\\rtf1 a}"), kind);
-            ADD_FAILURE() << "kind " << kind << " was read";
-        } catch (const UnsupportedFormatException& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("HTML"))) << e.what();
-        }
-    }
+    // HTML is read by the HTML reader.
+    const FormattedText html(QStringLiteral("<b>a</b>"), FormattedText::kHTML);
+    ASSERT_EQ(html.StyleRuns.size(), 1);
+    EXPECT_EQ(html.StyleRuns.at(0)->Text, QStringLiteral("a"));
+    EXPECT_TRUE(html.StyleRuns.at(0)->Bold);
     // RTF is read by the RTF reader.
     EXPECT_EQ(FormattedText(QStringLiteral("{\\rtf1 a}"), FormattedText::kRTF).Text(), QStringLiteral("a"));
 }

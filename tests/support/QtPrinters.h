@@ -15,3 +15,16 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out)
 {
     *out << '"' << QString::fromLatin1(bytes).toStdString() << '"';
 }
+
+#include <QPoint>
+#include <QRect>
+
+inline void PrintTo(const QRect& r, std::ostream* out)
+{
+    *out << "QRect(" << r.x() << ", " << r.y() << " " << r.width() << " x " << r.height() << ")";
+}
+
+inline void PrintTo(const QPoint& p, std::ostream* out)
+{
+    *out << "QPoint(" << p.x() << ", " << p.y() << ")";
+}

@@ -24,8 +24,15 @@ TEST(Characters, CodePointsJoinOnlyWholeSurrogatePairs)
         { "a pair the wrong way round", QString(low) + high, { 0xDE00, 0xD83D } },
         { "a high surrogate before a letter", QString(high) + QStringLiteral("x"), { 0xD83D, U'x' } },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Characters::CodePoints(c.text), c.expected) << c.what;
+        // Appending keeps what was there and adds the same points.
+        std::vector<char32_t> appended { U'#' };
+        Characters::AppendCodePoints(c.text, appended);
+        std::vector<char32_t> expected { U'#' };
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(appended, expected) << c.what;
+    }
 }
 
 TEST(Characters, HexDigitValuesOfEitherCaseAndNothingBeside)

@@ -1,5 +1,7 @@
 #include "util/StaticRandom.h"
 
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -49,6 +51,39 @@ TEST(StaticRandom, EveryNumberOfTheRangeIsEquallyLikely)
         EXPECT_GT(counts[n], kDraws / 6 * 95 / 100) << n - 3;
         EXPECT_LT(counts[n], kDraws / 6 * 105 / 100) << n - 3;
     }
+}
+
+TEST(StaticRandom, ShuffleGivesEveryOrderOfThePlacesAndRepeatsFromASeed)
+{
+    // 24 orders of four elements; 4800 shuffles miss one with a chance of about 1e-80.
+    QSet<QList<int32_t>> seen;
+    for (int i = 0; i < 4800; ++i) {
+        QList<int32_t> order { 1, 2, 3, 4 };
+        StaticRandom::Shuffle(order);
+        QList<int32_t> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, (QList<int32_t> { 1, 2, 3, 4 }));
+        seen.insert(order);
+    }
+    EXPECT_EQ(seen.size(), 24);
+
+    QList<int32_t> empty;
+    StaticRandom::Shuffle(empty);
+    EXPECT_TRUE(empty.isEmpty());
+    QList<int32_t> one { 7 };
+    StaticRandom::Shuffle(one);
+    EXPECT_EQ(one, QList<int32_t> { 7 });
+
+    const auto* generator = StaticRandom::Generator();
+    auto drawFromSeed = [] {
+        StaticRandom::SeedForTesting(42);
+        QList<int32_t> order { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+        StaticRandom::Shuffle(order);
+        return order;
+    };
+    const QList<int32_t> first = drawFromSeed();
+    EXPECT_EQ(drawFromSeed(), first);
+    EXPECT_EQ(StaticRandom::Generator(), generator);
 }
 
 } // namespace

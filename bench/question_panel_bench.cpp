@@ -1,0 +1,100 @@
+// Building the test page: question panels of every type made, initialised and laid out
+// offscreen, as the test window's loader builds them: each panel in its steps, with the event loop
+// running at every turn and after every panel (without it, the events that every new widget posts
+// pile up and each later widget costs more). The project's own anchor for page building: the
+// counter "panels/s" is what to compare between changes.
+#include "questions/questionRecord.h"
+#include "questionview/QuestionContainer.h"
+#include "quiz/Quiz.h"
+#include "streams/BoxedArrays.h"
+#include "students/studentRecord.h"
+#include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
+#include "util/General.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kPanelsPerPage = 500;
+
+// A quiz whose questions cycle through the eight types with the content a real quiz has: four
+// choices (one styled), four matching pairs, three survey entries, stored answers for half.
+struct SamplePage
+{
+    std::shared_ptr<Quiz> quiz = std::make_shared<Quiz>();
+    std::shared_ptr<studentRecord> student = quiz->AddStudent();
+
+    SamplePage()
+    {
+        quiz->MCRandom = true;
+        for (int i = 0; i < kPanelsPerPage; ++i) {
+            auto question = quiz->AddQuestion();
+            question->questionType = 1 + i % 8;
+            question->question = QStringLiteral("Question %1: which of these is right?").arg(i + 1);
+            for (int c = 1; c <= 4; ++c)
+                question->SetChoice(
+                    c, QStringLiteral("Choice %1 of question %2, a line of ordinary length").arg(c).arg(i));
+            auto styled = std::make_shared<FormattedText>(
+                QStringLiteral("A styled choice"), FormattedText::kPlainText);
+            styled->StyleRuns.first()->Bold = true;
+            question->SetStyledChoice(2, styled);
+            question->matches = QStringList { QStringLiteral("France"), QStringLiteral("Italy"),
+                QStringLiteral("Spain"), QStringLiteral("Portugal") };
+            question->matches2 = QStringList { QStringLiteral("Paris"), QStringLiteral("Rome"),
+                QStringLiteral("Madrid"), QStringLiteral("Lisbon") };
+            question->SurveyChoices = QStringList { QStringLiteral("Agree"), QStringLiteral("Not sure"),
+                QStringLiteral("Disagree") };
+            if (i % 2 == 0) {
+                student->SetMCAnswerGiven(question->index, 2);
+                student->SetTAAnswerGiven(question->index, QStringLiteral("answer"));
+                student->SetMTAnswerGiven(question->index, 0, 1);
+                student->SetTrueFalseAnswer(question->index, 1);
+            }
+        }
+    }
+};
+
+void BM_BuildTestPage(benchmark::State& state)
+{
+    SamplePage sample;
+    for (auto _ : state) {
+        QWidget page;
+        page.resize(680, 400);
+        int top = 0;
+        for (int i = 1; i <= kPanelsPerPage; ++i) {
+            auto* panel = new QuestionContainer(&page);
+            panel->move(20, top);
+            panel->SetWidth(640);
+            CooperativeSteps steps = panel->InitializeSteps(i, sample.quiz->Question(i), sample.student);
+            while (steps.Step())
+                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            top += panel->height();
+        }
+        benchmark::DoNotOptimize(top);
+    }
+    state.counters["panels/s"] = benchmark::Counter(
+        static_cast<double>(kPanelsPerPage), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BuildTestPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The panels are widgets: offscreen, with the application's font system.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    General::SetVersionFlagsFromSystem();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,630 @@
+#include "platform/gui/MacKioskServices.h"
+
+#include "platform/FunctionNotFoundException.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <optional>
+
+using KioskServices = MacKioskServices;
+
+NSException::NSException(const QString& name, const QString& reason)
+    : myName(name)
+    , myReason(reason)
+    , myWhat((name + QStringLiteral(": ") + reason).toUtf8())
+{ }
+
+namespace {
+
+const char* const kCommandIDProperty = "pellidorMacCommandID";
+const char* const kWindowLevelProperty = "pellidorMacWindowLevel";
+const char* const kLiftedProperty = "pellidorLiftedAboveShields";
+const char* const kShieldProperty = "pellidorKioskShield";
+
+constexpr KioskServices::ObjcClass kNSWindowClass = 0x4E53; // any number that names nothing else
+
+struct CocoaObject
+{
+    bool initialised = false;
+    QPointer<QWidget> window;
+};
+
+struct InjectedFailure
+{
+    int remaining = 1;
+    qint64 status = 0;
+};
+
+class ShieldKeeper;
+
+struct KioskState
+{
+    QList<MacKioskCall> calls;
+    QSet<QString> unresolvable;
+    QHash<QString, QList<InjectedFailure>> injected;
+    QSet<QString> throwingSelectors;
+
+    KioskServices::SystemUIMode mode = KioskServices::kUIModeNormal;
+    KioskServices::SystemUIOptions options = 0;
+    bool captured = false;
+    QHash<QScreen*, QPointer<QWidget>> shields;
+    QHash<KioskServices::WindowClass, KioskServices::CGWindowLevel> groupLevels;
+
+    QHash<QString, KioskServices::ObjcSelector> selectors;
+    QHash<KioskServices::ObjcSelector, QString> selectorNames;
+    QHash<KioskServices::ObjcId, CocoaObject> objects;
+    KioskServices::ObjcId nextObject = 0x10000;
+
+    ShieldKeeper* keeper = nullptr;
+};
+
+KioskState& state()
+{
+    static KioskState s;
+    return s;
+}
+
+void addShield(QScreen* screen);
+void lift(QWidget* window, bool above);
+
+// Watches the application while the stand-ins are in use: windows that appear are put above the
+// shields when their level says so, and screens that come and go while the displays are captured
+// get or lose their shield.
+class ShieldKeeper : public QObject
+{
+public:
+    ShieldKeeper()
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::screenAdded, this, [](QScreen* screen) {
+            if (state().captured)
+                addShield(screen);
+        });
+        connect(qApp, &QGuiApplication::screenRemoved, this, [](QScreen* screen) {
+            if (QPointer<QWidget> shield = state().shields.take(screen))
+                delete shield.data();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            // Before it is mapped: a window whose level reaches the shields appears above them.
+            if (widget->isWindow() && !widget->property(kShieldProperty).toBool()) {
+                const bool above = KioskServices::WindowLevel(widget) >= KioskServices::kShieldingWindowLevel;
+                if (above || widget->property(kLiftedProperty).toBool())
+                    lift(widget, above);
+            }
+        }
+        return false;
+    }
+};
+
+void ensureKeeper()
+{
+    if (state().keeper == nullptr && qApp != nullptr) {
+        state().keeper = new ShieldKeeper;
+        state().keeper->setParent(qApp);
+        QObject::connect(state().keeper, &QObject::destroyed, [] { state().keeper = nullptr; });
+    }
+}
+
+QString fourCharText(KioskServices::MenuCommand code)
+{
+    QString text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += QChar(static_cast<char16_t>((code >> shift) & 0xFF));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString menuText(const QMenu* menu)
+{
+    if (menu == nullptr)
+        return QStringLiteral("menu bar");
+    return menu->objectName().isEmpty() ? menu->title() : menu->objectName();
+}
+
+void record(const QString& name, const QStringList& arguments, qint64 result, bool resolved = true)
+{
+    state().calls.append({ name, arguments, result, resolved });
+}
+
+// The lookup of a service by name: raises, after recording the attempt, when a test made it
+// impossible to find.
+void resolve(const QString& name, const char* library, const QStringList& arguments)
+{
+    if (state().unresolvable.contains(name)) {
+        record(name, arguments, 0, false);
+        throw FunctionNotFoundException(name, QString::fromLatin1(library));
+    }
+}
+
+std::optional<qint64> takeInjected(const QString& name)
+{
+    auto found = state().injected.find(name);
+    if (found == state().injected.end())
+        return std::nullopt;
+    std::optional<qint64> result;
+    QList<InjectedFailure>& failures = *found;
+    for (qsizetype i = 0; i < failures.size(); ++i) {
+        if (--failures[i].remaining == 0) {
+            result = failures[i].status;
+            failures.removeAt(i--);
+        }
+    }
+    if (failures.isEmpty())
+        state().injected.erase(found);
+    return result;
+}
+
+bool isShield(const QWidget* widget)
+{
+    return widget->property(kShieldProperty).toBool();
+}
+
+bool definedWindowClass(KioskServices::WindowClass windowClass)
+{
+    static const QSet<KioskServices::WindowClass> defined
+        = { 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 20 };
+    return defined.contains(windowClass);
+}
+
+KioskServices::WindowGroupRef groupOfClass(KioskServices::WindowClass windowClass)
+{
+    return definedWindowClass(windowClass) ? 0x100 + windowClass : 0;
+}
+
+void lift(QWidget* window, bool above)
+{
+    window->setProperty(kLiftedProperty, above);
+    QWindow* handle = window->windowHandle();
+    if (handle == nullptr)
+        return; // not made yet: the show filter lifts it when it appears
+    Qt::WindowFlags flags = handle->flags();
+    if (above)
+        flags |= Qt::WindowStaysOnTopHint;
+    else if (!(window->windowFlags() & Qt::WindowStaysOnTopHint))
+        flags &= ~Qt::WindowStaysOnTopHint;
+    if (flags != handle->flags())
+        handle->setFlags(flags);
+    if (above && window->isVisible())
+        window->raise();
+}
+
+// Puts every window whose level reaches the shields above them, and lets the others go.
+void applyLevels()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (isShield(window))
+            continue;
+        const bool above = KioskServices::WindowLevel(window) >= KioskServices::kShieldingWindowLevel;
+        if (above != window->property(kLiftedProperty).toBool())
+            lift(window, above);
+    }
+}
+
+void addShield(QScreen* screen)
+{
+    if (screen == nullptr || state().shields.value(screen))
+        return;
+    auto* shield = new QWidget(nullptr,
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    shield->setObjectName(QStringLiteral("KioskShield"));
+    shield->setProperty(kShieldProperty, true);
+    shield->setAttribute(Qt::WA_ShowWithoutActivating);
+    shield->setAttribute(Qt::WA_QuitOnClose, false);
+    shield->setFocusPolicy(Qt::NoFocus);
+    shield->setAutoFillBackground(true);
+    QPalette palette = shield->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    shield->setPalette(palette);
+    shield->setWindowTitle(QStringLiteral("Pellidor"));
+    shield->setGeometry(screen->geometry());
+    shield->createWinId();
+    shield->windowHandle()->setScreen(screen);
+    QObject::connect(
+        screen, &QScreen::geometryChanged, shield, [shield](const QRect& r) { shield->setGeometry(r); });
+    state().shields.insert(screen, shield);
+    // Not showFullScreen: that activates the window, and a shield never takes the focus.
+    shield->setWindowState(Qt::WindowFullScreen);
+    shield->show();
+}
+
+void removeShields()
+{
+    const auto shields = state().shields;
+    state().shields.clear();
+    for (const QPointer<QWidget>& shield : shields)
+        delete shield.data();
+}
+
+KioskServices::ObjcSelector selectorFor(const QString& name)
+{
+    KioskState& s = state();
+    auto found = s.selectors.constFind(name);
+    if (found != s.selectors.constEnd())
+        return *found;
+    const KioskServices::ObjcSelector selector
+        = 0x5E1000 + static_cast<KioskServices::ObjcSelector>(s.selectors.size());
+    s.selectors.insert(name, selector);
+    s.selectorNames.insert(selector, name);
+    return selector;
+}
+
+} // namespace
+
+KioskServices::MenuCommand MacKioskServices::FourCharCode(const char (&code)[5])
+{
+    return (static_cast<MenuCommand>(static_cast<quint8>(code[0])) << 24)
+        | (static_cast<MenuCommand>(static_cast<quint8>(code[1])) << 16)
+        | (static_cast<MenuCommand>(static_cast<quint8>(code[2])) << 8) | static_cast<quint8>(code[3]);
+}
+
+KioskServices::OSStatus MacKioskServices::SetSystemUIMode(SystemUIMode mode, SystemUIOptions options)
+{
+    const QStringList arguments { QString::number(mode), QString::number(options) };
+    resolve(QStringLiteral("SetSystemUIMode"), kCarbon, arguments);
+    OSStatus status = noErr;
+    if (const auto injected = takeInjected(QStringLiteral("SetSystemUIMode"))) {
+        status = static_cast<OSStatus>(*injected);
+    } else {
+        state().mode = mode;
+        state().options = options;
+    }
+    record(QStringLiteral("SetSystemUIMode"), arguments, status);
+    return status;
+}
+
+KioskServices::OSStatus MacKioskServices::GetSystemUIMode(SystemUIMode* mode, SystemUIOptions* options)
+{
+    resolve(QStringLiteral("GetSystemUIMode"), kCarbon, {});
+    if (mode != nullptr)
+        *mode = state().mode;
+    if (options != nullptr)
+        *options = state().options;
+    record(QStringLiteral("GetSystemUIMode"),
+        { QString::number(state().mode), QString::number(state().options) }, noErr);
+    return noErr;
+}
+
+KioskServices::OSStatus MacKioskServices::GetIndMenuItemWithCommandID(
+    QMenu* menu, MenuCommand commandID, quint32 itemIndex, QMenu** outMenu, MenuItemIndex* outIndex)
+{
+    const QStringList arguments { menuText(menu), fourCharText(commandID), QString::number(itemIndex) };
+    resolve(QStringLiteral("GetIndMenuItemWithCommandID"), kCarbon, arguments);
+    OSStatus status = menuItemNotFoundErr;
+    if (const auto injected = takeInjected(QStringLiteral("GetIndMenuItemWithCommandID"))) {
+        status = static_cast<OSStatus>(*injected);
+    } else {
+        QList<QMenu*> menus;
+        if (menu != nullptr) {
+            menus.append(menu);
+        } else {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* m = qobject_cast<QMenu*>(widget))
+                    menus.append(m);
+            // The whole menu bar, in a fixed order: by title, then as made.
+            std::stable_sort(menus.begin(), menus.end(),
+                [](const QMenu* a, const QMenu* b) { return a->title() < b->title(); });
+        }
+        quint32 seen = 0;
+        for (QMenu* m : std::as_const(menus)) {
+            const QList<QAction*> items = m->actions();
+            for (qsizetype i = 0; i < items.size() && status != noErr; ++i) {
+                const QVariant command = items[i]->property(kCommandIDProperty);
+                if (command.isValid() && command.toUInt() == commandID && ++seen == itemIndex) {
+                    if (outMenu != nullptr)
+                        *outMenu = m;
+                    if (outIndex != nullptr)
+                        *outIndex = static_cast<MenuItemIndex>(i + 1);
+                    status = noErr;
+                }
+            }
+            if (status == noErr)
+                break;
+        }
+    }
+    QStringList recorded = arguments;
+    if (status == noErr && outMenu != nullptr && outIndex != nullptr)
+        recorded << menuText(*outMenu) << QString::number(*outIndex);
+    record(QStringLiteral("GetIndMenuItemWithCommandID"), recorded, status);
+    return status;
+}
+
+void MacKioskServices::SetItemCmd(QMenu* menu, MenuItemIndex item, quint16 cmdChar)
+{
+    const QStringList arguments { menuText(menu), QString::number(item), QString::number(cmdChar) };
+    resolve(QStringLiteral("SetItemCmd"), kCarbon, arguments);
+    if (!takeInjected(QStringLiteral("SetItemCmd")) && menu != nullptr) {
+        if (QAction* action = menu->actions().value(item - 1, nullptr)) {
+            if (cmdChar == 0)
+                action->setShortcut(QKeySequence());
+            else
+                action->setShortcut(QKeySequence(QKeyCombination(
+                    Qt::ControlModifier, static_cast<Qt::Key>(QChar(cmdChar).toUpper().unicode()))));
+        }
+    }
+    record(QStringLiteral("SetItemCmd"), arguments, 0);
+}
+
+KioskServices::CGError MacKioskServices::CGCaptureAllDisplays()
+{
+    resolve(QStringLiteral("CGCaptureAllDisplays"), kCarbon, {});
+    CGError status = kCGErrorSuccess;
+    if (const auto injected = takeInjected(QStringLiteral("CGCaptureAllDisplays"))) {
+        status = static_cast<CGError>(*injected);
+    } else {
+        ensureKeeper();
+        state().captured = true;
+        for (QScreen* screen : QGuiApplication::screens())
+            addShield(screen);
+        // The program's windows that were above the shields before stay above them.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows)
+            if (!isShield(window) && window->property(kLiftedProperty).toBool() && window->isVisible())
+                window->raise();
+    }
+    record(QStringLiteral("CGCaptureAllDisplays"), {}, status);
+    return status;
+}
+
+KioskServices::CGError MacKioskServices::CGReleaseAllDisplays()
+{
+    resolve(QStringLiteral("CGReleaseAllDisplays"), kCarbon, {});
+    CGError status = kCGErrorSuccess;
+    if (const auto injected = takeInjected(QStringLiteral("CGReleaseAllDisplays"))) {
+        status = static_cast<CGError>(*injected);
+    } else {
+        state().captured = false;
+        removeShields();
+    }
+    record(QStringLiteral("CGReleaseAllDisplays"), {}, status);
+    return status;
+}
+
+KioskServices::CGWindowLevel MacKioskServices::CGShieldingWindowLevel(const char* library)
+{
+    const QStringList arguments { QString::fromLatin1(library) };
+    resolve(QStringLiteral("CGShieldingWindowLevel"), library, arguments);
+    record(QStringLiteral("CGShieldingWindowLevel"), arguments, kShieldingWindowLevel);
+    return kShieldingWindowLevel;
+}
+
+KioskServices::WindowGroupRef MacKioskServices::GetWindowGroupOfClass(WindowClass windowClass)
+{
+    const QStringList arguments { QString::number(windowClass) };
+    resolve(QStringLiteral("GetWindowGroupOfClass"), kCarbon, arguments);
+    const WindowGroupRef group = groupOfClass(windowClass);
+    record(QStringLiteral("GetWindowGroupOfClass"), arguments, static_cast<qint64>(group));
+    return group;
+}
+
+KioskServices::OSStatus MacKioskServices::SetWindowGroupLevel(WindowGroupRef group, CGWindowLevel level)
+{
+    const QStringList arguments { QString::number(group), QString::number(level) };
+    resolve(QStringLiteral("SetWindowGroupLevel"), kCarbon, arguments);
+    OSStatus status = noErr;
+    if (const auto injected = takeInjected(QStringLiteral("SetWindowGroupLevel"))) {
+        status = static_cast<OSStatus>(*injected);
+    } else if (group < 0x100 || !definedWindowClass(static_cast<WindowClass>(group - 0x100))) {
+        status = paramErr;
+    } else {
+        ensureKeeper();
+        state().groupLevels.insert(static_cast<WindowClass>(group - 0x100), level);
+        applyLevels();
+    }
+    record(QStringLiteral("SetWindowGroupLevel"), arguments, status);
+    return status;
+}
+
+KioskServices::OSStatus MacKioskServices::GetWindowGroupLevel(WindowGroupRef group, CGWindowLevel* level)
+{
+    const QStringList arguments { QString::number(group) };
+    resolve(QStringLiteral("GetWindowGroupLevel"), kCarbon, arguments);
+    OSStatus status = noErr;
+    if (group < 0x100 || !definedWindowClass(static_cast<WindowClass>(group - 0x100)))
+        status = paramErr;
+    else if (level != nullptr)
+        *level = state().groupLevels.value(static_cast<WindowClass>(group - 0x100), 0);
+    record(QStringLiteral("GetWindowGroupLevel"), arguments, status);
+    return status;
+}
+
+KioskServices::ObjcClass MacKioskServices::objc_lookUpClass(const char* name)
+{
+    const QString className = QString::fromLatin1(name);
+    resolve(QStringLiteral("objc_lookUpClass"), kCocoa, { className });
+    const ObjcClass result = className == QLatin1String("NSWindow") ? kNSWindowClass : 0;
+    record(QStringLiteral("objc_lookUpClass"), { className }, static_cast<qint64>(result));
+    return result;
+}
+
+KioskServices::ObjcSelector MacKioskServices::sel_registerName(const char* name)
+{
+    const QString selectorName = QString::fromLatin1(name);
+    const ObjcSelector selector = selectorFor(selectorName);
+    record(QStringLiteral("sel_registerName"), { selectorName }, static_cast<qint64>(selector));
+    return selector;
+}
+
+KioskServices::ObjcId MacKioskServices::objc_msgSend(
+    ObjcId receiver, ObjcSelector selector, quintptr argument)
+{
+    KioskState& s = state();
+    const QString name = s.selectorNames.value(selector, QStringLiteral("(unknown selector)"));
+    const QStringList arguments { QString::number(receiver), name, QString::number(argument) };
+    ObjcId result = 0;
+    auto raiseException = [&](const QString& reason) {
+        record(QStringLiteral("objc_msgSend"), arguments, 0);
+        throw NSException(QStringLiteral("NSInvalidArgumentException"), reason);
+    };
+    if (receiver == 0) {
+        // A message to nil does nothing.
+    } else if (s.throwingSelectors.contains(name)) {
+        raiseException(QStringLiteral("-[NSWindow ") + name + QStringLiteral("]: raised on purpose"));
+    } else if (receiver == kNSWindowClass) {
+        if (name != QLatin1String("alloc"))
+            raiseException(QStringLiteral("+[NSWindow ") + name + QStringLiteral("]: unrecognized selector"));
+        result = s.nextObject++;
+        s.objects.insert(result, CocoaObject());
+    } else if (!s.objects.contains(receiver)) {
+        raiseException(QStringLiteral("message ") + name + QStringLiteral(" sent to a deallocated instance"));
+    } else if (name == QLatin1String("initWithWindowRef:")) {
+        QWidget* found = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (argument != 0 && window->internalWinId() == argument)
+                found = window;
+        if (found != nullptr) {
+            CocoaObject& object = s.objects[receiver];
+            object.initialised = true;
+            object.window = found;
+            result = receiver;
+        } else {
+            // An initialiser that fails releases the object and answers nil.
+            s.objects.remove(receiver);
+        }
+    } else if (name == QLatin1String("setLevel:")) {
+        const CocoaObject object = s.objects.value(receiver);
+        if (object.initialised && object.window) {
+            ensureKeeper();
+            object.window->setProperty(kWindowLevelProperty, static_cast<CGWindowLevel>(argument));
+            applyLevels();
+        }
+    } else if (name == QLatin1String("release")) {
+        s.objects.remove(receiver);
+    } else {
+        raiseException(QStringLiteral("-[NSWindow ") + name + QStringLiteral("]: unrecognized selector"));
+    }
+    record(QStringLiteral("objc_msgSend"), arguments, static_cast<qint64>(result));
+    return result;
+}
+
+quintptr MacKioskServices::NativeWindowRef(QWidget* window)
+{
+    return window == nullptr ? 0 : static_cast<quintptr>(window->window()->winId());
+}
+
+void MacKioskServices::SetMenuItemCommandID(QAction* item, MenuCommand commandID)
+{
+    if (item != nullptr)
+        item->setProperty(kCommandIDProperty, commandID);
+}
+
+bool MacKioskServices::DisplaysCaptured()
+{
+    return state().captured;
+}
+
+QList<QWidget*> MacKioskServices::ShieldWindows()
+{
+    QList<QWidget*> shields;
+    for (const QPointer<QWidget>& shield : std::as_const(state().shields))
+        if (shield)
+            shields.append(shield);
+    return shields;
+}
+
+KioskServices::CGWindowLevel MacKioskServices::WindowLevel(const QWidget* window)
+{
+    if (window == nullptr)
+        return 0;
+    const CGWindowLevel own = window->property(kWindowLevelProperty).toInt();
+    return std::max(own, state().groupLevels.value(WindowClassOf(window), 0));
+}
+
+KioskServices::WindowClass MacKioskServices::WindowClassOf(const QWidget* window)
+{
+    if (window == nullptr || isShield(window))
+        return 0;
+    const Qt::WindowFlags flags = window->windowFlags();
+    switch (window->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+        return 10; // help
+    case Qt::Sheet:
+        return 11;
+    case Qt::Dialog:
+        return 4; // movable modal
+    case Qt::Tool:
+        return (flags & Qt::WindowStaysOnTopHint) ? 8 : 5; // utility, floating
+    case Qt::Drawer:
+        return 20;
+    case Qt::SplashScreen:
+        return 13; // plain
+    default:
+        return (flags & Qt::FramelessWindowHint) ? 13 : 6; // plain, document
+    }
+}
+
+void MacKioskServices::ResetForTesting()
+{
+    KioskState& s = state();
+    removeShields();
+    s.captured = false;
+    s.groupLevels.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->setProperty(kWindowLevelProperty, QVariant());
+        if (window->property(kLiftedProperty).toBool())
+            lift(window, false);
+        window->setProperty(kLiftedProperty, QVariant());
+    }
+    s.mode = kUIModeNormal;
+    s.options = 0;
+    s.calls.clear();
+    s.unresolvable.clear();
+    s.injected.clear();
+    s.throwingSelectors.clear();
+    s.objects.clear();
+}
+
+QList<MacKioskCall> MacKioskServices::Calls()
+{
+    return state().calls;
+}
+
+QStringList MacKioskServices::CallNames(const QStringList& only)
+{
+    QStringList names;
+    for (const MacKioskCall& call : std::as_const(state().calls))
+        if (only.isEmpty() || only.contains(call.name))
+            names.append(call.name);
+    return names;
+}
+
+void MacKioskServices::ClearCalls()
+{
+    state().calls.clear();
+}
+
+void MacKioskServices::SetUnresolvable(const QString& name, bool unresolvable)
+{
+    if (unresolvable)
+        state().unresolvable.insert(name);
+    else
+        state().unresolvable.remove(name);
+}
+
+void MacKioskServices::InjectFailure(const QString& name, qint64 status, int occurrence)
+{
+    state().injected[name].append({ std::max(1, occurrence), status });
+}
+
+void MacKioskServices::InjectCocoaException(const QString& selectorName)
+{
+    state().throwingSelectors.insert(selectorName);
+}

@@ -1,0 +1,54 @@
+#include "questionview/MovieContainer.h"
+
+#include "questions/resource.h"
+#include "questionview/MoviePlayer.h"
+#include "ui/EdgeLocks.h"
+#include "util/Val.h"
+
+#include <algorithm>
+
+namespace {
+// The player stands 4 pixels in from the left and the panel ends 10 below it; a player is never
+// narrower than 200 or lower than 24, and its controller bar adds 16 to an unscaled movie.
+constexpr int32_t kPlayerLeft = 4;
+constexpr int32_t kPlayerMargins = 8;
+constexpr int32_t kPanelBottomMargin = 10;
+constexpr int32_t kLeastPlayerWidth = 200;
+constexpr int32_t kLeastPlayerHeight = 24;
+} // namespace
+
+MovieContainer::MovieContainer(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    resize(kInitialWidth, kInitialHeight);
+    myMoviePlayer1 = new MoviePlayer(this);
+    myMoviePlayer1->setObjectName(QStringLiteral("MoviePlayer1"));
+    myMoviePlayer1->setGeometry(kPlayerLeft, 0, 560, 100);
+    EdgeLocks::SetLocks(myMoviePlayer1, EdgeLocks::StretchWidth);
+}
+
+void MovieContainer::Initialize(resource& attachment)
+{
+    if (!myMoviePlayer1->SetMovie(attachment.mySoundMovie()))
+        return;
+    myMoviePlayer1->SetPosition(0);
+    const int32_t room = width() - kPlayerMargins;
+    const QSize natural = myMoviePlayer1->NaturalSize();
+    int32_t playerWidth = 0;
+    int32_t playerHeight = 0;
+    if (room < natural.width()) {
+        playerWidth = room;
+        playerHeight = ToInt32(natural.height() * (static_cast<double>(room) / natural.width()));
+    } else {
+        playerWidth = std::max(natural.width(), kLeastPlayerWidth);
+        playerHeight = std::max(natural.height() + MoviePlayer::kControllerHeight, kLeastPlayerHeight);
+    }
+    EdgeLocks::SetSize(myMoviePlayer1, playerWidth, playerHeight);
+    EdgeLocks::SetHeight(this, playerHeight + kPanelBottomMargin);
+}
+
+void MovieContainer::StopMovie()
+{
+    myMoviePlayer1->Stop();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class MoviePlayer;
+class resource;
+
+// The panel of a sound or movie attachment: a movie player holding the attachment's movie,
+// rewound and not playing, sized to the movie (scaled down to the panel's width when it is wider).
+// Question panels stack it among their media panels; the test window shows the quiz's own.
+class MovieContainer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MovieContainer(QWidget* parent = nullptr);
+
+    static constexpr int32_t kInitialWidth = 568;
+    static constexpr int32_t kInitialHeight = 110;
+
+    MoviePlayer* MoviePlayer1() const { return myMoviePlayer1; }
+
+    // Shows the attachment's movie for the panel's present width and sets the panel's height.
+    // Without a movie that plays the panel keeps its size and its empty player.
+    void Initialize(resource& attachment);
+    // Stops the movie; harmless when it is not playing.
+    void StopMovie();
+
+private:
+    MoviePlayer* myMoviePlayer1;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// What plays a movie player's movie: the media framework behind one small interface, so the
+// player and the panels that hold it can be tested where no media backend is installed (tests
+// install a recording stand-in through SetFactory).
+class MoviePlayback : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~MoviePlayback() override;
+
+    // Opens the movie or sound in the file. False when the file holds nothing that can be played;
+    // the playback then stays empty.
+    virtual bool Open(const QString& filePath) = 0;
+    // The movie's own size in pixels; empty for a sound.
+    virtual QSize NaturalSize() const = 0;
+    // Where the picture shows: a child of the widget the playback was made for, or null.
+    virtual QWidget* VideoView() = 0;
+
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    // Stops playing; the position stays where it was.
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() const = 0;
+    virtual void SetPosition(int64_t milliseconds) = 0;
+    virtual int64_t Position() const = 0;
+    virtual int64_t Duration() const = 0;
+    // From 0 (silent) to 1.
+    virtual void SetVolume(double volume) = 0;
+    virtual double Volume() const = 0;
+    // Pauses and moves by that many frames, backwards for a negative count.
+    virtual void Step(int32_t frames) = 0;
+
+    using Factory = std::function<std::unique_ptr<MoviePlayback>(QWidget* videoParent)>;
+    // The playback for a new player, whose video view (if any) is a child of videoParent: Qt
+    // Multimedia's unless a factory is set.
+    static std::unique_ptr<MoviePlayback> Create(QWidget* videoParent);
+    // --- Test controls ---
+    // Every new player plays through factory's playbacks; null returns to Qt Multimedia.
+    static void SetFactory(Factory factory);
+
+signals:
+    void PositionChanged(qint64 milliseconds);
+    void DurationChanged(qint64 milliseconds);
+    void PlayingChanged(bool playing);
+};

@@ -1,0 +1,149 @@
+#include "questionview/MoviePlayer.h"
+
+#include "questions/Movie.h"
+#include "questionview/MoviePlayback.h"
+
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <algorithm>
+#include <climits>
+
+namespace {
+constexpr int kButtonWidth = 16;
+constexpr int kVolumeLevelWidth = 40;
+
+QToolButton* controllerButton(QWidget* player, QStyle::StandardPixmap icon, const QString& name)
+{
+    auto* button = new QToolButton(player);
+    button->setObjectName(name);
+    button->setIcon(player->style()->standardIcon(icon));
+    button->setIconSize(QSize(12, 12));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+} // namespace
+
+MoviePlayer::MoviePlayer(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    myPicture = new QWidget(this);
+    myPicture->setObjectName(QStringLiteral("Picture"));
+    myPicture->setAutoFillBackground(true);
+    QPalette dark = myPicture->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    myPicture->setPalette(dark);
+    myPlayback = MoviePlayback::Create(myPicture);
+
+    myVolume = controllerButton(this, QStyle::SP_MediaVolume, QStringLiteral("Volume"));
+    myVolumeLevel = new QSlider(Qt::Horizontal, this);
+    myVolumeLevel->setObjectName(QStringLiteral("VolumeLevel"));
+    myVolumeLevel->setRange(0, 100);
+    myVolumeLevel->setValue(100);
+    myVolumeLevel->setFocusPolicy(Qt::NoFocus);
+    myPlay = controllerButton(this, QStyle::SP_MediaPlay, QStringLiteral("Play"));
+    myPosition = new QSlider(Qt::Horizontal, this);
+    myPosition->setObjectName(QStringLiteral("Position"));
+    myPosition->setFocusPolicy(Qt::NoFocus);
+    myStepBack = controllerButton(this, QStyle::SP_MediaSeekBackward, QStringLiteral("StepBack"));
+    myStepForward = controllerButton(this, QStyle::SP_MediaSeekForward, QStringLiteral("StepForward"));
+
+    connect(myVolume, &QToolButton::clicked, this, [this] {
+        const bool silent = myPlayback->Volume() > 0;
+        myPlayback->SetVolume(silent ? 0 : myVolumeLevel->value() / 100.0);
+        myVolume->setIcon(
+            style()->standardIcon(silent ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+    });
+    connect(myVolumeLevel, &QSlider::valueChanged, this,
+        [this](int value) { myPlayback->SetVolume(value / 100.0); });
+    connect(myPlay, &QToolButton::clicked, this, [this] {
+        if (myPlayback->IsPlaying())
+            myPlayback->Pause();
+        else
+            Play();
+    });
+    connect(myStepBack, &QToolButton::clicked, this, [this] { myPlayback->Step(-1); });
+    connect(myStepForward, &QToolButton::clicked, this, [this] { myPlayback->Step(1); });
+    connect(myPosition, &QSlider::sliderMoved, this, [this](int value) { myPlayback->SetPosition(value); });
+    connect(myPlayback.get(), &MoviePlayback::DurationChanged, this, [this](qint64 duration) {
+        myPosition->setRange(0, static_cast<int>(std::min<qint64>(duration, INT32_MAX)));
+    });
+    connect(myPlayback.get(), &MoviePlayback::PositionChanged, this, [this](qint64 position) {
+        if (!myPosition->isSliderDown())
+            myPosition->setValue(static_cast<int>(std::min<qint64>(position, INT32_MAX)));
+    });
+    connect(myPlayback.get(), &MoviePlayback::PlayingChanged, this, &MoviePlayer::ShowPlaying);
+    ShowPlaying(false);
+    LayOut();
+}
+
+MoviePlayer::~MoviePlayer() = default;
+
+bool MoviePlayer::SetMovie(const std::shared_ptr<Movie>& movie)
+{
+    myMovie.reset();
+    if (!movie || !myPlayback->Open(movie->FilePath()))
+        return false;
+    myMovie = movie;
+    return true;
+}
+
+QSize MoviePlayer::NaturalSize() const
+{
+    return myMovie ? myPlayback->NaturalSize() : QSize();
+}
+
+void MoviePlayer::Play()
+{
+    if (myMovie)
+        myPlayback->Play();
+}
+
+void MoviePlayer::Stop()
+{
+    myPlayback->Stop();
+}
+
+void MoviePlayer::SetPosition(int64_t milliseconds)
+{
+    myPlayback->SetPosition(milliseconds);
+}
+
+void MoviePlayer::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    LayOut();
+}
+
+void MoviePlayer::ShowPlaying(bool playing)
+{
+    myPlay->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+void MoviePlayer::LayOut()
+{
+    // The bar along the bottom inside the border; the picture fills the rest.
+    const QRect inside = contentsRect();
+    const int barTop = std::max(inside.top(), inside.bottom() + 1 - kControllerHeight);
+    myPicture->setGeometry(inside.left(), inside.top(), inside.width(), std::max(0, barTop - inside.top()));
+    if (QWidget* video = myPlayback->VideoView())
+        video->setGeometry(0, 0, myPicture->width(), myPicture->height());
+    int x = inside.left();
+    myVolume->setGeometry(x, barTop, kButtonWidth, kControllerHeight);
+    x += kButtonWidth;
+    const bool roomForLevel = inside.width() >= 4 * kButtonWidth + kVolumeLevelWidth + 60;
+    myVolumeLevel->setVisible(roomForLevel);
+    if (roomForLevel) {
+        myVolumeLevel->setGeometry(x, barTop, kVolumeLevelWidth, kControllerHeight);
+        x += kVolumeLevelWidth;
+    }
+    myPlay->setGeometry(x, barTop, kButtonWidth, kControllerHeight);
+    x += kButtonWidth;
+    const int stepsLeft = inside.right() + 1 - 2 * kButtonWidth;
+    myPosition->setGeometry(x + 2, barTop, std::max(0, stepsLeft - x - 4), kControllerHeight);
+    myStepBack->setGeometry(stepsLeft, barTop, kButtonWidth, kControllerHeight);
+    myStepForward->setGeometry(stepsLeft + kButtonWidth, barTop, kButtonWidth, kControllerHeight);
+}

@@ -1,0 +1,148 @@
+#include "questionview/MultimediaPlayback.h"
+
+#include <QAudioOutput>
+#include <QEventLoop>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <algorithm>
+
+namespace {
+// When a movie names no frame rate, a step moves by one frame of this rate.
+constexpr double kStepFramesPerSecond = 25;
+
+// Qt Multimedia picks its backend when the first player is made. Its GStreamer backend takes the
+// whole program down when the GStreamer plugins it builds its pipeline from are not installed,
+// which Qt's packages do not require; its FFmpeg backend comes with them. So the FFmpeg backend
+// is chosen, unless the user chose one.
+void chooseWorkingMediaBackend()
+{
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return true;
+    }();
+    (void)chosen;
+}
+
+bool finishedLoading(QMediaPlayer::MediaStatus status)
+{
+    return status != QMediaPlayer::LoadingMedia;
+}
+} // namespace
+
+MultimediaPlayback::MultimediaPlayback(QWidget* videoParent)
+    : myPlayer((chooseWorkingMediaBackend(), new QMediaPlayer(this)))
+    , myAudio(new QAudioOutput(this))
+    , myVideo(new QVideoWidget(videoParent))
+{
+    myPlayer->setAudioOutput(myAudio);
+    myPlayer->setVideoOutput(myVideo);
+    connect(myPlayer, &QMediaPlayer::positionChanged, this, &MoviePlayback::PositionChanged);
+    connect(myPlayer, &QMediaPlayer::durationChanged, this, &MoviePlayback::DurationChanged);
+    connect(myPlayer, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        emit PlayingChanged(state == QMediaPlayer::PlayingState);
+    });
+}
+
+MultimediaPlayback::~MultimediaPlayback()
+{
+    myPlayer->stop();
+}
+
+bool MultimediaPlayback::Open(const QString& filePath)
+{
+    myNaturalSize = QSize();
+    myPlayer->setSource(QUrl::fromLocalFile(filePath));
+    if (!finishedLoading(myPlayer->mediaStatus())) {
+        QEventLoop wait;
+        connect(
+            myPlayer, &QMediaPlayer::mediaStatusChanged, &wait, [&wait](QMediaPlayer::MediaStatus status) {
+                if (finishedLoading(status))
+                    wait.quit();
+            });
+        connect(myPlayer, &QMediaPlayer::errorOccurred, &wait, &QEventLoop::quit);
+        QTimer::singleShot(kLoadWaitMilliseconds, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const QMediaPlayer::MediaStatus status = myPlayer->mediaStatus();
+    const bool loaded = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+        || status == QMediaPlayer::BufferingMedia;
+    if (!loaded || myPlayer->error() != QMediaPlayer::NoError
+        || (!myPlayer->hasVideo() && !myPlayer->hasAudio())) {
+        myPlayer->setSource(QUrl());
+        return false;
+    }
+    if (myPlayer->hasVideo()) {
+        myNaturalSize = myPlayer->metaData().value(QMediaMetaData::Resolution).toSize();
+        if (!myNaturalSize.isValid() || myNaturalSize.isEmpty())
+            myNaturalSize = myVideo->videoSink()->videoSize();
+    }
+    return true;
+}
+
+QWidget* MultimediaPlayback::VideoView()
+{
+    return myVideo;
+}
+
+void MultimediaPlayback::Play()
+{
+    myPlayer->play();
+}
+
+void MultimediaPlayback::Pause()
+{
+    myPlayer->pause();
+}
+
+void MultimediaPlayback::Stop()
+{
+    // Stopping keeps the position, as the player's own stop button does.
+    const qint64 position = myPlayer->position();
+    myPlayer->pause();
+    myPlayer->setPosition(position);
+}
+
+bool MultimediaPlayback::IsPlaying() const
+{
+    return myPlayer->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void MultimediaPlayback::SetPosition(int64_t milliseconds)
+{
+    myPlayer->setPosition(milliseconds);
+}
+
+int64_t MultimediaPlayback::Position() const
+{
+    return myPlayer->position();
+}
+
+int64_t MultimediaPlayback::Duration() const
+{
+    return myPlayer->duration();
+}
+
+void MultimediaPlayback::SetVolume(double volume)
+{
+    myAudio->setVolume(static_cast<float>(std::clamp(volume, 0.0, 1.0)));
+}
+
+double MultimediaPlayback::Volume() const
+{
+    return myAudio->volume();
+}
+
+void MultimediaPlayback::Step(int32_t frames)
+{
+    double rate = myPlayer->metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+    if (!(rate > 0))
+        rate = kStepFramesPerSecond;
+    myPlayer->pause();
+    const qint64 target = myPlayer->position() + static_cast<qint64>(frames * 1000.0 / rate);
+    myPlayer->setPosition(std::clamp<qint64>(target, 0, std::max<qint64>(0, myPlayer->duration())));
+}

@@ -1,0 +1,63 @@
+#include "questionview/PanelPictures.h"
+
+#include "platform/RuntimeException.h"
+
+namespace PanelPictures {
+
+namespace {
+std::function<bool(int32_t, int32_t, int32_t)>& injectedFailure()
+{
+    static std::function<bool(int32_t, int32_t, int32_t)> fail;
+    return fail;
+}
+
+QImage::Format formatOf(int32_t depth)
+{
+    switch (depth) {
+    case 16:
+        return QImage::Format_RGB16;
+    case 1:
+        // The bit order that the painter draws into.
+        return QImage::Format_MonoLSB;
+    default:
+        return QImage::Format_ARGB32_Premultiplied;
+    }
+}
+} // namespace
+
+QImage NewPicture(int32_t width, int32_t height, int32_t depth)
+{
+    if (width < 1 || height < 1) {
+        throw OutOfBoundsException(
+            QStringLiteral("A picture of %1 by %2 pixels cannot be made.").arg(width).arg(height));
+    }
+    const int32_t bits = depth == 16 || depth == 1 ? depth : 32;
+    if (injectedFailure() && injectedFailure()(width, height, bits))
+        throw OutOfMemoryException(QStringLiteral("Not enough memory for a picture."));
+    QImage picture(width, height, formatOf(bits));
+    if (picture.isNull())
+        throw OutOfMemoryException(QStringLiteral("Not enough memory for a picture."));
+    if (bits == 1) {
+        picture.setColorCount(2);
+        picture.setColor(0, qRgb(255, 255, 255));
+        picture.setColor(1, qRgb(0, 0, 0));
+        picture.fill(0);
+    } else {
+        picture.fill(Qt::white);
+    }
+    return picture;
+}
+
+int32_t Depth(const QImage& picture)
+{
+    if (picture.isNull())
+        return 0;
+    return picture.depth() >= 32 ? 32 : picture.depth();
+}
+
+void SetFailureForTesting(std::function<bool(int32_t, int32_t, int32_t)> fail)
+{
+    injectedFailure() = std::move(fail);
+}
+
+} // namespace PanelPictures

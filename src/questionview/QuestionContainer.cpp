@@ -1,0 +1,392 @@
+#include "questionview/QuestionContainer.h"
+
+#include "platform/RuntimeException.h"
+#include "questions/questionRecord.h"
+#include "questionview/QuestionContainerElements.h"
+#include "questionview/QuestionPanelHost.h"
+#include "ui/BundleResources.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/ControlText.h"
+#include "ui/EdgeLocks.h"
+#include "ui/PagePanel.h"
+#include "ui/StaticText.h"
+#include "ui/TextArea.h"
+#include "util/LocalizedText.h"
+#include "util/Val.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <limits>
+
+namespace Elements = QuestionContainerElements;
+
+namespace {
+
+// The shadow and the face of the badge's number.
+const QColor kBadgeShadow(0x44, 0x44, 0x44);
+const QColor kBadgeNumber(0xFF, 0xFF, 0xFF);
+// The text size of the essay area.
+constexpr double kEssayTextSize = 11;
+
+// Black text on white, in every state but disabled.
+void blackOnWhite(QWidget* field)
+{
+    QPalette colors = field->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        colors.setColor(group, QPalette::Text, Qt::black);
+        colors.setColor(group, QPalette::Base, Qt::white);
+    }
+    field->setPalette(colors);
+}
+
+// A multi-line label that shows its own background: black text, wrapping, not selectable.
+void setUpPanelLabel(QLabel* label)
+{
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    colors.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    label->setPalette(colors);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setAutoFillBackground(true);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+template <typename Element> Element* elementAt(const QList<Element*>& array, int32_t index)
+{
+    return index >= 0 && index < array.size() ? array.at(index) : nullptr;
+}
+
+} // namespace
+
+QuestionContainer::QuestionContainer(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    resize(kDesignWidth, kDesignHeight);
+    CreateControls();
+}
+
+QuestionContainer::~QuestionContainer() = default;
+
+void QuestionContainer::CreateControls()
+{
+
+    myCanQuestionNumber = new Canvas(this);
+    myCanQuestionNumber->setObjectName(QStringLiteral("canQuestionNumber"));
+    myCanQuestionNumber->setGeometry(20, 10, 32, 24);
+    myCanQuestionNumber->setFocusPolicy(Qt::NoFocus);
+    if (const BundlePicture badge = BundleResources::basecirclewide())
+        myCanQuestionNumber->SetBackdrop(*badge);
+    connect(myCanQuestionNumber, &Canvas::Paint, this, &QuestionContainer::canQuestionNumber_Paint);
+    connect(myCanQuestionNumber, &Canvas::Open, this, &QuestionContainer::canQuestionNumber_Open);
+
+    myCanQuestion = new Canvas(this);
+    myCanQuestion->setObjectName(QStringLiteral("canQuestion"));
+    myCanQuestion->setGeometry(56, 10, 560, 72);
+    EdgeLocks::SetLocks(myCanQuestion, EdgeLocks::StretchWidth);
+
+    myPagePanel1 = new PagePanel(kPageCount, this);
+    myPagePanel1->setObjectName(QStringLiteral("PagePanel1"));
+    EdgeLocks::SetGeometry(myPagePanel1, 56, 90, 568, 100);
+    EdgeLocks::SetLocks(myPagePanel1, EdgeLocks::StretchWidth);
+    myPagePanel1->SetValue(0);
+
+    new Elements::radChoice(*this);
+    new Elements::chkChoice(*this);
+
+    QWidget* oneLinePage = myPagePanel1->Page(2);
+    myFldAnswer = new CPEditFieldBig(oneLinePage);
+    myFldAnswer->setObjectName(QStringLiteral("fldAnswer"));
+    myFldAnswer->setGeometry(60 - 56, 94 - 90, 264, 22);
+    myFldAnswer->setFrame(true);
+    myFldAnswer->setMaxLength(std::numeric_limits<int>::max());
+    myFldAnswer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    blackOnWhite(myFldAnswer);
+    connect(myFldAnswer, &SelectAllField::KeyDown, this,
+        [this](const QString& key, bool& handled) { handled = fldAnswer_KeyDown(key); });
+    connect(myFldAnswer, &SelectAllField::GotFocus, this, &QuestionContainer::fldAnswer_GotFocus);
+    connect(myFldAnswer, &SelectAllField::TextChange, this, &QuestionContainer::fldAnswer_TextChange);
+
+    QWidget* essayPage = myPagePanel1->Page(3);
+    myFldEssay = new TextArea(essayPage);
+    myFldEssay->setObjectName(QStringLiteral("fldEssay"));
+    ControlText::SetTextSize(myFldEssay, kEssayTextSize);
+    myFldEssay->setGeometry(60 - 56, 94 - 90, 560, 96);
+    EdgeLocks::SetLocks(myFldEssay, EdgeLocks::StretchWidth);
+    blackOnWhite(myFldEssay);
+    connect(myFldEssay, &TextArea::GotFocus, this, &QuestionContainer::fldEssay_GotFocus);
+    connect(myFldEssay, &TextArea::KeyDown, this,
+        [this](const QString& key, bool& handled) { handled = fldEssay_KeyDown(key); });
+    connect(myFldEssay, &TextArea::MouseWheel, this,
+        [this](int32_t x, int32_t y, int32_t deltaX, int32_t deltaY, bool& handled) {
+            handled = fldEssay_MouseWheel(x, y, deltaX, deltaY);
+        });
+
+    new Elements::popMatch(*this);
+    new Elements::lblMatch(*this);
+    new Elements::lblMatchList(*this);
+    new Elements::canMCChoice(*this);
+    new Elements::canMSChoice(*this);
+
+    QWidget* typedReviewPage = myPagePanel1->Page(5);
+    myCanAnswer = new Canvas(typedReviewPage);
+    myCanAnswer->setObjectName(QStringLiteral("canAnswer"));
+    myCanAnswer->setFocusPolicy(Qt::NoFocus);
+    myCanAnswer->setGeometry(60 - 56, 94 - 90, 560, 22);
+    EdgeLocks::SetLocks(myCanAnswer, EdgeLocks::StretchWidth);
+
+    new Elements::canMatchCorrect(*this);
+    new Elements::canAnsChoice(*this);
+
+    myLblWrongAnswerExplanation = new StaticText(this);
+    myLblWrongAnswerExplanation->setObjectName(QStringLiteral("lblWrongAnswerExplanation"));
+    myLblWrongAnswerExplanation->setGeometry(56, 196, 564, 64);
+    setUpPanelLabel(myLblWrongAnswerExplanation);
+    EdgeLocks::SetLocks(myLblWrongAnswerExplanation, EdgeLocks::StretchWidth);
+    myLblWrongAnswerExplanation->hide();
+
+    myLblQuestion = new CPStaticTextBig(this);
+    myLblQuestion->setObjectName(QStringLiteral("lblQuestion"));
+    myLblQuestion->setGeometry(60, 14, 561, 20);
+    setUpPanelLabel(myLblQuestion);
+    myLblQuestion->hide();
+}
+
+void QuestionContainer::SetWidth(int32_t width)
+{
+    EdgeLocks::SetWidth(this, width);
+}
+
+// ---- Control arrays ----
+
+Elements::radChoice* QuestionContainer::radChoice(int32_t index) const
+{
+    return elementAt(myRadChoice, index);
+}
+
+Elements::chkChoice* QuestionContainer::chkChoice(int32_t index) const
+{
+    return elementAt(myChkChoice, index);
+}
+
+Elements::popMatch* QuestionContainer::popMatch(int32_t index) const
+{
+    return elementAt(myPopMatch, index);
+}
+
+Elements::lblMatch* QuestionContainer::lblMatch(int32_t index) const
+{
+    return elementAt(myLblMatch, index);
+}
+
+Elements::lblMatchList* QuestionContainer::lblMatchList(int32_t index) const
+{
+    return elementAt(myLblMatchList, index);
+}
+
+Elements::canMCChoice* QuestionContainer::canMCChoice(int32_t index) const
+{
+    return elementAt(myCanMCChoice, index);
+}
+
+Elements::canMSChoice* QuestionContainer::canMSChoice(int32_t index) const
+{
+    return elementAt(myCanMSChoice, index);
+}
+
+Elements::canMatchCorrect* QuestionContainer::canMatchCorrect(int32_t index) const
+{
+    return elementAt(myCanMatchCorrect, index);
+}
+
+Elements::canAnsChoice* QuestionContainer::canAnsChoice(int32_t index) const
+{
+    return elementAt(myCanAnsChoice, index);
+}
+
+int32_t QuestionContainer::radChoiceCount() const
+{
+    return static_cast<int32_t>(myRadChoice.size());
+}
+
+int32_t QuestionContainer::chkChoiceCount() const
+{
+    return static_cast<int32_t>(myChkChoice.size());
+}
+
+int32_t QuestionContainer::popMatchCount() const
+{
+    return static_cast<int32_t>(myPopMatch.size());
+}
+
+int32_t QuestionContainer::lblMatchCount() const
+{
+    return static_cast<int32_t>(myLblMatch.size());
+}
+
+int32_t QuestionContainer::lblMatchListCount() const
+{
+    return static_cast<int32_t>(myLblMatchList.size());
+}
+
+int32_t QuestionContainer::canMCChoiceCount() const
+{
+    return static_cast<int32_t>(myCanMCChoice.size());
+}
+
+int32_t QuestionContainer::canMSChoiceCount() const
+{
+    return static_cast<int32_t>(myCanMSChoice.size());
+}
+
+int32_t QuestionContainer::canMatchCorrectCount() const
+{
+    return static_cast<int32_t>(myCanMatchCorrect.size());
+}
+
+int32_t QuestionContainer::canAnsChoiceCount() const
+{
+    return static_cast<int32_t>(myCanAnsChoice.size());
+}
+
+// ---- Texts ----
+
+QString QuestionContainer::kQuestionContainer_PointValue(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("QuestionContainer.kQuestionContainer_PointValue"),
+        QStringLiteral("(%x points)"), language);
+}
+
+QString QuestionContainer::kQuestionContainer_PointValueMS(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("QuestionContainer.kQuestionContainer_PointValueMS"),
+        QStringLiteral("(%x points per correct choice)"), language);
+}
+
+QString QuestionContainer::kQuestionContainer_PointValueMT(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("QuestionContainer.kQuestionContainer_PointValueMT"),
+        QStringLiteral("(%x points per match)"), language);
+}
+
+// ---- Building the panel ----
+
+void QuestionContainer::Initialize(
+    int32_t number, std::shared_ptr<questionRecord> question, std::shared_ptr<studentRecord> student)
+{
+    InitializeSteps(number, std::move(question), std::move(student)).RunToEnd();
+}
+
+CooperativeSteps QuestionContainer::InitializeSteps(
+    int32_t number, std::shared_ptr<questionRecord> question, std::shared_ptr<studentRecord> student)
+{
+    if (!question)
+        throw NilObjectException(QStringLiteral("QuestionContainer.Initialize: question is nil."));
+    if (!student)
+        throw NilObjectException(QStringLiteral("QuestionContainer.Initialize: student is nil."));
+    mQuestionNumber = number;
+    mQuestion = std::move(question);
+    LoadQuestionField();
+    co_await LoadResources();
+    co_await LoadAnswerFields(std::move(student));
+}
+
+// ---- The number badge ----
+
+QPoint QuestionContainer::BadgeNumberOrigin(
+    const QFontMetricsF& metrics, const QString& text, const QSize& canvas)
+{
+    const double x = canvas.width() / 2.0 - metrics.horizontalAdvance(text) / 2.0;
+    const double y = canvas.height() / 2.0 + metrics.ascent() / 2.0 - 2;
+    return QPoint(ToInt32(x), ToInt32(y));
+}
+
+void QuestionContainer::canQuestionNumber_Paint(QPainter* g)
+{
+    const QString text = QString::number(mQuestionNumber);
+    g->setFont(myCanQuestionNumber->font());
+    const QPoint at = BadgeNumberOrigin(
+        QFontMetricsF(myCanQuestionNumber->font(), myCanQuestionNumber), text, myCanQuestionNumber->size());
+    g->setPen(kBadgeShadow);
+    g->drawText(at + QPoint(1, 1), text);
+    g->setPen(kBadgeNumber);
+    g->drawText(at, text);
+}
+
+void QuestionContainer::canQuestionNumber_Open()
+{
+    if (const BundlePicture badge = BundleResources::basecirclewide())
+        myCanQuestionNumber->SetBackdrop(*badge);
+}
+
+// ---- Hooks into the test window ----
+
+void QuestionContainer::radChoice_GotFocus(QuestionContainerElements::radChoice*)
+{
+    if (QuestionPanelHost* host = QuestionPanelHost::Of(this))
+        host->SetLastSelectedField(nullptr);
+}
+
+void QuestionContainer::chkChoice_GotFocus(QuestionContainerElements::chkChoice*)
+{
+    if (QuestionPanelHost* host = QuestionPanelHost::Of(this))
+        host->SetLastSelectedField(nullptr);
+}
+
+void QuestionContainer::popMatch_GotFocus(QuestionContainerElements::popMatch*)
+{
+    if (QuestionPanelHost* host = QuestionPanelHost::Of(this))
+        host->SetLastSelectedField(nullptr);
+}
+
+void QuestionContainer::fldEssay_GotFocus()
+{
+    if (QuestionPanelHost* host = QuestionPanelHost::Of(this))
+        host->SetLastSelectedField(nullptr);
+}
+
+void QuestionContainer::fldAnswer_GotFocus()
+{
+    QuestionPanelHost* host = QuestionPanelHost::Of(this);
+    if (host == nullptr)
+        return;
+    // An essay answered on one line takes no words from the word bank.
+    const bool essay = mQuestion && mQuestion->questionType == questionRecord::kEssay;
+    host->SetLastSelectedField(essay ? nullptr : myFldAnswer);
+}
+
+bool QuestionContainer::fldAnswer_KeyDown(const QString& key)
+{
+    QuestionPanelHost* host = QuestionPanelHost::Of(this);
+    return host != nullptr && host->HandleKey(key, false);
+}
+
+bool QuestionContainer::fldEssay_KeyDown(const QString& key)
+{
+    QuestionPanelHost* host = QuestionPanelHost::Of(this);
+    return host != nullptr && host->HandleKey(key, true);
+}
+
+bool QuestionContainer::fldEssay_MouseWheel(int32_t, int32_t, int32_t, int32_t)
+{
+    return false;
+}
+
+void QuestionContainer::fldAnswer_TextChange()
+{
+    if (mQuestion && mQuestion->questionType == questionRecord::kEssay)
+        return;
+    const QString text = myFldAnswer->text();
+    if (QuestionPanelHost* host = QuestionPanelHost::Of(this))
+        host->UpdateWordBank(prevFldAnswerText, text);
+    prevFldAnswerText = text;
+}
+
+void QuestionContainer::popMatch_Change(QuestionContainerElements::popMatch*)
+{
+    if (DoUpdateMatchUsage)
+        UpdateMatchUsed();
+}

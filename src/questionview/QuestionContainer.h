@@ -1,0 +1,244 @@
+#pragma once
+
+#include "util/CooperativeSteps.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class CPEditFieldBig;
+class CPStaticTextBig;
+class Canvas;
+class FormattedText;
+class PagePanel;
+class QFontMetricsF;
+class QPainter;
+class StaticText;
+class TextArea;
+class questionRecord;
+class studentRecord;
+
+namespace QuestionContainerElements {
+class radChoice;
+class chkChoice;
+class popMatch;
+class lblMatch;
+class lblMatchList;
+class canMCChoice;
+class canMSChoice;
+class canMatchCorrect;
+class canAnsChoice;
+} // namespace QuestionContainerElements
+
+// One question of a local-network quiz on the test page: its number badge, its question text with
+// the point value, its media panels and the answer controls of its type, preset from the student
+// record. The answer stays in the controls until SaveAnswer copies it into a student record;
+// IsUnanswered tells whether it is still missing; after grading, InitializeAnswer turns the panel
+// into a read-only review with marks, correct answers and the wrong-answer explanation.
+//
+// The panel is laid out for the width it has when Initialize runs (640 by design; SetWidth widens
+// or narrows the controls locked to its right edge) and has its final height when Initialize
+// returns. Its answer fields report focus, keys and text changes to the test window that holds it
+// (QuestionPanelHost); anywhere else those reports go nowhere.
+//
+// Question texts, choices and explanations from the quiz are always shown as plain text.
+class QuestionContainer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QuestionContainer(QWidget* parent = nullptr);
+    ~QuestionContainer() override;
+
+    static constexpr int32_t kDesignWidth = 640;
+    static constexpr int32_t kDesignHeight = 200;
+    // The number of pages of PagePanel1: 0 choices, 1 multiple select, 2 one-line answer,
+    // 3 essay, 4 matching, 5 review of a typed answer, 6 review of choices, 7 unused.
+    static constexpr int32_t kPageCount = 8;
+
+    // --- Properties ---
+    // The number on the badge: the question's position on the page, from 1.
+    int32_t mQuestionNumber = 0;
+    std::shared_ptr<questionRecord> mQuestion;
+    // The choice number (from 1) shown in each display row of a multiple-choice or
+    // multiple-select question; shuffled when the quiz shuffles its choices.
+    QList<int32_t> mChoiceRandomOrder;
+    // The question's media panels (MovieContainer or ResourceContainer), in attachment order.
+    QList<QWidget*> resources;
+    // The right-column entry (index into matches2, from 0) listed under each letter of a
+    // matching question; always shuffled.
+    QList<int32_t> mMatchRandomOrder;
+    // The text of fldAnswer as last reported to the word bank.
+    QString prevFldAnswerText;
+    // True once the matching rows are built: from then on every change of a letter re-marks the
+    // used entries.
+    bool DoUpdateMatchUsage = false;
+    // -1 while the panel stands in its place on the page; otherwise the page position of a panel
+    // that the test window parked outside its coordinate range.
+    int32_t DestinationTop = -1;
+
+    // Sets the panel's width as the test window does before Initialize: the controls locked to
+    // the right edge follow at once, shown or not.
+    void SetWidth(int32_t width);
+
+    // Shows the question as number `number` on the page, preset from the student's record:
+    // the question text, the media panels and the answer controls, in that order.
+    void Initialize(
+        int32_t number, std::shared_ptr<questionRecord> question, std::shared_ptr<studentRecord> student);
+    // The same work in steps, giving other work a turn after each attachment, choice, row and
+    // letter, for the test page's loader to interleave. The panel must outlive the steps.
+    CooperativeSteps InitializeSteps(
+        int32_t number, std::shared_ptr<questionRecord> question, std::shared_ptr<studentRecord> student);
+
+    // Copies the answer as the controls show it into the student's record, mapping display rows
+    // back to choice numbers and right-column entries. Writes nothing for an unknown type, and
+    // for a multiple-choice or survey question with no row selected.
+    void SaveAnswer(studentRecord& student);
+    // Whether the question still lacks an answer (false for an unknown type).
+    bool IsUnanswered() const;
+    // Redraws the panel read-only as the graded review of its answer, read from its controls:
+    // a mark beside every choice, the typed answer boxed (struck through with the correct answer
+    // beside it when wrong), matching letters boxed with the right letter, an essay greyed; then
+    // the wrong-answer explanation when the student's record does not count the question as
+    // correct (teacher overrides included). Stops the movies first and sets the panel's height,
+    // except when a picture of a typed or matching review cannot be made: the review then ends
+    // where it is, silently, and the panel keeps its height.
+    void InitializeAnswer(studentRecord& student);
+    // Stops every movie of the panel's media panels.
+    void StopMovies();
+
+    // --- Controls ---
+    Canvas* canQuestionNumber() const { return myCanQuestionNumber; }
+    Canvas* canQuestion() const { return myCanQuestion; }
+    PagePanel* PagePanel1() const { return myPagePanel1; }
+    CPEditFieldBig* fldAnswer() const { return myFldAnswer; }
+    TextArea* fldEssay() const { return myFldEssay; }
+    Canvas* canAnswer() const { return myCanAnswer; }
+    StaticText* lblWrongAnswerExplanation() const { return myLblWrongAnswerExplanation; }
+    CPStaticTextBig* lblQuestion() const { return myLblQuestion; }
+    // Element `index` of a control array (from 0), or null beyond its last; the Count accessors
+    // give the number of elements.
+    QuestionContainerElements::radChoice* radChoice(int32_t index) const;
+    QuestionContainerElements::chkChoice* chkChoice(int32_t index) const;
+    QuestionContainerElements::popMatch* popMatch(int32_t index) const;
+    QuestionContainerElements::lblMatch* lblMatch(int32_t index) const;
+    QuestionContainerElements::lblMatchList* lblMatchList(int32_t index) const;
+    QuestionContainerElements::canMCChoice* canMCChoice(int32_t index) const;
+    QuestionContainerElements::canMSChoice* canMSChoice(int32_t index) const;
+    QuestionContainerElements::canMatchCorrect* canMatchCorrect(int32_t index) const;
+    QuestionContainerElements::canAnsChoice* canAnsChoice(int32_t index) const;
+    int32_t radChoiceCount() const;
+    int32_t chkChoiceCount() const;
+    int32_t popMatchCount() const;
+    int32_t lblMatchCount() const;
+    int32_t lblMatchListCount() const;
+    int32_t canMCChoiceCount() const;
+    int32_t canMSChoiceCount() const;
+    int32_t canMatchCorrectCount() const;
+    int32_t canAnsChoiceCount() const;
+
+    // --- Texts ---
+    // The point value after the question text: "(%x points)", "(%x points per correct choice)"
+    // and "(%x points per match)".
+    static QString kQuestionContainer_PointValue(const QString& language = QString());
+    static QString kQuestionContainer_PointValueMS(const QString& language = QString());
+    static QString kQuestionContainer_PointValueMT(const QString& language = QString());
+
+    // The text that follows the question: a blank and the point value of the question's type
+    // under the quiz's point display setting, or "" when none is shown (also for a value per
+    // match or per correct choice of a question that has no pairs or no correct choices).
+    static QString PointValueSuffix(const questionRecord& question);
+
+    // Where the badge draws its number (the left end of the baseline), centred on a canvas of
+    // the given size by the text's measured width and the font's ascent.
+    static QPoint BadgeNumberOrigin(const QFontMetricsF& metrics, const QString& text, const QSize& canvas);
+
+public slots:
+    void canQuestionNumber_Paint(QPainter* g);
+    void canQuestionNumber_Open();
+    void radChoice_GotFocus(QuestionContainerElements::radChoice* element);
+    void chkChoice_GotFocus(QuestionContainerElements::chkChoice* element);
+    // True when the key scrolled the page and so must not reach the field.
+    bool fldAnswer_KeyDown(const QString& key);
+    void fldAnswer_GotFocus();
+    void fldAnswer_TextChange();
+    void fldEssay_GotFocus();
+    bool fldEssay_KeyDown(const QString& key);
+    bool fldEssay_MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+    void popMatch_GotFocus(QuestionContainerElements::popMatch* element);
+    void popMatch_Change(QuestionContainerElements::popMatch* element);
+
+protected:
+    // The question text with its point value, drawn into canQuestion's picture (or shown in
+    // lblQuestion when the picture cannot be made); moves PagePanel1 below it.
+    virtual void LoadQuestionField();
+    // The answer controls of the question's type, preset from the student's record; sets the
+    // heights of PagePanel1 and of the panel.
+    virtual CooperativeSteps LoadAnswerFields(std::shared_ptr<studentRecord> student);
+    virtual CooperativeSteps LoadMCAnswerField(std::shared_ptr<studentRecord> student);
+    virtual CooperativeSteps LoadTFAnswerField(std::shared_ptr<studentRecord> student);
+    // The media panels of the question's attachments, stacked from PagePanel1's top, which
+    // moves down below them.
+    virtual CooperativeSteps LoadResources();
+    virtual CooperativeSteps LoadMSAnswerField(std::shared_ptr<studentRecord> student);
+    virtual CooperativeSteps LoadMTAnswerField(std::shared_ptr<studentRecord> student);
+    // Greys and italicises every right-column entry whose letter is chosen in some row.
+    virtual void UpdateMatchUsed();
+    virtual CooperativeSteps LoadSVAnswerField(std::shared_ptr<studentRecord> student);
+
+private:
+    friend class QuestionContainerElements::radChoice;
+    friend class QuestionContainerElements::chkChoice;
+    friend class QuestionContainerElements::popMatch;
+    friend class QuestionContainerElements::lblMatch;
+    friend class QuestionContainerElements::lblMatchList;
+    friend class QuestionContainerElements::canMCChoice;
+    friend class QuestionContainerElements::canMSChoice;
+    friend class QuestionContainerElements::canMatchCorrect;
+    friend class QuestionContainerElements::canAnsChoice;
+
+    void CreateControls();
+    CooperativeSteps LoadChoiceRows(std::shared_ptr<studentRecord> student, bool multipleSelect);
+    // Fills a letter popup with the empty item and the letters of `count` right-column entries.
+    CooperativeSteps PopulateMatchPopup(QuestionContainerElements::popMatch* popup, int32_t count);
+
+    // --- The graded review ---
+    // One review row, 556 pixels wide: the row's text from x 20 wrapped at 536 and its mark at
+    // the left; none when no picture can be had. type 1 or 8 takes the radio marks, 6 the
+    // check-box marks; mark 0 plain, 1 chosen and wrong, 2 right and not chosen, 3 chosen and
+    // right.
+    QImage LoadAnswerChoice(const FormattedText& text, int32_t type, int32_t mark);
+    void ReviewChoices(bool multipleSelect);
+    void ReviewTrueFalse();
+    void ReviewSurvey();
+    // Adds one review row below the rows placed so far: offset grows by its height and the gap.
+    void PlaceReviewRow(const QImage& picture, int32_t& offset);
+    // The typed and matching reviews; false when a picture could not be made.
+    bool ReviewFillIn(studentRecord& student);
+    bool ReviewNumeric(studentRecord& student);
+    void ReviewEssay();
+    bool ReviewMatching();
+
+    Canvas* myCanQuestionNumber = nullptr;
+    Canvas* myCanQuestion = nullptr;
+    PagePanel* myPagePanel1 = nullptr;
+    CPEditFieldBig* myFldAnswer = nullptr;
+    TextArea* myFldEssay = nullptr;
+    Canvas* myCanAnswer = nullptr;
+    StaticText* myLblWrongAnswerExplanation = nullptr;
+    CPStaticTextBig* myLblQuestion = nullptr;
+
+    QList<QuestionContainerElements::radChoice*> myRadChoice;
+    QList<QuestionContainerElements::chkChoice*> myChkChoice;
+    QList<QuestionContainerElements::popMatch*> myPopMatch;
+    QList<QuestionContainerElements::lblMatch*> myLblMatch;
+    QList<QuestionContainerElements::lblMatchList*> myLblMatchList;
+    QList<QuestionContainerElements::canMCChoice*> myCanMCChoice;
+    QList<QuestionContainerElements::canMSChoice*> myCanMSChoice;
+    QList<QuestionContainerElements::canMatchCorrect*> myCanMatchCorrect;
+    QList<QuestionContainerElements::canAnsChoice*> myCanAnsChoice;
+};

@@ -1,0 +1,300 @@
+#include "questionview/QuestionContainerElements.h"
+
+#include "questionview/QuestionContainer.h"
+#include "ui/ControlText.h"
+#include "ui/EdgeLocks.h"
+#include "ui/PagePanel.h"
+#include "util/LocalizedText.h"
+
+#include <QFocusEvent>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+namespace QuestionContainerElements {
+
+namespace {
+
+// Where an element starts: its page of PagePanel1 and its design place there (the page panel's
+// design place is 56, 90 on the panel).
+struct StartingPlace
+{
+    int32_t page;
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+    bool lockedRight;
+    // The element's text size; 0 for the system's standard size.
+    double textSize = 0;
+};
+
+constexpr int32_t kPagePanelLeft = 56;
+constexpr int32_t kPagePanelTop = 90;
+// The design places on the panel, as the layout lists them.
+// The matching rows' text size.
+constexpr double kMatchingTextSize = 11;
+
+constexpr StartingPlace kRadChoice { 0, 60, 94, 560, 20, true };
+constexpr StartingPlace kChkChoice { 1, 60, 94, 560, 20, true };
+constexpr StartingPlace kPopMatch { 4, 60, 94, 48, 18, false, kMatchingTextSize };
+constexpr StartingPlace kLblMatch { 4, 116, 94, 173, 20, false, kMatchingTextSize };
+constexpr StartingPlace kLblMatchList { 4, 316, 94, 300, 20, true, kMatchingTextSize };
+constexpr StartingPlace kCanMCChoice { 0, 80, 114, 100, 20, false };
+constexpr StartingPlace kCanMSChoice { 1, 80, 114, 100, 20, false };
+constexpr StartingPlace kCanMatchCorrect { 4, 59, 94, 48, 18, false };
+constexpr StartingPlace kCanAnsChoice { 6, 60, 90, 556, 34, false };
+
+// The height of a button's first line, on which its indicator stands.
+constexpr int kFirstLineHeight = 20;
+
+// The page an element of that array starts on. An element takes its text size from its page, made
+// with it: a popup menu given a font of its own afterwards builds its whole list window at once,
+// which made the matching rows the slowest part of a page.
+QWidget* startingPage(QuestionContainer& panel, const StartingPlace& place)
+{
+    QWidget* page = panel.PagePanel1()->Page(place.page);
+    if (place.textSize > 0 && ControlText::TextSize(page) != place.textSize)
+        ControlText::SetTextSize(page, place.textSize);
+    return page;
+}
+
+// Puts a new element, made on its starting page, at its starting place, with its lock and its name
+// in its array.
+template <typename Element>
+void joinArray(Element* element, QList<Element*>& array, const char* arrayName, const StartingPlace& place)
+{
+    element->setGeometry(place.left - kPagePanelLeft, place.top - kPagePanelTop, place.width, place.height);
+    if (place.lockedRight)
+        EdgeLocks::SetLocks(element, EdgeLocks::StretchWidth);
+    element->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(array.size()));
+    array.append(element);
+}
+
+// Black text in a label that still greys out while disabled.
+void blackWhileEnabled(QWidget* label)
+{
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    colors.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    label->setPalette(colors);
+}
+
+// The settings the matching labels share: small text, black, left-aligned, wrapping, opaque,
+// not selectable.
+void setUpMatchLabel(QLabel* label)
+{
+    blackWhileEnabled(label);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setAutoFillBackground(true);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+// Draws a radio button or check box with its caption wrapped at the button's width, the
+// indicator beside the first line.
+void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QString& caption,
+    QStyle::PrimitiveElement indicator, QStyle::SubElement indicatorPlace, QStyle::SubElement contentsPlace)
+{
+    QStylePainter painter(button);
+    option.text.clear();
+    QStyleOptionButton firstLine = option;
+    firstLine.rect = QRect(0, 0, button->width(), std::min(button->height(), kFirstLineHeight));
+    QStyleOptionButton mark = option;
+    mark.rect = button->style()->subElementRect(indicatorPlace, &firstLine, button);
+    painter.drawPrimitive(indicator, mark);
+    if (caption.isEmpty())
+        return;
+    const int left = button->style()->subElementRect(contentsPlace, &firstLine, button).left();
+    const int top = std::max(0, (firstLine.rect.height() - button->fontMetrics().height()) / 2);
+    const QRect textArea(left, top, std::max(0, button->width() - left), std::max(0, button->height() - top));
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    painter.drawItemText(
+        textArea, flags, button->palette(), button->isEnabled(), caption, QPalette::WindowText);
+    if (button->hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(button);
+        focus.rect = painter.boundingRect(textArea, flags, caption).adjusted(-2, 0, 2, 0) & button->rect();
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+QString pointValueCopy(
+    const char* className, const char* constant, const QString& english, const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("QuestionContainer.%1.%2").arg(QLatin1String(className), QLatin1String(constant)),
+        english, language);
+}
+
+} // namespace
+
+#define PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(Element)                                                     \
+    QString Element::kQuestionContainer_PointValue(const QString& language)                                  \
+    {                                                                                                        \
+        return pointValueCopy(                                                                               \
+            #Element, "kQuestionContainer_PointValue", QStringLiteral("(%x points)"), language);             \
+    }                                                                                                        \
+    QString Element::kQuestionContainer_PointValueMS(const QString& language)                                \
+    {                                                                                                        \
+        return pointValueCopy(#Element, "kQuestionContainer_PointValueMS",                                   \
+            QStringLiteral("(%x points per correct choice)"), language);                                     \
+    }                                                                                                        \
+    QString Element::kQuestionContainer_PointValueMT(const QString& language)                                \
+    {                                                                                                        \
+        return pointValueCopy(                                                                               \
+            #Element, "kQuestionContainer_PointValueMT", QStringLiteral("(%x points per match)"), language); \
+    }
+
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(radChoice)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(chkChoice)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(popMatch)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(lblMatch)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(lblMatchList)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canMCChoice)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canMSChoice)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canMatchCorrect)
+PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canAnsChoice)
+
+#undef PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES
+
+// ---- radChoice ----
+
+radChoice::radChoice(QuestionContainer& panel)
+    : CPRadioButtonBig(startingPage(panel, kRadChoice))
+{
+    joinArray(this, panel.myRadChoice, "radChoice", kRadChoice);
+    setChecked(false);
+    connect(this, &radChoice::GotFocus, &panel, [this, &panel] { panel.radChoice_GotFocus(this); });
+    show();
+}
+
+void radChoice::SetCaption(const QString& caption)
+{
+    myCaption = caption;
+    setAccessibleName(caption);
+    update();
+}
+
+void radChoice::paintEvent(QPaintEvent*)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    paintWrappedButton(this, option, myCaption, QStyle::PE_IndicatorRadioButton,
+        QStyle::SE_RadioButtonIndicator, QStyle::SE_RadioButtonContents);
+}
+
+bool radChoice::hitButton(const QPoint& at) const
+{
+    return rect().contains(at);
+}
+
+void radChoice::focusInEvent(QFocusEvent* event)
+{
+    CPRadioButtonBig::focusInEvent(event);
+    emit GotFocus();
+}
+
+// ---- chkChoice ----
+
+chkChoice::chkChoice(QuestionContainer& panel)
+    : CPCheckBoxBig(startingPage(panel, kChkChoice))
+{
+    joinArray(this, panel.myChkChoice, "chkChoice", kChkChoice);
+    setChecked(false);
+    connect(this, &chkChoice::GotFocus, &panel, [this, &panel] { panel.chkChoice_GotFocus(this); });
+    show();
+}
+
+void chkChoice::SetCaption(const QString& caption)
+{
+    myCaption = caption;
+    setAccessibleName(caption);
+    update();
+}
+
+void chkChoice::paintEvent(QPaintEvent*)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    paintWrappedButton(this, option, myCaption, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator,
+        QStyle::SE_CheckBoxContents);
+}
+
+bool chkChoice::hitButton(const QPoint& at) const
+{
+    return rect().contains(at);
+}
+
+void chkChoice::focusInEvent(QFocusEvent* event)
+{
+    CPCheckBoxBig::focusInEvent(event);
+    emit GotFocus();
+}
+
+// ---- popMatch ----
+
+popMatch::popMatch(QuestionContainer& panel)
+    : CPPopupMenuSmall(startingPage(panel, kPopMatch))
+{
+    joinArray(this, panel.myPopMatch, "popMatch", kPopMatch);
+    connect(this, &popMatch::GotFocus, &panel, [this, &panel] { panel.popMatch_GotFocus(this); });
+    connect(this, &QComboBox::currentIndexChanged, &panel, [this, &panel] { panel.popMatch_Change(this); });
+    show();
+}
+
+void popMatch::focusInEvent(QFocusEvent* event)
+{
+    CPPopupMenuSmall::focusInEvent(event);
+    emit GotFocus();
+}
+
+// ---- labels and canvases ----
+
+lblMatch::lblMatch(QuestionContainer& panel)
+    : CPStaticTextSmall(startingPage(panel, kLblMatch))
+{
+    setUpMatchLabel(this);
+    joinArray(this, panel.myLblMatch, "lblMatch", kLblMatch);
+    show();
+}
+
+lblMatchList::lblMatchList(QuestionContainer& panel)
+    : CPStaticTextSmall(startingPage(panel, kLblMatchList))
+{
+    setUpMatchLabel(this);
+    joinArray(this, panel.myLblMatchList, "lblMatchList", kLblMatchList);
+    show();
+}
+
+canMCChoice::canMCChoice(QuestionContainer& panel)
+    : ClickableCanvas(startingPage(panel, kCanMCChoice))
+{
+    joinArray(this, panel.myCanMCChoice, "canMCChoice", kCanMCChoice);
+    show();
+}
+
+canMSChoice::canMSChoice(QuestionContainer& panel)
+    : ClickableCanvas(startingPage(panel, kCanMSChoice))
+{
+    joinArray(this, panel.myCanMSChoice, "canMSChoice", kCanMSChoice);
+    show();
+}
+
+canMatchCorrect::canMatchCorrect(QuestionContainer& panel)
+    : Canvas(startingPage(panel, kCanMatchCorrect))
+{
+    setFocusPolicy(Qt::NoFocus);
+    joinArray(this, panel.myCanMatchCorrect, "canMatchCorrect", kCanMatchCorrect);
+    hide();
+}
+
+canAnsChoice::canAnsChoice(QuestionContainer& panel)
+    : Canvas(startingPage(panel, kCanAnsChoice))
+{
+    setFocusPolicy(Qt::NoFocus);
+    joinArray(this, panel.myCanAnsChoice, "canAnsChoice", kCanAnsChoice);
+    show();
+}
+
+} // namespace QuestionContainerElements

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "questionview/ClickableCanvas.h"
+#include "ui/CPCheckBoxBig.h"
+#include "ui/CPPopupMenuSmall.h"
+#include "ui/CPRadioButtonBig.h"
+#include "ui/CPStaticTextSmall.h"
+#include "ui/Canvas.h"
+
+#include <QString>
+
+class QuestionContainer;
+
+// The classes of the question panel's control arrays. Every element, the first included, is made
+// by its constructor from the panel: it starts with its array's design settings (page, place,
+// size, font, edge locks; never what has since been done to element 0), is wired to the panel's
+// handlers and joins its array with the next index, which is its display row. Its object name is
+// the array's name and the index ("radChoice_3").
+//
+// Each class also carries its own copies of the panel's point-value texts, under keys that start
+// with its own name ("QuestionContainer.radChoice.kQuestionContainer_PointValue"); the panel
+// reads only its own.
+namespace QuestionContainerElements {
+
+#define PELLIDOR_POINT_VALUE_TEXT_COPIES                                                                     \
+    static QString kQuestionContainer_PointValue(const QString& language = QString());                       \
+    static QString kQuestionContainer_PointValueMS(const QString& language = QString());                     \
+    static QString kQuestionContainer_PointValueMT(const QString& language = QString());
+
+// A radio button whose caption wraps over as many lines as its height holds, the button at the
+// first line. The caption is plain text: an "&" is shown, never taken as an accelerator.
+class radChoice : public CPRadioButtonBig
+{
+    Q_OBJECT
+
+public:
+    explicit radChoice(QuestionContainer& panel);
+
+    QString Caption() const { return myCaption; }
+    void SetCaption(const QString& caption);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+
+signals:
+    void GotFocus();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& at) const override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QString myCaption;
+};
+
+// A check box with a wrapping caption, as radChoice.
+class chkChoice : public CPCheckBoxBig
+{
+    Q_OBJECT
+
+public:
+    explicit chkChoice(QuestionContainer& panel);
+
+    QString Caption() const { return myCaption; }
+    void SetCaption(const QString& caption);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+
+signals:
+    void GotFocus();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& at) const override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QString myCaption;
+};
+
+// The letter chosen in one matching row: item 0 is empty, items 1 on are the letters.
+class popMatch : public CPPopupMenuSmall
+{
+    Q_OBJECT
+
+public:
+    explicit popMatch(QuestionContainer& panel);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+
+signals:
+    void GotFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// The left-column item of one matching row.
+class lblMatch : public CPStaticTextSmall
+{
+    Q_OBJECT
+
+public:
+    explicit lblMatch(QuestionContainer& panel);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+};
+
+// One lettered entry of a matching question's right column; greyed and italic while its letter
+// is chosen in some row.
+class lblMatchList : public CPStaticTextSmall
+{
+    Q_OBJECT
+
+public:
+    explicit lblMatchList(QuestionContainer& panel);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+};
+
+// The styled text of one multiple-choice choice, beside its bare radio button.
+class canMCChoice : public ClickableCanvas
+{
+    Q_OBJECT
+
+public:
+    explicit canMCChoice(QuestionContainer& panel);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+};
+
+// The styled text of one multiple-select choice, beside its bare check box.
+class canMSChoice : public ClickableCanvas
+{
+    Q_OBJECT
+
+public:
+    explicit canMSChoice(QuestionContainer& panel);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+};
+
+// The review box shown in place of one matching row's popup (hidden until the review).
+class canMatchCorrect : public Canvas
+{
+    Q_OBJECT
+
+public:
+    explicit canMatchCorrect(QuestionContainer& panel);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+};
+
+// One row picture of the graded review of a choice question.
+class canAnsChoice : public Canvas
+{
+    Q_OBJECT
+
+public:
+    explicit canAnsChoice(QuestionContainer& panel);
+
+    PELLIDOR_POINT_VALUE_TEXT_COPIES
+};
+
+#undef PELLIDOR_POINT_VALUE_TEXT_COPIES
+
+} // namespace QuestionContainerElements

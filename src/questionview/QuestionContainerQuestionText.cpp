@@ -1,0 +1,96 @@
+// The question text followed by its point value, drawn once into the question canvas's picture.
+#include "questions/questionRecord.h"
+#include "questionview/PanelPictures.h"
+#include "questionview/QuestionContainer.h"
+#include "quiz/Quiz.h"
+#include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
+#include "styledtext/StyledTextDrawing.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/EdgeLocks.h"
+#include "ui/PagePanel.h"
+#include "util/General.h"
+#include "util/PlaceholderText.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QPainter>
+
+namespace {
+// The quiz's point display setting that shows no point values, and the one that shows a multiple
+// select question's points per correct choice.
+constexpr int32_t kNoPointValues = 2;
+constexpr int32_t kPointsPerCorrectChoice = 0;
+// Below the fallback label the answers keep the distance they keep below the picture.
+constexpr int32_t kGapBelowFallback = 4;
+} // namespace
+
+QString QuestionContainer::PointValueSuffix(const questionRecord& question)
+{
+    const int32_t option = question.parent != nullptr ? question.parent->PointDisplayOption : 0;
+    if (option == kNoPointValues)
+        return QString();
+    QString text;
+    double value = question.pointValue;
+    switch (question.questionType) {
+    case questionRecord::kMatching: {
+        // Without pairs there is no value per match to show.
+        const int32_t pairs = question.NumMatches();
+        if (pairs == 0)
+            return QString();
+        text = kQuestionContainer_PointValueMT();
+        value /= pairs;
+        break;
+    }
+    case questionRecord::kSurvey:
+        return QString();
+    case questionRecord::kMultipleSelect:
+        if (option == kPointsPerCorrectChoice) {
+            const int32_t correct = question.NumCorrectChoices();
+            if (correct == 0)
+                return QString();
+            text = kQuestionContainer_PointValueMS();
+            value /= correct;
+            break;
+        }
+        [[fallthrough]];
+    default:
+        text = kQuestionContainer_PointValue();
+        break;
+    }
+    return QStringLiteral(" ") + PlaceholderText::Fill(text, { { u"%x", General::MyCStr(value) } });
+}
+
+void QuestionContainer::LoadQuestionField()
+{
+    const questionRecord& question = *mQuestion;
+    std::shared_ptr<FormattedText> text;
+    if (question.StyledQuestion)
+        text = question.StyledQuestion->MakeCopy();
+    if (!text || text->Text().isEmpty())
+        text = std::make_shared<FormattedText>(question.question, FormattedText::kPlainText);
+    const QString suffix = PointValueSuffix(question);
+    if (!suffix.isEmpty())
+        text->StyleRuns.append(std::make_shared<FormattedTextRun>(suffix));
+
+    const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, myCanQuestion->width());
+    const int32_t change = myCanQuestion->height() - height;
+    EdgeLocks::SetHeight(myCanQuestion, height);
+    myPagePanel1->move(myPagePanel1->x(), myPagePanel1->y() - change);
+
+    try {
+        QImage picture = PanelPictures::NewPicture(myCanQuestion->width(), height, 32);
+        {
+            QPainter g(&picture);
+            StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, picture.width());
+        }
+        myCanQuestion->SetBackdrop(picture);
+    } catch (const std::exception&) {
+        myLblQuestion->setText(text->Text());
+        myLblQuestion->show();
+        EdgeLocks::SetHeight(myLblQuestion, General::IdealHeight(myLblQuestion));
+        // The answers stand below the label's text, as they would below the picture.
+        myPagePanel1->move(
+            myPagePanel1->x(), myLblQuestion->y() + myLblQuestion->height() + kGapBelowFallback);
+    }
+}

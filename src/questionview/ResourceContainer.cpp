@@ -1,0 +1,209 @@
+#include "questionview/ResourceContainer.h"
+
+#include "platform/RuntimeException.h"
+#include "platform/gui/SystemBrowser.h"
+#include "questions/resource.h"
+#include "questionview/LockedDesktopLinks.h"
+#include "questionview/PanelPictures.h"
+#include "questionview/PictureZoomWindow.h"
+#include "styledtext/FormattedText.h"
+#include "styledtext/StyledTextDrawing.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticTextSmall.h"
+#include "ui/Canvas.h"
+#include "ui/ControlText.h"
+#include "ui/EdgeLocks.h"
+#include "ui/PagePanel.h"
+#include "ui/textLink.h"
+#include "util/Val.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int32_t kPicturePage = 0;
+constexpr int32_t kLinkPage = 1;
+constexpr int32_t kTextPage = 2;
+// The panel ends 10 pixels below what it shows; the zoom note adds 20 below a scaled picture.
+constexpr int32_t kMediaBottomMargin = 10;
+constexpr int32_t kZoomNoteSpace = 20;
+// A link is as high as its text and 4 more.
+constexpr int32_t kLinkExtraHeight = 4;
+constexpr double kZoomNoteTextSize = 11;
+
+void blackWrappingLabel(QLabel* label)
+{
+    ControlText::SetTextColor(label, Qt::black);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+}
+} // namespace
+
+ResourceContainer::ResourceContainer(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    resize(kInitialWidth, kInitialHeight);
+
+    myPagePanel1 = new PagePanel(3, this);
+    myPagePanel1->setObjectName(QStringLiteral("PagePanel1"));
+    EdgeLocks::SetGeometry(myPagePanel1, 4, 0, 560, 100);
+    EdgeLocks::SetLocks(myPagePanel1, EdgeLocks::StretchBoth);
+
+    QWidget* picturePage = myPagePanel1->Page(kPicturePage);
+    myCanvas1 = new Canvas(picturePage);
+    myCanvas1->setObjectName(QStringLiteral("Canvas1"));
+    myCanvas1->setGeometry(0, 0, 560, 100);
+    EdgeLocks::SetLocks(myCanvas1, EdgeLocks::StretchWidth);
+    connect(myCanvas1, &Canvas::MouseDown, this,
+        [this](int32_t x, int32_t y, bool& keepMouse) { keepMouse = Canvas1_MouseDown(x, y); });
+    connect(myCanvas1, &Canvas::MouseUp, this, &ResourceContainer::Canvas1_MouseUp);
+
+    QWidget* linkPage = myPagePanel1->Page(kLinkPage);
+    myLblLink = new textLink(linkPage);
+    myLblLink->setObjectName(QStringLiteral("lblLink"));
+    myLblLink->setGeometry(0, 4, 560, 20);
+    myLblLink->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // As high as its text wrapped at its width, so a long name shows whole.
+    myLblLink->setWordWrap(true);
+    EdgeLocks::SetLocks(myLblLink, EdgeLocks::StretchWidth);
+    connect(myLblLink, &textLink::Action, this, &ResourceContainer::lblLink_Action);
+
+    myLblText = new CPStaticTextBig(myPagePanel1->Page(kTextPage));
+    myLblText->setObjectName(QStringLiteral("lblText"));
+    myLblText->setGeometry(0, 0, 560, 100);
+    blackWrappingLabel(myLblText);
+
+    myLblClickToZoomPicture = new CPStaticTextSmall(this);
+    myLblClickToZoomPicture->setObjectName(QStringLiteral("lblClickToZoomPicture"));
+    myLblClickToZoomPicture->setGeometry(4, 100, 560, 18);
+    myLblClickToZoomPicture->setText(QStringLiteral("Click the resource to zoom in."));
+    ControlText::SetTextSize(myLblClickToZoomPicture, kZoomNoteTextSize);
+    ControlText::SetBold(myLblClickToZoomPicture, true);
+    ControlText::SetTextColor(myLblClickToZoomPicture, Qt::black);
+    myLblClickToZoomPicture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    myLblClickToZoomPicture->hide();
+}
+
+void ResourceContainer::Initialize(resource& attachment, bool hidingDesktop)
+{
+    mHidingDesktop = hidingDesktop;
+    myName = attachment.name;
+    switch (attachment.type) {
+    case resource::kPicture:
+        // Any error (too little memory for the scaled copy) leaves the panel blank.
+        try {
+            ShowPicture(attachment);
+        } catch (const std::exception&) { }
+        break;
+    case resource::kWebLink:
+        ShowLink(attachment);
+        break;
+    case resource::kTextFile:
+    case resource::kStyledText:
+        ShowText(attachment);
+        break;
+    default:
+        break;
+    }
+}
+
+void ResourceContainer::ShowPicture(resource& attachment)
+{
+    QImage picture = attachment.myPicture();
+    if (picture.isNull())
+        return;
+    const int32_t room = myCanvas1->width();
+    if (room < picture.width()) {
+        QImage scaled;
+        try {
+            scaled = PanelPictures::NewPicture(room,
+                ToInt32(picture.height() * (static_cast<double>(room) / picture.width())),
+                PanelPictures::Depth(picture));
+        } catch (const OutOfBoundsException&) {
+            // No scaled copy (a picture so wide that its copy has no height): shown unscaled.
+        }
+        if (!scaled.isNull()) {
+            QPainter g(&scaled);
+            g.setRenderHint(QPainter::SmoothPixmapTransform);
+            g.drawImage(QRect(QPoint(0, 0), scaled.size()), picture);
+            g.end();
+            actualPicture = picture;
+            myCanvas1->setCursor(Qt::PointingHandCursor);
+            picture = scaled;
+        }
+    }
+    myPagePanel1->SetValue(kPicturePage);
+    myCanvas1->SetBackdrop(picture);
+    EdgeLocks::SetHeight(this, picture.height() + kMediaBottomMargin);
+    EdgeLocks::SetHeight(myCanvas1, picture.height());
+    if (!actualPicture.isNull()) {
+        EdgeLocks::SetHeight(this, height() + kZoomNoteSpace);
+        myLblClickToZoomPicture->move(myLblClickToZoomPicture->x(), height() - kZoomNoteSpace);
+        myLblClickToZoomPicture->show();
+    }
+}
+
+void ResourceContainer::ShowLink(const resource& attachment)
+{
+    myPagePanel1->SetValue(kLinkPage);
+    const QString shown = attachment.name.isEmpty() ? attachment.myWebLink : attachment.name;
+    const int32_t height = StyledTextDrawing::FormattedTextHeight(
+                               FormattedText(shown, FormattedText::kPlainText), myLblLink->width())
+        + kLinkExtraHeight;
+    EdgeLocks::SetHeight(myLblLink, height);
+    EdgeLocks::SetHeight(this, height + kMediaBottomMargin);
+    myLblLink->setText(shown);
+    myLblLink->setToolTip(attachment.myWebLink);
+}
+
+void ResourceContainer::ShowText(const resource& attachment)
+{
+    myPagePanel1->SetValue(kPicturePage);
+    std::shared_ptr<FormattedText> text = attachment.myTextFileStyled;
+    if (!text || text->Text().isEmpty())
+        text = std::make_shared<FormattedText>(attachment.myTextFile, FormattedText::kPlainText);
+    try {
+        const int32_t width = myCanvas1->width();
+        QImage picture
+            = PanelPictures::NewPicture(width, StyledTextDrawing::FormattedTextHeight(*text, width), 16);
+        {
+            QPainter g(&picture);
+            StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, picture.width());
+        }
+        myCanvas1->SetBackdrop(picture);
+        EdgeLocks::SetHeight(this, picture.height() + kMediaBottomMargin);
+        EdgeLocks::SetHeight(myCanvas1, picture.height());
+    } catch (const std::exception&) {
+        myLblText->setText(text->Text());
+        EdgeLocks::SetHeight(this, General::IdealHeight(myLblText) + kMediaBottomMargin);
+        EdgeLocks::SetHeight(myLblText, height());
+        myPagePanel1->SetValue(kTextPage);
+    }
+}
+
+bool ResourceContainer::Canvas1_MouseDown(int32_t, int32_t)
+{
+    return !actualPicture.isNull();
+}
+
+void ResourceContainer::Canvas1_MouseUp(int32_t x, int32_t y)
+{
+    if (actualPicture.isNull() || !myCanvas1->rect().contains(x, y))
+        return;
+    if (!myZoomWindow)
+        // A window of its own, closed with the window that holds the panel.
+        myZoomWindow = new PictureZoomWindow(actualPicture, myName, window());
+    myZoomWindow->show();
+    myZoomWindow->raise();
+    myZoomWindow->activateWindow();
+}
+
+void ResourceContainer::lblLink_Action()
+{
+    const QString address = myLblLink->toolTip();
+    if (mHidingDesktop)
+        LockedDesktopLinks::ShowURL(address);
+    else
+        SystemBrowser::ShowURL(address);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <cstdint>
+
+// The framework's page panel: a rectangle holding a fixed number of pages, one shown at a time.
+// Each page is a widget covering the whole panel; a control placed on a page is its child, in
+// the page's (and so the panel's) coordinates, and is shown only with its page.
+class PagePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PagePanel(int32_t pageCount, QWidget* parent = nullptr);
+
+    int32_t PageCount() const { return static_cast<int32_t>(myPages.size()); }
+    // Page index (from 0); null outside the pages.
+    QWidget* Page(int32_t index) const;
+    // The page shown.
+    int32_t Value() const { return myValue; }
+    // Shows the page alone; an index outside the pages changes nothing.
+    void SetValue(int32_t index);
+
+private:
+    QList<QWidget*> myPages;
+    int32_t myValue = 0;
+};

@@ -1,0 +1,73 @@
+#include "ui/TextArea.h"
+
+#include "ui/KeyText.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+TextArea::TextArea(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette colors = palette();
+    // The selection is hidden while the area is inactive.
+    colors.setColor(
+        QPalette::Inactive, QPalette::Highlight, colors.color(QPalette::Inactive, QPalette::Base));
+    colors.setColor(
+        QPalette::Inactive, QPalette::HighlightedText, colors.color(QPalette::Inactive, QPalette::Text));
+    setPalette(colors);
+    connect(this, &QPlainTextEdit::textChanged, this, &TextArea::TextChange);
+}
+
+void TextArea::SetBackColor(const QColor& color)
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, color);
+    colors.setColor(QPalette::Inactive, QPalette::Highlight, color);
+    setPalette(colors);
+}
+
+void TextArea::Event_Open()
+{
+    emit Open();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsModifierKey(event)) {
+        bool handled = false;
+        emit KeyDown(KeyText(event), handled);
+        if (handled) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::wheelEvent(QWheelEvent* event)
+{
+    bool handled = false;
+    const QPoint at = event->position().toPoint();
+    const QPoint steps = event->angleDelta() / 120;
+    emit MouseWheel(at.x(), at.y(), steps.x(), steps.y(), handled);
+    if (handled)
+        event->accept();
+    else
+        QPlainTextEdit::wheelEvent(event);
+}
+
+void TextArea::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    emit GotFocus();
+}
+
+void TextArea::showEvent(QShowEvent* event)
+{
+    OpenControl();
+    QPlainTextEdit::showEvent(event);
+}

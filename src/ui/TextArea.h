@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/ControlOpening.h"
+
+#include <QPlainTextEdit>
+#include <cstdint>
+
+// The framework's text area: several lines of plain text with a vertical scroll bar. Its text is
+// never read as markup. Tab moves the focus on (a tab is never typed); the selection is shown
+// only while the area is active. Keys and the mouse wheel pass through its owner's handlers
+// first.
+class TextArea : public QPlainTextEdit, public ControlOpening
+{
+    Q_OBJECT
+
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString& text) { setPlainText(text); }
+    // Read-only areas keep their text, scroll bar and selection but take no typing.
+    void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+    // The colour behind the text.
+    void SetBackColor(const QColor& color);
+
+signals:
+    void Open();
+    void GotFocus();
+    void TextChange();
+    // A key, as its text (ui/KeyText.h); set handled to swallow it.
+    void KeyDown(const QString& key, bool& handled);
+    // The wheel turned over the area at x, y by steps of deltaX, deltaY; set handled to keep the
+    // area from scrolling.
+    void MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY, bool& handled);
+
+protected:
+    void Event_Open() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};

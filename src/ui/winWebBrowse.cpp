@@ -1,0 +1,57 @@
+#include "ui/winWebBrowse.h"
+
+#include "ui/EdgeLocks.h"
+#include "ui/HTMLViewer.h"
+#include "util/LangConstants.h"
+
+#include <QUrl>
+
+winWebBrowse::winWebBrowse(QWidget* parent)
+    : FrameworkWindow(FloatingWindow, ParentWindowPlacement, parent)
+{
+    setWindowTitle(LangConstants::kGeneral_Brelvox());
+    // A close button, resizable; no zoom or minimize button.
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // Nothing holds the window: it goes when it is closed.
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(300, 300);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+
+    myHTMLViewer1 = new HTMLViewer(this);
+    myHTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
+    myHTMLViewer1->setGeometry(0, 0, 300, 300);
+    EdgeLocks::SetLocks(myHTMLViewer1,
+        EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::LockRight | EdgeLocks::LockBottom);
+
+    AddMenuHandler(QStringLiteral("EditCut"), [this] { myHTMLViewer1->Cut(); });
+    AddMenuHandler(QStringLiteral("EditCopy"), [this] { myHTMLViewer1->Copy(); });
+    AddMenuHandler(QStringLiteral("EditPaste"), [this] { myHTMLViewer1->Paste(); });
+    AddMenuHandler(QStringLiteral("EditClear"), [this] { myHTMLViewer1->Clear(); });
+    AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { myHTMLViewer1->SelectAll(); });
+
+    connect(myHTMLViewer1, &HTMLViewer::TitleChanged, this, &winWebBrowse::HTMLViewer1_TitleChanged);
+    connect(myHTMLViewer1, &HTMLViewer::NewWindow, this, &winWebBrowse::HTMLViewer1_NewWindow);
+    connect(myHTMLViewer1, &HTMLViewer::CancelLoad, this, &winWebBrowse::HTMLViewer1_CancelLoad);
+
+    show();
+}
+
+void winWebBrowse::HTMLViewer1_TitleChanged(const QString& title)
+{
+    setWindowTitle(title);
+}
+
+void winWebBrowse::HTMLViewer1_NewWindow(HTMLViewer*& viewer)
+{
+    viewer = (new winWebBrowse)->HTMLViewer1();
+}
+
+void winWebBrowse::HTMLViewer1_CancelLoad(const QString& address, bool& cancel)
+{
+    const QString scheme = QUrl(address).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        cancel = true;
+}

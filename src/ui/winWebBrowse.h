@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/FrameworkWindow.h"
+
+class HTMLViewer;
+
+// The plain browser window: one HTML viewer filling the window, no address field, buttons or
+// status line. It opens the pages that the Internet quiz's page opens in a new window and the
+// web links of a locked-down quiz. Making one shows it at once (a floating window of 300 x 300
+// over the window in front, titled "Brelvox" until its page reports a title); it lives until the
+// student closes it, and nothing keeps a list of them. Its title follows the page's title, and a
+// page that asks for a new window gets one more browser window.
+//
+// Only http and https pages are loaded; any other address is refused. The Edit menu's items
+// ("EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll") act on the page.
+class winWebBrowse : public FrameworkWindow
+{
+    Q_OBJECT
+
+public:
+    explicit winWebBrowse(QWidget* parent = nullptr);
+
+    // The window's viewer: an opener hands it an address with LoadURL.
+    HTMLViewer* HTMLViewer1() const { return myHTMLViewer1; }
+
+public slots:
+    void HTMLViewer1_TitleChanged(const QString& title);
+    void HTMLViewer1_NewWindow(HTMLViewer*& viewer);
+    void HTMLViewer1_CancelLoad(const QString& address, bool& cancel);
+
+private:
+    HTMLViewer* myHTMLViewer1 = nullptr;
+};

@@ -1,0 +1,416 @@
+#include "PanelTestSupport.h"
+#include "platform/RuntimeException.h"
+#include "questionview/QuestionContainerElements.h"
+#include "ui/BundleResources.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/ControlText.h"
+#include "ui/PagePanel.h"
+#include "ui/StaticText.h"
+#include "ui/TextArea.h"
+#include "util/Val.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// Every control of a new panel: its name, the page of PagePanel1 it lies on (-1: the panel), its
+// place on the 640-wide panel, whether it follows the panel's right edge, and whether it starts
+// hidden.
+const struct
+{
+    const char* name;
+    int page;
+    QRect place;
+    bool lockedRight;
+    bool hidden;
+} kDesign[] = {
+    { "canQuestionNumber", -1, { 20, 10, 32, 24 }, false, false },
+    { "canQuestion", -1, { 56, 10, 560, 72 }, true, false },
+    { "PagePanel1", -1, { 56, 90, 568, 100 }, true, false },
+    { "radChoice_0", 0, { 60, 94, 560, 20 }, true, false },
+    { "chkChoice_0", 1, { 60, 94, 560, 20 }, true, false },
+    { "fldAnswer", 2, { 60, 94, 264, 22 }, false, false },
+    { "fldEssay", 3, { 60, 94, 560, 96 }, true, false },
+    { "popMatch_0", 4, { 60, 94, 48, 18 }, false, false },
+    { "lblMatch_0", 4, { 116, 94, 173, 20 }, false, false },
+    { "lblMatchList_0", 4, { 316, 94, 300, 20 }, true, false },
+    { "canMCChoice_0", 0, { 80, 114, 100, 20 }, false, false },
+    { "canMSChoice_0", 1, { 80, 114, 100, 20 }, false, false },
+    { "canAnswer", 5, { 60, 94, 560, 22 }, true, false },
+    { "canMatchCorrect_0", 4, { 59, 94, 48, 18 }, false, true },
+    { "canAnsChoice_0", 6, { 60, 90, 556, 34 }, false, false },
+    { "lblWrongAnswerExplanation", -1, { 56, 196, 564, 64 }, true, true },
+    { "lblQuestion", -1, { 60, 14, 561, 20 }, false, true },
+};
+
+void focusIn(QWidget* control)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(control, &event);
+}
+
+void press(QWidget* control, QPoint at)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &up);
+}
+
+class QuestionContainerFrameTest : public PanelTest
+{
+};
+
+TEST_F(QuestionContainerFrameTest, ControlsStandAtTheirDesignPlacesAndFollowTheRightEdge)
+{
+    for (int width : { 640, 800, 520 }) {
+        QuestionContainer panel;
+        panel.SetWidth(width);
+        EXPECT_EQ(panel.size(), QSize(width, 200));
+        EXPECT_EQ(panel.PagePanel1()->PageCount(), 8);
+        EXPECT_EQ(panel.PagePanel1()->Value(), 0);
+        const int grown = width - 640;
+        for (const auto& design : kDesign) {
+            SCOPED_TRACE(std::string(design.name) + " at " + std::to_string(width));
+            auto* control = panel.findChild<QWidget*>(QString::fromLatin1(design.name));
+            ASSERT_NE(control, nullptr);
+            QRect expected = design.place;
+            if (design.lockedRight)
+                expected.setWidth(expected.width() + grown);
+            EXPECT_EQ(InPanel(control, &panel), expected);
+            EXPECT_EQ(control->isHidden(), design.hidden);
+            QWidget* expectedParent = design.page < 0 ? &panel : panel.PagePanel1()->Page(design.page);
+            EXPECT_EQ(control->parentWidget(), expectedParent);
+        }
+    }
+}
+
+TEST_F(QuestionContainerFrameTest, ControlsAreMadeInTheDesignOrderAndReachedByTheirAccessors)
+{
+    QuestionContainer panel;
+    EXPECT_EQ(panel.radChoice(0)->objectName(), QStringLiteral("radChoice_0"));
+    EXPECT_EQ(panel.radChoice(1), nullptr);
+    EXPECT_EQ(panel.radChoice(-1), nullptr);
+    for (int32_t count : { panel.radChoiceCount(), panel.chkChoiceCount(), panel.popMatchCount(),
+             panel.lblMatchCount(), panel.lblMatchListCount(), panel.canMCChoiceCount(),
+             panel.canMSChoiceCount(), panel.canMatchCorrectCount(), panel.canAnsChoiceCount() })
+        EXPECT_EQ(count, 1);
+    // A later control lies above an earlier one: the panel's own children in the design order.
+    QStringList panelChildren;
+    for (QObject* child : panel.children())
+        if (child->isWidgetType())
+            panelChildren.append(child->objectName());
+    EXPECT_EQ(panelChildren,
+        (QStringList { QStringLiteral("canQuestionNumber"), QStringLiteral("canQuestion"),
+            QStringLiteral("PagePanel1"), QStringLiteral("lblWrongAnswerExplanation"),
+            QStringLiteral("lblQuestion") }));
+    EXPECT_EQ(panel.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(panel.canQuestionNumber()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(ControlText::TextSize(panel.fldEssay()), 11);
+    EXPECT_EQ(ControlText::TextSize(panel.popMatch(0)), 11);
+    EXPECT_EQ(ControlText::TextSize(panel.lblMatch(0)), 11);
+    EXPECT_EQ(ControlText::TextSize(panel.lblMatchList(0)), 11);
+    EXPECT_TRUE(panel.fldEssay()->tabChangesFocus());
+    EXPECT_EQ(panel.fldAnswer()->echoMode(), QLineEdit::Normal);
+    EXPECT_FALSE(panel.fldAnswer()->isReadOnly());
+}
+
+TEST_F(QuestionContainerFrameTest, EachQuestionTypeShowsItsAnswerPage)
+{
+    const struct
+    {
+        int32_t type;
+        bool singleLine;
+        int32_t page;
+    } cases[] = {
+        { questionRecord::kMultipleChoice, false, 0 },
+        { questionRecord::kFillInTheBlank, false, 2 },
+        { questionRecord::kEssay, false, 3 },
+        { questionRecord::kEssay, true, 2 },
+        { questionRecord::kTrueFalse, false, 0 },
+        { questionRecord::kMatching, false, 4 },
+        { questionRecord::kMultipleSelect, false, 1 },
+        { questionRecord::kNumeric, false, 2 },
+        { questionRecord::kSurvey, false, 0 },
+        { 0, false, 0 },
+        { 9, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto question = AddQuestion(c.type);
+        question->essayIsSingleLine = c.singleLine;
+        auto panel = Build(question, 640, 3);
+        EXPECT_EQ(panel->PagePanel1()->Value(), c.page);
+        EXPECT_EQ(panel->mQuestionNumber, 3);
+        EXPECT_EQ(panel->mQuestion, question);
+        EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + panel->PagePanel1()->height() + 10);
+    }
+}
+
+TEST_F(QuestionContainerFrameTest, BadgeCentresItsNumber)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    const QFontMetricsF metrics(font);
+    for (const char* number : { "7", "12", "123456" }) {
+        SCOPED_TRACE(number);
+        const QString text = QString::fromLatin1(number);
+        const QPoint at = QuestionContainer::BadgeNumberOrigin(metrics, text, QSize(32, 24));
+        EXPECT_EQ(at.x(), ToInt32(16 - metrics.horizontalAdvance(text) / 2));
+        EXPECT_EQ(at.y(), ToInt32(10 + metrics.ascent() / 2));
+    }
+    // A number wider than the badge starts left of it.
+    EXPECT_LT(QuestionContainer::BadgeNumberOrigin(metrics, QStringLiteral("123456"), QSize(32, 24)).x(), 0);
+
+    // Drawn: the white number on the badge's middle, its grey shadow one pixel lower right.
+    QuestionContainer panel;
+    panel.mQuestionNumber = 7;
+    Canvas* badge = panel.canQuestionNumber();
+    QImage drawn(badge->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::black);
+    {
+        QPainter g(&drawn);
+        panel.canQuestionNumber_Paint(&g);
+    }
+    int white = 0;
+    int shadow = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            white += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+            shadow += qRed(pixel) > 0x20 && qRed(pixel) <= 0x44 && qRed(pixel) == qBlue(pixel);
+        }
+    }
+    EXPECT_GT(white, 5);
+    EXPECT_GT(shadow, 0);
+    const BundlePicture picture = BundleResources::basecirclewide();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(badge->Backdrop().size(), QSize(32, 24));
+}
+
+TEST_F(QuestionContainerFrameTest, FocusTellsTheTestWindowWhichFieldTakesWordsFromTheWordBank)
+{
+    RecordingHost host;
+    auto* fillIn = new QuestionContainer(&host);
+    fillIn->Initialize(1, AddQuestion(questionRecord::kFillInTheBlank), student);
+    auto* essay = new QuestionContainer(&host);
+    auto singleLine = AddQuestion(questionRecord::kEssay);
+    singleLine->essayIsSingleLine = true;
+    essay->Initialize(2, singleLine, student);
+
+    focusIn(fillIn->fldAnswer());
+    focusIn(fillIn->radChoice(0));
+    focusIn(fillIn->chkChoice(0));
+    focusIn(fillIn->popMatch(0));
+    focusIn(fillIn->fldEssay());
+    focusIn(essay->fldAnswer());
+    EXPECT_EQ(host.lastSelected,
+        (QList<CPEditFieldBig*> { fillIn->fldAnswer(), nullptr, nullptr, nullptr, nullptr, nullptr }));
+
+    // Typing in a one-line essay never reaches the word bank.
+    host.wordBank.clear();
+    QTest::keyClicks(essay->fldAnswer(), QStringLiteral("abc"));
+    EXPECT_EQ(essay->fldAnswer()->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(host.wordBank.isEmpty());
+    EXPECT_EQ(essay->prevFldAnswerText, QString());
+}
+
+TEST_F(QuestionContainerFrameTest, AnswerTextChangesReachTheWordBankWithTheTextBefore)
+{
+    RecordingHost host;
+    auto question = AddQuestion(questionRecord::kFillInTheBlank);
+    student->SetTAAnswerGiven(question->index, QStringLiteral("gold"));
+    auto* panel = new QuestionContainer(&host);
+    panel->Initialize(1, question, student);
+    using Change = std::pair<QString, QString>;
+    EXPECT_EQ(host.wordBank, (QList<Change> { { QString(), QStringLiteral("gold") } }));
+    EXPECT_EQ(panel->prevFldAnswerText, QStringLiteral("gold"));
+
+    QTest::keyClick(panel->fldAnswer(), Qt::Key_S);
+    panel->fldAnswer()->setText(QStringLiteral("iron")); // as a word from the word bank
+    EXPECT_EQ(host.wordBank,
+        (QList<Change> { { QString(), QStringLiteral("gold") },
+            { QStringLiteral("gold"), QStringLiteral("golds") },
+            { QStringLiteral("golds"), QStringLiteral("iron") } }));
+    EXPECT_EQ(panel->prevFldAnswerText, QStringLiteral("iron"));
+}
+
+TEST_F(QuestionContainerFrameTest, PageKeysScrollInsteadOfReachingTheFields)
+{
+    RecordingHost host;
+    auto* oneLine = new QuestionContainer(&host);
+    oneLine->Initialize(1, AddQuestion(questionRecord::kFillInTheBlank), student);
+    auto* essay = new QuestionContainer(&host);
+    essay->Initialize(2, AddQuestion(questionRecord::kEssay), student);
+
+    oneLine->fldAnswer()->setText(QStringLiteral("ab"));
+    oneLine->fldAnswer()->setCursorPosition(1);
+    for (Qt::Key key :
+        { Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown })
+        QTest::keyClick(oneLine->fldAnswer(), key);
+    EXPECT_EQ(oneLine->fldAnswer()->text(), QStringLiteral("ab"));
+    EXPECT_EQ(oneLine->fldAnswer()->cursorPosition(), 1);
+    ASSERT_EQ(host.keys.size(), 6);
+    for (const auto& call : host.keys) {
+        EXPECT_FALSE(call.inTextArea);
+        EXPECT_TRUE(call.scrolled);
+    }
+
+    // In the essay the arrows move the caret; Home and End still scroll the page.
+    host.keys.clear();
+    essay->fldEssay()->SetText(QStringLiteral("one\ntwo\nthree"));
+    QTextCursor caret = essay->fldEssay()->textCursor();
+    caret.setPosition(5);
+    essay->fldEssay()->setTextCursor(caret);
+    QTest::keyClick(essay->fldEssay(), Qt::Key_Down);
+    EXPECT_EQ(essay->fldEssay()->textCursor().blockNumber(), 2);
+    QTest::keyClick(essay->fldEssay(), Qt::Key_Home);
+    EXPECT_GT(essay->fldEssay()->textCursor().positionInBlock(), 0);
+    ASSERT_EQ(host.keys.size(), 2);
+    EXPECT_TRUE(host.keys[0].inTextArea);
+    EXPECT_FALSE(host.keys[0].scrolled);
+    EXPECT_TRUE(host.keys[1].scrolled);
+
+    // Typing reaches the fields.
+    QTest::keyClicks(oneLine->fldAnswer(), QStringLiteral("c"));
+    EXPECT_EQ(oneLine->fldAnswer()->text(), QStringLiteral("acb"));
+    EXPECT_FALSE(essay->fldEssay_MouseWheel(1, 1, 0, -1));
+}
+
+TEST_F(QuestionContainerFrameTest, OutsideATestWindowTheHooksDoNothing)
+{
+    auto question = AddQuestion(questionRecord::kFillInTheBlank);
+    student->SetTAAnswerGiven(question->index, QStringLiteral("gold"));
+    auto panel = Build(question);
+    EXPECT_EQ(panel->prevFldAnswerText, QStringLiteral("gold"));
+    focusIn(panel->fldAnswer());
+    focusIn(panel->radChoice(0));
+    focusIn(panel->fldEssay());
+    EXPECT_FALSE(panel->fldAnswer_KeyDown(QString(QChar(1))));
+    panel->fldAnswer()->setCursorPosition(4);
+    QTest::keyClick(panel->fldAnswer(), Qt::Key_Home);
+    EXPECT_EQ(panel->fldAnswer()->cursorPosition(), 0); // the key reached the field
+}
+
+TEST_F(QuestionContainerFrameTest, APanelBuildsInStepsThatOtherWorkCanInterleave)
+{
+    auto question = AddChoiceQuestion(
+        questionRecord::kMultipleChoice, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    QuestionContainer panel;
+    CooperativeSteps steps = panel.InitializeSteps(4, question, student);
+    EXPECT_EQ(panel.mQuestionNumber, 0); // nothing runs before the first step
+    int turns = 0;
+    while (steps.Step())
+        ++turns;
+    // One turn after each number of the order and after each row.
+    EXPECT_EQ(turns, 6);
+    EXPECT_EQ(panel.mQuestionNumber, 4);
+    EXPECT_EQ(panel.radChoiceCount(), 3);
+    EXPECT_EQ(panel.height(), panel.PagePanel1()->y() + panel.PagePanel1()->height() + 10);
+
+    QuestionContainer orphan;
+    EXPECT_THROW(orphan.Initialize(1, nullptr, student), NilObjectException);
+}
+
+TEST_F(QuestionContainerFrameTest, LetterChangesMarkUsedEntriesOnlyOnceTheRowsAreBuilt)
+{
+    auto question = AddMatching({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") },
+        { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") });
+    QuestionContainer panel;
+    CooperativeSteps steps = panel.InitializeSteps(1, question, student);
+    while (panel.popMatchCount() < 2 && steps.Step()) { }
+    ASSERT_EQ(panel.popMatchCount(), 2);
+    ASSERT_GT(panel.popMatch(0)->count(), 1);
+    panel.popMatch(0)->setCurrentIndex(1); // while loading: no mark
+    EXPECT_FALSE(panel.DoUpdateMatchUsage);
+    EXPECT_TRUE(panel.lblMatchList(0)->isEnabled());
+    steps.RunToEnd();
+    EXPECT_TRUE(panel.DoUpdateMatchUsage);
+    panel.popMatch(1)->setCurrentIndex(2);
+    EXPECT_FALSE(panel.lblMatchList(1)->isEnabled());
+    EXPECT_TRUE(panel.lblMatchList(1)->font().italic());
+}
+
+TEST_F(QuestionContainerFrameTest, APressOnAChoicePictureOperatesItsButtonWithoutMovingTheFocus)
+{
+    RecordingHost host;
+    auto single
+        = AddChoiceQuestion(questionRecord::kMultipleChoice, { QStringLiteral("a"), QStringLiteral("b") });
+    single->SetStyledChoice(1, Styled(QStringLiteral("Styled a")));
+    single->SetStyledChoice(2, Styled(QStringLiteral("Styled b")));
+    auto multiple = AddChoiceQuestion(questionRecord::kMultipleSelect, { QStringLiteral("a") });
+    multiple->SetStyledChoice(1, Styled(QStringLiteral("Styled a")));
+    auto* mc = new QuestionContainer(&host);
+    mc->Initialize(1, single, student);
+    auto* ms = new QuestionContainer(&host);
+    ms->Initialize(2, multiple, student);
+    ASSERT_EQ(mc->canMCChoiceCount(), 3);
+    ASSERT_EQ(ms->canMSChoiceCount(), 2);
+
+    press(mc->canMCChoice(1), { 5, 5 });
+    EXPECT_TRUE(mc->radChoice(0)->isChecked());
+    press(mc->canMCChoice(2), { 5, 5 });
+    EXPECT_FALSE(mc->radChoice(0)->isChecked());
+    EXPECT_TRUE(mc->radChoice(1)->isChecked());
+    press(mc->canMCChoice(2), { 5, 5 });
+    EXPECT_TRUE(mc->radChoice(1)->isChecked());
+
+    press(ms->canMSChoice(1), { 5, 5 });
+    EXPECT_TRUE(ms->chkChoice(0)->isChecked());
+    press(ms->canMSChoice(1), { 5, 5 });
+    EXPECT_FALSE(ms->chkChoice(0)->isChecked());
+
+    mc->radChoice(0)->setEnabled(false);
+    press(mc->canMCChoice(1), { 5, 5 });
+    EXPECT_FALSE(mc->radChoice(0)->isChecked());
+    ms->chkChoice(0)->setEnabled(false);
+    press(ms->canMSChoice(1), { 5, 5 });
+    EXPECT_FALSE(ms->chkChoice(0)->isChecked());
+    EXPECT_TRUE(host.lastSelected.isEmpty());
+
+    // The design element has no control: the press is not taken and goes on to the page.
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    down.setAccepted(true);
+    QApplication::sendEvent(mc->canMCChoice(0), &down);
+    EXPECT_FALSE(down.isAccepted());
+    EXPECT_TRUE(mc->radChoice(1)->isChecked());
+}
+
+TEST_F(QuestionContainerFrameTest, ANewElementStartsFromItsArraysDesignNotFromElementZero)
+{
+    auto question = AddChoiceQuestion(questionRecord::kMultipleChoice,
+        { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") });
+    auto panel = Build(question, 700);
+    ASSERT_EQ(panel->radChoiceCount(), 4);
+    panel->radChoice(0)->setGeometry(30, 40, 50, 60);
+    auto* added = new QuestionContainerElements::radChoice(*panel);
+    EXPECT_EQ(panel->radChoiceCount(), 5);
+    EXPECT_EQ(panel->radChoice(4), added);
+    EXPECT_EQ(added->objectName(), QStringLiteral("radChoice_4"));
+    EXPECT_EQ(added->parentWidget(), panel->PagePanel1()->Page(0));
+    EXPECT_EQ(added->geometry(), QRect(4, 4, 560, 20));
+    EXPECT_FALSE(added->isChecked());
+    EXPECT_TRUE(added->Caption().isEmpty());
+
+    auto* box = new QuestionContainerElements::canMatchCorrect(*panel);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(box->objectName(), QStringLiteral("canMatchCorrect_1"));
+    EXPECT_EQ(box->geometry(), QRect(3, 4, 48, 18));
+
+    // The copies of the point-value texts under the element classes' own keys.
+    EXPECT_EQ(
+        QuestionContainerElements::radChoice::kQuestionContainer_PointValue(), QStringLiteral("(%x points)"));
+    EXPECT_EQ(QuestionContainerElements::canAnsChoice::kQuestionContainer_PointValueMT(),
+        QStringLiteral("(%x points per match)"));
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "peers/LocalWebHost.h"
+#include "peers/WaitFor.h"
+#include "support/QtPrinters.h"
+#include "ui/FrameworkWindow.h"
+#include "ui/HTMLViewer.h"
+#include "ui/winWebBrowse.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QPointer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestPeers::LocalWebHost;
+using TestPeers::WaitFor;
+
+// Pages are loaded, titled and opened by the web engine's own processes: every wait is for an
+// outcome, with a deadline that only keeps a broken test from hanging.
+class BrowserWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FrameworkWindow::WindowCount(), 0) << "a window of an earlier test is still open";
+        host.AddPage(QStringLiteral("/reading.html"),
+            "<html><head><title>Unit 7 reading</title></head>"
+            "<body><h1>Photosynthesis</h1><p>Plants turn light into sugar.</p>"
+            "<a id='more' href='/more.html' target='_blank'>More</a></body></html>");
+        host.AddPage(QStringLiteral("/more.html"),
+            "<html><head><title>More reading</title></head><body><p>The second window.</p></body></html>");
+        host.AddPage(QStringLiteral("/untitled.html"), "<html><body><p>No title here.</p></body></html>");
+    }
+    void TearDown() override
+    {
+        // Every browser window the test made is closed (and so deleted).
+        while (FrameworkWindow::WindowCount() > 0) {
+            QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
+            window->close();
+            WaitFor([&] { return window.isNull(); }, 5000);
+            if (window)
+                delete window.data();
+        }
+    }
+
+    static QList<winWebBrowse*> BrowserWindows()
+    {
+        QList<winWebBrowse*> windows;
+        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
+            if (auto* browser = qobject_cast<winWebBrowse*>(FrameworkWindow::Window(i)))
+                windows.append(browser);
+        return windows;
+    }
+
+    static bool Loaded(HTMLViewer* viewer, const QString& address)
+    {
+        return viewer->url().toString() == address && !viewer->page()->isLoading();
+    }
+
+    static void SaveScreenshot(QWidget* window, const QString& name)
+    {
+        const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(name);
+        EXPECT_TRUE(window->grab().save(path, "PNG")) << path.toStdString();
+    }
+
+    LocalWebHost host;
+};
+
+TEST_F(BrowserWindowTest, ANewWindowShowsItselfSmallAndFloatingWithItsViewerFillingIt)
+{
+    auto* window = new winWebBrowse;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
+    EXPECT_EQ(window->size(), QSize(300, 300));
+    EXPECT_EQ(window->minimumSize(), QSize(64, 64));
+    EXPECT_EQ(window->Frame(), FrameworkWindow::FloatingWindow);
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->HTMLViewer1()->objectName(), QStringLiteral("HTMLViewer1"));
+    EXPECT_EQ(window->HTMLViewer1()->geometry(), QRect(0, 0, 300, 300));
+
+    for (const QSize size : { QSize(64, 64), QSize(640, 480), QSize(20, 20) }) {
+        window->resize(size);
+        const QSize expected = size.expandedTo(QSize(64, 64));
+        EXPECT_TRUE(WaitFor([&] { return window->HTMLViewer1()->geometry() == QRect(QPoint(), expected); }))
+            << size.width() << " x " << size.height();
+    }
+
+    // Two requests, two windows.
+    auto* second = new winWebBrowse;
+    EXPECT_NE(second, window);
+    EXPECT_EQ(BrowserWindows().size(), 2);
+}
+
+TEST_F(BrowserWindowTest, ItOpensOverTheWindowInFront)
+{
+    FrameworkWindow::SetAvailableAreaForTesting(QRect(0, 0, 1280, 1024));
+    FrameworkWindow document(FrameworkWindow::DocumentWindow, FrameworkWindow::DefaultPlacement);
+    document.setGeometry(100, 100, 600, 400);
+    document.show();
+    auto* window = new winWebBrowse;
+    FrameworkWindow::SetAvailableAreaForTesting(std::nullopt);
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(250, 150));
+    window->close();
+}
+
+TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
+{
+    auto* window = new winWebBrowse;
+    const QString reading = host.Address(QStringLiteral("/reading.html"));
+    window->HTMLViewer1()->LoadURL(reading);
+    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Unit 7 reading"); }));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), reading); }));
+
+    // A link that asks for a new window, followed by the page's own script.
+    window->HTMLViewer1()->page()->runJavaScript(QStringLiteral("document.getElementById('more').click();"));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; }));
+    winWebBrowse* popUp = BrowserWindows().first();
+    ASSERT_NE(popUp, window);
+    const QString more = host.Address(QStringLiteral("/more.html"));
+    EXPECT_TRUE(WaitFor([&] { return Loaded(popUp->HTMLViewer1(), more); }));
+    EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("More reading"); }));
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_EQ(popUp->size(), QSize(300, 300));
+    // The first window keeps its page and its title.
+    EXPECT_EQ(window->HTMLViewer1()->url().toString(), reading);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Unit 7 reading"));
+    EXPECT_EQ(host.Requests.count(QStringLiteral("/more.html")), 1);
+
+    // Let the pages paint, then keep what the student sees.
+    TestPeers::WaitFor([] { return false; }, 500);
+    SaveScreenshot(window, QStringLiteral("winWebBrowse-reading.png"));
+    SaveScreenshot(popUp, QStringLiteral("winWebBrowse-popup.png"));
+
+    // Closing the pop-up leaves its opener alone.
+    QPointer<winWebBrowse> closed(popUp);
+    popUp->close();
+    EXPECT_TRUE(WaitFor([&] { return closed.isNull(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(BrowserWindows().size(), 1);
+}
+
+TEST_F(BrowserWindowTest, TheTitleFollowsOnlyWhatThePageReports)
+{
+    auto* window = new winWebBrowse;
+    // A page without a title leaves the title it had.
+    const QString untitled = host.Address(QStringLiteral("/untitled.html"));
+    window->HTMLViewer1()->LoadURL(untitled);
+    ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), untitled); }));
+    TestPeers::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
+
+    // A title set and then emptied by the page: the window's title becomes empty.
+    window->HTMLViewer1()->page()->runJavaScript(QStringLiteral("document.title = 'Set by the page';"));
+    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Set by the page"); }));
+    window->HTMLViewer1()->page()->runJavaScript(QStringLiteral("document.title = '';"));
+    EXPECT_TRUE(WaitFor([&] { return window->windowTitle().isEmpty(); }));
+}
+
+TEST_F(BrowserWindowTest, OnlyWebPagesAreLoaded)
+{
+    auto* window = new winWebBrowse;
+    QStringList asked;
+    QObject::connect(window->HTMLViewer1(), &HTMLViewer::CancelLoad, window,
+        [&](const QString& address, bool&) { asked << address; });
+    for (const QString& address :
+        { QStringLiteral("file:///etc/hostname"), QStringLiteral("data:text/html,<title>data</title>") }) {
+        window->HTMLViewer1()->LoadURL(address);
+        ASSERT_TRUE(WaitFor([&] { return asked.size() > 0 && asked.last().startsWith(address.left(4)); }))
+            << address.toStdString();
+    }
+    TestPeers::WaitFor([] { return false; }, 300);
+    const QString scheme = window->HTMLViewer1()->url().scheme();
+    EXPECT_TRUE(scheme.isEmpty() || scheme == QLatin1String("about")) << scheme.toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
+
+    const QString reading = host.Address(QStringLiteral("/reading.html"));
+    window->HTMLViewer1()->LoadURL(reading);
+    EXPECT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), reading); }));
+}
+
+TEST_F(BrowserWindowTest, DownloadsAndPermissionsAreRefused)
+{
+    host.AddPage(QStringLiteral("/answers.pdf"), "%PDF-1.4 not really", "application/pdf",
+        { "Content-Disposition: attachment; filename=\"answers.pdf\"" });
+    host.AddPage(QStringLiteral("/ask.html"),
+        "<html><head><title>Asking</title></head><body><script>"
+        "Notification.requestPermission().then(function (p) { document.title = 'notifications ' + p; });"
+        "</script></body></html>");
+    auto* window = new winWebBrowse;
+    QList<QWebEngineDownloadRequest::DownloadState> downloads;
+    QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, window,
+        [&](QWebEngineDownloadRequest* download) { downloads << download->state(); });
+    window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/answers.pdf")));
+    ASSERT_TRUE(WaitFor([&] { return !downloads.isEmpty(); }));
+    EXPECT_EQ(downloads.first(), QWebEngineDownloadRequest::DownloadCancelled);
+
+    window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/ask.html")));
+    EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("notifications denied"); }))
+        << window->windowTitle().toStdString();
+}
+
+TEST_F(BrowserWindowTest, TheEditItemsActOnThePage)
+{
+    auto* window = new winWebBrowse;
+    const QString reading = host.Address(QStringLiteral("/reading.html"));
+    window->HTMLViewer1()->LoadURL(reading);
+    ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), reading); }));
+    // The editing commands act where the keyboard focus is, as the menu's would.
+    window->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
+    window->HTMLViewer1()->setFocus();
+    ASSERT_TRUE(WaitFor([&] {
+        return window->HTMLViewer1()->focusWidget() != nullptr
+            && window->HTMLViewer1()->focusWidget()->hasFocus();
+    }));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_TRUE(window->HandleMenuItem(QStringLiteral("EditSelectAll")));
+    EXPECT_TRUE(WaitFor([&] { return window->HTMLViewer1()->hasSelection(); }));
+    EXPECT_TRUE(window->HandleMenuItem(QStringLiteral("EditCopy")));
+    EXPECT_TRUE(WaitFor([] {
+        return QApplication::clipboard()->text().contains(QLatin1String("Photosynthesis"));
+    })) << QApplication::clipboard()->text().toStdString();
+    for (const char* item : { "EditCut", "EditPaste", "EditClear" })
+        EXPECT_TRUE(window->HandleMenuItem(QString::fromLatin1(item))) << item;
+    EXPECT_FALSE(window->HandleMenuItem(QStringLiteral("EditUndo")));
+}
+
+} // namespace
