@@ -11,6 +11,7 @@
 #include "session/ConnectionSocket.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -205,15 +206,20 @@ void BM_PacedDownload(benchmark::State& state)
         session->Address = QStringLiteral("127.0.0.1");
         session->Port = server.Port();
         session->Connect();
+        // The moment the test opens is taken right after the events that opened it, not at the
+        // next turn of a polling wait.
         qint64 shown = 0;
-        TestPeers::WaitFor(
-            [&] {
-                if (session->Status == ConnectionSocket::kTaking && shown == 0)
-                    shown = SteadyNs();
-                return shown != 0 || session->Status == ConnectionSocket::kFailed
-                    || session->Status == ConnectionSocket::kCancelled;
-            },
-            600000);
+        const QDeadlineTimer deadline(600000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (session->Status == ConnectionSocket::kTaking) {
+                shown = SteadyNs();
+                break;
+            }
+            if (session->Status == ConnectionSocket::kFailed
+                || session->Status == ConnectionSocket::kCancelled)
+                break;
+        }
         const auto [first, last] = server.BlockSent();
         opened = opened && shown != 0 && last != 0;
         if (opened) {
