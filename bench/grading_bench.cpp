@@ -1,32 +1,23 @@
 // Grading a class: every student's score, counts and summaries over a quiz with typed answers
 // in every matching mode, and the acceptance of one long typed answer under a small limit.
+#include "RealisticQuiz.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
 
-const QStringList kWords = {
-    QStringLiteral("Thompson"),
-    QStringLiteral("Photosynthesis"),
-    QStringLiteral("Mitochondria"),
-    QStringLiteral("Schwarzenegger"),
-    QStringLiteral("Constantinople"),
-    QStringLiteral("Tchaikovsky"),
-};
-// What students type for the words: right, misspelt, sounding alike, or wrong.
-const QStringList kTyped = {
-    QStringLiteral("thompson"),
-    QStringLiteral("Fotosynthesis"),
-    QStringLiteral("Mitocondria"),
-    QStringLiteral("Shwarzeneger"),
-    QStringLiteral("Constantinopel"),
-    QStringLiteral("no idea"),
-};
+// Accepted answers of realistic quizzes: varied words, never the same few again.
+const QStringList& AcceptedAnswers()
+{
+    static const QStringList phrases = RealisticQuiz::AnswerPhrases(600, 11);
+    return phrases;
+}
 
 // A quiz of `questions` questions that cycles through every type, fill-in questions in all
 // three matching modes, with `students` students who answer each question in some way.
@@ -42,9 +33,9 @@ std::unique_ptr<Quiz> makeClass(int students, int questions)
         case 2: // fill in: exact, edit distance 2, sound-alike
             q->questionType = questionRecord::kFillInTheBlank;
             q->TAAnswerType = n % 10 == 0 ? 0 : n % 10 == 1 ? 2 : 101;
-            q->TACorrectAnswer = kWords.at(n % kWords.size());
-            q->moreCorrectAnswers
-                = { kWords.at((n + 1) % kWords.size()), kWords.at((n + 2) % kWords.size()) };
+            q->TACorrectAnswer = AcceptedAnswers().at((3 * n) % AcceptedAnswers().size());
+            q->moreCorrectAnswers = { AcceptedAnswers().at((3 * n + 1) % AcceptedAnswers().size()),
+                AcceptedAnswers().at((3 * n + 2) % AcceptedAnswers().size()) };
             break;
         case 3:
             q->questionType = questionRecord::kMultipleChoice;
@@ -93,7 +84,10 @@ std::unique_ptr<Quiz> makeClass(int students, int questions)
             case 0:
             case 1:
             case 2:
-                s->SetTAAnswerGiven(n, kTyped.at((n + variant) % kTyped.size()));
+                // Right, misspelt, sounding alike or wrong, as students type.
+                s->SetTAAnswerGiven(n,
+                    RealisticQuiz::TypedAnswer(
+                        quiz->Question(n)->TACorrectAnswer, uint32_t(i) * 7919u + uint32_t(n)));
                 break;
             case 3:
                 s->SetMCAnswerGiven(n, variant % 3);
@@ -133,6 +127,7 @@ void BM_GradeClass(benchmark::State& state)
     const int students = static_cast<int>(state.range(0));
     const int questions = static_cast<int>(state.range(1));
     const std::unique_ptr<Quiz> quiz = makeClass(students, questions);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         double total = 0;
         int counts = 0;
@@ -145,6 +140,11 @@ void BM_GradeClass(benchmark::State& state)
         benchmark::DoNotOptimize(counts);
     }
     state.SetComplexityN(static_cast<int64_t>(students) * questions);
+    // The goal's figure: the cost of grading one answer of one student.
+    const double elapsed
+        = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ns_per_answer"]
+        = elapsed / static_cast<double>(state.iterations()) / (static_cast<double>(students) * questions);
 }
 BENCHMARK(BM_GradeClass)
     ->Args({ 100, 200 })

@@ -1,225 +1,219 @@
-// Decoding a downloaded quiz against inflating the same block with zlib: the decoder must keep
-// up with the decompression that comes before it, and grow linearly with the quiz.
+// Decoding a downloaded quiz against zlib inflating the same block, side by side in one run, on
+// realistic quizzes (varied text, every question type, 30% styled, a few pictures) from 0.3 to
+// 100 MB. The goal: the full decode, from the received compressed block to the quiz, takes no
+// longer than zlib's own inflate of the block (decode_per_zlib_inflate at most 1), and the time
+// per byte stays flat as the quiz grows.
+#include "RealisticQuiz.h"
 #include "quiz/Quiz.h"
-#include "streams/BSpacket.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "streams/GZip.h"
 #include "streams/SmartReadBuffer.h"
-#include "streams/SmartWriteBuffer.h"
 
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <malloc.h>
+#include <map>
+#include <zlib.h>
 
 namespace {
 
-BSpacket Record(int32_t code, int32_t type)
+using Clock = std::chrono::steady_clock;
+
+struct Sample
 {
-    return BSpacket(code, type);
-}
+    QByteArray plain;
+    QByteArray compressed;
+};
 
-void Write(SmartWriteBuffer& out, int32_t code, const QByteArray& text)
+// The realistic quiz of `questions` questions, its line form and that compressed as the
+// teacher's server sends it (zlib level 1), made once per size.
+const Sample& RealisticSample(int questions, bool indentedStyledText = false)
 {
-    BSpacket p = Record(code, BSpacket::kString);
-    p.bString = text;
-    out.writePacket(p);
-}
-
-void WriteByte(SmartWriteBuffer& out, int32_t code, int32_t value)
-{
-    BSpacket p = Record(code, BSpacket::kByte);
-    p.bByte = value;
-    out.writePacket(p);
-}
-
-void WriteThird(SmartWriteBuffer& out, int32_t code, const QByteArray& third, const QByteArray& fourth = {})
-{
-    BSpacket p = Record(code, BSpacket::kFourStrings);
-    p.bString3 = third;
-    p.bString4 = fourth;
-    out.writePacket(p);
-}
-
-const QByteArray kStyled
-    = R"(<StyledQuestion><SectionText Font="Times" Size="13" Color="000000" Bold="true" Italic="false" Underline="false" Superscript="false" Subscript="false"><![CDATA[Question number ]]></SectionText><SectionText Font="Times" Size="13" Color="CC0000" Bold="false" Italic="false" Underline="false" Superscript="false" Subscript="false"><![CDATA[in colour, with a line<13CHR><10CHR>break]]></SectionText></StyledQuestion>)";
-
-// The same text as another writer lays it out, indented with CR LF between the elements: the
-// canonical reader declines it, so every such text takes the full XML reader.
-const QByteArray kStyledIndented
-    = "<StyledQuestion>\r\n  <SectionText Font=\"Times\" Size=\"13\" Color=\"000000\" Bold=\"true\" "
-      "Italic=\"false\" Underline=\"false\" Superscript=\"false\" Subscript=\"false\"><![CDATA[Question "
-      "number ]]></SectionText>\r\n  <SectionText Font=\"Times\" Size=\"13\" Color=\"CC0000\" "
-      "Bold=\"false\" Italic=\"false\" Underline=\"false\" Superscript=\"false\" "
-      "Subscript=\"false\"><![CDATA[in colour, with a line<13CHR><10CHR>break]]></SectionText>\r\n"
-      "</StyledQuestion>";
-
-// A quiz of `questions` questions of all eight types in turn, as a teacher's server sends it,
-// with a student's attempt; every question gets a picture of `pictureBytes` random bytes and the
-// styled text `styled`.
-QByteArray GeneratedQuiz(int questions, int pictureBytes, const QByteArray& styled = kStyled)
-{
-    SmartWriteBuffer out;
-    Write(out, 0, "Generated quiz");
-    Write(out, 1, "Benchmark");
-    WriteByte(out, 2, 60);
-    QRandomGenerator random(42);
-    for (int i = 1; i <= questions; ++i) {
-        const int type = (i - 1) % 8 + 1;
-        const QByteArray text
-            = "Question " + QByteArray::number(i) + ": which of these holds for the case below?";
-        Write(out, 100, text);
-        WriteThird(out, 171, text);
-        WriteThird(out, 176, styled);
-        WriteByte(out, 107, type);
-        switch (type) {
-        case 1:
-        case 6:
-            for (int n = 1; n <= 5; ++n)
-                Write(out, 107 + n,
-                    "Choice " + QByteArray::number(n) + " of question " + QByteArray::number(i));
-            if (type == 1)
-                WriteByte(out, 159, 2);
-            else
-                WriteThird(out, 178, "1,3");
-            break;
-        case 2:
-            Write(out, 160, "answer");
-            Write(out, 160, "another answer");
-            WriteByte(out, 179, 0);
-            break;
-        case 5:
-            for (int n = 0; n < 4; ++n) {
-                BSpacket p = Record(174, BSpacket::kFourStrings);
-                p.bString3 = "Left " + QByteArray::number(n);
-                p.bString4 = "Right " + QByteArray::number(n);
-                out.writePacket(p);
-            }
-            break;
-        case 7:
-            WriteThird(out, 181, "3.14159");
-            WriteThird(out, 183, "0.01");
-            break;
-        case 8:
-            WriteThird(out, 192, "Agree~`~Neutral~`~Disagree");
-            break;
-        default:
-            WriteByte(out, 161, 1);
-            break;
+    static std::map<std::pair<int, bool>, Sample> made;
+    auto found = made.find({ questions, indentedStyledText });
+    if (found == made.end()) {
+        RealisticQuiz::Shape shape;
+        shape.questions = questions;
+        shape.pictures = std::max(1, questions / 500);
+        const auto quiz = RealisticQuiz::Make(shape);
+        Sample sample;
+        sample.plain = RealisticQuiz::Records(*quiz);
+        if (indentedStyledText) {
+            // The same styled texts as another writer lays them out, with line ends between the
+            // elements: the canonical reader declines them and the full XML reader takes over.
+            sample.plain.replace("><SectionText ", "><13CHR><10CHR>  <SectionText ");
         }
-        Write(out, 162, "Because of the reason given in the book.");
-        WriteByte(out, 170, 2);
-        Write(out, 173, "2000");
-        if (pictureBytes > 0) {
-            QByteArray picture(pictureBytes, Qt::Uninitialized);
-            random.fillRange(reinterpret_cast<quint32*>(picture.data()), pictureBytes / 4);
-            BSpacket p = Record(163, BSpacket::kFourStrings);
-            p.bString = "Picture";
-            p.bString2 = "picture.jpg";
-            p.bString3 = picture;
-            out.writePacket(p);
+        sample.compressed = GZip::Compress(sample.plain, 1);
+        found = made.emplace(std::make_pair(questions, indentedStyledText), std::move(sample)).first;
+    }
+    return found->second;
+}
+
+// zlib's own inflate of the whole block into a buffer of the announced size: the yardstick.
+void ZlibInflate(const Sample& sample)
+{
+    QByteArray out(sample.plain.size(), Qt::Uninitialized);
+    uLongf length = static_cast<uLongf>(out.size());
+    const int result = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+        reinterpret_cast<const Bytef*>(sample.compressed.constData()),
+        static_cast<uLong>(sample.compressed.size()));
+    if (result != Z_OK)
+        std::abort();
+    benchmark::DoNotOptimize(out.constData());
+}
+
+// What the session does with a block that is there whole: from the compressed bytes to the quiz.
+bool FullDecode(const Sample& sample, std::shared_ptr<Quiz>& quiz)
+{
+    QuizBlockDecoder decoder(sample.compressed.size(), sample.plain.size(), true);
+    decoder.Complete(sample.compressed);
+    const bool read = decoder.Decode(nullptr);
+    quiz = decoder.TheQuiz();
+    return read;
+}
+
+// What the session does with a block that arrives in pieces of 64 KB.
+bool StreamedDecode(const Sample& sample, std::shared_ptr<Quiz>& quiz)
+{
+    QuizBlockDecoder decoder(sample.compressed.size(), sample.plain.size(), true);
+    const QByteArrayView block(sample.compressed);
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; at < block.size(); at += kPiece)
+        decoder.Receive(block.sliced(at, std::min(kPiece, block.size() - at)));
+    decoder.Complete(QByteArrayView());
+    const bool read = decoder.Decode(nullptr);
+    quiz = decoder.TheQuiz();
+    return read;
+}
+
+// Large blocks would otherwise be mapped fresh from the system for every run and handed back
+// after it, so that the largest sizes would mostly measure the first touch of every page (very
+// costly on virtual machines), for zlib and the decoder alike.
+void KeepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        return true;
+    }();
+    (void)kept;
+}
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+void Report(benchmark::State& state, const Sample& sample, double inflate, double decode)
+{
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["quiz_MB"] = sample.plain.size() / 1e6;
+    state.counters["compressed_MB"] = sample.compressed.size() / 1e6;
+    state.counters["zlib_inflate_ms"] = inflate / iterations * 1e3;
+    state.counters["decode_ms"] = decode / iterations * 1e3;
+    state.counters["decode_per_zlib_inflate"] = decode / inflate;
+    state.counters["decode_ns_per_byte"]
+        = decode / iterations / static_cast<double>(sample.plain.size()) * 1e9;
+    state.counters["zlib_MB_per_s"] = sample.plain.size() / (inflate / iterations) / 1e6;
+    state.counters["decode_MB_per_s"] = sample.plain.size() / (decode / iterations) / 1e6;
+}
+
+// Each iteration inflates with zlib and decodes the same block, timed apart; the iteration's
+// time is the decode's.
+using Decoding = bool (*)(const Sample&, std::shared_ptr<Quiz>&);
+
+void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText, Decoding decoding = FullDecode)
+{
+    KeepFreedMemory();
+    const Sample& sample = RealisticSample(static_cast<int>(state.range(0)), indentedStyledText);
+    // One untimed round first: the largest size runs only once, and its first run would also pay
+    // for the process growing to hold it.
+    ZlibInflate(sample);
+    {
+        std::shared_ptr<Quiz> warm;
+        decoding(sample, warm);
+    }
+    double inflate = 0;
+    double decode = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ZlibInflate(sample);
+        const auto inflated = Clock::now();
+        {
+            std::shared_ptr<Quiz> quiz;
+            const bool read = decoding(sample, quiz);
+            const auto decoded = Clock::now();
+            if (!read)
+                state.SkipWithError("the realistic quiz was refused");
+            benchmark::DoNotOptimize(quiz->Questions.size());
+            state.SetIterationTime(Seconds(decoded - inflated));
+            decode += Seconds(decoded - inflated);
         }
+        inflate += Seconds(inflated - start);
     }
-    Write(out, 200, "Student");
-    for (int i = 1; i <= questions; ++i)
-        WriteByte(out, 201, 1);
-    return out.GetBinaryData(true);
+    Report(state, sample, inflate, decode);
+    state.SetBytesProcessed(state.iterations() * sample.plain.size());
 }
 
-void Decode(benchmark::State& state, int pictureBytes, const QByteArray& styled = kStyled)
+void BM_DecodeAgainstZlibInflate(benchmark::State& state)
 {
-    const QByteArray plain = GeneratedQuiz(static_cast<int>(state.range(0)), pictureBytes, styled);
+    DecodeAgainstInflate(state, false);
+}
+
+// The block decoded as it arrives in pieces, each inflated with zlib's streaming inflate: the
+// download's way while the bytes are on their way.
+void BM_StreamedDecodeAgainstZlibInflate(benchmark::State& state)
+{
+    DecodeAgainstInflate(state, false, StreamedDecode);
+}
+
+// Every styled text through the full XML reader: the slowest styled texts a download can carry.
+void BM_DecodeIndentedStyledTextAgainstZlibInflate(benchmark::State& state)
+{
+    DecodeAgainstInflate(state, true);
+}
+
+// The line form alone, without the decoder: what any reader of this block pays first, against
+// zlib's inflate of the same block.
+void BM_ReadRecordsOnlyAgainstZlibInflate(benchmark::State& state)
+{
+    const Sample& sample = RealisticSample(static_cast<int>(state.range(0)));
+    double inflate = 0;
+    double read = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
+        ZlibInflate(sample);
+        const auto inflated = Clock::now();
         SmartReadBuffer buffer;
-        buffer.SetBinaryData(plain);
-        Quiz quiz;
-        if (!quiz.ReadFromBuffer(buffer, 1, 1, nullptr))
-            state.SkipWithError("the generated quiz was refused");
-        benchmark::DoNotOptimize(quiz.Questions.size());
-    }
-    state.SetBytesProcessed(state.iterations() * plain.size());
-    state.SetComplexityN(state.range(0));
-}
-
-void Inflate(benchmark::State& state, int pictureBytes)
-{
-    const QByteArray plain = GeneratedQuiz(static_cast<int>(state.range(0)), pictureBytes);
-    const QByteArray compressed = GZip::Compress(plain, 1);
-    for (auto _ : state) {
-        const QByteArray out = GZip::Uncompress(compressed, plain.size());
-        benchmark::DoNotOptimize(out.constData());
-    }
-    state.SetBytesProcessed(state.iterations() * plain.size());
-    state.SetComplexityN(state.range(0));
-}
-
-// The line form alone, without the decoder: what any reader of this block pays first.
-void BM_ReadRecordsOnly(benchmark::State& state)
-{
-    const QByteArray plain = GeneratedQuiz(static_cast<int>(state.range(0)), 0);
-    for (auto _ : state) {
-        SmartReadBuffer buffer;
-        buffer.SetBinaryData(plain);
+        buffer.SetBinaryData(sample.plain);
         int64_t codes = 0;
         do {
             codes += buffer.readPacket().code;
         } while (!buffer.eof());
         benchmark::DoNotOptimize(codes);
+        const auto done = Clock::now();
+        state.SetIterationTime(Seconds(done - inflated));
+        inflate += Seconds(inflated - start);
+        read += Seconds(done - inflated);
     }
-    state.SetBytesProcessed(state.iterations() * plain.size());
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_DecodeQuiz(benchmark::State& state)
-{
-    Decode(state, 0);
-}
-// Every styled text through the full XML reader: the slowest styled texts a download can carry.
-void BM_DecodeQuizIndentedStyledText(benchmark::State& state)
-{
-    Decode(state, 0, kStyledIndented);
-}
-void BM_InflateQuiz(benchmark::State& state)
-{
-    Inflate(state, 0);
-}
-void BM_DecodeQuizWithPictures(benchmark::State& state)
-{
-    Decode(state, 256 * 1024);
-}
-void BM_InflateQuizWithPictures(benchmark::State& state)
-{
-    Inflate(state, 256 * 1024);
+    state.counters["zlib_inflate_ms"] = inflate / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["read_per_zlib_inflate"] = read / inflate;
+    state.SetBytesProcessed(state.iterations() * sample.plain.size());
 }
 
 } // namespace
 
-BENCHMARK(BM_DecodeQuiz)
-    ->RangeMultiplier(2)
-    ->Range(250, 4000)
-    ->Complexity(benchmark::oN)
+// 250 questions make about 0.3 MB of records, 2,000 about 2.5 MB, 80,000 about 100 MB.
+BENCHMARK(BM_DecodeAgainstZlibInflate)
+    ->Arg(250)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeQuizIndentedStyledText)
-    ->RangeMultiplier(2)
-    ->Range(250, 4000)
-    ->Complexity(benchmark::oN)
+BENCHMARK(BM_StreamedDecodeAgainstZlibInflate)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeIndentedStyledTextAgainstZlibInflate)
+    ->Arg(2000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRecordsOnly)
-    ->RangeMultiplier(2)
-    ->Range(250, 4000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InflateQuiz)
-    ->RangeMultiplier(2)
-    ->Range(250, 4000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeQuizWithPictures)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InflateQuizWithPictures)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecordsOnlyAgainstZlibInflate)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);

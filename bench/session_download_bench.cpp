@@ -1,6 +1,9 @@
-// Time to download a quiz from the teacher's server over loopback, from the connection to the
-// open test, for generated quizzes of 1, 10 and 100 MB. The time per megabyte should stay flat
-// as the quiz grows: the block is counted while it arrives and copied out once.
+// Time to download a realistic quiz from the teacher's server over loopback, from the connection
+// to the open test, for quizzes of 1, 10 and 100 MB. The time per megabyte should stay flat as
+// the quiz grows. And the download over a link paced at 100 Mbit/s: the test window should open
+// within 10% of the transfer time after the last byte of the block arrived
+// (after_last_byte_per_transfer at most 0.1), the decoding hidden behind the network.
+#include "RealisticQuiz.h"
 #include "peers/QuizSamples.h"
 #include "peers/ScriptedWindows.h"
 #include "peers/TeacherServer.h"
@@ -8,7 +11,10 @@
 #include "session/ConnectionSocket.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -48,7 +54,7 @@ const QByteArray& Announcement(int megabytes)
     static std::map<int, QByteArray> made;
     auto found = made.find(megabytes);
     if (found == made.end()) {
-        const QByteArray raw = TestPeers::GeneratedQuizRecords(qint64(megabytes) * 1024 * 1024);
+        const QByteArray raw = RealisticQuiz::RecordsOfAbout(qint64(megabytes) * 1024 * 1024);
         const QByteArray block = TestPeers::Compress(raw);
         rawSizes[megabytes] = raw.size();
         found = made.emplace(megabytes,
@@ -121,6 +127,121 @@ void BM_DownloadQuiz(benchmark::State& state)
         state.SetLabel("the quiz did not open");
 }
 
+qint64 SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The teacher's server in a thread of its own, as on its own machine: the client's decoding never
+// holds back its sending.
+class ServerThread
+{
+public:
+    ServerThread(const QByteArray& announcement, qint64 bytesPerSecond)
+    {
+        myThread.start();
+        myContext.moveToThread(&myThread);
+        QMetaObject::invokeMethod(
+            &myContext,
+            [&] {
+                myServer = new TestPeers::TeacherServer();
+                myServer->QuizOverride = announcement;
+                myServer->QuizBytesPerSecond = bytesPerSecond;
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(
+            &myContext, [&] { delete myServer; }, Qt::BlockingQueuedConnection);
+        myThread.quit();
+        myThread.wait();
+    }
+    quint16 Port() const { return myPort(); }
+    // When the first and the last byte of the block went out (0 until they did).
+    std::pair<qint64, qint64> BlockSent()
+    {
+        std::pair<qint64, qint64> times { 0, 0 };
+        QMetaObject::invokeMethod(
+            &myContext,
+            [&] {
+                const auto connections = myServer->Connections();
+                if (!connections.isEmpty())
+                    times
+                        = { connections.last()->QuizFirstByteSentNs, connections.last()->QuizLastByteSentNs };
+            },
+            Qt::BlockingQueuedConnection);
+        return times;
+    }
+
+private:
+    quint16 myPort() const { return myServer->Port(); }
+
+    QThread myThread;
+    QObject myContext;
+    TestPeers::TeacherServer* myServer = nullptr;
+};
+
+// 100 Mbit/s.
+constexpr qint64 kLinkBytesPerSecond = 100'000'000 / 8;
+
+// The download over a link of 100 Mbit/s: how long after the block's last byte the test window
+// opens, against the time the transfer took.
+void BM_PacedDownload(benchmark::State& state)
+{
+    EnsureApplication();
+    const int megabytes = static_cast<int>(state.range(0));
+    const QByteArray& announcement = Announcement(megabytes);
+    double transfer = 0;
+    double afterLastByte = 0;
+    bool opened = true;
+    for (auto _ : state) {
+        ServerThread server(announcement, kLinkBytesPerSecond);
+        TestPeers::ScriptedWindows windows;
+        windows.QuizChoices = { QStringLiteral("Q1") };
+        windows.Names = { { QStringLiteral("Ann"), QString() } };
+        auto session = std::make_unique<ConnectionSocket>(windows);
+        session->Address = QStringLiteral("127.0.0.1");
+        session->Port = server.Port();
+        session->Connect();
+        // The moment the test opens is taken right after the events that opened it, not at the
+        // next turn of a polling wait.
+        qint64 shown = 0;
+        const QDeadlineTimer deadline(600000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (session->Status == ConnectionSocket::kTaking) {
+                shown = SteadyNs();
+                break;
+            }
+            if (session->Status == ConnectionSocket::kFailed
+                || session->Status == ConnectionSocket::kCancelled)
+                break;
+        }
+        const auto [first, last] = server.BlockSent();
+        opened = opened && shown != 0 && last != 0;
+        if (opened) {
+            transfer += (last - first) / 1e9;
+            afterLastByte += (shown - last) / 1e9;
+            state.SetIterationTime((shown - first) / 1e9);
+        } else {
+            state.SetIterationTime(1);
+        }
+        session->abort();
+        session.reset();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["quiz_MB"] = double(RawSize(megabytes)) / (1024 * 1024);
+    state.counters["transfer_s"] = transfer / iterations;
+    state.counters["after_last_byte_s"] = afterLastByte / iterations;
+    state.counters["after_last_byte_per_transfer"] = transfer > 0 ? afterLastByte / transfer : 0;
+    if (!opened)
+        state.SetLabel("the quiz did not open");
+}
+
+BENCHMARK(BM_PacedDownload)->Arg(10)->Arg(100)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadQuiz)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

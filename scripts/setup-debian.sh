@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6sql6-sqlite tzdata
-    zlib1g-dev libicu-dev
+    zlib1g-dev libdeflate-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth clang-format
 )

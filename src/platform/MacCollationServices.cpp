@@ -33,7 +33,7 @@ struct CollatorObject
     bool stripMarks = false;
 };
 
-struct InjectedFault
+struct InjectedCollationFault
 {
     QString name;
     int remaining = 1;
@@ -46,7 +46,7 @@ struct CollationState
     QList<MacCollationCall> calls;
     QSet<QString> missing;
     QSet<QString> unresolvable;
-    QList<InjectedFault> faults;
+    QList<InjectedCollationFault> faults;
     QStringList locales; // locale reference n names locales[n - 1]
     QHash<CollatorRef, CollatorObject> collators;
     CollatorRef nextCollator = 1;
@@ -68,7 +68,7 @@ std::optional<OSStatus> resolveCollationService(CollationState& state, const QSt
     if (state.unresolvable.contains(name))
         throw FunctionNotFoundException(name, QString::fromLatin1(MacCollationServices::kLibrary));
     for (qsizetype i = 0; i < state.faults.size(); ++i) {
-        InjectedFault& fault = state.faults[i];
+        InjectedCollationFault& fault = state.faults[i];
         if (fault.name != name)
             continue;
         if (--fault.remaining > 0)

@@ -7,6 +7,7 @@
 #include "quiz/Quiz.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -70,6 +71,53 @@ QString questionRecord::TAParse(const QString& text)
     return parsed.trimmed();
 }
 
+struct questionRecord::AcceptedAnswerForms
+{
+    // What the forms were made from.
+    QString first;
+    QStringList more;
+    int32_t mode = 0;
+
+    struct Form
+    {
+        QString parsed; // TAParse once
+        QString twiceParsed; // TAParse twice
+        QString upper; // parsed, upper-cased (edit distance)
+        std::optional<SoundKeys> keys; // of parsed (sound-alike)
+    };
+    QList<Form> forms;
+
+    bool MadeFrom(const questionRecord& q) const
+    {
+        return mode == q.TAAnswerType && first == q.TACorrectAnswer && more == q.moreCorrectAnswers;
+    }
+};
+
+const questionRecord::AcceptedAnswerForms& questionRecord::acceptedForms() const
+{
+    if (myAcceptedForms && myAcceptedForms->MadeFrom(*this))
+        return *myAcceptedForms;
+    auto made = std::make_shared<AcceptedAnswerForms>();
+    made->first = TACorrectAnswer;
+    made->more = moreCorrectAnswers;
+    made->mode = TAAnswerType;
+    const bool editDistanceMode = made->mode >= 1 && made->mode <= AnswerAcceptance::kLargestEditDistance;
+    const qsizetype count = moreCorrectAnswers.size() + 1;
+    made->forms.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        AcceptedAnswerForms::Form form;
+        form.parsed = TAParse(i == 0 ? TACorrectAnswer : moreCorrectAnswers.at(i - 1));
+        form.twiceParsed = TAParse(form.parsed);
+        if (editDistanceMode)
+            form.upper = form.parsed.toUpper();
+        if (made->mode == AnswerAcceptance::kSoundAlike)
+            form.keys.emplace(form.parsed);
+        made->forms.append(std::move(form));
+    }
+    myAcceptedForms = std::move(made);
+    return *myAcceptedForms;
+}
+
 bool questionRecord::TAAnswerIsCorrect(const QString& answer) const
 {
     const int32_t mode = TAAnswerType;
@@ -86,23 +134,21 @@ bool questionRecord::TAAnswerIsCorrect(const QString& answer) const
     const QString upperAnswer = editDistanceMode ? parsedAnswer.toUpper() : QString();
     const SoundKeys answerKeys(mode == AnswerAcceptance::kSoundAlike ? parsedAnswer : QString());
 
-    const qsizetype count = moreCorrectAnswers.size() + 1;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString accepted = TAParse(i == 0 ? TACorrectAnswer : moreCorrectAnswers.at(i - 1));
+    // The accepted answers' side is the same for every student: made once (acceptedForms).
+    for (const AcceptedAnswerForms::Form& accepted : acceptedForms().forms) {
         if (mode == AnswerAcceptance::kExact) {
             // Both sides are normalised a second time here, so up to two final periods go.
-            if (TAParse(accepted).compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0)
+            if (accepted.twiceParsed.compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0)
                 return true;
         } else if (mode == AnswerAcceptance::kSoundAlike) {
-            const SoundKeys acceptedKeys(accepted);
-            if (acceptedKeys.IsEmpty()) {
+            if (accepted.keys->IsEmpty()) {
                 // Digits or punctuation have no sound: "1776" must not pass for "1492".
-                if (TAParse(accepted).compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0)
+                if (accepted.twiceParsed.compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0)
                     return true;
-            } else if (acceptedKeys.Matches(answerKeys)) {
+            } else if (accepted.keys->Matches(answerKeys)) {
                 return true;
             }
-        } else if (StringFunctions::IsWithinEditDistance(accepted.toUpper(), upperAnswer, mode)) {
+        } else if (StringFunctions::IsWithinEditDistance(accepted.upper, upperAnswer, mode)) {
             return true;
         }
     }

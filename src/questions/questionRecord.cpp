@@ -8,6 +8,21 @@ namespace {
 
 constexpr qsizetype kChoiceSlots = questionRecord::kMaxChoices + 1;
 
+// The 27 empty choice slots, one copy shared by every question until it sets a choice: the
+// lists are implicitly shared, so a question that never has choices (most of a quiz) holds no
+// slots of its own, and the first write gives the question its own copy.
+const QStringList& emptyChoices()
+{
+    static const QStringList kEmpty(kChoiceSlots);
+    return kEmpty;
+}
+
+const QList<std::shared_ptr<FormattedText>>& emptyStyledChoices()
+{
+    static const QList<std::shared_ptr<FormattedText>> kEmpty(kChoiceSlots);
+    return kEmpty;
+}
+
 [[noreturn]] void throwOutOfBounds(const char* what, int64_t n, qsizetype first, qsizetype last)
 {
     throw OutOfBoundsException(QStringLiteral("questionRecord.%1: %2 is outside %3 to %4.")
@@ -58,8 +73,8 @@ void questionRecord::init()
     wrongAnswerExplanation.clear();
     isTrue = 0;
     pointValue = 1.0;
-    StyledMCChoices = QList<std::shared_ptr<FormattedText>>(kChoiceSlots);
-    MCChoices = QStringList(kChoiceSlots);
+    StyledMCChoices = emptyStyledChoices();
+    MCChoices = emptyChoices();
     SurveyChoices.clear();
     NumericCorrectAnswer = 0;
     NumericCalculatorOption = 0;

@@ -22,7 +22,8 @@ struct QuestionRowValues;
 // type, its point value, its attachments, its number in the quiz and its server row identifier.
 //
 // Choice numbers run from 1 to 26: `MCChoices` and `StyledMCChoices` always hold 27 entries, and
-// entry 0 never holds a choice. Every other list is 0-based. Indexes that come from a peer go
+// entry 0 never holds a choice; a question shares one set of empty entries with every other until
+// it sets a choice of its own. Every other list is 0-based. Indexes that come from a peer go
 // through the checked accessors below, which throw OutOfBoundsException instead of reading or
 // writing outside a list.
 class questionRecord : public IDable
@@ -196,6 +197,14 @@ private:
     bool isAllBlanksAfter(int32_t p) const;
     // A typed answer trimmed, without one final period, trimmed again.
     static QString TAParse(const QString& text);
+
+    // The accepted answers as TAAnswerIsCorrect compares them (normalised, upper-cased or as
+    // sound-alike keys), made once for a whole class rather than again for every student's
+    // answer, and made anew when the accepted answers or the rule have changed since
+    // (AnswerAcceptance.cpp).
+    struct AcceptedAnswerForms;
+    const AcceptedAnswerForms& acceptedForms() const;
+    mutable std::shared_ptr<const AcceptedAnswerForms> myAcceptedForms;
 
     // Texts of the correct-answer descriptions and the search result.
     static QString kQuestionSearch_Match(const QString& language = QString());

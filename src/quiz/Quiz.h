@@ -311,6 +311,17 @@ public:
         SmartStream& stream, int32_t firstStudent, int32_t firstQuestion, ProgressSink* progress);
     // Reads one student's records back into the position of `student` (only its index counts).
     bool ReadStudentFromBuffer(SmartStream& stream, const studentRecord& student);
+    // The same read one record at a time, for records that come piece by piece (a download
+    // decoded while it arrives): StartRead, then ReadRecord for each record in stream order (false
+    // at a refused one, with ReadErrorMessage()), then EndRead after the last.
+    struct ReadPositions
+    {
+        int32_t question = 0;
+        int32_t student = 0;
+    };
+    ReadPositions StartRead(int32_t firstStudent, int32_t firstQuestion);
+    bool ReadRecord(const BSpacket& packet, ReadPositions& positions);
+    void EndRead();
     // Why the last read refused its input, in words for the user; empty after a good read.
     QString ReadErrorMessage() const;
 

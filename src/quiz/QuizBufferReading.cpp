@@ -36,10 +36,7 @@ void reportProgress(SmartStream& stream, ProgressSink& progress)
 bool Quiz::ReadFromBuffer(
     SmartStream& stream, int32_t firstStudent, int32_t firstQuestion, ProgressSink* progress)
 {
-    myReadError.clear();
-
-    int32_t questionIndex = oneBelow(firstQuestion);
-    int32_t studentIndex = oneBelow(firstStudent);
+    ReadPositions positions = StartRead(firstStudent, firstQuestion);
 
     // Nothing at all is no quiz; decoding the empty record of an empty stream would report one.
     if (stream.eof()) {
@@ -48,7 +45,7 @@ bool Quiz::ReadFromBuffer(
     }
     do {
         const BSpacket packet = stream.readPacket();
-        if (!HandlePacket(packet, questionIndex, studentIndex, false, false, nullptr))
+        if (!ReadRecord(packet, positions))
             return false;
         if (progress != nullptr)
             reportProgress(stream, *progress);
@@ -56,9 +53,25 @@ bool Quiz::ReadFromBuffer(
         // which must not be entered again while it reads.
     } while (!stream.eof());
 
+    EndRead();
+    return true;
+}
+
+Quiz::ReadPositions Quiz::StartRead(int32_t firstStudent, int32_t firstQuestion)
+{
+    myReadError.clear();
+    return ReadPositions { oneBelow(firstQuestion), oneBelow(firstStudent) };
+}
+
+bool Quiz::ReadRecord(const BSpacket& packet, ReadPositions& positions)
+{
+    return HandlePacket(packet, positions.question, positions.student, false, false, nullptr);
+}
+
+void Quiz::EndRead()
+{
     currList.reset();
     currStud.reset();
-    return true;
 }
 
 bool Quiz::ReadStudentFromBuffer(SmartStream& stream, const studentRecord& student)

@@ -37,6 +37,16 @@ QString text(const QByteArray& bytes)
     return QString::fromUtf8(bytes);
 }
 
+// Bytes the quiz keeps (a picture, a movie). A record's strings may refer to the buffer they were
+// read from, which goes away after the read: those are copied, owned ones are shared.
+QByteArray ownedBytes(const QByteArray& bytes)
+{
+    QByteArray kept = bytes;
+    if (!kept.isNull() && !kept.data_ptr().isMutable())
+        kept = QByteArray(bytes.constData(), bytes.size());
+    return kept;
+}
+
 // A long text may be split over the first three strings of a record; they join with nothing
 // between them.
 QByteArray joinedBytes(const BSpacket& packet)
@@ -155,7 +165,7 @@ std::shared_ptr<resource> attachmentFromRecord(const BSpacket& packet, int32_t b
     switch (packet.code - base) {
     case resource::kPicture: {
         auto attachment = newAttachment(packet, resource::kPicture);
-        attachment->mySoundMovieDAT = packet.bString3;
+        attachment->mySoundMovieDAT = ownedBytes(packet.bString3);
         return attachment;
     }
     case resource::kWebLink: {
@@ -165,7 +175,7 @@ std::shared_ptr<resource> attachmentFromRecord(const BSpacket& packet, int32_t b
     }
     case resource::kSoundMovie: {
         auto attachment = newAttachment(packet, resource::kSoundMovie);
-        attachment->mySoundMovieDAT = packet.bString3;
+        attachment->mySoundMovieDAT = ownedBytes(packet.bString3);
         return attachment;
     }
     case resource::kTextFile: {

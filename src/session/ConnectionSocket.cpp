@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "session/ResultsWriter.h"
 #include "session/SessionRecords.h"
 #include "session/SessionWindows.h"
@@ -165,6 +166,7 @@ void ConnectionSocket::Event_DataAvailable()
         return;
     FillBuffer();
     if (QuizStreamDownloadThreshold >= 1 && ReceivedBytes() < QuizStreamDownloadThreshold) {
+        FeedArrivedBlock();
         if (!IsReconnecting)
             myWindows.ConnectingDownloadProgress(static_cast<int32_t>(ReceivedBytes()));
         return;
@@ -291,6 +293,8 @@ void ConnectionSocket::LineTooLongError()
 
 void ConnectionSocket::ClearReceiveState()
 {
+    myBlockDecoder.reset();
+    myBlockFed = 0;
     ClearReceived();
     QuizStreamDownloadThreshold = 0;
     QuizStreamUncompressedLength = 0;
@@ -423,6 +427,20 @@ bool ConnectionSocket::DoRead2()
             return true;
         }
         ReserveBytes(QuizStreamDownloadThreshold);
+        // The quiz is decoded while it arrives, unless it will be passed over (see DoRead3).
+        myBlockDecoder.reset();
+        myBlockFed = 0;
+        if (!(IsReconnecting && theStudent)) {
+            const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
+            try {
+                myBlockDecoder = std::make_unique<QuizBlockDecoder>(
+                    QuizStreamDownloadThreshold, QuizStreamUncompressedLength, !uncompressed);
+            } catch (const std::exception&) {
+                // Sizes the checks above let through: the whole block is read at its end and
+                // tells what is wrong there.
+                myBlockDecoder.reset();
+            }
+        }
         if (!IsReconnecting)
             myWindows.ConnectingDownloading(QuizStreamDownloadThreshold);
         Status = kDownloading;
@@ -487,10 +505,23 @@ bool ConnectionSocket::AnnounceBlock(const QString& argument)
     return true;
 }
 
+void ConnectionSocket::FeedArrivedBlock()
+{
+    if (!myBlockDecoder)
+        return;
+    const qint64 arrived = std::min<qint64>(ReceivedBytes(), QuizStreamDownloadThreshold);
+    if (arrived > myBlockFed) {
+        myBlockDecoder->Receive(ReceivedView().sliced(myBlockFed, arrived - myBlockFed));
+        myBlockFed = arrived;
+    }
+}
+
 bool ConnectionSocket::DoRead3()
 {
-    if (ReceivedBytes() < QuizStreamDownloadThreshold)
+    if (ReceivedBytes() < QuizStreamDownloadThreshold) {
+        FeedArrivedBlock();
         return true;
+    }
     const QByteArray block = TakeBytes(QuizStreamDownloadThreshold);
     const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
     const int32_t rawLength = QuizStreamUncompressedLength;
@@ -525,17 +556,20 @@ bool ConnectionSocket::DoRead3()
 
 bool ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength)
 {
+    // The decoder has had the bytes that arrived before the last ones; without one (the block came
+    // whole, or its sizes were refused) a new one reads the whole block.
+    std::unique_ptr<QuizBlockDecoder> decoder = std::move(myBlockDecoder);
+    const qint64 fed = decoder ? std::min<qint64>(myBlockFed, block.size()) : 0;
+    myBlockFed = 0;
     // Whatever the block holds, it ends as a loaded quiz or as the "could not be loaded" path:
-    // a damaged or lying block raises in the buffer or the decoder, and nothing of it escapes.
+    // a damaged or lying block raises in the decoder, and nothing of it escapes.
     try {
-        SmartReadBuffer buffer;
-        if (uncompressed)
-            buffer.SetBinaryData(block);
-        else
-            buffer.SetBinaryData(block, rawLength);
-        theQuiz = std::make_shared<Quiz>();
+        if (!decoder)
+            decoder = std::make_unique<QuizBlockDecoder>(block.size(), rawLength, !uncompressed);
+        decoder->Complete(QByteArrayView(block).sliced(fed));
+        theQuiz = decoder->TheQuiz();
         myWindows.ConnectingOpening();
-        if (!SessionRecords::ReadQuiz(*theQuiz, buffer, myWindows.ConnectingProgressBar())) {
+        if (!decoder->Decode(myWindows.ConnectingProgressBar())) {
             LogQuizNotLoaded(theQuiz->ReadErrorMessage());
             return false;
         }

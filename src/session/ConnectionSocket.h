@@ -10,6 +10,7 @@
 #include <memory>
 
 class Quiz;
+class QuizBlockDecoder;
 class ResultsWriter;
 class SessionWindows;
 class studentRecord;
@@ -173,8 +174,14 @@ private:
     void LineTooLongError();
     void ClearReceiveState();
     void BytesWritten(qint64 bytes);
+    // Hands the bytes of the quiz block that arrived since the last call to the block's decoder,
+    // which decodes the quiz while the rest is on its way.
+    void FeedArrivedBlock();
 
     SessionWindows& myWindows;
+    // The decoder of the quiz block being downloaded, and how many of its bytes it has had.
+    std::unique_ptr<QuizBlockDecoder> myBlockDecoder;
+    qint64 myBlockFed = 0;
     bool myInReadLoop = false;
     bool myClosed = false;
     bool myOverForGood = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 class QIODevice;
 
@@ -26,6 +27,8 @@ public:
 
     // Bytes received and not yet taken.
     int64_t Size() const { return myData.size() - myStart; }
+    // Those bytes, without taking them; valid until the buffer changes.
+    QByteArrayView View() const { return QByteArrayView(myData).sliced(myStart); }
     bool HasLine();
     // True when no CR LF is buffered and the unfinished line is already longer than the cap.
     bool LineTooLong();

@@ -35,6 +35,8 @@ protected:
     bool HasLine();
     bool LineTooLong();
     int64_t ReceivedBytes() const { return myBuffer.Size(); }
+    // The received bytes not yet taken, left where they are; valid until the buffer changes.
+    QByteArrayView ReceivedView() const { return myBuffer.View(); }
     QByteArray TakeBytes(int64_t count) { return myBuffer.Take(count); }
     void ReserveBytes(int64_t count) { myBuffer.Reserve(count); }
     void ClearReceived() { myBuffer.Clear(); }

@@ -2,36 +2,13 @@
 
 #include "platform/RuntimeException.h"
 #include "streams/GZip.h"
-#include "streams/LineEscaping.h"
-#include "util/Val.h"
-
-#include <cstring>
+#include "streams/RecordLines.h"
 
 BSpacket SmartReadBuffer::readPacket()
 {
     requireData("ReadPacket");
     BSpacket packet;
-    packet.code = ValInt32(readLine());
-    packet.type = ValInt32(readLine());
-    switch (packet.type) {
-    case BSpacket::kBoolean:
-        packet.bBoolean = readLine() == "1";
-        break;
-    case BSpacket::kByte:
-        packet.bByte = ValInt32(readLine());
-        break;
-    case BSpacket::kString:
-        packet.bString = readLine();
-        break;
-    case BSpacket::kFourStrings:
-        packet.bString = readLine();
-        packet.bString2 = readLine();
-        packet.bString3 = readLine();
-        packet.bString4 = readLine();
-        break;
-    default:
-        break;
-    }
+    RecordLines::ReadPacket(myData, myPosition, true, RecordLines::Values::kCopies, packet);
     return packet;
 }
 
@@ -103,30 +80,7 @@ qint64 SmartReadBuffer::getLength()
 
 QByteArray SmartReadBuffer::readLine()
 {
-    const qsizetype size = myData.size();
-    if (myPosition >= size)
-        return QByteArray();
-    const char* const data = myData.constData();
-    const qsizetype start = myPosition;
-    qsizetype lineEnd = size;
-    qsizetype next = size;
-    // A CR takes the byte after it along: only CR LF ends a line, and a CR followed by anything
-    // else (even another CR) is part of the line, scanning on after both bytes.
-    qsizetype scan = start;
-    while (scan < size) {
-        const void* found = std::memchr(data + scan, '\r', static_cast<size_t>(size - scan));
-        if (found == nullptr)
-            break;
-        const qsizetype cr = static_cast<const char*>(found) - data;
-        if (cr + 1 < size && data[cr + 1] == '\n') {
-            lineEnd = cr;
-            next = cr + 2;
-            break;
-        }
-        scan = cr + 2;
-    }
-    myPosition = next;
-    return General::UnEscape(QByteArrayView(data + start, lineEnd - start));
+    return RecordLines::ReadLine(myData, myPosition);
 }
 
 void SmartReadBuffer::requireData(const char* operation) const

@@ -5,7 +5,9 @@
 #include <QByteArray>
 
 // Reads records in the line form from received bytes, decompressed first when the sender
-// compressed them. Each line is scanned once, from where the previous one ended, and copied once.
+// compressed them. Each line is scanned once, from where the previous one ended (RecordLines);
+// numbers are read where they lie and every string value is copied once, so a record stays
+// whole after the buffer changes.
 // Reading at the end is not an error: every line read there is empty, as the readers expect.
 class SmartReadBuffer : public SmartStream
 {

@@ -57,39 +57,6 @@ QByteArray SampleQuizRecords(qint64 padding, const QString& studentName)
     return buffer.GetBinaryData(true);
 }
 
-QByteArray GeneratedQuizRecords(qint64 bytes)
-{
-    // Essay questions whose texts are letters from a fixed pseudo-random sequence: about as
-    // compressible as real text, in records of about a kilobyte.
-    quint32 state = 12345;
-    auto addQuestions = [&state](Quiz& quiz, qint64 count) {
-        for (qint64 n = 0; n < count; ++n) {
-            QString text;
-            for (int i = 0; i < 1000; ++i) {
-                state = state * 1103515245u + 12345u;
-                const int letter = static_cast<int>((state >> 16) % 27);
-                text.append(letter == 26 ? QChar(u' ') : QChar(u'a' + letter));
-            }
-            const auto question = quiz.AddQuestion();
-            question->questionType = 3;
-            question->question = text;
-        }
-    };
-    auto written = [](Quiz& quiz) {
-        SmartWriteBuffer buffer;
-        quiz.writeQuizToStream(buffer, true, nullptr);
-        return buffer.GetBinaryData(true);
-    };
-    // The size of one question's records, measured, gives the count for the wanted size.
-    const auto probe = SampleQuiz(0);
-    const qint64 base = written(*probe).size();
-    addQuestions(*probe, 16);
-    const qint64 perQuestion = std::max<qint64>(1, (written(*probe).size() - base) / 16);
-    const auto quiz = SampleQuiz(0);
-    addQuestions(*quiz, std::max<qint64>(0, (bytes - base) / perQuestion));
-    return written(*quiz);
-}
-
 bool SampleQuizMatches(const Quiz& quiz)
 {
     return quiz.name == kSampleName && quiz.QuestionCount() == 3;

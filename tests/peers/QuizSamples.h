@@ -14,8 +14,6 @@ namespace TestPeers {
 // The sample quiz's records; `padding` bytes of instructions make it as large as wanted;
 // with a student name the download carries that student's earlier attempt.
 QByteArray SampleQuizRecords(qint64 padding, const QString& studentName = QString());
-// A generated quiz of about `bytes` bytes of records, in many records of about a kilobyte.
-QByteArray GeneratedQuizRecords(qint64 bytes);
 bool SampleQuizMatches(const Quiz& quiz);
 bool SampleStudentMatches(const Quiz& quiz, const studentRecord& student);
 

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <zlib.h>
 
 namespace TestPeers {
@@ -30,6 +31,9 @@ TeacherConnection::TeacherConnection(TeacherServer& server, QTcpSocket* socket)
 {
     mySocket->setParent(this);
     connect(mySocket, &QTcpSocket::readyRead, this, &TeacherConnection::ReadyRead);
+    myPaceTimer.setTimerType(Qt::PreciseTimer);
+    myPaceTimer.setInterval(2);
+    connect(&myPaceTimer, &QTimer::timeout, this, &TeacherConnection::PacedStep);
 }
 
 TeacherConnection::~TeacherConnection() = default;
@@ -181,6 +185,17 @@ void TeacherConnection::SendQuizOrConfirm()
     QByteArray reply;
     for (const QString& line : myServer.BeforeQuiz)
         reply += line.toUtf8() + "\r\n";
+    if (!Reconnecting && myServer.SendQuiz && myServer.QuizBytesPerSecond > 0) {
+        // The lines go out at once; the block after its "QSTR" line at the link's pace.
+        QByteArray announcement = QuizAnnouncementAndBlock();
+        const qsizetype lineEnd = announcement.indexOf("\r\n");
+        SendRaw(reply + announcement.left(lineEnd + 2));
+        QByteArray rest = announcement.mid(lineEnd + 2);
+        for (const QString& line : myServer.AfterQuiz)
+            rest += line.toUtf8() + "\r\n";
+        SendPaced(rest);
+        return;
+    }
     if (Reconnecting) {
         reply += "RCOK:\r\n";
     } else if (myServer.SendQuiz) {
@@ -189,6 +204,50 @@ void TeacherConnection::SendQuizOrConfirm()
             reply += line.toUtf8() + "\r\n";
     }
     Respond(reply);
+}
+
+namespace {
+
+qint64 SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void TeacherConnection::SendPaced(const QByteArray& block)
+{
+    myPaced = block;
+    myPacedSent = 0;
+    myPaceClock.start();
+    QuizFirstByteSentNs = 0;
+    QuizLastByteSentNs = 0;
+    PacedStep();
+    if (myPacedSent < myPaced.size())
+        myPaceTimer.start();
+}
+
+void TeacherConnection::PacedStep()
+{
+    // As many bytes as the link would have carried by now: a late turn of the event loop sends
+    // more at once, so the whole block takes its size divided by the rate.
+    const qint64 due = std::min<qint64>(
+        myPaced.size(), myPaceClock.nsecsElapsed() * myServer.QuizBytesPerSecond / 1000000000 + 1);
+    if (due > myPacedSent && IsOpen()) {
+        mySocket->write(myPaced.constData() + myPacedSent, due - myPacedSent);
+        mySocket->flush();
+        if (myPacedSent == 0)
+            QuizFirstByteSentNs = SteadyNs();
+        myPacedSent = due;
+        if (myPacedSent == myPaced.size())
+            QuizLastByteSentNs = SteadyNs();
+    }
+    if (myPacedSent >= myPaced.size() || !IsOpen()) {
+        myPaceTimer.stop();
+        myPaced.clear();
+    }
 }
 
 TeacherServer::TeacherServer(quint16 port)

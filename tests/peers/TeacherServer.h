@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -44,18 +47,29 @@ public:
     // What this connection asked for with "RECO:".
     bool Reconnecting = false;
     int IdentitiesReceived = 0;
+    // When the quiz block's first and last bytes went out (steady clock, nanoseconds since its
+    // epoch; 0 until then). Written by the server's thread, read by a benchmark's.
+    std::atomic<qint64> QuizFirstByteSentNs { 0 };
+    std::atomic<qint64> QuizLastByteSentNs { 0 };
 
 private:
     void ReadyRead();
     void HandleLine(const QString& line);
     void Respond(const QByteArray& bytes);
     void SendQuizOrConfirm();
+    // Sends the quiz block at the server's pace, then the lines after it.
+    void SendPaced(const QByteArray& block);
+    void PacedStep();
 
     TeacherServer& myServer;
     QTcpSocket* mySocket;
     QByteArray myPending;
     qint64 myBlockLeft = 0;
     QByteArray myBlock;
+    QByteArray myPaced;
+    qint64 myPacedSent = 0;
+    QElapsedTimer myPaceClock;
+    QTimer myPaceTimer;
 };
 
 // A scriptable teacher's quiz server on 127.0.0.1 and an ephemeral port. By default it plays a
@@ -98,6 +112,9 @@ public:
     QStringList AfterQuiz;
     // Split every scripted response into pieces of this size (0: one write per response).
     int PieceSize = 0;
+    // Send the quiz block no faster than this many bytes per second, as a network link of that
+    // speed delivers it (0: as fast as the socket takes it).
+    qint64 QuizBytesPerSecond = 0;
     // Close the connection (after responding) once a line with this code has arrived.
     QString CloseAfterCode;
 

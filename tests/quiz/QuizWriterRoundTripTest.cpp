@@ -1,10 +1,14 @@
 // Everything the writers produce, read back by the record decoder: the quiz and results streams in
 // the line form, plain and compressed, come back as the document that was written.
+#include "RealisticQuiz.h"
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "streams/BoxedArrays.h"
 #include "streams/Encryption.h"
+#include "streams/GZip.h"
 #include "streams/OneStringCopy.h"
 #include "streams/SmartBS.h"
 #include "streams/SmartReadBuffer.h"
@@ -620,4 +624,137 @@ TEST(WriterRoundTrip, DirectorySettingsOnlyWithDirectorySignIn)
     auto read = readBack(written(*original));
     EXPECT_EQ(read->LDAPInformation->ToString(), LDAPInfo().ToString());
     EXPECT_EQ(read->NameOption, 2);
+}
+
+namespace {
+
+// The download's decoder fed the block whole (pieceSize 0) or in pieces of pieceSize bytes;
+// the reason of a refused block or record in `error`.
+std::shared_ptr<Quiz> decodedAsItArrives(
+    const QByteArray& block, qint64 uncompressedSize, bool compressed, qsizetype pieceSize, QString& error)
+{
+    try {
+        QuizBlockDecoder decoder(block.size(), uncompressedSize, compressed);
+        qsizetype given = 0;
+        if (pieceSize > 0) {
+            for (; given + pieceSize < block.size(); given += pieceSize)
+                decoder.Receive(QByteArrayView(block).sliced(given, pieceSize));
+        }
+        decoder.Complete(QByteArrayView(block).sliced(given));
+        if (!decoder.Decode(nullptr)) {
+            error = decoder.TheQuiz()->ReadErrorMessage();
+            return nullptr;
+        }
+        return decoder.TheQuiz();
+    } catch (const RuntimeException& e) {
+        error = e.Message();
+        return nullptr;
+    }
+}
+
+// The same records through the reader of a whole inflated block, as quizzes were read before.
+std::shared_ptr<Quiz> readBack(const QByteArray& records, QString& error)
+{
+    auto quiz = std::make_shared<Quiz>();
+    SmartReadBuffer buffer;
+    buffer.SetBinaryData(records);
+    if (!quiz->ReadFromBuffer(buffer, 1, 1, nullptr)) {
+        error = quiz->ReadErrorMessage();
+        return nullptr;
+    }
+    return quiz;
+}
+
+// The whole document compared, but for the quiz's private number: every new quiz draws one at
+// random, and the records of a quiz for download do not carry it.
+void expectSameDownloadedDocument(Quiz& read, Quiz& original)
+{
+    read.PrivateID = original.PrivateID;
+    expectSameDocument(read, original);
+}
+
+} // namespace
+
+TEST(WriterRoundTrip, ARealisticQuizDecodedAsItArrivesIsTheQuizWrittenAndReadBack)
+{
+    // Varied text of every question type, 30% styled (some with styled choices), line breaks,
+    // accented letters and pictures: decoded whole and in pieces of every awkward size, from one
+    // byte (every CR LF split) to more than the decoder's window.
+    RealisticQuiz::Shape shape;
+    shape.questions = 300;
+    shape.pictures = 3;
+    shape.pictureBytes = 100 * 1024; // more than the decoder's window takes at a time
+    auto original = RealisticQuiz::Make(shape);
+    const QByteArray records = RealisticQuiz::Records(*original);
+    const QByteArray compressed = GZip::Compress(records, 1);
+
+    QString error;
+    const auto expected = readBack(records, error);
+    ASSERT_TRUE(expected) << error.toStdString();
+    expectSameDownloadedDocument(*expected, *original);
+
+    for (const qsizetype piece :
+        { qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(4096), qsizetype(100000) }) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        const auto inflatedAsItArrives = decodedAsItArrives(compressed, records.size(), true, piece, error);
+        ASSERT_TRUE(inflatedAsItArrives) << error.toStdString();
+        expectSameDownloadedDocument(*inflatedAsItArrives, *expected);
+        const auto plainAsItArrives = decodedAsItArrives(records, records.size(), false, piece, error);
+        ASSERT_TRUE(plainAsItArrives) << error.toStdString();
+        expectSameDownloadedDocument(*plainAsItArrives, *expected);
+    }
+}
+
+TEST(WriterRoundTrip, ABlockDecodedAsItArrivesFailsAsTheWholeBlockFails)
+{
+    RealisticQuiz::Shape shape;
+    shape.questions = 60;
+    shape.pictures = 0;
+    auto original = RealisticQuiz::Make(shape);
+    QByteArray records = RealisticQuiz::Records(*original);
+    // A record the decoder refuses (an answer before any student) in the middle of the block.
+    const qsizetype middle = records.indexOf("\r\n100\r\n", records.size() / 2) + 2;
+    QByteArray refused = records;
+    refused.insert(middle, QByteArray("201\r\n1\r\n2\r\n"));
+    const QByteArray compressed = GZip::Compress(records, 1);
+    QByteArray damaged = compressed;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged.at(damaged.size() / 2) ^ 0x55);
+
+    struct Case
+    {
+        const char* what;
+        QByteArray block;
+        qint64 announced;
+        bool compressed;
+    };
+    const Case cases[] = {
+        { "a record that cannot be applied", GZip::Compress(refused, 1), refused.size(), true },
+        { "the same, not compressed", refused, refused.size(), false },
+        { "damaged data", damaged, records.size(), true },
+        { "a stream cut short", compressed.left(compressed.size() - 40), records.size(), true },
+        { "the checksum cut off", compressed.left(compressed.size() - 2), records.size(), true },
+        { "more than announced", compressed, records.size() - 1, true },
+        { "fewer than announced", compressed, records.size() + 1, true },
+        { "garbage after the stream", compressed + "garbage", records.size(), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The whole block as it was read before: inflated, then read through the reader.
+        QString wholeError;
+        std::shared_ptr<Quiz> whole;
+        try {
+            whole = readBack(c.compressed ? GZip::Uncompress(c.block, c.announced) : c.block, wholeError);
+        } catch (const RuntimeException& e) {
+            wholeError = e.Message();
+        }
+        for (const qsizetype piece : { qsizetype(0), qsizetype(1), qsizetype(1000) }) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece));
+            QString error;
+            const auto decoded = decodedAsItArrives(c.block, c.announced, c.compressed, piece, error);
+            EXPECT_EQ(decoded != nullptr, whole != nullptr);
+            EXPECT_EQ(error, wholeError);
+            if (decoded && whole)
+                expectSameDownloadedDocument(*decoded, *whole);
+        }
+    }
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "quiz/Quiz.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <memory>
+
+class ProgressSink;
+namespace GZip {
+class Inflater;
+}
+
+// Decodes a downloaded quiz block into a new quiz while the block still arrives, so that little
+// is left to do once its last byte is in: every piece is inflated (zlib's streaming inflate) and
+// the records it completes are decoded at once, through a small window that never holds the whole
+// inflated block. A block that is there whole from the start is inflated in one go (libdeflate)
+// and read from that buffer. Either way the quiz is the one Quiz::ReadFromBuffer reads from the
+// whole inflated block, record for record, and the block is held to its announced sizes exactly
+// as GZip::Uncompress holds it.
+class QuizBlockDecoder
+{
+public:
+    // A block of the announced size; a compressed one inflates to `uncompressedSize` bytes.
+    // Raises GZipException, before anything is allocated, for sizes GZip::Uncompress refuses.
+    QuizBlockDecoder(qint64 blockSize, qint64 uncompressedSize, bool compressed);
+    ~QuizBlockDecoder();
+    QuizBlockDecoder(const QuizBlockDecoder&) = delete;
+    QuizBlockDecoder& operator=(const QuizBlockDecoder&) = delete;
+
+    // The next bytes of the block, as they arrive. Damaged data or a record that cannot be
+    // applied ends the decoding; Complete and Decode report it.
+    void Receive(QByteArrayView bytes);
+    // The block is complete with `rest`, the bytes not given to Receive. Raises GZipException
+    // for a block that is not what was announced, or the failure met while it arrived; this
+    // check comes before any word about the records, as on reading the whole block.
+    void Complete(QByteArrayView rest);
+    // Decodes the records that remain; false at a record that cannot be applied, with the reason
+    // in the quiz's ReadErrorMessage() (the quiz keeps what was read before it). Progress goes to
+    // `progress` as the remaining records are read.
+    bool Decode(ProgressSink* progress);
+    // The quiz the records go into.
+    const std::shared_ptr<Quiz>& TheQuiz() const { return myQuiz; }
+
+    // Bytes of the block received so far.
+    qint64 Received() const { return myReceived; }
+
+private:
+    void ReceivePiece(QByteArrayView bytes);
+    void InflatePiece(QByteArrayView bytes, bool last);
+    void Append(QByteArrayView bytes);
+    // Makes room for at least `room` more bytes behind the unread ones.
+    void MakeRoom(qsizetype room);
+    void DecodeAvailable(bool atEnd, ProgressSink* progress);
+
+    qint64 myBlockSize;
+    qint64 myUncompressedSize;
+    bool myCompressed;
+    std::unique_ptr<GZip::Inflater> myInflater;
+    std::shared_ptr<Quiz> myQuiz;
+    Quiz::ReadPositions myPositions;
+    // The window: bytes [myRead, myFilled) are inflated and not yet read as records.
+    QByteArray myData;
+    qsizetype myFilled = 0;
+    qsizetype myRead = 0;
+    // Where the window ended when the next record was last found incomplete; -1 when it was not.
+    qsizetype myWaitingFrom = -1;
+    // Bytes that left the window's front, already read.
+    qint64 myDropped = 0;
+    qint64 myReceived = 0;
+    bool myRefused = false;
+    // What ended the reading before the block was whole: its message, and whether the block
+    // itself was damaged (rather than memory running out).
+    QString myFailure;
+    bool myFailureIsBlock = false;
+};
