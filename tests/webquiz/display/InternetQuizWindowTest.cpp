@@ -595,6 +595,52 @@ TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
     EXPECT_FALSE(window->IsFullScreen());
 }
 
+TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
+{
+    // With the vendor's domain elsewhere, every page of the loopback host is outside it.
+    qputenv("PELLIDOR_WEB_DOMAIN", "brelvox.test");
+    Touch(QStringLiteral("Screen shot 3.png"));
+    const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
+    winTestInternet* window = winTestInternet::Shared();
+    QPointer<winTestInternet> previewing(window);
+    bool ranInside = false;
+    // The preview runs modal: the checks run inside it.
+    QTimer::singleShot(0, window, [&] {
+        ranInside = true;
+        ASSERT_TRUE(
+            WaitFor([&] { return window->htmViewer()->url().toString() == locking && PageDone(window); }));
+        EXPECT_TRUE(window->IsPreview());
+        EXPECT_FALSE(window->IsFullScreen()); // the lock-down marker is ignored
+        window->htmViewer()->LoadURL(host.Address(QStringLiteral("/outside.html")));
+        EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
+        ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+        // The end marker closes the preview, with no start window and no question.
+        window->htmViewer()->LoadURL(host.Address(QStringLiteral("/done.php?VK-ENDQUIZ")));
+    });
+    window->ShowForPreview(locking);
+    EXPECT_TRUE(ranInside);
+    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
+    EXPECT_EQ(startWindowsShown, 0);
+    EXPECT_TRUE(reporter.calls.isEmpty());
+    EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 3.png") }));
+
+    // A file: its own address is the one file address let through; EndPreview closes it.
+    QFile page(QDir(desktop.path()).filePath(QStringLiteral("preview.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Preview of a file</title></head><body>Draft</body></html>");
+    page.close();
+    window = winTestInternet::Shared();
+    previewing = window;
+    QTimer::singleShot(0, window, [&] {
+        EXPECT_TRUE(
+            WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Preview of a file"); }));
+        window->EndPreview();
+    });
+    window->ShowForPreviewOfFile(page.fileName());
+    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
+    EXPECT_EQ(startWindowsShown, 0);
+}
+
 TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
 {
     winTestInternet* window
