@@ -554,6 +554,9 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
 
 TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
 {
+    // The student's own screenshot from before: a quiz that never began listed no desktop, so its
+    // close deletes nothing.
+    Touch(QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png"));
     winTestInternet* window = winTestInternet::Shared();
     QPointer<winTestInternet> closing(window);
     window->ShowFor(QStringLiteral("Abc12&x=1"));
@@ -564,6 +567,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_EQ(startWindowsShown, 1);
     EXPECT_TRUE(host.Requests.isEmpty());
+    EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png") }));
 }
 
 TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
