@@ -1,24 +1,12 @@
 #include "webquiz/InternetTestMenuBar.h"
 
+#include "app/PellidorMenuConstants.h"
 #include "ui/FrameworkWindow.h"
 #include "util/LangConstants.h"
-#include "util/LocalizedText.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-
-namespace {
-
-// The application's menu texts belong to the application shell; the Terminate Quiz caption is
-// looked up under the same key.
-QString kMenus_TerminateQuiz()
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("PellidorMenuConstants.kMenus_TerminateQuiz"), QStringLiteral("Terminate Quiz"));
-}
-
-} // namespace
 
 InternetTestMenuBar* InternetTestMenuBar::Shared()
 {
@@ -49,8 +37,8 @@ void InternetTestMenuBar::kGeneral_QuizMenu()
     QMenu* menu = addMenu(LangConstants::kGeneral_Quiz());
     menu->setObjectName(QStringLiteral("kGeneral_QuizMenu"));
     menu->menuAction()->setObjectName(QStringLiteral("kGeneral_QuizMenu"));
-    AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizTerminateQuiz"), kMenus_TerminateQuiz(),
-        QStringLiteral("Ctrl+."));
+    AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizTerminateQuiz"),
+        PellidorMenuConstants::kMenus_TerminateQuiz(), QStringLiteral("Ctrl+."));
 }
 
 void InternetTestMenuBar::EditMenu()

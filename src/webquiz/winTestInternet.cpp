@@ -1,5 +1,6 @@
 #include "webquiz/winTestInternet.h"
 
+#include "app/winMainWindow.h"
 #include "ui/BundleResources.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
@@ -79,12 +80,6 @@ QString kInternetTest_NotAnIdentifierExplain()
             "Check the identifier you were given and try again."));
 }
 
-std::function<void()>& startWindowHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 QPointer<winTestInternet>& sharedWindow()
 {
     static QPointer<winTestInternet> window;
@@ -116,11 +111,6 @@ winTestInternet* winTestInternet::Shared()
         window->show();
     }
     return window;
-}
-
-void winTestInternet::SetStartWindowHook(std::function<void()> showStartWindow)
-{
-    startWindowHook() = std::move(showStartWindow);
 }
 
 winTestInternet::winTestInternet()
@@ -509,8 +499,8 @@ void winTestInternet::EndQuiz()
         return;
     myIsClosing = true;
     hide();
-    if (!myIsPreview && startWindowHook())
-        startWindowHook()();
+    if (!myIsPreview)
+        winMainWindow::Shared()->show();
     close();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 
 class Canvas;
 class CPStaticTextSmall;
@@ -37,10 +36,6 @@ public:
     // The open Internet quiz window, or a new one (visible, with an empty viewer) when none is open.
     // A closed window is never returned again.
     static winTestInternet* Shared();
-
-    // How the end of a quiz brings back the start window (the open one or a new one, shown). Set by
-    // the application at start-up; without it the end of a quiz shows nothing more.
-    static void SetStartWindowHook(std::function<void()> showStartWindow);
 
     // Opens the quiz of the text the student typed in the start window: a quiz identifier of letters
     // and digits (vendor-hosted), or a server path ending in such an identifier. Called once, on the
@@ -117,8 +112,8 @@ protected:
     winTestInternet();
     ~winTestInternet() override;
 
-    // Ends the quiz: hides the window, brings back the start window (not after a preview) and
-    // closes the window.
+    // Ends the quiz: hides the window, shows the start window (the open one or a new one; not after
+    // a preview) and closes the window.
     void EndQuiz();
     // Locks the desktop down and switches to full screen; the layout follows 50 ms later.
     void ZoomFullScreen();

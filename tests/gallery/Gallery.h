@@ -55,6 +55,11 @@ QWidget* MakeQuestionMediaPage();
 QWidget* MakeReviewChoicesPage();
 QWidget* MakeReviewTypedPage();
 
+// The pages of the application shell.
+QWidget* MakeStartWindowPage();
+QWidget* MakeStartWindowLongPage();
+QWidget* MakeAboutPage();
+QWidget* MakeErrorDialogPage();
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {
 struct PanelSample

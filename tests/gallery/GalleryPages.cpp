@@ -51,6 +51,15 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("review-typed"),
             QStringLiteral("Graded review: fill in, numeric, matching and essay answers"),
             MakeReviewTypedPage },
+        { QStringLiteral("start-window"),
+            QStringLiteral("The start window listing quizzes from two servers, one selected"),
+            MakeStartWindowPage },
+        { QStringLiteral("start-window-long"),
+            QStringLiteral("The start window with many long quiz names and a long typed address"),
+            MakeStartWindowLongPage },
+        { QStringLiteral("about"), QStringLiteral("The About window"), MakeAboutPage },
+        { QStringLiteral("error-dialog"), QStringLiteral("The unhandled-error dialog with a report"),
+            MakeErrorDialogPage },
     };
 }
 

@@ -1,3 +1,5 @@
+#include "app/PellidorApp.h"
+#include "app/winMainWindow.h"
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
@@ -41,7 +43,7 @@ const QString kServerWord = QStringLiteral("serverwordfortests021");
 // The Internet quiz window against a quiz host on 127.0.0.1. The host's own address is the
 // vendor's quiz host and its domain, so its pages are the quiz site's; "localhost" (the same
 // machine under another name) plays a site outside the vendor's domain. Every desktop is a
-// temporary folder, the start window a counting double, the dialogs a scripted reporter.
+// temporary folder, the dialogs a scripted reporter.
 class InternetQuizWindowTest : public ::testing::Test
 {
 protected:
@@ -55,7 +57,8 @@ protected:
         qputenv("PELLIDOR_WEB_DOMAIN", "127.0.0.1");
         qputenv("PELLIDOR_QUIZ_WORD_HOSTED", kHostedWord.toLatin1());
         qputenv("PELLIDOR_QUIZ_WORD_SERVER", kServerWord.toLatin1());
-        winTestInternet::SetStartWindowHook([this] { ++startWindowsShown; });
+        // Closing the start window would quit the program.
+        App().SetQuitForTesting([] {});
 
         const QByteArray port = QByteArray::number(host.Port());
         const QByteArray quizPage
@@ -95,12 +98,14 @@ protected:
             reporter.answers << true;
         while (FrameworkWindow::WindowCount() > 0) {
             QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
+            if (auto* start = qobject_cast<winMainWindow*>(window.data()))
+                start->amClosingMySelf = true;
             window->close();
             WaitFor([&] { return window.isNull(); }, 5000);
             if (window)
                 delete window.data();
         }
-        winTestInternet::SetStartWindowHook(nullptr);
+        App().SetQuitForTesting(nullptr);
         MacKioskServices::ResetForTesting();
         for (const char* name : { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN",
                  "PELLIDOR_QUIZ_WORD_HOSTED", "PELLIDOR_QUIZ_WORD_SERVER" })
@@ -121,7 +126,8 @@ protected:
         QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
-        const bool loaded = WaitFor([&] { return host.Requests.contains(target) && PageDone(window); });
+        const bool loaded
+            = WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); });
         EXPECT_TRUE(loaded) << host.Requests.join(QLatin1Char(' ')).toStdString();
         return window;
     }
@@ -155,6 +161,13 @@ protected:
     }
     QStringList DesktopItems() const { return QDir(desktop.path()).entryList(QDir::Files, QDir::Name); }
 
+    // The end of a quiz brings back the start window.
+    static bool StartWindowShown()
+    {
+        winMainWindow* start = winMainWindow::OpenWindow();
+        return start != nullptr && start->isVisible();
+    }
+
     static QList<winWebBrowse*> BrowserWindows()
     {
         QList<winWebBrowse*> windows;
@@ -167,7 +180,6 @@ protected:
     LocalWebHost host;
     QTemporaryDir desktop;
     ScriptedReporter reporter;
-    int startWindowsShown = 0;
     QStringList completed;
 };
 
@@ -237,7 +249,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     reporter.answers << true;
     window->close();
     ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 0); // a confirmed close box leaves no start window
+    EXPECT_FALSE(StartWindowShown()); // a confirmed close box leaves no start window
     winTestInternet* second = winTestInternet::Shared();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
@@ -277,7 +289,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
     EXPECT_EQ(window->DestinationURL(), host.Address(target));
     EXPECT_FALSE(window->IsBrelvoxServer());
     EXPECT_EQ(window->StartingDesktopFiles(), QStringList({ QStringLiteral("notes.txt") }));
-    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target) && PageDone(window); }));
+    ASSERT_TRUE(WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); }));
     EXPECT_TRUE(window->DestinationURL().isEmpty());
     ASSERT_GE(completed.size(), 2);
     EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:"))) << completed[0].toStdString();
@@ -386,7 +398,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
     Click(window, "end");
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(MacKioskServices::CallNames().contains(QStringLiteral("CGReleaseAllDisplays")));
-    EXPECT_EQ(startWindowsShown, 1);
+    EXPECT_TRUE(StartWindowShown());
 }
 
 TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
@@ -433,7 +445,7 @@ TEST_F(InternetQuizWindowTest, TheEndMarkerClosesBackToTheStartWindowAndCleansTh
     QPointer<winTestInternet> closing(window);
     Click(window, "end");
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 1);
+    EXPECT_TRUE(StartWindowShown());
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/done.php?r=VK-ENDQUIZ")));
     EXPECT_TRUE(reporter.calls.isEmpty());
     EXPECT_EQ(DesktopItems(),
@@ -471,7 +483,7 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
     QPointer<winTestInternet> closing(window);
     Click(popUp->HTMLViewer1(), "popend");
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 1);
+    EXPECT_TRUE(StartWindowShown());
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/done.php?VK-ENDQUIZ")));
 }
 
@@ -507,7 +519,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     reporter.answers << true;
     window->close();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 0);
+    EXPECT_FALSE(StartWindowShown());
     EXPECT_TRUE(DesktopItems().isEmpty());
     EXPECT_TRUE(MacKioskServices::CallNames().isEmpty());
 
@@ -517,7 +529,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     reporter.answers << true;
     window->QuizTerminateQuiz()->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 1);
+    EXPECT_TRUE(StartWindowShown());
 }
 
 TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
@@ -549,7 +561,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     ASSERT_EQ(reporter.calls.size(), 1);
     EXPECT_TRUE(reporter.calls[0].explanation.contains(QLatin1String(":\n\n5\nHost not found\n\nDo you")));
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 1);
+    EXPECT_TRUE(StartWindowShown());
 }
 
 TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
@@ -565,7 +577,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
     EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Not a Quiz Identifier"));
     EXPECT_TRUE(reporter.calls[0].explanation.contains(QLatin1String("\"Abc12&x=1\"")));
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 1);
+    EXPECT_TRUE(StartWindowShown());
     EXPECT_TRUE(host.Requests.isEmpty());
     EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png") }));
 }
@@ -624,7 +636,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     window->ShowForPreview(locking);
     EXPECT_TRUE(ranInside);
     ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 0);
+    EXPECT_FALSE(StartWindowShown());
     EXPECT_TRUE(reporter.calls.isEmpty());
     EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 3.png") }));
 
@@ -642,7 +654,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     });
     window->ShowForPreviewOfFile(page.fileName());
     ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
-    EXPECT_EQ(startWindowsShown, 0);
+    EXPECT_FALSE(StartWindowShown());
 }
 
 TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
@@ -654,18 +666,28 @@ TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
         window->htmViewer(), &HTMLViewer::KeyDown, window, [&](const QString& key, bool&) { keys << key; });
     window->activateWindow();
     ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
-    window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('answer').focus();"));
     ASSERT_TRUE(WaitFor([&] { return window->htmViewer()->focusProxy() != nullptr; }));
-    WaitFor([] { return false; }, 300);
+    // The keys go to the answer field once the page says it has the focus.
+    auto focused = std::make_shared<QString>();
+    ASSERT_TRUE(WaitFor([&] {
+        window->htmViewer()->page()->runJavaScript(
+            QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"),
+            [focused](const QVariant& v) { *focused = v.toString(); });
+        WaitFor([&] { return *focused == QLatin1String("answer"); }, 1000);
+        return *focused == QLatin1String("answer");
+    }));
     QTest::keyClicks(window->htmViewer()->focusProxy(), QStringLiteral("ATP"));
     ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; }));
     EXPECT_EQ(keys.join(QString()), QStringLiteral("ATP"));
-    // The page answers later, perhaps after the test: the answer goes where it outlives the test.
+    // The page answers later, perhaps after the test: each answer goes where it outlives the test.
+    // A busy engine may drop a question, so it is asked again until the answer is the text.
     auto value = std::make_shared<QString>();
-    window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('answer').value"),
-        [value](const QVariant& v) { *value = v.isValid() ? v.toString() : QStringLiteral("(none)"); });
-    ASSERT_TRUE(WaitFor([&] { return !value->isEmpty(); }));
-    EXPECT_EQ(*value, QStringLiteral("ATP"));
+    EXPECT_TRUE(WaitFor([&] {
+        window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('answer').value"),
+            [value](const QVariant& v) { *value = v.toString(); });
+        WaitFor([&] { return *value == QLatin1String("ATP"); }, 1000);
+        return *value == QLatin1String("ATP");
+    })) << value->toStdString();
 }
 
 } // namespace
