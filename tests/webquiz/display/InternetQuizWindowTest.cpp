@@ -1,4 +1,6 @@
 #include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/StandInRoutes.h"
 #include "app/winMainWindow.h"
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
@@ -6,6 +8,8 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/BundleResources.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
@@ -106,6 +110,7 @@ protected:
                 delete window.data();
         }
         App().SetQuitForTesting(nullptr);
+        PellidorGlobal::SetRoutes(nullptr);
         MacKioskServices::ResetForTesting();
         for (const char* name : { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN",
                  "PELLIDOR_QUIZ_WORD_HOSTED", "PELLIDOR_QUIZ_WORD_SERVER" })
@@ -253,6 +258,31 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     winTestInternet* second = winTestInternet::Shared();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
+}
+
+TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarkerBringsANewStartWindow)
+{
+    // The routes the program installs at start-up.
+    StandInRoutes routes;
+    PellidorGlobal::SetRoutes(&routes);
+    winMainWindow* start = winMainWindow::Shared();
+    start->show();
+    QPointer<winMainWindow> firstStart(start);
+    start->fldServerAddress()->setText(QStringLiteral("Abc12"));
+    start->btnConnect()->Push();
+
+    const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
+    EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
+    winTestInternet* window = winTestInternet::Shared();
+    ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+    EXPECT_FALSE(StartWindowShown());
+
+    QPointer<winTestInternet> closing(window);
+    Click(window, "end");
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(StartWindowShown());
+    PellidorGlobal::SetRoutes(nullptr);
 }
 
 TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
