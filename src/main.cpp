@@ -6,6 +6,7 @@
 #include "app/StandInRoutes.h"
 #include "util/FileTypes.h"
 #include "util/gui/GeneralDialogs.h"
+#include "webquiz/winTestInternet.h"
 
 #include <QTimer>
 
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     DialogReporter::Install();
 
     // The windows above the shell; the session's and the Internet quiz's windows replace it.
-    StandInRoutes routes;
+    struct ProgramRoutes : StandInRoutes
+    {
+        void ShowInternetQuiz(const QString& text) override { winTestInternet::Shared()->ShowFor(text); }
+    } routes;
     PellidorGlobal::SetRoutes(&routes);
 
     PellidorApp& app = App();

@@ -7,8 +7,8 @@
 #include "server/StudentRowValues.h"
 #include "server/pgSQLRecordSet.h"
 #include "students/studentRecord.h"
+#include "util/General.h"
 #include "util/LocalizedText.h"
-#include "util/Settings.h"
 
 #include <iterator>
 
@@ -16,15 +16,6 @@ namespace {
 
 // The platform's line end, which un-escaped line breaks become.
 const QString kUnescapedLineEnd = QStringLiteral("\n");
-
-// The vendor's web domain that the deletion texts name. A product setting with a reserved test
-// name as its default, like the quiz host.
-QString vendorWebDomain()
-{
-    return Settings::Value(
-        "PELLIDOR_WEB_DOMAIN", QStringLiteral("Vendor/WebDomain"), QStringLiteral("brelvox.test"))
-        .trimmed();
-}
 
 struct UnescapeEntry
 {
@@ -332,7 +323,7 @@ QString Quiz::kResults_ErrorDeletingQuestions(const QString& language)
 QString Quiz::kResults_ErrorDeletingQuestionsExplainWendrake(const QString& language)
 {
     return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingQuestionsExplainWendrake"),
-        QStringLiteral("The questions selected could not be deleted. The ") + vendorWebDomain()
+        QStringLiteral("The questions selected could not be deleted. The ") + General::VendorWebDomain()
             + QStringLiteral(
                 " server could not be reached. Make sure you are connected to the Internet and try again."),
         language);
@@ -357,7 +348,7 @@ QString Quiz::kResults_ErrorDeletingStudents(const QString& language)
 QString Quiz::kResults_ErrorDeletingStudentsExplainWendrake(const QString& language)
 {
     return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingStudentsExplainWendrake"),
-        QStringLiteral("The students selected could not be deleted. The ") + vendorWebDomain()
+        QStringLiteral("The students selected could not be deleted. The ") + General::VendorWebDomain()
             + QStringLiteral(
                 " server could not be reached. Make sure you are connected to the Internet and try again."),
         language);

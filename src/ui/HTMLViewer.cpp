@@ -1,18 +1,18 @@
 #include "ui/HTMLViewer.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 
-namespace {
-
 // The page of a viewer: its navigation asks the viewer's CancelLoad, and every permission is denied.
-class HTMLViewerPage : public QWebEnginePage
+class HTMLViewer::Page : public QWebEnginePage
 {
 public:
-    HTMLViewerPage(HTMLViewer* viewer)
+    Page(HTMLViewer* viewer)
         : QWebEnginePage(QWebEngineProfile::defaultProfile(), viewer)
         , myViewer(viewer)
     {
@@ -29,12 +29,16 @@ protected:
             return true;
         bool cancel = false;
         emit myViewer->CancelLoad(url.toString(QUrl::FullyEncoded), cancel);
+        if (cancel && myViewer != nullptr)
+            myViewer->myRefusedAddress = url;
         return !cancel;
     }
 
 private:
     QPointer<HTMLViewer> myViewer;
 };
+
+namespace {
 
 // Downloads are refused for every page of the program.
 void refuseDownloads()
@@ -49,6 +53,9 @@ void refuseDownloads()
 
 // The page's own title, or null when it has no title element: the engine reports the address
 // then. Read in a world of its own, so the page's scripts cannot change what it answers.
+// The engine's code of a load that was cancelled or replaced.
+constexpr int kAbortedErrorCode = -3;
+
 const QString kOwnTitleScript = QStringLiteral(
     "(function () { return document.querySelector('title') === null ? null : document.title; })()");
 
@@ -58,8 +65,40 @@ HTMLViewer::HTMLViewer(QWidget* parent)
     : QWebEngineView(parent)
 {
     refuseDownloads();
-    setPage(new HTMLViewerPage(this));
+    setPage(new Page(this));
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::ReportTitle);
+    connect(page(), &QWebEnginePage::loadingChanged, this, &HTMLViewer::ReportLoading);
+    connect(page(), &QWebEnginePage::loadProgress, this,
+        [this](int percent) { emit ProgressChanged(url().toString(QUrl::FullyEncoded), percent); });
+    connect(page(), &QWebEnginePage::linkHovered, this,
+        [this](const QString& address) { emit StatusChanged(address); });
+}
+
+void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
+{
+    const QString address = info.url().toString(QUrl::FullyEncoded);
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        emit DocumentBegin(address);
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        emit DocumentComplete(address);
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        // A page that the server answered with an error status is still a page the student sees.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            emit DocumentComplete(address);
+            break;
+        }
+        // A refused load, and one that gave way to another (the engine's "aborted"), fail with
+        // nothing to tell.
+        if (info.url() == myRefusedAddress || info.errorCode() == kAbortedErrorCode)
+            break;
+        emit Error(info.errorCode(), info.errorString());
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        break;
+    }
 }
 
 void HTMLViewer::LoadURL(const QString& address)
@@ -74,6 +113,34 @@ void HTMLViewer::ReportTitle()
         if (self && title.isValid() && !title.isNull())
             emit self->TitleChanged(title.toString());
     });
+}
+
+void HTMLViewer::LoadPage(const QString& text)
+{
+    setHtml(text, QUrl());
+}
+
+// Keys typed in the page go to the engine's own widget inside the view, made when the page first
+// shows: every child is watched as it comes.
+bool HTMLViewer::event(QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool HTMLViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        bool swallow = false;
+        emit KeyDown(static_cast<QKeyEvent*>(event)->text(), swallow);
+        if (swallow)
+            return true;
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 QWebEngineView* HTMLViewer::createWindow(QWebEnginePage::WebWindowType)

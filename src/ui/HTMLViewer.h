@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QUrl>
 #include <QWebEngineView>
+#include <cstdint>
 
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 
 // The framework's HTML viewer on Qt WebEngine, with the events the program's windows handle:
@@ -11,7 +14,14 @@ class QWebEngineProfile;
 // - CancelLoad before the viewer loads an address into its page (LoadURL, a link, a form, a
 //   script, a pop-up's first page); setting cancel refuses the load;
 // - NewWindow when the page asks for a new window: the handler answers a viewer (of a window it
-//   made), into which the page is loaded; no answer refuses the window.
+//   made), into which the page is loaded; no answer refuses the window;
+// - DocumentBegin and DocumentComplete with the address of a document of the main frame when it
+//   starts loading and when it has loaded; Error with the engine's code and message when it could
+//   not be loaded (a load that CancelLoad refused, or that another load replaced, is no error);
+// - ProgressChanged with the address and the percentage loaded; StatusChanged with the status
+//   text (the address of the link under the pointer, empty when it leaves the link);
+// - KeyDown with the text of a key typed in the page (empty for a key without text); setting
+//   swallow keeps the key from the page.
 // Every viewer denies the page's requests for the camera, the microphone, the location and
 // notifications, and the program refuses every download.
 class HTMLViewer : public QWebEngineView
@@ -23,6 +33,8 @@ public:
 
     // Loads the page at the address.
     void LoadURL(const QString& address);
+    // Loads text as an HTML page with no base location: relative references in it lead nowhere.
+    void LoadPage(const QString& text);
 
     // The viewer's editing on its page, for the Edit menu's items.
     void Cut();
@@ -36,10 +48,23 @@ signals:
     void TitleChanged(const QString& title);
     void CancelLoad(const QString& address, bool& cancel);
     void NewWindow(HTMLViewer*& viewer);
+    void DocumentBegin(const QString& address);
+    void DocumentComplete(const QString& address);
+    void Error(int32_t code, const QString& message);
+    void ProgressChanged(const QString& address, int32_t percent);
+    void StatusChanged(const QString& text);
+    void KeyDown(const QString& key, bool& swallow);
 
 protected:
     QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReportTitle();
+    void ReportLoading(const QWebEngineLoadingInfo& info);
+
+    class Page;
+    // The last address that CancelLoad refused: its failed load is no error.
+    QUrl myRefusedAddress;
 };

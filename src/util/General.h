@@ -103,6 +103,16 @@ QString GetWebURL();
 // The vendor's contact mail address named in the serious-error explanation. A product setting:
 // PELLIDOR_SUPPORT_ADDRESS or the settings key "Vendor/SupportAddress".
 QString SupportMailAddress();
+// The vendor's web domain: the domain that the quiz host and the quiz site's pages lie in (a page
+// of a vendor-hosted Internet quiz must have a host equal to it or ending in "." and it). A
+// product setting: PELLIDOR_WEB_DOMAIN or the settings key "Vendor/WebDomain".
+QString VendorWebDomain();
+// The client words that the Internet quiz's client token mixes in, one per form of the quiz's
+// address: the vendor-hosted form and the form with a school's server path. They must equal the
+// words of the quiz servers. Product settings: PELLIDOR_QUIZ_WORD_HOSTED or "Vendor/HostedQuizWord",
+// and PELLIDOR_QUIZ_WORD_SERVER or "Vendor/ServerQuizWord".
+QString HostedQuizClientWord();
+QString ServerQuizClientWord();
 
 // The longest interval between the two clicks of a double click, in ticks of 1/60 second.
 int32_t GetDoubleClickTime();

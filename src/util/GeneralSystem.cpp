@@ -23,6 +23,27 @@ QString SupportMailAddress()
         .trimmed();
 }
 
+QString VendorWebDomain()
+{
+    return Settings::Value(
+        "PELLIDOR_WEB_DOMAIN", QStringLiteral("Vendor/WebDomain"), QStringLiteral("brelvox.test"))
+        .trimmed();
+}
+
+// The real words are those of the vendor's quiz servers, which this build does not know: the
+// defaults are test words of the right lengths (20 and 21 letters and digits).
+QString HostedQuizClientWord()
+{
+    return Settings::Value("PELLIDOR_QUIZ_WORD_HOSTED", QStringLiteral("Vendor/HostedQuizWord"),
+        QStringLiteral("testwordhostedquiz20"));
+}
+
+QString ServerQuizClientWord()
+{
+    return Settings::Value("PELLIDOR_QUIZ_WORD_SERVER", QStringLiteral("Vendor/ServerQuizWord"),
+        QStringLiteral("testwordserverquiz021"));
+}
+
 int32_t GetDoubleClickTime()
 {
     const int milliseconds = QGuiApplication::styleHints()->mouseDoubleClickInterval();

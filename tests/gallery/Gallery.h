@@ -43,6 +43,10 @@ QWidget* MakeBrowserPage();
 QWidget* MakeBrowserWidePage();
 QWidget* MakeKioskPage();
 
+// The pages of the Internet quiz window.
+QWidget* MakeWebQuizPage();
+QWidget* MakeWebQuizFullScreenPage();
+
 // The pages of the question panels.
 QWidget* MakeQuestionChoicesPage();
 QWidget* MakeQuestionTypedPage();

@@ -23,6 +23,13 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("kiosk"),
             QStringLiteral("The whole screen in kiosk mode: the shield, and the program's window above it"),
             MakeKioskPage, 600, true },
+        { QStringLiteral("webquiz"),
+            QStringLiteral("The Internet quiz window with a quiz page from a loopback quiz site"),
+            MakeWebQuizPage, 2500 },
+        { QStringLiteral("webquiz-fullscreen"),
+            QStringLiteral(
+                "A quiz page that asks for the lock-down: full screen with the page's drop shadow"),
+            MakeWebQuizFullScreenPage, 3000, true },
         { QStringLiteral("question-choices"),
             QStringLiteral(
                 "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),

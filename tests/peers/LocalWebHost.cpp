@@ -40,7 +40,10 @@ void LocalWebHost::Answer(QTcpSocket* socket, const QByteArray& request)
     Requests.append(target);
     const QString path = target.section(QLatin1Char('?'), 0, 0);
     QByteArray response;
-    const auto page = myPages.constFind(path);
+    // A page given for the whole target (its query too) comes before the one given for its path.
+    auto page = myPages.constFind(target);
+    if (page == myPages.constEnd())
+        page = myPages.constFind(path);
     if (requestLine.value(0) == "GET" && page != myPages.constEnd()) {
         response = "HTTP/1.1 200 OK\r\nContent-Type: " + page->contentType + "\r\n";
         for (const QByteArray& header : page->headers)

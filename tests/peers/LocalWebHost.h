@@ -19,7 +19,8 @@ public:
     LocalWebHost();
 
     // The response to a GET of path ("/quiz.html"): the body, its type and further header lines
-    // ("Content-Disposition: attachment", each ending without CR LF).
+    // ("Content-Disposition: attachment", each ending without CR LF). A path with a query
+    // ("/quiz.php?id=A1") answers that target alone, before the page of its bare path.
     void AddPage(const QString& path, const QByteArray& body,
         const QByteArray& contentType = "text/html; charset=utf-8", const QList<QByteArray>& headers = {});
     // "http://127.0.0.1:<port>" followed by path.

@@ -1,0 +1,638 @@
+#include "webquiz/winTestInternet.h"
+
+#include "app/winMainWindow.h"
+#include "ui/BundleResources.h"
+#include "ui/CPStaticTextSmall.h"
+#include "ui/Canvas.h"
+#include "ui/EdgeLocks.h"
+#include "ui/GeneralDesktopChecks.h"
+#include "ui/HTMLViewer.h"
+#include "ui/Kiosk.h"
+#include "ui/winWebBrowse.h"
+#include "util/General.h"
+#include "util/LangConstants.h"
+#include "util/LocalizedText.h"
+#include "webquiz/InternetQuizAddress.h"
+#include "webquiz/InternetTestMenuBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int kDesignWidth = 656;
+constexpr int kDesignHeight = 620;
+
+QString text(const char* name, const QString& english)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTestInternet.") + QLatin1String(name), english);
+}
+
+QString kInternetTest_ConfirmTerminate()
+{
+    return text("kInternetTest_ConfirmTerminate", QStringLiteral("Terminate Internet Quiz?"));
+}
+
+QString kInternetTest_ConfirmTerminateExplain()
+{
+    return text("kInternetTest_ConfirmTerminateExplain",
+        QStringLiteral(
+            "Do you want to terminate this internet quiz? The window will be closed immediately. If "
+            "you have not yet submitted the quiz, your results will not be saved, and you will not "
+            "be able to log in again using the same name."));
+}
+
+QString kInternetTest_Terminate()
+{
+    return text("kInternetTest_Terminate", QStringLiteral("Terminate"));
+}
+
+QString kInternetTest_Error()
+{
+    return text("kInternetTest_Error", QStringLiteral("Internet Test Error"));
+}
+
+QString kInternetTest_ErrorExplain()
+{
+    return text("kInternetTest_ErrorExplain",
+        QStringLiteral(
+            "An error has occurred while taking this Internet Quiz:\n\n%x\n\nDo you wish to terminate "
+            "the quiz?"));
+}
+
+QString kInternetTest_NotAnIdentifier()
+{
+    return text("kInternetTest_NotAnIdentifier", QStringLiteral("Not a Quiz Identifier"));
+}
+
+QString kInternetTest_NotAnIdentifierExplain()
+{
+    return text("kInternetTest_NotAnIdentifierExplain",
+        QStringLiteral(
+            "\"%x\" is not a quiz identifier: a quiz identifier is made of letters and digits only. "
+            "Check the identifier you were given and try again."));
+}
+
+QPointer<winTestInternet>& sharedWindow()
+{
+    static QPointer<winTestInternet> window;
+    return window;
+}
+
+// An edge of the shadow frame: its whole picture stretched over the whole canvas.
+void paintStretched(QPainter* g, const QWidget* canvas, const BundlePicture& picture)
+{
+    if (!picture)
+        return;
+    g->drawImage(QRect(0, 0, canvas->width(), canvas->height()), *picture,
+        QRect(0, 0, picture->width(), picture->height()));
+}
+
+void setBackdrop(Canvas* canvas, const BundlePicture& picture)
+{
+    if (picture)
+        canvas->SetBackdrop(*picture);
+}
+
+} // namespace
+
+winTestInternet* winTestInternet::Shared()
+{
+    QPointer<winTestInternet>& window = sharedWindow();
+    if (window.isNull() || !window->IsOpen()) {
+        window = new winTestInternet;
+        window->show();
+    }
+    return window;
+}
+
+winTestInternet::winTestInternet()
+    : FrameworkWindow(DocumentWindow, MainScreenPlacement)
+{
+    setObjectName(QStringLiteral("winTestInternet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A close box; no minimize or zoom button.
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowTitle(LangConstants::kGeneral_Brelvox());
+    CreateControls();
+    AddMenuHandlers();
+    Layout();
+}
+
+winTestInternet::~winTestInternet()
+{
+    // The menu bar outlives its windows.
+    if (myMenuBar && myMenuBar->parent() == this)
+        myMenuBar->setParent(nullptr);
+}
+
+void winTestInternet::CreateControls()
+{
+    myContent = new QWidget(this);
+    myContent->setObjectName(QStringLiteral("ContentArea"));
+    myContent->setGeometry(0, 0, kDesignWidth, kDesignHeight);
+
+    myHtmViewer = new HTMLViewer(myContent);
+    myHtmViewer->setObjectName(QStringLiteral("htmViewer"));
+    myHtmViewer->setGeometry(0, 0, 656, 600);
+
+    auto makeCanvas = [this](const char* name, int left, int top, int width, int height) {
+        auto* canvas = new Canvas(myContent);
+        canvas->setObjectName(QLatin1String(name));
+        canvas->setGeometry(left, top, width, height);
+        canvas->setFocusPolicy(Qt::NoFocus);
+        canvas->hide();
+        return canvas;
+    };
+    myCanTop = makeCanvas("canTop", 205, -25, 63, 10);
+    myCanBottom = makeCanvas("canBottom", 288, 720, 63, 13);
+    myCanLeft = makeCanvas("canLeft", -30, 74, 10, 100);
+    myCanRight = makeCanvas("canRight", 695, 92, 10, 100);
+    myCanBottomRight = makeCanvas("canBottomRight", 684, 697, 21, 17);
+    setBackdrop(myCanBottomRight, BundleResources::ShadowBottomRight());
+    myCanBottomLeft = makeCanvas("canBottomLeft", 13, 668, 18, 17);
+    setBackdrop(myCanBottomLeft, BundleResources::ShadowBottomLeft());
+    myCanTopLeft = makeCanvas("canTopLeft", -17, -9, 18, 14);
+    myCanTopRight = makeCanvas("canTopRight", 665, -17, 21, 14);
+    setBackdrop(myCanTopRight, BundleResources::ShadowTopRight());
+
+    myTimResizeFullscreenView = new QTimer(this);
+    myTimResizeFullscreenView->setObjectName(QStringLiteral("timResizeFullscreenView"));
+    myTimResizeFullscreenView->setInterval(50);
+    myTimResizeFullscreenView->setSingleShot(true);
+
+    myLblStatus = new CPStaticTextSmall(myContent);
+    myLblStatus->setObjectName(QStringLiteral("lblStatus"));
+    myLblStatus->setGeometry(4, 602, 500, 16);
+    myLblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    myLblStatus->setWordWrap(false);
+    QFont statusFont = QApplication::font();
+    statusFont.setPixelSize(11);
+    myLblStatus->setFont(statusFont);
+    QPalette statusPalette = myLblStatus->palette();
+    statusPalette.setColor(QPalette::WindowText, Qt::black);
+    myLblStatus->setPalette(statusPalette);
+    EdgeLocks::SetLocks(myLblStatus, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
+
+    myPrgProgress = new QProgressBar(myContent);
+    myPrgProgress->setObjectName(QStringLiteral("prgProgress"));
+    myPrgProgress->setGeometry(508, 602, 140, 12);
+    myPrgProgress->setTextVisible(false);
+    myPrgProgress->setRange(0, 0);
+    myPrgProgress->setValue(0);
+    EdgeLocks::SetLocks(myPrgProgress, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
+
+    connect(myHtmViewer, &HTMLViewer::DocumentComplete, this, &winTestInternet::htmViewer_DocumentComplete);
+    connect(myHtmViewer, &HTMLViewer::CancelLoad, this, &winTestInternet::htmViewer_CancelLoad);
+    connect(myHtmViewer, &HTMLViewer::Error, this, &winTestInternet::htmViewer_Error);
+    connect(myHtmViewer, &HTMLViewer::DocumentBegin, this, &winTestInternet::htmViewer_DocumentBegin);
+    connect(myHtmViewer, &HTMLViewer::NewWindow, this, &winTestInternet::htmViewer_NewWindow);
+    connect(myHtmViewer, &HTMLViewer::StatusChanged, this, &winTestInternet::htmViewer_StatusChanged);
+    connect(
+        myHtmViewer, &HTMLViewer::ProgressChanged, this, &winTestInternet::htmViewer_DocumentProgressChanged);
+    connect(myHtmViewer, &HTMLViewer::TitleChanged, this, &winTestInternet::htmViewer_TitleChanged);
+    connect(myHtmViewer, &HTMLViewer::KeyDown, this, &winTestInternet::htmViewer_KeyDown);
+    connect(myCanTop, &Canvas::Paint, this, &winTestInternet::canTop_Paint);
+    connect(myCanBottom, &Canvas::Paint, this, &winTestInternet::canBottom_Paint);
+    connect(myCanLeft, &Canvas::Paint, this, &winTestInternet::canLeft_Paint);
+    connect(myCanRight, &Canvas::Paint, this, &winTestInternet::canRight_Paint);
+    connect(myCanBottomRight, &Canvas::Open, this, &winTestInternet::canBottomRight_Open);
+    connect(myCanBottomLeft, &Canvas::Open, this, &winTestInternet::canBottomLeft_Open);
+    connect(myCanTopLeft, &Canvas::Open, this, &winTestInternet::canTopLeft_Open);
+    connect(myCanTopRight, &Canvas::Open, this, &winTestInternet::canTopRight_Open);
+    connect(
+        myTimResizeFullscreenView, &QTimer::timeout, this, &winTestInternet::timResizeFullscreenView_Action);
+}
+
+void winTestInternet::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("QuizTerminateQuiz"), [this] { _QuizTerminateQuiz_Action(); });
+    AddMenuHandler(QStringLiteral("EditClear"), [this] { myHtmViewer->Clear(); });
+    AddMenuHandler(QStringLiteral("EditCopy"), [this] { myHtmViewer->Copy(); });
+    AddMenuHandler(QStringLiteral("EditCut"), [this] { myHtmViewer->Cut(); });
+    AddMenuHandler(QStringLiteral("EditPaste"), [this] { myHtmViewer->Paste(); });
+    AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { myHtmViewer->SelectAll(); });
+}
+
+void winTestInternet::Layout()
+{
+    myMenuBar = InternetTestMenuBar::Shared();
+    myMenuBar->setParent(this);
+    myMenuBar->show();
+    // The items' shortcuts also work while the bar is hidden in full screen.
+    for (QAction* menuAction : myMenuBar->actions())
+        if (QMenu* menu = menuAction->menu())
+            addActions(menu->actions());
+    const int barHeight = myMenuBar->sizeHint().height();
+    setFixedSize(kDesignWidth, kDesignHeight + barHeight);
+    PlaceContent();
+}
+
+void winTestInternet::PlaceContent()
+{
+    int top = 0;
+    if (myMenuBar && myMenuBar->parent() == this && !myMenuBar->isHidden()) {
+        top = myMenuBar->sizeHint().height();
+        myMenuBar->setGeometry(0, 0, width(), top);
+    }
+    EdgeLocks::SetGeometry(myContent, 0, top, width(), height() - top);
+}
+
+void winTestInternet::resizeEvent(QResizeEvent* event)
+{
+    FrameworkWindow::resizeEvent(event);
+    PlaceContent();
+}
+
+// --- Menu items ---
+
+namespace {
+
+QAction* itemOf(const QPointer<InternetTestMenuBar>& bar, const QWidget* window, const char* name)
+{
+    if (!bar || bar->parent() != window)
+        return nullptr;
+    return bar->Item(QLatin1String(name));
+}
+
+} // namespace
+
+QAction* winTestInternet::kGeneral_QuizMenu() const
+{
+    return itemOf(myMenuBar, this, "kGeneral_QuizMenu");
+}
+QAction* winTestInternet::QuizTerminateQuiz() const
+{
+    return itemOf(myMenuBar, this, "QuizTerminateQuiz");
+}
+QAction* winTestInternet::EditMenu() const
+{
+    return itemOf(myMenuBar, this, "EditMenu");
+}
+QAction* winTestInternet::EditUndo() const
+{
+    return itemOf(myMenuBar, this, "EditUndo");
+}
+QAction* winTestInternet::UntitledMenu1() const
+{
+    return itemOf(myMenuBar, this, "UntitledMenu1");
+}
+QAction* winTestInternet::EditCut() const
+{
+    return itemOf(myMenuBar, this, "EditCut");
+}
+QAction* winTestInternet::EditCopy() const
+{
+    return itemOf(myMenuBar, this, "EditCopy");
+}
+QAction* winTestInternet::EditPaste() const
+{
+    return itemOf(myMenuBar, this, "EditPaste");
+}
+QAction* winTestInternet::EditClear() const
+{
+    return itemOf(myMenuBar, this, "EditClear");
+}
+QAction* winTestInternet::UntitledMenu0() const
+{
+    return itemOf(myMenuBar, this, "UntitledMenu0");
+}
+QAction* winTestInternet::EditSelectAll() const
+{
+    return itemOf(myMenuBar, this, "EditSelectAll");
+}
+
+// --- The quiz ---
+
+void winTestInternet::ShowFor(const QString& text)
+{
+    const InternetQuizAddress::Address address = InternetQuizAddress::Build(
+        text, General::HostedQuizClientWord(), General::ServerQuizClientWord(), General::GetWebURL());
+    if (!address.IdentifierAccepted) {
+        General::MessageBox(kInternetTest_NotAnIdentifier(),
+            kInternetTest_NotAnIdentifierExplain().replace(QStringLiteral("%x"), text), true, this);
+        EndQuiz();
+        return;
+    }
+    if (address.IsServerPath)
+        myIsBrelvoxServer = true;
+    myDestinationURL = address.DestinationURL;
+    myStartingDesktopFiles = General::SecurityPreTest();
+    myDesktopRecorded = true;
+    myHtmViewer->setFocus();
+    ShowLoadingPage();
+}
+
+void winTestInternet::ShowLoadingPage()
+{
+    // The page given as text loads as a data address, the one such address the guard lets through.
+    myOwnPageScheme = QStringLiteral("data");
+    myHtmViewer->LoadPage(BundleResources::LoadingPage());
+}
+
+void winTestInternet::ShowForPreview(const QString& address)
+{
+    myDestinationURL = address;
+    myIsPreview = true;
+    myHtmViewer->setFocus();
+    ShowLoadingPage();
+    ShowModal();
+}
+
+void winTestInternet::ShowForPreviewOfFile(const QString& path)
+{
+    myIsPreview = true;
+    myHtmViewer->setFocus();
+    myOwnPageScheme = QStringLiteral("file");
+    myHtmViewer->LoadURL(QUrl::fromLocalFile(path).toString());
+    ShowModal();
+}
+
+void winTestInternet::EndPreview()
+{
+    close();
+}
+
+InternetQuizGuard::State winTestInternet::GuardState() const
+{
+    InternetQuizGuard::State state;
+    state.IsBrelvoxServer = myIsBrelvoxServer;
+    state.QuizAddressPending = !myDestinationURL.isEmpty();
+    state.IsPreview = myIsPreview;
+    state.OwnPageScheme = myOwnPageScheme;
+    state.VendorDomain = General::VendorWebDomain();
+    return state;
+}
+
+void winTestInternet::htmViewer_DocumentComplete(const QString&)
+{
+    myOwnPageScheme.clear();
+    if (!myDestinationURL.isEmpty()) {
+        const QString address = myDestinationURL;
+        myDestinationURL.clear();
+        myHtmViewer->LoadURL(address);
+    }
+    if (myPrgProgress != nullptr) {
+        myPrgProgress->setMaximum(100);
+        myPrgProgress->setEnabled(false);
+    }
+}
+
+void winTestInternet::htmViewer_CancelLoad(const QString& address, bool& cancel)
+{
+    switch (InternetQuizGuard::Decide(address, GuardState())) {
+    case InternetQuizGuard::Decision::EndQuiz:
+        QueueEndQuiz();
+        cancel = true;
+        break;
+    case InternetQuizGuard::Decision::Refuse:
+        cancel = true;
+        break;
+    case InternetQuizGuard::Decision::Allow:
+        cancel = false;
+        break;
+    }
+}
+
+void winTestInternet::Popup_CancelLoad(const QString& address, bool& cancel)
+{
+    // The browser window's own rule has had its say; this one only adds refusals.
+    InternetQuizGuard::State state = GuardState();
+    state.OwnPageScheme.clear();
+    switch (InternetQuizGuard::Decide(address, state)) {
+    case InternetQuizGuard::Decision::EndQuiz:
+        QueueEndQuiz();
+        cancel = true;
+        break;
+    case InternetQuizGuard::Decision::Refuse:
+        cancel = true;
+        break;
+    case InternetQuizGuard::Decision::Allow:
+        break;
+    }
+}
+
+void winTestInternet::htmViewer_Error(int32_t code, const QString& message)
+{
+    const QString detail = QString::number(code) + QLatin1Char('\n') + message;
+    QString explanation = kInternetTest_ErrorExplain();
+    explanation.replace(QStringLiteral("%x"), detail);
+    QPointer<winTestInternet> self(this);
+    const bool terminate = General::AskQuestion(kInternetTest_Error(), explanation, kInternetTest_Terminate(),
+        LangConstants::kGeneral_Cancel(), true, this);
+    if (self && terminate)
+        QueueEndQuiz();
+}
+
+void winTestInternet::htmViewer_DocumentBegin(const QString& address)
+{
+    if (!myIsFullScreen && InternetQuizGuard::MayLockDown(address, GuardState()))
+        ZoomFullScreen();
+    if (myPrgProgress != nullptr) {
+        myPrgProgress->setMaximum(0);
+        myPrgProgress->setEnabled(true);
+    }
+}
+
+void winTestInternet::htmViewer_NewWindow(HTMLViewer*& viewer)
+{
+    auto* browser = new winWebBrowse;
+    HTMLViewer* popupViewer = browser->HTMLViewer1();
+    // The pop-up's own pop-ups come here too, so the guard follows them.
+    disconnect(popupViewer, &HTMLViewer::NewWindow, browser, &winWebBrowse::HTMLViewer1_NewWindow);
+    connect(popupViewer, &HTMLViewer::NewWindow, this, &winTestInternet::htmViewer_NewWindow);
+    connect(popupViewer, &HTMLViewer::CancelLoad, this, &winTestInternet::Popup_CancelLoad);
+    viewer = popupViewer;
+}
+
+void winTestInternet::htmViewer_StatusChanged(const QString& text)
+{
+    if (myLblStatus != nullptr)
+        myLblStatus->setText(text);
+}
+
+void winTestInternet::htmViewer_DocumentProgressChanged(const QString&, int32_t percent)
+{
+    if (myPrgProgress == nullptr)
+        return;
+    myPrgProgress->setEnabled(true);
+    if (percent == -1) {
+        myPrgProgress->setMaximum(0);
+    } else {
+        myPrgProgress->setMaximum(100);
+        myPrgProgress->setValue(percent);
+    }
+}
+
+void winTestInternet::htmViewer_TitleChanged(const QString& title)
+{
+    setWindowTitle(LangConstants::kGeneral_Brelvox() + QStringLiteral(" - ") + title);
+}
+
+void winTestInternet::htmViewer_KeyDown(const QString&, bool& swallow)
+{
+    swallow = false;
+}
+
+// --- Ending ---
+
+void winTestInternet::QueueEndQuiz()
+{
+    if (myEndQueued || myIsClosing)
+        return;
+    myEndQueued = true;
+    QTimer::singleShot(0, this, &winTestInternet::EndQuiz);
+}
+
+void winTestInternet::EndQuiz()
+{
+    if (myIsClosing)
+        return;
+    myIsClosing = true;
+    hide();
+    if (!myIsPreview)
+        winMainWindow::Shared()->show();
+    close();
+}
+
+bool winTestInternet::AskToTerminate()
+{
+    return General::AskQuestion(kInternetTest_ConfirmTerminate(), kInternetTest_ConfirmTerminateExplain(),
+        kInternetTest_Terminate(), LangConstants::kGeneral_Cancel(), true, this);
+}
+
+bool winTestInternet::_QuizTerminateQuiz_Action()
+{
+    if (myIsPreview) {
+        EndQuiz();
+        return false;
+    }
+    QPointer<winTestInternet> self(this);
+    if (AskToTerminate() && self)
+        EndQuiz();
+    return false;
+}
+
+bool winTestInternet::Event_CancelClose()
+{
+    if (myIsClosing || myIsPreview)
+        return false;
+    return !AskToTerminate();
+}
+
+void winTestInternet::Event_Close()
+{
+    if (!myIsPreview && myDesktopRecorded)
+        General::SecurityPostTest(myStartingDesktopFiles);
+    if (myIsFullScreen)
+        Kiosk::ExitKioskMode();
+}
+
+// --- Full screen ---
+
+void winTestInternet::ZoomFullScreen()
+{
+    myIsFullScreen = true;
+    Kiosk::EnterKioskMode(this);
+    myHtmViewer->hide();
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    // The locked-down desktop shows no menu bar; the items' shortcuts stay with the window.
+    if (myMenuBar && myMenuBar->parent() == this)
+        myMenuBar->hide();
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    PlaceContent();
+    showFullScreen();
+    // Without a window manager nothing honours the full-screen state: the screen's geometry is
+    // asked for too (the same geometry under a window manager).
+    if (QScreen* display = screen())
+        setGeometry(display->geometry());
+    myTimResizeFullscreenView->start();
+}
+
+void winTestInternet::timResizeFullscreenView_Action()
+{
+    const int w = myContent->width();
+    const int h = myContent->height();
+    HTMLViewer* viewer = myHtmViewer;
+    const int l = static_cast<int>(w / 2.0 - viewer->width() / 2.0);
+    viewer->move(l, 40);
+    viewer->resize(viewer->width(), h - 40 - 40);
+    const int r = viewer->x() + viewer->width();
+    myLblStatus->move(l, myLblStatus->y());
+    myPrgProgress->move(r - myPrgProgress->width(), myPrgProgress->y());
+    myLblStatus->resize(myPrgProgress->x() - myLblStatus->x() - 4, myLblStatus->height());
+
+    myCanLeft->setGeometry(l - myCanLeft->width(), 46, myCanLeft->width(), viewer->height() - 6 - 4);
+    myCanLeft->show();
+    myCanRight->setGeometry(r, 46, myCanRight->width(), myCanLeft->height());
+    myCanRight->show();
+    myCanTop->setGeometry(l + 8, 40 - myCanTop->height(), r - viewer->x() - 8 - 9, myCanTop->height());
+    myCanTop->show();
+    myCanBottom->setGeometry(
+        l + 8, viewer->y() + viewer->height(), r - viewer->x() - 8 - 9, myCanBottom->height());
+    myCanBottom->show();
+    myCanTopLeft->move(l + 8 - myCanTopLeft->width(), 46 - myCanTopLeft->height());
+    myCanTopLeft->show();
+    myCanTopRight->move(r - 9, 46 - myCanTopRight->height());
+    myCanTopRight->show();
+    myCanBottomLeft->move(l + 8 - myCanBottomLeft->width(), viewer->y() + viewer->height() - 4);
+    myCanBottomLeft->show();
+    myCanBottomRight->move(r - 9, viewer->y() + viewer->height() - 4);
+    myCanBottomRight->show();
+    viewer->show();
+}
+
+// --- The shadow frame ---
+
+void winTestInternet::canTop_Paint(QPainter* g)
+{
+    paintStretched(g, myCanTop, BundleResources::ShadowTop());
+}
+
+void winTestInternet::canBottom_Paint(QPainter* g)
+{
+    paintStretched(g, myCanBottom, BundleResources::ShadowBottom());
+}
+
+void winTestInternet::canLeft_Paint(QPainter* g)
+{
+    paintStretched(g, myCanLeft, BundleResources::ShadowLeft());
+}
+
+void winTestInternet::canRight_Paint(QPainter* g)
+{
+    paintStretched(g, myCanRight, BundleResources::ShadowRight());
+}
+
+void winTestInternet::canBottomRight_Open()
+{
+    setBackdrop(myCanBottomRight, BundleResources::ShadowBottomRight());
+}
+
+void winTestInternet::canBottomLeft_Open()
+{
+    setBackdrop(myCanBottomLeft, BundleResources::ShadowBottomLeft());
+}
+
+void winTestInternet::canTopLeft_Open()
+{
+    setBackdrop(myCanTopLeft, BundleResources::ShadowTopLeft());
+}
+
+void winTestInternet::canTopRight_Open()
+{
+    setBackdrop(myCanTopRight, BundleResources::ShadowTopRight());
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "ui/FrameworkWindow.h"
+#include "webquiz/InternetQuizGuard.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class Canvas;
+class CPStaticTextSmall;
+class HTMLViewer;
+class InternetTestMenuBar;
+class QAction;
+class QPainter;
+class QProgressBar;
+class QTimer;
+
+// The window in which the student takes an Internet quiz: an HTML viewer over a status line and a
+// progress bar. It shows the loading page first and loads the quiz address (InternetQuizAddress)
+// once that page has completed; it guards where the viewer may go (InternetQuizGuard), sends pages
+// that ask for a new window into plain browser windows under the same guard, shows the viewer's
+// status, progress and title, asks the student what to do on a viewer error, switches to the
+// locked-down full screen when a page of the quiz carries "hidedesktop", and ends the quiz on
+// "VK-ENDQUIZ" or on Terminate Quiz, bringing back the start window. When it closes it deletes the
+// screenshots saved on the desktop since the quiz began and leaves the lock-down.
+//
+// The design's controls stand in the window's content area, 656 x 620 pixels, under the menu bar
+// (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.
+// The same window can show a preview of an address or a file without the test's rules; nothing in
+// the program starts one.
+class winTestInternet : public FrameworkWindow
+{
+    Q_OBJECT
+
+public:
+    // The open Internet quiz window, or a new one (visible, with an empty viewer) when none is open.
+    // A closed window is never returned again.
+    static winTestInternet* Shared();
+
+    // Opens the quiz of the text the student typed in the start window: a quiz identifier of letters
+    // and digits (vendor-hosted), or a server path ending in such an identifier. Called once, on the
+    // window Shared() returned.
+    void ShowFor(const QString& text);
+
+    // Shows the page at address, or the file, without the test's rules; returns when the window has
+    // closed.
+    void ShowForPreview(const QString& address);
+    void ShowForPreviewOfFile(const QString& path);
+    void EndPreview();
+
+    // --- Controls ---
+    HTMLViewer* htmViewer() const { return myHtmViewer; }
+    Canvas* canTop() const { return myCanTop; }
+    Canvas* canBottom() const { return myCanBottom; }
+    Canvas* canLeft() const { return myCanLeft; }
+    Canvas* canRight() const { return myCanRight; }
+    Canvas* canBottomRight() const { return myCanBottomRight; }
+    Canvas* canBottomLeft() const { return myCanBottomLeft; }
+    Canvas* canTopLeft() const { return myCanTopLeft; }
+    Canvas* canTopRight() const { return myCanTopRight; }
+    QTimer* timResizeFullscreenView() const { return myTimResizeFullscreenView; }
+    CPStaticTextSmall* lblStatus() const { return myLblStatus; }
+    QProgressBar* prgProgress() const { return myPrgProgress; }
+    // The area that holds the controls (the window less its menu bar).
+    QWidget* ContentArea() const { return myContent; }
+
+    // --- Menu items, searched in the menu bar the window shows; null when it shows none ---
+    QAction* kGeneral_QuizMenu() const;
+    QAction* QuizTerminateQuiz() const;
+    QAction* EditMenu() const;
+    QAction* EditUndo() const;
+    QAction* UntitledMenu1() const;
+    QAction* EditCut() const;
+    QAction* EditCopy() const;
+    QAction* EditPaste() const;
+    QAction* EditClear() const;
+    QAction* UntitledMenu0() const;
+    QAction* EditSelectAll() const;
+
+    // --- State, for the windows around it and for tests ---
+    const QString& DestinationURL() const { return myDestinationURL; }
+    bool IsFullScreen() const { return myIsFullScreen; }
+    bool IsClosing() const { return myIsClosing; }
+    bool IsPreview() const { return myIsPreview; }
+    bool IsBrelvoxServer() const { return myIsBrelvoxServer; }
+    const QStringList& StartingDesktopFiles() const { return myStartingDesktopFiles; }
+
+public slots:
+    void htmViewer_DocumentComplete(const QString& address);
+    void htmViewer_CancelLoad(const QString& address, bool& cancel);
+    void htmViewer_Error(int32_t code, const QString& message);
+    void htmViewer_DocumentBegin(const QString& address);
+    void htmViewer_NewWindow(HTMLViewer*& viewer);
+    void htmViewer_StatusChanged(const QString& text);
+    void htmViewer_DocumentProgressChanged(const QString& address, int32_t percent);
+    void htmViewer_TitleChanged(const QString& title);
+    void htmViewer_KeyDown(const QString& key, bool& swallow);
+    void canTop_Paint(QPainter* g);
+    void canBottom_Paint(QPainter* g);
+    void canLeft_Paint(QPainter* g);
+    void canRight_Paint(QPainter* g);
+    void canBottomRight_Open();
+    void canBottomLeft_Open();
+    void canTopLeft_Open();
+    void canTopRight_Open();
+    // The full-screen layout, run once, 50 ms after the switch to full screen.
+    void timResizeFullscreenView_Action();
+    // Terminate Quiz: in a preview it ends at once, otherwise once the student confirms.
+    bool _QuizTerminateQuiz_Action();
+
+protected:
+    winTestInternet();
+    ~winTestInternet() override;
+
+    // Ends the quiz: hides the window, shows the start window (the open one or a new one; not after
+    // a preview) and closes the window.
+    void EndQuiz();
+    // Locks the desktop down and switches to full screen; the layout follows 50 ms later.
+    void ZoomFullScreen();
+
+    bool Event_CancelClose() override;
+    void Event_Close() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void AddMenuHandlers();
+    void Layout();
+    // The guard's view of this window now.
+    InternetQuizGuard::State GuardState() const;
+    // A pop-up's first and later pages: the same guard and end marker.
+    void Popup_CancelLoad(const QString& address, bool& cancel);
+    // Ends the quiz once the current event is over: a navigation callback never deletes its page.
+    void QueueEndQuiz();
+    bool AskToTerminate();
+    void ShowLoadingPage();
+    void PlaceContent();
+
+    QString myDestinationURL;
+    bool myIsFullScreen = false;
+    bool myIsClosing = false;
+    bool myIsPreview = false;
+    bool myIsBrelvoxServer = false;
+    QStringList myStartingDesktopFiles;
+    // The desktop was listed: only then does the close compare against the list (an empty list
+    // would count every screenshot on the desktop as new).
+    bool myDesktopRecorded = false;
+    bool myEndQueued = false;
+    // The scheme of the window's own page while it loads (the loading page, a previewed file).
+    QString myOwnPageScheme;
+
+    QWidget* myContent = nullptr;
+    QPointer<InternetTestMenuBar> myMenuBar;
+    HTMLViewer* myHtmViewer = nullptr;
+    Canvas* myCanTop = nullptr;
+    Canvas* myCanBottom = nullptr;
+    Canvas* myCanLeft = nullptr;
+    Canvas* myCanRight = nullptr;
+    Canvas* myCanBottomRight = nullptr;
+    Canvas* myCanBottomLeft = nullptr;
+    Canvas* myCanTopLeft = nullptr;
+    Canvas* myCanTopRight = nullptr;
+    QTimer* myTimResizeFullscreenView = nullptr;
+    CPStaticTextSmall* myLblStatus = nullptr;
+    QProgressBar* myPrgProgress = nullptr;
+};

@@ -1,0 +1,726 @@
+#include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/StandInRoutes.h"
+#include "app/winMainWindow.h"
+#include "peers/LocalWebHost.h"
+#include "peers/WaitFor.h"
+#include "platform/gui/MacKioskServices.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedReporter.h"
+#include "ui/BundleResources.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextSmall.h"
+#include "ui/Canvas.h"
+#include "ui/EdgeLocks.h"
+#include "ui/FrameworkWindow.h"
+#include "ui/HTMLViewer.h"
+#include "ui/winWebBrowse.h"
+#include "webquiz/InternetQuizAddress.h"
+#include "webquiz/InternetTestMenuBar.h"
+#include "webquiz/winTestInternet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using TestPeers::LocalWebHost;
+using TestPeers::WaitFor;
+
+const QString kHostedWord = QStringLiteral("hostedwordfortests20");
+const QString kServerWord = QStringLiteral("serverwordfortests021");
+
+// The Internet quiz window against a quiz host on 127.0.0.1. The host's own address is the
+// vendor's quiz host and its domain, so its pages are the quiz site's; "localhost" (the same
+// machine under another name) plays a site outside the vendor's domain. Every desktop is a
+// temporary folder, the dialogs a scripted reporter.
+class InternetQuizWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FrameworkWindow::WindowCount(), 0) << "a window of an earlier test is still open";
+        MacKioskServices::ResetForTesting();
+        ASSERT_TRUE(desktop.isValid());
+        qputenv("PELLIDOR_DESKTOP_FOLDER", QFile::encodeName(desktop.path()));
+        qputenv("PELLIDOR_QUIZ_HOST", ("127.0.0.1:" + QByteArray::number(host.Port())));
+        qputenv("PELLIDOR_WEB_DOMAIN", "127.0.0.1");
+        qputenv("PELLIDOR_QUIZ_WORD_HOSTED", kHostedWord.toLatin1());
+        qputenv("PELLIDOR_QUIZ_WORD_SERVER", kServerWord.toLatin1());
+        // Closing the start window would quit the program.
+        App().SetQuitForTesting([] {});
+
+        const QByteArray port = QByteArray::number(host.Port());
+        const QByteArray quizPage
+            = "<html><head><title>Unit 3 quiz</title></head><body style='font:15px sans-serif'>"
+              "<h2>Unit 3: Cells</h2><p>1. Which organelle makes energy for the cell?</p>"
+              "<p><label><input type='radio' name='q1'> Mitochondrion</label><br>"
+              "<label><input type='radio' name='q1'> Ribosome</label></p>"
+              "<p><input id='answer' type='text' value=''></p>"
+              "<p><a id='next' href='/quiz.php?id=Abc12&page=2'>Next page</a> "
+              "<a id='lock' href='/quiz.php?id=Abc12&hidedesktop=1'>Begin</a> "
+              "<a id='end' href='/done.php?r=VK-ENDQUIZ'>Finish</a> "
+              "<a id='pop' href='/popup.html' target='_blank'>Reading</a> "
+              "<a id='outside' href='http://localhost:"
+            + port
+            + "/outside.html'>Elsewhere</a> "
+              "<a id='query' href='http://localhost:"
+            + port
+            + "/outside.html?next=127.0.0.1'>Query</a> "
+              "<a id='file' href='file:///etc/hostname'>File</a></p></body></html>";
+        host.AddPage(QStringLiteral("/quiz.php"), quizPage);
+        host.AddPage(QStringLiteral("/school/quiz.php"), quizPage);
+        host.AddPage(QStringLiteral("/popup.html"),
+            "<html><head><title>Reading</title></head><body><p>Cells are small.</p>"
+            "<a id='popend' href='/done.php?VK-ENDQUIZ'>Finish</a> "
+            "<a id='popout' href='http://localhost:"
+                + port + "/outside.html'>Elsewhere</a></body></html>");
+        host.AddPage(QStringLiteral("/outside.html"),
+            "<html><head><title>Outside</title></head><body>x</body></html>");
+        host.AddPage(
+            QStringLiteral("/done.php"), "<html><head><title>Done</title></head><body>done</body></html>");
+    }
+
+    void TearDown() override
+    {
+        // Whatever is still open is closed with the student's yes.
+        for (int i = 0; i < 20; ++i)
+            reporter.answers << true;
+        while (FrameworkWindow::WindowCount() > 0) {
+            QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
+            if (auto* start = qobject_cast<winMainWindow*>(window.data()))
+                start->amClosingMySelf = true;
+            window->close();
+            WaitFor([&] { return window.isNull(); }, 5000);
+            if (window)
+                delete window.data();
+        }
+        App().SetQuitForTesting(nullptr);
+        PellidorGlobal::SetRoutes(nullptr);
+        MacKioskServices::ResetForTesting();
+        for (const char* name : { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN",
+                 "PELLIDOR_QUIZ_WORD_HOSTED", "PELLIDOR_QUIZ_WORD_SERVER" })
+            qunsetenv(name);
+    }
+
+    QString QuizTarget(
+        const QString& identifier, const QString& word, const QString& path = QStringLiteral("/"))
+    {
+        return path + QStringLiteral("quiz.php?id=") + identifier + QStringLiteral("&nc=")
+            + InternetQuizAddress::ClientToken(word, identifier);
+    }
+
+    // Opens the window and the quiz of text, and waits for the quiz page.
+    winTestInternet* OpenQuiz(const QString& text, const QString& target)
+    {
+        winTestInternet* window = winTestInternet::Shared();
+        QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
+            [this](const QString& address) { completed << address; });
+        window->ShowFor(text);
+        const bool loaded
+            = WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); });
+        EXPECT_TRUE(loaded) << host.Requests.join(QLatin1Char(' ')).toStdString();
+        return window;
+    }
+
+    static bool PageDone(winTestInternet* window)
+    {
+        return !window->htmViewer()->page()->isLoading()
+            && window->htmViewer()->url().scheme() == QLatin1String("http");
+    }
+
+    static void Click(winTestInternet* window, const char* id) { Click(window->htmViewer(), id); }
+    static void Click(HTMLViewer* viewer, const char* id)
+    {
+        viewer->page()->runJavaScript(
+            QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
+    }
+
+    static void SaveScreenshot(QWidget* window, const QString& name)
+    {
+        const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(name);
+        EXPECT_TRUE(window->grab().save(path, "PNG")) << path.toStdString();
+    }
+
+    void Touch(const QString& name)
+    {
+        QFile file(QDir(desktop.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("png");
+    }
+    QStringList DesktopItems() const { return QDir(desktop.path()).entryList(QDir::Files, QDir::Name); }
+
+    // The end of a quiz brings back the start window.
+    static bool StartWindowShown()
+    {
+        winMainWindow* start = winMainWindow::OpenWindow();
+        return start != nullptr && start->isVisible();
+    }
+
+    static QList<winWebBrowse*> BrowserWindows()
+    {
+        QList<winWebBrowse*> windows;
+        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
+            if (auto* browser = qobject_cast<winWebBrowse*>(FrameworkWindow::Window(i)))
+                windows.append(browser);
+        return windows;
+    }
+
+    LocalWebHost host;
+    QTemporaryDir desktop;
+    ScriptedReporter reporter;
+    QStringList completed;
+};
+
+TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
+{
+    winTestInternet* window = winTestInternet::Shared();
+    EXPECT_EQ(winTestInternet::Shared(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
+    EXPECT_EQ(window->ContentArea()->size(), QSize(656, 620));
+    EXPECT_EQ(window->Frame(), FrameworkWindow::DocumentWindow);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()); // not resizable
+    // Centred on the main screen.
+    const QRect screen = FrameworkWindow::MainScreenAvailableArea();
+    EXPECT_NEAR(window->geometry().center().x(), screen.center().x(), 1);
+
+    struct Control
+    {
+        QWidget* widget;
+        const char* name;
+        QRect geometry;
+        bool visible;
+    };
+    const Control controls[] = {
+        { window->htmViewer(), "htmViewer", QRect(0, 0, 656, 600), true },
+        { window->canTop(), "canTop", QRect(205, -25, 63, 10), false },
+        { window->canBottom(), "canBottom", QRect(288, 720, 63, 13), false },
+        { window->canLeft(), "canLeft", QRect(-30, 74, 10, 100), false },
+        { window->canRight(), "canRight", QRect(695, 92, 10, 100), false },
+        { window->canBottomRight(), "canBottomRight", QRect(684, 697, 21, 17), false },
+        { window->canBottomLeft(), "canBottomLeft", QRect(13, 668, 18, 17), false },
+        { window->canTopLeft(), "canTopLeft", QRect(-17, -9, 18, 14), false },
+        { window->canTopRight(), "canTopRight", QRect(665, -17, 21, 14), false },
+        { window->lblStatus(), "lblStatus", QRect(4, 602, 500, 16), true },
+        { window->prgProgress(), "prgProgress", QRect(508, 602, 140, 12), true },
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.widget->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(c.widget->parentWidget(), window->ContentArea());
+        EXPECT_EQ(c.widget->geometry(), c.geometry);
+        EXPECT_EQ(c.widget->isVisible(), c.visible);
+    }
+    EXPECT_EQ(window->lblStatus()->text(), QString());
+    EXPECT_EQ(window->prgProgress()->maximum(), 0);
+    EXPECT_EQ(window->timResizeFullscreenView()->interval(), 50);
+    EXPECT_FALSE(window->timResizeFullscreenView()->isActive());
+    // The corners carry their pictures from the start.
+    EXPECT_FALSE(window->canTopLeft()->Backdrop().isNull());
+    EXPECT_EQ(window->canBottomRight()->Backdrop().size(), BundleResources::ShadowBottomRight()->size());
+
+    // The shared menu bar, shown in the window, with the items found through the window.
+    InternetTestMenuBar* bar = InternetTestMenuBar::Shared();
+    EXPECT_EQ(bar->parentWidget(), window);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(window->ContentArea()->y(), bar->height());
+    EXPECT_EQ(window->QuizTerminateQuiz(), bar->Item(QStringLiteral("QuizTerminateQuiz")));
+    EXPECT_EQ(window->EditSelectAll(), bar->Item(QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(window->UntitledMenu0(), bar->Item(QStringLiteral("UntitledMenu0")));
+    EXPECT_EQ(window->kGeneral_QuizMenu(), bar->Item(QStringLiteral("kGeneral_QuizMenu")));
+
+    // A closed window is not used again; the next one shows the same bar.
+    QPointer<winTestInternet> first(window);
+    reporter.answers << true;
+    window->close();
+    ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
+    EXPECT_FALSE(StartWindowShown()); // a confirmed close box leaves no start window
+    winTestInternet* second = winTestInternet::Shared();
+    EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
+    EXPECT_EQ(bar->parentWidget(), second);
+}
+
+TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarkerBringsANewStartWindow)
+{
+    // Routes that open Internet quizzes as the program's own do.
+    struct InternetQuizRoutes : StandInRoutes
+    {
+        void ShowInternetQuiz(const QString& text) override { winTestInternet::Shared()->ShowFor(text); }
+    } routes;
+    PellidorGlobal::SetRoutes(&routes);
+    winMainWindow* start = winMainWindow::Shared();
+    start->show();
+    QPointer<winMainWindow> firstStart(start);
+    start->fldServerAddress()->setText(QStringLiteral("Abc12"));
+    start->btnConnect()->Push();
+
+    const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
+    EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
+    winTestInternet* window = winTestInternet::Shared();
+    ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+    EXPECT_FALSE(StartWindowShown());
+
+    QPointer<winTestInternet> closing(window);
+    Click(window, "end");
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(StartWindowShown());
+    PellidorGlobal::SetRoutes(nullptr);
+}
+
+TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
+{
+    // A quiz host that takes the request and never answers it: the loading page stays.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> waiting;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            waiting << socket;
+    });
+    qputenv("PELLIDOR_QUIZ_HOST", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
+    winTestInternet* window = winTestInternet::Shared();
+    QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
+        [this](const QString& address) { completed << address; });
+    window->ShowFor(QStringLiteral("Abc12"));
+    ASSERT_TRUE(WaitFor([&] { return !completed.isEmpty() && !waiting.isEmpty(); }));
+    EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:")));
+    EXPECT_TRUE(window->DestinationURL().isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Loading"); }));
+    WaitFor([] { return false; }, 700);
+    SaveScreenshot(window, QStringLiteral("winTestInternet-loading.png"));
+}
+
+TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
+{
+    Touch(QStringLiteral("notes.txt"));
+    const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
+    winTestInternet* window = winTestInternet::Shared();
+    QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
+        [this](const QString& address) { completed << address; });
+    window->ShowFor(QStringLiteral("Abc12"));
+    EXPECT_EQ(window->DestinationURL(), host.Address(target));
+    EXPECT_FALSE(window->IsBrelvoxServer());
+    EXPECT_EQ(window->StartingDesktopFiles(), QStringList({ QStringLiteral("notes.txt") }));
+    ASSERT_TRUE(WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); }));
+    EXPECT_TRUE(window->DestinationURL().isEmpty());
+    ASSERT_GE(completed.size(), 2);
+    EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:"))) << completed[0].toStdString();
+    EXPECT_EQ(completed[1], host.Address(target));
+    EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Unit 3 quiz"); }));
+    EXPECT_EQ(window->prgProgress()->maximum(), 100);
+    EXPECT_FALSE(window->prgProgress()->isEnabled());
+
+    // A later page of the quiz site loads; the quiz address is not asked for again.
+    Click(window, "next");
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/quiz.php?id=Abc12&page=2")); }));
+    ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+    EXPECT_EQ(host.Requests.count(target), 1);
+    EXPECT_FALSE(window->IsFullScreen());
+    WaitFor([] { return false; }, 500);
+    SaveScreenshot(window, QStringLiteral("winTestInternet-quiz.png"));
+}
+
+TEST_F(InternetQuizWindowTest, AVendorQuizStaysWithinTheVendorsDomain)
+{
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    const QString quizAddress = window->htmViewer()->url().toString();
+    QStringList asked;
+    QObject::connect(window->htmViewer(), &HTMLViewer::CancelLoad, window,
+        [&](const QString& address, bool&) { asked << address; });
+    for (const char* link : { "outside", "query" }) {
+        Click(window, link);
+        ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty(); })) << link;
+        asked.clear();
+    }
+    // A web page's link to a file never gets as far as asking (the engine stops it); either way
+    // the page stays.
+    Click(window, "file");
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(window->htmViewer()->url().toString(), quizAddress);
+    EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html")));
+    EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html?next=127.0.0.1")));
+    EXPECT_TRUE(reporter.calls.isEmpty()); // a refused address shows nothing
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(InternetQuizWindowTest, AServerPathQuizGoesAnywhereOnTheWeb)
+{
+    // With the vendor's domain elsewhere, only the server path lets the quiz leave it.
+    qputenv("PELLIDOR_WEB_DOMAIN", "brelvox.test");
+    const QString text
+        = QStringLiteral("127.0.0.1:") + QString::number(host.Port()) + QStringLiteral("/school/Q7");
+    winTestInternet* window
+        = OpenQuiz(text, QuizTarget(QStringLiteral("Q7"), kServerWord, QStringLiteral("/school/")));
+    EXPECT_TRUE(window->IsBrelvoxServer());
+    window->htmViewer()->LoadURL(host.Address(QStringLiteral("/outside.html")));
+    EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
+    // Yet not outside the web.
+    window->htmViewer()->LoadURL(QStringLiteral("file:///etc/hostname"));
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(window->htmViewer()->url().scheme(), QStringLiteral("http"));
+}
+
+TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
+{
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    MacKioskServices::ClearCalls();
+    Click(window, "lock");
+    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }));
+    EXPECT_TRUE(MacKioskServices::CallNames().contains(QStringLiteral("CGCaptureAllDisplays")));
+    EXPECT_FALSE(InternetTestMenuBar::Shared()->isVisible());
+    const QRect screen = window->screen()->geometry();
+    ASSERT_TRUE(WaitFor([&] { return window->ContentArea()->size() == screen.size(); }))
+        << window->geometry().width() << " x " << window->geometry().height() << ", content "
+        << window->ContentArea()->width() << " x " << window->ContentArea()->height() << ", state "
+        << window->windowState() << ", max " << window->maximumWidth();
+    ASSERT_TRUE(WaitFor([&] { return window->canTop()->isVisible() && window->htmViewer()->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+
+    const int w = screen.width();
+    const int h = screen.height();
+    const int l = w / 2 - 328;
+    const int v = h - 80;
+    EXPECT_EQ(window->htmViewer()->geometry(), QRect(l, 40, 656, v));
+    EXPECT_EQ(window->canTop()->geometry(), QRect(l + 8, 30, 639, 10));
+    EXPECT_EQ(window->canLeft()->geometry(), QRect(l - 10, 46, 10, v - 10));
+    EXPECT_EQ(window->canBottomRight()->geometry(), QRect(l + 647, 36 + v, 21, 17));
+    EXPECT_EQ(window->prgProgress()->geometry(), QRect(l + 516, h - 18, 140, 12));
+
+    // A second page with the marker changes nothing.
+    const int captures = MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays"));
+    Click(window, "lock");
+    WaitFor([] { return false; }, 700);
+    EXPECT_EQ(MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays")), captures);
+    SaveScreenshot(window, QStringLiteral("winTestInternet-fullscreen.png"));
+
+    // Terminate Quiz (Ctrl+. with the menu bar hidden) asks first; Cancel keeps the quiz.
+    window->activateWindow();
+    WaitFor([&] { return window->isActiveWindow(); }, 3000);
+    reporter.answers << false;
+    QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
+    EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(window->isVisible());
+
+    // Leaving: the lock-down ends with the window.
+    MacKioskServices::ClearCalls();
+    QPointer<winTestInternet> closing(window);
+    Click(window, "end");
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(MacKioskServices::CallNames().contains(QStringLiteral("CGReleaseAllDisplays")));
+    EXPECT_TRUE(StartWindowShown());
+}
+
+TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
+{
+    winTestInternet* window = winTestInternet::Shared();
+    InternetTestMenuBar::Shared()->hide();
+    EdgeLocks::SetGeometry(window->ContentArea(), 0, 0, 1024, 768);
+    window->timResizeFullscreenView_Action();
+    struct Piece
+    {
+        QWidget* widget;
+        QRect geometry;
+    };
+    const Piece pieces[] = {
+        { window->htmViewer(), QRect(184, 40, 656, 688) },
+        { window->canTop(), QRect(192, 30, 639, 10) },
+        { window->canBottom(), QRect(192, 728, 639, 13) },
+        { window->canLeft(), QRect(174, 46, 10, 678) },
+        { window->canRight(), QRect(840, 46, 10, 678) },
+        { window->canTopLeft(), QRect(174, 32, 18, 14) },
+        { window->canTopRight(), QRect(831, 32, 21, 14) },
+        { window->canBottomLeft(), QRect(174, 724, 18, 17) },
+        { window->canBottomRight(), QRect(831, 724, 21, 17) },
+        { window->lblStatus(), QRect(184, 750, 512, 16) },
+        { window->prgProgress(), QRect(700, 750, 140, 12) },
+    };
+    for (const Piece& p : pieces) {
+        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->objectName().toStdString();
+        EXPECT_FALSE(p.widget->isHidden()) << p.widget->objectName().toStdString();
+    }
+    InternetTestMenuBar::Shared()->show();
+}
+
+TEST_F(InternetQuizWindowTest, TheEndMarkerClosesBackToTheStartWindowAndCleansTheDesktop)
+{
+    Touch(QStringLiteral("Screen shot 2026-12-14 at 09.00.00.png"));
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    // Saved during the quiz: a screenshot and a note.
+    Touch(QStringLiteral("Screen shot 2026-12-15 at 10.30.00.png"));
+    Touch(QStringLiteral("Picture 2.PNG"));
+    Touch(QStringLiteral("my notes.txt"));
+
+    QPointer<winTestInternet> closing(window);
+    Click(window, "end");
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(StartWindowShown());
+    EXPECT_FALSE(host.Requests.contains(QStringLiteral("/done.php?r=VK-ENDQUIZ")));
+    EXPECT_TRUE(reporter.calls.isEmpty());
+    EXPECT_EQ(DesktopItems(),
+        QStringList(
+            { QStringLiteral("Screen shot 2026-12-14 at 09.00.00.png"), QStringLiteral("my notes.txt") }));
+    // No lock-down was entered, so none is left.
+    EXPECT_FALSE(MacKioskServices::CallNames().contains(QStringLiteral("CGReleaseAllDisplays")));
+    // The next quiz gets a new window.
+    EXPECT_NE(winTestInternet::Shared(), nullptr);
+}
+
+TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
+{
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    Click(window, "pop");
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1; }));
+    winWebBrowse* popUp = BrowserWindows().first();
+    const QString reading = host.Address(QStringLiteral("/popup.html"));
+    ASSERT_TRUE(WaitFor([&] {
+        return popUp->HTMLViewer1()->url().toString() == reading
+            && !popUp->HTMLViewer1()->page()->isLoading();
+    }));
+    EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("Reading"); }));
+    WaitFor([] { return false; }, 500);
+    SaveScreenshot(popUp, QStringLiteral("winTestInternet-popup.png"));
+
+    // Outside the vendor's domain: refused there too.
+    Click(popUp->HTMLViewer1(), "popout");
+    WaitFor([] { return false; }, 700);
+    EXPECT_EQ(popUp->HTMLViewer1()->url().toString(), reading);
+    EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html")));
+
+    // The end marker in the pop-up ends the quiz.
+    QPointer<winTestInternet> closing(window);
+    Click(popUp->HTMLViewer1(), "popend");
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(StartWindowShown());
+    EXPECT_FALSE(host.Requests.contains(QStringLiteral("/done.php?VK-ENDQUIZ")));
+}
+
+TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
+{
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    Touch(QStringLiteral("Screen shot 1.png"));
+
+    // Close box, Cancel: the quiz goes on.
+    reporter.answers << false;
+    window->close();
+    ASSERT_EQ(reporter.calls.size(), 1);
+    const ScriptedReporter::Call& asked = reporter.calls[0];
+    EXPECT_TRUE(asked.question);
+    EXPECT_EQ(asked.message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(asked.explanation.startsWith(QLatin1String("Do you want to terminate this internet quiz?")));
+    EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
+    EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_EQ(asked.window, window);
+    EXPECT_TRUE(window->isVisible());
+
+    // Terminate Quiz, Cancel: the same question, the quiz goes on.
+    reporter.answers << false;
+    window->QuizTerminateQuiz()->trigger();
+    ASSERT_EQ(reporter.calls.size(), 2);
+    EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(DesktopItems().size(), 1);
+
+    // Close box, Terminate: closed and cleaned, with no start window.
+    QPointer<winTestInternet> closing(window);
+    reporter.answers << true;
+    window->close();
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_FALSE(StartWindowShown());
+    EXPECT_TRUE(DesktopItems().isEmpty());
+    EXPECT_TRUE(MacKioskServices::CallNames().isEmpty());
+
+    // Terminate Quiz, Terminate: the start window comes back.
+    window = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    closing = window;
+    reporter.answers << true;
+    window->QuizTerminateQuiz()->trigger();
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(StartWindowShown());
+}
+
+TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    winTestInternet* window = winTestInternet::Shared();
+    reporter.answers << false;
+    window->ShowFor(QStringLiteral("127.0.0.1:") + QString::number(port) + QStringLiteral("/nothing/Q7"));
+    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
+    const ScriptedReporter::Call& asked = reporter.calls[0];
+    EXPECT_EQ(asked.message, QStringLiteral("Internet Test Error"));
+    EXPECT_TRUE(asked.explanation.startsWith(
+        QLatin1String("An error has occurred while taking this Internet Quiz:\n\n")))
+        << asked.explanation.toStdString();
+    EXPECT_TRUE(asked.explanation.endsWith(QLatin1String("\n\nDo you wish to terminate the quiz?")));
+    EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
+    EXPECT_EQ(asked.window, window);
+    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(window->isVisible());
+
+    // The code and the message stand on two lines; Terminate ends the quiz.
+    reporter.calls.clear();
+    reporter.answers = { true };
+    QPointer<winTestInternet> closing(window);
+    window->htmViewer_Error(5, QStringLiteral("Host not found"));
+    ASSERT_EQ(reporter.calls.size(), 1);
+    EXPECT_TRUE(reporter.calls[0].explanation.contains(QLatin1String(":\n\n5\nHost not found\n\nDo you")));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(StartWindowShown());
+}
+
+TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
+{
+    // The student's own screenshot from before: a quiz that never began listed no desktop, so its
+    // close deletes nothing.
+    Touch(QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png"));
+    winTestInternet* window = winTestInternet::Shared();
+    QPointer<winTestInternet> closing(window);
+    window->ShowFor(QStringLiteral("Abc12&x=1"));
+    ASSERT_EQ(reporter.calls.size(), 1);
+    EXPECT_FALSE(reporter.calls[0].question);
+    EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Not a Quiz Identifier"));
+    EXPECT_TRUE(reporter.calls[0].explanation.contains(QLatin1String("\"Abc12&x=1\"")));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(StartWindowShown());
+    EXPECT_TRUE(host.Requests.isEmpty());
+    EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png") }));
+}
+
+TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
+{
+    winTestInternet* window = winTestInternet::Shared();
+    QProgressBar* bar = window->prgProgress();
+    window->htmViewer_DocumentBegin(QStringLiteral("http://127.0.0.1/a"));
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_TRUE(bar->isEnabled());
+    window->htmViewer_DocumentProgressChanged(QStringLiteral("http://127.0.0.1/a"), 40);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 40);
+    window->htmViewer_DocumentProgressChanged(QStringLiteral("http://127.0.0.1/a"), -1);
+    EXPECT_EQ(bar->maximum(), 0);
+    window->htmViewer_DocumentProgressChanged(QStringLiteral("http://127.0.0.1/a"), 70);
+    window->htmViewer_DocumentComplete(QStringLiteral("http://127.0.0.1/a"));
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 70);
+    EXPECT_FALSE(bar->isEnabled());
+
+    window->htmViewer_StatusChanged(QStringLiteral("http://127.0.0.1/next"));
+    EXPECT_EQ(window->lblStatus()->text(), QStringLiteral("http://127.0.0.1/next"));
+    window->htmViewer_TitleChanged(QStringLiteral("<b>Quiz</b>"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox - <b>Quiz</b>"));
+    window->htmViewer_TitleChanged(QString());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox - "));
+    // Not a page of the quiz: no lock-down.
+    window->htmViewer_DocumentBegin(QStringLiteral("http://localhost/hidedesktop"));
+    EXPECT_FALSE(window->IsFullScreen());
+}
+
+TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
+{
+    // With the vendor's domain elsewhere, every page of the loopback host is outside it.
+    qputenv("PELLIDOR_WEB_DOMAIN", "brelvox.test");
+    Touch(QStringLiteral("Screen shot 3.png"));
+    const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
+    winTestInternet* window = winTestInternet::Shared();
+    QPointer<winTestInternet> previewing(window);
+    bool ranInside = false;
+    // The preview runs modal: the checks run inside it.
+    QTimer::singleShot(0, window, [&] {
+        ranInside = true;
+        ASSERT_TRUE(
+            WaitFor([&] { return window->htmViewer()->url().toString() == locking && PageDone(window); }));
+        EXPECT_TRUE(window->IsPreview());
+        EXPECT_FALSE(window->IsFullScreen()); // the lock-down marker is ignored
+        window->htmViewer()->LoadURL(host.Address(QStringLiteral("/outside.html")));
+        EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
+        ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+        // The end marker closes the preview, with no start window and no question.
+        window->htmViewer()->LoadURL(host.Address(QStringLiteral("/done.php?VK-ENDQUIZ")));
+    });
+    window->ShowForPreview(locking);
+    EXPECT_TRUE(ranInside);
+    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
+    EXPECT_FALSE(StartWindowShown());
+    EXPECT_TRUE(reporter.calls.isEmpty());
+    EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 3.png") }));
+
+    // A file: its own address is the one file address let through; EndPreview closes it.
+    QFile page(QDir(desktop.path()).filePath(QStringLiteral("preview.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Preview of a file</title></head><body>Draft</body></html>");
+    page.close();
+    window = winTestInternet::Shared();
+    previewing = window;
+    QTimer::singleShot(0, window, [&] {
+        EXPECT_TRUE(
+            WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Preview of a file"); }));
+        window->EndPreview();
+    });
+    window->ShowForPreviewOfFile(page.fileName());
+    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
+    EXPECT_FALSE(StartWindowShown());
+}
+
+TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
+{
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    QStringList keys;
+    QObject::connect(
+        window->htmViewer(), &HTMLViewer::KeyDown, window, [&](const QString& key, bool&) { keys << key; });
+    window->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
+    ASSERT_TRUE(WaitFor([&] { return window->htmViewer()->focusProxy() != nullptr; }));
+    // The keys go to the answer field once the page says it has the focus.
+    auto focused = std::make_shared<QString>();
+    ASSERT_TRUE(WaitFor([&] {
+        window->htmViewer()->page()->runJavaScript(
+            QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"),
+            [focused](const QVariant& v) { *focused = v.toString(); });
+        WaitFor([&] { return *focused == QLatin1String("answer"); }, 1000);
+        return *focused == QLatin1String("answer");
+    }));
+    QTest::keyClicks(window->htmViewer()->focusProxy(), QStringLiteral("ATP"));
+    ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; }));
+    EXPECT_EQ(keys.join(QString()), QStringLiteral("ATP"));
+    // The page answers later, perhaps after the test: each answer goes where it outlives the test.
+    // A busy engine may drop a question, so it is asked again until the answer is the text.
+    auto value = std::make_shared<QString>();
+    EXPECT_TRUE(WaitFor([&] {
+        window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('answer').value"),
+            [value](const QVariant& v) { *value = v.toString(); });
+        WaitFor([&] { return *value == QLatin1String("ATP"); }, 1000);
+        return *value == QLatin1String("ATP");
+    })) << value->toStdString();
+}
+
+} // namespace
