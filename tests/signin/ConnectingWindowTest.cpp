@@ -34,12 +34,6 @@ protected:
     TestPeers::ScriptedWindows windows;
 };
 
-struct Placed
-{
-    const char* name;
-    QRect geometry;
-};
-
 TEST_F(ConnectingWindowTest, LaysOutAtTheDesignSizeInEveryLanguage)
 {
     const Placed controls[] = {

@@ -74,6 +74,13 @@ inline void FlushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A control of a window, by name, at its design place.
+struct Placed
+{
+    const char* name;
+    QRect geometry;
+};
+
 // Every test starts without windows, on the screen the windows are laid out for, and leaves none.
 class SignInWindowTest : public ::testing::Test
 {
