@@ -106,7 +106,7 @@ void winNetSelectQuiz::btnCancel_Action()
     EndModal();
 }
 
-QString winNetSelectQuiz::ShowFor(const QStringList& entries, QWidget* parent)
+void winNetSelectQuiz::FillList(const QStringList& entries)
 {
     for (const QString& entry : entries) {
         myLstQuizzes->AddRow(entry.section(QLatin1Char(';'), 0, 0));
@@ -114,7 +114,11 @@ QString winNetSelectQuiz::ShowFor(const QStringList& entries, QWidget* parent)
     }
     if (myLstQuizzes->ListCount() > 0)
         myLstQuizzes->SetListIndex(0);
+}
 
+QString winNetSelectQuiz::ShowFor(const QStringList& entries, QWidget* parent)
+{
+    FillList(entries);
     QPointer<winNetSelectQuiz> self(this);
     const bool answered = RunModalOver(parent);
     if (!self)

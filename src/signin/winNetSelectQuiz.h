@@ -30,6 +30,8 @@ public:
     // ended it: the chosen quiz's identifier, or the empty text for Stop Session (and when the
     // program closed the window meanwhile). The window is closed when this returns.
     QString ShowFor(const QStringList& entries, QWidget* parent);
+    // ShowFor's first step: one row per entry, the first selected.
+    void FillList(const QStringList& entries);
 
     bool WasCancel() const { return wasCancel; }
 

@@ -118,8 +118,7 @@ void winRequestNameLDAPList::btnCancel_Action()
     EndModal();
 }
 
-bool winRequestNameLDAPList::ShowFor(
-    const LoginInformation& info, QWidget* parent, QString& user, QString& password)
+void winRequestNameLDAPList::FillList(const LoginInformation& info)
 {
     if (!info.LDAPRequiresAuthentication) {
         myLblPassword->hide();
@@ -135,7 +134,12 @@ bool winRequestNameLDAPList::ShowFor(
         myLstStudents->SetCellTag(myLstStudents->ListCount() - 1, 0, info.ListOfLdapDns.value(i));
     }
     myLstStudents->SetListIndex(-1);
+}
 
+bool winRequestNameLDAPList::ShowFor(
+    const LoginInformation& info, QWidget* parent, QString& user, QString& password)
+{
+    FillList(info);
     QPointer<winRequestNameLDAPList> self(this);
     const bool answered = RunModalOver(parent);
     if (!self)

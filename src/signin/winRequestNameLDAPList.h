@@ -34,6 +34,9 @@ public:
     // for Cancel (and when the program closed the window meanwhile), user and password left as
     // they were. The password field is emptied and the window closed when this returns.
     bool ShowFor(const LoginInformation& info, QWidget* parent, QString& user, QString& password);
+    // ShowFor's first steps: the password row hidden when the directory needs none, and one row
+    // per directory name, none selected.
+    void FillList(const LoginInformation& info);
 
     bool WasCancel() const { return wasCancel; }
 

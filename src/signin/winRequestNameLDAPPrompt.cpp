@@ -135,8 +135,7 @@ void winRequestNameLDAPPrompt::btnCancel_Action()
     EndModal();
 }
 
-bool winRequestNameLDAPPrompt::ShowFor(
-    bool requiresPassword, QWidget* parent, QString& user, QString& password)
+void winRequestNameLDAPPrompt::LayoutFor(bool requiresPassword)
 {
     if (!requiresPassword) {
         myElaPassword->hide();
@@ -145,6 +144,12 @@ bool winRequestNameLDAPPrompt::ShowFor(
         // The buttons, locked to the bottom edge, move up into the password's row.
         SetFixedWindowSize(width(), height() - (myBtnOK->y() - myElaPassword->y()));
     }
+}
+
+bool winRequestNameLDAPPrompt::ShowFor(
+    bool requiresPassword, QWidget* parent, QString& user, QString& password)
+{
+    LayoutFor(requiresPassword);
     QPointer<winRequestNameLDAPPrompt> self(this);
     const bool answered = RunModalOver(parent);
     if (!self)

@@ -33,6 +33,8 @@ public:
     // Cancel (and when the program closed the window meanwhile), user and password left as they
     // were. The password field is emptied and the window closed when this returns.
     bool ShowFor(bool requiresPassword, QWidget* parent, QString& user, QString& password);
+    // ShowFor's first step: without a password the row goes and the window gets shorter.
+    void LayoutFor(bool requiresPassword);
 
     bool WasCancel() const { return wasCancel; }
 

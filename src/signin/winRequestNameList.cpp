@@ -190,7 +190,7 @@ void winRequestNameList::btnCancel_Action()
     EndModal();
 }
 
-QString winRequestNameList::GetName(const LoginInformation& info, QWidget* parent)
+void winRequestNameList::FillList(const LoginInformation& info)
 {
     myLstName->DeleteAllRows();
     for (qsizetype i = 0; i < info.ListOfStudentNames.size(); ++i) {
@@ -199,7 +199,11 @@ QString winRequestNameList::GetName(const LoginInformation& info, QWidget* paren
             myLstName->SetCell(myLstName->ListCount() - 1, kPasswordColumn, QStringLiteral("1"));
     }
     myLstName->SetListIndex(-1);
+}
 
+QString winRequestNameList::GetName(const LoginInformation& info, QWidget* parent)
+{
+    FillList(info);
     QPointer<winRequestNameList> self(this);
     const bool answered = RunModalOver(parent);
     if (!self)

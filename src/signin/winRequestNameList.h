@@ -33,6 +33,8 @@ public:
     // or Cancel ended it (see above). The password field is emptied and the window closed when
     // this returns; the program closing the window meanwhile counts as Cancel.
     QString GetName(const LoginInformation& info, QWidget* parent);
+    // GetName's first step: one row per class-list name, none selected.
+    void FillList(const LoginInformation& info);
 
     bool IsCancelled() const { return WasCancel; }
 

@@ -51,6 +51,17 @@ QWidget* MakeQuestionMediaPage();
 QWidget* MakeReviewChoicesPage();
 QWidget* MakeReviewTypedPage();
 
+// The pages of the session and sign-in windows.
+QWidget* MakeSignInConnectingPage();
+QWidget* MakeSignInChooseQuizPage();
+QWidget* MakeSignInTypedNamePage();
+QWidget* MakeSignInTypedNameTranslatedPage();
+QWidget* MakeSignInClassListPage();
+QWidget* MakeSignInDirectoryListPage();
+QWidget* MakeSignInDirectoryPromptPage();
+QWidget* MakeSignInDirectoryPromptNoPasswordPage();
+QWidget* MakeSignInSendingPage();
+
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {
 struct PanelSample

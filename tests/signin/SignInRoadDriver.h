@@ -74,6 +74,8 @@ public:
     {
         Calls.append(QStringLiteral("SendProgressMax"));
         DesktopSessionWindows::SendProgressSetMax(totalBytes);
+        if (AfterSendProgressMax)
+            AfterSendProgressMax();
     }
     void SendProgressClose() override
     {
@@ -81,6 +83,8 @@ public:
         DesktopSessionWindows::SendProgressClose();
     }
 
+    // Runs once the sending window knows its total (a test looks at the window then).
+    std::function<void()> AfterSendProgressMax;
     int DownloadMaximum = -1;
     int OpeningMaximum = -1;
     int ValueAtHide = -1;
