@@ -488,3 +488,32 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
+{
+    winRequestNameList* list = winRequestNameList::Instance();
+    Answer<winRequestNameList>([](winRequestNameList& w) {
+        w.lstName()->SetListIndex(0);
+        w.lstName()->setFocus();
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(w.fldPassword()->hasFocus());
+        w.btnCancel()->Push();
+    });
+    list->GetName(ClassList(), &parent);
+    FlushDeletes();
+
+    winRequestNameLDAPPrompt* prompt = winRequestNameLDAPPrompt::Instance();
+    Answer<winRequestNameLDAPPrompt>([](winRequestNameLDAPPrompt& w) {
+        w.fldUsername()->setFocus();
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(w.fldPassword()->hasFocus());
+        w.btnCancel()->Push();
+    });
+    QString user;
+    QString password;
+    prompt->ShowFor(true, &parent, user, password);
+}
+
+} // namespace
