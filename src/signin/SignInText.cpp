@@ -49,8 +49,6 @@ void MakePasswordField(QLineEdit* field)
     field->setEchoMode(QLineEdit::Password);
     field->setInputMethodHints(
         Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    field->setContextMenuPolicy(Qt::NoContextMenu);
-    field->setDragEnabled(false);
     KeepFieldClean(field, &CleanPassword);
 }
 

@@ -21,8 +21,9 @@ bool IsNameSeparator(const QString& key);
 // caret kept after the same characters. Texts the window sets itself (a hint) are left alone.
 void KeepFieldClean(QLineEdit* field, QString (*clean)(const QString&));
 
-// Makes field a password field: typed characters masked, no input-method suggestions, learning or
-// capitalisation, nothing copied out of it, and line ends kept out of what is typed or pasted.
+// Makes field a password field: typed characters masked (which also keeps them from being copied
+// out), no input-method suggestions, learning or capitalisation, and line ends kept out of what is
+// typed or pasted.
 void MakePasswordField(QLineEdit* field);
 
 } // namespace SignInText

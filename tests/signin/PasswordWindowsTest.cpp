@@ -47,14 +47,13 @@ protected:
         field->paste();
     }
 
-    // A password field: masked, no input-method suggestions, nothing copied out.
+    // A password field: masked, no input-method suggestions.
     static void ExpectPasswordField(const QLineEdit* field)
     {
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(field->inputMethodHints() & Qt::ImhHiddenText);
         EXPECT_TRUE(field->inputMethodHints() & Qt::ImhSensitiveData);
         EXPECT_TRUE(field->inputMethodHints() & Qt::ImhNoPredictiveText);
-        EXPECT_EQ(field->contextMenuPolicy(), Qt::NoContextMenu);
     }
 
     static LoginInformation ClassList()
