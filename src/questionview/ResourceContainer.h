@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionview/PictureZoomWindow.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +11,6 @@ class CPStaticTextBig;
 class CPStaticTextSmall;
 class Canvas;
 class PagePanel;
-class PictureZoomWindow;
 class resource;
 class textLink;
 

@@ -106,4 +106,12 @@ bool Contains(const QString& path)
         && info.fileName() != QLatin1String("..");
 }
 
+void Remove()
+{
+    std::unique_ptr<QTemporaryDir>& dir = folder();
+    if (dir)
+        dir->remove();
+    dir.reset();
+}
+
 } // namespace TemporaryFolder

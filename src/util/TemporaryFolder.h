@@ -20,4 +20,8 @@ QString SafeName(const QString& name);
 // Whether path names an entry directly inside the folder (false before the folder exists).
 bool Contains(const QString& path);
 
+// Removes the folder with whatever is left in it (the program's end); the next Path() makes a new
+// one. Nothing happens when it was never made.
+void Remove();
+
 } // namespace TemporaryFolder

@@ -51,6 +51,11 @@ QWidget* MakeQuestionMediaPage();
 QWidget* MakeReviewChoicesPage();
 QWidget* MakeReviewTypedPage();
 
+// The pages of the application shell.
+QWidget* MakeStartWindowPage();
+QWidget* MakeStartWindowLongPage();
+QWidget* MakeAboutPage();
+QWidget* MakeErrorDialogPage();
 // The pages of the session and sign-in windows.
 QWidget* MakeSignInConnectingPage();
 QWidget* MakeSignInChooseQuizPage();

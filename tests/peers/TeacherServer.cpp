@@ -191,10 +191,10 @@ void TeacherConnection::SendQuizOrConfirm()
     Respond(reply);
 }
 
-TeacherServer::TeacherServer()
+TeacherServer::TeacherServer(quint16 port)
     : QuizRecords(SampleQuizRecords(0))
 {
-    myServer.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    myServer.listen(QHostAddress(QHostAddress::LocalHost), port);
     connect(&myServer, &QTcpServer::newConnection, this, &TeacherServer::NewConnection);
 }
 

@@ -66,7 +66,8 @@ class TeacherServer : public QObject
     Q_OBJECT
 
 public:
-    TeacherServer();
+    // Listens on 127.0.0.1 at the port (0: an ephemeral one, as the tests use).
+    explicit TeacherServer(quint16 port = 0);
     ~TeacherServer() override;
 
     quint16 Port() const;

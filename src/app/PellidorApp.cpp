@@ -1,0 +1,181 @@
+#include "app/PellidorApp.h"
+
+#include "app/PellidorGlobal.h"
+#include "app/SessionRoutes.h"
+#include "app/UnhandledErrorDialog.h"
+#include "app/winMainWindow.h"
+#include "platform/gui/SystemBrowser.h"
+#include "session/ConnectionSocket.h"
+#include "session/UDPListener.h"
+#include "ui/Kiosk.h"
+#include "util/DeletePool.h"
+#include "util/General.h"
+#include "util/ProgramVersion.h"
+#include "util/RuntimeException.h"
+#include "util/TemporaryFolder.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <exception>
+#include <memory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcApp, "pellidor.app")
+
+const QString kConnectOption = QStringLiteral("--connect=");
+
+// Where an exception escaped, for the report: C++ exceptions carry no call stack of their own.
+QStringList escapeSite(QObject* receiver, QEvent* event)
+{
+    QString site;
+    if (receiver != nullptr) {
+        site = QString::fromLatin1(receiver->metaObject()->className());
+        if (!receiver->objectName().isEmpty())
+            site += QStringLiteral(" \"") + receiver->objectName() + QLatin1Char('"');
+    }
+    if (event != nullptr) {
+        const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+        const char* name = types.valueToKey(event->type());
+        site += QStringLiteral(" handling ")
+            + (name != nullptr ? QString::fromLatin1(name) : QString::number(event->type()));
+    }
+    return site.isEmpty() ? QStringList() : QStringList { site.trimmed() };
+}
+} // namespace
+
+PellidorApp::ConnectOption PellidorApp::ParseConnectOption(const QString& commandLine)
+{
+    ConnectOption option;
+    const qsizetype at = commandLine.indexOf(kConnectOption, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return option;
+    option.found = true;
+    const qsizetype start = at + kConnectOption.size();
+    const qsizetype blank = commandLine.indexOf(QLatin1Char(' '), start);
+    const QString argument = commandLine.mid(start, blank < 0 ? -1 : blank - start);
+    option.address = argument.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), 0, 0);
+    if (argument.contains(QLatin1Char('/')))
+        option.quizID = argument.section(QLatin1Char('/'), 1, 1);
+    return option;
+}
+
+void PellidorApp::Event_Open()
+{
+    Event_Open(QCoreApplication::arguments().join(QLatin1Char(' ')));
+}
+
+void PellidorApp::Event_Open(const QString& commandLine)
+{
+    General::SetVersionFlagsFromSystem();
+
+    // Discovery runs for the whole run, also when the program connects at once.
+    auto* listener = new UDPListener();
+    PellidorGlobal::SetTheUDPListener(listener);
+    ListenForDiscovery(listener);
+    listener->SendDiscoveryRequest();
+
+    const ConnectOption option = ParseConnectOption(commandLine);
+    if (!option.found) {
+        winMainWindow::Shared()->show();
+        return;
+    }
+    // Unlike the start window's Connect, the command line always makes a local-network session.
+    PellidorGlobal::NewConnection(option.address, option.quizID);
+    PellidorGlobal::Routes().ShowConnectingWindow();
+}
+
+void PellidorApp::ListenForDiscovery(UDPListener* listener)
+{
+    // Discovery never makes a start window: it updates the one that is open.
+    connect(
+        listener, &UDPListener::UpdateMainWindowRequested, this, [] { winMainWindow::UpdateOpenWindow(); });
+}
+
+void PellidorApp::Event_Close()
+{
+    DeletePool::DeleteAll();
+    TemporaryFolder::Remove();
+}
+
+bool PellidorApp::Event_UnhandledException(const QString& message, const QStringList& stack)
+{
+    const QString report = UnhandledErrorDialog::ReportText(message, stack);
+    qCWarning(lcApp).noquote() << "Unhandled error:" << report;
+    switch (UnhandledErrorDialog::Ask(report)) {
+    case UnhandledErrorDialog::Quit:
+        // The desktop is released first, whatever leaving the lock-down reports.
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (const std::exception& e) {
+            qCWarning(lcApp) << "Leaving the lock-down before quitting failed:" << e.what();
+        } catch (...) {
+            qCWarning(lcApp) << "Leaving the lock-down before quitting failed.";
+        }
+        Quit();
+        return true;
+    case UnhandledErrorDialog::ContinueAnyway:
+        return true;
+    case UnhandledErrorDialog::ReportAndContinue:
+        SystemBrowser::ShowURL(QString::fromLatin1(
+            UnhandledErrorDialog::ReportMailAddress(report).toEncoded(QUrl::FullyEncoded)));
+        return true;
+    case UnhandledErrorDialog::NoChoice:
+        break;
+    }
+    return false;
+}
+
+void PellidorApp::Quit()
+{
+    if (myQuitForTesting) {
+        myQuitForTesting();
+        return;
+    }
+    // exit() ends the event loop without Qt's own round of closing every window: the program's
+    // windows have close guards of their own, and the start window's would ask to quit again.
+    QCoreApplication::exit(0);
+}
+
+QString PellidorApp::LongVersion() const
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(ProgramVersion::Major())
+        .arg(ProgramVersion::Minor())
+        .arg(ProgramVersion::Third());
+}
+
+bool PellidorApp::DeliverGuarded(QObject* receiver, QEvent* event, const std::function<bool()>& deliver)
+{
+    QString message;
+    try {
+        return deliver();
+    } catch (const RuntimeException& e) {
+        message = e.Message();
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message.clear();
+    }
+    // The dialog is the last line of defence: a failure of its own must not end the program.
+    try {
+        App().Event_UnhandledException(message, escapeSite(receiver, event));
+    } catch (const std::exception& e) {
+        qCWarning(lcApp) << "The unhandled-error dialog failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcApp) << "The unhandled-error dialog failed.";
+    }
+    return false;
+}
+
+void PellidorApp::SetQuitForTesting(std::function<void()> quit)
+{
+    myQuitForTesting = std::move(quit);
+}
+
+PellidorApp& App()
+{
+    static PellidorApp* theApp = new PellidorApp();
+    return *theApp;
+}

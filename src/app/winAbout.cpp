@@ -1,0 +1,165 @@
+#include "app/winAbout.h"
+
+#include "app/PellidorApp.h"
+#include "app/VendorSettings.h"
+#include "ui/AppIconCanvas.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticTextSmall.h"
+#include "ui/WebLinkSmall.h"
+#include "util/General.h"
+#include "util/LocalizedText.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QAction>
+#include <QPointer>
+
+namespace {
+QPointer<winAbout>& sharedAbout()
+{
+    static QPointer<winAbout> window;
+    return window;
+}
+
+QString lookUpAbout(const char* name, const QString& english)
+{
+    return LocalizedText::Lookup(QStringLiteral("winAbout.") + QLatin1String(name), english);
+}
+
+template <typename Label>
+Label* placeLabel(QWidget* parent, const char* name, int left, int top, int width, int height, int textSize)
+{
+    auto* label = new Label(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(left, top, width, height);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font = label->font();
+    font.setPixelSize(textSize);
+    label->setFont(font);
+    return label;
+}
+} // namespace
+
+winAbout* winAbout::Shared()
+{
+    if (winAbout* open = OpenWindow())
+        return open;
+    auto* window = new winAbout();
+    sharedAbout() = window;
+    window->FrameworkWindow::OpenWindow();
+    return window;
+}
+
+winAbout* winAbout::OpenWindow()
+{
+    winAbout* window = sharedAbout();
+    return window != nullptr && window->IsOpen() ? window : nullptr;
+}
+
+winAbout::winAbout(QWidget* parent)
+    : WindowBase(DocumentWindow, MainScreenPlacement, parent)
+{
+    setObjectName(QStringLiteral("winAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kAbout_Title());
+    setFixedSize(kWidth, kHeight);
+    setWindowFlag(Qt::CustomizeWindowHint, true);
+    setWindowFlag(Qt::WindowTitleHint, true);
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    myCanvas1 = new AppIconCanvas(this);
+    myCanvas1->setObjectName(QStringLiteral("Canvas1"));
+    myCanvas1->setGeometry(102, 8, 64, 64);
+
+    myStaticText1 = placeLabel<CPStaticTextSmall>(this, "StaticText1", 24, 178, 220, 27, 10);
+    myStaticText1->setWordWrap(true);
+    // The notice's lines are joined by a carriage return, which a label shows as a line break
+    // only as a line feed.
+    myStaticText1->setText(kAbout_Copyright().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+
+    myStaticText6 = placeLabel<CPStaticTextBig>(this, "StaticText6", 24, 84, 220, 19, 13);
+    myStaticText6->setText(QStringLiteral("Brelvox Pellidor 3"));
+
+    myStaticText2 = placeLabel<CPStaticTextSmall>(this, "StaticText2", 24, 111, 220, 12, 10);
+    myStaticText2->setText(kAbout_Version());
+
+    myStaticText3 = placeLabel<WebLinkSmall>(this, "StaticText3", 20, 134, 228, 18, 11);
+    myStaticText3->SetText(VendorSettings::WebSite());
+
+    myWebLinkSmall1 = placeLabel<WebLinkSmall>(this, "WebLinkSmall1", 20, 150, 228, 18, 11);
+    myWebLinkSmall1->SetText(VendorSettings::ContactMailAddress());
+
+    for (QLabel* label : { static_cast<QLabel*>(myStaticText1), static_cast<QLabel*>(myStaticText6),
+             static_cast<QLabel*>(myStaticText2) }) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    }
+
+    connect(myStaticText6, &CPStaticTextBig::Open, this, &winAbout::StaticText6_Open);
+    connect(myStaticText2, &CPStaticTextSmall::Open, this, &winAbout::StaticText2_Open);
+    connect(myWebLinkSmall1, &CPStaticTextSmall::Open, this, &winAbout::WebLinkSmall1_Open);
+    connect(this, &WindowBase::Open, this, &winAbout::Window_Open);
+
+    AddMenuHandlers();
+    // The window has no menu bar of its own; its Close command is the same key as the menu's.
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("FileClose"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, [this] { HandleMenuItem(QStringLiteral("FileClose")); });
+    addAction(close);
+
+    OpenControls(this);
+}
+
+void winAbout::Window_Open()
+{
+    General::SetWindowCollapseWidget(this, false);
+}
+
+void winAbout::StaticText6_Open()
+{
+    QFont font = myStaticText6->font();
+    font.setBold(General::IsMacOSX);
+    myStaticText6->setFont(font);
+}
+
+void winAbout::StaticText2_Open()
+{
+    QString text = kAbout_Version();
+    const qsizetype at = text.indexOf(QStringLiteral("%x"));
+    if (at >= 0)
+        text.replace(at, 2, App().LongVersion());
+    myStaticText2->setText(text);
+}
+
+void winAbout::WebLinkSmall1_Open()
+{
+    myWebLinkSmall1->LinkAddress = QStringLiteral("mailto:") + VendorSettings::ContactMailAddress();
+}
+
+void winAbout::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { _FileClose_Action(); });
+}
+
+void winAbout::_FileClose_Action()
+{
+    close();
+}
+
+QString winAbout::kAbout_Version()
+{
+    return lookUpAbout("kAbout_Version", QStringLiteral("Version %x"));
+}
+
+QString winAbout::kAbout_Title()
+{
+    return lookUpAbout("kAbout_Title", QStringLiteral("About"));
+}
+
+QString winAbout::kAbout_Copyright()
+{
+    return lookUpAbout("kAbout_Copyright", VendorSettings::Copyright());
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "ui/WindowBase.h"
+
+#include <QTimer>
+#include <cstdint>
+
+class CPEditFieldBig;
+class CPListbox;
+class CPPushButton;
+class CPStaticTextBig;
+class CPStaticTextSmall;
+class ChasingArrows;
+class MainMenuBar;
+class StaticText;
+
+// The start window, the home of the program: it lists the quizzes that discovery has found, one
+// row per quiz a server offers, takes a chosen row or a typed quiz address, and on Connect hands
+// the student over to a local-network session (the connecting window) or to the Internet quiz
+// window, closing itself on the way. Closed in any other way, it quits the program.
+//
+// One start window at a time: Shared() returns the open one or makes a new one (which opens at
+// once); callers then show it. The session, the connecting window's Cancel, the test window and
+// the Internet quiz window call winMainWindow::Shared()->show() when they end.
+//
+// The window's content is the design's 425 x 342 pixel area, Content(), below the program's menu
+// bar (MainMenuBar); every control sits in the content at its design geometry.
+class winMainWindow : public WindowBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 425;
+    static constexpr int kHeight = 342;
+    static constexpr int kMinimumWidth = 300;
+    static constexpr int kMinimumHeight = 280;
+    static constexpr int kMaximumSize = 32000;
+    static constexpr int kPurgePeriodMs = 1000;
+    static constexpr int kSearchingIndicatorMs = 12000;
+
+    // The open start window, or a new one (opened, not shown).
+    static winMainWindow* Shared();
+    // The open start window, or null; never makes one.
+    static winMainWindow* OpenWindow();
+    // What discovery calls after a change: UpdateList on the open start window, if there is one.
+    static void UpdateOpenWindow();
+
+    ~winMainWindow() override;
+
+    // Rebuilds the list from the discovery socket, keeping the selected quiz selected.
+    void UpdateList();
+
+    // Set just before the window closes itself on a hand-over; the close guard quits otherwise.
+    bool amClosingMySelf = false;
+
+    QWidget* Content() const { return myContent; }
+    MainMenuBar* MenuBar() const;
+
+    // The controls, by their design names.
+    StaticText* StaticText1() const { return myStaticText1; }
+    CPStaticTextSmall* StaticText5() const { return myStaticText5; }
+    CPStaticTextBig* StaticText2() const { return myStaticText2; }
+    CPListbox* lstQuizzes() const { return mylstQuizzes; }
+    CPStaticTextBig* StaticText4() const { return myStaticText4; }
+    CPEditFieldBig* fldServerAddress() const { return myfldServerAddress; }
+    CPPushButton* btnConnect() const { return mybtnConnect; }
+    ChasingArrows* ChasingArrows1() const { return myChasingArrows1; }
+    StaticText* StaticText3() const { return myStaticText3; }
+    QTimer* PurgeOld() { return &myPurgeOld; }
+    QTimer* turnOffStatus() { return &myturnOffStatus; }
+
+    // The menu update while the window is frontmost: enables About and Close.
+    void Event_EnableMenuItems();
+
+    // The window's texts ("winMainWindow." and the constant's name).
+    static QString kMainWindow_WhatIs();
+    static QString kMainWindow_Select();
+    static QString kMainWindow_Searching();
+    static QString kMainWindow_Connect();
+    static QString kMainWindow_ServerAddress();
+    static QString kMainWindow_AboutString();
+
+    // The colours of the "What is" link.
+    static inline const QColor kLinkColor = QColor(0x00, 0x00, 0xFF);
+    static inline const QColor kLinkPressedColor = QColor(0x00, 0x96, 0x00);
+
+public slots:
+    void lstQuizzes_Change();
+    void fldServerAddress_TextChange();
+    void btnConnect_Action();
+    void btnConnect_Open();
+    void StaticText2_Open();
+    void StaticText4_Open();
+    void StaticText4_AcceleratorKey();
+    void StaticText5_MouseEnter();
+    void StaticText5_MouseExit();
+    void StaticText5_MouseDown(int32_t x, int32_t y, bool& keepMouse);
+    void StaticText5_MouseDrag(int32_t x, int32_t y);
+    void StaticText5_MouseUp(int32_t x, int32_t y);
+    void PurgeOld_Action();
+    void turnOffStatus_Action();
+    void _FileClose_Action();
+    void _AppleAbout_Action();
+
+protected:
+    explicit winMainWindow(QWidget* parent = nullptr);
+
+    // Whether the text can be an Internet quiz identifier: only ASCII letters and digits (the
+    // empty text too).
+    static bool IsWebID(const QString& text);
+    friend class winMainWindowTestAccess;
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Window_Open();
+    void Window_Close();
+    void AddMenuHandlers();
+    void LayOutMenuBar();
+    bool IsInsideLink(int32_t x, int32_t y) const;
+    void SetLinkColor(const QColor& color);
+    void HandOver();
+
+    QWidget* myContent = nullptr;
+    StaticText* myStaticText1 = nullptr;
+    CPStaticTextSmall* myStaticText5 = nullptr;
+    CPStaticTextBig* myStaticText2 = nullptr;
+    CPListbox* mylstQuizzes = nullptr;
+    CPStaticTextBig* myStaticText4 = nullptr;
+    CPEditFieldBig* myfldServerAddress = nullptr;
+    CPPushButton* mybtnConnect = nullptr;
+    ChasingArrows* myChasingArrows1 = nullptr;
+    StaticText* myStaticText3 = nullptr;
+    QTimer myPurgeOld;
+    QTimer myturnOffStatus;
+};

@@ -1,0 +1,37 @@
+// The pellidor program: start-up only. The application object does the rest.
+#include "app/MainMenuBar.h"
+#include "app/PellidorApp.h"
+#include "app/PellidorApplication.h"
+#include "app/PellidorGlobal.h"
+#include "app/StandInRoutes.h"
+#include "util/FileTypes.h"
+#include "util/gui/GeneralDialogs.h"
+
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    FileTypes::Initialize();
+    PellidorApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Brelvox Pellidor"));
+    application.setApplicationVersion(App().LongVersion());
+    // The program quits only on its own paths: the start window's close, Quit, the error dialog.
+    application.setQuitOnLastWindowClosed(false);
+    DialogReporter::Install();
+
+    // The windows above the shell; the session's and the Internet quiz's windows replace it.
+    StandInRoutes routes;
+    PellidorGlobal::SetRoutes(&routes);
+
+    PellidorApp& app = App();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Close(); });
+    // The open event comes from the event loop, so an error in it reaches the error dialog.
+    QTimer::singleShot(0, &app, [&app] { app.Event_Open(); });
+
+    const int status = application.exec();
+
+    PellidorGlobal::Release();
+    MainMenuBar::Release();
+    PellidorGlobal::SetRoutes(nullptr);
+    return status;
+}

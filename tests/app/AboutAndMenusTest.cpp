@@ -1,0 +1,251 @@
+// The About window and the main menu bar: contents, links, items, captions, shortcuts and what
+// the commands do.
+#include "AppFixture.h"
+#include "app/MainMenuBar.h"
+#include "app/PellidorMenuConstants.h"
+#include "app/winAbout.h"
+#include "app/winMainWindow.h"
+#include "peers/WaitFor.h"
+#include "platform/gui/SystemBrowser.h"
+#include "ui/AppIconCanvas.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticTextSmall.h"
+#include "ui/WebLinkSmall.h"
+#include "util/General.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTranslator>
+
+namespace {
+
+class AboutTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (QByteArray(context) == "winAbout" && QByteArray(sourceText) == "kAbout_Version")
+            return QStringLiteral("Ausgabe");
+        return QString();
+    }
+};
+
+using AboutWindow = AppFixture;
+
+TEST_F(AboutWindow, ShowsIconNameVersionCopyrightAndLinks)
+{
+    General::SetVersionFlags(0x1049);
+    winAbout* about = winAbout::Shared();
+    EXPECT_EQ(about->size(), QSize(268, 218));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize()) << "not resizable";
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About"));
+    const struct
+    {
+        QWidget* control;
+        QRect geometry;
+    } layout[] = {
+        { about->Canvas1(), QRect(102, 8, 64, 64) },
+        { about->StaticText1(), QRect(24, 178, 220, 27) },
+        { about->StaticText6(), QRect(24, 84, 220, 19) },
+        { about->StaticText2(), QRect(24, 111, 220, 12) },
+        { about->StaticText3(), QRect(20, 134, 228, 18) },
+        { about->WebLinkSmall1(), QRect(20, 150, 228, 18) },
+    };
+    for (const auto& c : layout)
+        EXPECT_EQ(c.control->geometry(), c.geometry) << c.control->objectName().toStdString();
+
+    EXPECT_EQ(about->StaticText6()->text(), QStringLiteral("Brelvox Pellidor 3"));
+    EXPECT_TRUE(about->StaticText6()->font().bold());
+    EXPECT_EQ(about->StaticText2()->text(), QStringLiteral("Version ") + App().LongVersion());
+    EXPECT_TRUE(about->StaticText1()->text().contains(QStringLiteral("\u00A9")));
+    EXPECT_TRUE(about->StaticText1()->text().contains(QLatin1Char('\n'))) << "two lines";
+    EXPECT_EQ(about->StaticText3()->text(), QStringLiteral("http://www.brelvox.test"));
+    EXPECT_EQ(about->StaticText3()->LinkAddress, QStringLiteral("http://www.brelvox.test"));
+    EXPECT_EQ(about->WebLinkSmall1()->text(), General::SupportMailAddress());
+    EXPECT_EQ(about->WebLinkSmall1()->LinkAddress, QStringLiteral("mailto:") + General::SupportMailAddress());
+    for (QLabel* label :
+        { static_cast<QLabel*>(about->StaticText1()), static_cast<QLabel*>(about->StaticText6()),
+            static_cast<QLabel*>(about->StaticText2()), static_cast<QLabel*>(about->StaticText3()) })
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->objectName().toStdString();
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint) << "no collapse box";
+}
+
+TEST_F(AboutWindow, LinksOpenTheirAddresses)
+{
+    SystemBrowser::ResetForTesting();
+    QList<QUrl> opened;
+    SystemBrowser::SetOpenerForTesting([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    winAbout* about = winAbout::Shared();
+    about->show();
+    QTest::mouseClick(about->StaticText3(), Qt::LeftButton, {}, QPoint(10, 9));
+    QTest::mouseClick(about->WebLinkSmall1(), Qt::LeftButton, {}, QPoint(10, 9));
+    SystemBrowser::ResetForTesting();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://www.brelvox.test")));
+    EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
+}
+
+TEST_F(AboutWindow, OlderSystemsShowTheNamePlainAndTranslationsWithoutPlaceholderStand)
+{
+    General::SetVersionFlags(0x0922);
+    AboutTranslator translation;
+    QCoreApplication::installTranslator(&translation);
+    winAbout* about = winAbout::Shared();
+    QCoreApplication::removeTranslator(&translation);
+    General::SetVersionFlags(0x1049);
+    EXPECT_FALSE(about->StaticText6()->font().bold());
+    EXPECT_EQ(about->StaticText2()->text(), QStringLiteral("Ausgabe"));
+}
+
+TEST_F(AboutWindow, OneAtATimeAndCloseReleasesIt)
+{
+    winAbout* about = winAbout::Shared();
+    EXPECT_EQ(winAbout::Shared(), about);
+    QPointer<winAbout> watch(about);
+    EXPECT_TRUE(about->HandleMenuItem(QStringLiteral("FileClose")));
+    EXPECT_EQ(winAbout::OpenWindow(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_NE(winAbout::Shared(), nullptr) << "the next About makes a new one";
+}
+
+using MenuBar = AppFixture;
+
+TEST_F(MenuBar, ItemsCaptionsShortcutsAndAutoEnable)
+{
+    MainMenuBar* bar = MainMenuBar::Shared();
+    const struct
+    {
+        const char* menu;
+        const char* item;
+        QString caption;
+        QKeySequence shortcut;
+        bool autoEnable;
+    } items[] = {
+        { "FileMenu", "FileClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), true },
+        { "FileMenu", "FileQuit", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), true },
+        { "EditMenu", "EditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), false },
+        { "EditMenu", "UntitledMenu1", QString(), QKeySequence(), false },
+        { "EditMenu", "EditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), false },
+        { "EditMenu", "EditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), false },
+        { "EditMenu", "EditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), false },
+        { "EditMenu", "EditClear", QStringLiteral("Clear"), QKeySequence(), false },
+        { "EditMenu", "UntitledMenu0", QString(), QKeySequence(), true },
+        { "EditMenu", "EditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+            true },
+        { "EditMenu", "AppleAbout", QStringLiteral("About Brelvox Pellidor..."), QKeySequence(), true },
+    };
+    QStringList order;
+    for (const char* menuName : { "FileMenu", "EditMenu" })
+        for (QAction* a : bar->Menu(QString::fromLatin1(menuName))->actions())
+            order.append(a->objectName());
+    QStringList expected;
+    for (const auto& i : items) {
+        expected.append(QString::fromLatin1(i.item));
+        QAction* item = bar->Item(QString::fromLatin1(i.item));
+        ASSERT_NE(item, nullptr) << i.item;
+        EXPECT_EQ(item->text(), i.caption) << i.item;
+        EXPECT_EQ(item->shortcut(), i.shortcut) << i.item;
+        EXPECT_EQ(item->property("autoEnable").toBool(), i.autoEnable) << i.item;
+        EXPECT_EQ(item->isSeparator(), i.caption.isEmpty()) << i.item;
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(bar->Menu(QStringLiteral("FileMenu"))->title(), QStringLiteral("&File"));
+    EXPECT_EQ(bar->Menu(QStringLiteral("EditMenu"))->title(), QStringLiteral("&Edit"));
+    EXPECT_EQ(PellidorMenuConstants::kMenus_TerminateQuiz(), QStringLiteral("Terminate Quiz"));
+}
+
+TEST_F(MenuBar, EveryStartWindowShowsTheOneBar)
+{
+    winMainWindow* first = winMainWindow::Shared();
+    MainMenuBar* bar = MainMenuBar::Shared();
+    EXPECT_EQ(first->MenuBar(), bar);
+    first->amClosingMySelf = true;
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(MainMenuBar::Shared(), bar) << "the bar outlives the window";
+    winMainWindow* second = winMainWindow::Shared();
+    EXPECT_EQ(second->MenuBar(), bar);
+}
+
+TEST_F(MenuBar, UpdateEnablesWhatTheFocusedFieldAndTheStartWindowServe)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    QApplication::setActiveWindow(w);
+    MainMenuBar* bar = MainMenuBar::Shared();
+    w->lstQuizzes()->setFocus();
+    bar->UpdateMenus();
+    auto enabled = [bar](const char* name) { return bar->Item(QString::fromLatin1(name))->isEnabled(); };
+    EXPECT_TRUE(enabled("FileClose"));
+    EXPECT_TRUE(enabled("FileQuit"));
+    EXPECT_TRUE(enabled("AppleAbout"));
+    EXPECT_TRUE(enabled("EditSelectAll"));
+    EXPECT_FALSE(enabled("EditCut"));
+    EXPECT_FALSE(enabled("EditCopy"));
+    EXPECT_FALSE(enabled("EditUndo"));
+
+    w->fldServerAddress()->setFocus();
+    QTest::keyClicks(w->fldServerAddress(), QStringLiteral("10.0.0.5"));
+    w->fldServerAddress()->selectAll();
+    bar->UpdateMenus();
+    EXPECT_TRUE(enabled("EditCut"));
+    EXPECT_TRUE(enabled("EditCopy"));
+    EXPECT_TRUE(enabled("EditClear"));
+    EXPECT_TRUE(enabled("EditUndo"));
+
+    bar->Item(QStringLiteral("EditClear"))->trigger();
+    EXPECT_TRUE(w->fldServerAddress()->text().isEmpty()) << "Clear acts on the focused field";
+}
+
+TEST_F(MenuBar, AboutOpensOneAboutWindow)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    w->activateWindow();
+    MainMenuBar::Shared()->Item(QStringLiteral("AppleAbout"))->trigger();
+    winAbout* about = winAbout::OpenWindow();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    about->lower();
+    w->activateWindow();
+    w->_AppleAbout_Action();
+    EXPECT_EQ(winAbout::OpenWindow(), about) << "the open one comes forward";
+    EXPECT_EQ(quitRequests, 0);
+}
+
+TEST_F(MenuBar, CloseInTheStartWindowQuitsAndInTheAboutWindowClosesOnlyIt)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    w->_AppleAbout_Action();
+    winAbout* about = winAbout::OpenWindow();
+    ASSERT_NE(about, nullptr);
+    QApplication::setActiveWindow(about);
+    QTest::keyClick(about, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(winAbout::OpenWindow(), nullptr) << "Ctrl+W closes the About window";
+    EXPECT_EQ(winMainWindow::OpenWindow(), w) << "the start window stays";
+    EXPECT_EQ(quitRequests, 0);
+
+    QApplication::setActiveWindow(w);
+    MainMenuBar::Shared()->Item(QStringLiteral("FileClose"))->trigger();
+    EXPECT_EQ(winMainWindow::OpenWindow(), nullptr);
+    EXPECT_EQ(quitRequests, 1) << "closing the start window from the menu quits";
+}
+
+TEST_F(MenuBar, QuitRequestsTheProgramsQuit)
+{
+    MainMenuBar::Shared()->Item(QStringLiteral("FileQuit"))->trigger();
+    EXPECT_EQ(quitRequests, 1);
+}
+
+} // namespace

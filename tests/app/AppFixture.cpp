@@ -1,0 +1,38 @@
+#include "AppFixture.h"
+
+#include "app/winAbout.h"
+#include "app/winMainWindow.h"
+#include "peers/WaitFor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+void AppFixture::SetUp()
+{
+    CloseShellWindows();
+    PellidorGlobal::Release();
+    PellidorGlobal::SetRoutes(&routes);
+    App().SetQuitForTesting([this] { ++quitRequests; });
+}
+
+void AppFixture::TearDown()
+{
+    CloseShellWindows();
+    PellidorGlobal::Release();
+    PellidorGlobal::SetRoutes(nullptr);
+    App().SetQuitForTesting(nullptr);
+}
+
+void AppFixture::CloseShellWindows()
+{
+    App().SetQuitForTesting([] {});
+    if (winMainWindow* start = winMainWindow::OpenWindow()) {
+        start->amClosingMySelf = true;
+        start->close();
+    }
+    if (winAbout* about = winAbout::OpenWindow())
+        about->close();
+    // The closed windows are deleted later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestPeers::RunPendingEvents();
+}

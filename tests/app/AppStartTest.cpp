@@ -1,0 +1,182 @@
+// Start-up and shut-down of the application object: the "--connect=" option, the open handler's
+// two roads, the discovery request and the delete pool.
+#include "AppFixture.h"
+#include "app/winMainWindow.h"
+#include "peers/WaitFor.h"
+#include "session/ConnectionSocket.h"
+#include "session/UDPListener.h"
+#include "ui/CPListbox.h"
+#include "util/DeletePool.h"
+#include "util/General.h"
+#include "util/TemporaryFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+namespace {
+
+TEST(ConnectOption, ParsedAsTheCommandLineGivesIt)
+{
+    const struct
+    {
+        const char* commandLine;
+        bool found;
+        const char* address;
+        const char* quizID;
+    } cases[] = {
+        { "pellidor", false, "", "" },
+        { "pellidor --connect=10.0.0.5", true, "10.0.0.5", "" },
+        { "pellidor --connect=10.0.0.5:8080/42", true, "10.0.0.5", "42" },
+        { "pellidor --connect=host/a/b", true, "host", "a" },
+        { "pellidor --connect=host/", true, "host", "" },
+        { "pellidor --connect=host and more words", true, "host", "" },
+        { "pellidor --CONNECT=Host/Q1", true, "Host", "Q1" },
+        { "pellidor xx--connect=glued/Q2", true, "glued", "Q2" },
+        { "pellidor --connect=first/A --connect=second/B", true, "first", "A" },
+        { "pellidor --connect=abc123", true, "abc123", "" },
+        { "pellidor --connect=", true, "", "" },
+        { "pellidor --connect= host", true, "", "" },
+        { "pellidor --connect=host:4000", true, "host", "" },
+    };
+    for (const auto& c : cases) {
+        const PellidorApp::ConnectOption option
+            = PellidorApp::ParseConnectOption(QString::fromUtf8(c.commandLine));
+        EXPECT_EQ(option.found, c.found) << c.commandLine;
+        EXPECT_EQ(option.address, QString::fromUtf8(c.address)) << c.commandLine;
+        EXPECT_EQ(option.quizID, QString::fromUtf8(c.quizID)) << c.commandLine;
+    }
+}
+
+using AppStart = AppFixture;
+
+TEST_F(AppStart, WithoutTheOptionTheStartWindowIsShown)
+{
+    General::SetVersionFlags(0);
+    App().Event_Open(QStringLiteral("pellidor"));
+
+    winMainWindow* start = winMainWindow::OpenWindow();
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_EQ(PellidorGlobal::TheConnection(), nullptr);
+    EXPECT_NE(PellidorGlobal::TheUDPListener(), nullptr);
+    EXPECT_TRUE(routes.calls.isEmpty());
+    EXPECT_TRUE(General::IsMacOSX) << "the open handler sets the version flags";
+}
+
+TEST_F(AppStart, TheOptionMakesASessionAndShowsTheConnectingWindowOnly)
+{
+    App().Event_Open(QStringLiteral("pellidor --connect=10.0.0.5:8080/42 -x"));
+
+    EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << "no start window on this road";
+    const auto session = PellidorGlobal::TheConnection();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->Address, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(session->Port, ConnectionSocket::DefaultPort()) << "the port in the option is never used";
+    EXPECT_EQ(session->QuizID, QStringLiteral("42"));
+    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting") });
+    EXPECT_NE(PellidorGlobal::TheUDPListener(), nullptr) << "discovery runs also when connecting at once";
+}
+
+TEST_F(AppStart, LettersAndDigitsOnTheCommandLineStillMakeASession)
+{
+    App().Event_Open(QStringLiteral("pellidor --connect=abc123"));
+    ASSERT_NE(PellidorGlobal::TheConnection(), nullptr);
+    EXPECT_EQ(PellidorGlobal::TheConnection()->Address, QStringLiteral("abc123"));
+    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting") });
+}
+
+TEST_F(AppStart, ANewSessionReplacesThePreviousOne)
+{
+    const auto first = PellidorGlobal::NewConnection(QStringLiteral("a"), QString());
+    std::weak_ptr<ConnectionSocket> firstWatch = first;
+    const auto second = PellidorGlobal::NewConnection(QStringLiteral("b"), QStringLiteral("Q"));
+    EXPECT_EQ(PellidorGlobal::TheConnection(), second);
+    EXPECT_FALSE(firstWatch.expired()) << "a holder keeps the old session";
+}
+
+// The probe holds the discovery port of 127.0.0.1 alone, so the listener cannot bind it: the start
+// goes on, and the one request still goes out (from a port of its own).
+TEST_F(AppStart, OneDiscoveryRequestGoesOutEvenWhenThePortCannotBeBound)
+{
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress));
+    qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(probe.localPort()));
+    qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+
+    App().Event_Open(QStringLiteral("pellidor --connect=127.0.0.1/Q1"));
+    ASSERT_NE(PellidorGlobal::TheUDPListener(), nullptr);
+    EXPECT_NE(PellidorGlobal::TheUDPListener()->localPort(), probe.localPort());
+    QList<QByteArray> received;
+    const auto collect = [&] {
+        while (probe.hasPendingDatagrams())
+            received.append(probe.receiveDatagram().data());
+        return !received.isEmpty();
+    };
+    EXPECT_TRUE(TestPeers::WaitFor(collect, 5000));
+    // The listener sends nothing more, whoever asks.
+    PellidorGlobal::TheUDPListener()->SendDiscoveryRequest();
+    TestPeers::WaitFor([] { return false; }, 200);
+    collect();
+    qunsetenv("PELLIDOR_DISCOVERY_PORT");
+
+    EXPECT_EQ(received, QList<QByteArray> { QByteArrayLiteral("BrelvoxServerRequest") });
+    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting") }) << "the start goes on";
+}
+
+TEST_F(AppStart, AnnouncementsReachTheOpenStartWindow)
+{
+    QUdpSocket free;
+    ASSERT_TRUE(free.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = free.localPort();
+    free.close();
+    qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(port));
+    App().Event_Open(QStringLiteral("pellidor"));
+    qunsetenv("PELLIDOR_DISCOVERY_PORT");
+    winMainWindow* start = winMainWindow::OpenWindow();
+    ASSERT_NE(start, nullptr);
+
+    QUdpSocket teacher;
+    ASSERT_TRUE(teacher.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    teacher.writeDatagram(
+        QByteArrayLiteral("Algebra:Q1,Geometry:Q2"), QHostAddress(QHostAddress::LocalHost), port);
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return start->lstQuizzes()->ListCount() == 2; }, 5000));
+    EXPECT_EQ(start->lstQuizzes()->Cell(1, 0), QStringLiteral("Geometry"));
+    EXPECT_EQ(start->lstQuizzes()->Cell(1, 1), QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(AppStart, CloseDeletesThePoolsFilesInsideThePrivateFolderOnly)
+{
+    auto kept = General::CreateTempFile(QStringLiteral("movie.mov"));
+    ASSERT_NE(kept, nullptr);
+    const QString inside = kept->fileName();
+    kept->close();
+    auto gone = General::CreateTempFile(QStringLiteral("already-gone.mov"));
+    const QString alreadyGone = gone->fileName();
+    gone->close();
+    QFile::remove(alreadyGone);
+
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("students-own.txt"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    const QString folder = TemporaryFolder::Path();
+
+    DeletePool::Append(QString());
+    DeletePool::Append(alreadyGone);
+    DeletePool::Append(outside);
+    DeletePool::Append(inside);
+    App().Event_Close();
+
+    EXPECT_FALSE(QFile::exists(inside));
+    EXPECT_TRUE(QFile::exists(outside)) << "nothing outside the private folder is deleted";
+    EXPECT_FALSE(QDir(folder).exists()) << "the private folder goes too";
+    EXPECT_TRUE(DeletePool::Entries().contains(inside)) << "the pool itself is not emptied";
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+// The sample quizzes of samples/quizzes/ (written by the program's own quiz writer through
+// pellidor_sample_quizzes) open with the program's reader and hold what their names promise.
+#include "questions/questionRecord.h"
+#include "questions/resource.h"
+#include "quiz/Quiz.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::shared_ptr<Quiz> openSample(const char* file)
+{
+    auto quiz = std::make_shared<Quiz>();
+    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/") + QLatin1String(file);
+    quiz->OpenQuiz(nullptr);
+    return quiz;
+}
+
+TEST(SampleQuizzes, EachOpensAndHoldsWhatItsNameSays)
+{
+    const auto every = openSample("every-question-type.qiz");
+    QSet<int32_t> types;
+    for (qsizetype i = 1; i < every->Questions.size(); ++i)
+        types.insert(every->Questions.at(i)->questionType);
+    EXPECT_EQ(types, (QSet<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8 }));
+
+    const auto timed = openSample("timed.qiz");
+    EXPECT_GT(timed->timeLimit, 0);
+
+    const auto bank = openSample("word-bank.qiz");
+    EXPECT_TRUE(bank->useWordBank);
+    EXPECT_FALSE(bank->wbAdditional.isEmpty());
+
+    const auto pictures = openSample("pictures.qiz");
+    ASSERT_FALSE(pictures->Resources.isEmpty());
+    EXPECT_EQ(pictures->Resources.first()->type, resource::kPicture);
+    EXPECT_FALSE(pictures->Resources.first()->myPicture().isNull());
+    ASSERT_GT(pictures->Questions.size(), 1);
+    ASSERT_FALSE(pictures->Questions.at(1)->resources.isEmpty());
+    EXPECT_FALSE(pictures->Questions.at(1)->resources.first()->myPicture().isNull());
+}
+
+} // namespace

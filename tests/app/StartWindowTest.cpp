@@ -1,0 +1,406 @@
+// The start window: its layout at the design size and resized, the list of discovered quizzes,
+// the address field and Connect's routing, the timers, the "What is" link and the close guard.
+#include "AppFixture.h"
+#include "app/ChasingArrows.h"
+#include "app/winMainWindow.h"
+#include "peers/WaitFor.h"
+#include "session/ConnectionSocket.h"
+#include "session/UDPListener.h"
+#include "support/ScriptedReporter.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticTextSmall.h"
+#include "util/General.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+// The window's protected check, for the tests.
+class winMainWindowTestAccess
+{
+public:
+    static bool IsWebID(const QString& text) { return winMainWindow::IsWebID(text); }
+};
+
+namespace {
+
+// A translation that answers some of the program's keys ("owner" context, constant name).
+class TableTranslator : public QTranslator
+{
+public:
+    QHash<QString, QString> texts; // "Owner.kName" -> text
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        return texts.value(QString::fromUtf8(context) + QLatin1Char('.') + QString::fromUtf8(sourceText));
+    }
+};
+
+class StartWindow : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        listener = new UDPListener(quint16(0));
+        listener->SetClock([this] { return now; });
+        PellidorGlobal::SetTheUDPListener(listener);
+    }
+
+    void AddServer(const QString& address, const QList<QPair<QString, QString>>& quizzes, int32_t heard = 0)
+    {
+        DiscoveredServer server;
+        server.RemoteAddress = address;
+        server.TimeCollected = heard;
+        for (const auto& quiz : quizzes)
+            server.QuizzesOffered.append(DiscoveredQuiz { quiz.first, quiz.second });
+        listener->DiscoveredServers.append(server);
+    }
+
+    QStringList Rows(winMainWindow* window) const
+    {
+        QStringList rows;
+        CPListbox* list = window->lstQuizzes();
+        for (int32_t r = 0; r < list->ListCount(); ++r)
+            rows.append(
+                list->Cell(r, 0) + QLatin1Char('|') + list->Cell(r, 1) + QLatin1Char('|') + list->Cell(r, 2));
+        return rows;
+    }
+
+    UDPListener* listener = nullptr;
+    int32_t now = 0;
+};
+
+QRect placeOf(QWidget* control)
+{
+    return control->geometry();
+}
+
+TEST_F(StartWindow, OpensAtItsDesignLayout)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    EXPECT_EQ(w->Content()->size(), QSize(425, 342));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Brelvox Pellidor"));
+    EXPECT_EQ(w->minimumSize(), QSize(300, 280 + w->Content()->y()));
+    const struct
+    {
+        QWidget* control;
+        QRect geometry;
+    } layout[] = {
+        { w->StaticText1(), QRect(20, 14, 385, 30) },
+        { w->StaticText5(), QRect(20, 47, 385, 15) },
+        { w->StaticText2(), QRect(20, 74, 385, 20) },
+        { w->lstQuizzes(), QRect(20, 99, 385, 158) },
+        { w->StaticText4(), QRect(20, 269, 94, 20) },
+        { w->fldServerAddress(), QRect(126, 268, 279, 22) },
+        { w->btnConnect(), QRect(305, 302, 100, 20) },
+        { w->ChasingArrows1(), QRect(20, 306, 16, 16) },
+        { w->StaticText3(), QRect(43, 305, 155, 18) },
+    };
+    for (const auto& c : layout) {
+        EXPECT_EQ(placeOf(c.control), c.geometry) << c.control->objectName().toStdString();
+        EXPECT_EQ(c.control->parentWidget(), w->Content());
+    }
+    EXPECT_EQ(w->StaticText1()->text(), QStringLiteral("Brelvox Pellidor"));
+    EXPECT_EQ(w->StaticText5()->text(), QStringLiteral("What is Brelvox Pellidor?"));
+    EXPECT_EQ(w->StaticText3()->text(), QStringLiteral("Searching for quizzes..."));
+    EXPECT_EQ(w->btnConnect()->text(), QStringLiteral("&Connect"));
+    EXPECT_TRUE(w->btnConnect()->IsDefaultButton());
+    EXPECT_FALSE(w->btnConnect()->isEnabled());
+    EXPECT_TRUE(w->fldServerAddress()->text().isEmpty());
+    EXPECT_EQ(w->lstQuizzes()->ColumnWidths(), QStringLiteral("100%,0,0"));
+    EXPECT_EQ(w->lstQuizzes()->ColumnCount(), 3);
+    EXPECT_FALSE(w->lstQuizzes()->HasHeading());
+    EXPECT_EQ(w->lstQuizzes()->DefaultRowHeight(), 18);
+    EXPECT_FALSE(w->ChasingArrows1()->isHidden());
+    EXPECT_FALSE(w->StaticText3()->isHidden());
+    EXPECT_EQ(winMainWindow::Shared(), w) << "one start window at a time";
+}
+
+TEST_F(StartWindow, ResizingKeepsTheBottomRowBelowTheList)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    const int bar = w->Content()->y();
+    w->resize(625, 442 + bar);
+    TestPeers::RunPendingEvents();
+    EXPECT_EQ(w->Content()->size(), QSize(625, 442));
+    EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99, 585, 258));
+    EXPECT_EQ(placeOf(w->StaticText1()), QRect(20, 14, 585, 30));
+    EXPECT_EQ(placeOf(w->StaticText4()), QRect(20, 369, 94, 20));
+    EXPECT_EQ(placeOf(w->fldServerAddress()), QRect(126, 368, 279, 22));
+    EXPECT_EQ(placeOf(w->btnConnect()), QRect(505, 402, 100, 20));
+    EXPECT_EQ(placeOf(w->ChasingArrows1()), QRect(20, 406, 16, 16));
+    EXPECT_EQ(placeOf(w->StaticText3()), QRect(43, 405, 155, 18));
+
+    w->resize(300, 280 + bar);
+    TestPeers::RunPendingEvents();
+    EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99, 260, 96));
+    EXPECT_LT(w->lstQuizzes()->geometry().bottom(), w->fldServerAddress()->y())
+        << "the list never covers the field";
+    EXPECT_EQ(placeOf(w->btnConnect()), QRect(180, 240, 100, 20));
+}
+
+TEST_F(StartWindow, ListsOneRowPerOfferedQuizInDiscoveryOrder)
+{
+    AddServer(QStringLiteral("10.0.0.9"),
+        { { QStringLiteral("Algebra"), QStringLiteral("Q1") },
+            { QStringLiteral("<b>Bold</b> & co"), QStringLiteral("Q2") } });
+    AddServer(QStringLiteral("10.0.0.3"), {});
+    AddServer(QStringLiteral("10.0.0.4"), { { QStringLiteral("History"), QStringLiteral("H-1") } });
+    winMainWindow* w = winMainWindow::Shared();
+    EXPECT_EQ(Rows(w),
+        (QStringList { QStringLiteral("Algebra|10.0.0.9|Q1"), QStringLiteral("<b>Bold</b> & co|10.0.0.9|Q2"),
+            QStringLiteral("History|10.0.0.4|H-1") }));
+    EXPECT_EQ(w->lstQuizzes()->ListIndex(), -1);
+    EXPECT_TRUE(w->fldServerAddress()->hasFocus() || QApplication::focusWidget() == nullptr
+        || QApplication::focusWidget() == w->fldServerAddress());
+}
+
+TEST_F(StartWindow, SelectionFollowsTheQuizAcrossRebuilds)
+{
+    AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
+    winMainWindow* w = winMainWindow::Shared();
+    w->lstQuizzes()->SetListIndex(0);
+    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("10.0.0.9/Q1"));
+    EXPECT_EQ(w->fldServerAddress()->cursorPosition(), 0) << "the field shows the beginning of its text";
+    EXPECT_TRUE(w->btnConnect()->isEnabled());
+
+    // A server heard before it and one quiz more: the row moves, the selection follows it.
+    listener->DiscoveredServers.prepend(DiscoveredServer {
+        QStringLiteral("10.0.0.1"), { DiscoveredQuiz { QStringLiteral("Art"), QStringLiteral("A7") } }, 0 });
+    w->fldServerAddress()->setText(QStringLiteral("typed by the student"));
+    w->UpdateList();
+    EXPECT_EQ(w->lstQuizzes()->ListIndex(), 1);
+    EXPECT_EQ(w->lstQuizzes()->Cell(1, 2), QStringLiteral("Q1"));
+    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("typed by the student"))
+        << "a rebuild does not overwrite the field";
+
+    // The same quiz identifier on two servers (compared ignoring case): the later row is selected.
+    AddServer(QStringLiteral("10.0.0.2"), { { QStringLiteral("Algebra again"), QStringLiteral("q1") } });
+    w->UpdateList();
+    EXPECT_EQ(w->lstQuizzes()->ListIndex(), 2);
+
+    // Without a selection, only a row with an empty identifier is selected.
+    w->lstQuizzes()->SetListIndex(-1);
+    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("typed by the student"))
+        << "removing the selection keeps the text";
+    w->UpdateList();
+    EXPECT_EQ(w->lstQuizzes()->ListIndex(), -1);
+    AddServer(QStringLiteral("10.0.0.5"), { { QStringLiteral("No id"), QString() } });
+    w->UpdateList();
+    EXPECT_EQ(w->lstQuizzes()->ListIndex(), 3);
+}
+
+TEST_F(StartWindow, WithoutADiscoverySocketTheListKeepsItsRows)
+{
+    AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
+    winMainWindow* w = winMainWindow::Shared();
+    PellidorGlobal::Release();
+    w->UpdateList();
+    w->PurgeOld_Action();
+    EXPECT_EQ(w->lstQuizzes()->ListCount(), 1);
+}
+
+TEST_F(StartWindow, DiscoveryUpdatesOnlyAnOpenStartWindow)
+{
+    winMainWindow::UpdateOpenWindow();
+    EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << "discovery never makes a start window";
+    winMainWindow* w = winMainWindow::Shared();
+    AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
+    winMainWindow::UpdateOpenWindow();
+    EXPECT_EQ(w->lstQuizzes()->ListCount(), 1);
+}
+
+TEST_F(StartWindow, TimersDropSilentServersAndHideTheSearchingIndicator)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    EXPECT_TRUE(w->PurgeOld()->isActive());
+    EXPECT_EQ(w->PurgeOld()->interval(), 1000);
+    EXPECT_FALSE(w->PurgeOld()->isSingleShot());
+    EXPECT_TRUE(w->turnOffStatus()->isActive());
+    EXPECT_EQ(w->turnOffStatus()->interval(), 12000);
+    EXPECT_TRUE(w->turnOffStatus()->isSingleShot());
+
+    AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } }, 0);
+    AddServer(QStringLiteral("10.0.0.4"), { { QStringLiteral("History"), QStringLiteral("H1") } }, 600);
+    w->UpdateList();
+    now = 1200;
+    w->PurgeOld_Action();
+    EXPECT_EQ(w->lstQuizzes()->ListCount(), 2) << "heard 20 seconds ago: kept";
+    now = 1201;
+    w->PurgeOld_Action();
+    EXPECT_EQ(w->lstQuizzes()->ListCount(), 1) << "silent for more than 20 seconds: dropped";
+    EXPECT_EQ(w->lstQuizzes()->Cell(0, 2), QStringLiteral("H1"));
+
+    w->turnOffStatus_Action();
+    EXPECT_TRUE(w->ChasingArrows1()->isHidden());
+    EXPECT_TRUE(w->StaticText3()->isHidden());
+}
+
+TEST_F(StartWindow, FieldEnablesConnectWhenItHoldsText)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    w->fldServerAddress()->setText(QStringLiteral(" "));
+    EXPECT_TRUE(w->btnConnect()->isEnabled()) << "a blank is text";
+    w->fldServerAddress()->setText(QString());
+    EXPECT_FALSE(w->btnConnect()->isEnabled());
+}
+
+TEST(StartWindowRules, WebIdentifiersAreAsciiLettersAndDigitsOnly)
+{
+    for (const char* yes : { "ABC123", "abc", "Q7", "" })
+        EXPECT_TRUE(winMainWindowTestAccess::IsWebID(QString::fromUtf8(yes))) << yes;
+    for (const char* no : { "ABC-123", "quiz 1", "R\u00E9sum\u00E9", "10.0.0.5", "a/b", "\u0661" })
+        EXPECT_FALSE(winMainWindowTestAccess::IsWebID(QString::fromUtf8(no))) << no;
+}
+
+TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
+{
+    const struct
+    {
+        const char* text;
+        const char* route; // "internet:<text>" or "connecting"
+        const char* host;
+        const char* quizID;
+    } cases[] = {
+        { "ABC123", "internet:ABC123", "", "" },
+        { "10.0.0.5/quizzes/AB12", "internet:10.0.0.5/quizzes/AB12", "", "" },
+        { "10.0.0.5/AB12", "internet:10.0.0.5/AB12", "", "" },
+        { "10.0.0.5/QZ-1", "connecting", "10.0.0.5", "QZ-1" },
+        { "10.0.0.5:4000/QZ-1", "connecting", "10.0.0.5", "QZ-1" },
+        { "10.0.0.5", "connecting", "10.0.0.5", "" },
+        { "10.0.0.5/", "connecting", "10.0.0.5", "" },
+        { "ABC-123", "connecting", "ABC-123", "" },
+        { "quiz 1", "connecting", "quiz 1", "" },
+        { "R\u00E9sum\u00E9", "connecting", "R\u00E9sum\u00E9", "" },
+        { " ", "connecting", " ", "" },
+        { "host:99/a/Q-2", "connecting", "host", "Q-2" },
+    };
+    for (const auto& c : cases) {
+        routes.calls.clear();
+        PellidorGlobal::SetTheConnection(nullptr);
+        winMainWindow* w = winMainWindow::Shared();
+        w->show();
+        QPointer<winMainWindow> watch(w);
+        w->fldServerAddress()->setText(QString::fromUtf8(c.text));
+        w->btnConnect()->Push();
+
+        EXPECT_EQ(routes.calls, QStringList { QString::fromUtf8(c.route) }) << c.text;
+        const auto session = PellidorGlobal::TheConnection();
+        if (QByteArray(c.route) == "connecting") {
+            ASSERT_NE(session, nullptr) << c.text;
+            EXPECT_EQ(session->Address, QString::fromUtf8(c.host)) << c.text;
+            EXPECT_EQ(session->QuizID, QString::fromUtf8(c.quizID)) << c.text;
+            EXPECT_EQ(session->Port, ConnectionSocket::DefaultPort());
+        } else {
+            EXPECT_EQ(session, nullptr) << c.text;
+        }
+        EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << c.text << ": the start window closed itself";
+        EXPECT_TRUE(watch.isNull() || !watch->isVisible());
+        EXPECT_EQ(quitRequests, 0) << c.text;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watch.isNull()) << "a closed start window is released";
+    }
+    // Back home: a fresh start window.
+    winMainWindow* again = winMainWindow::Shared();
+    EXPECT_FALSE(again->amClosingMySelf);
+    EXPECT_TRUE(again->fldServerAddress()->text().isEmpty());
+}
+
+TEST_F(StartWindow, ClosingItAnyOtherWayQuits)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    w->close();
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_FALSE(w->PurgeOld()->isActive()) << "its timers end with it";
+}
+
+TEST_F(StartWindow, WhatIsLinkShowsTheSheetOnlyForAReleaseInside)
+{
+    ScriptedReporter reporter;
+    winMainWindow* w = winMainWindow::Shared();
+    CPStaticTextSmall* link = w->StaticText5();
+    auto color = [link] { return link->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    EXPECT_TRUE(link->font().underline());
+
+    bool keep = false;
+    w->StaticText5_MouseDown(5, 5, keep);
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(color(), winMainWindow::kLinkPressedColor);
+    w->StaticText5_MouseDrag(link->width() + 1, 5);
+    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    w->StaticText5_MouseDrag(link->width(), link->height());
+    EXPECT_EQ(color(), winMainWindow::kLinkPressedColor) << "the edges count as inside";
+    w->StaticText5_MouseUp(-1, 5);
+    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    EXPECT_TRUE(reporter.calls.isEmpty());
+
+    w->StaticText5_MouseDown(5, 5, keep);
+    w->StaticText5_MouseUp(link->width(), link->height());
+    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    ASSERT_EQ(reporter.calls.size(), 1);
+    EXPECT_EQ(reporter.calls.at(0).message, QStringLiteral("Brelvox Pellidor"));
+    EXPECT_TRUE(
+        winMainWindow::kMainWindow_AboutString().contains(QStringLiteral("computer.\r\rThe latest version")));
+    EXPECT_EQ(reporter.calls.at(0).explanation,
+        winMainWindow::kMainWindow_AboutString().replace(QLatin1Char('\r'), QLatin1Char('\n')))
+        << "shown with its paragraphs apart";
+    EXPECT_TRUE(
+        reporter.calls.at(0).explanation.endsWith(QStringLiteral("our website, http://www.brelvox.test.")));
+    EXPECT_EQ(reporter.calls.at(0).window, w) << "a sheet over the start window";
+}
+
+TEST_F(StartWindow, OtherLanguagesFitTheLabelsToTheirTexts)
+{
+    TableTranslator translation;
+    translation.texts.insert(QStringLiteral("General.kCurrentLanguageCode"), QStringLiteral("3,German"));
+    translation.texts.insert(QStringLiteral("winMainWindow.kMainWindow_Select"),
+        QStringLiteral(
+            "W\u00E4hlen Sie ein Quiz im lokalen Netzwerk aus, oder geben Sie die Adresse eines Quiz "
+            "ein, das im Internet angeboten wird, und klicken Sie dann auf Verbinden."));
+    translation.texts.insert(
+        QStringLiteral("winMainWindow.kMainWindow_ServerAddress"), QStringLiteral("Adresse des Quiz (&A):"));
+    QCoreApplication::installTranslator(&translation);
+    winMainWindow* w = winMainWindow::Shared();
+    QCoreApplication::removeTranslator(&translation);
+
+    const int g = General::IdealHeight(w->StaticText2()) - 20;
+    EXPECT_GT(g, 0);
+    EXPECT_EQ(placeOf(w->StaticText2()), QRect(20, 74, 385, 20 + g));
+    EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99 + g, 385, 158 - g)) << "the list's bottom edge stays";
+    const int h = General::IdealWidth(w->StaticText4()) - 94;
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(placeOf(w->StaticText4()), QRect(20, 269, 94 + h, 20));
+    EXPECT_EQ(placeOf(w->fldServerAddress()), QRect(126 + h, 268, 279 - h, 22))
+        << "the field's right edge stays";
+}
+
+TEST_F(StartWindow, TheRussianRegionWidensConnect)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    winMainWindow* w = winMainWindow::Shared();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(placeOf(w->btnConnect()), QRect(275, 302, 130, 20));
+}
+
+TEST_F(StartWindow, AddressLabelAcceleratorFocusesTheField)
+{
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->lstQuizzes()->setFocus();
+    w->StaticText4_AcceleratorKey();
+    EXPECT_EQ(QApplication::focusWidget(), w->fldServerAddress());
+    EXPECT_EQ(w->StaticText4()->text(), QStringLiteral("Quiz &Address:"));
+}
+
+} // namespace

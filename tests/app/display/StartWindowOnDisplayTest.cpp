@@ -1,0 +1,147 @@
+// End to end on a virtual display: the stand-alone test teacher's server serves a sample quiz on
+// 127.0.0.1 and announces it; the program started against it lists the quiz in its start window.
+// Screenshots go to build/test-screenshots/.
+#include "app/MainMenuBar.h"
+#include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/SessionRoutes.h"
+#include "app/winMainWindow.h"
+#include "peers/ScriptedWindows.h"
+#include "peers/WaitFor.h"
+#include "ui/CPListbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoRoutes : public SessionRoutes
+{
+public:
+    SessionWindows& Windows() override { return windows; }
+    void ShowConnectingWindow() override { }
+    void ShowInternetQuiz(const QString&) override { }
+    TestPeers::ScriptedWindows windows;
+};
+
+QString screenshotPath(const QString& name)
+{
+    const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.serverPort();
+}
+
+// The stand-alone server, started as a student's teacher would start it, on loopback ports.
+class TeacherServerProcess
+{
+public:
+    TeacherServerProcess(const QString& quiz, const QString& id, quint16 sessionPort, quint16 discoveryPort)
+    {
+        process.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
+        process.setArguments(
+            { QStringLiteral("--quiz"), QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/") + quiz,
+                QStringLiteral("--id"), id, QStringLiteral("--port"), QString::number(sessionPort),
+                QStringLiteral("--discovery-port"), QString::number(discoveryPort) });
+        process.start();
+    }
+    ~TeacherServerProcess()
+    {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    QProcess process;
+};
+
+TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
+{
+    const quint16 discoveryPort = freeUdpPort();
+    const quint16 sessionPort = freeTcpPort();
+    qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(discoveryPort));
+    qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(sessionPort));
+    NoRoutes routes;
+    PellidorGlobal::SetRoutes(&routes);
+    App().SetQuitForTesting([] {});
+
+    App().Event_Open(QStringLiteral("pellidor"));
+    winMainWindow* window = winMainWindow::OpenWindow();
+    ASSERT_NE(window, nullptr);
+    TeacherServerProcess server(
+        QStringLiteral("every-question-type.qiz"), QStringLiteral("EQ-1"), sessionPort, discoveryPort);
+    ASSERT_TRUE(server.process.waitForStarted(10000));
+
+    CPListbox* list = window->lstQuizzes();
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return list->ListCount() == 1; }, 20000));
+    ASSERT_EQ(list->ListCount(), 1);
+    EXPECT_EQ(list->Cell(0, 0), QStringLiteral("Every Question Type"));
+    EXPECT_EQ(list->Cell(0, 1), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(list->Cell(0, 2), QStringLiteral("EQ-1"));
+    list->SetListIndex(0);
+    TestPeers::WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("start-window-discovered.png"))));
+
+    window->amClosingMySelf = true;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PellidorGlobal::Release();
+    PellidorGlobal::SetRoutes(nullptr);
+    App().SetQuitForTesting(nullptr);
+    qunsetenv("PELLIDOR_DISCOVERY_PORT");
+    qunsetenv("PELLIDOR_SESSION_PORT");
+}
+
+// The program itself, as scripts/demo.sh starts it, beside the server: it runs, and the screen
+// shows its start window.
+TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
+{
+    const quint16 discoveryPort = freeUdpPort();
+    const quint16 sessionPort = freeTcpPort();
+    TeacherServerProcess server(
+        QStringLiteral("pictures.qiz"), QStringLiteral("PIC1"), sessionPort, discoveryPort);
+    ASSERT_TRUE(server.process.waitForStarted(10000));
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(discoveryPort));
+    environment.insert(QStringLiteral("PELLIDOR_SESSION_PORT"), QString::number(sessionPort));
+    environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
+    environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
+    program.setProcessEnvironment(environment);
+    program.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor"));
+    program.start();
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Two announcements' time.
+    TestPeers::WaitFor([] { return false; }, 2500);
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->grabWindow(0).save(screenshotPath(QStringLiteral("program-beside-test-server.png"))));
+    program.terminate();
+    program.waitForFinished(5000);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(3000);
+    }
+}
+
+} // namespace

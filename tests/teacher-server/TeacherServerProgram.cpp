@@ -1,0 +1,178 @@
+// pellidor_teacher_server: a stand-alone teacher's quiz server for trying the program on one
+// machine, built from the test peer (never installed). It serves one quiz file on 127.0.0.1,
+// announces it on the discovery port of 127.0.0.1, writes every line each client sends to a
+// transcript and decodes the results a client uploads.
+//
+//   pellidor_teacher_server --quiz FILE [--port N] [--discovery-port N] [--name NAME] [--id ID]
+//                           [--transcript FILE]
+#include "peers/DiscoveryAnnouncer.h"
+#include "peers/QuizSamples.h"
+#include "peers/TeacherServer.h"
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/studentRecord.h"
+#include "util/FileTypes.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Writes what each connection sent, as it arrives, and the decoded results of each upload.
+class Transcript : public QObject
+{
+public:
+    Transcript(TestPeers::TeacherServer& server, QIODevice& device)
+        : myServer(server)
+        , myOut(&device)
+    {
+        connect(&server, &TestPeers::TeacherServer::LineReceived, this, &Transcript::Update);
+    }
+
+private:
+    void Update()
+    {
+        const QList<TestPeers::TeacherConnection*> connections = myServer.Connections();
+        while (myLinesWritten.size() < connections.size()) {
+            myLinesWritten.append(0);
+            myBlocksDecoded.append(0);
+        }
+        for (qsizetype c = 0; c < connections.size(); ++c) {
+            const TestPeers::TeacherConnection& connection = *connections.at(c);
+            for (; myLinesWritten[c] < connection.Lines.size(); ++myLinesWritten[c]) {
+                const QString& line = connection.Lines.at(myLinesWritten[c]);
+                myOut << "client " << c + 1 << ": " << line << '\n';
+                if (line.startsWith(QLatin1String("RSTR:")))
+                    myHeaders.insert(c, line);
+            }
+            for (; myBlocksDecoded[c] < connection.Blocks.size(); ++myBlocksDecoded[c])
+                Decode(c, connection.Blocks.at(myBlocksDecoded[c]));
+        }
+        myOut.flush();
+    }
+
+    void Decode(qsizetype c, const QByteArray& block)
+    {
+        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
+        const QRegularExpressionMatch m = header.match(myHeaders.value(c));
+        if (!m.hasMatch()) {
+            myOut << "client " << c + 1 << ": results block without a readable RSTR line\n";
+            return;
+        }
+        const auto decoded = TestPeers::DecodeResults(block, m.hasCaptured(3), m.captured(2).toLongLong());
+        if (!decoded || decoded->Students.size() < 2) {
+            myOut << "client " << c + 1 << ": the results block could not be decoded\n";
+            return;
+        }
+        const auto student = decoded->Students.at(1);
+        myOut << "client " << c + 1 << ": results of " << TestPeers::StudentName(*student) << " for "
+              << decoded->Questions.size() - 1 << " questions decoded\n";
+    }
+
+    TestPeers::TeacherServer& myServer;
+    QTextStream myOut;
+    QList<qsizetype> myLinesWritten;
+    QList<qsizetype> myBlocksDecoded;
+    QHash<qsizetype, QString> myHeaders;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pellidor_teacher_server"));
+    FileTypes::Initialize();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A test teacher's quiz server on 127.0.0.1: serves one quiz file and announces it for discovery."));
+    parser.addHelpOption();
+    const QCommandLineOption quizOption(
+        QStringLiteral("quiz"), QStringLiteral("The quiz file to serve."), QStringLiteral("file"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("The session port on 127.0.0.1 (0: any free port)."), QStringLiteral("n"),
+        QStringLiteral("0"));
+    const QCommandLineOption discoveryOption(QStringLiteral("discovery-port"),
+        QStringLiteral("The discovery port the program listens on."), QStringLiteral("n"),
+        qEnvironmentVariable("PELLIDOR_DISCOVERY_PORT", QStringLiteral("3526")));
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+        QStringLiteral("The quiz name announced (default: the quiz's own)."), QStringLiteral("name"));
+    const QCommandLineOption idOption(QStringLiteral("id"), QStringLiteral("The quiz identifier."),
+        QStringLiteral("id"), QStringLiteral("Q-1"));
+    const QCommandLineOption transcriptOption(QStringLiteral("transcript"),
+        QStringLiteral("Where to write what the clients send (default: standard output)."),
+        QStringLiteral("file"));
+    parser.addOptions({ quizOption, portOption, discoveryOption, nameOption, idOption, transcriptOption });
+    parser.process(app);
+
+    if (!parser.isSet(quizOption)) {
+        std::fputs("pellidor_teacher_server: --quiz FILE is required.\n", stderr);
+        return 2;
+    }
+    auto quiz = std::make_shared<Quiz>();
+    quiz->QuizFile = QFileInfo(parser.value(quizOption)).absoluteFilePath();
+    try {
+        quiz->OpenQuiz(nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pellidor_teacher_server: cannot read the quiz file: %s\n", e.what());
+        return 1;
+    }
+    SmartWriteBuffer records;
+    quiz->writeQuizToStream(records, true, nullptr);
+
+    const QString name = parser.isSet(nameOption) ? parser.value(nameOption) : quiz->name;
+    const QString id = parser.value(idOption);
+    // The quiz list and the announcement separate their fields with ";", ":" and ",".
+    for (const QString& text : { name, id }) {
+        if (text.contains(QRegularExpression(QStringLiteral("[;:,\\r\\n]")))) {
+            std::fputs(
+                "pellidor_teacher_server: the quiz name and identifier cannot hold ; : or ,\n", stderr);
+            return 2;
+        }
+    }
+
+    const uint port = parser.value(portOption).toUInt();
+    TestPeers::TeacherServer server(static_cast<quint16>(port));
+    if (server.Port() == 0 || port > 65535) {
+        std::fprintf(stderr, "pellidor_teacher_server: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    server.QuizRecords = records.GetBinaryData(true);
+    server.QuizList = name + QLatin1Char(';') + id;
+
+    QFile transcriptFile;
+    if (parser.isSet(transcriptOption)) {
+        transcriptFile.setFileName(parser.value(transcriptOption));
+        if (!transcriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            std::fprintf(
+                stderr, "pellidor_teacher_server: cannot write %s\n", qPrintable(transcriptFile.fileName()));
+            return 1;
+        }
+    } else {
+        transcriptFile.open(stdout, QIODevice::WriteOnly);
+    }
+    Transcript transcript(server, transcriptFile);
+
+    TestPeers::DiscoveryAnnouncer announcer(static_cast<quint16>(parser.value(discoveryOption).toUInt()));
+    announcer.Quizzes = { { name, id } };
+    announcer.Start();
+
+    out() << "Serving \"" << name << "\" (" << id << ") on 127.0.0.1:" << server.Port()
+          << ", announced on discovery port " << parser.value(discoveryOption) << Qt::endl;
+    return app.exec();
+}
