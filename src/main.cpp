@@ -4,6 +4,7 @@
 #include "app/PellidorApplication.h"
 #include "app/PellidorGlobal.h"
 #include "app/StandInRoutes.h"
+#include "signin/DesktopSessionRoutes.h"
 #include "util/FileTypes.h"
 #include "util/gui/GeneralDialogs.h"
 
@@ -19,8 +20,15 @@ int main(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
     DialogReporter::Install();
 
-    // The windows above the shell; the session's and the Internet quiz's windows replace it.
-    StandInRoutes routes;
+    // The windows above the shell: the session's windows; the test window and the Internet quiz
+    // window are stood in for until they are part of the program.
+    StandInRoutes standIn;
+    DesktopSessionRoutes routes;
+    routes.ShowInternetQuizHook = [&standIn](const QString& text) { standIn.ShowInternetQuiz(text); };
+    routes.Desktop().ShowTestHook
+        = [&standIn](const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) {
+              standIn.ShowTest(quiz, student);
+          };
     PellidorGlobal::SetRoutes(&routes);
 
     PellidorApp& app = App();

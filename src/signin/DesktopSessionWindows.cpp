@@ -1,5 +1,6 @@
 #include "signin/DesktopSessionWindows.h"
 
+#include "app/winMainWindow.h"
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
 #include "signin/winNetSelectQuiz.h"
@@ -21,7 +22,6 @@ winConnecting* DesktopSessionWindows::ShowConnecting(ConnectionSocket& session)
 {
     winConnecting* window = winConnecting::Instance();
     window->SetConnection(&session);
-    window->StartWindowHook = [this] { ShowStartWindow(); };
     window->show();
     return window;
 }
@@ -192,8 +192,7 @@ void DesktopSessionWindows::SendProgressClose()
 
 void DesktopSessionWindows::ShowStartWindow()
 {
-    if (ShowStartWindowHook)
-        ShowStartWindowHook();
+    winMainWindow::Shared()->show();
 }
 
 void DesktopSessionWindows::CloseAllButStartWindow(bool keepTestWindow)

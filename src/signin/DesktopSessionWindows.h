@@ -10,8 +10,8 @@ class QWidget;
 class winConnecting;
 
 // The session's windows on the desktop: the connecting window, the quiz chooser, the four name
-// windows and the sending-progress window of this folder, the program's message box, and the
-// start and test windows reached through the hooks below. One object serves every session of the
+// windows and the sending-progress window of this folder, the program's message box, the start
+// window, and the test window reached through the hooks below. One object serves every session of the
 // program and must outlive them (each session keeps a reference to it).
 //
 // The quiz chooser and the name windows are sheets on the connecting window, run from inside the
@@ -23,9 +23,7 @@ public:
     DesktopSessionWindows();
     ~DesktopSessionWindows() override;
 
-    // --- Hooks, installed by whoever creates this object ---
-    // Shows the start window (a new one when none is open): the home of the program.
-    std::function<void()> ShowStartWindowHook;
+    // --- Hooks to the test window, installed by whoever creates this object ---
     // Opens the test window on the quiz for the student's record.
     std::function<void(const std::shared_ptr<Quiz>&, const std::shared_ptr<studentRecord>&)> ShowTestHook;
     // The teacher's switch, for every open test window.
@@ -38,9 +36,9 @@ public:
     // when not set.
     std::function<void(FrameworkWindow*)> CloseTestWindowHook;
 
-    // The start window's Connect and the "--connect=" option, once the session exists: the
-    // connecting window for that session, made and shown, whose timer connects it 100 ms later
-    // and whose Cancel drops it and shows the start window.
+    // The connecting window for the session, made and shown: its timer connects the session
+    // 100 ms later and its Cancel drops it and shows the start window. (The program's start window
+    // goes through DesktopSessionRoutes, whose connecting window takes the current session.)
     winConnecting* ShowConnecting(ConnectionSocket& session);
 
     // Start windows are those of the class winMainWindow, test windows those of winTest (by class

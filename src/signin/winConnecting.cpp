@@ -1,5 +1,7 @@
 #include "signin/winConnecting.h"
 
+#include "app/PellidorGlobal.h"
+#include "app/winMainWindow.h"
 #include "session/ConnectionSocket.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
@@ -112,24 +114,30 @@ void winConnecting::SetConnection(ConnectionSocket* connection)
     myConnection = connection;
 }
 
-void winConnecting::Timer1_Action()
+ConnectionSocket* winConnecting::Connection() const
 {
     if (myConnection)
-        myConnection->Connect();
+        return myConnection;
+    return PellidorGlobal::TheConnection().get();
+}
+
+void winConnecting::Timer1_Action()
+{
+    if (ConnectionSocket* connection = Connection())
+        connection->Connect();
 }
 
 void winConnecting::btnCancel_Action()
 {
     // The session's cancel: the connection drops, nothing is sent, and nothing that the socket
     // reports afterwards acts.
-    if (myConnection)
-        myConnection->Close();
+    if (ConnectionSocket* connection = Connection())
+        connection->Close();
     // The timer goes with the window: a Cancel before it fired attempts no connection.
     myTimer1->stop();
-    const std::function<void()> showStartWindow = StartWindowHook;
     close();
-    if (showStartWindow)
-        showStartWindow();
+    // A new start window: the one that handed over has closed.
+    winMainWindow::Shared()->show();
 }
 
 void winConnecting::Connected()

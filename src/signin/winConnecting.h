@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <cstdint>
-#include <functional>
 
 class CPPushButton;
 class CPStaticTextBig;
@@ -30,11 +29,10 @@ public:
     // The open connecting window, or null; never makes one.
     static winConnecting* OpenInstance();
 
-    // The session that the timer connects and Cancel drops; set by whoever shows the window.
+    // The session that the timer connects and Cancel drops: the one given here, else the
+    // program's current session (PellidorGlobal::TheConnection).
     void SetConnection(ConnectionSocket* connection);
-    ConnectionSocket* Connection() const { return myConnection; }
-    // Brings back the start window after Cancel; set by whoever shows the window.
-    std::function<void()> StartWindowHook;
+    ConnectionSocket* Connection() const;
 
     CPStaticTextBig* StaticText1() const { return myStaticText1; }
     QProgressBar* ProgressBar1() const { return myProgressBar1; }

@@ -163,10 +163,8 @@ TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndBringsTh
     auto session = NewSession();
     QPointer<winConnecting> window = winConnecting::Instance();
     window->SetConnection(session.get());
-    int startWindows = 0;
-    window->StartWindowHook = [&] { ++startWindows; };
     window->btnCancel()->Push();
-    EXPECT_EQ(startWindows, 1);
+    EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
@@ -192,8 +190,6 @@ TEST_F(ConnectingWindowTest, CancelWhileTheQuizDownloadsDropsTheConnectionWithou
     auto session = NewSession();
     winConnecting* window = winConnecting::Instance();
     window->SetConnection(session.get());
-    int startWindows = 0;
-    window->StartWindowHook = [&] { ++startWindows; };
     // The scripted windows stand for the session's side; the real window gets the same calls.
     ASSERT_TRUE(WaitFor([&] { return windows.CallsOf(QStringLiteral("DownloadProgress")).size() > 0; }));
     window->Downloading(100000);
@@ -201,8 +197,9 @@ TEST_F(ConnectingWindowTest, CancelWhileTheQuizDownloadsDropsTheConnectionWithou
     EXPECT_EQ(window->ProgressBar1()->value(), 40);
 
     const int linesBefore = server.Transcript().size();
+    EXPECT_FALSE(StartWindowShown());
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_EQ(startWindows, 1);
+    EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !server.Connections().first()->IsOpen(); }));
     EXPECT_EQ(server.Transcript().size(), linesBefore) << "nothing is sent when the student cancels";

@@ -80,17 +80,26 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     EXPECT_EQ(winSendProgress::OpenInstance(), nullptr);
 }
 
-TEST_F(DesktopSessionWindowsTest, TheHooksReachTheStartAndTestWindows)
+TEST_F(DesktopSessionWindowsTest, TheStartWindowComesBackAsTheProgramsOwn)
+{
+    EXPECT_FALSE(StartWindowShown());
+    windows.ShowStartWindow();
+    EXPECT_TRUE(StartWindowShown());
+    // One start window at a time.
+    const winMainWindow* start = winMainWindow::OpenWindow();
+    windows.ShowStartWindow();
+    EXPECT_EQ(winMainWindow::OpenWindow(), start);
+}
+
+TEST_F(DesktopSessionWindowsTest, TheHooksReachTheTestWindow)
 {
     // Without hooks nothing happens and nothing fails.
-    windows.ShowStartWindow();
     windows.ShowTest(nullptr, nullptr);
     windows.SetTestWindowsShowResults(true);
     EXPECT_FALSE(windows.TestWindowHoldsUnsentAnswers());
     windows.TestWindowResultsNotSent();
 
     QStringList calls;
-    windows.ShowStartWindowHook = [&] { calls << QStringLiteral("start"); };
     windows.ShowTestHook = [&](const std::shared_ptr<Quiz>&, const std::shared_ptr<studentRecord>&) {
         calls << QStringLiteral("test");
     };
@@ -98,21 +107,20 @@ TEST_F(DesktopSessionWindowsTest, TheHooksReachTheStartAndTestWindows)
         = [&](bool visible) { calls << QStringLiteral("results %1").arg(visible); };
     windows.TestWindowHoldsUnsentAnswersHook = [&] { return true; };
     windows.TestWindowResultsNotSentHook = [&] { calls << QStringLiteral("not sent"); };
-    windows.ShowStartWindow();
     windows.ShowTest(nullptr, nullptr);
     windows.SetTestWindowsShowResults(false);
     EXPECT_TRUE(windows.TestWindowHoldsUnsentAnswers());
     windows.TestWindowResultsNotSent();
     EXPECT_EQ(calls,
-        (QStringList { QStringLiteral("start"), QStringLiteral("test"), QStringLiteral("results 0"),
-            QStringLiteral("not sent") }));
+        (QStringList { QStringLiteral("test"), QStringLiteral("results 0"), QStringLiteral("not sent") }));
 }
 
 TEST_F(DesktopSessionWindowsTest, CloseAllButStartWindowKeepsTheStartWindowAndTheTestWindowWhenAsked)
 {
     for (const bool keepTestWindow : { false, true }) {
         SCOPED_TRACE(keepTestWindow);
-        QPointer<FrameworkWindow> start = NamedWindow("winMainWindow");
+        QPointer<FrameworkWindow> start = winMainWindow::Shared();
+        start->show();
         QPointer<FrameworkWindow> test = NamedWindow("winTest");
         QPointer<FrameworkWindow> other = NamedWindow("winWebBrowse");
         QPointer<winConnecting> connecting = winConnecting::Instance();
@@ -131,7 +139,6 @@ TEST_F(DesktopSessionWindowsTest, CloseAllButStartWindowKeepsTheStartWindowAndTh
         EXPECT_TRUE(other.isNull());
         EXPECT_TRUE(connecting.isNull());
         EXPECT_TRUE(sending.isNull());
-        delete start;
         delete test;
     }
 }

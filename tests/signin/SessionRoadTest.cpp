@@ -1,8 +1,10 @@
 #include "SignInRoadDriver.h"
 #include "SignInTestSupport.h"
 #include "peers/QuizSamples.h"
+#include "signin/DesktopSessionRoutes.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedReporter.h"
+#include "ui/CPEditFieldBig.h"
 #include "util/LangConstants.h"
 
 #include <QPointer>
@@ -37,7 +39,7 @@ protected:
         // The acknowledgement follows the test window's opening.
         EXPECT_TRUE(WaitFor([&] { return road.Transcript().contains(QStringLiteral("OKAY:")); }));
         EXPECT_TRUE(TestPeers::SampleQuizMatches(*road.shownQuiz));
-        EXPECT_EQ(road.startWindows, 0);
+        EXPECT_FALSE(road.StartWindowUp());
         EXPECT_TRUE(driver.Done()) << driver.Left() << " sheets never came up";
         EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
         EXPECT_TRUE(road.windows.Calls.contains(QStringLiteral("Opening")));
@@ -176,6 +178,7 @@ TEST_F(SessionRoadTest, CancelInASheetStopsTheSession)
 {
     for (const int sheet : { 0, 1 }) {
         SCOPED_TRACE(sheet);
+        CloseStartWindow();
         Road another;
         SheetDriver steps;
         if (sheet == 1)
@@ -184,7 +187,7 @@ TEST_F(SessionRoadTest, CancelInASheetStopsTheSession)
         another.Start();
         ASSERT_TRUE(another.WaitForEnd());
         EXPECT_FALSE(another.shownQuiz);
-        EXPECT_EQ(another.startWindows, 1);
+        EXPECT_TRUE(another.StartWindowUp());
         EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
         ASSERT_TRUE(WaitFor([&] { return another.Transcript().contains(QStringLiteral("STOP:")); }));
         EXPECT_EQ(another.Transcript().last(), QStringLiteral("STOP:"));
@@ -211,7 +214,7 @@ TEST_F(SessionRoadTest, TheConnectingWindowsCancelDropsTheSessionWithoutALine)
     EXPECT_EQ(window->ProgressBar1()->maximum(), 1000);
     const QStringList before = road.Transcript();
     window->btnCancel()->Push();
-    EXPECT_EQ(road.startWindows, 1);
+    EXPECT_TRUE(road.StartWindowUp());
     ASSERT_TRUE(WaitFor([&] { return !road.server.Connections().first()->IsOpen(); }));
     EXPECT_EQ(road.Transcript(), before) << "nothing is sent on Cancel";
     EXPECT_TRUE(Messages().isEmpty());
@@ -261,6 +264,52 @@ TEST_F(SessionRoadTest, TheResultsGoOutWithTheSendingWindow)
     EXPECT_TRUE(calls.contains(QStringLiteral("SendProgressClose")));
     ASSERT_TRUE(WaitFor([&] { return !road.server.Connections().first()->Blocks.isEmpty(); }));
     EXPECT_TRUE(road.Transcript().filter(QStringLiteral("RSTR:")).size() == 1);
+}
+
+TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
+{
+    // The program's own routes: the start window's Connect makes the session with the desktop
+    // session windows and hands over to the connecting window.
+    DesktopSessionRoutes routes;
+    std::shared_ptr<Quiz> shown;
+    routes.Desktop().ShowTestHook
+        = [&](const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>&) { shown = quiz; };
+    PellidorGlobal::SetRoutes(&routes);
+    qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(road.server.Port()));
+
+    driver.ChooseQuiz(1);
+    driver.TypeName(QStringLiteral("Ann"), QString());
+    winMainWindow* start = winMainWindow::Shared();
+    start->show();
+    start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
+    start->btnConnect()->Push();
+    EXPECT_FALSE(StartWindowShown()) << "the start window hands over";
+    ASSERT_NE(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(winConnecting::OpenInstance()->Connection(), PellidorGlobal::TheConnection().get());
+    ASSERT_TRUE(WaitFor([&] { return shown != nullptr; }));
+    EXPECT_TRUE(TestPeers::SampleQuizMatches(*shown));
+    ASSERT_TRUE(WaitFor([&] { return road.Transcript().contains(QStringLiteral("OKAY:")); }));
+    EXPECT_EQ(road.Transcript(),
+        (QStringList { QStringLiteral("PLDR:12"), QStringLiteral("REQZ:Q2,0"), QStringLiteral("STNE=Ann"),
+            QStringLiteral("OKAY:") }));
+    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+
+    // Again, and the connecting window's Cancel before the connection: the start window returns.
+    FlushDeletes();
+    const int connections = static_cast<int>(road.server.Connections().size());
+    start = winMainWindow::Shared();
+    start->show();
+    start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
+    start->btnConnect()->Push();
+    ASSERT_NE(winConnecting::OpenInstance(), nullptr);
+    winConnecting::OpenInstance()->btnCancel()->Push();
+    EXPECT_TRUE(StartWindowShown());
+    EXPECT_EQ(quitRequests, 0);
+    QTest::qWait(300);
+    EXPECT_EQ(road.server.Connections().size(), connections) << "no connection after Cancel";
+
+    qunsetenv("PELLIDOR_SESSION_PORT");
+    PellidorGlobal::SetRoutes(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // the desktop windows with recording hooks, and a driver that answers the sheets as a student
 // would, one step at a time, as each sheet comes up.
 
+#include "app/winMainWindow.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "quiz/Quiz.h"
@@ -250,14 +251,12 @@ struct Road
     TestPeers::TeacherServer server;
     RecordingWindows windows;
     std::unique_ptr<ConnectionSocket> session;
-    int startWindows = 0;
     std::shared_ptr<Quiz> shownQuiz;
     std::shared_ptr<studentRecord> shownStudent;
 
     Road()
     {
         server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2");
-        windows.ShowStartWindowHook = [this] { ++startWindows; };
         windows.ShowTestHook
             = [this](const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) {
                   shownQuiz = quiz;
@@ -274,10 +273,17 @@ struct Road
         windows.ShowConnecting(*session);
     }
 
+    // Whether the session brought back the start window (the home of the program).
+    static bool StartWindowUp()
+    {
+        const winMainWindow* start = winMainWindow::OpenWindow();
+        return start != nullptr && start->isVisible();
+    }
+
     // Until the test window was asked for or the start window came back.
     bool WaitForEnd()
     {
-        return TestPeers::WaitFor([this] { return shownQuiz || startWindows > 0; });
+        return TestPeers::WaitFor([this] { return shownQuiz || StartWindowUp(); });
     }
 
     // The server's lines, with enciphered identities shown in plain ("STNE=Ann").

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/winMainWindow.h"
 #include "ui/FrameworkWindow.h"
 #include "util/General.h"
 
@@ -93,16 +96,42 @@ protected:
         // The program runs as its Mac OS X self once the application has opened.
         myWasMacOSX = General::IsMacOSX;
         General::IsMacOSX = true;
+        // A start window that closes asks the program to quit: counted, never done.
+        App().SetQuitForTesting([this] { ++quitRequests; });
     }
     void TearDown() override
     {
+        // The start window goes as on a hand-over, so that it asks nothing.
+        if (winMainWindow* start = winMainWindow::OpenWindow())
+            start->amClosingMySelf = true;
         while (FrameworkWindow* window = FrameworkWindow::Window(0))
             if (!window->close())
                 delete window;
         FlushDeletes();
         FrameworkWindow::SetAvailableAreaForTesting(std::nullopt);
         General::IsMacOSX = myWasMacOSX;
+        App().SetQuitForTesting(nullptr);
+        PellidorGlobal::Release();
     }
+
+    // Closes the start window as on a hand-over (it asks nothing) and lets it go.
+    static void CloseStartWindow()
+    {
+        if (winMainWindow* start = winMainWindow::OpenWindow()) {
+            start->amClosingMySelf = true;
+            start->close();
+        }
+        FlushDeletes();
+    }
+
+    // Whether a start window is up (the home the session windows go back to).
+    static bool StartWindowShown()
+    {
+        const winMainWindow* start = winMainWindow::OpenWindow();
+        return start != nullptr && start->isVisible();
+    }
+
+    int quitRequests = 0;
 
 private:
     bool myWasMacOSX = false;
