@@ -78,8 +78,14 @@ struct DownloadRun
     bool Download()
     {
         session.Connect();
-        TestPeers::WaitFor([&] { return session.Status == 4 || session.Status < 0; }, 600000);
-        return session.Status == 4;
+        TestPeers::WaitFor(
+            [&] {
+                return session.Status == ConnectionSocket::kTaking
+                    || session.Status == ConnectionSocket::kFailed
+                    || session.Status == ConnectionSocket::kCancelled;
+            },
+            600000);
+        return session.Status == ConnectionSocket::kTaking;
     }
 
     TestPeers::TeacherServer server;

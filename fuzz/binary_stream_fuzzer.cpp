@@ -1,8 +1,8 @@
 // Arbitrary bytes as a binary record file: the first byte says whether the cipher is on, the
 // rest is a marker and records. Nothing may crash, damaged lengths must be refused, and whatever
 // reads must write back and read again unchanged.
+#include "platform/RuntimeException.h"
 #include "streams/SmartBS.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <QByteArray>

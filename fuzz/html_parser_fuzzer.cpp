@@ -2,10 +2,10 @@
 // surrogates UTF-8 cannot carry). The parser must give a tree for every input, every node hanging
 // under the element that lists it, and the searches, lookups and text form must walk any tree;
 // the entity encoding of the input must parse as well.
+#include "platform/RuntimeException.h"
 #include "rtfhtml/DOMTag.h"
 #include "rtfhtml/HTMLEntityEncoding.h"
 #include "rtfhtml/HTMLParser.h"
-#include "util/RuntimeException.h"
 
 #include <QString>
 #include <cstddef>

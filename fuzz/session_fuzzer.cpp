@@ -185,9 +185,11 @@ void runPending()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-bool readsLines(int32_t status)
+bool readsLines(ConnectionSocket::SessionStatus status)
 {
-    return status == 1 || status == 2 || status == 4 || status == 5 || status == 6;
+    return status == ConnectionSocket::kGreeting || status == ConnectionSocket::kSigningIn
+        || status == ConnectionSocket::kTaking || status == ConnectionSocket::kSending
+        || status == ConnectionSocket::kStored;
 }
 
 } // namespace
@@ -198,8 +200,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTcpServer& listening = server();
     Input in(data, size);
 
-    static const int32_t kStatuses[] = { 0, 1, 2, 3, 4, 5, 6, -1, -2 };
-    const int32_t status = kStatuses[in.Byte() % 9];
+    // The order is the corpus's: an input's first byte picks its status from it.
+    static const ConnectionSocket::SessionStatus kStatuses[]
+        = { ConnectionSocket::kConnecting, ConnectionSocket::kGreeting, ConnectionSocket::kSigningIn,
+              ConnectionSocket::kDownloading, ConnectionSocket::kTaking, ConnectionSocket::kSending,
+              ConnectionSocket::kStored, ConnectionSocket::kFailed, ConnectionSocket::kCancelled };
+    const ConnectionSocket::SessionStatus status = kStatuses[in.Byte() % 9];
     const uint8_t flags = in.Byte();
     const uint8_t answers = in.Byte();
     const int32_t version = in.Byte() % 16;
@@ -216,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     runUntil([&] {
         if (!peer && listening.hasPendingConnections())
             peer = listening.nextPendingConnection();
-        return peer && session->state() == QAbstractSocket::ConnectedState && session->Status == 1;
+        return peer && session->state() == QAbstractSocket::ConnectedState
+            && session->Status == ConnectionSocket::kGreeting;
     });
     std::unique_ptr<QTcpSocket> peerOwner(peer);
     if (!peer) {
@@ -239,13 +246,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         session->LoginInfo.Name = QStringLiteral("Ann");
         session->LoginInfo.LDAPUserID = QStringLiteral("ann");
     }
-    if (status == 3) {
+    if (status == ConnectionSocket::kDownloading) {
         session->QuizStreamDownloadThreshold = 1 + in.Byte() * 16;
         session->QuizStreamUncompressedLength = 1 + in.Byte() * 256;
         if (flags & 32)
             session->QuizStreamFlags.append(QStringLiteral("nogzip"));
     }
-    if (status >= 4) {
+    if (status >= ConnectionSocket::kTaking) {
         session->theQuiz = std::make_shared<Quiz>();
         session->theStudent = session->theQuiz->AddStudent();
     }
@@ -266,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             && session->QuizStreamDownloadThreshold == 0)
             check(!session->HasLine());
     }
-    check(session->Status >= -2 && session->Status <= 6);
+    check(session->Status >= ConnectionSocket::kCancelled && session->Status <= ConnectionSocket::kStored);
     check(windows.TestsShown == 0 || (session->theQuiz && session->theStudent));
 
     // The server goes away: the session handles the loss by its status, reconnecting at most

@@ -21,10 +21,30 @@ done
 echo "== Formatting"
 scripts/check-format.sh
 
+echo "== Folder layers"
+scripts/check-layers.sh
+
 echo "== Normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== Each test program once more, its tests in a random order"
+# A test that passes only after another has run fails here; the seed printed at the top of the
+# output repeats the order (--gtest_random_seed=<seed>).
+# A display folder's program runs on a virtual display of its own, as CTest runs it.
+for program in $(find build/tests -maxdepth 1 -type f -executable -name 'test_*' | sort); do
+    runner=()
+    case "$program" in
+    *_display) runner=(scripts/run-on-display.sh) ;;
+    esac
+    if ! output=$("${runner[@]}" "$program" --gtest_shuffle 2>&1); then
+        printf '%s\n' "$output"
+        echo "Failed in a random order: $program" >&2
+        exit 1
+    fi
+    printf '%s: %s\n' "${program#build/tests/}" "$(printf '%s\n' "$output" | grep -E '^\[  PASSED  \]')"
+done
 
 echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -6,7 +6,7 @@
 #include "platform/FunctionNotFoundException.h"
 #include "platform/HFSUniStr255.h"
 #include "platform/MacFileServices.h"
-#include "util/MacOSException.h"
+#include "platform/MacOSException.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/FolderItem.h"
 #include "platform/FunctionNotFoundException.h"
 #include "platform/MacFileServices.h"
-#include "util/MacOSException.h"
+#include "platform/MacOSException.h"
 
 #include <algorithm>
 

@@ -12,10 +12,15 @@ FileType::FileType(
 
 void FileType::Register()
 {
-    if (myRegistered)
+    if (IsRegistered())
         return;
     FileTypeRegistry::RuntimeRegisterFileType(Name, MacCreator, MacType, Extensions);
-    myRegistered = true;
+    myRegisteredIn = FileTypeRegistry::Generation();
+}
+
+bool FileType::IsRegistered() const
+{
+    return myRegisteredIn == FileTypeRegistry::Generation();
 }
 
 QString FileType::ToString()

@@ -15,14 +15,14 @@ public:
     QString MacType; // four characters
     QString MacCreator; // four characters
 
-    // Hands the record to the registry, at most once per record.
+    // Hands the record to the registry, at most once per record (and registry life).
     void Register();
-    bool IsRegistered() const { return myRegistered; }
+    bool IsRegistered() const;
 
     // The type where a text is expected (the type argument of file creation) stands for its
     // Name, and registers the type first when it is not registered yet.
     QString ToString();
 
 private:
-    bool myRegistered = false;
+    int myRegisteredIn = -1; // the registry generation of the registration; -1 none
 };

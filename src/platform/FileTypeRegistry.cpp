@@ -8,6 +8,12 @@ QList<Record>& records()
     static QList<Record> registered;
     return registered;
 }
+
+int& generation()
+{
+    static int current = 0;
+    return current;
+}
 } // namespace
 
 void RuntimeRegisterFileType(
@@ -29,6 +35,17 @@ std::optional<Record> Find(const QString& name)
             return *it;
     }
     return std::nullopt;
+}
+
+void ResetForTesting()
+{
+    records().clear();
+    ++generation();
+}
+
+int Generation()
+{
+    return generation();
 }
 
 } // namespace FileTypeRegistry

@@ -6,7 +6,7 @@
 
 // Stand-in for the framework's file-type registry. It keeps what was registered, in order, so
 // that file creation can find a type's Mac codes by its name and tests can check the
-// registration. Written only during start-up.
+// registration. Written only during start-up (and reset by tests).
 namespace FileTypeRegistry {
 
 struct Record
@@ -25,5 +25,12 @@ QList<Record> Registered();
 
 // The latest registration under that name.
 std::optional<Record> Find(const QString& name);
+
+// Forgets every registration, so each test starts from the registry of a fresh program; a file
+// type registered before counts as unregistered again.
+void ResetForTesting();
+// The registry's current life, which a reset ends; a registration holds only within the life it
+// was made in.
+int Generation();
 
 } // namespace FileTypeRegistry

@@ -39,7 +39,7 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-// Moves a regular file to another device: a complete copy first, then the original goes.
+// Moves a regular file to another device: a complete copy first, then the source goes.
 int CopyAcrossDevices(const QByteArray& from, const QByteArray& to)
 {
     const int source = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

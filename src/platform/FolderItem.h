@@ -22,7 +22,7 @@ public:
     // A relative path is taken against the current folder; an empty path gives a nil item.
     explicit FolderItem(const QString& path);
 
-    // The folder that holds the running program (the item of an empty path, in the original).
+    // The folder that holds the running program.
     static FolderItem ApplicationFolder();
 
     // The mounted volumes, by index from 0; index 0 is the root of the file system.
@@ -54,7 +54,7 @@ public:
 
     // Moves the entry to the destination's path. It never replaces an existing entry: when the
     // destination exists the move fails. Across devices a regular file is copied (with its
-    // permissions and dates) and the original removed only once the copy is complete.
+    // permissions and dates) and the source removed only once the copy is complete.
     // LastErrorCode is 0 on success, else the system's error number.
     void MoveFileTo(const FolderItem& destination);
     // Removes the entry (an empty folder or anything else); LastErrorCode as for MoveFileTo.

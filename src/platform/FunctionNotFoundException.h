@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 // Raised when an operating-system service that the program looks up by name at each call cannot
 // be found. The file and collation stand-ins raise it for a service that a test has declared

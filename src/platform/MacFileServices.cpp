@@ -53,21 +53,9 @@ struct Volume
     QString root;
 };
 
-struct Fault
-{
-    QString name;
-    int remaining = 1;
-    int result = 0;
-};
-
 struct State
 {
     QRecursiveMutex mutex;
-    QList<MacFileCall> calls;
-    QList<Fault> faults;
-    QSet<QString> unresolvable;
-    std::optional<MacFileServices::VolumeCapabilities> capabilities;
-    QStringList simulatedVolumes;
     std::function<void(const QString&)> messageBoxHandler;
 
     QStringList refPaths; // reference number n names refPaths[n - 1]
@@ -370,13 +358,7 @@ bool FileSystemExchanges(const QString& path)
 // Throws, after recording the attempt, when a test has made the service impossible to find.
 void Resolve(const QString& name, const QStringList& arguments)
 {
-    bool missing = false;
-    {
-        State& s = TheState();
-        QMutexLocker lock(&s.mutex);
-        missing = s.unresolvable.contains(name);
-    }
-    if (missing) {
+    if (MacFileServices::IsUnresolvable(name)) {
         MacFileServices::Record({ name, arguments, 0, false });
         throw FunctionNotFoundException(name);
     }
@@ -410,11 +392,12 @@ OSErr NamedCall(const QString& name, const QStringList& arguments, const std::fu
 
 qint16 MacFileServices::VolumeReferenceOf(const QString& path)
 {
+    const QStringList simulatedVolumes = SimulatedVolumes();
     State& s = TheState();
     QMutexLocker lock(&s.mutex);
     QString key;
     QString root;
-    for (const QString& folder : std::as_const(s.simulatedVolumes)) {
+    for (const QString& folder : simulatedVolumes) {
         if ((path == folder || path.startsWith(JoinPath(folder, QString()))) && folder.size() > root.size()) {
             key = QStringLiteral("sim:") + folder;
             root = folder;
@@ -506,12 +489,7 @@ OSErr MacFileServices::PBHGetVolParmsSync(HIOParam& pb)
         } else if (buffer == nullptr) {
             result = paramErr;
         } else {
-            std::optional<VolumeCapabilities> capabilities;
-            {
-                State& s = TheState();
-                QMutexLocker lock(&s.mutex);
-                capabilities = s.capabilities;
-            }
+            std::optional<VolumeCapabilities> capabilities = CapabilitiesOverride();
             if (!capabilities) {
                 const bool exchanges = FileSystemExchanges(root);
                 capabilities = VolumeCapabilities { exchanges, exchanges };
@@ -620,8 +598,8 @@ OSErr MacFileServices::FSSetCatalogInfo(const FSRef& ref, quint32 whichInfo, con
         });
 }
 
-OSErr MacFileServices::FSMakeFSRefUnicode(
-    const FSRef& parentRef, quint32 nameLength, const char16_t* name, quint32 textEncodingHint, FSRef* newRef)
+OSErr MacFileServices::FSMakeFSRefUnicode(const FSRef& parentRef, quint32 nameLength, const char16_t* name,
+    quint32 /*textEncodingHint*/, FSRef* newRef)
 {
     const QString childName = name != nullptr && nameLength <= 255
         ? QString::fromUtf16(name, static_cast<qsizetype>(nameLength))
@@ -643,7 +621,7 @@ OSErr MacFileServices::FSMakeFSRefUnicode(
 }
 
 OSErr MacFileServices::FSGetVolumeInfo(qint16 volume, quint32 volumeIndex, qint16* actualVolume,
-    quint32 whichInfo, void* info, HFSUniStr255* volumeName, FSRef* rootDirectory)
+    quint32 /*whichInfo*/, void* /*info*/, HFSUniStr255* volumeName, FSRef* rootDirectory)
 {
     const QStringList arguments = { QString::number(volume), QString::number(volumeIndex) };
     return NamedCall(QStringLiteral("FSGetVolumeInfo"), arguments, [&]() -> OSErr {
@@ -719,7 +697,7 @@ OSErr MacFileServices::FSMakeFSSpec(
     });
 }
 
-// ---- Message box, recording, test controls ------------------------------------------------------
+// ---- Message box ---------------------------------------------------------------------------------
 
 void MacFileServices::ShowMessageBox(const QString& text)
 {
@@ -743,101 +721,9 @@ void MacFileServices::SetMessageBoxHandler(std::function<void(const QString&)> h
     s.messageBoxHandler = std::move(handler);
 }
 
-void MacFileServices::Record(const MacFileCall& call)
+void MacFileServices::forgetVolumeNumbering()
 {
     State& s = TheState();
     QMutexLocker lock(&s.mutex);
-    // A long-running program would otherwise keep every call; the log is for checking a few steps.
-    constexpr qsizetype kMaxCalls = 10000;
-    if (s.calls.size() >= kMaxCalls)
-        s.calls.removeFirst();
-    s.calls.append(call);
-}
-
-std::optional<int> MacFileServices::TakeInjectedResult(const QString& name)
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    std::optional<int> result;
-    for (qsizetype i = 0; i < s.faults.size();) {
-        Fault& fault = s.faults[i];
-        if (fault.name == name && --fault.remaining == 0) {
-            if (!result)
-                result = fault.result;
-            s.faults.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
-    return result;
-}
-
-void MacFileServices::ResetForTesting()
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    s.calls.clear();
-    s.faults.clear();
-    s.unresolvable.clear();
-    s.capabilities.reset();
-    s.simulatedVolumes.clear();
-    s.messageBoxHandler = nullptr;
-    // Simulated volumes may have been numbered; forget the numbering so a real folder that was
-    // once inside one is numbered by its device again.
     s.volumes.clear();
-}
-
-QList<MacFileCall> MacFileServices::Calls()
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    return s.calls;
-}
-
-QStringList MacFileServices::CallNames(const QStringList& only)
-{
-    QStringList names;
-    for (const MacFileCall& call : Calls()) {
-        if (only.isEmpty() || only.contains(call.name))
-            names.append(call.name);
-    }
-    return names;
-}
-
-void MacFileServices::ClearCalls()
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    s.calls.clear();
-}
-
-void MacFileServices::InjectFailure(const QString& name, int result, int occurrence)
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    s.faults.append({ name, std::max(1, occurrence), result });
-}
-
-void MacFileServices::SetUnresolvable(const QString& name, bool unresolvable)
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    if (unresolvable)
-        s.unresolvable.insert(name);
-    else
-        s.unresolvable.remove(name);
-}
-
-void MacFileServices::OverrideVolumeCapabilities(std::optional<VolumeCapabilities> capabilities)
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    s.capabilities = capabilities;
-}
-
-void MacFileServices::SimulateSeparateVolume(const QString& folderPath)
-{
-    State& s = TheState();
-    QMutexLocker lock(&s.mutex);
-    s.simulatedVolumes.append(QDir::cleanPath(QDir(folderPath).absolutePath()));
 }

@@ -92,7 +92,8 @@ public:
     // The path a reference names, or an empty text for a record that names nothing.
     static QString PathOfRef(const FSRef& ref);
 
-    // Recording and failure injection (the framework's moves consult them too).
+    // Recording and failure injection (MacFileServicesTesting.cpp); the services and the
+    // framework's moves consult them.
     static void Record(const MacFileCall& call);
     // The injected result for this call of the named operation, if one was set for it.
     static std::optional<int> TakeInjectedResult(const QString& name);
@@ -118,4 +119,12 @@ public:
     static void OverrideVolumeCapabilities(std::optional<VolumeCapabilities> capabilities);
     // Everything under this folder counts as lying on a volume of its own.
     static void SimulateSeparateVolume(const QString& folderPath);
+    // What the test controls above have set, for the services.
+    static bool IsUnresolvable(const QString& name);
+    static std::optional<VolumeCapabilities> CapabilitiesOverride();
+    static QStringList SimulatedVolumes();
+
+private:
+    // Forgets the volume numbers handed out so far.
+    static void forgetVolumeNumbering();
 };

@@ -1,6 +1,6 @@
 #include "platform/MemoryBlock.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 #include <cstring>
 

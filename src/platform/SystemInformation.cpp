@@ -25,4 +25,9 @@ QList<QByteArray> QueriesAsked()
     return asked();
 }
 
+void ResetForTesting()
+{
+    asked().clear();
+}
+
 } // namespace SystemInformation

@@ -17,5 +17,7 @@ bool Query(const QByteArray& selector, int32_t& value);
 
 // Selectors asked so far, in order.
 QList<QByteArray> QueriesAsked();
+// Forgets the selectors asked.
+void ResetForTesting();
 
 } // namespace SystemInformation

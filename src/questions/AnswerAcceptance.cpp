@@ -1,10 +1,10 @@
 #include "questions/AnswerAcceptance.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/EditDistance.h"
 #include "questions/SoundAlike.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
-#include "util/RuntimeException.h"
 
 #include <cmath>
 

@@ -1,12 +1,13 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "streams/BSpacket.h"
 #include "streams/Encryption.h"
+#include "streams/RecordCodes.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "styledtext/FormattedText.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QStringList>
@@ -15,44 +16,6 @@
 using namespace RecordWriting;
 
 namespace {
-
-enum Code : int32_t
-{
-    kCodeQuestionText = 100,
-    kCodeQuestionType = 107,
-    kCodeMCCorrectAnswer = 159,
-    kCodeFillInAnswer = 160,
-    kCodeTrueFalse = 161,
-    kCodeExplanation = 162,
-    kCodeFirstAttachment = 163,
-    kCodePointsRounded = 170,
-    kCodeQuestionTextWhole = 171,
-    kCodeExplanationWhole = 172,
-    kCodePointsTimes1000 = 173,
-    kCodeMatchingPair = 174,
-    kCodeStyledQuestion = 176,
-    kCodeEssaySingleLine = 177,
-    kCodeMSCorrectAnswers = 178,
-    kCodeAnswerType = 179,
-    kCodeServerID = 180,
-    kCodeNumericCorrectAnswer = 181,
-    kCodeNumericCalculatorOption = 182,
-    kCodeNumericFullAllow = 183,
-    kCodeNumericFullAllowIsPercent = 184,
-    kCodeNumericFullAllowRangeType = 185,
-    kCodeNumericPartialDoAllow = 186,
-    kCodeNumericPartialAwardAmt = 187,
-    kCodeNumericPartialAwardType = 188,
-    kCodeNumericPartialAllow = 189,
-    kCodeNumericPartialAllowIsPercent = 190,
-    kCodeNumericPartialAllowRangeType = 191,
-    kCodeSurveyChoices = 192,
-};
-
-// Choice n travels as 107 + n, its whole text (when long) as 299 + n, its styled form as 325 + n.
-constexpr int32_t kCodeChoiceBase = 107;
-constexpr int32_t kCodeChoiceWholeBase = 299;
-constexpr int32_t kCodeStyledChoiceBase = 325;
 
 // A choice is repeated whole when its enciphered form is longer than this many characters: in an
 // enciphered file the one-string record could not hold it.
@@ -76,15 +39,15 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 {
 
     // The text travels twice: the one-string record for readers that know no more, then whole.
-    WriteCopy(out, kCodeQuestionText, question);
-    WriteThird(out, kCodeQuestionTextWhole, question);
+    WriteCopy(out, RecordCode::kQuestionText, question);
+    WriteThird(out, RecordCode::kQuestionTextWhole, question);
     if (StyledQuestion) {
         const QString xml = StyledQuestion->ToXML();
         if (!xml.isEmpty())
-            WriteThird(out, kCodeStyledQuestion, xml);
+            WriteThird(out, RecordCode::kStyledQuestion, xml);
     }
     // The type comes before the answer data: reading it resets the essay's single-line flag.
-    WriteByte(out, kCodeQuestionType, questionType, QStringLiteral("questionRecord.questionType"));
+    WriteByte(out, RecordCode::kQuestionType, questionType, QStringLiteral("questionRecord.questionType"));
 
     switch (questionType) {
     case questionRecord::kMultipleChoice:
@@ -94,7 +57,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         writeFBAnswer(out);
         break;
     case questionRecord::kEssay:
-        WriteBoolean(out, kCodeEssaySingleLine, essayIsSingleLine);
+        WriteBoolean(out, RecordCode::kEssaySingleLine, essayIsSingleLine);
         break;
     case questionRecord::kTrueFalse:
         writeTFAnswer(out);
@@ -109,23 +72,23 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         writeNMAnswer(out);
         break;
     case questionRecord::kSurvey:
-        WriteThird(out, kCodeSurveyChoices, SurveyChoices.join(kSurveySeparator));
+        WriteThird(out, RecordCode::kSurveyChoices, SurveyChoices.join(kSurveySeparator));
         break;
     default:
         break;
     }
 
     if (!wrongAnswerExplanation.isEmpty()) {
-        WriteCopy(out, kCodeExplanation, wrongAnswerExplanation);
-        WriteThird(out, kCodeExplanationWhole, wrongAnswerExplanation);
+        WriteCopy(out, RecordCode::kExplanation, wrongAnswerExplanation);
+        WriteThird(out, RecordCode::kExplanationWhole, wrongAnswerExplanation);
     }
     // The rounded byte sets the points only while they are the default; the exact value follows,
     // so a file may keep just the low byte of it.
-    WriteByteCopy(out, kCodePointsRounded, ToInt32(std::round(pointValue)));
-    WriteString(out, kCodePointsTimes1000, General::Str(pointValue * 1000),
+    WriteByteCopy(out, RecordCode::kPointsRounded, ToInt32(std::round(pointValue)));
+    WriteString(out, RecordCode::kPointsTimes1000, General::Str(pointValue * 1000),
         QStringLiteral("questionRecord.pointValue"));
     if (ServerID > 0)
-        WriteThird(out, kCodeServerID, General::Str(ServerID));
+        WriteThird(out, RecordCode::kQuestionServerID, General::Str(ServerID));
 
     if (withResources) {
         for (qsizetype k = 0; k < resources.size(); ++k)
@@ -136,28 +99,31 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
 void questionRecord::writeMCAnswer(SmartStream& out)
 {
     writeChoices(out);
-    WriteByte(out, kCodeMCCorrectAnswer, MCCorrectAnswer, QStringLiteral("questionRecord.MCCorrectAnswer"));
+    WriteByte(
+        out, RecordCode::kMCCorrectAnswer, MCCorrectAnswer, QStringLiteral("questionRecord.MCCorrectAnswer"));
 }
 
 void questionRecord::writeFBAnswer(SmartStream& out)
 {
     // The first accepted answer is written even when empty: readers fill the first answer from
     // the first record and the further answers from the rest.
-    WriteString(out, kCodeFillInAnswer, TACorrectAnswer, QStringLiteral("questionRecord.TACorrectAnswer"));
+    WriteString(
+        out, RecordCode::kFillInAnswer, TACorrectAnswer, QStringLiteral("questionRecord.TACorrectAnswer"));
     for (const QString& answer : std::as_const(moreCorrectAnswers))
-        WriteString(out, kCodeFillInAnswer, answer, QStringLiteral("questionRecord.moreCorrectAnswers"));
-    WriteByte(out, kCodeAnswerType, TAAnswerType, QStringLiteral("questionRecord.TAAnswerType"));
+        WriteString(
+            out, RecordCode::kFillInAnswer, answer, QStringLiteral("questionRecord.moreCorrectAnswers"));
+    WriteByte(out, RecordCode::kAnswerType, TAAnswerType, QStringLiteral("questionRecord.TAAnswerType"));
 }
 
 void questionRecord::writeTFAnswer(SmartStream& out)
 {
-    WriteByte(out, kCodeTrueFalse, isTrue, QStringLiteral("questionRecord.isTrue"));
+    WriteByte(out, RecordCode::kTrueFalse, isTrue, QStringLiteral("questionRecord.isTrue"));
 }
 
 void questionRecord::writeMTAnswer(SmartStream& out)
 {
     for (qsizetype k = 0; k < matches.size(); ++k) {
-        BSpacket packet(kCodeMatchingPair, BSpacket::kFourStrings);
+        BSpacket packet(RecordCode::kMatchingPair, BSpacket::kFourStrings);
         packet.bString3 = matches.at(k).toUtf8();
         packet.bString4 = MatchRight(k).toUtf8();
         out.writePacket(packet);
@@ -167,28 +133,28 @@ void questionRecord::writeMTAnswer(SmartStream& out)
 void questionRecord::writeMSAnswer(SmartStream& out)
 {
     writeChoices(out);
-    WriteThird(out, kCodeMSCorrectAnswers, joinNumbers(MSCorrectAnswers));
+    WriteThird(out, RecordCode::kMSCorrectAnswers, joinNumbers(MSCorrectAnswers));
 }
 
 void questionRecord::writeNMAnswer(SmartStream& out)
 {
     // Amounts with a fraction travel unscaled.
-    WriteThird(out, kCodeNumericCorrectAnswer, General::Str(NumericCorrectAnswer));
-    WriteByte(out, kCodeNumericCalculatorOption, NumericCalculatorOption,
+    WriteThird(out, RecordCode::kNumericCorrectAnswer, General::Str(NumericCorrectAnswer));
+    WriteByte(out, RecordCode::kNumericCalculatorOption, NumericCalculatorOption,
         QStringLiteral("questionRecord.NumericCalculatorOption"));
-    WriteThird(out, kCodeNumericFullAllow, General::Str(NumericFullAllow));
-    WriteBoolean(out, kCodeNumericFullAllowIsPercent, NumericFullAllowIsPercent);
-    WriteByte(out, kCodeNumericFullAllowRangeType, NumericFullAllowRangeType,
+    WriteThird(out, RecordCode::kNumericFullAllow, General::Str(NumericFullAllow));
+    WriteBoolean(out, RecordCode::kNumericFullAllowIsPercent, NumericFullAllowIsPercent);
+    WriteByte(out, RecordCode::kNumericFullAllowRangeType, NumericFullAllowRangeType,
         QStringLiteral("questionRecord.NumericFullAllowRangeType"));
-    WriteBoolean(out, kCodeNumericPartialDoAllow, NumericPartialDoAllow);
+    WriteBoolean(out, RecordCode::kNumericPartialDoAllow, NumericPartialDoAllow);
     if (!NumericPartialDoAllow)
         return;
-    WriteThird(out, kCodeNumericPartialAwardAmt, General::Str(NumericPartialAwardAmt));
-    WriteByte(out, kCodeNumericPartialAwardType, NumericPartialAwardType,
+    WriteThird(out, RecordCode::kNumericPartialAwardAmt, General::Str(NumericPartialAwardAmt));
+    WriteByte(out, RecordCode::kNumericPartialAwardType, NumericPartialAwardType,
         QStringLiteral("questionRecord.NumericPartialAwardType"));
-    WriteThird(out, kCodeNumericPartialAllow, General::Str(NumericPartialAllow));
-    WriteBoolean(out, kCodeNumericPartialAllowIsPercent, NumericPartialAllowIsPercent);
-    WriteByte(out, kCodeNumericPartialAllowRangeType, NumericPartialAllowRangeType,
+    WriteThird(out, RecordCode::kNumericPartialAllow, General::Str(NumericPartialAllow));
+    WriteBoolean(out, RecordCode::kNumericPartialAllowIsPercent, NumericPartialAllowIsPercent);
+    WriteByte(out, RecordCode::kNumericPartialAllowRangeType, NumericPartialAllowRangeType,
         QStringLiteral("questionRecord.NumericPartialAllowRangeType"));
 }
 
@@ -202,12 +168,12 @@ void questionRecord::writeChoices(SmartStream& out)
             continue;
         // A choice too long for the one-string record in a file always gets its whole form:
         // its enciphered form is longer still.
-        WriteCopy(out, kCodeChoiceBase + i, choice);
+        WriteCopy(out, RecordCode::kChoiceBase + i, choice);
         // Measured on the enciphered form whatever the stream does, as every peer measures it.
         if (Encryption::Encrypt(choice).size() > kLongChoiceLimit)
-            WriteThird(out, kCodeChoiceWholeBase + i, choice);
+            WriteThird(out, RecordCode::kChoiceWholeBase + i, choice);
         if (const auto& styled = StyledChoice(i))
-            WriteThird(out, kCodeStyledChoiceBase + i, styled->ToXML());
+            WriteThird(out, RecordCode::kStyledChoiceBase + i, styled->ToXML());
     }
 }
 
@@ -223,30 +189,8 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
         throw NilObjectException(
             QStringLiteral("questionRecord.writeResource: attachment %1 is nil.").arg(index));
 
-    BSpacket packet(kCodeFirstAttachment + attachment->type, BSpacket::kFourStrings);
-    packet.bString = attachment->name.toUtf8();
-    packet.bString2 = attachment->originalName.toUtf8();
-    switch (attachment->type) {
-    case resource::kPicture:
-    case resource::kSoundMovie:
-        packet.bString3 = attachment->mySoundMovieDAT; // the bytes exactly as stored
-        break;
-    case resource::kWebLink:
-        packet.bString3 = attachment->myWebLink.toUtf8();
-        break;
-    case resource::kTextFile:
-        packet.bString3 = attachment->myTextFile.toUtf8();
-        break;
-    case resource::kStyledText:
-        if (attachment->myTextFileStyled) {
-            packet.bString3 = attachment->myTextFileStyled->Text().toUtf8();
-            packet.bString4 = attachment->myTextFileStyled->ToXML().toUtf8();
-        } else {
-            packet.bString3 = attachment->myTextFile.toUtf8();
-        }
-        break;
-    default:
-        break; // an unknown kind travels with its two names only
-    }
+    // A question's text file has a record of its own, read back as its plain text.
+    const BSpacket packet
+        = attachment->ToRecord(RecordCode::kQuestionFirstAttachment + attachment->type, false);
     WritePacket(out, packet, QStringLiteral("resource.name"), QStringLiteral("resource.originalName"));
 }

@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
@@ -6,7 +7,6 @@
 #include "server/RowReading.h"
 #include "server/pgSQLRecordSet.h"
 #include "styledtext/FormattedText.h"
-#include "util/RuntimeException.h"
 
 namespace {
 

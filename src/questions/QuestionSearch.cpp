@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/AnswerTexts.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
@@ -8,7 +9,6 @@
 #include "util/LocalizedText.h"
 #include "util/NumberText.h"
 #include "util/PlaceholderText.h"
-#include "util/RuntimeException.h"
 
 namespace {
 

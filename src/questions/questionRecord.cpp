@@ -1,8 +1,8 @@
 #include "questions/questionRecord.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/resource.h"
 #include "util/LangConstants.h"
-#include "util/RuntimeException.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "questions/resource.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/Movie.h"
+#include "streams/BSpacket.h"
+#include "styledtext/FormattedText.h"
 #include "util/DeletePool.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 
 #include <QFile>
 #include <limits>
@@ -111,4 +113,32 @@ int32_t resource::GetServerID() const
 void resource::SetServerID(int32_t id, int32_t /*type*/)
 {
     ServerID = id;
+}
+
+BSpacket resource::ToRecord(int32_t code, bool textFileAsStyled) const
+{
+    BSpacket packet(code, BSpacket::kFourStrings);
+    packet.bString = name.toUtf8();
+    packet.bString2 = originalName.toUtf8();
+    switch (type) {
+    case kPicture:
+    case kSoundMovie:
+        packet.bString3 = mySoundMovieDAT;
+        break;
+    case kWebLink:
+        packet.bString3 = myWebLink.toUtf8();
+        break;
+    case kTextFile:
+    case kStyledText:
+        if (myTextFileStyled && (type == kStyledText || textFileAsStyled)) {
+            packet.bString3 = myTextFileStyled->Text().toUtf8();
+            packet.bString4 = myTextFileStyled->ToXML().toUtf8();
+        } else {
+            packet.bString3 = myTextFile.toUtf8();
+        }
+        break;
+    default:
+        break;
+    }
+    return packet;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class BSpacket;
 class DatabaseInsertAction;
 class FormattedText;
 class Movie;
@@ -84,6 +85,12 @@ public:
     // The payload bytes that go to a results server: the server copy of a picture (made at
     // quality 768 on first need and kept), the bytes of a sound or movie, 0 for other kinds.
     int32_t Size();
+
+    // The four-string record that carries the attachment under `code`: the two names, then the
+    // payload (picture and movie bytes exactly as stored). A styled text also carries its XML
+    // form; so does a text file with `textFileAsStyled`, for a record that is read as a styled
+    // text. An unknown kind travels with its two names only.
+    BSpacket ToRecord(int32_t code, bool textFileAsStyled) const;
 
     // IDable: the type is not kept.
     int32_t GetServerID() const override;

@@ -1,6 +1,6 @@
 #include "questionview/PanelPictures.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 namespace PanelPictures {
 

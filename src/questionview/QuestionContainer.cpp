@@ -1,5 +1,6 @@
 #include "questionview/QuestionContainer.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainerElements.h"
 #include "questionview/QuestionPanelHost.h"
@@ -13,7 +14,6 @@
 #include "ui/StaticText.h"
 #include "ui/TextArea.h"
 #include "util/LocalizedText.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QFontMetricsF>

@@ -59,12 +59,11 @@ QWidget* startingPage(QuestionContainer& panel, const StartingPlace& place)
     return page;
 }
 
-// Puts a new element on its page at its starting place, with its lock and its name in its array.
+// Puts a new element, made on its starting page, at its starting place, with its lock and its name
+// in its array.
 template <typename Element>
-void joinArray(QuestionContainer& panel, Element* element, QList<Element*>& array, const char* arrayName,
-    const StartingPlace& place)
+void joinArray(Element* element, QList<Element*>& array, const char* arrayName, const StartingPlace& place)
 {
-    QWidget* page = startingPage(panel, place);
     element->setGeometry(place.left - kPagePanelLeft, place.top - kPagePanelTop, place.width, place.height);
     if (place.lockedRight)
         EdgeLocks::SetLocks(element, EdgeLocks::StretchWidth);
@@ -164,7 +163,7 @@ PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canAnsChoice)
 radChoice::radChoice(QuestionContainer& panel)
     : CPRadioButtonBig(startingPage(panel, kRadChoice))
 {
-    joinArray(panel, this, panel.myRadChoice, "radChoice", kRadChoice);
+    joinArray(this, panel.myRadChoice, "radChoice", kRadChoice);
     setChecked(false);
     connect(this, &radChoice::GotFocus, &panel, [this, &panel] { panel.radChoice_GotFocus(this); });
     show();
@@ -201,7 +200,7 @@ void radChoice::focusInEvent(QFocusEvent* event)
 chkChoice::chkChoice(QuestionContainer& panel)
     : CPCheckBoxBig(startingPage(panel, kChkChoice))
 {
-    joinArray(panel, this, panel.myChkChoice, "chkChoice", kChkChoice);
+    joinArray(this, panel.myChkChoice, "chkChoice", kChkChoice);
     setChecked(false);
     connect(this, &chkChoice::GotFocus, &panel, [this, &panel] { panel.chkChoice_GotFocus(this); });
     show();
@@ -238,7 +237,7 @@ void chkChoice::focusInEvent(QFocusEvent* event)
 popMatch::popMatch(QuestionContainer& panel)
     : CPPopupMenuSmall(startingPage(panel, kPopMatch))
 {
-    joinArray(panel, this, panel.myPopMatch, "popMatch", kPopMatch);
+    joinArray(this, panel.myPopMatch, "popMatch", kPopMatch);
     connect(this, &popMatch::GotFocus, &panel, [this, &panel] { panel.popMatch_GotFocus(this); });
     connect(this, &QComboBox::currentIndexChanged, &panel, [this, &panel] { panel.popMatch_Change(this); });
     show();
@@ -256,7 +255,7 @@ lblMatch::lblMatch(QuestionContainer& panel)
     : CPStaticTextSmall(startingPage(panel, kLblMatch))
 {
     setUpMatchLabel(this);
-    joinArray(panel, this, panel.myLblMatch, "lblMatch", kLblMatch);
+    joinArray(this, panel.myLblMatch, "lblMatch", kLblMatch);
     show();
 }
 
@@ -264,21 +263,21 @@ lblMatchList::lblMatchList(QuestionContainer& panel)
     : CPStaticTextSmall(startingPage(panel, kLblMatchList))
 {
     setUpMatchLabel(this);
-    joinArray(panel, this, panel.myLblMatchList, "lblMatchList", kLblMatchList);
+    joinArray(this, panel.myLblMatchList, "lblMatchList", kLblMatchList);
     show();
 }
 
 canMCChoice::canMCChoice(QuestionContainer& panel)
     : ClickableCanvas(startingPage(panel, kCanMCChoice))
 {
-    joinArray(panel, this, panel.myCanMCChoice, "canMCChoice", kCanMCChoice);
+    joinArray(this, panel.myCanMCChoice, "canMCChoice", kCanMCChoice);
     show();
 }
 
 canMSChoice::canMSChoice(QuestionContainer& panel)
     : ClickableCanvas(startingPage(panel, kCanMSChoice))
 {
-    joinArray(panel, this, panel.myCanMSChoice, "canMSChoice", kCanMSChoice);
+    joinArray(this, panel.myCanMSChoice, "canMSChoice", kCanMSChoice);
     show();
 }
 
@@ -286,7 +285,7 @@ canMatchCorrect::canMatchCorrect(QuestionContainer& panel)
     : Canvas(startingPage(panel, kCanMatchCorrect))
 {
     setFocusPolicy(Qt::NoFocus);
-    joinArray(panel, this, panel.myCanMatchCorrect, "canMatchCorrect", kCanMatchCorrect);
+    joinArray(this, panel.myCanMatchCorrect, "canMatchCorrect", kCanMatchCorrect);
     hide();
 }
 
@@ -294,7 +293,7 @@ canAnsChoice::canAnsChoice(QuestionContainer& panel)
     : Canvas(startingPage(panel, kCanAnsChoice))
 {
     setFocusPolicy(Qt::NoFocus);
-    joinArray(panel, this, panel.myCanAnsChoice, "canAnsChoice", kCanAnsChoice);
+    joinArray(this, panel.myCanAnsChoice, "canAnsChoice", kCanAnsChoice);
     show();
 }
 

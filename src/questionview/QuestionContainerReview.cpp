@@ -1,5 +1,6 @@
 // The graded review: its frame for every question type (movies stopped, the review of the type,
 // the wrong-answer explanation and the panel's height) and the review of the choice questions.
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questionview/PanelPictures.h"
 #include "questionview/QuestionContainer.h"
@@ -12,7 +13,6 @@
 #include "ui/PagePanel.h"
 #include "ui/StaticText.h"
 #include "util/LangConstants.h"
-#include "util/RuntimeException.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QPainter>

@@ -1,5 +1,6 @@
 #include "questionview/ResourceContainer.h"
 
+#include "platform/RuntimeException.h"
 #include "platform/gui/SystemBrowser.h"
 #include "questions/resource.h"
 #include "questionview/LockedDesktopLinks.h"
@@ -14,7 +15,6 @@
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
 #include "ui/textLink.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 #include "util/gui/GeneralWindows.h"
 

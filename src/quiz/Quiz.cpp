@@ -1,5 +1,6 @@
 #include "quiz/Quiz.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/OneBasedList.h"
@@ -10,7 +11,6 @@
 #include "students/StudentList.h"
 #include "students/studentRecord.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 
 #include <QRandomGenerator>
 #include <limits>

@@ -1,16 +1,17 @@
 // Quiz and results files: the file markers, reading a file (or a results stream) into the quiz,
 // opening, appending and saving.
 #include "platform/FolderItem.h"
+#include "platform/RuntimeException.h"
 #include "quiz/OneBasedList.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
+#include "streams/GeneralFileStreams.h"
 #include "streams/RecordValueException.h"
 #include "streams/SmartBS.h"
 #include "util/FileManager.h"
 #include "util/General.h"
 #include "util/LocalizedText.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QByteArray>

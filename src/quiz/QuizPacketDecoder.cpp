@@ -5,20 +5,22 @@
 // consulted, so a field the type does not carry simply reads as empty. Records come from peers and
 // files, so everything that would address a missing question, student, band or choice is turned
 // into a refusal (false) with a reason, never undefined behaviour.
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/AppendDialog.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/BoxedArrays.h"
+#include "streams/RecordCodes.h"
 #include "students/EvaluationEntry.h"
 #include "students/LDAPInfo.h"
 #include "students/StudentEntry.h"
 #include "students/StudentList.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
+#include "util/Characters.h"
 #include "util/DateSeconds.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QSet>
@@ -78,27 +80,42 @@ QStringList pieces(const QString& listText, const QString& separator)
     return listText.split(separator);
 }
 
+bool codeWithin(int32_t code, int32_t first, int32_t last)
+{
+    return code >= first && code <= last;
+}
+
 bool isQuizSettingCode(int32_t code)
 {
-    return (code >= 2 && code <= 15) || (code >= 20 && code <= 45) || (code >= 50 && code <= 58)
-        || (code >= 60 && code <= 64) || (code >= 70 && code <= 78);
+    using namespace RecordCode;
+    return codeWithin(code, kTimeLimit, kWbAdditional)
+        || codeWithin(code, kQuizPassword, kQuestionColumnWidths)
+        || codeWithin(code, kQuizType, kPointDisplayOption)
+        || codeWithin(code, kQuizFirstAttachment, kWindowPosition)
+        || codeWithin(code, kDirectoryServerAddress, kListAllowRetake);
 }
 
 bool isQuestionFieldCode(int32_t code)
 {
-    return code == 107 || (code >= 159 && code <= 167) || (code >= 170 && code <= 174)
-        || (code >= 176 && code <= 192);
+    using namespace RecordCode;
+    return code == kQuestionType || codeWithin(code, kMCCorrectAnswer, kQuestionLastAttachment)
+        || codeWithin(code, kPointsRounded, kMatchingPair)
+        || codeWithin(code, kStyledQuestion, kSurveyChoices);
 }
 
 bool isStudentCode(int32_t code)
 {
-    return (code >= 200 && code <= 208) || code == 210 || code == 211 || code == 213
-        || (code >= 220 && code <= 229);
+    using namespace RecordCode;
+    return codeWithin(code, kStudentName, kSurveyAnswer) || code == kForceCorrect
+        || code == kForceCorrectWhole || code == kEssayNotes
+        || codeWithin(code, kStudentPassword, kDistinguishedName);
 }
 
 bool isChoiceCode(int32_t code)
 {
-    return (code >= 108 && code <= 158) || (code >= 300 && code <= 351);
+    using namespace RecordCode;
+    return codeWithin(code, kChoiceBase + 1, kMCCorrectAnswer - 1)
+        || codeWithin(code, kChoiceWholeBase + 1, kStyledChoiceBase + questionRecord::kMaxChoices);
 }
 
 std::shared_ptr<resource> newAttachment(const BSpacket& packet, int32_t kind)
@@ -130,27 +147,28 @@ void fillStyledAttachment(resource& attachment, const BSpacket& packet)
         = std::make_shared<FormattedText>(attachment.myTextFile, FormattedText::kPlainText);
 }
 
-// The attachment of a question-level record (163 to 167, `base` 163) or of a quiz-level picture,
-// link, sound or movie record (60 to 62, `base` 60).
+// The attachment of a question-level record (`base` kQuestionFirstAttachment) or of a quiz-level
+// picture, link, sound or movie record (`base` kQuizFirstAttachment): the code's distance from the
+// base is the attachment's kind.
 std::shared_ptr<resource> attachmentFromRecord(const BSpacket& packet, int32_t base)
 {
     switch (packet.code - base) {
-    case 0: {
+    case resource::kPicture: {
         auto attachment = newAttachment(packet, resource::kPicture);
         attachment->mySoundMovieDAT = packet.bString3;
         return attachment;
     }
-    case 1: {
+    case resource::kWebLink: {
         auto attachment = newAttachment(packet, resource::kWebLink);
         attachment->myWebLink = text(packet.bString3);
         return attachment;
     }
-    case 2: {
+    case resource::kSoundMovie: {
         auto attachment = newAttachment(packet, resource::kSoundMovie);
         attachment->mySoundMovieDAT = packet.bString3;
         return attachment;
     }
-    case 3: {
+    case resource::kTextFile: {
         // A plain text file travels as this record and comes back as a styled-text attachment
         // that has only its plain text.
         auto attachment = newAttachment(packet, resource::kStyledText);
@@ -165,13 +183,6 @@ std::shared_ptr<resource> attachmentFromRecord(const BSpacket& packet, int32_t b
     }
 }
 
-QString withoutLineEnds(QString value)
-{
-    value.remove(QLatin1Char('\r'));
-    value.remove(QLatin1Char('\n'));
-    return value;
-}
-
 } // namespace
 
 bool Quiz::HandlePacket(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex, bool append,
@@ -179,14 +190,14 @@ bool Quiz::HandlePacket(const BSpacket& packet, int32_t& questionIndex, int32_t&
 {
     const int32_t code = packet.code;
     try {
-        if (code == 0 || code == 1) {
+        if (code == RecordCode::kQuizName || code == RecordCode::kQuizAuthor) {
             const QString value = text(packet.bString);
-            QString& field = code == 0 ? name : author;
+            QString& field = code == RecordCode::kQuizName ? name : author;
             if (compare) {
                 if (value.compare(field, Qt::CaseInsensitive) == 0)
                     return true;
-                return confirmMismatch(
-                    dialog, code == 0 ? QStringLiteral("quiz name") : QStringLiteral("author"));
+                return confirmMismatch(dialog,
+                    code == RecordCode::kQuizName ? QStringLiteral("quiz name") : QStringLiteral("author"));
             }
             if (!append)
                 field = value;
@@ -198,7 +209,7 @@ bool Quiz::HandlePacket(const BSpacket& packet, int32_t& questionIndex, int32_t&
                 applyQuizSetting(packet);
             return true;
         }
-        if (code == 100)
+        if (code == RecordCode::kQuestionText)
             return openQuestion(packet, questionIndex, compare, dialog);
         if (isQuestionFieldCode(code)) {
             // Compared questions keep their own content.
@@ -236,47 +247,48 @@ bool Quiz::confirmMismatch(AppendDialog* dialog, const QString& what)
 
 void Quiz::applyQuizSetting(const BSpacket& packet)
 {
+    using namespace RecordCode;
     // clang-format off
     switch (packet.code) {
-    case 2: timeLimit = packet.bByte; break;
-    case 3: period = packet.bByte; break;
-    case 4: moreInfo = text(packet.bString); break;
-    case 5: giveRandomOrder = packet.bBoolean; break;
-    case 6: requireToFinish = packet.bBoolean; break;
-    case 7: showStudentsResults = packet.bBoolean; break;
-    case 8: onlyShowScore = packet.bBoolean; break;
-    case 9: MCRandom = packet.bBoolean; break;
-    case 10: useWordBank = packet.bBoolean; break;
-    case 11: wbUseFillBlank = packet.bBoolean; break;
-    case 12: wbAlsoIncludeMore = packet.bBoolean; break;
-    case 13: wbIncludeMC = packet.bBoolean; break;
-    case 14: wbClicking = packet.bBoolean; break;
-    case 15: wbAdditional.append(text(packet.bString)); break;
-    case 20: password = text(packet.bString); break;
+    case kTimeLimit: timeLimit = packet.bByte; break;
+    case kPeriod: period = packet.bByte; break;
+    case kMoreInfo: moreInfo = text(packet.bString); break;
+    case kGiveRandomOrder: giveRandomOrder = packet.bBoolean; break;
+    case kRequireToFinish: requireToFinish = packet.bBoolean; break;
+    case kShowStudentsResults: showStudentsResults = packet.bBoolean; break;
+    case kOnlyShowScore: onlyShowScore = packet.bBoolean; break;
+    case kMCRandom: MCRandom = packet.bBoolean; break;
+    case kUseWordBank: useWordBank = packet.bBoolean; break;
+    case kWbUseFillBlank: wbUseFillBlank = packet.bBoolean; break;
+    case kWbAlsoIncludeMore: wbAlsoIncludeMore = packet.bBoolean; break;
+    case kWbIncludeMC: wbIncludeMC = packet.bBoolean; break;
+    case kWbClicking: wbClicking = packet.bBoolean; break;
+    case kWbAdditional: wbAdditional.append(text(packet.bString)); break;
+    case kQuizPassword: password = text(packet.bString); break;
     // The long form of the instructions follows the short one and replaces it.
-    case 21: moreInfo = text(packet.bString3); break;
-    case 22: doDeductWrong = packet.bBoolean; break;
-    case 23: deductWrongAmount = Val(packet.bString) / 1000; break;
-    case 24: deductWrongType = packet.bByte; break;
-    case 25: hideDesktop = packet.bBoolean; break;
-    case 26: ServerID = ValInt32(packet.bString3); break;
-    case 27: ServerIDType = packet.bByte; break;
-    case 28: SharingID = ValInt32(packet.bString3); break;
-    case 29: SharingType = packet.bByte; break;
-    case 30: SharingOnlyScores = packet.bBoolean; break;
-    case 31: SharingSecurityOption = packet.bByte; break;
-    case 32: SharingUpdateTime = Val(packet.bString); break;
-    case 33: HasViewedCheatingWindow = packet.bBoolean; break;
-    case 34: SharingNumberEmails = packet.bByte; break;
-    case 35: SharingPrivateID = ValInt32(packet.bString3); break;
-    case 36: {
+    case kMoreInfoWhole: moreInfo = text(packet.bString3); break;
+    case kDoDeductWrong: doDeductWrong = packet.bBoolean; break;
+    case kDeductWrongAmount: deductWrongAmount = Val(packet.bString) / 1000; break;
+    case kDeductWrongType: deductWrongType = packet.bByte; break;
+    case kHideDesktop: hideDesktop = packet.bBoolean; break;
+    case kQuizServerID: ServerID = ValInt32(packet.bString3); break;
+    case kServerIDType: ServerIDType = packet.bByte; break;
+    case kSharingID: SharingID = ValInt32(packet.bString3); break;
+    case kSharingType: SharingType = packet.bByte; break;
+    case kSharingOnlyScores: SharingOnlyScores = packet.bBoolean; break;
+    case kSharingSecurityOption: SharingSecurityOption = packet.bByte; break;
+    case kSharingUpdateTime: SharingUpdateTime = Val(packet.bString); break;
+    case kHasViewedCheatingWindow: HasViewedCheatingWindow = packet.bBoolean; break;
+    case kSharingNumberEmails: SharingNumberEmails = packet.bByte; break;
+    case kSharingPrivateID: SharingPrivateID = ValInt32(packet.bString3); break;
+    case kRosterName: {
         auto roster = std::make_shared<StudentList>();
         roster->Name = text(packet.bString3);
         currList = roster;
         ListOfNames.append(roster);
         break;
     }
-    case 37:
+    case kRosterStudentName:
         if (currList) {
             auto entry = std::make_shared<StudentEntry>();
             entry->Name = text(packet.bString3);
@@ -285,57 +297,59 @@ void Quiz::applyQuizSetting(const BSpacket& packet)
         }
         break;
     // These fill the entry started last, even when a later roster has been started since.
-    case 38:
+    case kRosterStudentID:
         if (currStud)
             currStud->ID = text(packet.bString3);
         break;
-    case 39:
+    case kRosterStudentEmail:
         if (currStud)
             currStud->Email = text(packet.bString3);
         break;
-    case 40:
+    case kRosterStudentPassword:
         if (currStud)
             currStud->Password = text(packet.bString3);
         break;
-    case 41: PrivateID = ValInt32(packet.bString3); break;
-    case 42: CachedServerIP = text(packet.bString); break;
+    case kPrivateID: PrivateID = ValInt32(packet.bString3); break;
+    case kCachedServerIP: CachedServerIP = text(packet.bString); break;
     // The version travels as hexadecimal digits without their prefix.
-    case 43: FileVersion = ValInt32(QByteArray("&h") + packet.bString); break;
-    case 44: ResultsWindowStudentColumnWidths = text(packet.bString); break;
-    case 45: ResultsWindowQuestionColumnWidths = text(packet.bString); break;
-    case 50:
+    case kFileVersion: FileVersion = ValInt32(QByteArray("&h") + packet.bString); break;
+    case kStudentColumnWidths: ResultsWindowStudentColumnWidths = text(packet.bString); break;
+    case kQuestionColumnWidths: ResultsWindowQuestionColumnWidths = text(packet.bString); break;
+    case kQuizType:
         QuizType = packet.bByte;
         if (QuizType == 6)
             myCurrentStatus = 0;
         break;
-    case 51: NameOption = packet.bByte; break;
-    case 52: ListPasswordOption = packet.bByte; break;
-    case 53: EmailOnUpdate = text(packet.bString); break;
-    case 54: EvaluateByScore = packet.bBoolean; break;
-    case 55: EvaluateOption = packet.bByte; break;
-    case 56: {
+    case kNameOption: NameOption = packet.bByte; break;
+    case kListPasswordOption: ListPasswordOption = packet.bByte; break;
+    case kEmailOnUpdate: EmailOnUpdate = text(packet.bString); break;
+    case kEvaluateByScore: EvaluateByScore = packet.bBoolean; break;
+    case kEvaluateOption: EvaluateOption = packet.bByte; break;
+    case kEvaluationMinScore: {
         auto band = std::make_shared<EvaluationEntry>();
         band->MinScore = Val(packet.bString3) / 1000;
         EvaluationEntries.append(band);
         break;
     }
-    case 57:
+    case kEvaluationMessage:
         if (EvaluationEntries.isEmpty() || !EvaluationEntries.last())
             throw NilObjectException(QStringLiteral("an evaluation message came before any evaluation band."));
         EvaluationEntries.last()->Message = text(packet.bString3);
         break;
-    case 58: PointDisplayOption = packet.bByte; break;
-    case 60:
-    case 61:
-    case 62: Resources.append(attachmentFromRecord(packet, 60)); break;
-    case 63: {
+    case kPointDisplayOption: PointDisplayOption = packet.bByte; break;
+    case kQuizFirstAttachment + resource::kPicture:
+    case kQuizFirstAttachment + resource::kWebLink:
+    case kQuizFirstAttachment + resource::kSoundMovie:
+        Resources.append(attachmentFromRecord(packet, kQuizFirstAttachment));
+        break;
+    case kQuizTextAttachment: {
         // At quiz level this code is the styled text; no quiz-level record makes a text file.
         auto attachment = newAttachment(packet, resource::kStyledText);
         fillStyledAttachment(*attachment, packet);
         Resources.append(attachment);
         break;
     }
-    case 64: {
+    case kWindowPosition: {
         const QList<QByteArray> parts = packet.bString3.split(',');
         if (parts.size() == 4) {
             WindowPositionX = ValInt32(parts.at(0));
@@ -345,30 +359,30 @@ void Quiz::applyQuizSetting(const BSpacket& packet)
         }
         break;
     }
-    case 70:
-    case 71:
-    case 72:
-    case 73:
-    case 74:
-    case 75:
-    case 76:
-    case 77: {
+    case kDirectoryServerAddress:
+    case kDirectoryServerPort:
+    case kDirectorySearchBase:
+    case kDirectoryUseSSL:
+    case kDirectorySearchScope:
+    case kDirectoryNameOption:
+    case kDirectoryUserIDAttribute:
+    case kDirectoryRequireAuthentication: {
         if (!LDAPInformation)
             throw NilObjectException(QStringLiteral("the quiz has no directory settings."));
         LDAPInfo& directory = *LDAPInformation;
         switch (packet.code) {
-        case 70: directory.ServerAddress = text(packet.bString); break;
-        case 71: directory.ServerPort = ValInt32(packet.bString); break;
-        case 72: directory.SearchBase = text(packet.bString); break;
-        case 73: directory.UseSSL = packet.bBoolean; break;
-        case 74: directory.SearchScope = packet.bByte; break;
-        case 75: directory.NameOption = packet.bByte; break;
-        case 76: directory.UserIDAttribute = text(packet.bString); break;
+        case kDirectoryServerAddress: directory.ServerAddress = text(packet.bString); break;
+        case kDirectoryServerPort: directory.ServerPort = ValInt32(packet.bString); break;
+        case kDirectorySearchBase: directory.SearchBase = text(packet.bString); break;
+        case kDirectoryUseSSL: directory.UseSSL = packet.bBoolean; break;
+        case kDirectorySearchScope: directory.SearchScope = packet.bByte; break;
+        case kDirectoryNameOption: directory.NameOption = packet.bByte; break;
+        case kDirectoryUserIDAttribute: directory.UserIDAttribute = text(packet.bString); break;
         default: directory.RequireAuthentication = packet.bBoolean; break;
         }
         break;
     }
-    case 78: ListAllowRetake = packet.bBoolean; break;
+    case kListAllowRetake: ListAllowRetake = packet.bBoolean; break;
     default: break;
     }
     // clang-format on
@@ -382,8 +396,8 @@ bool Quiz::openQuestion(const BSpacket& packet, int32_t& questionIndex, bool com
         // anything after the first 30 characters do not count.
         bool differs = questionIndex > QuestionCount();
         if (!differs) {
-            const QString stored = withoutLineEnds(Question(questionIndex)->question).left(30);
-            const QString received = withoutLineEnds(text(packet.bString)).left(30);
+            const QString stored = Characters::WithoutLineEnds(Question(questionIndex)->question).left(30);
+            const QString received = Characters::WithoutLineEnds(text(packet.bString)).left(30);
             differs = stored.compare(received, Qt::CaseInsensitive) != 0;
         }
         if (differs)
@@ -400,7 +414,7 @@ bool Quiz::openQuestion(const BSpacket& packet, int32_t& questionIndex, bool com
 void Quiz::applyQuestionField(const BSpacket& packet, int32_t questionIndex)
 {
     const int32_t code = packet.code;
-    if (code == 176) {
+    if (code == RecordCode::kStyledQuestion) {
         // A styled question text that cannot be read leaves the question as it was.
         try {
             Question(questionIndex)->StyledQuestion = styledFromXml(joinedBytes(packet));
@@ -408,104 +422,105 @@ void Quiz::applyQuestionField(const BSpacket& packet, int32_t questionIndex)
         return;
     }
 
+    using namespace RecordCode;
     questionRecord& q = *Question(questionIndex);
     switch (code) {
-    case 107:
+    case kQuestionType:
         q.questionType = packet.bByte;
         // The single-line flag comes in a record of its own, after this one.
         q.essayIsSingleLine = false;
         break;
-    case 159:
+    case kMCCorrectAnswer:
         q.MCCorrectAnswer = packet.bByte;
         break;
-    case 160:
+    case kFillInAnswer:
         // The first accepted answer fills an empty first answer, wherever it comes.
         if (q.TACorrectAnswer.isEmpty())
             q.TACorrectAnswer = text(packet.bString);
         else
             q.moreCorrectAnswers.append(text(packet.bString));
         break;
-    case 161:
+    case kTrueFalse:
         q.isTrue = packet.bByte;
         break;
-    case 162:
+    case kExplanation:
         q.wrongAnswerExplanation = text(packet.bString);
         break;
-    case 163:
-    case 164:
-    case 165:
-    case 166:
-    case 167:
-        q.resources.append(attachmentFromRecord(packet, 163));
+    case kQuestionFirstAttachment + resource::kPicture:
+    case kQuestionFirstAttachment + resource::kWebLink:
+    case kQuestionFirstAttachment + resource::kSoundMovie:
+    case kQuestionFirstAttachment + resource::kTextFile:
+    case kQuestionFirstAttachment + resource::kStyledText:
+        q.resources.append(attachmentFromRecord(packet, kQuestionFirstAttachment));
         break;
-    case 170:
+    case kPointsRounded:
         // The rounded point value counts only while nothing has set the exact one.
         if (q.pointValue == 1.0)
             q.pointValue = packet.bByte;
         break;
-    case 171:
+    case kQuestionTextWhole:
         q.question = joinedText(packet);
         break;
-    case 172:
+    case kExplanationWhole:
         q.wrongAnswerExplanation = joinedText(packet);
         break;
-    case 173:
+    case kPointsTimes1000:
         q.pointValue = Val(packet.bString) / 1000;
         break;
-    case 174:
+    case kMatchingPair:
         q.matches.append(joinedText(packet));
         q.matches2.append(text(packet.bString4));
         break;
-    case 177:
+    case kEssaySingleLine:
         q.essayIsSingleLine = packet.bBoolean;
         break;
-    case 178: {
+    case kMSCorrectAnswers: {
         QList<int32_t> correct;
         for (const QString& piece : pieces(text(packet.bString3), QStringLiteral(",")))
             correct.append(ValInt32(piece));
         q.MSCorrectAnswers = correct;
         break;
     }
-    case 179:
+    case kAnswerType:
         q.TAAnswerType = packet.bByte;
         break;
-    case 180:
+    case kQuestionServerID:
         q.ServerID = ValInt32(packet.bString3);
         break;
-    case 181:
+    case kNumericCorrectAnswer:
         q.NumericCorrectAnswer = Val(packet.bString3);
         break;
-    case 182:
+    case kNumericCalculatorOption:
         q.NumericCalculatorOption = packet.bByte;
         break;
-    case 183:
+    case kNumericFullAllow:
         q.NumericFullAllow = Val(packet.bString3);
         break;
-    case 184:
+    case kNumericFullAllowIsPercent:
         q.NumericFullAllowIsPercent = packet.bBoolean;
         break;
-    case 185:
+    case kNumericFullAllowRangeType:
         q.NumericFullAllowRangeType = packet.bByte;
         break;
-    case 186:
+    case kNumericPartialDoAllow:
         q.NumericPartialDoAllow = packet.bBoolean;
         break;
-    case 187:
+    case kNumericPartialAwardAmt:
         q.NumericPartialAwardAmt = Val(packet.bString3);
         break;
-    case 188:
+    case kNumericPartialAwardType:
         q.NumericPartialAwardType = packet.bByte;
         break;
-    case 189:
+    case kNumericPartialAllow:
         q.NumericPartialAllow = Val(packet.bString3);
         break;
-    case 190:
+    case kNumericPartialAllowIsPercent:
         q.NumericPartialAllowIsPercent = packet.bBoolean;
         break;
-    case 191:
+    case kNumericPartialAllowRangeType:
         q.NumericPartialAllowRangeType = packet.bByte;
         break;
-    case 192:
+    case kSurveyChoices:
         q.SurveyChoices = pieces(text(packet.bString3), kSurveySeparator);
         break;
     default:
@@ -515,20 +530,22 @@ void Quiz::applyQuestionField(const BSpacket& packet, int32_t questionIndex)
 
 void Quiz::applyChoice(const BSpacket& packet, int32_t questionIndex)
 {
+    using namespace RecordCode;
     const int32_t code = packet.code;
-    if (code >= 326) {
+    if (code > kStyledChoiceBase) {
         // A styled choice that cannot be read leaves the choice as it was.
         try {
-            Question(questionIndex)->SetStyledChoice(code - 325, styledFromXml(joinedBytes(packet)));
+            Question(questionIndex)
+                ->SetStyledChoice(code - kStyledChoiceBase, styledFromXml(joinedBytes(packet)));
         } catch (const std::exception&) { }
         return;
     }
-    if (code >= 300) {
+    if (code > kChoiceWholeBase) {
         // The whole choice, sent again after its short form when that might have been cut.
-        Question(questionIndex)->SetChoice(code - 299, withoutNul(joinedText(packet)));
+        Question(questionIndex)->SetChoice(code - kChoiceWholeBase, withoutNul(joinedText(packet)));
         return;
     }
-    const int32_t choice = code - 107;
+    const int32_t choice = code - kChoiceBase;
     if (!questionRecord::IsChoiceNumber(choice))
         throw OutOfBoundsException(
             QStringLiteral("choice number %1 is above %2.").arg(choice).arg(questionRecord::kMaxChoices));
@@ -537,8 +554,9 @@ void Quiz::applyChoice(const BSpacket& packet, int32_t questionIndex)
 
 void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex)
 {
+    using namespace RecordCode;
     const int32_t code = packet.code;
-    if (code == 200) {
+    if (code == kStudentName) {
         advance(studentIndex, "student");
         // A student already at the position is reused with everything it holds.
         if (StudentCount() < studentIndex)
@@ -547,7 +565,7 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         questionIndex = 1;
         return;
     }
-    if (code == 224) {
+    if (code == kGraderNotes) {
         // Grader notes that cannot be read (or have no student to go to) are left out.
         try {
             Student(studentIndex)->GraderNotes = styledFromXml(packet.bString3);
@@ -558,15 +576,15 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
     studentRecord& student = *Student(studentIndex);
     switch (code) {
     // Each answer record closes its question: the next record is about the next question.
-    case 201:
+    case kMCAnswer:
         student.SetMCAnswerGiven(questionIndex, packet.bByte);
         advance(questionIndex, "question");
         break;
-    case 202:
+    case kTAAnswer:
         student.SetTAAnswerGiven(questionIndex, text(packet.bString));
         advance(questionIndex, "question");
         break;
-    case 203:
+    case kEssayAnswer:
         student.SetTGAnswerGiven(questionIndex, text(packet.bString + packet.bString4));
         if (packet.bString3.isEmpty()) {
             // Older writers send only the grading state.
@@ -581,11 +599,11 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         }
         advance(questionIndex, "question");
         break;
-    case 204:
+    case kTrueFalseAnswer:
         student.SetTrueFalseAnswer(questionIndex, packet.bByte);
         advance(questionIndex, "question");
         break;
-    case 205:
+    case kMatchingAnswer:
         for (const QString& pair : pieces(text(packet.bString2), QStringLiteral(";"))) {
             // An empty piece (a stray ";") is no pair; read as one it would rematch item 0.
             if (pair.isEmpty())
@@ -597,7 +615,7 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         }
         advance(questionIndex, "question");
         break;
-    case 206: {
+    case kMSAnswer: {
         auto chosen = std::make_shared<integerArray>();
         QSet<int32_t> seen;
         for (const QString& piece : pieces(text(packet.bString3), QStringLiteral(","))) {
@@ -611,19 +629,19 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         advance(questionIndex, "question");
         break;
     }
-    case 207:
+    case kNumericAnswer:
         student.SetNumericAnswerGiven(questionIndex, text(packet.bString3));
         advance(questionIndex, "question");
         break;
-    case 208:
+    case kSurveyAnswer:
         student.SetSVAnswerGiven(questionIndex, packet.bByte);
         advance(questionIndex, "question");
         break;
     // Overrides and notes go with the answer record that follows them.
-    case 210:
+    case kForceCorrect:
         student.SetForceCorrect(questionIndex, packet.bByte);
         break;
-    case 211: {
+    case kForceCorrectWhole: {
         // The magnitude travels as text, the sign as a flag of its own.
         const int64_t magnitude = ValInt32(packet.bString);
         const int64_t value = packet.bString2 == "1" ? -magnitude : magnitude;
@@ -632,35 +650,35 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
                 value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
         break;
     }
-    case 213:
+    case kEssayNotes:
         student.SetTGNotes(questionIndex, joinedText(packet));
         break;
-    case 220:
+    case kStudentPassword:
         student.Password = text(packet.bString);
         break;
-    case 221:
+    case kStudentID:
         student.ID = text(packet.bString);
         break;
-    case 222:
+    case kStudentEmail:
         student.Email = text(packet.bString);
         break;
-    case 223:
+    case kTimeTaken:
         student.TimeTaken = General::DateFromTotalSeconds(Val(packet.bString3));
         break;
-    case 225:
+    case kStudentServerID:
         student.ServerID = ValInt32(packet.bString3);
         break;
-    case 226:
+    case kBrowserID:
         student.BrowserID = text(packet.bString3);
         break;
     // A negative status marks an attempt that was stopped and may be resumed.
-    case 227:
+    case kCurrentStatus:
         student.CurrentStatus = packet.bByte;
         break;
-    case 228:
+    case kTimeLimitAlreadyUsed:
         student.TimeLimitAlreadyUsed = ValInt32(packet.bString3);
         break;
-    case 229:
+    case kDistinguishedName:
         student.LDAPDistinguishedName = text(packet.bString3);
         break;
     default:

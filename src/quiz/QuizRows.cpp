@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
@@ -7,7 +8,6 @@
 #include "server/pgSQLRecordSet.h"
 #include "students/studentRecord.h"
 #include "util/LocalizedText.h"
-#include "util/RuntimeException.h"
 #include "util/Settings.h"
 
 #include <iterator>

@@ -1,8 +1,10 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/OneStringCopy.h"
+#include "streams/RecordCodes.h"
 #include "streams/RecordValueException.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartBS.h"
@@ -16,64 +18,11 @@
 #include "util/NumberText.h"
 #include "util/ProgramVersion.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 
 #include <QStringList>
 #include <limits>
 
 namespace {
-
-enum Code : int32_t
-{
-    kCodeName = 0,
-    kCodeAuthor = 1,
-    kCodeTimeLimit = 2,
-    kCodePeriod = 3,
-    kCodeMoreInfo = 4,
-    kCodeGiveRandomOrder = 5,
-    kCodeRequireToFinish = 6,
-    kCodeShowStudentsResults = 7,
-    kCodeOnlyShowScore = 8,
-    kCodeMCRandom = 9,
-    kCodeUseWordBank = 10,
-    kCodeWbUseFillBlank = 11,
-    kCodeWbAlsoIncludeMore = 12,
-    kCodeWbIncludeMC = 13,
-    kCodeWbClicking = 14,
-    kCodeWbAdditional = 15,
-    kCodePassword = 20,
-    kCodeMoreInfoWhole = 21,
-    kCodeDoDeductWrong = 22,
-    kCodeDeductWrongAmount = 23,
-    kCodeDeductWrongType = 24,
-    kCodeHideDesktop = 25,
-    kCodeServerID = 26,
-    kCodeServerIDType = 27,
-    kCodeSharingID = 28,
-    kCodeSharingType = 29,
-    kCodeSharingOnlyScores = 30,
-    kCodeSharingSecurityOption = 31,
-    kCodeSharingUpdateTime = 32,
-    kCodeHasViewedCheatingWindow = 33,
-    kCodeSharingNumberEmails = 34,
-    kCodeSharingPrivateID = 35,
-    kCodePrivateID = 41,
-    kCodeCachedServerIP = 42,
-    kCodeFileVersion = 43,
-    kCodeStudentColumnWidths = 44,
-    kCodeQuestionColumnWidths = 45,
-    kCodeQuizType = 50,
-    kCodeNameOption = 51,
-    kCodeListPasswordOption = 52,
-    kCodeEmailOnUpdate = 53,
-    kCodeEvaluateByScore = 54,
-    kCodeEvaluateOption = 55,
-    kCodePointDisplayOption = 58,
-    kCodeFirstAttachment = 60,
-    kCodeTextAttachment = 63,
-    kCodeWindowPosition = 64,
-    kCodeListAllowRetake = 78,
-};
 
 // Directory settings travel with the results only when students sign in through the directory.
 constexpr int32_t kNameOptionDirectory = 4;
@@ -160,32 +109,33 @@ void step(ProgressSink* progress)
 void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink* progress)
 {
     SharedRecord record(out);
-    record.String(kCodeName, name, "name");
-    record.String(kCodeAuthor, author, "author");
-    record.String(kCodePassword, password, "password");
-    record.Byte(kCodeTimeLimit, timeLimit, "timeLimit");
-    record.Byte(kCodePeriod, period, "period");
+    record.String(RecordCode::kQuizName, name, "name");
+    record.String(RecordCode::kQuizAuthor, author, "author");
+    record.String(RecordCode::kQuizPassword, password, "password");
+    record.Byte(RecordCode::kTimeLimit, timeLimit, "timeLimit");
+    record.Byte(RecordCode::kPeriod, period, "period");
     // The instructions travel twice: the one-string record, then whole.
-    record.Copy(kCodeMoreInfo, moreInfo);
-    record.Third(kCodeMoreInfoWhole, moreInfo);
-    record.Byte(kCodePointDisplayOption, PointDisplayOption, "PointDisplayOption");
-    record.Boolean(kCodeGiveRandomOrder, giveRandomOrder);
-    record.Boolean(kCodeRequireToFinish, requireToFinish);
-    record.Boolean(kCodeShowStudentsResults, showStudentsResults);
-    record.Boolean(kCodeOnlyShowScore, onlyShowScore);
-    record.Boolean(kCodeMCRandom, MCRandom);
-    record.Boolean(kCodeUseWordBank, useWordBank);
-    record.Boolean(kCodeWbUseFillBlank, wbUseFillBlank);
-    record.Boolean(kCodeWbAlsoIncludeMore, wbAlsoIncludeMore);
-    record.Boolean(kCodeWbIncludeMC, wbIncludeMC);
-    record.Boolean(kCodeWbClicking, wbClicking);
+    record.Copy(RecordCode::kMoreInfo, moreInfo);
+    record.Third(RecordCode::kMoreInfoWhole, moreInfo);
+    record.Byte(RecordCode::kPointDisplayOption, PointDisplayOption, "PointDisplayOption");
+    record.Boolean(RecordCode::kGiveRandomOrder, giveRandomOrder);
+    record.Boolean(RecordCode::kRequireToFinish, requireToFinish);
+    record.Boolean(RecordCode::kShowStudentsResults, showStudentsResults);
+    record.Boolean(RecordCode::kOnlyShowScore, onlyShowScore);
+    record.Boolean(RecordCode::kMCRandom, MCRandom);
+    record.Boolean(RecordCode::kUseWordBank, useWordBank);
+    record.Boolean(RecordCode::kWbUseFillBlank, wbUseFillBlank);
+    record.Boolean(RecordCode::kWbAlsoIncludeMore, wbAlsoIncludeMore);
+    record.Boolean(RecordCode::kWbIncludeMC, wbIncludeMC);
+    record.Boolean(RecordCode::kWbClicking, wbClicking);
     for (const QString& word : std::as_const(wbAdditional))
-        record.String(kCodeWbAdditional, word, "wbAdditional");
-    record.Boolean(kCodeDoDeductWrong, doDeductWrong);
-    record.String(kCodeDeductWrongAmount, General::Str(deductWrongAmount * 1000), "deductWrongAmount");
-    record.Byte(kCodeDeductWrongType, deductWrongType, "deductWrongType");
-    record.Boolean(kCodeHideDesktop, hideDesktop);
-    record.String(kCodeFileVersion, ProgramVersion::FileVersionText(), "FileVersion");
+        record.String(RecordCode::kWbAdditional, word, "wbAdditional");
+    record.Boolean(RecordCode::kDoDeductWrong, doDeductWrong);
+    record.String(
+        RecordCode::kDeductWrongAmount, General::Str(deductWrongAmount * 1000), "deductWrongAmount");
+    record.Byte(RecordCode::kDeductWrongType, deductWrongType, "deductWrongType");
+    record.Boolean(RecordCode::kHideDesktop, hideDesktop);
+    record.String(RecordCode::kFileVersion, ProgramVersion::FileVersionText(), "FileVersion");
 
     if (withResources) {
         for (qsizetype k = 0; k < Resources.size(); ++k) {
@@ -195,30 +145,10 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
                     QStringLiteral("Quiz.writeQuizToStream: attachment %1 is nil.").arg(k));
             // Text files and styled texts share one record; both come back as styled texts.
             const int32_t kind = attachment->type;
-            BSpacket packet(kind == resource::kStyledText ? kCodeTextAttachment : kCodeFirstAttachment + kind,
-                BSpacket::kFourStrings);
-            packet.bString = attachment->name.toUtf8();
-            packet.bString2 = attachment->originalName.toUtf8();
-            switch (kind) {
-            case resource::kPicture:
-            case resource::kSoundMovie:
-                packet.bString3 = attachment->mySoundMovieDAT;
-                break;
-            case resource::kWebLink:
-                packet.bString3 = attachment->myWebLink.toUtf8();
-                break;
-            case resource::kTextFile:
-            case resource::kStyledText:
-                if (attachment->myTextFileStyled) {
-                    packet.bString3 = attachment->myTextFileStyled->Text().toUtf8();
-                    packet.bString4 = attachment->myTextFileStyled->ToXML().toUtf8();
-                } else {
-                    packet.bString3 = attachment->myTextFile.toUtf8();
-                }
-                break;
-            default:
-                break;
-            }
+            const BSpacket packet = attachment->ToRecord(kind == resource::kStyledText
+                    ? RecordCode::kQuizTextAttachment
+                    : RecordCode::kQuizFirstAttachment + kind,
+                true);
             RecordWriting::WritePacket(out, packet,
                 QStringLiteral("resource.name of quiz attachment %1").arg(k + 1),
                 QStringLiteral("resource.originalName of quiz attachment %1").arg(k + 1));
@@ -226,13 +156,13 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
         }
     }
 
-    RecordWriting::WriteThird(out, kCodeWindowPosition,
+    RecordWriting::WriteThird(out, RecordCode::kWindowPosition,
         QStringList({ General::Str(WindowPositionX), General::Str(WindowPositionY),
                         General::Str(WindowPositionWidth), General::Str(WindowPositionHeight) })
             .join(QLatin1Char(',')));
-    RecordWriting::WriteBoolean(out, kCodeEvaluateByScore, EvaluateByScore);
+    RecordWriting::WriteBoolean(out, RecordCode::kEvaluateByScore, EvaluateByScore);
     RecordWriting::WriteByte(
-        out, kCodeEvaluateOption, EvaluateOption, QStringLiteral("the setting Quiz.EvaluateOption"));
+        out, RecordCode::kEvaluateOption, EvaluateOption, QStringLiteral("the setting Quiz.EvaluateOption"));
 
     for (qsizetype k = 0; k < EvaluationEntries.size(); ++k) {
         const auto& band = EvaluationEntries.at(k);
@@ -257,41 +187,42 @@ void Quiz::writeQuizToStream(SmartStream& out, bool withResources, ProgressSink*
 void Quiz::writeResultsToStream(SmartStream& out, ProgressSink* progress)
 {
     SharedRecord record(out);
-    record.Byte(kCodeQuizType, QuizType, "QuizType");
-    record.Byte(kCodeNameOption, NameOption, "NameOption");
+    record.Byte(RecordCode::kQuizType, QuizType, "QuizType");
+    record.Byte(RecordCode::kNameOption, NameOption, "NameOption");
     if (NameOption == kNameOptionDirectory && LDAPInformation)
         LDAPInformation->WriteToStream(out);
-    record.Byte(kCodeListPasswordOption, ListPasswordOption, "ListPasswordOption");
+    record.Byte(RecordCode::kListPasswordOption, ListPasswordOption, "ListPasswordOption");
     if (!EmailOnUpdate.isEmpty())
-        record.String(kCodeEmailOnUpdate, EmailOnUpdate, "EmailOnUpdate");
+        record.String(RecordCode::kEmailOnUpdate, EmailOnUpdate, "EmailOnUpdate");
     for (const auto& roster : std::as_const(ListOfNames)) {
         if (roster)
             roster->WriteToStream(out);
     }
-    record.Boolean(kCodeListAllowRetake, ListAllowRetake);
+    record.Boolean(RecordCode::kListAllowRetake, ListAllowRetake);
     if (ServerID > 0) {
-        record.Third(kCodeServerID, General::Str(ServerID));
-        record.Byte(kCodeServerIDType, ServerIDType, "ServerIDType");
+        record.Third(RecordCode::kQuizServerID, General::Str(ServerID));
+        record.Byte(RecordCode::kServerIDType, ServerIDType, "ServerIDType");
     }
     if (SharingID > 0) {
-        record.Third(kCodeSharingID, General::Str(SharingID));
-        record.Byte(kCodeSharingType, SharingType, "SharingType");
-        record.Boolean(kCodeSharingOnlyScores, SharingOnlyScores);
-        record.Byte(kCodeSharingSecurityOption, SharingSecurityOption, "SharingSecurityOption");
-        record.String(kCodeSharingUpdateTime, General::FormatWhole(SharingUpdateTime), "SharingUpdateTime");
-        record.Byte(kCodeSharingNumberEmails, SharingNumberEmails, "SharingNumberEmails");
-        record.Third(kCodeSharingPrivateID, General::Str(SharingPrivateID));
-    }
-    record.Boolean(kCodeHasViewedCheatingWindow, HasViewedCheatingWindow);
-    if (PrivateID != 0)
-        record.Third(kCodePrivateID, General::Str(PrivateID));
-    if (!CachedServerIP.isEmpty())
-        record.String(kCodeCachedServerIP, CachedServerIP, "CachedServerIP");
-    if (!ResultsWindowStudentColumnWidths.isEmpty())
+        record.Third(RecordCode::kSharingID, General::Str(SharingID));
+        record.Byte(RecordCode::kSharingType, SharingType, "SharingType");
+        record.Boolean(RecordCode::kSharingOnlyScores, SharingOnlyScores);
+        record.Byte(RecordCode::kSharingSecurityOption, SharingSecurityOption, "SharingSecurityOption");
         record.String(
-            kCodeStudentColumnWidths, ResultsWindowStudentColumnWidths, "ResultsWindowStudentColumnWidths");
+            RecordCode::kSharingUpdateTime, General::FormatWhole(SharingUpdateTime), "SharingUpdateTime");
+        record.Byte(RecordCode::kSharingNumberEmails, SharingNumberEmails, "SharingNumberEmails");
+        record.Third(RecordCode::kSharingPrivateID, General::Str(SharingPrivateID));
+    }
+    record.Boolean(RecordCode::kHasViewedCheatingWindow, HasViewedCheatingWindow);
+    if (PrivateID != 0)
+        record.Third(RecordCode::kPrivateID, General::Str(PrivateID));
+    if (!CachedServerIP.isEmpty())
+        record.String(RecordCode::kCachedServerIP, CachedServerIP, "CachedServerIP");
+    if (!ResultsWindowStudentColumnWidths.isEmpty())
+        record.String(RecordCode::kStudentColumnWidths, ResultsWindowStudentColumnWidths,
+            "ResultsWindowStudentColumnWidths");
     if (!ResultsWindowQuestionColumnWidths.isEmpty())
-        record.String(kCodeQuestionColumnWidths, ResultsWindowQuestionColumnWidths,
+        record.String(RecordCode::kQuestionColumnWidths, ResultsWindowQuestionColumnWidths,
             "ResultsWindowQuestionColumnWidths");
 
     for (int32_t i = 1; i <= StudentCount(); ++i) {

@@ -1,7 +1,7 @@
 #include "rtfhtml/DOMTag.h"
 
+#include "platform/RuntimeException.h"
 #include "rtfhtml/DOMTree.h"
-#include "util/RuntimeException.h"
 
 #include <deque>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "rtfhtml/HTMLAttributes.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 namespace {
 

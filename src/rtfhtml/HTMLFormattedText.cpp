@@ -1,5 +1,6 @@
 // The HTML form of a styled text, in which database rows store it: the writer (ToHTML) and the
 // reader behind FormattedText's HTML kind.
+#include "platform/RuntimeException.h"
 #include "rtfhtml/DOMObject.h"
 #include "rtfhtml/DOMTag.h"
 #include "rtfhtml/HTMLEntityEncoding.h"
@@ -7,7 +8,6 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "rtfhtml/HTMLParser.h"
 
 #include "platform/FolderItem.h"
+#include "platform/RuntimeException.h"
 #include "rtfhtml/DOMTag.h"
 #include "rtfhtml/Extensions.h"
-#include "util/RuntimeException.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,19 +1,12 @@
 #include "rtfhtml/StringBuffer.h"
 
+#include "util/Characters.h"
+
 #include <QChar>
 
 void StringBuffer::Append(QStringView s)
 {
-    const qsizetype size = s.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = s.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && s.at(i + 1).isLowSurrogate()) {
-            chars.push_back(QChar::surrogateToUcs4(c, s.at(i + 1)));
-            ++i;
-        } else {
-            chars.push_back(c.unicode());
-        }
-    }
+    Characters::AppendCodePoints(s, chars);
 }
 
 void StringBuffer::SetLength(qsizetype n)

@@ -1,10 +1,10 @@
 #include "server/BoundInsert.h"
 
+#include "platform/RuntimeException.h"
 #include "server/DatabaseAction.h"
 #include "server/IDable.h"
 #include "server/ResultsServerTables.h"
 #include "util/InvalidParameterException.h"
-#include "util/RuntimeException.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "server/DatabaseAction.h"
 
+#include "platform/RuntimeException.h"
 #include "server/IDable.h"
-#include "util/RuntimeException.h"
 
 #include <limits>
 

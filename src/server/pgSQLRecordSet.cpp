@@ -1,6 +1,6 @@
 #include "server/pgSQLRecordSet.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,15 +1,17 @@
 #include "session/ConnectionSocket.h"
 
+#include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "session/ResultsWriter.h"
 #include "session/SessionRecords.h"
 #include "session/SessionWindows.h"
+#include "streams/BlockLimits.h"
 #include "streams/Encryption.h"
 #include "streams/SmartReadBuffer.h"
 #include "students/studentRecord.h"
+#include "util/Characters.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
-#include "util/RuntimeException.h"
 #include "util/Settings.h"
 #include "util/Val.h"
 
@@ -19,21 +21,15 @@
 #include <QPointer>
 #include <QTimer>
 
+// Every text that goes into a protocol line loses its CRs and LFs where it enters the session
+// (Characters::WithoutLineEnds): one would end the line early at the server.
+
 namespace {
 
 QString SessionText(const char* name, const char* english)
 {
     return LocalizedText::Lookup(
         QStringLiteral("ConnectionSocket.") + QLatin1String(name), QString::fromUtf8(english));
-}
-
-// A text that goes into a protocol line: a CR or LF in it would end the line early at the
-// server, so they are dropped where a text enters the session.
-QString LineSafe(QString text)
-{
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
 }
 
 } // namespace
@@ -116,7 +112,8 @@ ConnectionSocket::~ConnectionSocket()
 
 quint16 ConnectionSocket::DefaultPort()
 {
-    return Settings::Port("PELLIDOR_SESSION_PORT", QStringLiteral("Session/Port"), 3526);
+    return Settings::Port(
+        "PELLIDOR_SESSION_PORT", QStringLiteral("Session/Port"), Settings::kDefaultSessionPort);
 }
 
 void ConnectionSocket::Connect()
@@ -152,11 +149,11 @@ void ConnectionSocket::Event_Connected()
 {
     // Only a session that is connecting takes a connection: one that completes after the session
     // has ended (an upload failed while it was connecting again, Cancel) is dropped unused.
-    if (Status != 0 || myClosed) {
+    if (Status != kConnecting || myClosed) {
         abort();
         return;
     }
-    Status = 1;
+    Status = kGreeting;
     WriteLine(QStringLiteral("PLDR:") + QString::number(kProtocolVersion));
 }
 
@@ -187,7 +184,7 @@ void ConnectionSocket::Event_DataAvailable()
             return;
         FillBuffer();
         // A status without a reader (connecting again, ended) would leave the line where it is.
-        if (stop || Status == 0 || SessionEnded())
+        if (stop || Status == kConnecting || SessionEnded())
             break;
         if (QuizStreamDownloadThreshold == 0 && !HasLine()) {
             tooLong = LineTooLong();
@@ -209,21 +206,21 @@ void ConnectionSocket::BytesWritten(qint64 bytes)
         Event_SendComplete(false);
 }
 
-bool ConnectionSocket::Event_SendProgress(qint64 bytesSent, qint64 bytesLeft)
+bool ConnectionSocket::Event_SendProgress(qint64 /*bytesSent*/, qint64 bytesLeft)
 {
     // Bytes sent before the upload announced its size (a "STOP:" line) have no total to be a
     // part of.
-    if (Status == 5 && myUploadTotal > 0)
+    if (Status == kSending && myUploadTotal > 0)
         myWindows.SendProgressSet(static_cast<int32_t>(std::min<qint64>(bytesLeft, myUploadTotal)));
     return false;
 }
 
-void ConnectionSocket::Event_SendComplete(bool userAborted)
+void ConnectionSocket::Event_SendComplete(bool /*userAborted*/)
 {
     if (CloseOnSendComplete)
         disconnectFromHost();
-    if (Status == 5) {
-        Status = 6;
+    if (Status == kSending) {
+        Status = kStored;
         rWriter.reset();
         myWindows.SendProgressClose();
     }
@@ -235,17 +232,17 @@ void ConnectionSocket::Event_Error()
         return;
     const QString code = QString::number(LastErrorCode());
     switch (Status) {
-    case 0:
+    case kConnecting:
         ShowError(kConnectionSocket_ErrorConnecting(), kConnectionSocket_ErrorConnectingExplain(), code);
         DoErrorAbort();
         break;
-    case 1:
-    case 2:
-    case 3:
+    case kGreeting:
+    case kSigningIn:
+    case kDownloading:
         ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(), code);
         DoErrorAbort();
         break;
-    case 4:
+    case kTaking:
         if (!IsReconnecting) {
             // The one silent reconnection.
             BeginReconnection();
@@ -253,7 +250,7 @@ void ConnectionSocket::Event_Error()
             // connection starts from the event loop.
             QPointer<ConnectionSocket> self(this);
             QTimer::singleShot(0, this, [self] {
-                if (self && self->Status == 0 && !self->myClosed)
+                if (self && self->Status == kConnecting && !self->myClosed)
                     self->Connect();
             });
         } else {
@@ -261,7 +258,7 @@ void ConnectionSocket::Event_Error()
             DoErrorAbort();
         }
         break;
-    case 5:
+    case kSending:
         ShowError(
             kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(), code);
         DoErrorAbort();
@@ -276,7 +273,7 @@ void ConnectionSocket::BeginReconnection()
     // From a clean state: nothing of the lost connection (buffered bytes, a half-announced block,
     // its error, a cancelled sign-in's wish to disconnect) carries over.
     IsReconnecting = true;
-    Status = 0;
+    Status = kConnecting;
     CloseOnSendComplete = false;
     abort();
     ClearReceiveState();
@@ -312,16 +309,16 @@ ConnectionSocket::Message ConnectionSocket::ReadMessage()
 bool ConnectionSocket::DoRead()
 {
     switch (Status) {
-    case 1:
+    case kGreeting:
         return DoRead1();
-    case 2:
+    case kSigningIn:
         return DoRead2();
-    case 3:
+    case kDownloading:
         return DoRead3();
-    case 4:
+    case kTaking:
         return DoRead4();
-    case 5:
-    case 6:
+    case kSending:
+    case kStored:
         return DoRead56();
     default:
         return false;
@@ -341,7 +338,7 @@ bool ConnectionSocket::DoRead1()
     }
     if (m.code == QLatin1String("QIZS")) {
         if (QuizID.isEmpty()) {
-            QuizID = LineSafe(myWindows.SelectQuiz(m.argument.split(QLatin1Char(','))));
+            QuizID = Characters::WithoutLineEnds(myWindows.SelectQuiz(m.argument.split(QLatin1Char(','))));
             if (SessionEnded())
                 return true;
             if (QuizID.isEmpty()) {
@@ -349,14 +346,14 @@ bool ConnectionSocket::DoRead1()
                 return true;
             }
         }
-        WriteLine(QStringLiteral("REQZ:") + LineSafe(QuizID) + QStringLiteral(",0"));
+        WriteLine(QStringLiteral("REQZ:") + Characters::WithoutLineEnds(QuizID) + QStringLiteral(",0"));
         return false;
     }
 
     // The sign-in rules. Where they call for it, the student is asked for his or her identity.
     auto ask = [this] {
         if (GetStudentName()) {
-            Status = 2;
+            Status = kSigningIn;
             return false;
         }
         if (!SessionEnded())
@@ -368,7 +365,7 @@ bool ConnectionSocket::DoRead1()
         if (LoginInfo.NameMode == 1)
             return ask();
         if (LoginInfo.NameMode == 3)
-            Status = 2;
+            Status = kSigningIn;
         return false;
     }
     if (m.code == QLatin1String("STLI")) {
@@ -428,12 +425,12 @@ bool ConnectionSocket::DoRead2()
         ReserveBytes(QuizStreamDownloadThreshold);
         if (!IsReconnecting)
             myWindows.ConnectingDownloading(QuizStreamDownloadThreshold);
-        Status = 3;
+        Status = kDownloading;
         return false;
     }
     if (m.code == QLatin1String("RCOK")) {
         WriteLine(QStringLiteral("OKAY:"));
-        Status = 4;
+        Status = kTaking;
         return false;
     }
     if (m.code == QLatin1String("ERRR")) {
@@ -443,7 +440,7 @@ bool ConnectionSocket::DoRead2()
         return true;
     }
     if (m.code == QLatin1String("STNA")) {
-        LoginInfo.Name = LineSafe(m.argument);
+        LoginInfo.Name = Characters::WithoutLineEnds(m.argument);
         return false;
     }
     if (m.code == QLatin1String("PSIN"))
@@ -477,9 +474,10 @@ bool ConnectionSocket::AnnounceBlock(const QString& argument)
 
     // Checked before anything is allocated: a block must have a size, within the cap, and a
     // compressed block cannot expand beyond what zlib can produce.
-    bool sane = size >= 1 && size <= kMaxBlockSize;
+    bool sane = size >= 1 && size <= BlockLimits::kMaxBlockSize;
     if (sane && !uncompressed)
-        sane = rawSize >= 1 && rawSize <= kMaxBlockSize && rawSize <= size * kMaxCompressionRatio;
+        sane = rawSize >= 1 && rawSize <= BlockLimits::kMaxBlockSize
+            && rawSize <= size * BlockLimits::kMaxExpansion;
     if (!sane) {
         QuizStreamFlags.clear();
         return false;
@@ -503,7 +501,7 @@ bool ConnectionSocket::DoRead3()
     // A server that answers a reconnection with the quiz instead of "RCOK": the test window goes
     // on with the quiz and the record it holds, whose answers a fresh copy would throw away.
     if (IsReconnecting && theStudent) {
-        Status = 4;
+        Status = kTaking;
         WriteLine(QStringLiteral("OKAY:"));
         return false;
     }
@@ -517,7 +515,7 @@ bool ConnectionSocket::DoRead3()
             DoErrorAbort();
         return true;
     }
-    Status = 4;
+    Status = kTaking;
     WriteLine(QStringLiteral("OKAY:"));
     myWindows.ConnectingHide();
     myWindows.ShowTest(theQuiz, theStudent);
@@ -590,8 +588,8 @@ bool ConnectionSocket::GetStudentName()
     switch (LoginInfo.NameMode) {
     case 1:
         if (LoginInfo.Name.isEmpty()) {
-            LoginInfo.Name = LineSafe(myWindows.RequestName(email));
-            email = LineSafe(email);
+            LoginInfo.Name = Characters::WithoutLineEnds(myWindows.RequestName(email));
+            email = Characters::WithoutLineEnds(email);
             if (SessionEnded() || LoginInfo.Name.isEmpty())
                 return false;
         }
@@ -602,8 +600,8 @@ bool ConnectionSocket::GetStudentName()
             const QString answer = myWindows.RequestNameList(LoginInfo);
             if (SessionEnded() || answer.isEmpty())
                 return false;
-            LoginInfo.Name = LineSafe(answer.section(QLatin1Char(';'), 0, 0));
-            LoginInfo.Password = LineSafe(answer.section(QLatin1Char(';'), 1, 1));
+            LoginInfo.Name = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 0, 0));
+            LoginInfo.Password = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 1, 1));
         }
         identity = LoginInfo.Name;
         if (!LoginInfo.Password.isEmpty())
@@ -621,8 +619,8 @@ bool ConnectionSocket::GetStudentName()
                 : myWindows.RequestNameLDAPPrompt(LoginInfo.LDAPRequiresAuthentication, user, password);
             if (SessionEnded() || !ok)
                 return false;
-            LoginInfo.LDAPUserID = LineSafe(user);
-            LoginInfo.Password = LineSafe(password);
+            LoginInfo.LDAPUserID = Characters::WithoutLineEnds(user);
+            LoginInfo.Password = Characters::WithoutLineEnds(password);
         }
         identity = LoginInfo.LDAPUserID;
         if (LoginInfo.LDAPRequiresAuthentication)
@@ -669,7 +667,7 @@ void ConnectionSocket::DoErrorAbort()
     // An upload under way reports its own failure (dropping the connection below may already make
     // it do so).
     const bool uploading = static_cast<bool>(rWriter);
-    Status = -1;
+    Status = kFailed;
     abort();
     myWindows.ShowStartWindow();
     // Answers that did not go out are never closed away with the session: the test window stays
@@ -685,7 +683,7 @@ void ConnectionSocket::DoErrorAbort()
 void ConnectionSocket::DoCancelAbort()
 {
     myWindows.ConnectingClose();
-    Status = -2;
+    Status = kCancelled;
     WriteLine(QStringLiteral("STOP:"));
     CloseOnSendComplete = true;
     myWindows.ShowStartWindow();
@@ -705,14 +703,14 @@ bool ConnectionSocket::SendResults()
         return ResendResults();
     QPointer<ConnectionSocket> self(this);
     // Done pressed while the lost connection is being made again: the upload waits for it.
-    const bool reconnecting = IsReconnecting && Status >= 0 && Status <= 3;
+    const bool reconnecting = IsReconnecting && Status >= kConnecting && Status <= kDownloading;
     if (!reconnecting)
-        Status = 5;
+        Status = kSending;
     DoneWritingResults = false;
     myWindows.SendProgressShow();
     if (reconnecting && !WaitForReconnection())
         return false;
-    Status = 5;
+    Status = kSending;
     myUploadTotal = 0;
     // Held here as well as in rWriter: the send-complete event may release rWriter before the
     // writer has made its report.
@@ -731,7 +729,7 @@ bool ConnectionSocket::SendResults()
     });
     step.start();
     wait.exec();
-    return self && Status == 6;
+    return self && Status == kStored;
 }
 
 bool ConnectionSocket::WaitForReconnection()
@@ -742,7 +740,7 @@ bool ConnectionSocket::WaitForReconnection()
     step.setInterval(250);
     bool cancelled = false;
     connect(&step, &QTimer::timeout, &wait, [&] {
-        if (!self || Status == 4 || Status < 0 || myClosed) {
+        if (!self || Status == kTaking || SessionEnded()) {
             wait.quit();
         } else if (myWindows.SendProgressIsCancel()) {
             cancelled = true;
@@ -764,7 +762,7 @@ bool ConnectionSocket::WaitForReconnection()
     }
     // A reconnection that failed has been reported by the session's failure handling, which
     // closed the sending window and left the test window with the answers.
-    if (Status != 4) {
+    if (Status != kTaking) {
         DoneWritingResults = true;
         return false;
     }
@@ -773,7 +771,7 @@ bool ConnectionSocket::WaitForReconnection()
 
 bool ConnectionSocket::CanResend() const
 {
-    return (Status == -1 || Status == -2) && theStudent && !myOverForGood && !myClosed;
+    return (Status == kFailed || Status == kCancelled) && theStudent && !myOverForGood && !myClosed;
 }
 
 bool ConnectionSocket::HoldsUnsentAnswers()
@@ -790,12 +788,23 @@ bool ConnectionSocket::ResendResults()
     return SendResults();
 }
 
+void ConnectionSocket::UploadAnnounced(int32_t blockSize)
+{
+    myUploadTotal = blockSize;
+    myWindows.SendProgressSetMax(blockSize);
+}
+
+bool ConnectionSocket::UploadCancelled()
+{
+    return myWindows.SendProgressIsCancel();
+}
+
 void ConnectionSocket::WritingResultsFailed(const QString& reason)
 {
     ShowError(kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(),
         QStringLiteral("WRITING ") + reason);
     rWriter.reset();
-    Status = -1;
+    Status = kFailed;
     myWindows.SendProgressClose();
     DoneWritingResults = true;
     if (HoldsUnsentAnswers())
@@ -807,7 +816,7 @@ void ConnectionSocket::WritingResultsFailed(const QString& reason)
 void ConnectionSocket::WritingResultsSuccessful()
 {
     rWriter.reset();
-    Status = 6;
+    Status = kStored;
     myWindows.SendProgressClose();
     DoneWritingResults = true;
     // The answers went out: nothing is left to send again.

@@ -2,6 +2,7 @@
 
 #include "session/LoginInformation.h"
 #include "session/MsgSocket.h"
+#include "util/Settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ class studentRecord;
 // One quiz session with a teacher's quiz server, from the connection to the end of the quiz:
 // the greeting, the quiz choice, the sign-in, the download of the quiz, the results upload and
 // the one automatic reconnection while the quiz is taken. It is driven by the socket's events
-// alone; a status number decides which handler reads each received line. It reaches the windows
+// alone; its status decides which handler reads each received line. It reaches the windows
 // only through SessionWindows. Delete it with deleteLater: its handlers run modal windows.
 class ConnectionSocket : public MsgSocket
 {
@@ -24,16 +25,37 @@ class ConnectionSocket : public MsgSocket
 
 public:
     static constexpr int32_t kProtocolVersion = 12;
-    // Sane limits for the announced quiz block, checked before anything is allocated: the
-    // largest block, and the most zlib can expand one.
-    static constexpr int64_t kMaxBlockSize = 256LL * 1024 * 1024;
-    static constexpr int64_t kMaxCompressionRatio = 1032;
+
+    // Where the session stands. The numbers are the ones the windows have always compared the
+    // status with: the session moves up from kConnecting to kStored, and the two ends by failure
+    // are below zero.
+    enum SessionStatus : int32_t
+    {
+        // Connecting to the server: at the start and while the lost connection is made again.
+        kConnecting = 0,
+        // Connected: the greeting, the quiz choice and the sign-in rules.
+        kGreeting = 1,
+        // The identity is sent, or none is needed: waiting for the quiz.
+        kSigningIn = 2,
+        // Receiving the quiz block.
+        kDownloading = 3,
+        // The quiz is being taken.
+        kTaking = 4,
+        // The results are being sent.
+        kSending = 5,
+        // The results were sent and stored.
+        kStored = 6,
+        // Ended by an error.
+        kFailed = -1,
+        // Cancelled by the student.
+        kCancelled = -2,
+    };
 
     explicit ConnectionSocket(SessionWindows& windows, QObject* parent = nullptr);
     ~ConnectionSocket() override;
 
-    // The session port of the settings (3526 unless PELLIDOR_SESSION_PORT says otherwise); a new
-    // session starts with it.
+    // The session port of the settings (Settings::kDefaultSessionPort unless PELLIDOR_SESSION_PORT
+    // or the settings file says otherwise); a new session starts with it.
     static quint16 DefaultPort();
 
     // Connects to Address and Port (the connecting window's timer calls it).
@@ -45,9 +67,9 @@ public:
     void Close();
 
     QString Address;
-    quint16 Port = 3526;
+    quint16 Port = Settings::kDefaultSessionPort;
     QString QuizID;
-    int32_t Status = 0;
+    SessionStatus Status = kConnecting;
     bool IsReconnecting = false;
     bool CloseOnSendComplete = false;
     bool ResultsCurrentlyVisible = false;
@@ -68,6 +90,11 @@ public:
     // The student closed the test window: the answers it held go with it, and so do the sign-in
     // secrets that were kept for sending them again.
     void TestWindowClosed();
+    // The results writer's reports. UploadAnnounced: the block about to be sent has this many
+    // bytes, the sending window's maximum and what the send progress counts down from.
+    // UploadCancelled: whether the student pressed the sending window's Cancel.
+    void UploadAnnounced(int32_t blockSize);
+    bool UploadCancelled();
     void WritingResultsFailed(const QString& reason);
     void WritingResultsSuccessful();
 
@@ -112,11 +139,7 @@ protected:
     LoginInformation LoginInfo;
     int32_t ServerVersion = 0;
 
-    SessionWindows& Windows() { return myWindows; }
-
 private:
-    friend class ResultsWriter;
-
     // One received line split into its code (upper-cased) and argument.
     struct Message
     {
@@ -125,7 +148,7 @@ private:
     };
     Message ReadMessage();
     // Ended by an error or a cancellation, or dropped by the connecting window's Cancel.
-    bool SessionEnded() const { return Status == -1 || Status == -2 || myClosed; }
+    bool SessionEnded() const { return Status == kFailed || Status == kCancelled || myClosed; }
     // Whether a failed session still holds results that can be sent again.
     bool CanResend() const;
     // Whether the test window of this session's quiz holds answers that did not go out.

@@ -1,5 +1,7 @@
 #include "session/MsgSocket.h"
 
+#include "util/Characters.h"
+
 MsgSocket::MsgSocket(QObject* parent)
     : QTcpSocket(parent)
 {
@@ -19,8 +21,7 @@ int32_t MsgSocket::ErrorCodeFor(QAbstractSocket::SocketError error)
 
 void MsgSocket::WriteLine(const QString& text)
 {
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('\r', QByteArray()).replace('\n', QByteArray());
+    QByteArray bytes = Characters::WithoutLineEnds(text).toUtf8();
     bytes.append("\r\n", 2);
     write(bytes);
 }

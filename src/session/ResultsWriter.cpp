@@ -1,11 +1,10 @@
 #include "session/ResultsWriter.h"
 
+#include "platform/RuntimeException.h"
 #include "session/ConnectionSocket.h"
 #include "session/SessionRecords.h"
-#include "session/SessionWindows.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 namespace {
 
@@ -51,8 +50,7 @@ void ResultsWriter::Run()
             header += QStringLiteral(",nogzip");
 
         ConnectionSocket& socket = *TheSocket;
-        socket.myUploadTotal = static_cast<int32_t>(block.size());
-        socket.Windows().SendProgressSetMax(static_cast<int32_t>(block.size()));
+        socket.UploadAnnounced(static_cast<int32_t>(block.size()));
 
         // What has left the socket is counted from its own reports; the socket forgets its
         // queue when the connection breaks.
@@ -97,7 +95,7 @@ void ResultsWriter::Poll()
     ConnectionSocket& socket = *TheSocket;
     const int32_t error = socket.LastErrorCode();
     const bool connected = socket.state() == QAbstractSocket::ConnectedState;
-    const bool done = myBytesLeft == 0 || error != 0 || !connected || socket.Windows().SendProgressIsCancel();
+    const bool done = myBytesLeft == 0 || error != 0 || !connected || socket.UploadCancelled();
     if (!done)
         return;
     if (myBytesLeft > 0)

@@ -48,7 +48,8 @@ UDPListener::UDPListener(quint16 port, QObject* parent)
 
 quint16 UDPListener::DiscoveryPort()
 {
-    return Settings::Port("PELLIDOR_DISCOVERY_PORT", QStringLiteral("Discovery/Port"), 3526);
+    return Settings::Port(
+        "PELLIDOR_DISCOVERY_PORT", QStringLiteral("Discovery/Port"), Settings::kDefaultDiscoveryPort);
 }
 
 QString UDPListener::RequestAddress()

@@ -23,7 +23,8 @@ public:
     // A server is dropped once it has been silent for longer than this (20 seconds).
     static constexpr int32_t kSilenceTicks = 1200;
 
-    // Binds the discovery port of the settings (3526 unless PELLIDOR_DISCOVERY_PORT says otherwise).
+    // Binds the discovery port of the settings (Settings::kDefaultDiscoveryPort unless
+    // PELLIDOR_DISCOVERY_PORT or the settings file says otherwise).
     explicit UDPListener(QObject* parent = nullptr);
     // Binds the given port; 0 takes any free one (tests).
     explicit UDPListener(quint16 port, QObject* parent = nullptr);

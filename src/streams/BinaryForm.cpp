@@ -1,6 +1,6 @@
 #include "streams/BinaryForm.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -25,12 +25,12 @@ QByteArray Uncompress(QByteArrayView source, qint64 uncompressedSize)
     if (uncompressedSize <= 0)
         throw GZipException(
             QStringLiteral("GZip.Uncompress: the announced size %1 is not positive.").arg(uncompressedSize));
-    if (uncompressedSize > kMaxUncompressedSize)
+    if (uncompressedSize > BlockLimits::kMaxBlockSize)
         throw GZipException(
             QStringLiteral("GZip.Uncompress: the announced size of %1 bytes is above the limit of %2 bytes.")
                 .arg(uncompressedSize)
-                .arg(kMaxUncompressedSize));
-    if (uncompressedSize > kMaxExpansion * source.size())
+                .arg(BlockLimits::kMaxBlockSize));
+    if (uncompressedSize > BlockLimits::kMaxExpansion * source.size())
         throw GZipException(QStringLiteral("GZip.Uncompress: %1 compressed bytes cannot hold the announced "
                                            "%2 bytes; the block is damaged.")
                                 .arg(source.size())

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
+#include "streams/BlockLimits.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,15 +16,9 @@ public:
 };
 
 // Compression of line-form buffers for the wire: a zlib stream, as the peers write and read it.
-// The receiver learns the uncompressed size from the sender, so that size is checked before any
-// memory is set aside for it.
+// The receiver learns the uncompressed size from the sender, so that size is checked against the
+// block limits before any memory is set aside for it.
 namespace GZip {
-
-// The largest uncompressed block accepted.
-inline constexpr qint64 kMaxUncompressedSize = qint64(256) * 1024 * 1024;
-// zlib never expands data by more than this factor on inflating, so a larger announced size
-// cannot be true.
-inline constexpr qint64 kMaxExpansion = 1032;
 
 // The bytes compressed at the given level (0 to 9, or -1 for zlib's default).
 QByteArray Compress(QByteArrayView source, int32_t level);

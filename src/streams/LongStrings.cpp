@@ -1,8 +1,8 @@
 #include "streams/LongStrings.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BinaryForm.h"
 #include "streams/Encryption.h"
-#include "util/RuntimeException.h"
 
 #include <QIODevice>
 #include <cmath>

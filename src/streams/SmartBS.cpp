@@ -1,10 +1,11 @@
 #include "streams/SmartBS.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BinaryForm.h"
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
+#include "streams/RecordCodes.h"
 #include "streams/RecordValueException.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <QFileDevice>
@@ -15,7 +16,7 @@ namespace {
 // not blown up by the cipher.
 bool isPlainCode(int32_t code)
 {
-    return code >= 163 && code <= 167;
+    return code >= RecordCode::kQuestionFirstAttachment && code <= RecordCode::kQuestionLastAttachment;
 }
 
 // The codes whose third and fourth strings are kept apart on reading; for every other code the
@@ -23,7 +24,9 @@ bool isPlainCode(int32_t code)
 // third.
 bool keepsFourthString(int32_t code)
 {
-    return code == 203 || code == 174 || code == 167 || code == 63;
+    using namespace RecordCode;
+    return code == kEssayAnswer || code == kMatchingPair || code == kQuestionLastAttachment
+        || code == kQuizTextAttachment;
 }
 
 constexpr int kEmptyTrailingLongStrings = 18;

@@ -13,7 +13,7 @@ class QIODevice;
 // string (one length byte, at most 255 bytes), or for four strings two short strings and twenty
 // long strings (8-byte double length), the last eighteen empty. Records follow one another with no
 // separator or count. While the cipher flag is on, every string of a record is enciphered, except
-// in the records of codes 163 to 167 (attachment data and its neighbours stay plain).
+// in the records of a question's attachments (their data stays plain).
 //
 // Strings stay bytes: nothing is converted, so picture and movie data pass unchanged.
 class SmartBS : public SmartStream
@@ -38,10 +38,8 @@ public:
     void setPosition(qint64 position);
     qint64 getLength() override;
     qint64 getPosition() override;
-    void IsEncrypted(bool encrypted) { myEncryp = encrypted; }
-    bool IsEncrypted() const { return myEncryp; }
-    void isEncrypted(bool encrypted) override { IsEncrypted(encrypted); }
-    bool isEncrypted() const override { return IsEncrypted(); }
+    void isEncrypted(bool encrypted) override { myEncryp = encrypted; }
+    bool isEncrypted() const override { return myEncryp; }
     // Whether a read since the stream was attached or last positioned ran into the end of the
     // stream before an item was whole. Such an item reads as 0 or empty, so a record cut off by
     // the end of a file looks like a whole one; readers of whole files ask this after each record.

@@ -1,8 +1,8 @@
 #include "streams/SmartReadBuffer.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/GZip.h"
 #include "streams/LineEscaping.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <cstring>

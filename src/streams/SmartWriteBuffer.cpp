@@ -1,8 +1,8 @@
 #include "streams/SmartWriteBuffer.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/GZip.h"
 #include "streams/LineEscaping.h"
-#include "util/RuntimeException.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,21 +1,15 @@
 #include "students/EvaluationEntry.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BinaryForm.h"
 #include "streams/LongStrings.h"
+#include "streams/RecordCodes.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <utility>
-
-namespace {
-
-constexpr int32_t kCodeMinScore = 56;
-constexpr int32_t kCodeMessage = 57;
-
-} // namespace
 
 EvaluationEntry::EvaluationEntry() = default;
 
@@ -27,8 +21,8 @@ EvaluationEntry::EvaluationEntry(double minScore, QString message)
 void EvaluationEntry::WriteToStream(SmartStream& stream) const
 {
     // Minimums with up to three decimals travel as whole numbers.
-    RecordWriting::WriteThird(stream, kCodeMinScore, General::Str(MinScore * 1000));
-    RecordWriting::WriteThird(stream, kCodeMessage, Message);
+    RecordWriting::WriteThird(stream, RecordCode::kEvaluationMinScore, General::Str(MinScore * 1000));
+    RecordWriting::WriteThird(stream, RecordCode::kEvaluationMessage, Message);
 }
 
 void EvaluationEntry::WriteTo(QIODevice* stream) const

@@ -1,30 +1,19 @@
 #include "students/LDAPInfo.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BSpacket.h"
 #include "streams/BinaryForm.h"
+#include "streams/RecordCodes.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "util/General.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QIODevice>
 #include <QStringList>
 
 namespace {
-
-enum LDAPInfoCode : int32_t
-{
-    kServerAddress = 70,
-    kServerPort = 71,
-    kSearchBase = 72,
-    kUseSSL = 73,
-    kSearchScope = 74,
-    kNameOption = 75,
-    kUserIDAttribute = 76,
-    kRequireAuthentication = 77,
-};
 
 // The settings' texts stand in the first string of a four-string record.
 void writeText(SmartStream& stream, int32_t code, const QString& text, const QString& field)
@@ -44,14 +33,19 @@ LDAPInfo::~LDAPInfo() = default;
 
 void LDAPInfo::WriteToStream(SmartStream& stream) const
 {
-    writeText(stream, kServerAddress, ServerAddress, QStringLiteral("LDAPInfo.ServerAddress"));
-    writeText(stream, kServerPort, General::Str(ServerPort), QStringLiteral("LDAPInfo.ServerPort"));
-    writeText(stream, kSearchBase, SearchBase, QStringLiteral("LDAPInfo.SearchBase"));
-    RecordWriting::WriteBoolean(stream, kUseSSL, UseSSL);
-    RecordWriting::WriteByte(stream, kSearchScope, SearchScope, QStringLiteral("LDAPInfo.SearchScope"));
-    RecordWriting::WriteByte(stream, kNameOption, NameOption, QStringLiteral("LDAPInfo.NameOption"));
-    writeText(stream, kUserIDAttribute, UserIDAttribute, QStringLiteral("LDAPInfo.UserIDAttribute"));
-    RecordWriting::WriteBoolean(stream, kRequireAuthentication, RequireAuthentication);
+    writeText(
+        stream, RecordCode::kDirectoryServerAddress, ServerAddress, QStringLiteral("LDAPInfo.ServerAddress"));
+    writeText(stream, RecordCode::kDirectoryServerPort, General::Str(ServerPort),
+        QStringLiteral("LDAPInfo.ServerPort"));
+    writeText(stream, RecordCode::kDirectorySearchBase, SearchBase, QStringLiteral("LDAPInfo.SearchBase"));
+    RecordWriting::WriteBoolean(stream, RecordCode::kDirectoryUseSSL, UseSSL);
+    RecordWriting::WriteByte(
+        stream, RecordCode::kDirectorySearchScope, SearchScope, QStringLiteral("LDAPInfo.SearchScope"));
+    RecordWriting::WriteByte(
+        stream, RecordCode::kDirectoryNameOption, NameOption, QStringLiteral("LDAPInfo.NameOption"));
+    writeText(stream, RecordCode::kDirectoryUserIDAttribute, UserIDAttribute,
+        QStringLiteral("LDAPInfo.UserIDAttribute"));
+    RecordWriting::WriteBoolean(stream, RecordCode::kDirectoryRequireAuthentication, RequireAuthentication);
 }
 
 void LDAPInfo::WriteTo(QIODevice* stream) const

@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
 #include "server/RowReading.h"
@@ -5,7 +6,6 @@
 #include "students/StudentEntry.h"
 #include "students/StudentList.h"
 #include "util/LocalizedText.h"
-#include "util/RuntimeException.h"
 
 namespace {
 

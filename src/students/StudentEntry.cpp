@@ -1,9 +1,9 @@
 #include "students/StudentEntry.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BinaryForm.h"
 #include "streams/Encryption.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 #include <QIODevice>
 

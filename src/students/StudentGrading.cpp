@@ -1,10 +1,12 @@
+#include "platform/RuntimeException.h"
 #include "questions/AnswerAcceptance.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
+
+#include <cmath>
 
 namespace {
 
@@ -323,4 +325,22 @@ int32_t studentRecord::UngradedTG() const
             ++ungraded;
     }
     return ungraded;
+}
+
+double studentRecord::PointsEarned() const
+{
+    const int32_t count = questionCount("PointsEarned");
+    double sum = 0;
+    for (int32_t n = 1; n <= count; ++n)
+        sum += PointsEarned(n, false);
+    return sum;
+}
+
+double studentRecord::Percentage() const
+{
+    const double earned = PointsEarned();
+    const double possible = parent->PointsPossible(index);
+    // Nothing possible gives no finite value (NaN, or an infinity of the earned total's sign);
+    // it stays a double all the way, never rounded into an integer.
+    return std::round(earned / possible * 1000) / 10;
 }

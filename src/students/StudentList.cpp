@@ -1,8 +1,8 @@
 #include "students/StudentList.h"
 
+#include "platform/RuntimeException.h"
 #include "streams/BinaryForm.h"
 #include "students/StudentEntry.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 

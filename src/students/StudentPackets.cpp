@@ -1,14 +1,15 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/BoxedArrays.h"
+#include "streams/RecordCodes.h"
 #include "streams/RecordWriting.h"
 #include "streams/SmartStream.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "util/DateSeconds.h"
 #include "util/NumberText.h"
-#include "util/RuntimeException.h"
 
 #include <QStringList>
 #include <cmath>
@@ -16,32 +17,6 @@
 using namespace RecordWriting;
 
 namespace {
-
-enum Code : int32_t
-{
-    kCodeName = 200,
-    kCodeMCAnswer = 201,
-    kCodeTAAnswer = 202,
-    kCodeEssayAnswer = 203,
-    kCodeTrueFalseAnswer = 204,
-    kCodeMatchingAnswer = 205,
-    kCodeMSAnswer = 206,
-    kCodeNumericAnswer = 207,
-    kCodeSurveyAnswer = 208,
-    kCodeForceCorrect = 210,
-    kCodeForceCorrectWhole = 211,
-    kCodeEssayNotes = 213,
-    kCodePassword = 220,
-    kCodeID = 221,
-    kCodeEmail = 222,
-    kCodeTimeTaken = 223,
-    kCodeGraderNotes = 224,
-    kCodeServerID = 225,
-    kCodeBrowserID = 226,
-    kCodeCurrentStatus = 227,
-    kCodeTimeLimitAlreadyUsed = 228,
-    kCodeDistinguishedName = 229,
-};
 
 // The essay's points as the older readers know them: "1" full, "2" none, "0" not graded.
 QByteArray gradeCode(double points)
@@ -59,26 +34,26 @@ QByteArray gradeCode(double points)
 
 void studentRecord::WriteToStream(SmartStream& out)
 {
-    WriteString(out, kCodeName, Name, QStringLiteral("studentRecord.Name"));
+    WriteString(out, RecordCode::kStudentName, Name, QStringLiteral("studentRecord.Name"));
     // The record carries a password only when one was stored in it; nothing here adds one.
     if (!Password.isEmpty())
-        WriteString(out, kCodePassword, Password, QStringLiteral("studentRecord.Password"));
+        WriteString(out, RecordCode::kStudentPassword, Password, QStringLiteral("studentRecord.Password"));
     if (!ID.isEmpty())
-        WriteString(out, kCodeID, ID, QStringLiteral("studentRecord.ID"));
+        WriteString(out, RecordCode::kStudentID, ID, QStringLiteral("studentRecord.ID"));
     if (!Email.isEmpty())
-        WriteString(out, kCodeEmail, Email, QStringLiteral("studentRecord.Email"));
+        WriteString(out, RecordCode::kStudentEmail, Email, QStringLiteral("studentRecord.Email"));
     if (!LDAPDistinguishedName.isEmpty())
-        WriteThird(out, kCodeDistinguishedName, LDAPDistinguishedName);
+        WriteThird(out, RecordCode::kDistinguishedName, LDAPDistinguishedName);
     if (TimeTaken.isValid())
-        WriteThird(out, kCodeTimeTaken, General::FormatWhole(General::TotalSecondsOfDate(TimeTaken)));
+        WriteThird(out, RecordCode::kTimeTaken, General::FormatWhole(General::TotalSecondsOfDate(TimeTaken)));
     if (GraderNotes && !GraderNotes->Text().isEmpty())
-        WriteThird(out, kCodeGraderNotes, GraderNotes->ToXML());
+        WriteThird(out, RecordCode::kGraderNotes, GraderNotes->ToXML());
     if (ServerID > 0)
-        WriteThird(out, kCodeServerID, General::Str(ServerID));
+        WriteThird(out, RecordCode::kStudentServerID, General::Str(ServerID));
     if (!BrowserID.isEmpty())
-        WriteThird(out, kCodeBrowserID, BrowserID);
-    WriteByte(out, kCodeCurrentStatus, CurrentStatus, QStringLiteral("studentRecord.CurrentStatus"));
-    WriteThird(out, kCodeTimeLimitAlreadyUsed, General::Str(TimeLimitAlreadyUsed));
+        WriteThird(out, RecordCode::kBrowserID, BrowserID);
+    WriteByte(out, RecordCode::kCurrentStatus, CurrentStatus, QStringLiteral("studentRecord.CurrentStatus"));
+    WriteThird(out, RecordCode::kTimeLimitAlreadyUsed, General::Str(TimeLimitAlreadyUsed));
 
     if (!parent)
         throw NilObjectException(
@@ -88,9 +63,9 @@ void studentRecord::WriteToStream(SmartStream& out)
     // record (an essay two, the second of which moves on), so a reader lines them up by position.
     for (int32_t q = 1; q <= parent->QuestionCount(); ++q) {
         const int32_t force = ForceCorrect(q);
-        WriteByteCopy(out, kCodeForceCorrect, force);
+        WriteByteCopy(out, RecordCode::kForceCorrect, force);
         // The byte above cannot hold every override in a file; the magnitude travels as text.
-        BSpacket wholeForce(kCodeForceCorrectWhole, BSpacket::kFourStrings);
+        BSpacket wholeForce(RecordCode::kForceCorrectWhole, BSpacket::kFourStrings);
         wholeForce.bString = General::Str(std::fabs(static_cast<double>(force))).toUtf8();
         if (force < 0)
             wholeForce.bString2 = QByteArrayLiteral("1");
@@ -99,17 +74,17 @@ void studentRecord::WriteToStream(SmartStream& out)
         const auto question = parent->Question(q);
         switch (question->questionType) {
         case questionRecord::kMultipleChoice:
-            WriteByte(out, kCodeMCAnswer, MCAnswerGiven(q),
+            WriteByte(out, RecordCode::kMCAnswer, MCAnswerGiven(q),
                 QStringLiteral("studentRecord.MCAnswerGiven(%1)").arg(q));
             break;
         case questionRecord::kFillInTheBlank:
-            WriteString(out, kCodeTAAnswer, TAAnswerGiven(q),
+            WriteString(out, RecordCode::kTAAnswer, TAAnswerGiven(q),
                 QStringLiteral("studentRecord.TAAnswerGiven(%1)").arg(q));
             break;
         case questionRecord::kEssay: {
-            WriteThird(out, kCodeEssayNotes, TGNotes(q));
+            WriteThird(out, RecordCode::kEssayNotes, TGNotes(q));
             const double points = TGPoints(q);
-            BSpacket essay(kCodeEssayAnswer, BSpacket::kFourStrings);
+            BSpacket essay(RecordCode::kEssayAnswer, BSpacket::kFourStrings);
             essay.bString2 = gradeCode(points);
             essay.bString3 = General::Str(points).toUtf8();
             essay.bString4 = TGAnswerGiven(q).toUtf8();
@@ -117,7 +92,7 @@ void studentRecord::WriteToStream(SmartStream& out)
             break;
         }
         case questionRecord::kTrueFalse:
-            WriteByte(out, kCodeTrueFalseAnswer, TrueFalseAnswer(q),
+            WriteByte(out, RecordCode::kTrueFalseAnswer, TrueFalseAnswer(q),
                 QStringLiteral("studentRecord.TrueFalseAnswer(%1)").arg(q));
             break;
         case questionRecord::kMatching: {
@@ -127,7 +102,7 @@ void studentRecord::WriteToStream(SmartStream& out)
             pairs.reserve(count);
             for (int32_t j = 0; j < count; ++j)
                 pairs.append(General::Str(j) + QLatin1Char(',') + General::Str(MTAnswerGiven(q, j)));
-            BSpacket matching(kCodeMatchingAnswer, BSpacket::kFourStrings);
+            BSpacket matching(RecordCode::kMatchingAnswer, BSpacket::kFourStrings);
             matching.bString2 = pairs.join(QLatin1Char(';')).toUtf8();
             WritePacket(out, matching, QString(), QStringLiteral("studentRecord.MTAnswerGiven(%1)").arg(q));
             break;
@@ -138,14 +113,14 @@ void studentRecord::WriteToStream(SmartStream& out)
             QStringList chosen;
             for (const int32_t choice : std::as_const(answer->integers))
                 chosen.append(General::Str(choice));
-            WriteThird(out, kCodeMSAnswer, chosen.join(QLatin1Char(',')));
+            WriteThird(out, RecordCode::kMSAnswer, chosen.join(QLatin1Char(',')));
             break;
         }
         case questionRecord::kNumeric:
-            WriteThird(out, kCodeNumericAnswer, NumericAnswerGiven(q));
+            WriteThird(out, RecordCode::kNumericAnswer, NumericAnswerGiven(q));
             break;
         case questionRecord::kSurvey:
-            WriteByte(out, kCodeSurveyAnswer, SVAnswerGiven(q),
+            WriteByte(out, RecordCode::kSurveyAnswer, SVAnswerGiven(q),
                 QStringLiteral("studentRecord.SVAnswerGiven(%1)").arg(q));
             break;
         default:

@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
@@ -8,7 +9,6 @@
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
-#include "util/RuntimeException.h"
 
 #include <algorithm>
 

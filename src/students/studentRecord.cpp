@@ -1,9 +1,9 @@
 #include "students/studentRecord.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
-#include "util/RuntimeException.h"
 
 #include <algorithm>
 

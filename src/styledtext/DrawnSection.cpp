@@ -89,11 +89,6 @@ int32_t DrawnSection::SectionWidth() const
     return ToInt32(ExactWidth());
 }
 
-int32_t DrawnSection::WidthOf(const QString& text) const
-{
-    return ToInt32(myMeasurer->Width(Style(), text));
-}
-
 int32_t DrawnSection::SectionLineOffset(int32_t lineAscent) const
 {
     if (Superscript)

@@ -34,8 +34,6 @@ public:
     // Where the baseline lies relative to the line's: superscript raises it so the section's top
     // meets the line's top, subscript lowers it by a quarter of the section's ascent.
     int32_t SectionLineOffset(int32_t lineAscent) const;
-    // The width of any text in the section's attributes, fraction dropped.
-    int32_t WidthOf(const QString& text) const;
     bool GetStrikeThrough() const { return StrikeThrough; }
 
     // The attributes the section measures and draws with (the reduced size for superscript and

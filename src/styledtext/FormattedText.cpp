@@ -1,9 +1,9 @@
 #include "styledtext/FormattedText.h"
 
+#include "platform/RuntimeException.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineEnds.h"
 #include "styledtext/StyledText.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 FormattedText::FormattedText() = default;

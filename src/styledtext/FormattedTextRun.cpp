@@ -1,8 +1,8 @@
 #include "styledtext/FormattedTextRun.h"
 
+#include "platform/RuntimeException.h"
 #include "styledtext/StyleRun.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "styledtext/LineBreaker.h"
 
+#include "platform/RuntimeException.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineEnds.h"
 #include "styledtext/TextMeasurer.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QTextBoundaryFinder>

@@ -1,6 +1,6 @@
 #include "styledtext/StyledText.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 int32_t StyledText::StyleRunCount() const
 {

@@ -1,6 +1,6 @@
 #include "ui/BundleResources.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 #include <QCoreApplication>
 #include <QDir>

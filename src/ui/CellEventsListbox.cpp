@@ -1,8 +1,8 @@
 #include "ui/CellEventsListbox.h"
 
+#include "platform/RuntimeException.h"
 #include "ui/KeyText.h"
 #include "ui/UnicodeCollator.h"
-#include "util/RuntimeException.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

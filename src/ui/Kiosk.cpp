@@ -1,7 +1,7 @@
 #include "ui/Kiosk.h"
 
+#include "platform/RuntimeException.h"
 #include "platform/gui/MacKioskServices.h"
-#include "util/RuntimeException.h"
 
 #include <QCoreApplication>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "ui/WindowBase.h"
 
+#include "platform/RuntimeException.h"
 #include "ui/EdgeLocks.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QPushButton>

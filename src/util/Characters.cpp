@@ -6,6 +6,12 @@ std::vector<char32_t> CodePoints(QStringView text)
 {
     std::vector<char32_t> points;
     points.reserve(static_cast<size_t>(text.size()));
+    AppendCodePoints(text, points);
+    return points;
+}
+
+void AppendCodePoints(QStringView text, std::vector<char32_t>& points)
+{
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
@@ -16,7 +22,6 @@ std::vector<char32_t> CodePoints(QStringView text)
             points.push_back(c.unicode());
         }
     }
-    return points;
 }
 
 int HexDigitValue(char c)
@@ -48,6 +53,13 @@ qsizetype StepForward(QStringView text, qsizetype at, int count)
         ++at;
     }
     return at;
+}
+
+QString WithoutLineEnds(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
 }
 
 } // namespace Characters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <vector>
 
@@ -9,6 +10,8 @@ namespace Characters {
 // The text as Unicode code points: a surrogate pair is one point, and a lone surrogate stays a
 // character of its own.
 std::vector<char32_t> CodePoints(QStringView text);
+// The same points appended to points.
+void AppendCodePoints(QStringView text, std::vector<char32_t>& points);
 
 // From a UTF-16 position, up to count characters (code points) back or forward, never splitting a
 // surrogate pair and never past either end of the text.
@@ -17,5 +20,9 @@ qsizetype StepForward(QStringView text, qsizetype at, int count);
 
 // The value of an ASCII hexadecimal digit of either case; -1 for any other byte.
 int HexDigitValue(char c);
+
+// The text without any CR or LF: what goes into a protocol line, where one would end the line
+// early, and what is compared regardless of line ends.
+QString WithoutLineEnds(QString text);
 
 } // namespace Characters

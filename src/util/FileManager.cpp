@@ -7,8 +7,8 @@
 #include "platform/GetVolParmsInfoBuffer.h"
 #include "platform/HIOParam.h"
 #include "platform/MacFileServices.h"
+#include "platform/MacOSException.h"
 #include "util/InvalidParameterException.h"
-#include "util/MacOSException.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <memory>
 
-class FolderItem;
 class QColor;
 class QFile;
 class QFont;
 class QImage;
 class QObject;
 class Reporter;
-class SmartBS;
 
 // The program's toolbox (model half). Its dialog and measuring routines that need widgets are in
 // util/gui/GeneralDialogs.h; the line-form escaping of the record streams is in
@@ -130,19 +128,6 @@ QByteArray PictureToString(const QImage& picture, int32_t quality);
 // A picture decoded in memory from image bytes of any format the platform reads; name (the
 // attachment's file name) only hints at the format. A null image when the bytes are no picture.
 QImage StringToPicture(const QByteArray& data, const QString& name);
-
-// ---- Record streams on files ----------------------------------------------------------------
-
-// A binary record stream on the file, empty and ready for writing, or null. An existing file is
-// opened for reading and writing and cut to length 0. A missing one is created (only while its
-// name is free) with the results file type when its name ends in ".rlt", ignoring case, else with
-// the quiz file type; a new results file (".rlt" or ".xrlt") is readable by its owner only. Null
-// for a nil item or a file that cannot be opened or created.
-std::shared_ptr<SmartBS> CreateFileStream(const FolderItem& f);
-// A binary record stream on the existing file, at its start: opened for reading and writing, or
-// for reading only when that fails. Null for a nil item and a missing file; when the file exists
-// but opens neither way, the open-error message box is shown first.
-std::shared_ptr<SmartBS> OpenFileStream(const FolderItem& f);
 
 // ---- Reporting -------------------------------------------------------------------------------
 

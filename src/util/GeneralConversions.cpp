@@ -181,7 +181,7 @@ double StandardDeviation(const QList<double>& values)
     return std::sqrt(squares / n);
 }
 
-int32_t ConvertTextSize(int32_t size, int32_t direction)
+int32_t ConvertTextSize(int32_t size, int32_t /*direction*/)
 {
     return size;
 }

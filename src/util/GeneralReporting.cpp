@@ -19,7 +19,7 @@ Reporter* CurrentReporter()
     return theReporter;
 }
 
-void MessageBox(const QString& message, const QString& explanation, bool flag, QObject* window)
+void MessageBox(const QString& message, const QString& explanation, bool /*flag*/, QObject* window)
 {
     if (theReporter) {
         theReporter->MessageBox(message, explanation, window);
@@ -29,7 +29,7 @@ void MessageBox(const QString& message, const QString& explanation, bool flag, Q
 }
 
 bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
-    const QString& cancelCaption, bool flag, QObject* window)
+    const QString& cancelCaption, bool /*flag*/, QObject* window)
 {
     if (theReporter)
         return theReporter->AskQuestion(message, explanation, actionCaption, cancelCaption, window);

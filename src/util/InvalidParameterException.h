@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 // Raised when a caller passes an argument that breaks an operation's precondition. The file layer
 // uses the three-part form, whose message reads "FileManager.Exchange: f must exist.".

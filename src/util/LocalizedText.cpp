@@ -4,7 +4,7 @@
 
 namespace LocalizedText {
 
-QString Lookup(const QString& key, const QString& defaultText, const QString& language)
+QString Lookup(const QString& key, const QString& defaultText, const QString& /*language*/)
 {
     const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0 || dot == key.size() - 1)

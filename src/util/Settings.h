@@ -8,6 +8,11 @@
 // default given by the caller. Nothing of this kind is scattered as a literal through the code.
 namespace Settings {
 
+// The family's well-known port numbers: the defaults of the session port and discovery port
+// settings.
+inline constexpr quint16 kDefaultSessionPort = 3526;
+inline constexpr quint16 kDefaultDiscoveryPort = 3526;
+
 QString Value(const char* environmentName, const QString& settingsKey, const QString& defaultValue);
 
 // A port number: the environment or settings value when it is a number from 1 to 65535,

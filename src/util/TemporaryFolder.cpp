@@ -1,6 +1,6 @@
 #include "util/TemporaryFolder.h"
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 #include <QDir>
 #include <QFile>

@@ -116,7 +116,7 @@ bool StudentTimeTakenIsSet(const studentRecord& student)
     return student.TimeTaken.isValid();
 }
 
-void AnswerSampleQuiz(Quiz& quiz, studentRecord& student, qint64 essayBytes)
+void AnswerSampleQuiz(Quiz& /*quiz*/, studentRecord& student, qint64 essayBytes)
 {
     student.SetMCAnswerGiven(1, 2);
     student.SetTAAnswerGiven(2, QStringLiteral("Paris"));

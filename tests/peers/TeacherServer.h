@@ -86,7 +86,7 @@ public:
     QStringList SignInReplies;
     // Lines sent after an accepted identity, before the quiz ("STNA:Name", "DSHO:1").
     QStringList BeforeQuiz;
-    // Whether the quiz follows an accepted identity (off: the session waits in status 2).
+    // Whether the quiz follows an accepted identity (off: the session waits signing in).
     bool SendQuiz = true;
     // The quiz: the records in line form (the sample quiz unless a test says otherwise); sent
     // compressed unless Uncompressed.

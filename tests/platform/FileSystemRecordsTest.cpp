@@ -6,9 +6,9 @@
 #include "platform/HFSUniStr255.h"
 #include "platform/HIOParam.h"
 #include "platform/MacFileServices.h"
+#include "platform/MacOSException.h"
 #include "support/FileTestHelpers.h"
 #include "support/QtPrinters.h"
-#include "util/MacOSException.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "questions/AnswerAcceptance.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
-#include "util/RuntimeException.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

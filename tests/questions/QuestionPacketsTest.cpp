@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "streams/Encryption.h"
@@ -5,7 +6,6 @@
 #include "styledtext/FormattedText.h"
 #include "support/CommaLocale.h"
 #include "support/RecordingStream.h"
-#include "util/RuntimeException.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "questions/questionRecord.h"
 
+#include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "styledtext/FormattedText.h"
-#include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
 #include <memory>

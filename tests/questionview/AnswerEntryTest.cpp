@@ -1,11 +1,11 @@
 #include "PanelTestSupport.h"
+#include "platform/RuntimeException.h"
 #include "questionview/PanelPictures.h"
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
-#include "util/RuntimeException.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QSet>
@@ -34,8 +34,9 @@ protected:
             const Row* row = rows.at(i);
             EXPECT_EQ(row->x(), 4);
             EXPECT_EQ(row->y(), top);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(row->width(), pageWidth - 8);
+            }
             const int32_t height = TextHeight(row->Caption(), row->width() - captionIndent) + 5;
             EXPECT_EQ(row->height(), height);
             heights.append(height);

@@ -272,9 +272,11 @@ TEST_F(MediaPanelsTest, MoviesStopWhenAsked)
     playback->log.clear();
     panel->StopMovies();
     EXPECT_EQ(playback->log, (QStringList { QStringLiteral("Stop"), QStringLiteral("Stop") }));
-    for (QWidget* media : panel->resources)
-        if (auto* movie = qobject_cast<MovieContainer*>(media))
+    for (QWidget* media : panel->resources) {
+        if (auto* movie = qobject_cast<MovieContainer*>(media)) {
             EXPECT_FALSE(movie->MoviePlayer1()->Playback().IsPlaying());
+        }
+    }
     panel->StopMovies(); // again: no harm
     EXPECT_EQ(playback->log.size(), 4);
 

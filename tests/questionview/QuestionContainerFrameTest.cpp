@@ -1,4 +1,5 @@
 #include "PanelTestSupport.h"
+#include "platform/RuntimeException.h"
 #include "questionview/QuestionContainerElements.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
@@ -8,7 +9,6 @@
 #include "ui/PagePanel.h"
 #include "ui/StaticText.h"
 #include "ui/TextArea.h"
-#include "util/RuntimeException.h"
 #include "util/Val.h"
 
 #include <QFocusEvent>

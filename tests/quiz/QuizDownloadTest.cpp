@@ -1,6 +1,7 @@
 // A whole quiz download written by hand in the line form, and the reader's own rules: start
 // positions, the end of the stream, refusals and progress.
 #include "RecordTestHelpers.h"
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
@@ -16,7 +17,6 @@
 #include "support/RecordingProgress.h"
 #include "util/DateSeconds.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
 #include <memory>

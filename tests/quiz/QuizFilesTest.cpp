@@ -3,6 +3,7 @@
 #include "RecordTestHelpers.h"
 #include "platform/FolderItem.h"
 #include "platform/MacFileServices.h"
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/AppendDialog.h"
 #include "quiz/Quiz.h"
@@ -16,7 +17,6 @@
 #include "support/RecordingProgress.h"
 #include "support/ScriptedReporter.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -81,7 +81,7 @@ void WriteRecordsFile(
     SmartBS stream;
     stream.setBS(file);
     stream.writePString(marker);
-    stream.IsEncrypted(encipher);
+    stream.isEncrypted(encipher);
     for (const BSpacket& p : packets)
         stream.writePacket(p);
     stream.close();

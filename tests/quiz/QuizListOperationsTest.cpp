@@ -1,9 +1,9 @@
 // Names already taken, equal names made distinct, the word bank and the renumbering.
 #include "RecordTestHelpers.h"
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
 

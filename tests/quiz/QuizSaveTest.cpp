@@ -3,6 +3,8 @@
 // on the way leaving the previous file whole and the new document on disk.
 #include "platform/FolderItem.h"
 #include "platform/MacFileServices.h"
+#include "platform/MacOSException.h"
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
@@ -12,9 +14,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingProgress.h"
 #include "util/FileManager.h"
-#include "util/MacOSException.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 #include "quiz/Quiz.h"
 
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/OneBasedList.h"
 #include "students/LDAPInfo.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
 #include <memory>

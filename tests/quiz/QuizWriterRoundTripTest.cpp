@@ -15,6 +15,7 @@
 #include "styledtext/FormattedText.h"
 #include "support/CommaLocale.h"
 #include "support/QtPrinters.h"
+#include "support/ReferenceFiles.h"
 #include "util/ProgramVersion.h"
 #include "util/Val.h"
 
@@ -426,6 +427,66 @@ TEST(WriterRoundTrip, TheWholeFixtureComesBackThroughTheDecoder)
     const QByteArray second = written(*read);
     const QByteArray third = written(*readBack(second));
     EXPECT_EQ(written(*readBack(third)), third);
+}
+
+// The fixture for a reference file a reviewer reads: the attachments' payloads keep their line
+// ends, high bytes and escape-like text but lose their NUL bytes, which would make the file
+// binary to git.
+std::unique_ptr<Quiz> readableFixtureQuiz()
+{
+    auto quiz = fixtureQuiz();
+    QList<std::shared_ptr<resource>> attachments = quiz->Resources;
+    for (int32_t n = 1; n <= quiz->QuestionCount(); ++n)
+        attachments += quiz->Question(n)->resources;
+    for (const auto& attachment : std::as_const(attachments))
+        attachment->mySoundMovieDAT.replace('\0', QByteArrayLiteral("NUL"));
+    return quiz;
+}
+
+// The line form of the whole fixture, as a peer receives it, is checked in: the quiz in one
+// reference file, the results (settings and the student's record) in another.
+TEST(ReferenceFiles, AWholeQuizIsWrittenAsItsReferenceAndReadBack)
+{
+    const CommaLocale comma;
+    auto original = readableFixtureQuiz();
+    SmartWriteBuffer buffer;
+    original->writeQuizToStream(buffer, true, nullptr);
+    ReferenceFiles::ExpectMatches(QStringLiteral("whole-quiz.lines"), buffer.GetBinaryData(true));
+
+    SmartReadBuffer reference;
+    reference.SetBinaryData(ReferenceFiles::Read(QStringLiteral("whole-quiz.lines")));
+    Quiz read;
+    ASSERT_TRUE(read.ReadFromBuffer(reference, 1, 1, nullptr)) << read.ReadErrorMessage().toStdString();
+    EXPECT_EQ(read.name, original->name);
+    EXPECT_EQ(read.moreInfo, original->moreInfo);
+    EXPECT_EQ(read.wbAdditional, original->wbAdditional);
+    EXPECT_EQ(read.deductWrongAmount, original->deductWrongAmount);
+    ASSERT_EQ(read.Resources.size(), original->Resources.size());
+    for (qsizetype k = 0; k < original->Resources.size(); ++k)
+        expectSameAttachment(
+            *read.Resources.at(k), *original->Resources.at(k), "quiz attachment " + std::to_string(k));
+    ASSERT_EQ(read.QuestionCount(), original->QuestionCount());
+    for (int32_t n = 1; n <= original->QuestionCount(); ++n)
+        expectSameQuestion(*read.Question(n), *original->Question(n), n);
+    EXPECT_EQ(read.StudentCount(), 0);
+}
+
+TEST(ReferenceFiles, AWholeResultsRecordIsWrittenAsItsReferenceAndReadBack)
+{
+    const CommaLocale comma;
+    auto original = readableFixtureQuiz();
+    // The quiz is written first, as in a results file: writing it closes up the gaps among its
+    // choices, which the student's answers then follow.
+    SmartWriteBuffer quizPart;
+    original->writeQuizToStream(quizPart, true, nullptr);
+    SmartWriteBuffer resultsPart;
+    original->writeResultsToStream(resultsPart, nullptr);
+    ReferenceFiles::ExpectMatches(QStringLiteral("whole-results.lines"), resultsPart.GetBinaryData(true));
+
+    // A results file holds the quiz, then its results: both references read as the whole document.
+    auto read = readBack(ReferenceFiles::Read(QStringLiteral("whole-quiz.lines"))
+        + ReferenceFiles::Read(QStringLiteral("whole-results.lines")));
+    expectSameDocument(*read, *original);
 }
 
 TEST(WriterRoundTrip, LongTextsFitTheBinaryFormAndComeBackWhole)

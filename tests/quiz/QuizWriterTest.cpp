@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
@@ -14,7 +15,6 @@
 #include "support/RecordingStream.h"
 #include "util/ProgramVersion.h"
 #include "util/ProgressSink.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "rtfhtml/DOMTag.h"
 
+#include "platform/RuntimeException.h"
 #include "support/QtPrinters.h"
-#include "util/RuntimeException.h"
 
 #include <QString>
 #include <gtest/gtest.h>

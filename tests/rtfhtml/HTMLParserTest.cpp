@@ -2,9 +2,9 @@
 
 #include "DOMTreeText.h"
 #include "platform/FolderItem.h"
+#include "platform/RuntimeException.h"
 #include "rtfhtml/DOMTag.h"
 #include "support/QtPrinters.h"
-#include "util/RuntimeException.h"
 
 #include <QFile>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RTFGroup.h"
 #include "rtfhtml/RTFRun.h"
+#include "support/ReferenceFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -74,8 +75,8 @@ std::vector<QString> rtfGoldenRuns(const QString& name)
     return lines;
 }
 
-// PELLIDOR_WRITE_RTF_GOLDEN=1 rewrites the golden files from what the reader reads now; review
-// every change before committing it.
+// scripts/regenerate-reference-files.sh rewrites the golden files from what the reader reads now;
+// review every change before committing it.
 void writeRtfGoldenRuns(const QString& name, const std::vector<QString>& runs)
 {
     QFile file(rtfTestDataPath(name + QStringLiteral(".runs.txt")));
@@ -94,7 +95,7 @@ TEST_P(RTFFixtures, ReadIntoTheGoldenRuns)
     const QString rtf = readRtfFixture(name + QStringLiteral(".rtf"));
     ASSERT_FALSE(rtf.isEmpty()) << "missing fixture " << GetParam();
     const RtfFixtureRead read = readRtfFixtureRuns(rtf);
-    if (qEnvironmentVariableIsSet("PELLIDOR_WRITE_RTF_GOLDEN"))
+    if (ReferenceFiles::Regenerating())
         writeRtfGoldenRuns(name, read.runs);
     EXPECT_EQ(read.runs, rtfGoldenRuns(name));
 }

@@ -1,8 +1,9 @@
 // Styled text written as RTF: the document's exact text, and what the RTF reader makes of it.
 #include "RTFTestHelpers.h"
+#include "platform/RuntimeException.h"
 #include "rtfhtml/RTFDoc.h"
+#include "support/ReferenceFiles.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 
 #include <QColor>
 #include <QFile>
@@ -399,7 +400,7 @@ class RtfWriterGolden : public testing::TestWithParam<RtfGoldenDocument>
 };
 
 // Each styled text is given in its XML form beside the RTF document it must give. The documents
-// were written with PELLIDOR_WRITE_RTF_GOLDEN=1 and checked by hand; review every change.
+// were written with scripts/regenerate-reference-files.sh and checked by hand; review every change.
 TEST_P(RtfWriterGolden, WritesTheGoldenDocumentAndReadsItBack)
 {
     const QString name = QString::fromLatin1(GetParam().name);
@@ -408,7 +409,7 @@ TEST_P(RtfWriterGolden, WritesTheGoldenDocumentAndReadsItBack)
     FormattedText text(xml, FormattedText::kXML);
     ASSERT_FALSE(text.StyleRuns.isEmpty());
     const QString rtf = text.ToRTF(QList<int32_t>(GetParam().tabStops.begin(), GetParam().tabStops.end()));
-    if (qEnvironmentVariableIsSet("PELLIDOR_WRITE_RTF_GOLDEN")) {
+    if (ReferenceFiles::Regenerating()) {
         QFile file(rtfTestDataPath(name + QStringLiteral(".rtf")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(rtf.toUtf8());

@@ -1,6 +1,6 @@
 // Writing a styled text as the HTML fragment that database rows hold (FormattedText::ToHTML).
+#include "platform/RuntimeException.h"
 #include "rtfhtml/StyledTextHTMLTestHelpers.h"
-#include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "server/BoundInsert.h"
 #include "server/DatabaseAction.h"
 #include "server/DatabaseManager.h"
@@ -6,7 +7,6 @@
 #include "server/RowTestHelpers.h"
 #include "server/pgSQLRecordSet.h"
 #include "util/InvalidParameterException.h"
-#include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "server/ResultsDatabase.h"
 
+#include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "server/BoundInsert.h"
 #include "server/IDable.h"
 #include "server/pgSQLRecordSet.h"
-#include "util/RuntimeException.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

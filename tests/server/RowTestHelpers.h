@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/RuntimeException.h"
 #include "server/DatabaseAction.h"
 #include "server/IDable.h"
 #include "server/pgSQLRecordSet.h"
 #include "support/QtPrinters.h"
 #include "util/InvalidParameterException.h"
-#include "util/RuntimeException.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "session/MsgSocket.h"
 
+#include "peers/ClosedPort.h"
 #include "peers/WaitFor.h"
 
 #include <QHostAddress>
@@ -76,14 +77,11 @@ TEST(MsgSocket, ErrorCodesLeaveZeroForNoError)
 
 TEST(MsgSocket, RefusedConnectionRecordsItsCode)
 {
-    // Find a loopback port with nobody listening.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const TestPeers::ClosedPort closed;
+    ASSERT_NE(closed.Port(), 0);
 
     MsgSocket client;
-    client.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), closed.Port());
     ASSERT_TRUE(TestPeers::WaitFor([&] { return client.LastErrorCode() != 0; }));
     EXPECT_EQ(client.LastErrorCode(), MsgSocket::ErrorCodeFor(QAbstractSocket::ConnectionRefusedError));
 }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -34,7 +35,7 @@ public:
     // Waits for the test window with the quiz and answers it.
     bool TakeTheQuiz()
     {
-        if (!WaitForStatus(4))
+        if (!WaitForStatus(ConnectionSocket::kTaking))
             return false;
         TestPeers::AnswerSampleQuiz(*session->theQuiz, *session->theStudent);
         quiz = session->theQuiz;
@@ -42,7 +43,7 @@ public:
         return true;
     }
 
-    bool WaitForStatus(int status)
+    bool WaitForStatus(ConnectionSocket::SessionStatus status)
     {
         const bool reached = TestPeers::WaitFor([&] { return session->Status == status; });
         TestPeers::RunPendingEvents();
@@ -60,7 +61,7 @@ public:
         return TestPeers::WaitFor([&] {
             return server.Connections().size() == before + 1
                 && server.Connections().last()->Lines.contains(QStringLiteral("OKAY:"));
-        }) && WaitForStatus(4);
+        }) && WaitForStatus(ConnectionSocket::kTaking);
     }
 
     // The test window is still open with the session's own quiz and record, its answers in it.
@@ -108,6 +109,8 @@ public:
     std::unique_ptr<TestableSession> session;
     std::shared_ptr<Quiz> quiz;
     std::shared_ptr<studentRecord> student;
+    // Where a case needs a server that cannot be reached.
+    TestPeers::ClosedPort closedPort;
 };
 
 // However an upload fails, the answers stay in the test window, which is told so; sending them
@@ -144,7 +147,7 @@ TEST(ResendResults, AFailedUploadIsSentAgainOverANewConnection)
         c.arrange(s);
 
         EXPECT_FALSE(s.session->SendResults());
-        EXPECT_EQ(s.session->Status, -1);
+        EXPECT_EQ(s.session->Status, ConnectionSocket::kFailed);
         EXPECT_EQ(s.windows.Messages().size(), c.messages);
         EXPECT_EQ(s.windows.Messages().last().left(30), SendingError(QString()).left(30));
         EXPECT_FALSE(s.windows.SendProgressOpen);
@@ -154,7 +157,7 @@ TEST(ResendResults, AFailedUploadIsSentAgainOverANewConnection)
         s.windows.SendCancel = false;
         TestPeers::AnswerSampleQuiz(*s.quiz, *s.student);
         EXPECT_TRUE(s.session->ResendResults());
-        EXPECT_EQ(s.session->Status, 6);
+        EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
         EXPECT_EQ(s.windows.Messages().size(), c.messages) << "no further message";
         EXPECT_EQ(s.server.Connections().size(), 2);
         s.ExpectUploadAfterReconnectionOn(1);
@@ -172,14 +175,14 @@ TEST(ResendResults, DoneAfterASecondDropSendsTheAnswersOverANewConnection)
     ASSERT_TRUE(s.TakeTheQuiz());
     ASSERT_TRUE(s.LoseAndRegainTheConnection());
     s.DropTheConnection();
-    ASSERT_TRUE(s.WaitForStatus(-1));
+    ASSERT_TRUE(s.WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(s.windows.Messages(), QStringList { ErrorQuiz(kResendClosedCode) });
     s.ExpectTestWindowKept();
     EXPECT_EQ(s.windows.TestWindows.at(0).retriesOffered, 1);
     EXPECT_EQ(s.server.Connections().size(), 2) << "no third connection by itself";
 
     EXPECT_TRUE(s.session->SendResults());
-    EXPECT_EQ(s.session->Status, 6);
+    EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
     s.ExpectUploadAfterReconnectionOn(2);
     EXPECT_EQ(s.windows.Messages().size(), 1);
     EXPECT_EQ(s.BlocksSentAgain(), 1);
@@ -192,13 +195,14 @@ TEST(ResendResults, DoneDuringTheSilentReconnectionWaitsAndThenUploads)
     const struct
     {
         const char* when;
-        int status; // the session's status when Done is pressed
-    } cases[] = { { "still connecting", 0 }, { "identity sent, waiting for RCOK", 2 } };
+        ConnectionSocket::SessionStatus status; // the session's status when Done is pressed
+    } cases[] = { { "still connecting", ConnectionSocket::kConnecting },
+        { "identity sent, waiting for RCOK", ConnectionSocket::kSigningIn } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         Scene s;
         ASSERT_TRUE(s.TakeTheQuiz());
-        int statusAtDone = 99;
+        std::optional<ConnectionSocket::SessionStatus> statusAtDone;
         bool sent = false;
         bool returned = false;
         auto done = [&] {
@@ -206,7 +210,7 @@ TEST(ResendResults, DoneDuringTheSilentReconnectionWaitsAndThenUploads)
             sent = s.session->SendResults();
             returned = true;
         };
-        if (c.status == 0) {
+        if (c.status == ConnectionSocket::kConnecting) {
             // Pressed on the next turn of the event loop after the loss, while connecting again.
             QObject::connect(
                 s.session.get(), &QAbstractSocket::errorOccurred, s.session.get(),
@@ -228,7 +232,7 @@ TEST(ResendResults, DoneDuringTheSilentReconnectionWaitsAndThenUploads)
         ASSERT_TRUE(TestPeers::WaitFor([&] { return returned; }));
         EXPECT_EQ(statusAtDone, c.status);
         EXPECT_TRUE(sent);
-        EXPECT_EQ(s.session->Status, 6);
+        EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
         EXPECT_TRUE(s.windows.Messages().isEmpty());
         s.ExpectUploadAfterReconnectionOn(1);
         EXPECT_TRUE(s.server.Connections().at(0)->Blocks.isEmpty());
@@ -254,7 +258,7 @@ TEST(ResendResults, CancelWhileDoneWaitsForTheReconnection)
     }));
     s.windows.SendCancel = true;
     EXPECT_FALSE(s.session->SendResults());
-    EXPECT_EQ(s.session->Status, -1);
+    EXPECT_EQ(s.session->Status, ConnectionSocket::kFailed);
     EXPECT_EQ(
         s.windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
     s.ExpectTestWindowKept();
@@ -277,7 +281,7 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
         std::function<void(Scene&)> spoil;
         std::function<void(Scene&)> mend;
         QString message;
-        int status = -1;
+        ConnectionSocket::SessionStatus status = ConnectionSocket::kFailed;
     } cases[] = {
         { "dropped while signing in again",
             [](Scene& s) { s.server.CloseAfterCode = QStringLiteral("RECO"); },
@@ -300,8 +304,8 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
                 QStringLiteral("The password you entered is incorrect. Please make sure you are typing it "
                                "correctly and try again."),
                 QString()),
-            -2 },
-        { "no server to reach", [](Scene& s) { s.session->Port = UnusedPort(); },
+            ConnectionSocket::kCancelled },
+        { "no server to reach", [](Scene& s) { s.session->Port = s.closedPort.Port(); },
             [](Scene& s) { s.session->Port = s.server.Port(); }, ErrorConnecting(kResendRefusedCode) },
     };
     for (const auto& c : cases) {
@@ -326,7 +330,7 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
         c.mend(s);
         const qsizetype connections = s.server.Connections().size();
         EXPECT_TRUE(s.session->ResendResults());
-        EXPECT_EQ(s.session->Status, 6);
+        EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
         EXPECT_GT(s.windows.Messages().size(), messages);
         s.ExpectUploadAfterReconnectionOn(connections);
         EXPECT_EQ(s.BlocksSentAgain(), 1);
@@ -392,7 +396,7 @@ TEST(ResendResults, NothingToSendAgain)
         Scene s;
         ASSERT_TRUE(s.TakeTheQuiz());
         c.reach(s);
-        const int status = s.session->Status;
+        const ConnectionSocket::SessionStatus status = s.session->Status;
         const qsizetype connections = s.server.Connections().size();
         EXPECT_FALSE(s.session->ResendResults());
         EXPECT_EQ(s.session->Status, status);
@@ -406,7 +410,7 @@ TEST(ResendResults, NothingToSendAgain)
     TestPeers::ScriptedWindows w;
     w.QuizChoices = { QStringLiteral("Q1") };
     const auto early = StartSession(teacher, w);
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return early->Status < 0; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(*early); }));
     EXPECT_FALSE(early->ResendResults());
     EXPECT_FALSE(early->SendResults());
 }

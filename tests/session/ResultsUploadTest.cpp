@@ -16,7 +16,7 @@ protected:
     void Download()
     {
         Start();
-        ASSERT_TRUE(WaitForStatus(4));
+        ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
         TestPeers::AnswerSampleQuiz(*session->theQuiz, *session->theStudent);
     }
 
@@ -38,7 +38,7 @@ TEST_F(UploadTest, CompressedUploadIsDecodedByTheServer)
 {
     Download();
     EXPECT_TRUE(session->SendResults());
-    EXPECT_EQ(session->Status, 6);
+    EXPECT_EQ(session->Status, ConnectionSocket::kStored);
     EXPECT_TRUE(session->DoneWritingResults);
     EXPECT_FALSE(session->rWriter);
 
@@ -93,7 +93,7 @@ TEST_F(UploadTest, CancelWithBytesStillQueued)
     Download();
     windows.SendCancel = true;
     EXPECT_FALSE(session->SendResults());
-    EXPECT_EQ(session->Status, -1);
+    EXPECT_EQ(session->Status, ConnectionSocket::kFailed);
     EXPECT_EQ(
         windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
     EXPECT_FALSE(windows.SendProgressOpen);
@@ -113,7 +113,7 @@ TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
         return code == QLatin1String("RSTR");
     };
     EXPECT_FALSE(session->SendResults());
-    EXPECT_EQ(session->Status, -1);
+    EXPECT_EQ(session->Status, ConnectionSocket::kFailed);
     const QStringList messages = windows.Messages();
     ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
     // The session's own error handling speaks first, then the writer's report.
@@ -129,7 +129,7 @@ TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
 TEST_F(SessionTest, UploadWithoutARecordFails)
 {
     EXPECT_FALSE(session->SendResults());
-    EXPECT_EQ(session->Status, -1);
+    EXPECT_EQ(session->Status, ConnectionSocket::kFailed);
     EXPECT_EQ(windows.Messages(),
         QStringList { SendingError(QStringLiteral("WRITING ResultsWriter.Run: TheStudent is nil.\n\n")) });
     EXPECT_TRUE(session->DoneWritingResults);

@@ -36,14 +36,14 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
         bool listening;
         // Brings the session to the moment of Cancel.
         std::function<bool(TestableSession&, TestPeers::TeacherServer&, TestPeers::ScriptedWindows&)> reach;
-        int status;
+        ConnectionSocket::SessionStatus status;
     } cases[] = {
         { "connecting to a refused port", false,
             [](TestableSession&, TestPeers::TeacherServer&, TestPeers::ScriptedWindows&) { return true; },
-            0 },
+            ConnectionSocket::kConnecting },
         { "connecting to a listening server", true,
             [](TestableSession&, TestPeers::TeacherServer&, TestPeers::ScriptedWindows&) { return true; },
-            0 },
+            ConnectionSocket::kConnecting },
         { "connected, greeting answered", true,
             [](TestableSession& s, TestPeers::TeacherServer& server, TestPeers::ScriptedWindows& w) {
                 // The server greets but offers its quizzes only later.
@@ -54,9 +54,9 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
                     return true;
                 };
                 return TestPeers::WaitFor([&] { return !w.CallsOf(QStringLiteral("Connected")).isEmpty(); })
-                    && s.Status == 1;
+                    && s.Status == ConnectionSocket::kGreeting;
             },
-            1 },
+            ConnectionSocket::kGreeting },
         { "downloading the quiz", true,
             [](TestableSession& s, TestPeers::TeacherServer& server, TestPeers::ScriptedWindows&) {
                 server.QuizRecords = TestPeers::SampleQuizRecords(20000);
@@ -68,9 +68,10 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
                     c.SendRaw(all.left(all.size() / 2));
                     return true;
                 };
-                return TestPeers::WaitFor([&] { return s.Status == 3 && s.ReceivedBytes() > 0; });
+                return TestPeers::WaitFor(
+                    [&] { return s.Status == ConnectionSocket::kDownloading && s.ReceivedBytes() > 0; });
             },
-            3 },
+            ConnectionSocket::kDownloading },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -78,7 +79,8 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
         TestPeers::ScriptedWindows windows;
         windows.QuizChoices = { QStringLiteral("Q1") };
         windows.Names = { { QStringLiteral("Ann"), QString() } };
-        const quint16 port = c.listening ? server.Port() : UnusedPort();
+        const TestPeers::ClosedPort closed;
+        const quint16 port = c.listening ? server.Port() : closed.Port();
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(port));
         TestableSession session(windows);
         session.Address = QStringLiteral("127.0.0.1");

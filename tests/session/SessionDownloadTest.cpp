@@ -8,9 +8,9 @@ TEST_F(SessionTest, BlockArrivingWithTheNextLinesIsTakenInOneEvent)
 {
     server.AfterQuiz = { QStringLiteral("DSHO:1"), QStringLiteral("VKSV:99") };
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
-    EXPECT_EQ(session->ServerVersion, 12) << "VKSV is not read in status 4";
+    EXPECT_EQ(session->ServerVersion, 12) << "VKSV is not read while the quiz is taken";
     EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList { "ShowResults 1" });
     ASSERT_EQ(windows.TestWindows.size(), 1);
     EXPECT_TRUE(windows.TestWindows.at(0).showResults);
@@ -25,7 +25,7 @@ TEST_F(SessionTest, BlockInPiecesMovesTheBarAndIsReadOnlyWhenWhole)
     server.Uncompressed = true;
     server.PieceSize = 16000;
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     const QStringList progress = windows.CallsOf(QStringLiteral("DownloadProgress"));
     ASSERT_GE(progress.size(), 2);
     int previous = -1;
@@ -47,7 +47,7 @@ TEST_F(SessionTest, EveryLineSplitAcrossWrites)
     server.PieceSize = 3;
     server.QuizList = QStringLiteral("Algebra;Q1,Geometry;Q2");
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     EXPECT_EQ(
         windows.CallsOf(QStringLiteral("SelectQuiz")), QStringList { "SelectQuiz Algebra;Q1|Geometry;Q2" });
     EXPECT_TRUE(TestPeers::SampleQuizMatches(*session->theQuiz));
@@ -65,7 +65,7 @@ TEST_F(SessionTest, MessageLinesAreReadByTheirCodeOnly)
         return true;
     };
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")),
         (QStringList { "ShowResults 1", "ShowResults 0", "ShowResults 1" }));
     EXPECT_EQ(session->LoginInfo.Name, QStringLiteral("Ann B"));
@@ -83,7 +83,7 @@ TEST_F(SessionTest, OnlyOneShowsTheGradedAnswers)
         { "DSHO:1", true }, { "DSHO:", false }, { "DSHO:1", true }, { "DSHO:01", false } };
     server.CloseAfterCode.clear();
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     for (const auto& c : cases) {
         const int before = windows.CallsOf(QStringLiteral("ShowResults")).size();
         server.Connections().at(0)->SendLine(QString::fromLatin1(c.line));
@@ -98,7 +98,7 @@ TEST_F(SessionTest, DownloadedStudentRecordBecomesTheAttempt)
 {
     server.QuizRecords = TestPeers::SampleQuizRecords(0, QStringLiteral("Earlier Name"));
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     ASSERT_TRUE(session->theStudent);
     EXPECT_TRUE(TestPeers::SampleStudentMatches(*session->theQuiz, *session->theStudent));
     EXPECT_EQ(TestPeers::StudentName(*session->theStudent), QStringLiteral("Ann")) << "the sign-in name wins";
@@ -108,7 +108,7 @@ TEST_F(SessionTest, DownloadedStudentRecordBecomesTheAttempt)
 TEST_F(SessionTest, NewRecordWhenTheDownloadCarriesNone)
 {
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     ASSERT_TRUE(session->theStudent);
     EXPECT_EQ(TestPeers::StudentCount(*session->theQuiz), 1);
     EXPECT_EQ(TestPeers::StudentName(*session->theStudent), QStringLiteral("Ann"));
@@ -157,9 +157,9 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0 || s.Status == 4; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(s) || s.Status == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, -1);
+        EXPECT_EQ(s.Status, ConnectionSocket::kFailed);
         EXPECT_EQ(w.Messages(),
             QStringList {
                 QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
@@ -207,9 +207,9 @@ TEST(SessionDownloadLog, AQuizThatCannotBeLoadedLeavesItsReasonInTheLog)
         LogCapture log;
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0 || s.Status == 4; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(s) || s.Status == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, -1);
+        EXPECT_EQ(s.Status, ConnectionSocket::kFailed);
         EXPECT_EQ(w.Messages(),
             QStringList {
                 QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
@@ -230,7 +230,7 @@ TEST_F(SessionTest, OverlongLineIsAProtocolError)
         return true;
     };
     Start();
-    ASSERT_TRUE(WaitForStatus(-1));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(),
         QStringList {
             QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor was "

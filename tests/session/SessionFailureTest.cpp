@@ -11,9 +11,10 @@ const QString kRefusedCode = RefusedCode();
 
 TEST_F(SessionTest, UnreachableServer)
 {
-    session->Port = UnusedPort();
+    const TestPeers::ClosedPort closed;
+    session->Port = closed.Port();
     Start();
-    ASSERT_TRUE(WaitForStatus(-1));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });
     EXPECT_EQ(windows.Calls,
         (QStringList {
@@ -27,13 +28,14 @@ TEST_F(SessionTest, DroppedConnectionInEachStatus)
     const struct
     {
         const char* closeAfter;
-        int statusAtDrop;
-    } cases[] = { { "PLDR", 1 }, { "REQZ", 1 }, { "STNE", 2 } };
+        ConnectionSocket::SessionStatus statusAtDrop;
+    } cases[] = { { "PLDR", ConnectionSocket::kGreeting }, { "REQZ", ConnectionSocket::kGreeting },
+        { "STNE", ConnectionSocket::kSigningIn } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closeAfter);
         TestPeers::TeacherServer teacher;
         teacher.CloseAfterCode = QString::fromLatin1(c.closeAfter);
-        if (c.statusAtDrop == 2) {
+        if (c.statusAtDrop == ConnectionSocket::kSigningIn) {
             // Accept the identity but never send the quiz.
             teacher.OnLine = [](TestPeers::TeacherConnection&, const QString& code, const QString&) {
                 return code == QLatin1String("STNE");
@@ -44,9 +46,9 @@ TEST_F(SessionTest, DroppedConnectionInEachStatus)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status < 0; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(s); }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, -1);
+        EXPECT_EQ(s.Status, ConnectionSocket::kFailed);
         EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
         EXPECT_EQ(
             w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
@@ -66,7 +68,7 @@ TEST_F(SessionTest, DropWhileTheBlockIsArriving)
         return true;
     };
     Start();
-    ASSERT_TRUE(WaitForStatus(-1));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(), QStringList { ErrorConnected(kClosedCode) });
     EXPECT_TRUE(windows.TestWindows.isEmpty());
 }
@@ -75,7 +77,7 @@ TEST_F(SessionTest, ServerErrorClosesTheWindowsBeforeItsMessage)
 {
     server.SignInReplies = { QStringLiteral("ERRR:17") };
     Start();
-    ASSERT_TRUE(WaitForStatus(-1));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Calls.mid(windows.Calls.size() - 3),
         (QStringList { "ShowStartWindow", "CloseAllButStartWindow", "MessageBox " + ErrorConnected("17") }));
     TestPeers::RunPendingEvents();
@@ -86,10 +88,10 @@ TEST_F(SessionTest, ErrorsAfterTheEndChangeNothing)
 {
     windows.QuizChoices.clear();
     Start();
-    ASSERT_TRUE(WaitForStatus(-2));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kCancelled));
     const int calls = windows.Calls.size();
     session->Event_Error();
-    session->Status = 6;
+    session->Status = ConnectionSocket::kStored;
     session->Event_Error();
     EXPECT_EQ(windows.Calls.size(), calls);
 }
@@ -104,7 +106,7 @@ protected:
         SessionTest::SetUp();
         windows.Names = { { QStringLiteral("Ann"), QStringLiteral("ann@school.test") } };
         Start();
-        ASSERT_TRUE(WaitForStatus(4));
+        ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
         ASSERT_EQ(server.Connections().size(), 1);
     }
 
@@ -129,7 +131,7 @@ TEST_F(ReconnectionTest, OneSilentReconnectionWithTheStoredIdentity)
 
     EXPECT_EQ(Lines(1), (QStringList { "PLDR:12", "RECO:", "REQZ:Q1,0", "STNE=Ann", "OKAY:" }))
         << "no e-mail, OKAY only after RCOK";
-    EXPECT_EQ(session->Status, 4);
+    EXPECT_EQ(session->Status, ConnectionSocket::kTaking);
     EXPECT_TRUE(session->IsReconnecting);
     EXPECT_EQ(windows.Calls.size(), callsBefore) << "no window, no message";
     EXPECT_EQ(session->theQuiz, quiz);
@@ -149,7 +151,7 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         w.TestWindows[0].unsentAnswers = unsent;
         teacher.Connections().at(0)->Abort();
@@ -158,7 +160,7 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
             [&] { return teacher.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
         TestPeers::RunPendingEvents();
         teacher.Connections().at(1)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(w.Messages(), QStringList { ErrorQuiz(kClosedCode) });
         EXPECT_EQ(w.TestWindows.at(0).open, unsent);
@@ -185,11 +187,11 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         teacher.SignInReplies = { QString::fromLatin1(c.reply) };
         teacher.Connections().at(0)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(w.Messages(), QStringList { c.message });
         EXPECT_EQ(w.Calls.mid(w.Calls.size() - 3),
@@ -205,8 +207,8 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
     const struct
     {
         const char* closeAfter;
-        int statusAtDrop;
-    } cases[] = { { "RECO", 1 }, { "STNE", 2 } };
+        ConnectionSocket::SessionStatus statusAtDrop;
+    } cases[] = { { "RECO", ConnectionSocket::kGreeting }, { "STNE", ConnectionSocket::kSigningIn } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closeAfter);
         TestPeers::TeacherServer teacher;
@@ -215,17 +217,17 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 4; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         teacher.CloseAfterCode = QString::fromLatin1(c.closeAfter);
-        if (c.statusAtDrop == 2) {
+        if (c.statusAtDrop == ConnectionSocket::kSigningIn) {
             // The identity is taken but never confirmed.
             teacher.OnLine = [](TestPeers::TeacherConnection&, const QString& code, const QString&) {
                 return code == QLatin1String("STNE");
             };
         }
         teacher.Connections().at(0)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == -1; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(teacher.Connections().size(), 2);
         EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
@@ -237,9 +239,10 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
 
 TEST_F(ReconnectionTest, ReconnectionThatCannotConnect)
 {
-    session->Port = UnusedPort();
+    const TestPeers::ClosedPort closed;
+    session->Port = closed.Port();
     DropConnection(0);
-    ASSERT_TRUE(WaitForStatus(-1));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });
 }
 

@@ -17,13 +17,6 @@ QStringList PlainLines(const QStringList& lines)
     return plain;
 }
 
-quint16 UnusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.serverPort();
-}
-
 QStringList SessionTest::PlainTranscript() const
 {
     return PlainLines(server.Transcript());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "peers/ClosedPort.h"
 #include "peers/ScriptedWindows.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
@@ -27,8 +28,11 @@ inline void PrintTo(const QStringList& list, std::ostream* out)
 // Lines as the server received them, with enciphered identities shown in plain ("STNE=Ann").
 QStringList PlainLines(const QStringList& lines);
 
-// A port on 127.0.0.1 where nothing listens.
-quint16 UnusedPort();
+// Whether the session has ended, by an error or by a cancellation.
+inline bool HasEnded(const ConnectionSocket& session)
+{
+    return session.Status == ConnectionSocket::kFailed || session.Status == ConnectionSocket::kCancelled;
+}
 
 // The session with its protected state in reach of the tests.
 class TestableSession : public ConnectionSocket
@@ -77,7 +81,7 @@ protected:
     void Start() { session->Connect(); }
 
     // Waits until the session reaches the status (and the event that set it has ended).
-    bool WaitForStatus(int status)
+    bool WaitForStatus(ConnectionSocket::SessionStatus status)
     {
         const bool reached = TestPeers::WaitFor([&] { return session->Status == status; });
         TestPeers::RunPendingEvents();

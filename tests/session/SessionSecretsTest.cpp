@@ -26,7 +26,7 @@ struct DirectorySession
 
     void Start() { session = StartSession(server, windows); }
 
-    bool WaitForStatus(int status)
+    bool WaitForStatus(ConnectionSocket::SessionStatus status)
     {
         const bool reached = TestPeers::WaitFor([&] { return session->Status == status; });
         TestPeers::RunPendingEvents();
@@ -36,7 +36,7 @@ struct DirectorySession
     bool TakeTheQuiz()
     {
         Start();
-        if (!WaitForStatus(4))
+        if (!WaitForStatus(ConnectionSocket::kTaking))
             return false;
         TestPeers::AnswerSampleQuiz(*session->theQuiz, *session->theStudent);
         return true;
@@ -90,7 +90,7 @@ TEST(SessionSecrets, ForgottenOnceTheSessionIsOverForGood)
             [](DirectorySession& d) {
                 d.server.SendQuiz = false;
                 d.Start();
-                ASSERT_TRUE(d.WaitForStatus(2));
+                ASSERT_TRUE(d.WaitForStatus(ConnectionSocket::kSigningIn));
                 EXPECT_TRUE(d.SecretsKept());
                 d.session->Close();
             } },
@@ -99,13 +99,13 @@ TEST(SessionSecrets, ForgottenOnceTheSessionIsOverForGood)
                 d.server.SendQuiz = false;
                 d.server.CloseAfterCode = QStringLiteral("STNE");
                 d.Start();
-                ASSERT_TRUE(d.WaitForStatus(-1));
+                ASSERT_TRUE(d.WaitForStatus(ConnectionSocket::kFailed));
             } },
         { "a refused name, then Cancel in the sign-in window",
             [](DirectorySession& d) {
                 d.server.SignInReplies = { QStringLiteral("NOTF") };
                 d.Start();
-                ASSERT_TRUE(d.WaitForStatus(-2));
+                ASSERT_TRUE(d.WaitForStatus(ConnectionSocket::kCancelled));
             } },
     };
     for (const auto& c : cases) {
@@ -127,9 +127,9 @@ TEST(SessionSecrets, KeptWhileTheAnswersCanBeSentAgain)
         return d.server.Connections().size() == 2
             && d.server.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:"));
     }));
-    ASSERT_TRUE(d.WaitForStatus(4));
+    ASSERT_TRUE(d.WaitForStatus(ConnectionSocket::kTaking));
     d.server.Connections().at(1)->Abort();
-    ASSERT_TRUE(d.WaitForStatus(-1));
+    ASSERT_TRUE(d.WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_TRUE(d.SecretsKept());
 
     EXPECT_TRUE(d.session->SendResults());

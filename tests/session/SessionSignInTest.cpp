@@ -14,7 +14,7 @@ TEST_F(SessionTest, GreetingChoiceSignInDownloadAndAcknowledgement)
     windows.QuizChoices = { QStringLiteral("Q2") };
     windows.Names = { { QStringLiteral("Ann"), QString() } };
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
 
     EXPECT_EQ(PlainTranscript(), (QStringList { "PLDR:12", "REQZ:Q2,0", "STNE=Ann", "OKAY:" }));
     EXPECT_EQ(session->ServerVersion, 12);
@@ -35,7 +35,7 @@ TEST_F(SessionTest, QuizNamedInAdvanceNeedsNoChooser)
     session->QuizID = QStringLiteral("Q7");
     server.SendQuiz = false;
     Start();
-    ASSERT_TRUE(WaitForStatus(2));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kSigningIn));
     EXPECT_TRUE(windows.CallsOf(QStringLiteral("SelectQuiz")).isEmpty());
     EXPECT_EQ(server.Transcript().at(1), QStringLiteral("REQZ:Q7,0"));
 }
@@ -45,7 +45,7 @@ TEST_F(SessionTest, QuizIdentifierCannotInjectALine)
     windows.QuizChoices = { QStringLiteral("Q1\r\nSTOP:") };
     server.SendQuiz = false;
     Start();
-    ASSERT_TRUE(WaitForStatus(2));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kSigningIn));
     EXPECT_EQ(server.Transcript().at(1), QStringLiteral("REQZ:Q1STOP:,0"));
 }
 
@@ -53,7 +53,7 @@ TEST_F(SessionTest, CancelledChooserSendsStopAndReturnsHome)
 {
     windows.QuizChoices.clear();
     Start();
-    ASSERT_TRUE(WaitForStatus(-2));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kCancelled));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_TRUE(WaitForServerLine(QStringLiteral("STOP:")));
     EXPECT_EQ(server.Transcript(), (QStringList { "PLDR:12", "STOP:" }));
@@ -129,9 +129,10 @@ TEST_F(SessionTest, SignInModes)
         w.DirectoryAnswers = c.directoryAnswers;
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == 2 || s.Status < 0; }));
+        ASSERT_TRUE(
+            TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kSigningIn || HasEnded(s); }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, 2);
+        EXPECT_EQ(s.Status, ConnectionSocket::kSigningIn);
 
         QStringList shown;
         for (const QString& call : w.Calls) {
@@ -163,7 +164,7 @@ TEST_F(SessionTest, DirectorySignInRefusedForOldServerWithoutWindowOrMessage)
     server.LDAPSettings = QStringLiteral("1,1");
     windows.DirectoryAnswers = { { true, QStringLiteral("jdoe"), QStringLiteral("pw") } };
     Start();
-    ASSERT_TRUE(WaitForStatus(-2));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kCancelled));
     ASSERT_TRUE(WaitForServerLine(QStringLiteral("STOP:")));
     EXPECT_EQ(server.Transcript(), (QStringList { "PLDR:12", "REQZ:Q1,0", "STOP:" }));
     EXPECT_TRUE(windows.CallsOf(QStringLiteral("RequestNameLDAPPrompt")).isEmpty());
@@ -181,7 +182,7 @@ TEST_F(SessionTest, SignInLinesOfAnotherModeAreDropped)
     };
     server.SendQuiz = false;
     Start();
-    ASSERT_TRUE(WaitForStatus(2));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kSigningIn));
     EXPECT_EQ(windows.CallsOf(QStringLiteral("RequestName")).size(), 1);
     EXPECT_TRUE(windows.CallsOf(QStringLiteral("RequestNameList")).isEmpty());
     EXPECT_TRUE(session->LoginInfo.ListOfStudentNames.isEmpty());
@@ -204,7 +205,7 @@ TEST_F(SessionTest, LinesThatArriveDuringAModalWindowAreReadWhenItReturns)
     };
     Start();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
-    EXPECT_EQ(session->Status, 2);
+    EXPECT_EQ(session->Status, ConnectionSocket::kSigningIn);
     EXPECT_EQ(session->LoginInfo.Name, QStringLiteral("Server Name"));
     EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList { "ShowResults 1" });
 }
@@ -245,7 +246,7 @@ TEST_F(SessionTest, RefusalsAskAgain)
             return teacher.Connections().value(0) && teacher.Connections().at(0)->IdentitiesReceived == 2;
         }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, 2);
+        EXPECT_EQ(s.Status, ConnectionSocket::kSigningIn);
         EXPECT_EQ(w.Messages(), QStringList { c.title + QStringLiteral(" | ") + c.explanation });
         EXPECT_EQ(w.CallsOf(QStringLiteral("RequestNameList")).size(), 2) << "asked again with nothing kept";
         QStringList identities;
@@ -283,7 +284,7 @@ TEST_F(SessionTest, NameTakenTitleNamesTheStudentAsTheServerKnowsIt)
     };
     windows.Names = { { QStringLiteral("Ann"), QString() } }; // the second window is cancelled
     Start();
-    const bool ended = WaitForStatus(-2);
+    const bool ended = WaitForStatus(ConnectionSocket::kCancelled);
     QCoreApplication::removeTranslator(&translator);
     ASSERT_TRUE(ended);
     EXPECT_EQ(windows.Messages(),
@@ -295,7 +296,7 @@ TEST_F(SessionTest, CancelWhenAskedAgainSendsStop)
     server.SignInReplies = { QStringLiteral("PSIN") };
     windows.Names = { { QStringLiteral("Ann"), QString() } }; // the second window is cancelled
     Start();
-    ASSERT_TRUE(WaitForStatus(-2));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kCancelled));
     ASSERT_TRUE(WaitForServerLine(QStringLiteral("STOP:")));
     EXPECT_EQ(windows.CallsOf(QStringLiteral("RequestName")).size(), 2);
     EXPECT_EQ(windows.Messages().size(), 1);
@@ -309,7 +310,7 @@ TEST_F(SessionTest, ServerNameIsKeptAndGoesToTheRecord)
     server.SendQuiz = false;
     Start();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->LoginInfo.Name == QStringLiteral("Ann B. Lee"); }));
-    EXPECT_EQ(session->Status, 2);
+    EXPECT_EQ(session->Status, ConnectionSocket::kSigningIn);
 }
 
 } // namespace

@@ -227,10 +227,12 @@ TEST(UDPListener, DefaultConstructorBindsTheConfiguredPortAndAddress)
             qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", c.setting);
         else
             qunsetenv("PELLIDOR_DISCOVERY_BIND_ADDRESS");
+        // The port stays taken by the probe: the listener shares it, as copies of the program
+        // on one machine do.
         QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0,
+            QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
         const quint16 port = probe.localPort();
-        probe.close();
         qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(port));
         UDPListener listener;
         EXPECT_EQ(listener.localPort(), port);

@@ -14,7 +14,7 @@ TEST_F(SessionTest, SignInPasswordIsNeverCopiedIntoTheUploadedRecord)
     server.Uncompressed = true;
     windows.ListAnswers = { QStringLiteral("Bob;secret") };
     Start();
-    ASSERT_TRUE(WaitForStatus(4));
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
     TestPeers::AnswerSampleQuiz(*session->theQuiz, *session->theStudent);
     EXPECT_TRUE(session->theStudent->Password.isEmpty());
     EXPECT_TRUE(session->SendResults());

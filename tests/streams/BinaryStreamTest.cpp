@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "streams/BoxedArrays.h"
 #include "streams/Encryption.h"
 #include "streams/LongStrings.h"
@@ -6,8 +7,8 @@
 #include "streams/SmartBS.h"
 #include "streams/SmartReadBuffer.h"
 #include "streams/SmartWriteBuffer.h"
+#include "support/FailingDevice.h"
 #include "support/RecordBuilders.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,32 +30,6 @@ std::shared_ptr<QBuffer> memoryStream(const QByteArray& initial = QByteArray())
     buffer->open(QIODevice::ReadWrite);
     return buffer;
 }
-
-// A stream that refuses to take more than a given number of bytes.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 room)
-        : myRoom(room)
-    {
-        open(QIODevice::ReadWrite);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 length) override
-    {
-        if (length > myRoom) {
-            setErrorString(QStringLiteral("disk full"));
-            return -1;
-        }
-        myRoom -= length;
-        return length;
-    }
-
-private:
-    qint64 myRoom;
-};
 
 // A sequential stream (no size known ahead), like a pipe.
 class SequentialDevice : public QIODevice
@@ -484,7 +459,7 @@ TEST(BinaryStream, OperationsNeedAStream)
     SmartBS bs;
     EXPECT_FALSE(bs.setBS(nullptr));
     bs.isEncrypted(true);
-    EXPECT_TRUE(bs.IsEncrypted());
+    EXPECT_TRUE(bs.isEncrypted());
     const std::function<void()> operations[] = {
         [&] { bs.readPacket(); },
         [&] { bs.writePacket(BSpacket()); },

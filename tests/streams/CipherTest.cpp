@@ -8,7 +8,9 @@ namespace {
 const QString kExampleKey
     = QStringLiteral("pT4xWq8LzR2vKd7HsY3nBf6GmJ9cXe1UaQ5wNo0iZk3rVl8tEy2uSh4gDj7bCx9M");
 
-TEST(zxe, Md5MatchesTheReferenceVectors)
+// The key stream is the pass phrase's MD5 digest written as 32 lowercase hexadecimal digits,
+// repeated: enciphering zero bytes shows it, as uppercase hexadecimal of those digits.
+TEST(zxe, TheKeyStreamIsThePassPhrasesDigestInLowercaseHexadecimal)
 {
     const struct
     {
@@ -25,8 +27,11 @@ TEST(zxe, Md5MatchesTheReferenceVectors)
         { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
             "57edf4a22be3c955ac49da2e2107b67a" },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(zxe::zxeMd5Hex(c.text), QByteArray(c.digest)) << c.text;
+    for (const auto& c : cases) {
+        const QByteArray digest(c.digest);
+        EXPECT_EQ(zxe::encrypt(QByteArray(64, '\0'), c.text, 0), (digest + digest).toHex().toUpper())
+            << c.text;
+    }
 }
 
 TEST(zxe, XorStepFollowsTheKeyFromTheOffset)
@@ -110,10 +115,9 @@ TEST(Encryption, KnownAnswersUnderTheExampleKey)
     }
 }
 
+// The test main keeps the machine's configured key, if any, away from the tests.
 TEST(Encryption, TheConfiguredKeyDefaultsToTheExampleKey)
 {
-    if (qEnvironmentVariableIsSet("PELLIDOR_CIPHER_KEY"))
-        GTEST_SKIP() << "a cipher key is configured in the environment";
     EXPECT_EQ(Encryption::CipherKey(), kExampleKey);
     EXPECT_EQ(Encryption::Encrypt(QByteArray("abc")), QByteArray("6C367F5F"));
     EXPECT_EQ(Encryption::Encrypt(QStringLiteral("abc")), QStringLiteral("6C367F5F"));

@@ -1,9 +1,10 @@
+#include "platform/RuntimeException.h"
+#include "streams/BlockLimits.h"
 #include "streams/GZip.h"
 #include "streams/LineEscaping.h"
 #include "streams/SmartReadBuffer.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/RecordBuilders.h"
-#include "util/RuntimeException.h"
 
 #include <QList>
 #include <algorithm>
@@ -391,8 +392,8 @@ TEST(LineForm, DamagedAndLyingCompressedBlocksAreRefused)
     } cases[] = {
         { "zero size", block, 0, "is not positive" },
         { "negative size", block, -5, "is not positive" },
-        { "above the cap", block, GZip::kMaxUncompressedSize + 1, "above the limit" },
-        { "more than zlib can expand", tiny, tiny.size() * GZip::kMaxExpansion + 1, "cannot hold" },
+        { "above the cap", block, BlockLimits::kMaxBlockSize + 1, "above the limit" },
+        { "more than zlib can expand", tiny, tiny.size() * BlockLimits::kMaxExpansion + 1, "cannot hold" },
         { "empty block", QByteArray(), 10, "cannot hold" },
         { "announced one byte short", block, size - 1, "more than the announced" },
         { "announced one byte long", block, size + 1, "not the announced" },

@@ -1,9 +1,9 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
 #include "support/QtPrinters.h"
-#include "util/RuntimeException.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
+#include "platform/RuntimeException.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
 #include "students/LDAPInfo.h"
 #include "students/StudentEntry.h"
 #include "students/StudentList.h"
 #include "support/CommaLocale.h"
+#include "support/FailingDevice.h"
 #include "support/RecordingStream.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <bit>
@@ -449,4 +450,35 @@ TEST(StudentListRecord, ATooLongTextLeavesTheStreamUntouchedAndNoDeviceDoesNothi
     EXPECT_EQ(roster.Students.size(), 2);
     EXPECT_THROW(roster.ReadFrom(nullptr), NilObjectException);
     EXPECT_EQ(roster.Students.size(), 2);
+}
+
+TEST(BinaryWriters, AStreamThatStopsTakingBytesIsReportedByTheWriter)
+{
+    StudentList roster;
+    roster.Name = QStringLiteral("R");
+    roster.Students = { entry(QStringLiteral("Ann")) };
+    const struct
+    {
+        const char* writer;
+        std::function<void(QIODevice*)> write;
+    } cases[] = {
+        { "EvaluationEntry.WriteTo",
+            [](QIODevice* d) { EvaluationEntry(0.5, QStringLiteral("Ok")).WriteTo(d); } },
+        { "LDAPInfo.WriteTo", [](QIODevice* d) { LDAPInfo().WriteTo(d); } },
+        { "StudentEntry.WriteTo", [](QIODevice* d) { entry(QStringLiteral("Ann"))->WriteTo(d); } },
+        { "StudentList.WriteTo", [&](QIODevice* d) { roster.WriteTo(d); } },
+    };
+    for (const auto& c : cases) {
+        // Each writer hands its bytes over in one piece: a device with room for only a few
+        // refuses them, and the writer says so instead of going on as if they were written.
+        for (const qint64 room : { 0, 3 }) {
+            FailingDevice device(room);
+            try {
+                c.write(&device);
+                ADD_FAILURE() << c.writer << " took a refused write with room " << room;
+            } catch (const RuntimeException& e) {
+                EXPECT_TRUE(e.Message().startsWith(QLatin1String(c.writer))) << qPrintable(e.Message());
+            }
+        }
+    }
 }

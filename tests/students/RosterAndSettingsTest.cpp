@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "streams/Encryption.h"
 #include "students/CheatMatch.h"
 #include "students/EvaluationEntry.h"
@@ -5,7 +6,6 @@
 #include "students/StudentEntry.h"
 #include "students/StudentList.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 #include <functional>
 #include <gtest/gtest.h>

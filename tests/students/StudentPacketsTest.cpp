@@ -1,3 +1,4 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
@@ -7,7 +8,6 @@
 #include "support/CommaLocale.h"
 #include "support/RecordingStream.h"
 #include "util/DateSeconds.h"
-#include "util/RuntimeException.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

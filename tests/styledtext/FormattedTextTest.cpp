@@ -1,10 +1,10 @@
 #include "styledtext/FormattedText.h"
 
 #include "FormattedTextTestHelpers.h"
+#include "platform/RuntimeException.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledText.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 
 #include <climits>
 #include <gtest/gtest.h>

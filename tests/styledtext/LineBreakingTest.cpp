@@ -1,11 +1,11 @@
 #include "FakeTextMeasurer.h"
+#include "platform/RuntimeException.h"
 #include "styledtext/DrawnLine.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineBreaker.h"
 #include "styledtext/StyledText.h"
 #include "styledtext/StyledTextDrawing.h"
-#include "util/RuntimeException.h"
 
 #include <gtest/gtest.h>
 #include <vector>

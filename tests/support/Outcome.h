@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/FunctionNotFoundException.h"
+#include "platform/MacOSException.h"
+#include "platform/RuntimeException.h"
 #include "util/InvalidParameterException.h"
-#include "util/MacOSException.h"
-#include "util/RuntimeException.h"
 
 #include <QString>
 #include <functional>

@@ -1,5 +1,27 @@
-// GoogleTest main for every test program: a Qt application object exists for the whole run
-// (fonts, pictures, sockets and timers need one), on the offscreen platform unless told otherwise.
+// GoogleTest main for every test program. A Qt application object exists for the whole run (fonts,
+// pictures, sockets and timers need one), on the offscreen platform unless told otherwise, and
+// every test program stands alone, whatever the machine it runs on and whatever order its tests
+// run in:
+// - no PELLIDOR_* setting from the machine reaches a test, apart from the loopback network ones,
+//   and discovery requests and the discovery listener stay on this machine;
+// - the settings file and Qt's standard paths are a folder of this process's own, so neither the
+//   developer's settings nor another test program's are read;
+// - the platform's process-wide registries start empty for every test.
+// With --regenerate-reference-files the tests that compare output with a reference file under
+// tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
+#include "platform/FileTypeRegistry.h"
+#include "platform/MacFileServices.h"
+#include "platform/SystemInformation.h"
+#include "support/ReferenceFiles.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #ifdef PELLIDOR_TEST_WIDGETS
@@ -10,18 +32,79 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
+namespace {
+
+// The settings that only keep a test's traffic on this machine; every other PELLIDOR_* setting
+// would change what the program under test does.
+const char* const kLoopbackSettings[] = {
+    "PELLIDOR_SESSION_PORT",
+    "PELLIDOR_DISCOVERY_PORT",
+    "PELLIDOR_DISCOVERY_ADDRESS",
+    "PELLIDOR_DISCOVERY_BIND_ADDRESS",
+};
+
+void keepOnlyLoopbackSettings()
+{
+    const QStringList names = QProcessEnvironment::systemEnvironment().keys();
+    for (const QString& name : names) {
+        if (!name.startsWith(QLatin1String("PELLIDOR_")))
+            continue;
+        const QByteArray bytes = name.toUtf8();
+        if (std::find_if(std::begin(kLoopbackSettings), std::end(kLoopbackSettings),
+                [&](const char* kept) { return bytes == kept; })
+            == std::end(kLoopbackSettings))
+            qunsetenv(bytes.constData());
+    }
+    // The default request address is the network's broadcast address: discovery requests go to
+    // this machine whatever the environment said.
+    static const QRegularExpression loopback(QStringLiteral("^(127(\\.[0-9]{1,3}){3}|::1)$"));
+    if (!loopback.match(qEnvironmentVariable("PELLIDOR_DISCOVERY_ADDRESS")).hasMatch())
+        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+    // Nor does a test's discovery listener listen on an outside interface.
+    if (!loopback.match(qEnvironmentVariable("PELLIDOR_DISCOVERY_BIND_ADDRESS")).hasMatch())
+        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+}
+
+// Qt's standard paths in test mode, and the settings of both scopes in this process's folder.
+void useOwnSettingsFolder(const QString& folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat }) {
+        QSettings::setPath(format, QSettings::UserScope, folder + QStringLiteral("/user"));
+        QSettings::setPath(format, QSettings::SystemScope, folder + QStringLiteral("/system"));
+    }
+}
+
+class FreshRegistries : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        FileTypeRegistry::ResetForTesting();
+        SystemInformation::ResetForTesting();
+        MacFileServices::ResetForTesting();
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A test program run on its own, outside the test script, still keeps discovery requests on
-    // this machine: the default request address is the network's broadcast address.
-    if (qEnvironmentVariableIsEmpty("PELLIDOR_DISCOVERY_ADDRESS"))
-        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
-    // Nor does a test's discovery listener listen on an outside interface.
-    if (qEnvironmentVariableIsEmpty("PELLIDOR_DISCOVERY_BIND_ADDRESS"))
-        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+    keepOnlyLoopbackSettings();
+    QTemporaryDir settingsFolder(QDir::tempPath() + QStringLiteral("/pellidor-test-settings-XXXXXX"));
+    if (!settingsFolder.isValid()) {
+        fprintf(stderr, "No folder for the test settings: %s\n", qPrintable(settingsFolder.errorString()));
+        return 1;
+    }
+    useOwnSettingsFolder(settingsFolder.path());
+
     ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--regenerate-reference-files") == 0)
+            ReferenceFiles::SetRegenerating(true);
+    }
     TestApplication app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRegistries);
     return RUN_ALL_TESTS();
 }

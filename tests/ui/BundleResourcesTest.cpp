@@ -1,7 +1,7 @@
 #include "ui/BundleResources.h"
 
+#include "platform/RuntimeException.h"
 #include "support/QtPrinters.h"
-#include "util/RuntimeException.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "ui/CellEventsListbox.h"
 
 #include "platform/MacCollationServices.h"
+#include "platform/RuntimeException.h"
 #include "support/QtPrinters.h"
 #include "ui/CPListbox.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/UnicodeCollator.h"
 #include "util/General.h"
-#include "util/RuntimeException.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "ui/WindowBase.h"
 
+#include "platform/RuntimeException.h"
 #include "support/QtPrinters.h"
 #include "ui/CPPushButton.h"
 #include "ui/EdgeLocks.h"
-#include "util/RuntimeException.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -24,8 +24,15 @@ TEST(Characters, CodePointsJoinOnlyWholeSurrogatePairs)
         { "a pair the wrong way round", QString(low) + high, { 0xDE00, 0xD83D } },
         { "a high surrogate before a letter", QString(high) + QStringLiteral("x"), { 0xD83D, U'x' } },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Characters::CodePoints(c.text), c.expected) << c.what;
+        // Appending keeps what was there and adds the same points.
+        std::vector<char32_t> appended { U'#' };
+        Characters::AppendCodePoints(c.text, appended);
+        std::vector<char32_t> expected { U'#' };
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(appended, expected) << c.what;
+    }
 }
 
 TEST(Characters, HexDigitValuesOfEitherCaseAndNothingBeside)
@@ -52,6 +59,24 @@ TEST(Characters, HexDigitValuesOfEitherCaseAndNothingBeside)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Characters::HexDigitValue(c.c), c.expected) << c.c;
+}
+
+TEST(Characters, WithoutLineEndsDropsEveryCarriageReturnAndLineFeedOnly)
+{
+    const struct
+    {
+        QString text;
+        QString expected;
+    } cases[] = {
+        { QStringLiteral("plain"), QStringLiteral("plain") },
+        { QStringLiteral("a\r\nb"), QStringLiteral("ab") },
+        { QStringLiteral("\rlone\nends\n\r"), QStringLiteral("loneends") },
+        { QStringLiteral("\r\n\r\n"), QString() },
+        // Other line breaks and separators are text, not line ends of the protocol.
+        { QStringLiteral("tab\tform\ffeed\u2028"), QStringLiteral("tab\tform\ffeed\u2028") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Characters::WithoutLineEnds(c.text), c.expected) << qPrintable(c.text);
 }
 
 } // namespace

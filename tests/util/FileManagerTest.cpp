@@ -3,11 +3,11 @@
 #include "platform/FolderItem.h"
 #include "platform/FunctionNotFoundException.h"
 #include "platform/MacFileServices.h"
+#include "platform/MacOSException.h"
 #include "support/FileTestHelpers.h"
 #include "support/Outcome.h"
 #include "support/QtPrinters.h"
 #include "util/InvalidParameterException.h"
-#include "util/MacOSException.h"
 
 #include <QDir>
 #include <QRegularExpression>

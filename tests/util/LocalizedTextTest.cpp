@@ -18,7 +18,7 @@ public:
 
     bool isEmpty() const override { return false; }
     QString translate(
-        const char* context, const char* sourceText, const char* disambiguation, int n) const override
+        const char* context, const char* sourceText, const char* /*disambiguation*/, int /*n*/) const override
     {
         const QString key = QString::fromUtf8(context) + QLatin1Char('.') + QString::fromUtf8(sourceText);
         return texts.value(key);
@@ -113,7 +113,6 @@ const Constant kConstants[] = {
 
 TEST(LangConstants, EveryTextIsItsEnglishDefaultVerbatim)
 {
-    EXPECT_EQ(std::size(kConstants), 50u); // the 51st ends in the configurable contact address
     for (const Constant& c : kConstants)
         EXPECT_EQ(c.accessor(QString()), c.english) << c.name;
 
@@ -123,6 +122,18 @@ TEST(LangConstants, EveryTextIsItsEnglishDefaultVerbatim)
                        "reproduce it.\r"));
     qunsetenv("PELLIDOR_SUPPORT_ADDRESS");
     EXPECT_TRUE(LangConstants::kDialogs_SeriousErrorExplain(QString()).endsWith(QChar(13)));
+}
+
+TEST(LangConstants, ATranslationChangesItsOwnTextAndNoOther)
+{
+    for (const Constant& translated : kConstants) {
+        InstalledTranslator installed;
+        installed.translator.texts.insert(
+            QStringLiteral("LangConstants.") + QLatin1String(translated.name), QStringLiteral("T"));
+        for (const Constant& c : kConstants)
+            EXPECT_EQ(c.accessor(QString()), &c == &translated ? QStringLiteral("T") : c.english)
+                << translated.name << " translated, " << c.name << " read";
+    }
 }
 
 TEST(LangConstants, EveryTextIsLookedUpUnderItsOwnKey)

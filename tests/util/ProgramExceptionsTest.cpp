@@ -1,5 +1,5 @@
+#include "platform/MacOSException.h"
 #include "util/InvalidParameterException.h"
-#include "util/MacOSException.h"
 
 #include <gtest/gtest.h>
 

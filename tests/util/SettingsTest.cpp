@@ -1,5 +1,7 @@
 #include "util/Settings.h"
 
+#include <QDir>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,37 @@ TEST(Settings, PortFallsBackOnNonsense)
             << c.text;
     }
     qunsetenv("PELLIDOR_TEST_PORT");
+}
+
+TEST(Settings, TheSettingsFileStandsBetweenTheEnvironmentAndTheDefault)
+{
+    const auto value = [] {
+        return Settings::Value(
+            "PELLIDOR_TEST_SETTING", QStringLiteral("Test/FromFile"), QStringLiteral("fallback"));
+    };
+    qunsetenv("PELLIDOR_TEST_SETTING");
+    {
+        QSettings file(QStringLiteral("Pellidor"), QStringLiteral("Pellidor"));
+        file.setValue(QStringLiteral("Test/FromFile"), QStringLiteral("from the file"));
+    }
+    EXPECT_EQ(value(), QStringLiteral("from the file"));
+    qputenv("PELLIDOR_TEST_SETTING", "from environment");
+    EXPECT_EQ(value(), QStringLiteral("from environment"));
+    qunsetenv("PELLIDOR_TEST_SETTING");
+    QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).remove(QStringLiteral("Test/FromFile"));
+    EXPECT_EQ(value(), QStringLiteral("fallback"));
+}
+
+// The shared test main keeps every test away from the machine's own settings.
+TEST(Settings, TestsReadNeitherTheUsersSettingsFileNorItsEnvironment)
+{
+    const QString file = QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).fileName();
+    EXPECT_TRUE(file.startsWith(QDir::tempPath())) << qPrintable(file);
+    for (const char* name : { "PELLIDOR_CIPHER_KEY", "PELLIDOR_QUIZ_HOST", "PELLIDOR_SUPPORT_ADDRESS" })
+        EXPECT_FALSE(qEnvironmentVariableIsSet(name)) << name;
+    const QString discovery = qEnvironmentVariable("PELLIDOR_DISCOVERY_ADDRESS");
+    EXPECT_TRUE(discovery.startsWith(QLatin1String("127.")) || discovery == QLatin1String("::1"))
+        << qPrintable(discovery);
 }
 
 } // namespace

@@ -39,13 +39,18 @@ TEST(StaticRandom, EdgeBounds)
     StaticRandom::InRange(kMin, kMax); // the whole range: no overflow
 }
 
-TEST(StaticRandom, OneGeneratorForTheWholeRun)
+TEST(StaticRandom, EveryNumberOfTheRangeIsEquallyLikely)
 {
-    StaticRandom::InRange(1, 2);
-    const auto* first = StaticRandom::Generator();
-    ASSERT_NE(first, nullptr);
-    StaticRandom::InRange(1, 2);
-    EXPECT_EQ(StaticRandom::Generator(), first);
+    // 60000 draws from six numbers: each is drawn 10000 times give or take about 90, so a count
+    // off by 5% (over five standard deviations) means a skewed draw, such as a bound left out.
+    constexpr int kDraws = 60000;
+    int counts[6] = {};
+    for (int i = 0; i < kDraws; ++i)
+        ++counts[StaticRandom::InRange(-3, 2) + 3];
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_GT(counts[n], kDraws / 6 * 95 / 100) << n - 3;
+        EXPECT_LT(counts[n], kDraws / 6 * 105 / 100) << n - 3;
+    }
 }
 
 TEST(StaticRandom, ShuffleGivesEveryOrderOfThePlacesAndRepeatsFromASeed)

@@ -1,8 +1,8 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "students/CheatMatch.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
+#include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/CheatMatch.h"
 #include "students/studentRecord.h"
 #include "util/DateSeconds.h"
-#include "util/RuntimeException.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,7 +1,10 @@
 // Record streams on files: a stream for writing that starts empty, a stream for reading that
 // falls back to reading only, and the message when a file opens neither way.
+#include "streams/GeneralFileStreams.h"
+
 #include "platform/FolderItem.h"
 #include "platform/MacFileServices.h"
+#include "platform/RuntimeException.h"
 #include "streams/SmartBS.h"
 #include "support/FileTestHelpers.h"
 #include "support/QtPrinters.h"
@@ -195,18 +198,25 @@ TEST_F(GeneralFileStreamsTest, OpenFileStreamFallsBackToReadingAndTellsWhenNeith
     EXPECT_EQ(ReadFile(Path("quiz.qiz")), QByteArray("\x05") + "hello");
 }
 
-// The same fallback on a file the system itself refuses to open for writing (not meaningful for
-// root, whom permission bits do not stop).
-TEST_F(GeneralFileStreamsTest, OpenFileStreamReadsAFileWithoutWritePermission)
+// The same fallback on a locked file whose opening for writing is refused. The file stand-ins
+// refuse it as the system refuses a file without write permission to anyone but root, so the test
+// runs the same for every user: the stream reads, cannot write, and the file stays as it was.
+TEST_F(GeneralFileStreamsTest, OpenFileStreamReadsAFileThatCannotBeOpenedForWriting)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
-    WriteFile(Path("locked.qiz"), QByteArray("\x02") + "ok", 0444);
+    const QByteArray contents = QByteArray("\x02") + "ok";
+    WriteFile(Path("locked.qiz"), contents, 0444);
+    MacFileServices::InjectFailure(QStringLiteral("OpenAsBinaryFile"), EACCES);
     ScriptedReporter reporter;
+
     const auto stream = General::OpenFileStream(Item("locked.qiz"));
+
     ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(MacFileServices::CallNames({ QStringLiteral("OpenAsBinaryFile") }).size(), 2);
     EXPECT_FALSE(stream->myBS->isWritable());
     EXPECT_EQ(stream->readPString(), "ok");
+    EXPECT_THROW(stream->writePacket(BSpacket(1, BSpacket::kBoolean)), RuntimeException);
+    stream->close();
+    EXPECT_EQ(ReadFile(Path("locked.qiz")), contents);
     EXPECT_TRUE(reporter.calls.isEmpty());
 }
 

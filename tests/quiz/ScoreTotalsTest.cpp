@@ -1,7 +1,7 @@
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
-#include "util/RuntimeException.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "streams/GeneralFileStreams.h"
+
 #include "platform/FileType.h"
 #include "platform/FolderItem.h"
 #include "streams/SmartBS.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "util/RuntimeException.h"
+#include "platform/RuntimeException.h"
 
 RuntimeException::RuntimeException(const QString& message)
 {

@@ -1,4 +1,4 @@
-#include "util/MacOSException.h"
+#include "platform/MacOSException.h"
 
 MacOSException::MacOSException(const QString& functionName, qint32 osError)
     : pOSError(osError)
