@@ -4,6 +4,7 @@
 #include "app/SessionRoutes.h"
 #include "app/UnhandledErrorDialog.h"
 #include "app/winMainWindow.h"
+#include "platform/RuntimeException.h"
 #include "platform/gui/SystemBrowser.h"
 #include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
@@ -11,7 +12,6 @@
 #include "util/DeletePool.h"
 #include "util/General.h"
 #include "util/ProgramVersion.h"
-#include "util/RuntimeException.h"
 #include "util/TemporaryFolder.h"
 
 #include <QCoreApplication>

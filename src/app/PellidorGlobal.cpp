@@ -1,9 +1,9 @@
 #include "app/PellidorGlobal.h"
 
 #include "app/SessionRoutes.h"
+#include "platform/RuntimeException.h"
 #include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
-#include "util/RuntimeException.h"
 
 namespace PellidorGlobal {
 

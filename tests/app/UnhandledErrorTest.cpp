@@ -2,11 +2,11 @@
 // exceptions that reach the event loop.
 #include "AppFixture.h"
 #include "app/UnhandledErrorDialog.h"
+#include "platform/RuntimeException.h"
 #include "platform/gui/MacKioskServices.h"
 #include "platform/gui/SystemBrowser.h"
 #include "ui/Kiosk.h"
 #include "util/LangConstants.h"
-#include "util/RuntimeException.h"
 
 #include <QMessageBox>
 #include <QPushButton>
