@@ -12,7 +12,7 @@ namespace {
 // narrower than 200 or lower than 24, and its controller bar adds 16 to an unscaled movie.
 constexpr int32_t kPlayerLeft = 4;
 constexpr int32_t kPlayerMargins = 8;
-constexpr int32_t kPanelBottomMargin = 10;
+constexpr int32_t kMoviePanelBottomMargin = 10;
 constexpr int32_t kLeastPlayerWidth = 200;
 constexpr int32_t kLeastPlayerHeight = 24;
 } // namespace
@@ -45,7 +45,7 @@ void MovieContainer::Initialize(resource& attachment)
         playerHeight = std::max(natural.height() + MoviePlayer::kControllerHeight, kLeastPlayerHeight);
     }
     EdgeLocks::SetSize(myMoviePlayer1, playerWidth, playerHeight);
-    EdgeLocks::SetHeight(this, playerHeight + kPanelBottomMargin);
+    EdgeLocks::SetHeight(this, playerHeight + kMoviePanelBottomMargin);
 }
 
 void MovieContainer::StopMovie()

@@ -66,6 +66,16 @@ QWidget* MakeTestWindowLongPage();
 QWidget* MakeTestPage20();
 QWidget* MakeTestLockedPage();
 QWidget* MakeTestLoadingPage();
+// The pages of the session and sign-in windows.
+QWidget* MakeSignInConnectingPage();
+QWidget* MakeSignInChooseQuizPage();
+QWidget* MakeSignInTypedNamePage();
+QWidget* MakeSignInTypedNameTranslatedPage();
+QWidget* MakeSignInClassListPage();
+QWidget* MakeSignInDirectoryListPage();
+QWidget* MakeSignInDirectoryPromptPage();
+QWidget* MakeSignInDirectoryPromptNoPasswordPage();
+QWidget* MakeSignInSendingPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {

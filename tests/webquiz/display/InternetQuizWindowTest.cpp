@@ -1,10 +1,10 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
-#include "app/StandInRoutes.h"
 #include "app/winMainWindow.h"
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
+#include "signin/DesktopSessionRoutes.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/BundleResources.h"
@@ -262,11 +262,9 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
 
 TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarkerBringsANewStartWindow)
 {
-    // Routes that open Internet quizzes as the program's own do.
-    struct InternetQuizRoutes : StandInRoutes
-    {
-        void ShowInternetQuiz(const QString& text) override { winTestInternet::Shared()->ShowFor(text); }
-    } routes;
+    // The routes the program installs at start-up.
+    DesktopSessionRoutes routes;
+    routes.ShowInternetQuizHook = [](const QString& text) { winTestInternet::Shared()->ShowFor(text); };
     PellidorGlobal::SetRoutes(&routes);
     winMainWindow* start = winMainWindow::Shared();
     start->show();

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "session/ConnectionSocket.h"
+#include "signin/ProgressBarSink.h"
+#include "signin/SignInWindowBase.h"
+
+#include <QPointer>
+#include <cstdint>
+
+class CPPushButton;
+class CPStaticTextBig;
+class QProgressBar;
+class QTimer;
+
+// The small window that stands for a local-network session from the moment the session exists
+// until the test window opens: it starts the connection 100 ms after it is made, shows in one
+// line and a bar how far the session has come (connecting, preparing, downloading, opening), is
+// the window over which the quiz chooser and the name windows appear, and offers Cancel, which
+// drops the connection and brings back the start window. The session calls its methods as it
+// advances and closes it; the window holds no protocol logic.
+class winConnecting : public SignInWindowBase
+{
+    Q_OBJECT
+
+public:
+    // The shared instance: the open connecting window, or a new one, visible at once and with
+    // its timer counting, when none is open.
+    static winConnecting* Instance();
+    // The open connecting window, or null; never makes one.
+    static winConnecting* OpenInstance();
+
+    // The session that the timer connects and Cancel drops: the one given here, else the
+    // program's current session (PellidorGlobal::TheConnection).
+    void SetConnection(ConnectionSocket* connection);
+    ConnectionSocket* Connection() const;
+
+    CPStaticTextBig* StaticText1() const { return myStaticText1; }
+    QProgressBar* ProgressBar1() const { return myProgressBar1; }
+    CPPushButton* btnCancel() const { return myBtnCancel; }
+    QTimer* Timer1() const { return myTimer1; }
+    // The bar as the quiz decoder reports into it.
+    ProgressSink* ProgressBar1Sink() { return &mySink; }
+
+    // The server answered the greeting.
+    void Connected();
+    // The server announced the quiz block of length bytes.
+    void Downloading(int32_t length);
+    // received bytes of the block have arrived.
+    void DownloadProgress(int32_t received);
+    // The whole block arrived and is being decoded.
+    void Opening();
+
+    int32_t DataLength() const { return myDataLength; }
+
+    static QString kConnecting_Title();
+    static QString kConnecting_Connecting();
+    static QString kConnecting_Connected();
+    static QString kConnecting_Downloading();
+    static QString kConnecting_Opening();
+
+public slots:
+    void btnCancel_Action();
+    void Timer1_Action();
+
+private:
+    winConnecting();
+    template <typename> friend class SharedWindow;
+
+    CPStaticTextBig* myStaticText1;
+    QProgressBar* myProgressBar1;
+    CPPushButton* myBtnCancel;
+    QTimer* myTimer1;
+    ProgressBarSink mySink;
+    QPointer<ConnectionSocket> myConnection;
+    // The byte count of the announced quiz block, kept by Downloading for DownloadProgress.
+    int32_t myDataLength = 0;
+};

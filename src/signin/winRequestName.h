@@ -1,0 +1,82 @@
+#pragma once
+
+#include "signin/SignInWindowBase.h"
+
+#include <memory>
+
+class CPEditFieldBig;
+class CPPushButton;
+class CPStaticTextBig;
+class CPStaticTextSmall;
+class Quiz;
+
+// The sheet in which the student types a name and, if he or she wishes, an e-mail address. The
+// protocol's separators (":", ";", ",") and control characters are kept out of both texts,
+// whether typed or pasted; the e-mail field shows a grey hint while it is empty; and with a quiz
+// given, a name that the quiz lists as having taken the assessment is refused.
+class winRequestName : public SignInWindowBase
+{
+    Q_OBJECT
+
+public:
+    // The shared instance: the open window, or a new one when none is open.
+    static winRequestName* Instance();
+    static winRequestName* OpenInstance();
+
+    CPStaticTextBig* StaticText1() const { return myStaticText1; }
+    CPStaticTextSmall* StaticText2() const { return myStaticText2; }
+    CPStaticTextBig* lblName() const { return myLblName; }
+    CPEditFieldBig* fldName() const { return myFldName; }
+    CPStaticTextBig* lblEmail() const { return myLblEmail; }
+    CPEditFieldBig* fldEmail() const { return myFldEmail; }
+    CPPushButton* btnBegin() const { return myBtnBegin; }
+    CPPushButton* btnStop() const { return myBtnStop; }
+
+    // Shows the window as a sheet on parent and returns the typed name once Begin or Cancel
+    // ended it; email receives the typed address (empty for none). Cancel (or the program
+    // closing the window meanwhile) returns the empty text and leaves email as it was. The
+    // window is closed when this returns.
+    QString GetName(const std::shared_ptr<Quiz>& quiz, QWidget* parent, QString& email);
+    // Tells the student that the typed name already took the assessment and empties the name.
+    void AlertAlready();
+
+    bool WasCancel() const { return wasCancel; }
+
+    static QString kChooseName_PleaseEnter();
+    static QString kChooseName_NamePrompt();
+    static QString kChooseName_EmailPrompt();
+    static QString kChooseName_Optional();
+
+public slots:
+    void StaticText1_Open();
+    void fldName_TextChange();
+    void fldName_KeyDown(const QString& key, bool& handled);
+    void fldEmail_KeyDown(const QString& key, bool& handled);
+    void fldEmail_GotFocus();
+    void fldEmail_LostFocus();
+    void btnBegin_Action();
+    void btnStop_Action();
+    void btnStop_Open();
+
+protected:
+    bool wasCancel = false;
+    std::shared_ptr<Quiz> forQuiz;
+
+private:
+    winRequestName();
+    template <typename> friend class SharedWindow;
+
+    void WindowOpened();
+    void ShowHint(bool hint);
+    // The rule of the returned texts: the separators and control characters removed.
+    static QString Strip(const QString& text);
+
+    CPStaticTextBig* myStaticText1;
+    CPStaticTextSmall* myStaticText2;
+    CPStaticTextBig* myLblName;
+    CPEditFieldBig* myFldName;
+    CPStaticTextBig* myLblEmail;
+    CPEditFieldBig* myFldEmail;
+    CPPushButton* myBtnBegin;
+    CPPushButton* myBtnStop;
+};

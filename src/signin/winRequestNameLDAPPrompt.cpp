@@ -1,0 +1,167 @@
+#include "signin/winRequestNameLDAPPrompt.h"
+
+#include "signin/SignInText.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticTextSmall.h"
+#include "ui/ControlText.h"
+#include "ui/EdgeLocks.h"
+#include "util/LangConstants.h"
+#include "util/LocalizedText.h"
+
+#include <QPointer>
+
+namespace {
+
+SharedWindow<winRequestNameLDAPPrompt>& sharedLDAPPrompt()
+{
+    static SharedWindow<winRequestNameLDAPPrompt> shared;
+    return shared;
+}
+
+QString promptText(const char* name, const char* english)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winRequestNameLDAPPrompt.") + QLatin1String(name), QString::fromUtf8(english));
+}
+
+} // namespace
+
+QString winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplain()
+{
+    return promptText("kChooseName_LDAPPromptExplain", "Enter your username and password to log in.");
+}
+
+QString winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplainNoAuth()
+{
+    return promptText("kChooseName_LDAPPromptExplainNoAuth", "Enter your username to log in.");
+}
+
+QString winRequestNameLDAPPrompt::kChooseName_UserName()
+{
+    return promptText("kChooseName_UserName", "User Name:");
+}
+
+winRequestNameLDAPPrompt* winRequestNameLDAPPrompt::Instance()
+{
+    return sharedLDAPPrompt().Get();
+}
+
+winRequestNameLDAPPrompt* winRequestNameLDAPPrompt::OpenInstance()
+{
+    return sharedLDAPPrompt().Open();
+}
+
+winRequestNameLDAPPrompt::winRequestNameLDAPPrompt()
+    : SignInWindowBase(SheetWindow, MainScreenPlacement, 340, 169)
+    , myElaWelcome(new CPStaticTextBig(this))
+    , myElaExplain(new CPStaticTextSmall(this))
+    , myElaUsername(new CPStaticTextBig(this))
+    , myFldUsername(new CPEditFieldBig(this))
+    , myElaPassword(new CPStaticTextBig(this))
+    , myFldPassword(new CPEditFieldBig(this))
+    , myBtnOK(new CPPushButton(this))
+    , myBtnCancel(new CPPushButton(this))
+{
+    setObjectName(QStringLiteral("winRequestNameLDAPPrompt"));
+    setWindowTitle(QStringLiteral("Untitled"));
+
+    myElaWelcome->setObjectName(QStringLiteral("elaWelcome"));
+    myElaWelcome->setGeometry(20, 14, 300, 20);
+    myElaWelcome->setText(LangConstants::kChooseName_Welcome());
+    ControlText::SetBold(myElaWelcome, true);
+
+    myElaExplain->setObjectName(QStringLiteral("elaExplain"));
+    myElaExplain->setGeometry(20, 36, 300, 18);
+    myElaExplain->setText(kChooseName_LDAPPromptExplain());
+    ControlText::SetTextSize(myElaExplain, 11);
+
+    myElaUsername->setObjectName(QStringLiteral("elaUsername"));
+    myElaUsername->setGeometry(20, 66, 80, 20);
+    myElaUsername->setText(kChooseName_UserName());
+
+    myFldUsername->setObjectName(QStringLiteral("fldUsername"));
+    myFldUsername->setGeometry(104, 65, 216, 22);
+    myFldUsername->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    SignInText::KeepFieldClean(myFldUsername, &SignInText::CleanName);
+
+    myElaPassword->setObjectName(QStringLiteral("elaPassword"));
+    myElaPassword->setGeometry(20, 96, 80, 20);
+    myElaPassword->setText(LangConstants::kChooseName_Password());
+
+    myFldPassword->setObjectName(QStringLiteral("fldPassword"));
+    myFldPassword->setGeometry(104, 95, 216, 22);
+    SignInText::MakePasswordField(myFldPassword);
+
+    myBtnOK->setObjectName(QStringLiteral("btnOK"));
+    myBtnOK->setGeometry(240, 130, 80, 20);
+    myBtnOK->setText(LangConstants::kGeneral_OK());
+    myBtnOK->SetDefaultButton(true);
+    EdgeLocks::SetLocks(myBtnOK, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
+
+    myBtnCancel->setObjectName(QStringLiteral("btnCancel"));
+    myBtnCancel->setGeometry(148, 130, 80, 20);
+    myBtnCancel->setText(LangConstants::kGeneral_Cancel());
+    myBtnCancel->SetCancelButton(true);
+    EdgeLocks::SetLocks(myBtnCancel, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
+
+    connect(myFldUsername, &CPEditFieldBig::KeyDown, this, &winRequestNameLDAPPrompt::fldUsername_KeyDown);
+    connect(myElaPassword, &CPStaticTextBig::AcceleratorKey, this,
+        &winRequestNameLDAPPrompt::elaPassword_AcceleratorKey);
+    connect(myBtnOK, &CPPushButton::Action, this, &winRequestNameLDAPPrompt::btnOK_Action);
+    connect(myBtnCancel, &CPPushButton::Action, this, &winRequestNameLDAPPrompt::btnCancel_Action);
+    connect(this, &WindowBase::Close, myFldPassword, &QLineEdit::clear);
+}
+
+void winRequestNameLDAPPrompt::fldUsername_KeyDown(const QString& key, bool& handled)
+{
+    handled = SignInText::IsNameSeparator(key);
+}
+
+void winRequestNameLDAPPrompt::elaPassword_AcceleratorKey()
+{
+    myFldPassword->setFocus();
+}
+
+void winRequestNameLDAPPrompt::btnOK_Action()
+{
+    EndModal();
+}
+
+void winRequestNameLDAPPrompt::btnCancel_Action()
+{
+    wasCancel = true;
+    EndModal();
+}
+
+void winRequestNameLDAPPrompt::LayoutFor(bool requiresPassword)
+{
+    if (!requiresPassword) {
+        myElaPassword->hide();
+        myFldPassword->hide();
+        myElaExplain->setText(kChooseName_LDAPPromptExplainNoAuth());
+        // The buttons, locked to the bottom edge, move up into the password's row.
+        SetFixedWindowSize(width(), height() - (myBtnOK->y() - myElaPassword->y()));
+    }
+}
+
+bool winRequestNameLDAPPrompt::ShowFor(
+    bool requiresPassword, QWidget* parent, QString& user, QString& password)
+{
+    LayoutFor(requiresPassword);
+    QPointer<winRequestNameLDAPPrompt> self(this);
+    const bool answered = RunModalOver(parent);
+    if (!self)
+        return false;
+    const bool cancelled = wasCancel || !answered;
+    const QString typedUser = SignInText::CleanName(myFldUsername->text());
+    const QString typedPassword = SignInText::CleanPassword(myFldPassword->text());
+    myFldPassword->clear();
+    close();
+    if (cancelled)
+        return false;
+    user = typedUser;
+    password = typedPassword;
+    return true;
+}

@@ -1,0 +1,518 @@
+#include "SignInTestSupport.h"
+#include "session/LoginInformation.h"
+#include "signin/winRequestNameLDAPList.h"
+#include "signin/winRequestNameLDAPPrompt.h"
+#include "signin/winRequestNameList.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticTextSmall.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class PasswordWindowsTest : public SignInWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SignInWindowTest::SetUp();
+        parent.setGeometry(100, 100, 322, 112);
+        parent.show();
+    }
+
+    // Runs action from the event loop once the window of the class is up and active.
+    template <typename Window> static void Answer(std::function<void(Window&)> action)
+    {
+        WhileModal([action] {
+            Window* open = Window::OpenInstance();
+            ASSERT_NE(open, nullptr);
+            ASSERT_TRUE(open->isVisible());
+            open->activateWindow();
+            QTest::qWaitForWindowActive(open);
+            action(*open);
+        });
+    }
+
+    static void Paste(QLineEdit* field, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        field->setFocus();
+        field->paste();
+    }
+
+    // A password field: masked, no input-method suggestions.
+    static void ExpectPasswordField(const QLineEdit* field)
+    {
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(field->inputMethodHints() & Qt::ImhHiddenText);
+        EXPECT_TRUE(field->inputMethodHints() & Qt::ImhSensitiveData);
+        EXPECT_TRUE(field->inputMethodHints() & Qt::ImhNoPredictiveText);
+    }
+
+    static LoginInformation ClassList()
+    {
+        LoginInformation info;
+        info.NameMode = 2;
+        info.ListOfStudentNames = { QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy") };
+        info.ListHasPassword = { true, false, true };
+        return info;
+    }
+
+    static LoginInformation Directory(bool requiresPassword)
+    {
+        LoginInformation info;
+        info.NameMode = 4;
+        info.LDAPRequiresAuthentication = requiresPassword;
+        info.ListOfStudentNames
+            = { QStringLiteral("Ann Lee"), QStringLiteral("Ann Lee"), QStringLiteral("Bo") };
+        info.ListOfLdapDns = { QStringLiteral("uid=alee,ou=7"), QStringLiteral("uid=alee2,ou=8"),
+            QStringLiteral("uid=bo,ou=7") };
+        return info;
+    }
+
+    QWidget parent;
+};
+
+// ---- Class list ------------------------------------------------------------------------------
+
+TEST_F(PasswordWindowsTest, ClassListLaysOutAtTheDesignSize)
+{
+    struct Case
+    {
+        int language;
+        int height;
+    };
+    const QString cancel = QStringLiteral("Abbrechen und zurück");
+    for (const Case& c : { Case { 0, 306 }, Case { 1, 322 }, Case { 3, 306 } }) {
+        SCOPED_TRACE(c.language);
+        InstalledTranslation translation(
+            LanguageTexts(c.language, { { QStringLiteral("LangConstants.kGeneral_Cancel"), cancel } }));
+        winRequestNameList* window = winRequestNameList::Instance();
+        window->OpenWindow();
+        EXPECT_EQ(window->size(), QSize(300, c.height));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Choose Name"));
+        const Placed controls[] = {
+            { "lblWelcome", QRect(20, 14, 98, 20) },
+            { "elaChooseName", QRect(20, 40, 259, 16) },
+            { "lblPassword", QRect(19, 232, 68, 20) },
+            { "fldPassword", QRect(90, 232, 191, 22) },
+            { "btnBegin", QRect(200, 266, 80, 20) },
+        };
+        for (const Placed& p : controls)
+            EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(p.name))->geometry(), p.geometry)
+                << p.name;
+        EXPECT_EQ(window->lstName()->geometry(), QRect(20, 60, 260, 194 + c.height - 306));
+        const QRect cancelButton = window->btnCancel()->geometry();
+        EXPECT_EQ(cancelButton.x() + cancelButton.width(), 188) << "Cancel keeps its right edge";
+        EXPECT_EQ(
+            cancelButton.width(), c.language == 0 ? 80 : General::IdealWidth(window->btnCancel(), QString()));
+        EXPECT_TRUE(window->lblPassword()->isHidden());
+        EXPECT_TRUE(window->fldPassword()->isHidden());
+        EXPECT_EQ(window->lstName()->ColumnCount(), 5);
+        EXPECT_EQ(window->lstName()->ColumnWidths(), QStringLiteral("100%,0,0,0,0"));
+        EXPECT_TRUE(window->btnBegin()->IsDefaultButton());
+        EXPECT_TRUE(window->btnCancel()->IsCancelButton());
+        ExpectPasswordField(window->fldPassword());
+        window->close();
+        FlushDeletes();
+    }
+}
+
+TEST_F(PasswordWindowsTest, ClassListShowsThePasswordRowForTheNamesThatNeedOne)
+{
+    winRequestNameList* window = winRequestNameList::Instance();
+    Answer<winRequestNameList>([](winRequestNameList& w) {
+        CPListbox* list = w.lstName();
+        ASSERT_EQ(list->ListCount(), 3);
+        EXPECT_EQ(list->ListIndex(), -1) << "no row is selected when the sheet is shown";
+        EXPECT_EQ(list->Cell(0, 4), QStringLiteral("1"));
+        EXPECT_EQ(list->Cell(1, 4), QString());
+        EXPECT_EQ(list->height(), 194);
+
+        list->SetListIndex(0);
+        EXPECT_EQ(list->height(), 160);
+        EXPECT_FALSE(w.fldPassword()->isHidden());
+        EXPECT_FALSE(w.lblPassword()->isHidden());
+        EXPECT_TRUE(w.fldPassword()->hasFocus());
+        QTest::keyClicks(w.fldPassword(), QStringLiteral("secret"));
+
+        // Another name that needs one keeps the text, selected.
+        list->SetListIndex(2);
+        EXPECT_EQ(list->height(), 160);
+        EXPECT_EQ(w.fldPassword()->text(), QStringLiteral("secret"));
+        EXPECT_EQ(w.fldPassword()->selectionLength(), 6);
+
+        // A name without one hides the row; the hidden text stays until a password name returns.
+        list->SetListIndex(1);
+        EXPECT_EQ(list->height(), 194);
+        EXPECT_TRUE(w.fldPassword()->isHidden());
+        EXPECT_EQ(w.fldPassword()->text(), QStringLiteral("secret"));
+        list->SetListIndex(0);
+        EXPECT_TRUE(w.fldPassword()->text().isEmpty());
+        QTest::keyClicks(w.fldPassword(), QStringLiteral("pa;ss word"));
+        QTest::keyClick(w.fldPassword(), Qt::Key_Return);
+    });
+    EXPECT_EQ(window->GetName(ClassList(), &parent), QStringLiteral("Ann;pa;ss word"));
+}
+
+TEST_F(PasswordWindowsTest, ClassListAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(winRequestNameList&)> answer;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "a name without a password",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(1);
+                w.btnBegin()->Push();
+            },
+            QStringLiteral("Bo") },
+        { "a name whose password was typed, then a name without one",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(0);
+                w.fldPassword()->setText(QStringLiteral("secret"));
+                w.lstName()->SetListIndex(1);
+                w.btnBegin()->Push();
+            },
+            QStringLiteral("Bo") },
+        { "a password name with the field left empty",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(0);
+                w.btnBegin()->Push();
+            },
+            QStringLiteral("Ann") },
+        { "a double-click while the password row is hidden",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(1);
+                w.lstName()->SetListIndex(0);
+                emit w.lstName()->DoubleClick();
+            },
+            QStringLiteral("Ann") },
+        { "a double-click with the row shown takes the typed password",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(0);
+                w.fldPassword()->setText(QStringLiteral("pw"));
+                emit w.lstName()->DoubleClick();
+            },
+            QStringLiteral("Ann;pw") },
+        { "Begin with no row selected",
+            [](winRequestNameList& w) {
+                emit w.lstName()->DoubleClick();
+                EXPECT_TRUE(w.isVisible());
+                w.btnBegin()->Push();
+            },
+            QString() },
+        { "Cancel whatever is selected and typed",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(0);
+                w.fldPassword()->setText(QStringLiteral("secret"));
+                w.btnCancel()->Push();
+            },
+            QString() },
+        { "Escape",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(1);
+                QTest::keyClick(w.lstName(), Qt::Key_Escape);
+            },
+            QString() },
+        { "a pasted password loses its line ends only",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(2);
+                Paste(w.fldPassword(), QStringLiteral(" a:b,c\r\n"));
+                EXPECT_EQ(w.fldPassword()->text(), QStringLiteral(" a:b,c"));
+                w.btnBegin()->Push();
+            },
+            QStringLiteral("Cy; a:b,c") },
+        { "closed by the program",
+            [](winRequestNameList& w) {
+                w.lstName()->SetListIndex(1);
+                w.close();
+            },
+            QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<winRequestNameList> window = winRequestNameList::Instance();
+        EXPECT_EQ(window->lstName()->ListCount(), 0);
+        QPointer<CPEditFieldBig> password = window->fldPassword();
+        Answer<winRequestNameList>(c.answer);
+        EXPECT_EQ(window->GetName(ClassList(), &parent), c.expected);
+        EXPECT_EQ(winRequestNameList::OpenInstance(), nullptr);
+        if (password)
+            EXPECT_TRUE(password->text().isEmpty()) << "the password is cleared before the window goes";
+        FlushDeletes();
+    }
+}
+
+TEST_F(PasswordWindowsTest, AnEmptyClassListReturnsNothing)
+{
+    winRequestNameList* window = winRequestNameList::Instance();
+    Answer<winRequestNameList>([](winRequestNameList& w) {
+        EXPECT_EQ(w.lstName()->ListCount(), 0);
+        QTest::keyClick(w.lstName(), Qt::Key_Return);
+    });
+    EXPECT_EQ(window->GetName(LoginInformation(), &parent), QString());
+}
+
+// ---- Directory list --------------------------------------------------------------------------
+
+TEST_F(PasswordWindowsTest, DirectoryListLaysOutWithOrWithoutThePasswordRow)
+{
+    for (const bool requiresPassword : { true, false }) {
+        SCOPED_TRACE(requiresPassword);
+        winRequestNameLDAPList* window = winRequestNameLDAPList::Instance();
+        Answer<winRequestNameLDAPList>([requiresPassword](winRequestNameLDAPList& w) {
+            EXPECT_EQ(w.size(), QSize(340, 314));
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled"));
+            const Placed controls[] = {
+                { "elaWelcome1", QRect(20, 14, 300, 20) },
+                { "elaExplain1", QRect(20, 38, 300, 18) },
+                { "lblPassword", QRect(20, 240, 72, 20) },
+                { "fldPassword", QRect(95, 239, 225, 22) },
+                { "btnOK", QRect(240, 274, 80, 20) },
+                { "btnCancel", QRect(148, 274, 80, 20) },
+            };
+            for (const Placed& p : controls)
+                EXPECT_EQ(w.findChild<QWidget*>(QString::fromLatin1(p.name))->geometry(), p.geometry)
+                    << p.name;
+            EXPECT_EQ(w.lstStudents()->geometry(), QRect(20, 60, 300, requiresPassword ? 167 : 201));
+            EXPECT_EQ(w.fldPassword()->isHidden(), !requiresPassword);
+            EXPECT_EQ(w.lblPassword()->isHidden(), !requiresPassword);
+            EXPECT_EQ(w.elaExplain1()->text(), QStringLiteral("Choose your name to begin your assessment."));
+            EXPECT_TRUE(w.elaWelcome1()->font().bold());
+            EXPECT_TRUE(w.btnOK()->IsDefaultButton());
+            EXPECT_TRUE(w.btnCancel()->IsCancelButton());
+            ExpectPasswordField(w.fldPassword());
+            w.btnCancel()->Push();
+        });
+        QString user;
+        QString password;
+        EXPECT_FALSE(window->ShowFor(Directory(requiresPassword), &parent, user, password));
+        FlushDeletes();
+    }
+}
+
+TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
+{
+    struct Case
+    {
+        const char* name;
+        bool requiresPassword;
+        std::function<void(winRequestNameLDAPList&)> answer;
+        bool ok;
+        QString user;
+        QString password;
+    };
+    const Case cases[] = {
+        { "the second of two equal display names", true,
+            [](winRequestNameLDAPList& w) {
+                EXPECT_EQ(w.lstStudents()->ListIndex(), -1);
+                EXPECT_EQ(w.lstStudents()->Cell(1, 0), QStringLiteral("Ann Lee"));
+                w.lstStudents()->SetListIndex(1);
+                EXPECT_TRUE(w.fldPassword()->hasFocus());
+                QTest::keyClicks(w.fldPassword(), QStringLiteral(" s3cret "));
+                QTest::keyClick(w.fldPassword(), Qt::Key_Return);
+            },
+            true, QStringLiteral("uid=alee2,ou=8"), QStringLiteral(" s3cret ") },
+        { "without a password", false,
+            [](winRequestNameLDAPList& w) {
+                w.lstStudents()->SetListIndex(0);
+                EXPECT_FALSE(w.fldPassword()->hasFocus());
+                w.btnOK()->Push();
+            },
+            true, QStringLiteral("uid=alee,ou=7"), QString() },
+        { "OK and Return do nothing without a row", true,
+            [](winRequestNameLDAPList& w) {
+                w.btnOK()->Push();
+                QTest::keyClick(w.lstStudents(), Qt::Key_Return);
+                EXPECT_TRUE(w.isVisible());
+                w.lstStudents()->SetListIndex(2);
+                w.btnOK()->Push();
+            },
+            true, QStringLiteral("uid=bo,ou=7"), QString() },
+        { "Cancel", true,
+            [](winRequestNameLDAPList& w) {
+                w.lstStudents()->SetListIndex(0);
+                w.fldPassword()->setText(QStringLiteral("secret"));
+                QTest::keyClick(w.lstStudents(), Qt::Key_Escape);
+            },
+            false, QStringLiteral("before"), QStringLiteral("before") },
+        { "closed by the program", true,
+            [](winRequestNameLDAPList& w) {
+                w.lstStudents()->SetListIndex(0);
+                w.close();
+            },
+            false, QStringLiteral("before"), QStringLiteral("before") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        winRequestNameLDAPList* window = winRequestNameLDAPList::Instance();
+        QPointer<CPEditFieldBig> field = window->fldPassword();
+        Answer<winRequestNameLDAPList>(c.answer);
+        QString user = QStringLiteral("before");
+        QString password = QStringLiteral("before");
+        EXPECT_EQ(window->ShowFor(Directory(c.requiresPassword), &parent, user, password), c.ok);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(password, c.password);
+        if (field)
+            EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_EQ(winRequestNameLDAPList::OpenInstance(), nullptr);
+        FlushDeletes();
+    }
+}
+
+TEST_F(PasswordWindowsTest, AnEmptyDirectoryListEndsOnlyByCancel)
+{
+    winRequestNameLDAPList* window = winRequestNameLDAPList::Instance();
+    Answer<winRequestNameLDAPList>([](winRequestNameLDAPList& w) {
+        w.btnOK()->Push();
+        EXPECT_TRUE(w.isVisible());
+        w.btnCancel()->Push();
+    });
+    QString user;
+    QString password;
+    EXPECT_FALSE(window->ShowFor(LoginInformation(), &parent, user, password));
+}
+
+// ---- Directory prompt ------------------------------------------------------------------------
+
+TEST_F(PasswordWindowsTest, DirectoryPromptLaysOutWithOrWithoutThePasswordRow)
+{
+    for (const bool requiresPassword : { true, false }) {
+        SCOPED_TRACE(requiresPassword);
+        winRequestNameLDAPPrompt* window = winRequestNameLDAPPrompt::Instance();
+        Answer<winRequestNameLDAPPrompt>([requiresPassword](winRequestNameLDAPPrompt& w) {
+            EXPECT_EQ(w.size(), QSize(340, requiresPassword ? 169 : 135));
+            const Placed controls[] = {
+                { "elaWelcome", QRect(20, 14, 300, 20) },
+                { "elaExplain", QRect(20, 36, 300, 18) },
+                { "elaUsername", QRect(20, 66, 80, 20) },
+                { "fldUsername", QRect(104, 65, 216, 22) },
+                { "elaPassword", QRect(20, 96, 80, 20) },
+                { "fldPassword", QRect(104, 95, 216, 22) },
+            };
+            for (const Placed& p : controls)
+                EXPECT_EQ(w.findChild<QWidget*>(QString::fromLatin1(p.name))->geometry(), p.geometry)
+                    << p.name;
+            const int buttonsTop = requiresPassword ? 130 : 96;
+            EXPECT_EQ(w.btnOK()->geometry(), QRect(240, buttonsTop, 80, 20));
+            EXPECT_EQ(w.btnCancel()->geometry(), QRect(148, buttonsTop, 80, 20));
+            EXPECT_EQ(w.elaExplain()->text(),
+                requiresPassword ? QStringLiteral("Enter your username and password to log in.")
+                                 : QStringLiteral("Enter your username to log in."));
+            EXPECT_EQ(w.elaUsername()->text(), QStringLiteral("User Name:"));
+            EXPECT_EQ(w.fldPassword()->isHidden(), !requiresPassword);
+            EXPECT_EQ(w.elaPassword()->isHidden(), !requiresPassword);
+            ExpectPasswordField(w.fldPassword());
+            EXPECT_EQ(w.fldUsername()->echoMode(), QLineEdit::Normal);
+            w.btnCancel()->Push();
+        });
+        QString user;
+        QString password;
+        EXPECT_FALSE(window->ShowFor(requiresPassword, &parent, user, password));
+        FlushDeletes();
+    }
+}
+
+TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        bool requiresPassword;
+        std::function<void(winRequestNameLDAPPrompt&)> answer;
+        bool ok;
+        QString user;
+        QString password;
+    };
+    const Case cases[] = {
+        { "user and password as typed, blanks kept", true,
+            [](winRequestNameLDAPPrompt& w) {
+                QTest::keyClicks(w.fldUsername(), QStringLiteral(" alee "));
+                w.fldPassword()->setFocus();
+                QTest::keyClicks(w.fldPassword(), QStringLiteral(" p;w, "));
+                QTest::keyClick(w.fldPassword(), Qt::Key_Return);
+            },
+            true, QStringLiteral(" alee "), QStringLiteral(" p;w, ") },
+        { "both empty", true, [](winRequestNameLDAPPrompt& w) { w.btnOK()->Push(); }, true, QString(),
+            QString() },
+        { "the user name loses separators and control characters", false,
+            [](winRequestNameLDAPPrompt& w) {
+                QTest::keyClicks(w.fldUsername(), QStringLiteral("a:l;e,e"));
+                EXPECT_EQ(w.fldUsername()->text(), QStringLiteral("alee"));
+                Paste(w.fldUsername(), QStringLiteral(";x\r\ny\t"));
+                EXPECT_EQ(w.fldUsername()->text(), QStringLiteral("aleexy"));
+                w.btnOK()->Push();
+            },
+            true, QStringLiteral("aleexy"), QString() },
+        { "Cancel leaves the caller's texts", true,
+            [](winRequestNameLDAPPrompt& w) {
+                w.fldUsername()->setText(QStringLiteral("alee"));
+                w.fldPassword()->setText(QStringLiteral("secret"));
+                QTest::keyClick(w.fldUsername(), Qt::Key_Escape);
+            },
+            false, QStringLiteral("before"), QStringLiteral("before") },
+        { "closed by the program", true,
+            [](winRequestNameLDAPPrompt& w) {
+                w.fldPassword()->setText(QStringLiteral("secret"));
+                w.close();
+            },
+            false, QStringLiteral("before"), QStringLiteral("before") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        winRequestNameLDAPPrompt* window = winRequestNameLDAPPrompt::Instance();
+        QPointer<CPEditFieldBig> field = window->fldPassword();
+        Answer<winRequestNameLDAPPrompt>(c.answer);
+        QString user = QStringLiteral("before");
+        QString password = QStringLiteral("before");
+        EXPECT_EQ(window->ShowFor(c.requiresPassword, &parent, user, password), c.ok);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(password, c.password);
+        if (field)
+            EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_EQ(winRequestNameLDAPPrompt::OpenInstance(), nullptr);
+        FlushDeletes();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
+{
+    winRequestNameList* list = winRequestNameList::Instance();
+    Answer<winRequestNameList>([](winRequestNameList& w) {
+        w.lstName()->SetListIndex(0);
+        w.lstName()->setFocus();
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(w.fldPassword()->hasFocus());
+        w.btnCancel()->Push();
+    });
+    list->GetName(ClassList(), &parent);
+    FlushDeletes();
+
+    winRequestNameLDAPPrompt* prompt = winRequestNameLDAPPrompt::Instance();
+    Answer<winRequestNameLDAPPrompt>([](winRequestNameLDAPPrompt& w) {
+        w.fldUsername()->setFocus();
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(w.fldPassword()->hasFocus());
+        w.btnCancel()->Push();
+    });
+    QString user;
+    QString password;
+    prompt->ShowFor(true, &parent, user, password);
+}
+
+} // namespace

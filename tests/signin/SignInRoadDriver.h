@@ -1,0 +1,303 @@
+#pragma once
+
+// The road of a local-network session through the real session windows, for the offscreen road
+// tests and the ones on a virtual display: a session against the test teacher server on loopback,
+// the desktop windows with recording hooks, and a driver that answers the sheets as a student
+// would, one step at a time, as each sheet comes up.
+
+#include "app/winMainWindow.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "quiz/Quiz.h"
+#include "session/ConnectionSocket.h"
+#include "signin/DesktopSessionWindows.h"
+#include "signin/winConnecting.h"
+#include "signin/winNetSelectQuiz.h"
+#include "signin/winRequestName.h"
+#include "signin/winRequestNameLDAPList.h"
+#include "signin/winRequestNameLDAPPrompt.h"
+#include "signin/winRequestNameList.h"
+#include "signin/winSendProgress.h"
+#include "streams/Encryption.h"
+#include "students/studentRecord.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
+#include "ui/CPPushButton.h"
+
+#include <QList>
+#include <QProgressBar>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace SignInRoad {
+
+// The desktop windows with every call of the connecting window's progress recorded.
+class RecordingWindows : public DesktopSessionWindows
+{
+public:
+    QStringList Calls;
+
+    void ConnectingConnected() override
+    {
+        Calls.append(QStringLiteral("Connected"));
+        DesktopSessionWindows::ConnectingConnected();
+    }
+    void ConnectingDownloading(int32_t byteCount) override
+    {
+        Calls.append(QStringLiteral("Downloading"));
+        DesktopSessionWindows::ConnectingDownloading(byteCount);
+        if (winConnecting* window = winConnecting::OpenInstance())
+            DownloadMaximum = window->ProgressBar1()->maximum();
+    }
+    void ConnectingOpening() override
+    {
+        Calls.append(QStringLiteral("Opening"));
+        DesktopSessionWindows::ConnectingOpening();
+        if (winConnecting* window = winConnecting::OpenInstance())
+            OpeningMaximum = window->ProgressBar1()->maximum();
+    }
+    void ConnectingHide() override
+    {
+        Calls.append(QStringLiteral("Hide"));
+        if (winConnecting* window = winConnecting::OpenInstance())
+            ValueAtHide = window->ProgressBar1()->value();
+        DesktopSessionWindows::ConnectingHide();
+    }
+    void SendProgressShow() override
+    {
+        Calls.append(QStringLiteral("SendProgressShow"));
+        DesktopSessionWindows::SendProgressShow();
+    }
+    void SendProgressSetMax(int32_t totalBytes) override
+    {
+        Calls.append(QStringLiteral("SendProgressMax"));
+        DesktopSessionWindows::SendProgressSetMax(totalBytes);
+        if (AfterSendProgressMax)
+            AfterSendProgressMax();
+    }
+    void SendProgressClose() override
+    {
+        Calls.append(QStringLiteral("SendProgressClose"));
+        DesktopSessionWindows::SendProgressClose();
+    }
+
+    // Runs once the sending window knows its total (a test looks at the window then).
+    std::function<void()> AfterSendProgressMax;
+    int DownloadMaximum = -1;
+    int OpeningMaximum = -1;
+    int ValueAtHide = -1;
+};
+
+// Answers the sheets in order: every 10 ms the first step looks for its window and, once the
+// window is up, acts and is done. Before it acts, Look (when set) sees the window as it stands.
+class SheetDriver
+{
+public:
+    using Step = std::function<bool()>;
+
+    SheetDriver()
+    {
+        myTimer.setInterval(10);
+        QObject::connect(&myTimer, &QTimer::timeout, [this] { Tick(); });
+        myTimer.start();
+    }
+
+    void Add(Step step) { mySteps.append(std::move(step)); }
+    bool Done() const { return mySteps.isEmpty(); }
+    int Left() const { return static_cast<int>(mySteps.size()); }
+
+    std::function<void(QWidget* window, const QString& what)> Look;
+    // What each sheet showed when its step acted, one line each (checked by the tests).
+    QStringList Seen;
+
+    // Steps for each sheet. Names and passwords are typed key by key, as a student types them.
+    void ChooseQuiz(int row, const QString& look = QString())
+    {
+        Add([=, this] {
+            winNetSelectQuiz* w = Visible(winNetSelectQuiz::OpenInstance());
+            if (w == nullptr)
+                return false;
+            See(w, look);
+            Seen.append(QStringLiteral("quizzes %1 parent %2")
+                            .arg(w->lstQuizzes()->ListCount())
+                            .arg(w->parentWidget() == winConnecting::OpenInstance() ? 1 : 0));
+            w->lstQuizzes()->SetListIndex(row);
+            w->btnOK()->Push();
+            return true;
+        });
+    }
+    void TypeName(const QString& name, const QString& email, const QString& look = QString())
+    {
+        Add([=, this] {
+            winRequestName* w = Visible(winRequestName::OpenInstance());
+            if (w == nullptr)
+                return false;
+            Seen.append(QStringLiteral("name \"%1\" begin %2 parent %3")
+                            .arg(w->fldName()->text())
+                            .arg(w->btnBegin()->isEnabled() ? 1 : 0)
+                            .arg(w->parentWidget() == winConnecting::OpenInstance() ? 1 : 0));
+            QTest::keyClicks(w->fldName(), name);
+            if (!email.isEmpty()) {
+                w->fldEmail()->clear();
+                QTest::keyClicks(w->fldEmail(), email);
+            }
+            See(w, look);
+            w->btnBegin()->Push();
+            return true;
+        });
+    }
+    void ChooseClassName(int row, const QString& password, const QString& look = QString())
+    {
+        Add([=, this] {
+            winRequestNameList* w = Visible(winRequestNameList::OpenInstance());
+            if (w == nullptr)
+                return false;
+            Seen.append(QStringLiteral("class list %1 selected %2 password shown %3")
+                            .arg(w->lstName()->ListCount())
+                            .arg(w->lstName()->ListIndex())
+                            .arg(w->fldPassword()->isHidden() ? 0 : 1));
+            w->lstName()->SetListIndex(row);
+            QTest::keyClicks(w->fldPassword(), password);
+            See(w, look);
+            w->btnBegin()->Push();
+            return true;
+        });
+    }
+    void ChooseDirectoryName(int row, const QString& password, const QString& look = QString())
+    {
+        Add([=, this] {
+            winRequestNameLDAPList* w = Visible(winRequestNameLDAPList::OpenInstance());
+            if (w == nullptr)
+                return false;
+            Seen.append(QStringLiteral("directory list %1 selected %2 password \"%3\"")
+                            .arg(w->lstStudents()->ListCount())
+                            .arg(w->lstStudents()->ListIndex())
+                            .arg(w->fldPassword()->text()));
+            w->lstStudents()->SetListIndex(row);
+            QTest::keyClicks(w->fldPassword(), password);
+            See(w, look);
+            w->btnOK()->Push();
+            return true;
+        });
+    }
+    void PromptDirectory(const QString& user, const QString& password, const QString& look = QString())
+    {
+        Add([=, this] {
+            winRequestNameLDAPPrompt* w = Visible(winRequestNameLDAPPrompt::OpenInstance());
+            if (w == nullptr)
+                return false;
+            Seen.append(QStringLiteral("directory prompt user \"%1\" password \"%2\"")
+                            .arg(w->fldUsername()->text(), w->fldPassword()->text()));
+            QTest::keyClicks(w->fldUsername(), user);
+            QTest::keyClicks(w->fldPassword(), password);
+            See(w, look);
+            w->btnOK()->Push();
+            return true;
+        });
+    }
+    // Cancel in whichever sheet is up.
+    void CancelSheet()
+    {
+        Add([this] {
+            if (winRequestName* w = Visible(winRequestName::OpenInstance())) {
+                w->btnStop()->Push();
+                return true;
+            }
+            if (winRequestNameList* w = Visible(winRequestNameList::OpenInstance())) {
+                w->btnCancel()->Push();
+                return true;
+            }
+            if (winNetSelectQuiz* w = Visible(winNetSelectQuiz::OpenInstance())) {
+                w->btnCancel()->Push();
+                return true;
+            }
+            return false;
+        });
+    }
+
+private:
+    template <typename Window> static Window* Visible(Window* window)
+    {
+        return window != nullptr && window->isVisible() ? window : nullptr;
+    }
+    void See(QWidget* window, const QString& what)
+    {
+        if (Look && !what.isEmpty())
+            Look(window, what);
+    }
+    void Tick()
+    {
+        if (myBusy || mySteps.isEmpty())
+            return;
+        // A step's push can run the session, which can open the next sheet inside this tick.
+        myBusy = true;
+        const Step step = mySteps.first();
+        if (step())
+            mySteps.removeFirst();
+        myBusy = false;
+    }
+
+    QList<Step> mySteps;
+    QTimer myTimer;
+    bool myBusy = false;
+};
+
+// One session on the road: the server, the windows, the session and what reached the hooks.
+struct Road
+{
+    TestPeers::TeacherServer server;
+    RecordingWindows windows;
+    std::unique_ptr<ConnectionSocket> session;
+    std::shared_ptr<Quiz> shownQuiz;
+    std::shared_ptr<studentRecord> shownStudent;
+
+    Road()
+    {
+        server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2");
+        windows.ShowTestHook
+            = [this](const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) {
+                  shownQuiz = quiz;
+                  shownStudent = student;
+              };
+    }
+
+    // The start window's part: a session for the server, and the connecting window for it.
+    void Start()
+    {
+        session = std::make_unique<ConnectionSocket>(windows);
+        session->Address = QStringLiteral("127.0.0.1");
+        session->Port = server.Port();
+        windows.ShowConnecting(*session);
+    }
+
+    // Whether the session brought back the start window (the home of the program).
+    static bool StartWindowUp()
+    {
+        const winMainWindow* start = winMainWindow::OpenWindow();
+        return start != nullptr && start->isVisible();
+    }
+
+    // Until the test window was asked for or the start window came back.
+    bool WaitForEnd()
+    {
+        return TestPeers::WaitFor([this] { return shownQuiz || StartWindowUp(); });
+    }
+
+    // The server's lines, with enciphered identities shown in plain ("STNE=Ann").
+    QStringList Transcript() const
+    {
+        QStringList plain;
+        for (const QString& line : server.Transcript()) {
+            if (line.startsWith(QLatin1String("STNE:")) || line.startsWith(QLatin1String("STEM:")))
+                plain.append(line.left(4) + QLatin1Char('=') + Encryption::Decrypt(line.mid(5)));
+            else
+                plain.append(line);
+        }
+        return plain;
+    }
+};
+
+} // namespace SignInRoad
