@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testwindow/winTest.h"
 #include "ui/FrameworkWindow.h"
 #include "webquiz/InternetQuizGuard.h"
 
@@ -28,7 +29,7 @@ class QTimer;
 // (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.
 // The same window can show a preview of an address or a file without the test's rules; nothing in
 // the program starts one.
-class winTestInternet : public FrameworkWindow
+class winTestInternet : public FrameworkWindow, public PreviewInterface
 {
     Q_OBJECT
 
