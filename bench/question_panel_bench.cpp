@@ -3,6 +3,7 @@
 // running at every turn and after every panel (without it, the events that every new widget posts
 // pile up and each later widget costs more). The project's own anchor for page building: the
 // counter "panels/s" is what to compare between changes.
+#include "WidgetBenchmarks.h"
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
@@ -86,15 +87,5 @@ BENCHMARK(BM_BuildTestPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The panels are widgets: offscreen, with the application's font system.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    General::SetVersionFlagsFromSystem();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

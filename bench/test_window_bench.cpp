@@ -3,6 +3,7 @@
 // the first screen of questions stands (the panels reach the bottom of the visible page), the time
 // until the page is complete, and the longest the event loop waited between two of its turns while
 // the page was built. Goals on this machine: first screen within 1 s, no pause over 50 ms.
+#include "WidgetBenchmarks.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
@@ -107,14 +108,5 @@ BENCHMARK(BM_OpenQuizOf500Questions)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    General::SetVersionFlagsFromSystem();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
