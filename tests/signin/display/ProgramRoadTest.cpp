@@ -97,11 +97,11 @@ TEST(ProgramRoad, ConnectChooseTypeANameAndReachTheTestWindow)
     saveScreen(QStringLiteral("typed-name"));
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
 
-    // The quiz downloads and the program reaches the test window (its stand-in says so).
+    // The quiz downloads and the program opens its test window.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("OKAY:")); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
     settle();
-    saveScreen(QStringLiteral("test-window-stand-in"));
+    saveScreen(QStringLiteral("test-window"));
     EXPECT_EQ(plainTranscript(server),
         (QStringList { QStringLiteral("PLDR:12"), QStringLiteral("REQZ:Q1,0"), QStringLiteral("STNE=Ann Lee"),
             QStringLiteral("OKAY:") }));
