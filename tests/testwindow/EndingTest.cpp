@@ -585,6 +585,38 @@ TEST_F(EndingTest, AFailedUploadKeepsTheAnswersUntilTheyAreSentAgain)
     EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->isHidden());
 }
 
+// The session failing while the test goes on (the connection lost a second time) leaves the
+// window open with its answers; Done then sends them over a new connection.
+TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    Answer(window, 1, QStringLiteral("Paris"));
+    server().Connections().last()->Abort();
+    ASSERT_TRUE(TestPeers::WaitFor([&] {
+        return server().Connections().size() == 2 && server().Connections().last()->Lines.contains("OKAY:")
+            && session->Status == ConnectionSocket::kTaking;
+    }));
+    server().Connections().last()->Abort();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->Status == ConnectionSocket::kFailed; }));
+    TestPeers::RunPendingEvents();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_FALSE(window->HasEnded());
+    EXPECT_TRUE(window->HoldsUnsentAnswers());
+    EXPECT_TRUE(windows().Calls.contains(QStringLiteral("CloseAllButStartAndTestWindow")));
+
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_EQ(server().Connections().size(), 3);
+    const TestPeers::TeacherConnection* again = server().Connections().last();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !again->Blocks.isEmpty(); }));
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->HoldsUnsentAnswers());
+    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->isHidden());
+    EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
+}
+
 TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)
 {
     QPointer<winTest> window = Start();
