@@ -790,6 +790,9 @@ void winTest::Event_EnableMenuItems()
         QuizCancel()->setEnabled(true);
     if (!myBtnDone->isHidden() && myBtnDone->isEnabled())
         QuizDone()->setEnabled(true);
+    // On the results page waiting for the teacher, the wait text's Done stands for the page's.
+    if (!myBtnWaitDone->isHidden() && myBtnWaitDone->isEnabled())
+        QuizDone()->setEnabled(true);
 }
 
 bool winTest::_QuizDone_Action()
@@ -797,6 +800,8 @@ bool winTest::_QuizDone_Action()
     // A parked button is still visible: the command works wherever the page stands.
     if (!myBtnDone->isHidden() && myBtnDone->isEnabled())
         myBtnDone->Push();
+    else if (!myBtnWaitDone->isHidden() && myBtnWaitDone->isEnabled())
+        myBtnWaitDone->Push();
     return false;
 }
 
@@ -1078,8 +1083,15 @@ void winTest::ShowResults()
             delete myContainers.takeLast();
         update();
     } else {
+        // The wait text stands below the score header however tall it grew, with its Done button
+        // under it; while it shows, that button is the page's only Done (the page's own would
+        // stand below the hidden panels, over or beside the wait text).
+        SetWindowPosition(myLblWait, WindowLeft(myLblWait), std::max(WindowTop(myLblWait), q + 20));
+        SetWindowPosition(
+            myBtnWaitDone, WindowLeft(myBtnWaitDone), WindowTop(myLblWait) + myLblWait->height() + 20);
         myLblWait->setVisible(!visible);
         myBtnWaitDone->setVisible(!visible);
+        myBtnDone->setVisible(visible);
         for (QWidget* panel : std::as_const(myResourceContainers)) {
             SetWindowPosition(panel, WindowLeft(panel), q);
             panel->setVisible(visible);
@@ -1134,6 +1146,7 @@ void winTest::SetDoShowResults(bool visible)
         return;
     myLblWait->setVisible(!visible);
     myBtnWaitDone->setVisible(!visible);
+    myBtnDone->setVisible(visible);
     for (qsizetype i = 0; i < myContainers.size(); ++i)
         myContainers.at(i)->setVisible(visible);
     myScrollBar1->setEnabled(visible);

@@ -62,6 +62,9 @@ QWidget* MakeTestWindowLongPage();
 QWidget* MakeTestPage20();
 QWidget* MakeTestLockedPage();
 QWidget* MakeTestLoadingPage();
+QWidget* MakeTestWaitingPage();
+QWidget* MakeTestGradedPage();
+QWidget* MakeTestScoreOnlyPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {

@@ -67,6 +67,15 @@ QList<GalleryPage> GalleryPages()
             MakeTestLockedPage, 2500, true },
         { QStringLiteral("test-loading"), QStringLiteral("The loading window shown while the page is built"),
             MakeTestLoadingPage },
+        { QStringLiteral("test-waiting"),
+            QStringLiteral(
+                "After Done: the score header, the graded answers waiting for the teacher's switch"),
+            MakeTestWaitingPage, 4000 },
+        { QStringLiteral("test-graded"),
+            QStringLiteral("After Done with the teacher's switch on: the score header and the graded page"),
+            MakeTestGradedPage, 4000 },
+        { QStringLiteral("test-score-only"), QStringLiteral("After Done in a quiz that shows only the score"),
+            MakeTestScoreOnlyPage, 4000 },
     };
 }
 

@@ -291,6 +291,11 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     // scroll bar off; Stop is gone, Done stands 10 below the last panel.
     EXPECT_FALSE(window->lblWait()->isHidden());
     EXPECT_FALSE(window->btnWaitDone()->isHidden());
+    EXPECT_GE(window->WindowTop(window->lblWait()), window->WindowTop(header) + header->height() + 20);
+    EXPECT_EQ(window->WindowTop(window->btnWaitDone()),
+        window->WindowTop(window->lblWait()) + window->lblWait()->height() + 20);
+    // While waiting the wait text's Done is the only one on the page.
+    EXPECT_TRUE(window->btnDone()->isHidden());
     EXPECT_TRUE(window->btnStop()->isHidden());
     EXPECT_FALSE(window->ScrollBar1()->isEnabled());
     int32_t q = window->WindowTop(header) + header->height();
@@ -305,6 +310,7 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return window->lblWait()->isHidden(); }));
     EXPECT_TRUE(window->btnWaitDone()->isHidden());
+    EXPECT_FALSE(window->btnDone()->isHidden());
     EXPECT_TRUE(window->ScrollBar1()->isEnabled());
     for (QuestionContainer* panel : window->Containers())
         EXPECT_FALSE(panel->isHidden());
@@ -312,8 +318,8 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     ASSERT_TRUE(TestPeers::WaitFor([&] { return !window->lblWait()->isHidden(); }));
     EXPECT_TRUE(window->Containers().first()->isHidden());
 
-    // Done now closes back to a start window, and the connection is let go.
-    window->btnDone()->Push();
+    // The menu's Done now closes back to a start window, and the connection is let go.
+    window->_QuizDone_Action();
     EXPECT_TRUE(Closed(window));
     ASSERT_NE(winMainWindow::OpenWindow(), nullptr);
     EXPECT_FALSE(winMainWindow::OpenWindow()->isHidden());
