@@ -44,6 +44,14 @@ int main(int argc, char** argv)
         if (winTest* window = winTest::Find())
             window->SetDoShowResults(visible);
     };
+    windows.TestWindowHoldsUnsentAnswersHook = [] {
+        const winTest* window = winTest::Find();
+        return window != nullptr && window->HoldsUnsentAnswers();
+    };
+    windows.TestWindowResultsNotSentHook = [] {
+        if (winTest* window = winTest::Find())
+            window->ResultsNotSent();
+    };
     windows.CloseTestWindowHook = [](FrameworkWindow* window) {
         if (auto* test = qobject_cast<winTest*>(window))
             test->AmClosingMyself = true;

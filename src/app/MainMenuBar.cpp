@@ -157,7 +157,7 @@ void MainMenuBar::UpdateMenus()
 void MainMenuBar::ItemChosen(const QString& name)
 {
     if (name == QLatin1String("FileQuit")) {
-        App().Quit();
+        App().RequestQuit();
         return;
     }
     if (QLineEdit* field = focusedField()) {

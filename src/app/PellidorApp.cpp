@@ -8,6 +8,7 @@
 #include "platform/gui/SystemBrowser.h"
 #include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
+#include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
 #include "util/DeletePool.h"
 #include "util/General.h"
@@ -136,6 +137,17 @@ void PellidorApp::Quit()
     // exit() ends the event loop without Qt's own round of closing every window: the program's
     // windows have close guards of their own, and the start window's would ask to quit again.
     QCoreApplication::exit(0);
+}
+
+bool PellidorApp::RequestQuit()
+{
+    for (int i = 0; i < FrameworkWindow::WindowCount(); ++i) {
+        if (const FrameworkWindow* window = FrameworkWindow::Window(i);
+            window != nullptr && window->RefusesQuit())
+            return false;
+    }
+    Quit();
+    return true;
 }
 
 QString PellidorApp::LongVersion() const

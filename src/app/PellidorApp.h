@@ -46,6 +46,9 @@ public:
 
     // Requests the program's normal quit, exit status 0 (the close event runs on the way).
     void Quit();
+    // The student's quit (the Quit menu item): refused while an open window refuses it, as a
+    // test window does until it closes itself; otherwise Quit. True when the quit was requested.
+    bool RequestQuit();
 
     // The application's long version text ("0.1.0").
     QString LongVersion() const;

@@ -1,6 +1,7 @@
 #include "testwindow/QuizInfoBlock.h"
 
 #include "quiz/Quiz.h"
+#include "students/EvaluationEntry.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/StyledTextDrawing.h"
@@ -9,9 +10,11 @@
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
+#include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
 #include "util/PlaceholderText.h"
+#include "util/gui/GeneralWindows.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -199,8 +202,106 @@ void QuizInfoBlock::DisplayLinear()
         20, myLblScore->y() + myLblScore->height() + 4, lineWidth, myLblQuestionsCorrect->height());
     // Stacked, the line follows both edges as the score line does.
     EdgeLocks::SetLocks(myLblQuestionsCorrect, EdgeLocks::StretchWidth);
-    myLblUngradedEssays->move(
-        myLblUngradedEssays->x(), myLblQuestionsCorrect->y() + myLblQuestionsCorrect->height() + 4);
+    const int32_t essaysDown
+        = myLblQuestionsCorrect->y() + myLblQuestionsCorrect->height() + 4 - myLblUngradedEssays->y();
+    myLblUngradedEssays->move(myLblUngradedEssays->x(), myLblUngradedEssays->y() + essaysDown);
+    // The evaluation box keeps its distance below the essay line, so the stacked lines never run
+    // into it; narrowed, the box and its message stay inside the header.
+    myRectEvaluation->move(myRectEvaluation->x(), myRectEvaluation->y() + essaysDown);
+    myLblEvaluation->move(myLblEvaluation->x(), myLblEvaluation->y() + essaysDown);
+}
+
+// ---- The score header ------------------------------------------------------------------------------
+
+void QuizInfoBlock::InitializeScore(const studentRecord& student)
+{
+    // No later tick of the countdown may write to the time line closed below.
+    myTimTimer->stop();
+
+    if (myCanInstructions) {
+        const int32_t h = myCanInstructions->height() + 8;
+        MoveUpControls(myCanInstructions->y(), h);
+        resize(width(), height() - h);
+        delete myCanInstructions;
+    }
+    if (myLblTimeRemaining) {
+        const int32_t h = myLblTimeRemaining->height() + 8;
+        MoveUpControls(myLblTimeRemaining->y(), h);
+        resize(width(), height() - h);
+        delete myLblTimeRemaining;
+    }
+
+    const Quiz* quiz = student.parent;
+    // The score row is one line, or two when the lines are stacked beside a word bank: the header
+    // grows by all of it, so no line stands outside the header.
+    const int32_t rowHeight = std::max(myLblScore->y() + myLblScore->height(),
+                                  myLblQuestionsCorrect->y() + myLblQuestionsCorrect->height())
+        - myLblScore->y();
+    const double possible = quiz != nullptr ? quiz->PointsPossible(false) : 0;
+    if (possible > 0) {
+        myLblScore->setText(PlaceholderText::Fill(kQuizInfoBlock_Score(),
+            { { u"%x", General::MyCStr(student.Percentage()) },
+                { u"%y", General::MyCStr(student.PointsEarned()) }, { u"%z", General::MyCStr(possible) } }));
+        const int32_t canBeCorrect = quiz->QuestionCount() - quiz->NumberOfTG() - quiz->NumberOfSurvey();
+        myLblQuestionsCorrect->setText(PlaceholderText::Fill(kQuizInfoBlock_QuestionsCorrect(),
+            { { u"%x", General::MyCStr(student.QuestionsCorrect()) },
+                { u"%y", General::MyCStr(canBeCorrect) } }));
+        myLblScore->show();
+        myLblQuestionsCorrect->show();
+        resize(width(), height() + rowHeight + 8);
+    } else {
+        MoveUpControls(myLblScore->y(), rowHeight + 4);
+    }
+
+    const int32_t ungraded = student.UngradedTG();
+    if (ungraded > 0) {
+        myLblUngradedEssays->setText(
+            PlaceholderText::Fill(kQuizInfoBlock_UngradedEssays(), { { u"%x", General::MyCStr(ungraded) } }));
+        myLblUngradedEssays->show();
+        resize(width(), height() + 28);
+    } else {
+        MoveUpControls(myLblUngradedEssays->y(), myLblUngradedEssays->height() + 8);
+    }
+
+    const QString message = quiz != nullptr ? GetEvaluation(*quiz, student) : QString();
+    if (!message.isEmpty()) {
+        // The box spans the header less its margins, also when the header was narrowed.
+        myRectEvaluation->resize(width() - 2 * myRectEvaluation->x(), myRectEvaluation->height());
+        myLblEvaluation->resize(
+            myRectEvaluation->width() - 2 * (myLblEvaluation->x() - myRectEvaluation->x()),
+            myLblEvaluation->height());
+        myLblEvaluation->setWordWrap(true);
+        myLblEvaluation->setText(message);
+        myRectEvaluation->resize(myRectEvaluation->width(), General::IdealHeight(myLblEvaluation) + 20);
+        myLblEvaluation->resize(myLblEvaluation->width(), myRectEvaluation->height() - 20);
+        myLblEvaluation->move(myLblEvaluation->x(),
+            myRectEvaluation->y() + (myRectEvaluation->height() - myLblEvaluation->height()) / 2);
+        myRectEvaluation->show();
+        myLblEvaluation->show();
+        myLblEvaluation->raise();
+        resize(width(), height() + myRectEvaluation->height() + 8);
+    }
+
+    if (myBtnTopDone)
+        myBtnTopDone->show();
+}
+
+QString QuizInfoBlock::GetEvaluation(const Quiz& quiz, const studentRecord& student) const
+{
+    double value = 0;
+    if (quiz.EvaluateOption == 0)
+        value = student.PointsEarned();
+    else if (quiz.EvaluateOption == 1)
+        value = student.Percentage();
+    // A percentage of nothing possible is no number: no band applies to it.
+    if (std::isnan(value))
+        return QString();
+    const EvaluationEntry* best = nullptr;
+    for (const std::shared_ptr<EvaluationEntry>& band : quiz.EvaluationEntries) {
+        if (band && band->MinScore <= value && (best == nullptr || best->MinScore < band->MinScore))
+            best = band.get();
+    }
+    return best != nullptr ? best->Message : QString();
 }
 
 void QuizInfoBlock::btnTopDone_Action()

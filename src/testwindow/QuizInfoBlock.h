@@ -56,6 +56,11 @@ public:
     void Initialize(const Quiz& quiz, const studentRecord* student);
     // Stacks the score lines in one column, for a header narrowed beside a word bank.
     void DisplayLinear();
+    // Turns the header into the score header for the graded attempt: the countdown stops, the
+    // instructions and the time line go, and the score, the questions answered correctly, the
+    // essays still to grade and the evaluation message show where they apply, with the top Done
+    // button. The header's height follows the lines shown.
+    void InitializeScore(const studentRecord& student);
 
     // --- The countdown ---
     // Starts counting down when time is left, and writes the time line at once.
@@ -70,6 +75,8 @@ public:
     double TimerStartMS() const { return myTimerStartMS; }
     // Whether the countdown's timer runs.
     bool IsCounting() const;
+    // Whether a countdown was started in this test (it may have been stopped since).
+    bool CountdownStarted() const { return myCountdownStarted; }
 
     // The clock the countdown reads; the program's monotonic clock unless a test gives its own.
     void SetClock(MicrosecondClock clock);
@@ -97,6 +104,10 @@ protected:
     void UpdateTimeRemaining();
     // Moves every control lying lower than `from` up by `by` (down when negative).
     void MoveUpControls(int32_t from, int32_t by);
+    // The message of the evaluation band the student reached: of the bands at or below the
+    // student's value (points earned or percentage, as the quiz says), the one with the highest
+    // minimum, the earlier one of equal minimums; empty when none is reached.
+    QString GetEvaluation(const Quiz& quiz, const studentRecord& student) const;
 
     void paintEvent(QPaintEvent* event) override;
 

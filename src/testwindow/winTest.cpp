@@ -1,11 +1,14 @@
 #include "testwindow/winTest.h"
 
+#include "app/PellidorGlobal.h"
+#include "app/winMainWindow.h"
 #include "questions/resource.h"
 #include "questionview/MovieContainer.h"
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/ResourceContainer.h"
 #include "quiz/Quiz.h"
+#include "session/ConnectionSocket.h"
 #include "students/studentRecord.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestMenuBar.h"
@@ -31,6 +34,8 @@
 #include "util/gui/GeneralWindows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -247,7 +252,7 @@ void winTest::_CreateControls0()
     myLstWordBank->setAttribute(Qt::WA_MacShowFocusRect, false);
     myLstWordBank->setEnabled(false);
     myLstWordBank->hide();
-    // The word bank's own events are handled by the word bank's part of the window.
+    ConnectWordBank();
 }
 
 void winTest::AddMenuHandlers()
@@ -785,6 +790,9 @@ void winTest::Event_EnableMenuItems()
         QuizCancel()->setEnabled(true);
     if (!myBtnDone->isHidden() && myBtnDone->isEnabled())
         QuizDone()->setEnabled(true);
+    // On the results page waiting for the teacher, the wait text's Done stands for the page's.
+    if (!myBtnWaitDone->isHidden() && myBtnWaitDone->isEnabled())
+        QuizDone()->setEnabled(true);
 }
 
 bool winTest::_QuizDone_Action()
@@ -792,6 +800,8 @@ bool winTest::_QuizDone_Action()
     // A parked button is still visible: the command works wherever the page stands.
     if (!myBtnDone->isHidden() && myBtnDone->isEnabled())
         myBtnDone->Push();
+    else if (!myBtnWaitDone->isHidden() && myBtnWaitDone->isEnabled())
+        myBtnWaitDone->Push();
     return false;
 }
 
@@ -820,32 +830,516 @@ void winTest::Event_Close()
     }
 }
 
-// ---- Handled by the end of the test, the score header and the word bank ----------------------------
+// ---- Ending the test ------------------------------------------------------------------------------
+
+bool winTest::AskDuringTest(const QString& message, const QString& explanation, const QString& actionCaption,
+    const QString& cancelCaption, bool& overruled)
+{
+    QPointer<winTest> self(this);
+    myQuestionOpen = true;
+    myQuestionOverruled = false;
+    // Locked down the question stands alone over the full-screen window; otherwise a sheet.
+    const bool answer = General::AskQuestion(
+        message, explanation, actionCaption, cancelCaption, true, myLockedDown ? nullptr : this);
+    if (!self) {
+        overruled = true;
+        return false;
+    }
+    myQuestionOpen = false;
+    overruled = myQuestionOverruled;
+    return answer;
+}
+
+void winTest::btnDone_Action()
+{
+    // Nothing to end before a quiz was shown, nor while the results are being sent.
+    if (!myTheQuiz || mySending)
+        return;
+    if (HasEndedQuiz) {
+        if (myAnswersUnsent)
+            OfferToSendAgain();
+        else
+            CloseQuiz();
+        return;
+    }
+    if (IsPreview) {
+        EndQuiz();
+        return;
+    }
+    int32_t unanswered = 0;
+    for (qsizetype i = 0; i < myContainers.size(); ++i) {
+        if (myContainers.at(i)->IsUnanswered())
+            ++unanswered;
+    }
+    if (unanswered == 0) {
+        EndQuiz();
+        return;
+    }
+    QPointer<winTest> self(this);
+    bool overruled = false;
+    const bool endAnyway = AskDuringTest(kTestWindow_UnansweredQuestions(),
+        PlaceholderText::Fill(
+            kTestWindow_UnansweredQuestionsExplain(), { { u"%x", QString::number(unanswered) } }),
+        kTestWindow_UnansweredDone(), kTestWindow_UnansweredGoBack(), overruled);
+    // The time may have run out meanwhile and ended the test, or the session closed the window.
+    if (!self || overruled || HasEndedQuiz || !endAnyway)
+        return;
+    EndQuiz();
+}
 
 void winTest::QuizInfoBlock1_TimeExpired()
-{ }
-void winTest::QuizInfoBlock1_DoneButton()
-{ }
-void winTest::btnDone_Action()
-{ }
+{
+    if (!myTheQuiz || HasEndedQuiz)
+        return;
+    // The time decides: a Done warning or Stop question still open is closed as cancelled.
+    if (myQuestionOpen) {
+        myQuestionOverruled = true;
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    }
+    QPointer<winTest> self(this);
+    General::MessageBox(kTestWindow_TimeExpired(), kTestWindow_TimeExpiredExplain(), true, this);
+    if (!self || HasEndedQuiz)
+        return;
+    EndQuiz();
+}
+
 void winTest::btnStop_Action()
-{ }
+{
+    if (!myTheQuiz || mySending || HasEndedQuiz)
+        return;
+    if (IsPreview) {
+        StopQuiz();
+        return;
+    }
+    QPointer<winTest> self(this);
+    bool overruled = false;
+    const bool goOn = AskDuringTest(kTestWindow_UnansweredQuestions(), kTestWindow_StopQuizExplainPellidor(),
+        kTestWindow_StopQuizContinue(), kTestWindow_StopQuizStop(), overruled);
+    if (!self || overruled || HasEndedQuiz || goOn)
+        return;
+    StopQuiz();
+}
+
+void winTest::QuizInfoBlock1_DoneButton()
+{
+    if (HasEndedQuiz && !mySending)
+        CloseQuiz();
+}
+
 void winTest::btnWaitDone_Action()
-{ }
-void winTest::EndQuiz()
-{ }
-void winTest::StopQuiz()
-{ }
-void winTest::CloseQuiz()
-{ }
-void winTest::SetDoShowResults(bool)
-{ }
+{
+    if (!mySending)
+        CloseQuiz();
+}
+
 void winTest::EndPreview()
-{ }
-void winTest::SetLastSelectedField(CPEditFieldBig*)
-{ }
-void winTest::UpdateWordBank(const QString&, const QString&)
-{ }
+{
+    myBtnDone->Push();
+}
+
+void winTest::StopQuiz()
+{
+    myQuizInfoBlock1->StopTimer();
+    if (IsPreview) {
+        CloseQuiz();
+        return;
+    }
+    for (qsizetype i = 0; i < myContainers.size(); ++i)
+        myContainers.at(i)->SaveAnswer(*myTheStudent);
+    // Only a countdown that ran used time; without one the time used stays as it was.
+    if (myTheQuiz->timeLimit > 0 && myQuizInfoBlock1->CountdownStarted()) {
+        const int64_t limit = static_cast<int64_t>(myTheQuiz->timeLimit) * (myTheQuiz->period == 1 ? 60 : 1);
+        const int64_t used = limit - myQuizInfoBlock1->TimeLimitLeft();
+        myTheStudent->TimeLimitAlreadyUsed = static_cast<int32_t>(std::clamp<int64_t>(used, 0, INT32_MAX));
+    }
+    myStopped = true;
+    const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
+    if (connection)
+        connection->WriteLine(QStringLiteral("STOP:"));
+    if (!SendTheResults())
+        return;
+    CloseQuiz();
+}
+
+bool winTest::SendTheResults()
+{
+    QPointer<winTest> self(this);
+    const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
+    mySending = true;
+    const bool sent = connection && connection->SendResults();
+    if (!self)
+        return false;
+    mySending = false;
+    if (sent) {
+        myAnswersUnsent = false;
+        myResultsSent = true;
+        return true;
+    }
+    // The answers are not thrown away: the window keeps them and offers to send them again.
+    HasEndedQuiz = true;
+    myAnswersUnsent = true;
+    myBtnStop->hide();
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->setEnabled(false);
+    OfferToSendAgain();
+    return false;
+}
+
+void winTest::OfferToSendAgain()
+{
+    QPointer<winTest> self(this);
+    QWidget* parent = myLockedDown ? nullptr : this;
+    while (myAnswersUnsent) {
+        const bool again = General::AskQuestion(kTestWindow_NotSent(), kTestWindow_NotSentExplain(),
+            kTestWindow_NotSentSendAgain(), kTestWindow_NotSentClose(), true, parent);
+        if (!self)
+            return;
+        if (again) {
+            const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
+            mySending = true;
+            const bool sent = connection && connection->ResendResults();
+            if (!self)
+                return;
+            mySending = false;
+            if (!sent)
+                continue;
+            myAnswersUnsent = false;
+            myResultsSent = true;
+            if (myStopped)
+                CloseQuiz();
+            else
+                ShowResults();
+            return;
+        }
+        const bool close = General::AskQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
+            kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), true, parent);
+        if (!self)
+            return;
+        if (close) {
+            if (const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection())
+                connection->TestWindowClosed();
+            CloseQuiz();
+        }
+        // Back to the window: its Done button offers the choice again.
+        return;
+    }
+}
+
+bool winTest::HoldsUnsentAnswers() const
+{
+    return myTheQuiz && !IsPreview && !myResultsSent && !AmClosingMyself;
+}
+
+void winTest::ResultsNotSent()
+{
+    // During the test nothing changes: Done sends the answers again through the session. An
+    // upload that failed while the window waited for it is offered again when that wait returns.
+    if (HasEndedQuiz && !mySending)
+        myAnswersUnsent = true;
+}
+
+void winTest::EndQuiz()
+{
+    HasEndedQuiz = true;
+    myQuizInfoBlock1->StopTimer();
+    for (qsizetype i = 0; i < myContainers.size(); ++i) {
+        QuestionContainer* panel = myContainers.at(i);
+        panel->StopMovies();
+        if (!IsPreview)
+            panel->SaveAnswer(*myTheStudent);
+    }
+    if (IsPreview) {
+        CloseQuiz();
+        return;
+    }
+    // The word bank cannot change an answer any more.
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->setEnabled(false);
+    if (!SendTheResults())
+        return;
+    ShowResults();
+}
+
+void winTest::ShowResults()
+{
+    if (!myTheQuiz->showStudentsResults) {
+        CloseQuiz();
+        return;
+    }
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->setEnabled(false);
+    myScrollBar1->setValue(0);
+    myQuizInfoBlock1->InitializeScore(*myTheStudent);
+    // The scroll value is 0: window positions are page positions.
+    int32_t q = WindowTop(myQuizInfoBlock1) + myQuizInfoBlock1->height();
+    const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
+    const bool visible = connection && connection->ResultsCurrentlyVisible;
+
+    if (myTheQuiz->onlyShowScore) {
+        while (!myResourceContainers.isEmpty())
+            delete myResourceContainers.takeLast();
+        while (!myContainers.isEmpty())
+            delete myContainers.takeLast();
+        update();
+    } else {
+        // The wait text stands below the score header however tall it grew, with its Done button
+        // under it; while it shows, that button is the page's only Done (the page's own would
+        // stand below the hidden panels, over or beside the wait text).
+        SetWindowPosition(myLblWait, WindowLeft(myLblWait), std::max(WindowTop(myLblWait), q + 20));
+        SetWindowPosition(
+            myBtnWaitDone, WindowLeft(myBtnWaitDone), WindowTop(myLblWait) + myLblWait->height() + 20);
+        myLblWait->setVisible(!visible);
+        myBtnWaitDone->setVisible(!visible);
+        myBtnDone->setVisible(visible);
+        for (QWidget* panel : std::as_const(myResourceContainers)) {
+            SetWindowPosition(panel, WindowLeft(panel), q);
+            panel->setVisible(visible);
+            q += panel->height();
+        }
+        bool parking = false;
+        for (qsizetype i = 0; i < myContainers.size(); ++i) {
+            QuestionContainer* panel = myContainers.at(i);
+            if (q > kParkPanelsBeyond)
+                parking = true;
+            if (parking) {
+                if (panel->DestinationTop == -1)
+                    Reparent(panel, myContent);
+                SetWindowPosition(panel, kParkedLeft, kParkedTop);
+                panel->DestinationTop = q;
+            } else {
+                // A panel that loading parked comes onto the page in full, not just its top.
+                if (panel->DestinationTop != -1) {
+                    Reparent(panel, myCanvas1);
+                    panel->DestinationTop = -1;
+                }
+                SetWindowPosition(panel, mPageLeft, q);
+            }
+            panel->setVisible(visible);
+            panel->InitializeAnswer(*myTheStudent);
+            q += panel->height();
+        }
+    }
+
+    if (mLastTop + 10 + myBtnDone->height() + 20 > kLastButtonBottom)
+        SetWindowPosition(myBtnDone, kParkedLeft, WindowTop(myBtnDone));
+    else
+        SetWindowPosition(myBtnDone, WindowLeft(myBtnDone), q + 10);
+    myBtnStop->hide();
+
+    const int32_t bottom = q + 10 + myBtnDone->height() + 20;
+    int32_t maximum = bottom - ContentHeight();
+    if (myTheQuiz->hideDesktop)
+        maximum += kFullScreenPageTop;
+    myScrollBar1->setMaximum(std::max(maximum, 0));
+    myScrollBar1->setEnabled(visible);
+    myGradedPageShown = true;
+}
+
+void winTest::SetDoShowResults(bool visible)
+{
+    if (!myTheQuiz || !myTheQuiz->showStudentsResults || myTheQuiz->onlyShowScore)
+        return;
+    // While the student still answers the switch changes nothing; the session keeps it, and the
+    // graded page starts in its latest state.
+    if (!myGradedPageShown)
+        return;
+    myLblWait->setVisible(!visible);
+    myBtnWaitDone->setVisible(!visible);
+    myBtnDone->setVisible(visible);
+    for (qsizetype i = 0; i < myContainers.size(); ++i)
+        myContainers.at(i)->setVisible(visible);
+    myScrollBar1->setEnabled(visible);
+}
+
+void winTest::CloseQuiz()
+{
+    hide();
+    if (const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection())
+        connection->disconnectFromHost();
+    winMainWindow::Shared()->show();
+    AmClosingMyself = true;
+    close();
+}
+
+// ---- The word bank -------------------------------------------------------------------------------
+
+namespace {
+
+const QColor kWordUnavailable(0xB2, 0xB2, 0xB2);
+const QColor kWordPressed(0x00, 0x7E, 0x00);
+const QColor kWordUsed(0x7E, 0x00, 0x70);
+const QColor kWordFree(0x00, 0x00, 0xFF);
+
+} // namespace
+
+void winTest::ConnectWordBank()
+{
+    CPListboxSmall* list = myLstWordBank;
+    connect(list, &CellEventsListbox::CellTextPaint, this,
+        [this](QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y, bool& handled) {
+            handled = lstWordBank_CellTextPaint(g, row, column, x, y);
+        });
+    connect(list, &CellEventsListbox::CellBackgroundPaint, this,
+        [this](QPainter* g, int32_t row, int32_t column, bool& handled) {
+            handled = lstWordBank_CellBackgroundPaint(g, row, column);
+        });
+    connect(list, &CellEventsListbox::CellMouseMove, this, &winTest::lstWordBank_CellMouseMove);
+    connect(list, &CellEventsListbox::CellMouseDrag, this, &winTest::lstWordBank_CellMouseDrag);
+    connect(list, &CellEventsListbox::CellMouseUp, this, &winTest::lstWordBank_CellMouseUp);
+    connect(list, &CellEventsListbox::CellMouseDown, this,
+        [this](int32_t row, int32_t column, int32_t x, int32_t y, bool& follow) {
+            follow = lstWordBank_CellMouseDown(row, column, x, y);
+        });
+    connect(list, &CellEventsListbox::Change, this, &winTest::lstWordBank_Change);
+    connect(list, &CellEventsListbox::KeyDown, this,
+        [this](const QString& key, bool& handled) { handled = lstWordBank_KeyDown(key); });
+}
+
+bool winTest::WordBankActive(int32_t row, int32_t column) const
+{
+    return row != -1 && column != -1 && myLstWordBank->isEnabled() && myTheQuiz && myTheQuiz->wbClicking;
+}
+
+int32_t winTest::WordWidth(int32_t row, int32_t column) const
+{
+    // Measured anew each time, in the list's own font.
+    QImage picture(1, 1, QImage::Format_ARGB32);
+    QPainter g(&picture);
+    g.setFont(myLstWordBank->font());
+    return g.fontMetrics().horizontalAdvance(myLstWordBank->Cell(row, column));
+}
+
+bool winTest::WordInUse(const QString& word) const
+{
+    // The panels are counted again at every step: the loader may add some meanwhile.
+    for (qsizetype i = 0; i < myContainers.size(); ++i) {
+        const CPEditFieldBig* field = myContainers.at(i)->fldAnswer();
+        if (field != nullptr && field->text().compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    if (!myTheQuiz || !myTheQuiz->wbClicking)
+        return false;
+    if (row >= myLstWordBank->ListCount())
+        return false;
+    const QString word = myLstWordBank->Cell(row, column);
+    QColor color = kWordFree;
+    if (!myLstWordBank->isEnabled())
+        color = kWordUnavailable;
+    else if (row == mWordBankDownRow)
+        color = kWordPressed;
+    else if (WordInUse(word))
+        color = kWordUsed;
+    QFont font = g->font();
+    font.setUnderline(true);
+    g->setFont(font);
+    g->setPen(color);
+    g->drawText(x, y, word);
+    return true;
+}
+
+bool winTest::lstWordBank_CellBackgroundPaint(QPainter*, int32_t, int32_t)
+{
+    // No background and no selection highlight.
+    return true;
+}
+
+void winTest::lstWordBank_CellMouseMove(int32_t row, int32_t column, int32_t x, int32_t)
+{
+    QWidget* surface = myLstWordBank->viewport();
+    if (!WordBankActive(row, column)) {
+        surface->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    surface->setCursor(x <= WordWidth(row, column) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool winTest::lstWordBank_CellMouseDown(int32_t row, int32_t column, int32_t x, int32_t)
+{
+    if (!WordBankActive(row, column)) {
+        mWordBankDownRow = -1;
+        return false;
+    }
+    if (x <= WordWidth(row, column)) {
+        mWordBankDownRow = row;
+        myLstWordBank->InvalidateCell(row, column);
+    }
+    return true;
+}
+
+void winTest::lstWordBank_CellMouseDrag(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    if (!WordBankActive(row, column))
+        return;
+    const int32_t before = mWordBankDownRow;
+    const bool onWord
+        = x >= 0 && x <= WordWidth(row, column) && y >= 0 && y <= myLstWordBank->DefaultRowHeight();
+    mWordBankDownRow = onWord ? row : -1;
+    if (mWordBankDownRow != before)
+        myLstWordBank->InvalidateCell(row, column);
+}
+
+void winTest::lstWordBank_CellMouseUp(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    if (!WordBankActive(row, column)) {
+        mWordBankDownRow = -1;
+        return;
+    }
+    const bool onWord
+        = x >= 0 && x <= WordWidth(row, column) && y >= 0 && y <= myLstWordBank->DefaultRowHeight();
+    if (onWord && mLastSelectedField) {
+        QPointer<CPEditFieldBig> field = mLastSelectedField;
+        const QString old = field->text();
+        // The whole answer is replaced by the word.
+        field->setText(myLstWordBank->Cell(row, column));
+        if (field) {
+            field->setFocus();
+            field->selectAll();
+        }
+        for (int32_t r = 0; r < myLstWordBank->ListCount(); ++r) {
+            if (myLstWordBank->Cell(r, 0).compare(old, Qt::CaseInsensitive) == 0) {
+                myLstWordBank->InvalidateCell(r, 0);
+                break;
+            }
+        }
+    }
+    mWordBankDownRow = -1;
+    myLstWordBank->InvalidateCell(row, column);
+}
+
+void winTest::lstWordBank_Change()
+{
+    if (myLstWordBank->ListIndex() != -1)
+        myLstWordBank->SetListIndex(-1);
+}
+
+bool winTest::lstWordBank_KeyDown(const QString& key)
+{
+    return HandleKey(key, false);
+}
+
+void winTest::SetLastSelectedField(CPEditFieldBig* field)
+{
+    mLastSelectedField = field;
+    myLstWordBank->setEnabled(field != nullptr && !HasEndedQuiz);
+}
+
+void winTest::UpdateWordBank(const QString& oldText, const QString& newText)
+{
+    if (!myLstWordBank->isEnabled())
+        return;
+    for (int32_t r = 0; r < myLstWordBank->ListCount(); ++r) {
+        const QString word = myLstWordBank->Cell(r, 0);
+        if (word.compare(oldText, Qt::CaseInsensitive) == 0
+            || word.compare(newText, Qt::CaseInsensitive) == 0)
+            myLstWordBank->InvalidateCell(r, 0);
+    }
+}
 
 // ---- Texts ---------------------------------------------------------------------------------------
 
@@ -873,4 +1367,101 @@ QString winTest::kTestWindow_LoadErrorExplain(const QString& language)
 {
     return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_LoadErrorExplain"),
         QStringLiteral("The quiz could not be shown (%x). The quiz session will now end."), language);
+}
+
+QString winTest::kTestWindow_TimeExpired(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_TimeExpired"), QStringLiteral("Time Limit Expired"), language);
+}
+
+QString winTest::kTestWindow_TimeExpiredExplain(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_TimeExpiredExplain"),
+        QStringLiteral("The time limit for this assessment has expired. The assessment will now close."),
+        language);
+}
+
+QString winTest::kTestWindow_UnansweredQuestions(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_UnansweredQuestions"),
+        QStringLiteral("Unanswered Questions Warning"), language);
+}
+
+QString winTest::kTestWindow_UnansweredQuestionsExplain(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_UnansweredQuestionsExplain"),
+        QStringLiteral("There are %x questions in this quiz that have not yet been answered."), language);
+}
+
+QString winTest::kTestWindow_UnansweredDone(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_UnansweredDone"), QStringLiteral("End Quiz Anyway"), language);
+}
+
+QString winTest::kTestWindow_UnansweredGoBack(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_UnansweredGoBack"), QStringLiteral("Go Back"), language);
+}
+
+QString winTest::kTestWindow_StopQuizExplainPellidor(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_StopQuizExplainPellidor"),
+        QStringLiteral("Are you sure you want to stop taking the quiz? Your results will be saved, and you "
+                       "can restart your quiz at a later time."),
+        language);
+}
+
+QString winTest::kTestWindow_StopQuizContinue(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_StopQuizContinue"),
+        QStringLiteral("Continue Taking Quiz"), language);
+}
+
+QString winTest::kTestWindow_StopQuizStop(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_StopQuizStop"), QStringLiteral("Stop Quiz"), language);
+}
+
+QString winTest::kTestWindow_NotSent(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_NotSent"), QStringLiteral("Results Not Sent"), language);
+}
+
+QString winTest::kTestWindow_NotSentExplain(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_NotSentExplain"),
+        QStringLiteral("Your answers could not be sent to your teacher. They are kept in this window, and "
+                       "you can try to send them again."),
+        language);
+}
+
+QString winTest::kTestWindow_NotSentSendAgain(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_NotSentSendAgain"), QStringLiteral("Send Again"), language);
+}
+
+QString winTest::kTestWindow_NotSentClose(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_NotSentClose"), QStringLiteral("Close Quiz"), language);
+}
+
+QString winTest::kTestWindow_CloseUnsent(const QString& language)
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("winTest.kTestWindow_CloseUnsent"), QStringLiteral("Answers Not Sent"), language);
+}
+
+QString winTest::kTestWindow_CloseUnsentExplain(const QString& language)
+{
+    return LocalizedText::Lookup(QStringLiteral("winTest.kTestWindow_CloseUnsentExplain"),
+        QStringLiteral(
+            "Your answers were not sent to your teacher. If you close the quiz now, they are lost."),
+        language);
 }

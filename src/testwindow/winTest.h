@@ -145,8 +145,19 @@ public:
     bool HandleKey(const QString& key, bool inTextArea) override;
     void SetLastSelectedField(CPEditFieldBig* field) override;
     void UpdateWordBank(const QString& oldText, const QString& newText) override;
-    // The teacher's results switch.
+    // The teacher's switch of the graded answers: on the graded page it shows the question panels
+    // (on) or the wait text (off); before the graded page it changes nothing.
     void SetDoShowResults(bool visible);
+    // Whether the window holds answers that have not gone out: from the moment it opens until
+    // its results were sent (never in a preview). The session keeps such a window open when it
+    // fails, and sends the answers again from it.
+    bool HoldsUnsentAnswers() const;
+    // Quitting the program is refused while the window is open, during the test and on the
+    // results page, until the window closes itself or the session's failure path closes it.
+    bool RefusesQuit() const override { return !AmClosingMyself; }
+    // The session tells that the answers were not sent (a failed upload, or a failure while the
+    // test goes on); the window keeps them and offers to send them again.
+    void ResultsNotSent();
     // Moves the page by 20 pixels per wheel notch, within the scroll range.
     void Scroll(int32_t notches);
     void EndPreview();
@@ -162,6 +173,21 @@ public:
     static QString kTestWindow_Wait(const QString& language = QString());
     static QString kTestWindow_LoadError(const QString& language = QString());
     static QString kTestWindow_LoadErrorExplain(const QString& language = QString());
+    static QString kTestWindow_TimeExpired(const QString& language = QString());
+    static QString kTestWindow_TimeExpiredExplain(const QString& language = QString());
+    static QString kTestWindow_UnansweredQuestions(const QString& language = QString());
+    static QString kTestWindow_UnansweredQuestionsExplain(const QString& language = QString());
+    static QString kTestWindow_UnansweredDone(const QString& language = QString());
+    static QString kTestWindow_UnansweredGoBack(const QString& language = QString());
+    static QString kTestWindow_StopQuizExplainPellidor(const QString& language = QString());
+    static QString kTestWindow_StopQuizContinue(const QString& language = QString());
+    static QString kTestWindow_StopQuizStop(const QString& language = QString());
+    static QString kTestWindow_NotSent(const QString& language = QString());
+    static QString kTestWindow_NotSentExplain(const QString& language = QString());
+    static QString kTestWindow_NotSentSendAgain(const QString& language = QString());
+    static QString kTestWindow_NotSentClose(const QString& language = QString());
+    static QString kTestWindow_CloseUnsent(const QString& language = QString());
+    static QString kTestWindow_CloseUnsentExplain(const QString& language = QString());
 
     // The screen the layouts use; tests give their own (full height and available area).
     struct ScreenArea
@@ -182,8 +208,6 @@ signals:
 
 public slots:
     // --- Event handlers, by the control and the event ---
-    // The end of the test, the score and the word bank's clicks are filled in by the part of the
-    // program that ends the test; until then these handlers do nothing.
     void QuizInfoBlock1_TimeExpired();
     void QuizInfoBlock1_DoneButton();
     void btnDone_Action();
@@ -200,6 +224,16 @@ public slots:
     void ScrollBar1_ValueChanged(int value);
     bool _QuizDone_Action();
     bool _QuizCancel_Action();
+    // The word bank: words drawn as links (pressed green, already an answer purple, unavailable
+    // grey), a click on a word puts it into the answer field that last had the focus.
+    bool lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y);
+    bool lstWordBank_CellBackgroundPaint(QPainter* g, int32_t row, int32_t column);
+    void lstWordBank_CellMouseMove(int32_t row, int32_t column, int32_t x, int32_t y);
+    bool lstWordBank_CellMouseDown(int32_t row, int32_t column, int32_t x, int32_t y);
+    void lstWordBank_CellMouseDrag(int32_t row, int32_t column, int32_t x, int32_t y);
+    void lstWordBank_CellMouseUp(int32_t row, int32_t column, int32_t x, int32_t y);
+    void lstWordBank_Change();
+    bool lstWordBank_KeyDown(const QString& key);
 
 protected:
     // Window events.
@@ -212,7 +246,9 @@ protected:
     void ZoomFullScreen();
     void ZoomScreenHeight();
 
-    // The end of the test, filled in by the part of the program that ends it.
+    // The end of the test: EndQuiz saves the answers, sends them and shows the score and the
+    // graded page as the quiz allows; StopQuiz saves them with the time used, sends "STOP:" and
+    // the results and closes; CloseQuiz is the window's own way to close, back to a start window.
     void EndQuiz();
     void StopQuiz();
     void CloseQuiz();
@@ -237,6 +273,22 @@ private:
     // Stops a loader that still runs, and closes its loading window.
     void StopLoading();
     void PlaceMenuBarAndContent();
+    // The Done warning and the Stop question; overruled when the end of the time closed it (or
+    // the window went) before the student answered.
+    bool AskDuringTest(const QString& message, const QString& explanation, const QString& actionCaption,
+        const QString& cancelCaption, bool& overruled);
+    // Sends the results through the session; on a failure keeps the answers and offers to send
+    // them again. True when they went out.
+    bool SendTheResults();
+    void OfferToSendAgain();
+    void ConnectWordBank();
+    // Whether a cell event of the word bank acts: on a cell, the list enabled, words clickable.
+    bool WordBankActive(int32_t row, int32_t column) const;
+    int32_t WordWidth(int32_t row, int32_t column) const;
+    // Whether some question's one-line answer is the word (letter case aside).
+    bool WordInUse(const QString& word) const;
+    // The score header and the graded page, or the close when the quiz shows no results.
+    void ShowResults();
 
     // State, as the other parts of the window read and write it.
     QList<QuestionContainer*> myContainers;
@@ -257,6 +309,13 @@ private:
     // Eighths of a degree of wheel turn not yet taken as a whole notch.
     int32_t myWheelRemainder = 0;
     QString myLoadFailure;
+    bool myQuestionOpen = false;
+    bool myQuestionOverruled = false;
+    bool mySending = false;
+    bool myResultsSent = false;
+    bool myAnswersUnsent = false;
+    bool myStopped = false;
+    bool myGradedPageShown = false;
 
     QMenuBar* myMenuBar = nullptr;
     QWidget* myContent = nullptr;

@@ -84,6 +84,8 @@ public:
 
     // Whether the window has opened (and not closed since).
     bool IsOpen() const { return myOpened && !myClosed; }
+    // Whether the window refuses that the program quits now (a test that is being taken).
+    virtual bool RefusesQuit() const { return false; }
     // Opens the window now, without showing it, unless it has opened already.
     void OpenWindow();
 

@@ -76,6 +76,9 @@ QWidget* MakeSignInDirectoryListPage();
 QWidget* MakeSignInDirectoryPromptPage();
 QWidget* MakeSignInDirectoryPromptNoPasswordPage();
 QWidget* MakeSignInSendingPage();
+QWidget* MakeTestWaitingPage();
+QWidget* MakeTestGradedPage();
+QWidget* MakeTestScoreOnlyPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.
 namespace GalleryQuestions {

@@ -96,6 +96,15 @@ QList<GalleryPage> GalleryPages()
             MakeSignInDirectoryPromptNoPasswordPage },
         { QStringLiteral("signin-sending"), QStringLiteral("Sending-progress window part way (58%)"),
             MakeSignInSendingPage },
+        { QStringLiteral("test-waiting"),
+            QStringLiteral(
+                "After Done: the score header, the graded answers waiting for the teacher's switch"),
+            MakeTestWaitingPage, 4000 },
+        { QStringLiteral("test-graded"),
+            QStringLiteral("After Done with the teacher's switch on: the score header and the graded page"),
+            MakeTestGradedPage, 4000 },
+        { QStringLiteral("test-score-only"), QStringLiteral("After Done in a quiz that shows only the score"),
+            MakeTestScoreOnlyPage, 4000 },
     };
 }
 

@@ -35,7 +35,8 @@ protected:
             ASSERT_NE(open, nullptr);
             ASSERT_TRUE(open->isVisible());
             open->activateWindow();
-            QTest::qWaitForWindowActive(open);
+            // Not every platform reports the activation; the answer does not depend on it.
+            static_cast<void>(QTest::qWaitForWindowActive(open));
             action(*open);
         });
     }
@@ -248,8 +249,9 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
         Answer<winRequestNameList>(c.answer);
         EXPECT_EQ(window->GetName(ClassList(), &parent), c.expected);
         EXPECT_EQ(winRequestNameList::OpenInstance(), nullptr);
-        if (password)
+        if (password) {
             EXPECT_TRUE(password->text().isEmpty()) << "the password is cleared before the window goes";
+        }
         FlushDeletes();
     }
 }
@@ -364,8 +366,9 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
         EXPECT_EQ(window->ShowFor(Directory(c.requiresPassword), &parent, user, password), c.ok);
         EXPECT_EQ(user, c.user);
         EXPECT_EQ(password, c.password);
-        if (field)
+        if (field) {
             EXPECT_TRUE(field->text().isEmpty());
+        }
         EXPECT_EQ(winRequestNameLDAPList::OpenInstance(), nullptr);
         FlushDeletes();
     }
@@ -479,8 +482,9 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
         EXPECT_EQ(window->ShowFor(c.requiresPassword, &parent, user, password), c.ok);
         EXPECT_EQ(user, c.user);
         EXPECT_EQ(password, c.password);
-        if (field)
+        if (field) {
             EXPECT_TRUE(field->text().isEmpty());
+        }
         EXPECT_EQ(winRequestNameLDAPPrompt::OpenInstance(), nullptr);
         FlushDeletes();
     }

@@ -145,7 +145,8 @@ TEST_F(QuizChoiceWindowTest, ReturnsTheChosenIdentifierOrNothing)
             ASSERT_NE(open, nullptr);
             ASSERT_TRUE(open->isVisible());
             open->activateWindow();
-            QTest::qWaitForWindowActive(open);
+            // Not every platform reports the activation; the answer does not depend on it.
+            static_cast<void>(QTest::qWaitForWindowActive(open));
             c.answer(*open);
         });
         EXPECT_EQ(window->ShowFor(c.entries, &parent), c.expected);

@@ -37,7 +37,8 @@ protected:
             winRequestName* open = winRequestName::OpenInstance();
             ASSERT_NE(open, nullptr);
             open->activateWindow();
-            QTest::qWaitForWindowActive(open);
+            // Not every platform reports the activation; the answer does not depend on it.
+            static_cast<void>(QTest::qWaitForWindowActive(open));
             answer(*open);
         });
         const QString name = window->GetName(quiz, &parent, email);

@@ -1,0 +1,132 @@
+// The end of a test as the student meets it: the page waiting for the teacher's switch, the graded
+// page, and the score alone. Each page takes a small quiz from the test teacher's server on
+// loopback, answers it, presses Done and shows what follows the sending.
+#include "Gallery.h"
+#include "app/PellidorGlobal.h"
+#include "peers/ScriptedWindows.h"
+#include "peers/TeacherServer.h"
+#include "questions/questionRecord.h"
+#include "questionview/QuestionContainer.h"
+#include "quiz/Quiz.h"
+#include "session/ConnectionSocket.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/EvaluationEntry.h"
+#include "students/studentRecord.h"
+#include "testwindow/winTest.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+
+#include <QTimer>
+
+namespace {
+
+// The session's windows for the gallery: the quiz opens in the page's test window, the switch
+// reaches it; everything else is scripted (the name "Ann", no progress windows).
+class GalleryTestWindows : public TestPeers::ScriptedWindows
+{
+public:
+    void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
+    {
+        ScriptedWindows::ShowTest(quiz, student);
+        winTest::Get()->ShowFor(quiz, student, false, nullptr);
+    }
+    void SetTestWindowsShowResults(bool visible) override
+    {
+        ScriptedWindows::SetTestWindowsShowResults(visible);
+        if (winTest* window = winTest::Find())
+            window->SetDoShowResults(visible);
+    }
+    bool TestWindowHoldsUnsentAnswers() override
+    {
+        const winTest* window = winTest::Find();
+        return window != nullptr && window->HoldsUnsentAnswers();
+    }
+};
+
+// The server, the windows and the session live as long as the page's window.
+class ResultsScene : public QObject
+{
+public:
+    explicit ResultsScene(QObject* window)
+        : QObject(window)
+    { }
+    ~ResultsScene() override { PellidorGlobal::SetTheConnection(nullptr); }
+
+    TestPeers::TeacherServer server;
+    GalleryTestWindows windows;
+    std::shared_ptr<ConnectionSocket> session;
+};
+
+std::shared_ptr<Quiz> resultsQuiz()
+{
+    auto quiz = std::make_shared<Quiz>();
+    quiz->name = QStringLiteral("Unit 7 Review");
+    quiz->author = QStringLiteral("Ms. Okafor, Science 8");
+    quiz->moreInfo = QStringLiteral("Answer every question.");
+    quiz->hideDesktop = false;
+    quiz->giveRandomOrder = false;
+    const QList<std::pair<QString, QString>> questions {
+        { QStringLiteral("The green pigment in leaves is called ____."), QStringLiteral("chlorophyll") },
+        { QStringLiteral("The gas that plants give off in daylight is ____."), QStringLiteral("oxygen") },
+        { QStringLiteral("The small openings on the underside of a leaf are called ____."),
+            QStringLiteral("stomata") },
+        { QStringLiteral("The sugar that photosynthesis makes is ____."), QStringLiteral("glucose") },
+    };
+    for (const auto& [text, answer] : questions) {
+        auto question = quiz->AddQuestion();
+        question->questionType = questionRecord::kFillInTheBlank;
+        question->question = text;
+        question->TACorrectAnswer = answer;
+        question->pointValue = 2;
+    }
+    quiz->EvaluateOption = 1;
+    quiz->EvaluationEntries.append(std::make_shared<EvaluationEntry>(0, QStringLiteral("Keep practising.")));
+    quiz->EvaluationEntries.append(std::make_shared<EvaluationEntry>(
+        70, QStringLiteral("Well done! Review the question you missed before the unit test.")));
+    return quiz;
+}
+
+QWidget* openResults(bool onlyScore, bool switchOn)
+{
+    auto quiz = resultsQuiz();
+    quiz->onlyShowScore = onlyScore;
+    winTest* window = winTest::Get();
+    auto* scene = new ResultsScene(window);
+    SmartWriteBuffer buffer;
+    quiz->writeQuizToStream(buffer, true, nullptr);
+    scene->server.QuizRecords = buffer.GetBinaryData(true);
+    if (switchOn)
+        scene->server.AfterQuiz = { QStringLiteral("DSHO:1") };
+    scene->windows.QuizChoices = { QStringLiteral("Q1") };
+    scene->windows.Names = { { QStringLiteral("Ann"), QString() } };
+    qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(scene->server.Port()));
+    scene->session = std::make_shared<ConnectionSocket>(scene->windows);
+    scene->session->Address = QStringLiteral("127.0.0.1");
+    PellidorGlobal::SetTheConnection(scene->session);
+    scene->session->Connect();
+    QObject::connect(window, &winTest::LoadingFinished, window, [window] {
+        const QStringList answers { QStringLiteral("chlorophyll"), QStringLiteral("oxygen"),
+            QStringLiteral("stomates"), QStringLiteral("glucose") };
+        for (qsizetype i = 0; i < window->Containers().size() && i < answers.size(); ++i)
+            window->Containers().at(i)->fldAnswer()->setText(answers.at(i));
+        QTimer::singleShot(100, window, [window] { window->btnDone()->Push(); });
+    });
+    return window;
+}
+
+} // namespace
+
+QWidget* MakeTestWaitingPage()
+{
+    return openResults(false, false);
+}
+
+QWidget* MakeTestGradedPage()
+{
+    return openResults(false, true);
+}
+
+QWidget* MakeTestScoreOnlyPage()
+{
+    return openResults(true, false);
+}

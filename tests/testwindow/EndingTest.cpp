@@ -1,0 +1,674 @@
+// Ending a test against the test teacher's server over loopback, with the session's windows
+// scripted and the test window real: Done with and without unanswered questions, Stop, the end of
+// the time limit, what is sent and in which order, the score header and the graded page as the
+// quiz and the teacher's switch allow, a failed upload that keeps the answers, and closing back
+// to a start window.
+#include "TestWindowSupport.h"
+#include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/winMainWindow.h"
+#include "peers/QuizSamples.h"
+#include "peers/ScriptedWindows.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "questionview/QuestionContainer.h"
+#include "session/ConnectionSocket.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/EvaluationEntry.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedReporter.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <functional>
+
+namespace {
+
+// The session's windows as the desktop has them for the test window: the test opens in the real
+// window, and the switch, the unsent answers and the failure path reach it; the rest is scripted.
+class TestWindowSessionWindows : public TestPeers::ScriptedWindows
+{
+public:
+    std::function<void(winTest*, studentRecord&)> BeforeShowFor;
+
+    void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
+    {
+        ScriptedWindows::ShowTest(quiz, student);
+        winTest* window = winTest::Get();
+        if (BeforeShowFor)
+            BeforeShowFor(window, *student);
+        window->ShowFor(quiz, student, false, nullptr);
+    }
+    void SetTestWindowsShowResults(bool visible) override
+    {
+        ScriptedWindows::SetTestWindowsShowResults(visible);
+        if (winTest* window = winTest::Find())
+            window->SetDoShowResults(visible);
+    }
+    bool TestWindowHoldsUnsentAnswers() override
+    {
+        const winTest* window = winTest::Find();
+        return window != nullptr && window->HoldsUnsentAnswers();
+    }
+    void TestWindowResultsNotSent() override
+    {
+        ScriptedWindows::TestWindowResultsNotSent();
+        if (winTest* window = winTest::Find())
+            window->ResultsNotSent();
+    }
+    void CloseAllButStartWindow(bool keepTestWindow) override
+    {
+        ScriptedWindows::CloseAllButStartWindow(keepTestWindow);
+        if (winTest* window = winTest::Find(); window != nullptr && !keepTestWindow) {
+            window->AmClosingMyself = true;
+            window->close();
+        }
+    }
+};
+
+// The dialogs, scripted; `During` runs inside each, as the event loop would while one is open.
+class DialogScript : public ScriptedReporter
+{
+public:
+    std::function<void(const QString& message)> During;
+
+    void MessageBox(const QString& message, const QString& explanation, QObject* window) override
+    {
+        ScriptedReporter::MessageBox(message, explanation, window);
+        RunDuring(message);
+    }
+    bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
+        const QString& cancelCaption, QObject* window) override
+    {
+        const bool answer
+            = ScriptedReporter::AskQuestion(message, explanation, actionCaption, cancelCaption, window);
+        RunDuring(message);
+        return answer;
+    }
+    QStringList Messages() const
+    {
+        QStringList found;
+        for (const Call& call : calls)
+            found.append(call.message);
+        return found;
+    }
+
+private:
+    void RunDuring(const QString& message)
+    {
+        if (During) {
+            auto during = During;
+            during(message);
+        }
+    }
+};
+
+class TestableSession : public ConnectionSocket
+{
+public:
+    using ConnectionSocket::ConnectionSocket;
+};
+
+class EndingTest : public TestWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TestWindowTest::SetUp();
+        NewCase();
+    }
+
+    void TearDown() override
+    {
+        EndCase();
+        TestWindowTest::TearDown();
+    }
+
+    // A fresh server, session windows, dialogs and quiz: for each case of a table.
+    void NewCase()
+    {
+        PellidorGlobal::Release();
+        App().SetQuitForTesting([] {});
+        serverPtr = std::make_unique<TestPeers::TeacherServer>();
+        windowsPtr = std::make_unique<TestWindowSessionWindows>();
+        reporterPtr = std::make_unique<DialogScript>();
+        quiz = std::make_shared<Quiz>();
+        quiz->name = QStringLiteral("Unit 7 Review");
+        quiz->author = QStringLiteral("Ms. Okafor");
+        quiz->moreInfo = QStringLiteral("Answer every question.");
+        quiz->hideDesktop = false;
+        quiz->giveRandomOrder = false;
+        windows().QuizChoices = { QStringLiteral("Q1") };
+        windows().Names = { { QStringLiteral("Ann"), QString() } };
+        quiz->showStudentsResults = true;
+        quiz->onlyShowScore = false;
+        quiz->requireToFinish = false;
+        capital = AddFillIn(QStringLiteral("The capital of France?"), QStringLiteral("Paris"));
+        river = AddFillIn(QStringLiteral("The longest river in France?"), QStringLiteral("Loire"));
+        AddFillIn(QStringLiteral("The highest mountain of the Alps?"), QStringLiteral("Mont Blanc"));
+        AddFillIn(QStringLiteral("The capital of Italy?"), QStringLiteral("Rome"));
+        quiz->EvaluateOption = 1;
+        quiz->EvaluationEntries.append(
+            std::make_shared<EvaluationEntry>(0, QStringLiteral("Keep practising.")));
+        quiz->EvaluationEntries.append(std::make_shared<EvaluationEntry>(75, QStringLiteral("Well done!")));
+    }
+
+    void EndCase()
+    {
+        reporter().During = nullptr;
+        CloseEverything();
+        if (winMainWindow* start = winMainWindow::OpenWindow()) {
+            start->amClosingMySelf = true;
+            start->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PellidorGlobal::Release();
+        TestPeers::RunPendingEvents();
+        session.reset();
+        App().SetQuitForTesting(nullptr);
+        qunsetenv("PELLIDOR_SESSION_PORT");
+        reporterPtr.reset();
+        windowsPtr.reset();
+        serverPtr.reset();
+    }
+
+    std::shared_ptr<questionRecord> AddFillIn(const QString& text, const QString& answer)
+    {
+        auto question = AddQuestion(questionRecord::kFillInTheBlank, text);
+        question->TACorrectAnswer = answer;
+        return question;
+    }
+
+    // Serves the quiz, signs in as Ann and waits until the page is built.
+    winTest* Start()
+    {
+        SmartWriteBuffer buffer;
+        quiz->writeQuizToStream(buffer, true, nullptr);
+        server().QuizRecords = buffer.GetBinaryData(true);
+        server().Uncompressed = false;
+        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server().Port()));
+        session = std::make_shared<TestableSession>(windows());
+        session->Address = QStringLiteral("127.0.0.1");
+        PellidorGlobal::SetTheConnection(session);
+        session->Connect();
+        const bool loaded = TestPeers::WaitFor([] {
+            winTest* w = winTest::Find();
+            return w != nullptr && !w->btnDone()->isHidden() && !w->TestLoadThread1()->IsRunning();
+        });
+        EXPECT_TRUE(loaded) << windows().Calls.join(QLatin1Char('|')).toStdString();
+        return loaded ? winTest::Find() : nullptr;
+    }
+
+    static void Answer(winTest* window, int32_t question, const QString& text)
+    {
+        window->Containers().at(question - 1)->fldAnswer()->setText(text);
+    }
+
+    // The results blocks the server received, decoded, in order.
+    QList<std::shared_ptr<Quiz>> Uploads() const
+    {
+        QList<std::shared_ptr<Quiz>> uploads;
+        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
+        for (const TestPeers::TeacherConnection* c : server().Connections()) {
+            int block = 0;
+            for (const QString& line : c->Lines) {
+                const QRegularExpressionMatch m = header.match(line);
+                if (m.hasMatch() && block < c->Blocks.size())
+                    uploads.append(TestPeers::DecodeResults(
+                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
+            }
+        }
+        return uploads;
+    }
+
+    bool WaitForUploads(int count) const
+    {
+        return TestPeers::WaitFor([&] {
+            int blocks = 0;
+            for (const TestPeers::TeacherConnection* c : server().Connections())
+                blocks += static_cast<int>(c->Blocks.size());
+            return blocks >= count;
+        });
+    }
+
+    // The lines of the test's own connection after the quiz was taken ("OKAY:" on).
+    QStringList LinesAfterOkay() const
+    {
+        const QStringList lines = server().Connections().first()->Lines;
+        return lines.mid(lines.indexOf(QStringLiteral("OKAY:")) + 1);
+    }
+
+    static bool Closed(const QPointer<winTest>& window) { return window.isNull() || window->isHidden(); }
+
+    std::unique_ptr<TestPeers::TeacherServer> serverPtr;
+    std::unique_ptr<TestWindowSessionWindows> windowsPtr;
+    std::unique_ptr<DialogScript> reporterPtr;
+    TestPeers::TeacherServer& server() const { return *serverPtr; }
+    TestWindowSessionWindows& windows() const { return *windowsPtr; }
+    DialogScript& reporter() const { return *reporterPtr; }
+    std::shared_ptr<TestableSession> session;
+    std::shared_ptr<questionRecord> capital;
+    std::shared_ptr<questionRecord> river;
+};
+
+TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    Answer(window, 1, QStringLiteral("Paris"));
+    Answer(window, 2, QStringLiteral("Seine"));
+    Answer(window, 3, QStringLiteral("Mont Blanc"));
+    Answer(window, 4, QStringLiteral("Rome"));
+    window->btnDone()->Push();
+
+    // No warning: the answers went out, and the server decodes each of them.
+    EXPECT_FALSE(reporter().Messages().contains(winTest::kTestWindow_UnansweredQuestions()));
+    ASSERT_TRUE(WaitForUploads(1));
+    const auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1);
+    ASSERT_GE(uploads.at(0)->Students.size(), 2);
+    const auto sent = uploads.at(0)->Students.at(1);
+    EXPECT_EQ(sent->TAAnswerGiven(1), QStringLiteral("Paris"));
+    EXPECT_EQ(sent->TAAnswerGiven(2), QStringLiteral("Seine"));
+    EXPECT_EQ(sent->TAAnswerGiven(4), QStringLiteral("Rome"));
+    EXPECT_FALSE(LinesAfterOkay().contains(QStringLiteral("STOP:")));
+
+    // The score header: 3 of 4 right, the 75 band's message, the top Done button.
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->HasEnded());
+    EXPECT_FALSE(window->HoldsUnsentAnswers());
+    QuizInfoBlock* header = window->QuizInfoBlock1();
+    EXPECT_EQ(header->lblScore()->text(), QStringLiteral("75% (3 points earned out of 4 possible)"));
+    EXPECT_EQ(header->lblQuestionsCorrect()->text(), QStringLiteral("3 questions correct out of 4 possible"));
+    EXPECT_EQ(header->lblEvaluation()->text(), QStringLiteral("Well done!"));
+    EXPECT_FALSE(header->btnTopDone()->isHidden());
+
+    // The switch is off: the wait text, the panels hidden in their places below the header, the
+    // scroll bar off; Stop is gone, Done stands 10 below the last panel.
+    EXPECT_FALSE(window->lblWait()->isHidden());
+    EXPECT_FALSE(window->btnWaitDone()->isHidden());
+    EXPECT_GE(window->WindowTop(window->lblWait()), window->WindowTop(header) + header->height() + 20);
+    EXPECT_EQ(window->WindowTop(window->btnWaitDone()),
+        window->WindowTop(window->lblWait()) + window->lblWait()->height() + 20);
+    // While waiting the wait text's Done is the only one on the page.
+    EXPECT_TRUE(window->btnDone()->isHidden());
+    EXPECT_TRUE(window->btnStop()->isHidden());
+    EXPECT_FALSE(window->ScrollBar1()->isEnabled());
+    int32_t q = window->WindowTop(header) + header->height();
+    for (QuestionContainer* panel : window->Containers()) {
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(window->WindowTop(panel), q);
+        q += panel->height();
+    }
+    EXPECT_EQ(window->WindowTop(window->btnDone()), q + 10);
+
+    // The teacher switches the graded answers on, and off again.
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return window->lblWait()->isHidden(); }));
+    EXPECT_TRUE(window->btnWaitDone()->isHidden());
+    EXPECT_FALSE(window->btnDone()->isHidden());
+    EXPECT_TRUE(window->ScrollBar1()->isEnabled());
+    for (QuestionContainer* panel : window->Containers())
+        EXPECT_FALSE(panel->isHidden());
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:0"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !window->lblWait()->isHidden(); }));
+    EXPECT_TRUE(window->Containers().first()->isHidden());
+
+    // The menu's Done now closes back to a start window, and the connection is let go.
+    window->_QuizDone_Action();
+    EXPECT_TRUE(Closed(window));
+    ASSERT_NE(winMainWindow::OpenWindow(), nullptr);
+    EXPECT_FALSE(winMainWindow::OpenWindow()->isHidden());
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
+{
+    quiz->timeLimit = 20;
+    quiz->period = 1;
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    Answer(window, 1, QStringLiteral("Paris"));
+
+    reporter().answers = { false };
+    window->btnDone()->Push();
+    ASSERT_EQ(reporter().calls.size(), 1);
+    EXPECT_TRUE(reporter().calls.at(0).question);
+    EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Unanswered Questions Warning"));
+    EXPECT_EQ(reporter().calls.at(0).explanation,
+        QStringLiteral("There are 3 questions in this quiz that have not yet been answered."));
+    EXPECT_EQ(reporter().calls.at(0).actionCaption, QStringLiteral("End Quiz Anyway"));
+    EXPECT_EQ(reporter().calls.at(0).cancelCaption, QStringLiteral("Go Back"));
+    EXPECT_EQ(reporter().calls.at(0).window, window.data());
+    // Go Back: still taking the test, the countdown running, nothing sent.
+    EXPECT_FALSE(window->HasEnded());
+    EXPECT_TRUE(window->QuizInfoBlock1()->IsCounting());
+    TestPeers::RunPendingEvents();
+    EXPECT_FALSE(LinesAfterOkay().join(QLatin1Char('|')).contains(QStringLiteral("RSTR:")));
+
+    // One question left reads the same way; End Quiz Anyway ends it.
+    Answer(window, 2, QStringLiteral("Loire"));
+    Answer(window, 3, QStringLiteral("Mont Blanc"));
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    EXPECT_EQ(reporter().calls.at(1).explanation,
+        QStringLiteral("There are 1 questions in this quiz that have not yet been answered."));
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->HasEnded());
+    EXPECT_FALSE(window->QuizInfoBlock1()->IsCounting());
+    EXPECT_EQ(window->QuizInfoBlock1()->lblTimeRemaining(), nullptr);
+}
+
+TEST_F(EndingTest, StopSendsStopBeforeTheResultsWithTheTimeUsed)
+{
+    quiz->timeLimit = 20;
+    quiz->period = 1;
+    ManualClock clock;
+    windows().BeforeShowFor
+        = [&](winTest* w, studentRecord&) { w->QuizInfoBlock1()->SetClock(clock.Clock()); };
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    Answer(window, 2, QStringLiteral("Loire"));
+
+    // Continue Taking Quiz leaves the test as it was.
+    reporter().answers = { true };
+    window->btnStop()->Push();
+    ASSERT_EQ(reporter().calls.size(), 1);
+    EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Unanswered Questions Warning"));
+    EXPECT_EQ(reporter().calls.at(0).actionCaption, QStringLiteral("Continue Taking Quiz"));
+    EXPECT_EQ(reporter().calls.at(0).cancelCaption, QStringLiteral("Stop Quiz"));
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_TRUE(window->QuizInfoBlock1()->IsCounting());
+
+    // 5 minutes 30 seconds left of 20: 870 seconds used.
+    clock.AdvanceSeconds(870);
+    reporter().answers = { false };
+    window->btnStop()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    const QStringList lines = LinesAfterOkay();
+    ASSERT_GE(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("STOP:"));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("RSTR:")));
+    const auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1);
+    const auto sent = uploads.at(0)->Students.at(1);
+    EXPECT_EQ(sent->TimeLimitAlreadyUsed, 870);
+    EXPECT_EQ(sent->TAAnswerGiven(2), QStringLiteral("Loire"));
+    // Closed, disconnected, a start window up.
+    EXPECT_TRUE(Closed(window));
+    EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(EndingTest, StopWithoutACountdownKeepsTheTimeUsed)
+{
+    windows().BeforeShowFor = [](winTest*, studentRecord& student) { student.TimeLimitAlreadyUsed = 45; };
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    reporter().answers = { false };
+    window->btnStop()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    EXPECT_EQ(Uploads().at(0)->Students.at(1)->TimeLimitAlreadyUsed, 45);
+}
+
+TEST_F(EndingTest, TheEndOfTheTimeEndsTheTestOnce)
+{
+    quiz->timeLimit = 90;
+    quiz->period = 0;
+    ManualClock clock;
+    windows().BeforeShowFor
+        = [&](winTest* w, studentRecord&) { w->QuizInfoBlock1()->SetClock(clock.Clock()); };
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    clock.AdvanceSeconds(91);
+    window->QuizInfoBlock1()->timTimer_Action();
+    ASSERT_GE(reporter().calls.size(), 1);
+    EXPECT_FALSE(reporter().calls.at(0).question);
+    EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Time Limit Expired"));
+    EXPECT_EQ(reporter().calls.at(0).explanation,
+        QStringLiteral("The time limit for this assessment has expired. The assessment will now close."));
+    // No warning about the four unanswered questions: the test ended and its results went out.
+    EXPECT_EQ(reporter().calls.size(), 1);
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->HasEnded());
+    // The end of the time after the end does nothing.
+    window->QuizInfoBlock1_TimeExpired();
+    EXPECT_EQ(reporter().calls.size(), 1);
+}
+
+// The time running out while the Done warning or the Stop question is open closes it as
+// cancelled; whatever the student then answers, the results go out once.
+TEST_F(EndingTest, TheEndOfTheTimeOverrulesAnOpenQuestion)
+{
+    const struct
+    {
+        const char* label;
+        bool done;
+        bool answer;
+    } cases[] = {
+        { "Done warning answered End Quiz Anyway", true, true },
+        { "Done warning answered Go Back", true, false },
+        { "Stop question answered Stop Quiz", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EndCase();
+        NewCase();
+        QPointer<winTest> window = Start();
+        ASSERT_TRUE(window);
+        reporter().answers = { c.answer };
+        reporter().During = [&](const QString& message) {
+            if (message == winTest::kTestWindow_UnansweredQuestions() && window)
+                window->QuizInfoBlock1_TimeExpired();
+        };
+        (c.done ? window->btnDone() : window->btnStop())->Push();
+        reporter().During = nullptr;
+        ASSERT_TRUE(WaitForUploads(1));
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(Uploads().size(), 1);
+        EXPECT_FALSE(LinesAfterOkay().contains(QStringLiteral("STOP:")));
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->HasEnded());
+        EXPECT_FALSE(window->isHidden()) << "the results page stays";
+    }
+}
+
+TEST_F(EndingTest, QuizSettingsDecideWhatFollowsTheSending)
+{
+    // No results shown: the window closes right after the sending.
+    quiz->showStudentsResults = false;
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    EXPECT_TRUE(Closed(window));
+    EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
+
+    // Only the score: no panel stays, Done stands 10 below the header.
+    EndCase();
+    NewCase();
+    quiz->onlyShowScore = true;
+    window = Start();
+    ASSERT_TRUE(window);
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->Containers().isEmpty());
+    EXPECT_TRUE(window->lblWait()->isHidden());
+    QuizInfoBlock* header = window->QuizInfoBlock1();
+    EXPECT_EQ(window->WindowTop(window->btnDone()), window->WindowTop(header) + header->height() + 10);
+    // The switch changes nothing on a score-only page; the header's Done closes.
+    window->SetDoShowResults(true);
+    EXPECT_TRUE(window->lblWait()->isHidden());
+    header->btnTopDone()->Push();
+    EXPECT_TRUE(Closed(window));
+}
+
+TEST_F(EndingTest, TheSwitchDuringTheTestTakesEffectOnTheGradedPage)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
+    // Still answering: nothing on the page changed.
+    EXPECT_TRUE(window->lblWait()->isHidden());
+    EXPECT_FALSE(window->Containers().first()->isHidden());
+    EXPECT_FALSE(window->btnStop()->isHidden());
+
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->lblWait()->isHidden());
+    EXPECT_TRUE(window->ScrollBar1()->isEnabled());
+    for (QuestionContainer* panel : window->Containers())
+        EXPECT_FALSE(panel->isHidden());
+}
+
+TEST_F(EndingTest, APanelParkedDuringLoadingIsPlacedOnTheGradedPage)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    // As loading leaves a panel beyond the page's limit.
+    QuestionContainer* last = window->Containers().last();
+    const int32_t top = window->WindowTop(last);
+    window->Reparent(last, window->ContentArea());
+    window->SetWindowPosition(last, 10000, 10);
+    last->DestinationTop = top;
+
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(last->DestinationTop, -1);
+    EXPECT_EQ(last->parentWidget(), window->Canvas1());
+    EXPECT_EQ(window->WindowLeft(last), window->PageLeft());
+    const QuestionContainer* before = window->Containers().at(window->Containers().size() - 2);
+    EXPECT_EQ(window->WindowTop(last), window->WindowTop(before) + before->height());
+}
+
+// A failed upload keeps the answers in the window, which offers to send them again; closing
+// without sending asks first.
+TEST_F(EndingTest, AFailedUploadKeepsTheAnswersUntilTheyAreSentAgain)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    Answer(window, 1, QStringLiteral("Paris"));
+    // The student cancels the sending window: the upload fails.
+    windows().SendCancel = true;
+    reporter().answers = { true, true };
+    reporter().During = [&](const QString& message) {
+        if (message == winTest::kTestWindow_NotSent())
+            windows().SendCancel = false;
+    };
+    window->btnDone()->Push();
+    reporter().During = nullptr;
+    ASSERT_TRUE(window);
+    const QStringList messages = reporter().Messages();
+    EXPECT_TRUE(messages.contains(winTest::kTestWindow_NotSent()))
+        << messages.join(QLatin1Char('|')).toStdString();
+    // Sent again over a new connection, which signed in again; the graded page follows.
+    ASSERT_GE(server().Connections().size(), 2);
+    const TestPeers::TeacherConnection* again = server().Connections().last();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !again->Blocks.isEmpty(); }));
+    EXPECT_TRUE(again->Lines.contains(QStringLiteral("RECO:")));
+    const auto uploads = Uploads();
+    ASSERT_FALSE(uploads.isEmpty());
+    ASSERT_TRUE(uploads.last());
+    EXPECT_EQ(uploads.last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_FALSE(window->HoldsUnsentAnswers());
+    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->isHidden());
+}
+
+// The session failing while the test goes on (the connection lost a second time) leaves the
+// window open with its answers; Done then sends them over a new connection.
+TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    Answer(window, 1, QStringLiteral("Paris"));
+    server().Connections().last()->Abort();
+    ASSERT_TRUE(TestPeers::WaitFor([&] {
+        return server().Connections().size() == 2 && server().Connections().last()->Lines.contains("OKAY:")
+            && session->Status == ConnectionSocket::kTaking;
+    }));
+    server().Connections().last()->Abort();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->Status == ConnectionSocket::kFailed; }));
+    TestPeers::RunPendingEvents();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_FALSE(window->HasEnded());
+    EXPECT_TRUE(window->HoldsUnsentAnswers());
+    EXPECT_TRUE(windows().Calls.contains(QStringLiteral("CloseAllButStartAndTestWindow")));
+
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_EQ(server().Connections().size(), 3);
+    const TestPeers::TeacherConnection* again = server().Connections().last();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !again->Blocks.isEmpty(); }));
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->HoldsUnsentAnswers());
+    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->isHidden());
+    EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
+}
+
+TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    windows().SendCancel = true;
+    // Close Quiz, then Go Back at the confirmation: the window stays with the answers.
+    reporter().answers = { true, false, false };
+    window->btnDone()->Push();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_TRUE(window->HoldsUnsentAnswers());
+    EXPECT_TRUE(window->HasEnded());
+    EXPECT_TRUE(window->btnStop()->isHidden());
+    ASSERT_GE(reporter().calls.size(), 2);
+    EXPECT_EQ(reporter().calls.last().message, winTest::kTestWindow_CloseUnsent());
+    // Done offers the choice again; Close Quiz and confirming closes.
+    reporter().answers = { false, true };
+    window->btnDone()->Push();
+    EXPECT_TRUE(Closed(window));
+    EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
+    // Nothing was sent again.
+    EXPECT_EQ(server().Connections().size(), 1);
+}
+
+TEST_F(EndingTest, TheWindowRefusesEveryCloseButItsOwn)
+{
+    int quits = 0;
+    App().SetQuitForTesting([&quits] { ++quits; });
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isHidden());
+    // Quitting is refused during the test and on the results page.
+    EXPECT_FALSE(App().RequestQuit());
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->close()) << "the results page stays too";
+    EXPECT_FALSE(App().RequestQuit());
+    EXPECT_EQ(quits, 0);
+    window->btnWaitDone()->Push();
+    EXPECT_TRUE(Closed(window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App().RequestQuit());
+    EXPECT_EQ(quits, 1);
+}
+
+} // namespace

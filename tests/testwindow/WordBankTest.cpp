@@ -1,0 +1,206 @@
+// The word bank: when it can be used, how a press, a drag and a release on a word put the word
+// into the answer field that last had the focus, and the colours that show a pressed word, a word
+// already given as an answer and an unavailable list.
+#include "TestWindowSupport.h"
+#include "questionview/QuestionContainer.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedReporter.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListboxSmall.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <optional>
+
+namespace {
+
+const QColor kGrey(178, 178, 178);
+const QColor kGreen(0, 126, 0);
+const QColor kPurple(126, 0, 112);
+const QColor kBlue(0, 0, 255);
+
+class WordBankTest : public TestWindowTest
+{
+protected:
+    winTest* Open()
+    {
+        quiz->useWordBank = true;
+        for (const char* answer : { "Paris", "Loire", "Rome" }) {
+            auto q = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in"));
+            q->TACorrectAnswer = QString::fromLatin1(answer);
+        }
+        AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Pick"))->MCChoices[1]
+            = QStringLiteral("Yes");
+        winTest* window = winTest::Get();
+        window->ShowFor(quiz, student, false, nullptr);
+        RunLoader(window);
+        list = window->lstWordBank();
+        return window;
+    }
+
+    int32_t Row(const QString& word) const
+    {
+        for (int32_t r = 0; r < list->ListCount(); ++r) {
+            if (list->Cell(r, 0) == word)
+                return r;
+        }
+        ADD_FAILURE() << "no row " << word.toStdString();
+        return -1;
+    }
+
+    int32_t Width(const QString& word) const { return QFontMetrics(list->font()).horizontalAdvance(word); }
+
+    // The colour the row is painted in, or nothing when the list paints it itself.
+    std::optional<QColor> Colour(winTest* window, int32_t row) const
+    {
+        QImage cell(150, 18, QImage::Format_ARGB32);
+        QPainter g(&cell);
+        if (!window->lstWordBank_CellTextPaint(&g, row, 0, 2, 14))
+            return std::nullopt;
+        EXPECT_TRUE(g.font().underline());
+        return g.pen().color();
+    }
+
+    CPEditFieldBig* Field(winTest* window, int32_t question) const
+    {
+        return window->Containers().at(question - 1)->fldAnswer();
+    }
+
+    CPListboxSmall* list = nullptr;
+};
+
+TEST_F(WordBankTest, ListIsUnavailableUntilAnAnswerFieldHasTheFocus)
+{
+    winTest* window = Open();
+    ASSERT_FALSE(list->isHidden());
+    const int32_t paris = Row(QStringLiteral("Paris"));
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(Colour(window, paris), kGrey);
+    // A press does nothing and is not taken.
+    EXPECT_FALSE(window->lstWordBank_CellMouseDown(paris, 0, 2, 5));
+    window->lstWordBank_CellMouseUp(paris, 0, 2, 5);
+    EXPECT_EQ(Field(window, 1)->text(), QString());
+
+    // The panels report the focus: a one-line answer field makes it available, a choice not.
+    window->SetLastSelectedField(Field(window, 1));
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(Colour(window, paris), kBlue);
+    window->SetLastSelectedField(nullptr);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(Colour(window, paris), kGrey);
+}
+
+TEST_F(WordBankTest, ClickingAWordReplacesTheLastFieldsAnswer)
+{
+    winTest* window = Open();
+    window->show();
+    CPEditFieldBig* field = Field(window, 2);
+    field->setText(QStringLiteral("Par"));
+    window->SetLastSelectedField(field);
+    const int32_t paris = Row(QStringLiteral("Paris"));
+
+    EXPECT_TRUE(window->lstWordBank_CellMouseDown(paris, 0, 3, 5));
+    EXPECT_EQ(window->WordBankDownRow(), paris);
+    EXPECT_EQ(Colour(window, paris), kGreen);
+    window->lstWordBank_CellMouseUp(paris, 0, 3, 5);
+    EXPECT_EQ(window->WordBankDownRow(), -1);
+    EXPECT_EQ(field->text(), QStringLiteral("Paris"));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("Paris"));
+    // The word is now an answer on the page.
+    EXPECT_EQ(Colour(window, paris), kPurple);
+    // Letter case aside, but nothing else.
+    field->setText(QStringLiteral("paris"));
+    EXPECT_EQ(Colour(window, paris), kPurple);
+    field->setText(QStringLiteral("Paris "));
+    EXPECT_EQ(Colour(window, paris), kBlue);
+}
+
+TEST_F(WordBankTest, PressDragAndReleaseDecideTogether)
+{
+    winTest* window = Open();
+    CPEditFieldBig* field = Field(window, 1);
+    window->SetLastSelectedField(field);
+    const QString word = QStringLiteral("Loire");
+    const int32_t row = Row(word);
+    const int32_t w = Width(word);
+
+    // Press, drag off and release off: green, then blue again, nothing inserted.
+    ASSERT_TRUE(window->lstWordBank_CellMouseDown(row, 0, 1, 5));
+    window->lstWordBank_CellMouseDrag(row, 0, w + 1, 5);
+    EXPECT_EQ(window->WordBankDownRow(), -1);
+    EXPECT_EQ(Colour(window, row), kBlue);
+    window->lstWordBank_CellMouseUp(row, 0, w + 1, 5);
+    EXPECT_EQ(field->text(), QString());
+
+    // Dragged back on and released there: inserted.
+    ASSERT_TRUE(window->lstWordBank_CellMouseDown(row, 0, 1, 5));
+    window->lstWordBank_CellMouseDrag(row, 0, w + 1, 5);
+    window->lstWordBank_CellMouseDrag(row, 0, 1, 5);
+    EXPECT_EQ(window->WordBankDownRow(), row);
+    window->lstWordBank_CellMouseUp(row, 0, 1, 5);
+    EXPECT_EQ(field->text(), word);
+
+    // A press right of the word arms nothing but is taken; a drag onto the word arms it.
+    field->clear();
+    EXPECT_TRUE(window->lstWordBank_CellMouseDown(row, 0, w + 5, 5));
+    EXPECT_EQ(window->WordBankDownRow(), -1);
+    window->lstWordBank_CellMouseDrag(row, 0, w, 18);
+    EXPECT_EQ(window->WordBankDownRow(), row);
+    window->lstWordBank_CellMouseUp(row, 0, w, 18);
+    EXPECT_EQ(field->text(), word);
+
+    // The release's bounds: y = 18 and x = the word's width count, y = 19 and y = -1 do not.
+    const struct
+    {
+        int32_t x;
+        int32_t y;
+        bool inserts;
+    } releases[] = { { w, 18, true }, { 0, 0, true }, { 1, 19, false }, { 1, -1, false }, { -1, 5, false } };
+    for (const auto& r : releases) {
+        SCOPED_TRACE(testing::Message() << "release at " << r.x << "," << r.y);
+        field->clear();
+        window->lstWordBank_CellMouseDown(row, 0, 1, 5);
+        window->lstWordBank_CellMouseUp(row, 0, r.x, r.y);
+        EXPECT_EQ(field->text() == word, r.inserts);
+        EXPECT_EQ(window->WordBankDownRow(), -1);
+    }
+}
+
+TEST_F(WordBankTest, PlainListWhenWordsAreNotClickable)
+{
+    quiz->wbClicking = false;
+    winTest* window = Open();
+    window->SetLastSelectedField(Field(window, 1));
+    const int32_t row = Row(QStringLiteral("Rome"));
+    EXPECT_EQ(Colour(window, row), std::nullopt);
+    EXPECT_FALSE(window->lstWordBank_CellMouseDown(row, 0, 1, 5));
+    window->lstWordBank_CellMouseUp(row, 0, 1, 5);
+    EXPECT_EQ(Field(window, 1)->text(), QString());
+    // A selection made by the list itself is cleared at once.
+    list->SetListIndex(row);
+    EXPECT_EQ(list->ListIndex(), -1);
+}
+
+TEST_F(WordBankTest, KeysScrollThePageAndTheEndLeavesTheListGrey)
+{
+    winTest* window = Open();
+    window->ScrollBar1()->setMaximum(400);
+    EXPECT_TRUE(window->lstWordBank_KeyDown(QString(QChar(4))));
+    EXPECT_EQ(window->ScrollBar1()->value(), 400);
+    EXPECT_FALSE(window->lstWordBank_KeyDown(QStringLiteral("a")));
+
+    ScriptedReporter dialogs;
+    dialogs.answers = { true };
+    window->SetLastSelectedField(Field(window, 1));
+    window->EndPreview();
+    // Ended without a session: the answers stay with the window, which offers to send them again
+    // (declined here); the list stays unavailable, also when a field takes the focus.
+    EXPECT_TRUE(window->HasEnded());
+    EXPECT_FALSE(list->isEnabled());
+    window->SetLastSelectedField(Field(window, 1));
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(Colour(window, 0), kGrey);
+}
+
+} // namespace
