@@ -355,6 +355,10 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     ASSERT_TRUE(WaitFor([&] { return window->HasEnded() && !window->lblWait()->isHidden(); }));
     EXPECT_FALSE(window->HoldsUnsentAnswers());
     EXPECT_TRUE(window->Containers().first()->isHidden());
+    // 9 of the 11 points the computer grades: one prime too many, the last question unanswered;
+    // the essay waits for the teacher and the survey counts nothing.
+    EXPECT_EQ(window->QuizInfoBlock1()->lblScore()->text(),
+        QStringLiteral("81.8% (9 points earned out of 11 possible)"));
     settle();
     EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("waiting-page")), "PNG"));
 
