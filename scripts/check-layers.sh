@@ -40,8 +40,10 @@ layers=(
     "testwindow"
     # the sign-in windows,
     "signin"
-    # and the Internet quiz.
+    # and the Internet quiz;
     "webquiz"
+    # the program's routes to those windows, shared by main() and the end-to-end tests.
+    "program"
     # src/main.cpp: start-up only.
     "main"
 )

@@ -3,13 +3,10 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorApplication.h"
 #include "app/PellidorGlobal.h"
-#include "app/winMainWindow.h"
-#include "session/ConnectionSocket.h"
+#include "program/ProgramRoutes.h"
 #include "signin/DesktopSessionRoutes.h"
-#include "testwindow/winTest.h"
 #include "util/FileTypes.h"
 #include "util/gui/GeneralDialogs.h"
-#include "webquiz/winTestInternet.h"
 
 #include <QTimer>
 
@@ -26,37 +23,7 @@ int main(int argc, char** argv)
     // The windows above the shell: the session's windows, the test window and the Internet quiz
     // window, which lie above the layers that call them.
     DesktopSessionRoutes routes;
-    routes.ShowInternetQuizHook = [](const QString& text) { winTestInternet::Shared()->ShowFor(text); };
-    DesktopSessionWindows& windows = routes.Desktop();
-    windows.ShowTestHook
-        = [](const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) {
-              winTest* window = winTest::Get();
-              // A page that cannot be built ends the session: the window has told the student and
-              // closes itself, and the start window comes back.
-              QObject::connect(window, &winTest::LoadingFailed, window, [] {
-                  if (const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection())
-                      connection->Close();
-                  winMainWindow::Shared()->show();
-              });
-              window->ShowFor(quiz, student, false, nullptr);
-          };
-    windows.SetTestWindowsShowResultsHook = [](bool visible) {
-        if (winTest* window = winTest::Find())
-            window->SetDoShowResults(visible);
-    };
-    windows.TestWindowHoldsUnsentAnswersHook = [] {
-        const winTest* window = winTest::Find();
-        return window != nullptr && window->HoldsUnsentAnswers();
-    };
-    windows.TestWindowResultsNotSentHook = [] {
-        if (winTest* window = winTest::Find())
-            window->ResultsNotSent();
-    };
-    windows.CloseTestWindowHook = [](FrameworkWindow* window) {
-        if (auto* test = qobject_cast<winTest*>(window))
-            test->AmClosingMyself = true;
-        window->close();
-    };
+    ConnectProgramRoutes(routes);
     PellidorGlobal::SetRoutes(&routes);
 
     PellidorApp& app = App();

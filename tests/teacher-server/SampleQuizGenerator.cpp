@@ -85,7 +85,8 @@ std::shared_ptr<Quiz> everyQuestionType()
 
     auto survey
         = addQuestion(*quiz, questionRecord::kSurvey, QStringLiteral("How did you find this quiz?"), 0);
-    addChoices(*survey, { QStringLiteral("Easy"), QStringLiteral("Just right"), QStringLiteral("Hard") });
+    // A survey lists its own entries, not the choices of a multiple-choice question.
+    survey->SurveyChoices = { QStringLiteral("Easy"), QStringLiteral("Just right"), QStringLiteral("Hard") };
     return quiz;
 }
 

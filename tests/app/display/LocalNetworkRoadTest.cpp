@@ -1,0 +1,447 @@
+// The whole local-network road, in process on a virtual display, with the program's own routes
+// (the ones main() installs) and its own dialogs, against the test teacher's server on 127.0.0.1:
+// the quiz is discovered in the start window's list, Connect, the name typed, the quiz downloaded,
+// one question of every type answered through the panels' controls, Done through the
+// unanswered-questions warning, the server decodes every answer, the waiting page gives way to the
+// graded page when the teacher switches it on, Done closes back to a new start window; then a
+// quiz chosen in the session's chooser that shows only the score. The warning, the waiting page,
+// the graded page and the score-only page are saved in build/test-screenshots/road-*.png.
+#include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/winMainWindow.h"
+#include "peers/DiscoveryAnnouncer.h"
+#include "peers/QuizSamples.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "program/ProgramRoutes.h"
+#include "questions/questionRecord.h"
+#include "questionview/QuestionContainer.h"
+#include "questionview/QuestionContainerElements.h"
+#include "quiz/Quiz.h"
+#include "signin/DesktopSessionRoutes.h"
+#include "signin/SignInRoadDriver.h"
+#include "streams/BoxedArrays.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/studentRecord.h"
+#include "testwindow/QuizInfoBlock.h"
+#include "testwindow/TestPageLoader.h"
+#include "testwindow/winTest.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/TextArea.h"
+#include "util/General.h"
+#include "util/gui/GeneralDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+using TestPeers::WaitFor;
+
+namespace {
+
+QString roadScreenshotPath(const QString& name)
+{
+    const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/road-") + name + QStringLiteral(".png");
+}
+
+quint16 freeDiscoveryPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+// Lets the windows draw what they just changed.
+void settle()
+{
+    WaitFor([] { return false; }, 400);
+}
+
+std::shared_ptr<questionRecord> addQuestion(Quiz& quiz, int32_t type, const QString& text, double points = 1)
+{
+    auto question = quiz.AddQuestion();
+    question->questionType = type;
+    question->question = text;
+    question->pointValue = points;
+    return question;
+}
+
+// One question of every type, and a last one the student leaves unanswered.
+std::shared_ptr<Quiz> everyTypeQuiz()
+{
+    auto quiz = std::make_shared<Quiz>();
+    quiz->name = QStringLiteral("Every Question Type");
+    quiz->author = QStringLiteral("Sample Teacher");
+    quiz->moreInfo = QStringLiteral("One question of each kind. Take your time and answer each one.");
+    quiz->hideDesktop = false;
+    quiz->giveRandomOrder = false;
+    quiz->MCRandom = false;
+    quiz->showStudentsResults = true;
+    quiz->onlyShowScore = false;
+    auto choice = addQuestion(
+        *quiz, questionRecord::kMultipleChoice, QStringLiteral("Which planet is closest to the sun?"), 2);
+    for (const QString& text : { QStringLiteral("Venus"), QStringLiteral("Mercury"), QStringLiteral("Mars") })
+        choice->SetChoice(choice->numChoices() + 1, text);
+    choice->MCCorrectAnswer = 2;
+    choice->wrongAnswerExplanation = QStringLiteral("Mercury orbits closest to the sun.");
+    auto blank = addQuestion(
+        *quiz, questionRecord::kFillInTheBlank, QStringLiteral("The capital of France is ____."));
+    blank->TACorrectAnswer = QStringLiteral("Paris");
+    addQuestion(*quiz, questionRecord::kEssay,
+        QStringLiteral("Describe your favourite season and why you like it."), 5);
+    auto trueFalse = addQuestion(*quiz, questionRecord::kTrueFalse,
+        QStringLiteral("Water boils at 100 degrees Celsius at sea level."));
+    trueFalse->isTrue = 1;
+    auto matching = addQuestion(
+        *quiz, questionRecord::kMatching, QStringLiteral("Match each animal with its home."), 3);
+    matching->matches = { QStringLiteral("Bee"), QStringLiteral("Bird"), QStringLiteral("Fox") };
+    matching->matches2 = { QStringLiteral("Hive"), QStringLiteral("Nest"), QStringLiteral("Den") };
+    auto select = addQuestion(
+        *quiz, questionRecord::kMultipleSelect, QStringLiteral("Which of these are prime numbers?"), 2);
+    for (const QString& text :
+        { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("9") })
+        select->SetChoice(select->numChoices() + 1, text);
+    select->MSCorrectAnswers = { 1, 3 };
+    auto numeric
+        = addQuestion(*quiz, questionRecord::kNumeric, QStringLiteral("What is 12 multiplied by 12?"));
+    numeric->NumericCorrectAnswer = 144;
+    auto survey
+        = addQuestion(*quiz, questionRecord::kSurvey, QStringLiteral("How did you find this quiz?"), 0);
+    survey->SurveyChoices = { QStringLiteral("Easy"), QStringLiteral("Just right"), QStringLiteral("Hard") };
+    auto last = addQuestion(
+        *quiz, questionRecord::kFillInTheBlank, QStringLiteral("The capital of Italy is ____."));
+    last->TACorrectAnswer = QStringLiteral("Rome");
+    return quiz;
+}
+
+class LocalNetworkRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
+        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(discoveryPort));
+        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+        ConnectProgramRoutes(routes);
+        PellidorGlobal::SetRoutes(&routes);
+        General::SetReporter(&dialogs);
+        App().SetQuitForTesting([this] { ++quitRequests; });
+        server.QuizList = QStringLiteral("Every Question Type;EQ-1");
+        WatchDialogs();
+    }
+
+    void TearDown() override
+    {
+        while (winTest* window = winTest::Find()) {
+            window->AmClosingMyself = true;
+            window->close();
+        }
+        if (winMainWindow* start = winMainWindow::OpenWindow()) {
+            start->amClosingMySelf = true;
+            start->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PellidorGlobal::Release();
+        TestPeers::RunPendingEvents();
+        PellidorGlobal::SetRoutes(nullptr);
+        if (General::CurrentReporter() == &dialogs)
+            General::SetReporter(nullptr);
+        App().SetQuitForTesting(nullptr);
+        for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
+                 "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
+            qunsetenv(name);
+    }
+
+    void Serve(Quiz& quiz)
+    {
+        SmartWriteBuffer buffer;
+        quiz.writeQuizToStream(buffer, true, nullptr);
+        server.QuizRecords = buffer.GetBinaryData(true);
+    }
+
+    // Waits until the test window stands with its page built.
+    static winTest* WaitForTestWindow()
+    {
+        const bool loaded = WaitFor([] {
+            winTest* w = winTest::Find();
+            return w != nullptr && w->isVisible() && !w->btnDone()->isHidden()
+                && !w->TestLoadThread1()->IsRunning();
+        });
+        return loaded ? winTest::Find() : nullptr;
+    }
+
+    // The results blocks the server received, decoded, in order.
+    QList<std::shared_ptr<Quiz>> Uploads() const
+    {
+        QList<std::shared_ptr<Quiz>> uploads;
+        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
+        for (const TestPeers::TeacherConnection* c : server.Connections()) {
+            int block = 0;
+            for (const QString& line : c->Lines) {
+                const QRegularExpressionMatch m = header.match(line);
+                if (m.hasMatch() && block < c->Blocks.size())
+                    uploads.append(TestPeers::DecodeResults(
+                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
+            }
+        }
+        return uploads;
+    }
+
+    int BlockCount() const
+    {
+        int blocks = 0;
+        for (const TestPeers::TeacherConnection* c : server.Connections())
+            blocks += static_cast<int>(c->Blocks.size());
+        return blocks;
+    }
+
+    // Every dialog that comes up is read and answered: the one the test expects with the button
+    // of that caption, after its picture is saved; any other fails the test and is dismissed, so
+    // that no dialog is left waiting for a click.
+    void WatchDialogs()
+    {
+        dialogWatch.setInterval(50);
+        QObject::connect(&dialogWatch, &QTimer::timeout, &dialogWatch, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (box == nullptr || !box->isVisible() || box->property("roadSeen").toBool())
+                    continue;
+                box->setProperty("roadSeen", true);
+                boxTexts.append(box->text());
+                boxTexts.append(box->informativeText());
+                const QString caption = expectedCaption;
+                const QString picture = expectedPicture;
+                expectedCaption.clear();
+                // Let it draw before the picture is taken.
+                QTimer::singleShot(300, box, [box, caption, picture] {
+                    if (caption.isEmpty()) {
+                        ADD_FAILURE() << "unexpected dialog: " << box->text().toStdString() << " / "
+                                      << box->informativeText().toStdString();
+                        box->reject();
+                        return;
+                    }
+                    EXPECT_TRUE(box->grab().save(roadScreenshotPath(picture), "PNG"));
+                    for (QAbstractButton* button : box->buttons()) {
+                        if (button->text() == caption) {
+                            button->click();
+                            return;
+                        }
+                    }
+                    ADD_FAILURE() << "no button " << caption.toStdString();
+                    box->reject();
+                });
+            }
+        });
+        dialogWatch.start();
+    }
+
+    void ExpectQuestionBox(const QString& caption, const QString& picture)
+    {
+        expectedCaption = caption;
+        expectedPicture = picture;
+    }
+
+    TestPeers::TeacherServer server;
+    quint16 discoveryPort = freeDiscoveryPort();
+    DesktopSessionRoutes routes;
+    DialogReporter dialogs;
+    SignInRoad::SheetDriver driver;
+    int quitRequests = 0;
+    QStringList boxTexts;
+    QString expectedCaption;
+    QString expectedPicture;
+    QTimer dialogWatch;
+};
+
+TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackToTheStartWindow)
+{
+    const auto quiz = everyTypeQuiz();
+    Serve(*quiz);
+    TestPeers::DiscoveryAnnouncer announcer(discoveryPort);
+    announcer.Quizzes = { { QStringLiteral("Every Question Type"), QStringLiteral("EQ-1") } };
+
+    // The start window lists the quiz the teacher announces; the student picks it and connects.
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    ASSERT_TRUE(start);
+    announcer.Start(300);
+    ASSERT_TRUE(WaitFor([&] { return start && start->lstQuizzes()->ListCount() == 1; }));
+    EXPECT_EQ(start->lstQuizzes()->Cell(0, 0), QStringLiteral("Every Question Type"));
+    EXPECT_EQ(start->lstQuizzes()->Cell(0, 1), QStringLiteral("127.0.0.1"));
+    start->lstQuizzes()->SetListIndex(0);
+    EXPECT_EQ(start->fldServerAddress()->text(), QStringLiteral("127.0.0.1/EQ-1"));
+    driver.TypeName(QStringLiteral("Ann Lee"), QString());
+    start->btnConnect()->Push();
+    announcer.Stop();
+
+    // The name typed, the quiz downloads and the program's test window builds its page.
+    QPointer<winTest> window = WaitForTestWindow();
+    ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(driver.Done());
+    ASSERT_TRUE(server.Transcript().contains(QStringLiteral("REQZ:EQ-1,0")));
+    const QList<QuestionContainer*> panels = window->Containers();
+    ASSERT_EQ(panels.size(), 9);
+
+    // One answer of each type, through the panels' own controls.
+    panels.at(0)->radChoice(1)->click(); // Mercury
+    panels.at(1)->fldAnswer()->setText(QStringLiteral("Paris"));
+    panels.at(2)->fldEssay()->setPlainText(QStringLiteral("Autumn, for the colours of the leaves."));
+    panels.at(3)->radChoice(0)->click(); // True
+    // Each animal gets the letter under which its home is listed.
+    QuestionContainer* matching = panels.at(4);
+    ASSERT_EQ(matching->popMatchCount(), 3);
+    const QStringList homes { QStringLiteral("Hive"), QStringLiteral("Nest"), QStringLiteral("Den") };
+    for (int row = 0; row < 3; ++row) {
+        for (int entry = 0; entry < matching->lblMatchListCount(); ++entry) {
+            if (matching->lblMatchList(entry)->text().endsWith(QStringLiteral(". ") + homes.at(row)))
+                matching->popMatch(row)->setCurrentIndex(entry + 1);
+        }
+    }
+    panels.at(5)->chkChoice(0)->click(); // 2
+    panels.at(5)->chkChoice(2)->click(); // 7
+    panels.at(5)->chkChoice(3)->click(); // 9
+    panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));
+    ASSERT_GE(panels.at(7)->radChoiceCount(), 2);
+    panels.at(7)->radChoice(1)->click(); // Just right
+    settle();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(panels.at(i)->IsUnanswered()) << "question " << i + 1;
+    EXPECT_TRUE(panels.at(8)->IsUnanswered());
+
+    // Done: the warning of the one question left, End Quiz Anyway.
+    ExpectQuestionBox(QStringLiteral("End Quiz Anyway"), QStringLiteral("unanswered-warning"));
+    window->btnDone()->Push();
+    EXPECT_EQ(boxTexts.value(0), QStringLiteral("Unanswered Questions Warning"));
+    EXPECT_EQ(boxTexts.value(1),
+        QStringLiteral("There are 1 questions in this quiz that have not yet been answered."));
+
+    // The server receives the results and decodes every answer.
+    ASSERT_TRUE(WaitFor([&] { return BlockCount() >= 1; }));
+    const auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1);
+    ASSERT_TRUE(uploads.at(0));
+    ASSERT_GE(uploads.at(0)->StudentCount(), 1);
+    const auto sent = uploads.at(0)->Student(uploads.at(0)->StudentCount());
+    EXPECT_EQ(TestPeers::StudentName(*sent), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(sent->MCAnswerGiven(1), 2);
+    EXPECT_EQ(sent->TAAnswerGiven(2), QStringLiteral("Paris"));
+    EXPECT_EQ(sent->TGAnswerGiven(3), QStringLiteral("Autumn, for the colours of the leaves."));
+    EXPECT_EQ(sent->TrueFalseAnswer(4), 1);
+    EXPECT_EQ(sent->MTAnswerGiven(5, 0), 0);
+    EXPECT_EQ(sent->MTAnswerGiven(5, 1), 1);
+    EXPECT_EQ(sent->MTAnswerGiven(5, 2), 2);
+    const auto chosen = sent->MSAnswerGiven(6);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->integers, (QList<int32_t> { 1, 3, 4 }));
+    EXPECT_EQ(sent->NumericAnswerGiven(7), QStringLiteral("144"));
+    EXPECT_EQ(sent->SVAnswerGiven(8), 1);
+    EXPECT_EQ(sent->TAAnswerGiven(9), QString());
+
+    // The waiting page: the score header above the wait text, the panels hidden.
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitFor([&] { return window->HasEnded() && !window->lblWait()->isHidden(); }));
+    EXPECT_FALSE(window->HoldsUnsentAnswers());
+    EXPECT_TRUE(window->Containers().first()->isHidden());
+    // 9 of the 11 points the computer grades: one prime too many, the last question unanswered;
+    // the essay waits for the teacher and the survey counts nothing.
+    EXPECT_EQ(window->QuizInfoBlock1()->lblScore()->text(),
+        QStringLiteral("81.8% (9 points earned out of 11 possible)"));
+    settle();
+    EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("waiting-page")), "PNG"));
+
+    // The teacher switches the graded answers on: the graded page.
+    server.Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(WaitFor([&] { return window && window->lblWait()->isHidden(); }));
+    for (QuestionContainer* panel : window->Containers())
+        EXPECT_FALSE(panel->isHidden());
+    EXPECT_FALSE(window->btnDone()->isHidden());
+    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->text().isEmpty());
+    settle();
+    EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("graded-page")), "PNG"));
+
+    // Done closes the window; a new start window comes up, and the program does not quit.
+    window->btnDone()->Push();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
+    ASSERT_TRUE(WaitFor(
+        [] { return winMainWindow::OpenWindow() != nullptr && winMainWindow::OpenWindow()->isVisible(); }));
+    EXPECT_NE(winMainWindow::OpenWindow(), start.data());
+    EXPECT_EQ(quitRequests, 0);
+}
+
+TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScore)
+{
+    auto quiz = everyTypeQuiz();
+    quiz->onlyShowScore = true;
+    Serve(*quiz);
+    server.AfterQuiz = { QStringLiteral("DSHO:1") };
+
+    // The address typed by hand: the teacher's list comes up in the chooser.
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    ASSERT_TRUE(start);
+    start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
+    driver.ChooseQuiz(0);
+    driver.TypeName(QStringLiteral("Bo Chen"), QString());
+    start->btnConnect()->Push();
+    QPointer<winTest> window = WaitForTestWindow();
+    ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(driver.Seen.value(0), QStringLiteral("quizzes 1 parent 1"));
+
+    const QList<QuestionContainer*> panels = window->Containers();
+    ASSERT_EQ(panels.size(), 9);
+    panels.at(0)->radChoice(0)->click(); // Venus: wrong
+    panels.at(1)->fldAnswer()->setText(QStringLiteral("Paris"));
+    panels.at(2)->fldEssay()->setPlainText(QStringLiteral("Spring."));
+    panels.at(3)->radChoice(0)->click();
+    for (int row = 0; row < 3; ++row)
+        panels.at(4)->popMatch(row)->setCurrentIndex(row + 1);
+    panels.at(5)->chkChoice(0)->click();
+    panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));
+    panels.at(7)->radChoice(0)->click();
+    panels.at(8)->fldAnswer()->setText(QStringLiteral("Rome"));
+    settle();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(panels.at(i)->IsUnanswered()) << "question " << i + 1;
+    window->btnDone()->Push();
+    EXPECT_TRUE(boxTexts.isEmpty()) << "no warning when every question is answered";
+
+    ASSERT_TRUE(WaitFor([&] { return BlockCount() >= 1; }));
+    const auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1);
+    ASSERT_TRUE(uploads.at(0));
+    const auto sent = uploads.at(0)->Student(uploads.at(0)->StudentCount());
+    EXPECT_EQ(TestPeers::StudentName(*sent), QStringLiteral("Bo Chen"));
+    EXPECT_EQ(sent->MCAnswerGiven(1), 1);
+    EXPECT_EQ(sent->TAAnswerGiven(9), QStringLiteral("Rome"));
+
+    // Only the score, even with the switch on: no graded panels, no wait text.
+    ASSERT_TRUE(WaitFor([&] { return window && window->HasEnded(); }));
+    settle();
+    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->text().isEmpty());
+    EXPECT_TRUE(window->lblWait()->isHidden());
+    for (QuestionContainer* panel : window->Containers())
+        EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("score-only-page")), "PNG"));
+
+    window->QuizInfoBlock1()->btnTopDone()->Push();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
+    ASSERT_TRUE(WaitFor(
+        [] { return winMainWindow::OpenWindow() != nullptr && winMainWindow::OpenWindow()->isVisible(); }));
+    EXPECT_EQ(quitRequests, 0);
+}
+
+} // namespace
