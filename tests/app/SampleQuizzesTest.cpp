@@ -27,8 +27,9 @@ TEST(SampleQuizzes, EachOpensAndHoldsWhatItsNameSays)
     EXPECT_EQ(types, (QSet<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8 }));
     // Every question can be answered: the survey offers its entries.
     for (qsizetype i = 1; i < every->Questions.size(); ++i) {
-        if (every->Questions.at(i)->questionType == questionRecord::kSurvey)
+        if (every->Questions.at(i)->questionType == questionRecord::kSurvey) {
             EXPECT_EQ(every->Questions.at(i)->SurveyChoices.size(), 3);
+        }
     }
 
     const auto timed = openSample("timed.qiz");
