@@ -14,7 +14,7 @@
 
 namespace {
 
-struct RtfRunSpec
+struct RtfRunSample
 {
     const char* text = "";
     const char* font = "";
@@ -28,20 +28,20 @@ struct RtfRunSpec
     bool strikeThrough = false;
 };
 
-FormattedText rtfStyledText(std::initializer_list<RtfRunSpec> specs)
+FormattedText rtfStyledText(std::initializer_list<RtfRunSample> samples)
 {
     FormattedText text;
-    for (const RtfRunSpec& spec : specs) {
-        auto run = std::make_shared<FormattedTextRun>(QString::fromUtf8(spec.text));
-        run->TextFont = QString::fromUtf8(spec.font);
-        run->TextSize = spec.size;
-        run->TextColor = spec.color;
-        run->Bold = spec.bold;
-        run->Italic = spec.italic;
-        run->Underline = spec.underline;
-        run->Superscript = spec.superscript;
-        run->Subscript = spec.subscript;
-        run->StrikeThrough = spec.strikeThrough;
+    for (const RtfRunSample& sample : samples) {
+        auto run = std::make_shared<FormattedTextRun>(QString::fromUtf8(sample.text));
+        run->TextFont = QString::fromUtf8(sample.font);
+        run->TextSize = sample.size;
+        run->TextColor = sample.color;
+        run->Bold = sample.bold;
+        run->Italic = sample.italic;
+        run->Underline = sample.underline;
+        run->Superscript = sample.superscript;
+        run->Subscript = sample.subscript;
+        run->StrikeThrough = sample.strikeThrough;
         text.StyleRuns.append(run);
     }
     return text;
@@ -88,7 +88,7 @@ TEST(RtfWriter, DocumentWithoutRuns)
 struct RtfBodyCase
 {
     const char* what;
-    std::initializer_list<RtfRunSpec> runs;
+    std::initializer_list<RtfRunSample> runs;
     const char* body;
 };
 
@@ -281,7 +281,7 @@ FormattedText rtfReadWithTableFonts(const QString& rtf)
 struct RtfRoundTripCase
 {
     const char* what;
-    std::initializer_list<RtfRunSpec> runs;
+    std::initializer_list<RtfRunSample> runs;
 };
 
 TEST(RtfWriterReadBack, SameTextStylesFontsAndColors)
