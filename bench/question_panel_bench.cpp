@@ -41,7 +41,7 @@ struct SamplePage
                     c, QStringLiteral("Choice %1 of question %2, a line of ordinary length").arg(c).arg(i));
             auto styled = std::make_shared<FormattedText>(
                 QStringLiteral("A styled choice"), FormattedText::kPlainText);
-            styled->StyleRuns.first()->Bold = true;
+            styled->StyleRuns().first()->Bold = true;
             question->SetStyledChoice(2, styled);
             question->matches = QStringList { QStringLiteral("France"), QStringLiteral("Italy"),
                 QStringLiteral("Spain"), QStringLiteral("Portugal") };

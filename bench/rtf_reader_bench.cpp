@@ -80,10 +80,10 @@ QString deeplyNestedDocument()
 void readRtfDocument(benchmark::State& state, const QString& document)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormattedText(document, FormattedText::kRTF).StyleRuns.size());
+        benchmark::DoNotOptimize(FormattedText(document, FormattedText::kRTF).StyleRuns().size());
     state.SetBytesProcessed(state.iterations() * document.size());
     state.counters["runs"]
-        = static_cast<double>(FormattedText(document, FormattedText::kRTF).StyleRuns.size());
+        = static_cast<double>(FormattedText(document, FormattedText::kRTF).StyleRuns().size());
 }
 
 void BM_ReadRtf_WordProcessorDocument(benchmark::State& state)

@@ -39,7 +39,7 @@ FormattedText longText(int64_t wordCount, int64_t wordsPerParagraph)
         text += kWords.at(static_cast<int>(i % kWords.size()));
     }
     FormattedText formatted(text, FormattedText::kPlainText);
-    formatted.StyleRuns.first()->TextFont = QStringLiteral("DejaVu Sans");
+    formatted.StyleRuns().first()->TextFont = QStringLiteral("DejaVu Sans");
     return formatted;
 }
 
@@ -72,7 +72,7 @@ BENCHMARK(BM_LayoutParagraphs)->RangeMultiplier(2)->Range(2500, 20000)->Complexi
 void BM_LayoutOneLongWord(benchmark::State& state)
 {
     FormattedText text(QString(state.range(0), QLatin1Char('m')), FormattedText::kPlainText);
-    text.StyleRuns.first()->TextFont = QStringLiteral("DejaVu Sans");
+    text.StyleRuns().first()->TextFont = QStringLiteral("DejaVu Sans");
     for (auto _ : state)
         benchmark::DoNotOptimize(StyledTextDrawing::FormattedTextHeight(text, kPanelWidth));
     state.SetComplexityN(state.range(0));

@@ -36,7 +36,7 @@ void BM_ReadCanonical(benchmark::State& state)
 void BM_LoadFromXML(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormattedText(kStyled, FormattedText::kXML).StyleRuns.size());
+        benchmark::DoNotOptimize(FormattedText(kStyled, FormattedText::kXML).StyleRuns().size());
     state.SetBytesProcessed(state.iterations() * kStyled.size() * 2);
 }
 

@@ -38,7 +38,7 @@ void readRtf(const QString& rtf, bool checkText)
 {
     // (A text that is only state, such as a lone font table, rightly gives no run at all.)
     const FormattedText text(rtf, FormattedText::kRTF);
-    for (const auto& run : text.StyleRuns) {
+    for (const auto& run : text.StyleRuns()) {
         check(run != nullptr);
         check(run->TextColor.isValid());
         if (checkText)

@@ -94,7 +94,7 @@ using StyledUnit = std::tuple<char16_t, bool, bool, bool, bool, bool, int32_t, Q
 std::vector<StyledUnit> styledUnits(const FormattedText& text, bool asWritten)
 {
     std::vector<StyledUnit> units;
-    for (const auto& run : text.StyleRuns) {
+    for (const auto& run : text.StyleRuns()) {
         const bool superscript = run->Superscript && !(asWritten && run->Subscript);
         for (const QChar c : run->Text) {
             if (asWritten && c.unicode() == 0)
@@ -114,7 +114,7 @@ void writeAndReadBack(FormattedText& text)
     // number's table entry must hold the name, and every run written in that font must read
     // back in the font the reader chooses for the entry.
     QStringList fonts;
-    for (const auto& run : text.StyleRuns) {
+    for (const auto& run : text.StyleRuns()) {
         if (!fonts.contains(run->TextFont, Qt::CaseInsensitive))
             fonts.append(run->TextFont);
     }
@@ -124,7 +124,7 @@ void writeAndReadBack(FormattedText& text)
         check(entry->Name.value_or(QString()) == fonts.at(i));
     }
     FormattedText expected;
-    for (const auto& run : text.StyleRuns) {
+    for (const auto& run : text.StyleRuns()) {
         auto copy = run->MakeCopy();
         for (qsizetype i = 0; i < fonts.size(); ++i) {
             if (fonts.at(i).compare(run->TextFont, Qt::CaseInsensitive) == 0) {
@@ -132,7 +132,7 @@ void writeAndReadBack(FormattedText& text)
                 break;
             }
         }
-        expected.StyleRuns.append(copy);
+        expected.StyleRuns().append(copy);
     }
     FormattedText read;
     doc.ToFormattedText(read);
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzBytes bytes(data, size);
     FormattedText text;
     for (int i = 0; i < 16 && !bytes.AtEnd(); ++i)
-        text.StyleRuns.append(fuzzRun(bytes));
+        text.StyleRuns().append(fuzzRun(bytes));
     writeAndReadBack(text);
     parseTables(QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     return 0;

@@ -21,12 +21,12 @@ void check(bool condition)
 void readAndWriteBack(const QString& html)
 {
     const FormattedText text(html, FormattedText::kHTML);
-    for (const auto& run : text.StyleRuns)
+    for (const auto& run : text.StyleRuns())
         check(run != nullptr && !run->Text.isEmpty());
     const QString written = text.ToHTML();
     check(!written.contains(u'\r') && !written.contains(u'\n'));
     const FormattedText again(written, FormattedText::kHTML);
-    for (const auto& run : again.StyleRuns)
+    for (const auto& run : again.StyleRuns())
         check(run != nullptr && !run->Text.isEmpty());
 }
 

@@ -121,7 +121,7 @@ std::shared_ptr<FormattedText> Styled(Words& words, const QString& text)
         run->Italic = words.Percent(20);
         run->Underline = words.Percent(10);
         run->TextColor = words.Percent(70) ? QColor(0, 0, 0) : QColor::fromRgb(words.Next() & 0xFFFFFF);
-        styled->StyleRuns.append(run);
+        styled->StyleRuns().append(run);
         start = end;
     }
     return styled;

@@ -71,7 +71,7 @@ void QuestionContainer::LoadQuestionField()
         text = std::make_shared<FormattedText>(question.question, FormattedText::kPlainText);
     const QString suffix = PointValueSuffix(question);
     if (!suffix.isEmpty())
-        text->StyleRuns.append(std::make_shared<FormattedTextRun>(suffix));
+        text->StyleRuns().append(std::make_shared<FormattedTextRun>(suffix));
 
     const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, myCanQuestion->width());
     const int32_t change = myCanQuestion->height() - height;

@@ -318,6 +318,11 @@ public:
     {
         int32_t question = 0;
         int32_t student = 0;
+        // The short copy of a question text or explanation the last record brought (its code, 0
+        // for none) and its bytes: when the whole text right after it is the same, the text the
+        // question already holds is kept rather than made again.
+        int32_t textCopyCode = 0;
+        QByteArray textCopy;
     };
     ReadPositions StartRead(int32_t firstStudent, int32_t firstQuestion);
     bool ReadRecord(const BSpacket& packet, ReadPositions& positions);

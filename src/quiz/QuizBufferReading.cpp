@@ -2,6 +2,7 @@
 // student's record read back into its place.
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
+#include "streams/RecordCodes.h"
 #include "streams/SmartStream.h"
 #include "students/StudentEntry.h"
 #include "students/StudentList.h"
@@ -9,9 +10,33 @@
 #include "util/ProgressSink.h"
 #include "util/Val.h"
 
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
+
+// The record that brings the whole text of which `copyCode` brings the copy.
+int32_t wholeTextCode(int32_t copyCode)
+{
+    return copyCode == RecordCode::kQuestionText ? RecordCode::kQuestionTextWhole
+                                                 : RecordCode::kExplanationWhole;
+}
+
+// Whether the record's first three strings, joined, are exactly these bytes.
+bool joinedEquals(const BSpacket& packet, const QByteArray& bytes)
+{
+    const QByteArray* pieces[] = { &packet.bString, &packet.bString2, &packet.bString3 };
+    qsizetype at = 0;
+    for (const QByteArray* piece : pieces) {
+        if (piece->size() > bytes.size() - at
+            || std::memcmp(bytes.constData() + at, piece->constData(), static_cast<size_t>(piece->size()))
+                != 0)
+            return false;
+        at += piece->size();
+    }
+    return at == bytes.size();
+}
 
 int32_t oneBelow(int32_t position)
 {
@@ -65,7 +90,22 @@ Quiz::ReadPositions Quiz::StartRead(int32_t firstStudent, int32_t firstQuestion)
 
 bool Quiz::ReadRecord(const BSpacket& packet, ReadPositions& positions)
 {
-    return HandlePacket(packet, positions.question, positions.student, false, false, nullptr);
+    // Question texts and explanations travel twice, a copy for older readers and then whole; for
+    // all but the longest texts both are the same bytes.
+    const int32_t copyCode = std::exchange(positions.textCopyCode, 0);
+    if (copyCode != 0 && packet.code == wholeTextCode(copyCode) && joinedEquals(packet, positions.textCopy))
+        return true;
+    if (!HandlePacket(packet, positions.question, positions.student, false, false, nullptr))
+        return false;
+    if ((packet.code == RecordCode::kQuestionText || packet.code == RecordCode::kExplanation)
+        && !packet.bString.isEmpty()) {
+        positions.textCopyCode = packet.code;
+        // The buffer is reused from text to text; resizing within its room allocates nothing.
+        positions.textCopy.resize(packet.bString.size());
+        std::memcpy(positions.textCopy.data(), packet.bString.constData(),
+            static_cast<size_t>(packet.bString.size()));
+    }
+    return true;
 }
 
 void Quiz::EndRead()

@@ -51,7 +51,17 @@ QByteArray ownedBytes(const QByteArray& bytes)
 // between them.
 QByteArray joinedBytes(const BSpacket& packet)
 {
-    return packet.bString + packet.bString2 + packet.bString3;
+    // Nearly every text is in one of the strings: no joined copy then.
+    if (packet.bString2.isEmpty() && packet.bString3.isEmpty())
+        return packet.bString;
+    if (packet.bString.isEmpty() && packet.bString3.isEmpty())
+        return packet.bString2;
+    if (packet.bString.isEmpty() && packet.bString2.isEmpty())
+        return packet.bString3;
+    QByteArray joined;
+    joined.reserve(packet.bString.size() + packet.bString2.size() + packet.bString3.size());
+    joined.append(packet.bString).append(packet.bString2).append(packet.bString3);
+    return joined;
 }
 
 QString joinedText(const BSpacket& packet)
@@ -74,11 +84,11 @@ void advance(int32_t& position, const char* what)
     ++position;
 }
 
-// The styled text of an XML form. The reader gives no runs for bad XML; anything it raises
-// reaches the caller, which decides whether the failure counts.
+// The styled text of an XML form, read when it is first shown; bad XML gives no runs then, as
+// it would now. Anything raised here reaches the caller, which decides whether the failure counts.
 std::shared_ptr<FormattedText> styledFromXml(const QByteArray& xml)
 {
-    return std::make_shared<FormattedText>(text(xml), FormattedText::kXML);
+    return FormattedText::FromXMLBytes(xml);
 }
 
 // The pieces of a list text. An empty text is a list without entries: the writers write an empty
@@ -147,7 +157,7 @@ void fillStyledAttachment(resource& attachment, const BSpacket& packet)
     } catch (const std::exception&) {
         styled.reset();
     }
-    if (styled && !styled->StyleRuns.isEmpty()) {
+    if (styled && !styled->StyleRuns().isEmpty()) {
         attachment.myTextFile = styled->Text();
         attachment.myTextFileStyled = std::move(styled);
         return;

@@ -119,7 +119,7 @@ QString StyledHtmlFirstFace(const QString& faces)
 QString FormattedText::ToHTML() const
 {
     QString html;
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i)
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i)
         StyledHtmlAppendRun(html, RunAt(i, "ToHTML"));
     // The run texts hold no line ends any more; a font name still can.
     return StyledHtmlReplaceLineEnds(html, QLatin1String("<br>"));
@@ -147,7 +147,7 @@ void FormattedText::HandleDOMObject(
         auto [current, run] = pending.takeLast();
         if (const auto* text = dynamic_cast<const DOMText*>(current)) {
             run->Text = text->text;
-            StyleRuns.append(run);
+            StyleRuns().append(run);
             continue;
         }
         const auto* element = dynamic_cast<const DOMTag*>(current);

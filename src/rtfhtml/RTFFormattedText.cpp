@@ -9,10 +9,10 @@
 
 void FormattedText::LoadFromRTF(const QString& text)
 {
-    StyleRuns.clear();
+    StyleRuns().clear();
     const RTFDoc doc(text);
     doc.ToFormattedText(*this);
-    for (const auto& run : StyleRuns)
+    for (const auto& run : StyleRuns())
         run->TextSize = General::ConvertTextSize(run->TextSize, 0);
 }
 
@@ -177,9 +177,9 @@ QString FormattedText::ToRTF(const QList<int32_t>& tabStops)
 {
     RtfBodyWriter writer(tabStops);
     const FormattedTextRun* previous = nullptr;
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i) {
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i) {
         RunAt(i, "ToRTF");
-        FormattedTextRun& run = *StyleRuns[i];
+        FormattedTextRun& run = *StyleRuns()[i];
         run.Text = LineEnds::ToCrLf(run.Text);
         writer.WriteRun(run, previous);
         previous = &run;

@@ -42,7 +42,7 @@ void RTFGroup::ToFormattedText(FormattedText& styledText, const RTFDoc& doc) con
         if (const auto* group = dynamic_cast<const RTFGroup*>(section.get()))
             group->ToFormattedText(styledText, doc);
         else if (const auto* run = dynamic_cast<const RTFRun*>(section.get()))
-            styledText.StyleRuns.append(run->ToFormattedRun(doc));
+            styledText.StyleRuns().append(run->ToFormattedRun(doc));
     }
 }
 

@@ -17,7 +17,7 @@ FormattedText::FormattedText(const StyledText& styled)
         if (!text.contains(crLf)) {
             auto run = std::make_shared<FormattedTextRun>(frameworkRun);
             run->Text = text;
-            StyleRuns.append(run);
+            StyleRuns().append(run);
             continue;
         }
         // One run per line, each ending with its line end; a trailing line end leaves a last,
@@ -28,7 +28,7 @@ FormattedText::FormattedText(const StyledText& styled)
             run->Text = pieces.at(p);
             if (p + 1 < pieces.size())
                 run->Text += crLf;
-            StyleRuns.append(run);
+            StyleRuns().append(run);
         }
     }
 }
@@ -37,7 +37,7 @@ FormattedText::FormattedText(const QString& text, int32_t kind)
 {
     switch (kind) {
     case kPlainText:
-        StyleRuns.append(std::make_shared<FormattedTextRun>(text));
+        StyleRuns().append(std::make_shared<FormattedTextRun>(text));
         break;
     case kXML:
         LoadFromXML(text);
@@ -55,7 +55,7 @@ FormattedText::FormattedText(const QString& text, int32_t kind)
 
 const FormattedTextRun& FormattedText::RunAt(qsizetype index, const char* operation) const
 {
-    const auto& run = StyleRuns.at(index);
+    const auto& run = StyleRuns().at(index);
     if (!run)
         throw NilObjectException(QStringLiteral("FormattedText.%1: run %2 is nil.")
                                      .arg(QString::fromLatin1(operation))
@@ -66,16 +66,16 @@ const FormattedTextRun& FormattedText::RunAt(qsizetype index, const char* operat
 std::shared_ptr<FormattedText> FormattedText::MakeCopy() const
 {
     auto copy = std::make_shared<FormattedText>();
-    copy->StyleRuns.reserve(StyleRuns.size());
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i)
-        copy->StyleRuns.append(RunAt(i, "MakeCopy").MakeCopy());
+    copy->StyleRuns().reserve(StyleRuns().size());
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i)
+        copy->StyleRuns().append(RunAt(i, "MakeCopy").MakeCopy());
     return copy;
 }
 
 StyledText FormattedText::ToStyledText() const
 {
     StyledText styled;
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i)
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i)
         styled.AppendStyleRun(RunAt(i, "ToStyledText").ToStyleRun());
     return styled;
 }
@@ -83,32 +83,32 @@ StyledText FormattedText::ToStyledText() const
 QString FormattedText::Text() const
 {
     QString text;
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i)
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i)
         text += RunAt(i, "Text").Text;
     return text;
 }
 
 void FormattedText::MultiplySize(double factor)
 {
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i) {
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i) {
         RunAt(i, "MultiplySize");
-        StyleRuns[i]->TextSize = ToInt32(static_cast<double>(StyleRuns[i]->TextSize) * factor);
+        StyleRuns()[i]->TextSize = ToInt32(static_cast<double>(StyleRuns()[i]->TextSize) * factor);
     }
 }
 
 void FormattedText::ReplaceAllFonts(const QString& oldFont, const QString& newFont)
 {
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i) {
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i) {
         if (RunAt(i, "ReplaceAllFonts").TextFont.compare(oldFont, Qt::CaseInsensitive) == 0)
-            StyleRuns[i]->TextFont = newFont;
+            StyleRuns()[i]->TextFont = newFont;
     }
 }
 
 void FormattedText::ReplaceAllSizes(int32_t oldSize, int32_t newSize)
 {
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i) {
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i) {
         if (RunAt(i, "ReplaceAllSizes").TextSize == oldSize)
-            StyleRuns[i]->TextSize = newSize;
+            StyleRuns()[i]->TextSize = newSize;
     }
 }
 
@@ -117,16 +117,16 @@ void FormattedText::Append(const std::shared_ptr<FormattedText>& other)
     if (!other)
         throw NilObjectException(QStringLiteral("FormattedText.Append: other is nil."));
     // A copy of the list first, so that appending a text to itself doubles it once.
-    const QList<std::shared_ptr<FormattedTextRun>> runs = other->StyleRuns;
-    StyleRuns.append(runs);
+    const QList<std::shared_ptr<FormattedTextRun>> runs = other->StyleRuns();
+    StyleRuns().append(runs);
 }
 
 bool FormattedText::IsEqual(const std::shared_ptr<FormattedText>& other) const
 {
-    if (!other || other->StyleRuns.size() != StyleRuns.size())
+    if (!other || other->StyleRuns().size() != StyleRuns().size())
         return false;
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i) {
-        if (!RunAt(i, "IsEqual").IsEqual(other->StyleRuns.at(i)))
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i) {
+        if (!RunAt(i, "IsEqual").IsEqual(other->StyleRuns().at(i)))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -33,6 +34,12 @@ public:
     // RTF text, read as far as its well-formed pieces go (never an error). kHTML: the runs of an
     // HTML text (LoadFromHTML), never an error either. Any other kind gives no runs.
     FormattedText(const QString& text, int32_t kind);
+    // The runs of the XML form given as its UTF-8 bytes, as they arrive in a downloaded quiz. The
+    // bytes are read only when the runs are first asked for: a quiz's styled texts are then read
+    // as each question is shown rather than all during the download, and a text waiting to be
+    // read takes less memory than its runs. The result is the same as the kXML constructor's on
+    // the bytes' text.
+    static std::shared_ptr<FormattedText> FromXMLBytes(QByteArray utf8);
 
     // A new text whose runs are copies of these runs.
     std::shared_ptr<FormattedText> MakeCopy() const;
@@ -80,10 +87,28 @@ public:
     static QString booleanToEnglishString(bool value);
     static bool englishStringToBoolean(QStringView value);
 
-    // Never holds a null element: every operation raises NilObjectException on one.
-    QList<std::shared_ptr<FormattedTextRun>> StyleRuns;
+    // The runs, in order. Never holds a null element: every operation raises NilObjectException
+    // on one.
+    const QList<std::shared_ptr<FormattedTextRun>>& StyleRuns() const
+    {
+        if (!myUnreadXml.isEmpty())
+            ReadPendingXML();
+        return myRuns;
+    }
+    QList<std::shared_ptr<FormattedTextRun>>& StyleRuns()
+    {
+        if (!myUnreadXml.isEmpty())
+            ReadPendingXML();
+        return myRuns;
+    }
 
 private:
+    // Reading the XML given to FromXMLBytes on first use changes nothing a caller can see, so it
+    // happens behind const access as well.
+    void ReadPendingXML() const;
+    mutable QList<std::shared_ptr<FormattedTextRun>> myRuns;
+    mutable QByteArray myUnreadXml;
+
     void LoadFromXML(const QString& text);
     // Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
     void LoadFromRTF(const QString& text);

@@ -8,6 +8,7 @@
 #include "util/General.h"
 
 #include <QXmlStreamWriter>
+#include <utility>
 
 namespace {
 
@@ -79,16 +80,16 @@ bool FormattedText::englishStringToBoolean(QStringView value)
 
 QString FormattedText::ToXML() const
 {
-    if (StyleRuns.isEmpty())
+    if (StyleRuns().isEmpty())
         return QString();
-    if (StyleRuns.size() == 1 && RunAt(0, "ToXML").Text.isEmpty())
+    if (StyleRuns().size() == 1 && RunAt(0, "ToXML").Text.isEmpty())
         return QString();
 
     QString xml;
     QXmlStreamWriter writer(&xml);
     writer.writeStartDocument();
     writer.writeStartElement(kRootElement);
-    for (qsizetype i = 0; i < StyleRuns.size(); ++i) {
+    for (qsizetype i = 0; i < StyleRuns().size(); ++i) {
         const FormattedTextRun& run = RunAt(i, "ToXML");
         bool fontHadForbidden = false;
         bool textHadForbidden = false;
@@ -118,14 +119,32 @@ QString FormattedText::ToXML() const
     return xml;
 }
 
+std::shared_ptr<FormattedText> FormattedText::FromXMLBytes(QByteArray utf8)
+{
+    auto styled = std::make_shared<FormattedText>();
+    // The bytes are kept on their own and no larger than they are: they may still refer to the
+    // buffer they were read from, or carry room left from being joined.
+    if (!utf8.isEmpty())
+        styled->myUnreadXml = QByteArray(utf8.constData(), utf8.size());
+    return styled;
+}
+
+void FormattedText::ReadPendingXML() const
+{
+    const QString text = QString::fromUtf8(std::exchange(myUnreadXml, QByteArray()));
+    // Reading only sets the runs; the const object's visible state is what it always stood for.
+    const_cast<FormattedText*>(this)->LoadFromXML(text);
+}
+
 void FormattedText::LoadFromXML(const QString& text)
 {
-    StyleRuns.clear();
+    myUnreadXml.clear();
+    myRuns.clear();
     if (text.isEmpty())
         return;
     if (auto runs = StyledTextXmlReader::ReadCanonical(text)) {
-        StyleRuns = std::move(*runs);
+        myRuns = std::move(*runs);
         return;
     }
-    StyleRuns = StyledTextXmlReader::Read(text);
+    myRuns = StyledTextXmlReader::Read(text);
 }

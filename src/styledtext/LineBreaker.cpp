@@ -51,7 +51,7 @@ CharacterEnds characterEnds(QStringView text, qsizetype wanted)
 
 LineBreaker::LineBreaker(const FormattedText& text, TextMeasurer& measurer)
     : myMeasurer(&measurer)
-    , myRuns(text.StyleRuns)
+    , myRuns(text.StyleRuns())
 {
     for (qsizetype i = 0; i < myRuns.size(); ++i) {
         if (!myRuns.at(i))
@@ -87,9 +87,9 @@ void LineBreaker::MoveTo(qsizetype position)
 
 void LineBreaker::StoreRemainderIn(FormattedText& text) const
 {
-    text.StyleRuns = myRuns.mid(myIndex);
-    if (myLoaded && !text.StyleRuns.isEmpty())
-        text.StyleRuns.first()->Text = myText.mid(myPosition);
+    text.StyleRuns() = myRuns.mid(myIndex);
+    if (myLoaded && !text.StyleRuns().isEmpty())
+        text.StyleRuns().first()->Text = myText.mid(myPosition);
 }
 
 DrawnLine LineBreaker::NextLine(int32_t width)

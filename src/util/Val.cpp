@@ -135,5 +135,22 @@ int32_t ValInt32(QStringView text)
 }
 int32_t ValInt32(QByteArrayView text)
 {
+    // Nearly every number read from a record is a plain decimal integer of a few digits: read
+    // that directly, the same value the general reading gives. Anything else (spaces, a sign
+    // other than a leading minus, a fraction, an exponent, hexadecimal, ten digits or more) takes
+    // the general way.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    if (p < end && end - p <= 9) {
+        int32_t value = 0;
+        const char* q = p;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q)
+            value = value * 10 + (*q - '0');
+        if (q == end)
+            return negative ? -value : value;
+    }
     return ToInt32(Val(text));
 }

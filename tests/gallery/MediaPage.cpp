@@ -101,7 +101,8 @@ QWidget* MakeQuestionMediaPage()
     auto question = GalleryQuestions::AddQuestion(
         *quiz, questionRecord::kMultipleChoice, QStringLiteral("plain form of the question"), 4);
     auto styled = std::make_shared<FormattedText>();
-    styled->StyleRuns = { run(QStringLiteral("Photosynthesis. "), true, false, QColor(0x1A, 0x4A, 0x8A), 18),
+    styled->StyleRuns() = { run(QStringLiteral("Photosynthesis. "), true, false, QColor(0x1A, 0x4A, 0x8A),
+                                18),
         run(QStringLiteral("Look at the diagram, follow the link and read the note below it, and watch the "
                            "short film. Then choose the statement that ")),
         run(QStringLiteral("best"), true, true),
@@ -124,7 +125,7 @@ QWidget* MakeQuestionMediaPage()
     auto note = std::make_shared<resource>();
     note->type = resource::kStyledText;
     note->myTextFileStyled = std::make_shared<FormattedText>();
-    note->myTextFileStyled->StyleRuns = { run(QStringLiteral("A note from your teacher: "), true),
+    note->myTextFileStyled->StyleRuns() = { run(QStringLiteral("A note from your teacher: "), true),
         run(QStringLiteral(
             "the leaf's green colour comes from chlorophyll, which takes in red and blue light and "
             "reflects green. ")),

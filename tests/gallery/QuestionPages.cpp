@@ -56,7 +56,7 @@ std::shared_ptr<FormattedText> styledRuns(const QList<std::pair<QString, int>>& 
             run->TextColor = QColor(0xB0, 0x10, 0x10);
         if (style & 8)
             run->TextSize = 18;
-        text->StyleRuns.append(run);
+        text->StyleRuns().append(run);
     }
     return text;
 }

@@ -66,7 +66,7 @@ QWidget* MakeReviewChoicesPage()
     wrong->SetChoice(2, QStringLiteral("Photosynthesis"));
     wrong->SetChoice(3, GallerySamples::LongSentence());
     auto styled = std::make_shared<FormattedText>(QStringLiteral("Transpiration"), FormattedText::kPlainText);
-    styled->StyleRuns.first()->Italic = true;
+    styled->StyleRuns().first()->Italic = true;
     wrong->SetStyledChoice(1, styled);
     wrong->MCCorrectAnswer = 2;
     wrong->wrongAnswerExplanation = QStringLiteral(

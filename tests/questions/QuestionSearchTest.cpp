@@ -156,7 +156,7 @@ TEST(QuestionSearch, FieldsInTheirOrder)
         { "a styled text that fails is passed over",
             [](questionRecord& q) {
                 auto broken = std::make_shared<FormattedText>();
-                broken->StyleRuns.append(nullptr);
+                broken->StyleRuns().append(nullptr);
                 q.resources = { attachment(resource::kStyledText, QString(), broken),
                     attachment(resource::kTextFile, QStringLiteral("words")) };
             },

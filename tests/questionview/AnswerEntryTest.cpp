@@ -125,7 +125,7 @@ TEST_F(AnswerEntryTest, StyledChoicesArePicturesBesideBareButtons)
             QStringLiteral("plain d") });
     question->SetStyledChoice(1, Styled(longText));
     auto small = Styled(QStringLiteral("x"));
-    small->StyleRuns.first()->TextSize = 8;
+    small->StyleRuns().first()->TextSize = 8;
     question->SetStyledChoice(2, small);
     question->SetStyledChoice(3, Styled(QString())); // holds no text: the plain form
     auto panel = Build(question);

@@ -233,7 +233,7 @@ TEST_F(ChoiceReviewTest, RowsAreAsHighAsTheirTextsAndAtLeastSixteen)
     question->MCCorrectAnswer = 2;
     question->SetStyledChoice(1, Styled(longText));
     auto small = Styled(QStringLiteral("t"));
-    small->StyleRuns.first()->TextSize = 6;
+    small->StyleRuns().first()->TextSize = 6;
     question->SetStyledChoice(2, small);
     // A styled choice without characters was shown plain to the student, and is reviewed so.
     question->SetStyledChoice(3, Styled(QString()));

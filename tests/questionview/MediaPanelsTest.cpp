@@ -379,7 +379,7 @@ TEST_F(MediaPanelsTest, TextsAreDrawnIntoAPictureOrShownPlainWhenThatFails)
     styled->myTextFile = QStringLiteral("not shown");
     styled->myTextFileStyled
         = std::make_shared<FormattedText>(QStringLiteral("Styled"), FormattedText::kPlainText);
-    styled->myTextFileStyled->StyleRuns.first()->TextSize = 40;
+    styled->myTextFileStyled->StyleRuns().first()->TextSize = 40;
     panel = Media(styled);
     EXPECT_EQ(panel->height(), StyledTextDrawing::FormattedTextHeight(*styled->myTextFileStyled, 560) + 10);
 

@@ -119,7 +119,7 @@ protected:
     static std::shared_ptr<FormattedText> Styled(const QString& text)
     {
         auto styled = std::make_shared<FormattedText>(text, FormattedText::kPlainText);
-        styled->StyleRuns.first()->Bold = true;
+        styled->StyleRuns().first()->Bold = true;
         return styled;
     }
 

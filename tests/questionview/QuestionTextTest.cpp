@@ -21,7 +21,7 @@ protected:
     {
         FormattedText text(question, FormattedText::kPlainText);
         if (!suffix.isEmpty())
-            text.StyleRuns.append(std::make_shared<FormattedTextRun>(suffix));
+            text.StyleRuns().append(std::make_shared<FormattedTextRun>(suffix));
         return text;
     }
 };
@@ -111,17 +111,17 @@ TEST_F(QuestionTextTest, AStyledQuestionKeepsItsStylingAndIsNotChanged)
     auto question = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("plain form"));
     question->pointValue = 3;
     auto styled = std::make_shared<FormattedText>(QStringLiteral("Big "), FormattedText::kPlainText);
-    styled->StyleRuns.first()->TextSize = 30;
+    styled->StyleRuns().first()->TextSize = 30;
     auto second = std::make_shared<FormattedTextRun>(QStringLiteral("and red"));
     second->TextColor = QColor(255, 0, 0);
-    styled->StyleRuns.append(second);
+    styled->StyleRuns().append(second);
     question->StyledQuestion = styled;
     const QString before = styled->ToXML();
     auto panel = Build(question);
-    EXPECT_EQ(styled->StyleRuns.size(), 2);
+    EXPECT_EQ(styled->StyleRuns().size(), 2);
     EXPECT_EQ(styled->ToXML(), before);
     FormattedText shown = *styled->MakeCopy();
-    shown.StyleRuns.append(std::make_shared<FormattedTextRun>(QStringLiteral(" (3 points)")));
+    shown.StyleRuns().append(std::make_shared<FormattedTextRun>(QStringLiteral(" (3 points)")));
     EXPECT_EQ(panel->canQuestion()->height(), StyledTextDrawing::FormattedTextHeight(shown, 560));
     EXPECT_GT(panel->canQuestion()->height(), 30); // the large run sets the line's height
 

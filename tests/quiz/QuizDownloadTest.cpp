@@ -301,8 +301,8 @@ TEST(QuizDownload, HandWrittenQuizDecodesToTheExpectedDocument)
     EXPECT_EQ(quiz.Resources[2]->originalName, "notes.rtf");
     EXPECT_EQ(quiz.Resources[2]->myTextFile, "Rivers of Europe");
     ASSERT_TRUE(quiz.Resources[2]->myTextFileStyled);
-    ASSERT_EQ(quiz.Resources[2]->myTextFileStyled->StyleRuns.size(), 1);
-    ExpectRun(quiz.Resources[2]->myTextFileStyled->StyleRuns[0], "Rivers of Europe", "Geneva", 10,
+    ASSERT_EQ(quiz.Resources[2]->myTextFileStyled->StyleRuns().size(), 1);
+    ExpectRun(quiz.Resources[2]->myTextFileStyled->StyleRuns()[0], "Rivers of Europe", "Geneva", 10,
         QColor(0, 0, 0), false, false, false);
 
     // Roster; the cursors are released at the end of the stream.
@@ -344,19 +344,20 @@ TEST(QuizDownload, HandWrittenQuizDecodesToTheExpectedDocument)
     const auto mc = quiz.Question(1);
     EXPECT_EQ(mc->question, "Capital of France?");
     ASSERT_TRUE(mc->StyledQuestion);
-    ASSERT_EQ(mc->StyledQuestion->StyleRuns.size(), 2);
+    ASSERT_EQ(mc->StyledQuestion->StyleRuns().size(), 2);
+    ExpectRun(mc->StyledQuestion->StyleRuns()[0], "Capital of ", "Times", 14, QColor(0xCC, 0, 0), true, false,
+        false);
     ExpectRun(
-        mc->StyledQuestion->StyleRuns[0], "Capital of ", "Times", 14, QColor(0xCC, 0, 0), true, false, false);
-    ExpectRun(mc->StyledQuestion->StyleRuns[1], "France?", "Times", 14, QColor(0, 0, 0), false, true, false);
+        mc->StyledQuestion->StyleRuns()[1], "France?", "Times", 14, QColor(0, 0, 0), false, true, false);
     EXPECT_EQ(mc->Choice(1), "Paris");
     EXPECT_EQ(mc->Choice(2), "London");
     EXPECT_EQ(mc->Choice(3), "Berlin");
     EXPECT_EQ(mc->numChoices(), 3);
     EXPECT_FALSE(mc->StyledChoice(1));
     ASSERT_TRUE(mc->StyledChoice(2));
-    ASSERT_EQ(mc->StyledChoice(2)->StyleRuns.size(), 1);
-    ExpectRun(
-        mc->StyledChoice(2)->StyleRuns[0], "London", "Helvetica", 12, QColor(0, 0, 0xFF), false, false, true);
+    ASSERT_EQ(mc->StyledChoice(2)->StyleRuns().size(), 1);
+    ExpectRun(mc->StyledChoice(2)->StyleRuns()[0], "London", "Helvetica", 12, QColor(0, 0, 0xFF), false,
+        false, true);
     EXPECT_EQ(mc->MCCorrectAnswer, 1);
     EXPECT_DOUBLE_EQ(mc->pointValue, 2.0);
     ASSERT_EQ(mc->resources.size(), 1);
@@ -413,8 +414,8 @@ TEST(QuizDownload, HandWrittenQuizDecodesToTheExpectedDocument)
     EXPECT_EQ(multiSelect->resources[0]->type, resource::kStyledText);
     EXPECT_EQ(multiSelect->resources[0]->myTextFile, "Blue: rivers");
     ASSERT_TRUE(multiSelect->resources[0]->myTextFileStyled);
-    ASSERT_EQ(multiSelect->resources[0]->myTextFileStyled->StyleRuns.size(), 1);
-    ExpectRun(multiSelect->resources[0]->myTextFileStyled->StyleRuns[0], "Blue: rivers", "Geneva", 9,
+    ASSERT_EQ(multiSelect->resources[0]->myTextFileStyled->StyleRuns().size(), 1);
+    ExpectRun(multiSelect->resources[0]->myTextFileStyled->StyleRuns()[0], "Blue: rivers", "Geneva", 9,
         QColor(0, 0x80, 0), true, false, false);
 
     const auto numeric = quiz.Question(7);

@@ -209,8 +209,8 @@ TEST(QuizRecordDecoder, LaterRecordsOfOneSettingFollowTheirOrder)
         EXPECT_EQ(r->type, resource::kStyledText);
         EXPECT_EQ(r->myTextFile, "plain text");
         ASSERT_TRUE(r->myTextFileStyled);
-        ASSERT_EQ(r->myTextFileStyled->StyleRuns.size(), 1);
-        EXPECT_EQ(r->myTextFileStyled->StyleRuns[0]->Text, "plain text");
+        ASSERT_EQ(r->myTextFileStyled->StyleRuns().size(), 1);
+        EXPECT_EQ(r->myTextFileStyled->StyleRuns()[0]->Text, "plain text");
     }
 }
 
@@ -373,7 +373,7 @@ TEST(QuizRecordDecoder, QuestionRecordsFollowTheirOrderRules)
             } },
         { "bad styled choice gives a text without runs", { Third(351, "<not") },
             [](const questionRecord& q) {
-                return q.StyledChoice(26) && q.StyledChoice(26)->StyleRuns.isEmpty();
+                return q.StyledChoice(26) && q.StyledChoice(26)->StyleRuns().isEmpty();
             } },
         // Long texts replace short ones.
         { "long question text", { Four(171, "Lo", "ng", " text") },
@@ -424,7 +424,7 @@ TEST(QuizRecordDecoder, QuestionRecordsFollowTheirOrderRules)
                     && q.resources[3]->myTextFile == "T" && !q.resources[3]->myTextFileStyled
                     && q.resources[4]->type == 4 && q.resources[4]->myTextFile == "styled"
                     && q.resources[4]->myTextFileStyled
-                    && q.resources[4]->myTextFileStyled->StyleRuns.size() == 1;
+                    && q.resources[4]->myTextFileStyled->StyleRuns().size() == 1;
             } },
         { "styled attachment with bad XML falls back to its plain text",
             { Four(167, "s", "s.xml", "plain", "<x") },
@@ -674,4 +674,36 @@ TEST(QuizRecordDecoder, CompareModeChecksNamesAndQuestionTexts)
     EXPECT_EQ(letPass.asked, 1);
     EXPECT_EQ(surplus.quiz.QuestionCount(), 1);
     EXPECT_FALSE(surplus.Apply({ Str(108, "x") }, true, true, &letPass));
+}
+
+// A download reads question texts and explanations that come twice (a copy, then whole) once
+// only when both are the same; whatever the order, the result is what applying every record gives.
+TEST(QuizRecordDecoder, ADownloadReadsTextsThatComeTwiceAsEveryRecordApplied)
+{
+    const QList<QList<BSpacket>> sequences = {
+        { Str(100, "Same"), Third(171, "Same"), Str(162, "Why"), Third(172, "Why") },
+        { Str(100, "Same"), Four(171, "Sa", "m", "e") },
+        { Str(100, "Cut"), Third(171, "Cut and more") },
+        { Str(100, "Case"), Third(171, "CASE") },
+        { Str(100, "Q"), Third(172, "Q") },
+        { Str(100, "Q"), Str(162, "Q"), Third(171, "Q") },
+        { Str(100, "Q"), Str(162, "E"), Third(172, "E"), Third(172, "Later") },
+        { Str(100, "Q"), Byte(107, 1), Third(171, "Q") },
+        { Str(100, "One"), Third(171, "One"), Str(100, "Two"), Third(171, "One") },
+        { Str(100, "É"), Third(171, "É") },
+        { Str(100, ""), Third(171, "") },
+    };
+    for (const QList<BSpacket>& records : sequences) {
+        Decoding applied;
+        ASSERT_TRUE(applied.Apply(records));
+        Quiz read;
+        auto positions = read.StartRead(1, 1);
+        for (const BSpacket& p : records)
+            ASSERT_TRUE(read.ReadRecord(p, positions));
+        read.EndRead();
+        ASSERT_EQ(Fingerprint(read), Fingerprint(applied.quiz));
+        for (int32_t i = 1; i <= read.QuestionCount(); ++i)
+            EXPECT_EQ(
+                read.Question(i)->wrongAnswerExplanation, applied.quiz.Question(i)->wrongAnswerExplanation);
+    }
 }

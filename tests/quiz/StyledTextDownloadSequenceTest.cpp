@@ -33,7 +33,7 @@ struct DownloadedText
 std::string exactRuns(const FormattedText& text)
 {
     std::string out;
-    for (const auto& run : text.StyleRuns) {
+    for (const auto& run : text.StyleRuns()) {
         out += QStringLiteral("[%1|%2|%3|%4|%5%6%7%8%9%10] ")
                    .arg(run->Text, run->TextFont)
                    .arg(run->TextSize)

@@ -50,10 +50,10 @@ RtfFixtureRead readRtfFixtureRuns(const QString& rtf)
     doc.ToFormattedText(read.styled);
     std::vector<const RTFRun*> runs;
     collectRtfRuns(*doc.RootGroup, runs);
-    EXPECT_EQ(static_cast<qsizetype>(runs.size()), read.styled.StyleRuns.size());
-    for (std::size_t i = 0; i < runs.size() && static_cast<qsizetype>(i) < read.styled.StyleRuns.size();
+    EXPECT_EQ(static_cast<qsizetype>(runs.size()), read.styled.StyleRuns().size());
+    for (std::size_t i = 0; i < runs.size() && static_cast<qsizetype>(i) < read.styled.StyleRuns().size();
          ++i) {
-        const FormattedTextRun& styled = *read.styled.StyleRuns.at(static_cast<qsizetype>(i));
+        const FormattedTextRun& styled = *read.styled.StyleRuns().at(static_cast<qsizetype>(i));
         EXPECT_EQ(styled.TextFont, doc.GetFont(runs[i]->Attr.FontID));
         if (!styled.Text.isEmpty())
             read.runs.push_back(describeWithTableFont(styled, *runs[i], doc));
@@ -111,7 +111,7 @@ TEST(RTFFixtureDetails, InstalledFontsAndKeyRuns)
 {
     const FormattedText text(readRtfFixture(QStringLiteral("libreoffice-styles.rtf")), FormattedText::kRTF);
     const auto find = [&](const QString& runText) -> const FormattedTextRun* {
-        for (const auto& run : text.StyleRuns) {
+        for (const auto& run : text.StyleRuns()) {
             if (run->Text == runText)
                 return run.get();
         }

@@ -313,8 +313,8 @@ TEST(RTFReader, NumbersSaturate)
     for (int i = 0; i < 100; ++i)
         raised += QStringLiteral("\\up");
     const FormattedText text(raised + QStringLiteral(" x"), FormattedText::kRTF);
-    ASSERT_EQ(text.StyleRuns.size(), 1);
-    EXPECT_EQ(text.StyleRuns.at(0)->TextSize, INT32_MAX);
+    ASSERT_EQ(text.StyleRuns().size(), 1);
+    EXPECT_EQ(text.StyleRuns().at(0)->TextSize, INT32_MAX);
 
     // Entry counters stop at the limit instead of wrapping round to negative numbers.
     const RTFDoc doc(QStringLiteral("{\\fonttbl\\f2147483647 A;;B;}{\\colortbl\\red1;}"));
@@ -377,8 +377,8 @@ TEST(RTFReader, CodePagesAndCharacterSets)
 TEST(RTFReader, SizesAndStylesOfTheStyledRuns)
 {
     const FormattedText text = readRtf("{\\colortbl;\\red0\\green0\\blue255;}\\cf1\\b\\i\\ul\\fs40\\sub x");
-    ASSERT_EQ(text.StyleRuns.size(), 1);
-    const FormattedTextRun& run = *text.StyleRuns.at(0);
+    ASSERT_EQ(text.StyleRuns().size(), 1);
+    const FormattedTextRun& run = *text.StyleRuns().at(0);
     EXPECT_EQ(run.TextSize, 20);
     EXPECT_EQ(run.TextColor, QColor(0, 0, 255));
     EXPECT_TRUE(run.Bold && run.Italic && run.Underline && run.Subscript);
@@ -386,7 +386,7 @@ TEST(RTFReader, SizesAndStylesOfTheStyledRuns)
 
     // Reading replaces whatever runs the text held.
     FormattedText reused(QStringLiteral("{\\b a}b"), FormattedText::kRTF);
-    EXPECT_EQ(reused.StyleRuns.size(), 2);
+    EXPECT_EQ(reused.StyleRuns().size(), 2);
 }
 
 } // namespace

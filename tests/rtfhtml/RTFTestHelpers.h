@@ -50,7 +50,7 @@ inline QString describeRtfRun(const FormattedTextRun& run)
 inline std::vector<QString> describeRtfRuns(const FormattedText& text, bool skipEmpty = false)
 {
     std::vector<QString> runs;
-    for (const auto& run : text.StyleRuns) {
+    for (const auto& run : text.StyleRuns()) {
         if (skipEmpty && run->Text.isEmpty())
             continue;
         runs.push_back(describeRtfRun(*run));

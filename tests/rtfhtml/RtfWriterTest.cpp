@@ -42,7 +42,7 @@ FormattedText rtfStyledText(std::initializer_list<RtfRunSample> samples)
         run->Superscript = sample.superscript;
         run->Subscript = sample.subscript;
         run->StrikeThrough = sample.strikeThrough;
-        text.StyleRuns.append(run);
+        text.StyleRuns().append(run);
     }
     return text;
 }
@@ -74,7 +74,7 @@ TEST(RtfWriter, WorkedExample)
                        "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\\tx720\n\\tx1440\n\\uc0"
                        "\\f0\\fs24\\cf1\\b Hi\\cf2\\b0\\par\\tx720\\tx1440 a\\{b\\u233"
                        "\\f1\\fs28\\i\\super z}"));
-    EXPECT_TRUE(text.StyleRuns.at(1)->Text.startsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(text.StyleRuns().at(1)->Text.startsWith(QStringLiteral("\r\n")));
 }
 
 TEST(RtfWriter, DocumentWithoutRuns)
@@ -210,21 +210,21 @@ TEST(RtfWriter, TabStopsAfterEveryParagraphMark)
 TEST(RtfWriter, StoresCrLfLineEndsInTheRuns)
 {
     FormattedText text = rtfStyledText({ { .text = "\na\rb\r\n" }, { .text = "plain" } });
-    const std::shared_ptr<FormattedTextRun> first = text.StyleRuns.at(0);
+    const std::shared_ptr<FormattedTextRun> first = text.StyleRuns().at(0);
     text.ToRTF();
     EXPECT_EQ(first->Text, QStringLiteral("\r\na\r\nb\r\n"));
-    EXPECT_EQ(text.StyleRuns.at(1)->Text, QStringLiteral("plain"));
+    EXPECT_EQ(text.StyleRuns().at(1)->Text, QStringLiteral("plain"));
 
     // A run shared twice is written twice, the second time with nothing changed before it.
     FormattedText shared = rtfStyledText({ { .text = "x\n", .bold = true } });
-    shared.StyleRuns.append(shared.StyleRuns.at(0));
+    shared.StyleRuns().append(shared.StyleRuns().at(0));
     EXPECT_EQ(rtfWrittenBody(shared.ToRTF()), QStringLiteral("\\f0\\fs24\\cf1\\b x\\par x\\par"));
 }
 
 TEST(RtfWriter, MissingRunIsAnError)
 {
     FormattedText text = rtfStyledText({ { .text = "a" } });
-    text.StyleRuns.append(nullptr);
+    text.StyleRuns().append(nullptr);
     EXPECT_THROW(text.ToRTF(), NilObjectException);
 }
 
@@ -236,7 +236,7 @@ TEST(RtfWriter, MissingRunIsAnError)
 std::vector<QString> rtfStyledCharacters(const FormattedText& text)
 {
     std::vector<FormattedTextRun> merged;
-    for (const auto& run : text.StyleRuns) {
+    for (const auto& run : text.StyleRuns()) {
         if (run->Text.isEmpty())
             continue;
         FormattedTextRun plain = *run;
@@ -270,10 +270,11 @@ FormattedText rtfReadWithTableFonts(const QString& rtf)
     doc.ToFormattedText(read);
     std::vector<const RTFRun*> runs;
     collectRtfRuns(*doc.RootGroup, runs);
-    EXPECT_EQ(static_cast<qsizetype>(runs.size()), read.StyleRuns.size());
-    for (std::size_t i = 0; i < runs.size() && static_cast<qsizetype>(i) < read.StyleRuns.size(); ++i) {
+    EXPECT_EQ(static_cast<qsizetype>(runs.size()), read.StyleRuns().size());
+    for (std::size_t i = 0; i < runs.size() && static_cast<qsizetype>(i) < read.StyleRuns().size(); ++i) {
         const RTFFontEntry* entry = doc.FontTable.Find(runs[i]->Attr.FontID);
-        read.StyleRuns[static_cast<qsizetype>(i)]->TextFont = entry && entry->Name ? *entry->Name : QString();
+        read.StyleRuns()[static_cast<qsizetype>(i)]->TextFont
+            = entry && entry->Name ? *entry->Name : QString();
     }
     return read;
 }
@@ -354,7 +355,7 @@ TEST(RtfWriterReadBack, FontsThatAreNotInstalled)
     // ... and a font that is not installed gets the reader's stand-by, none for these names.
     const FormattedText read(rtf, FormattedText::kRTF);
     EXPECT_EQ(read.Text(), QStringLiteral("abcd"));
-    for (const auto& run : read.StyleRuns)
+    for (const auto& run : read.StyleRuns())
         EXPECT_EQ(run->TextFont, QString()) << run->Text.toStdString();
 }
 
@@ -368,11 +369,11 @@ TEST(RtfWriterReadBack, WhatDoesNotComeBack)
     // Strike-through is not written.
     FormattedText struck = rtfStyledText({ { .text = "x", .font = "DejaVu Sans", .strikeThrough = true } });
     const FormattedText readStruck(struck.ToRTF(), FormattedText::kRTF);
-    ASSERT_EQ(readStruck.StyleRuns.size(), 1);
-    EXPECT_FALSE(readStruck.StyleRuns.at(0)->StrikeThrough);
+    ASSERT_EQ(readStruck.StyleRuns().size(), 1);
+    EXPECT_FALSE(readStruck.StyleRuns().at(0)->StrikeThrough);
     // The reader drops NUL characters wherever they stand.
     FormattedText withNul = rtfStyledText({ { .font = "DejaVu Sans" } });
-    withNul.StyleRuns.at(0)->Text = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    withNul.StyleRuns().at(0)->Text = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     EXPECT_EQ(FormattedText(withNul.ToRTF(), FormattedText::kRTF).Text(), QStringLiteral("ab"));
     // Font names that differ in case only are one font, spelled as it was first met.
     FormattedText cased = rtfStyledText(
@@ -407,7 +408,7 @@ TEST_P(RtfWriterGolden, WritesTheGoldenDocumentAndReadsItBack)
     const QString xml = readRtfWriterData(name + QStringLiteral(".xml"));
     ASSERT_FALSE(xml.isEmpty()) << "missing styled text " << GetParam().name;
     FormattedText text(xml, FormattedText::kXML);
-    ASSERT_FALSE(text.StyleRuns.isEmpty());
+    ASSERT_FALSE(text.StyleRuns().isEmpty());
     const QString rtf = text.ToRTF(QList<int32_t>(GetParam().tabStops.begin(), GetParam().tabStops.end()));
     if (ReferenceFiles::Regenerating()) {
         QFile file(rtfTestDataPath(name + QStringLiteral(".rtf")));

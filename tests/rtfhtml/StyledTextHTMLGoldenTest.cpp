@@ -45,7 +45,7 @@ TEST_P(StyledTextHTMLGolden, WrittenAndReadBackAsTheGoldenFilesSay)
     const QString xml = readHtmlGoldenFile(name + QStringLiteral(".xml"));
     ASSERT_FALSE(xml.isNull()) << "missing " << GetParam() << ".xml";
     const FormattedText text(xml, FormattedText::kXML);
-    ASSERT_FALSE(text.StyleRuns.isEmpty()) << GetParam() << ".xml holds no runs";
+    ASSERT_FALSE(text.StyleRuns().isEmpty()) << GetParam() << ".xml holds no runs";
 
     const QString html = text.ToHTML();
     QStringList lines;

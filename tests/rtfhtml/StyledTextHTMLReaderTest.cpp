@@ -163,28 +163,28 @@ TEST(StyledTextHTMLReader, RunsStartFromThePlatformsDefaults)
     General::IsMacOSX = true;
     const FormattedText mac = readHtml(QStringLiteral("<b>x</b>"));
     General::IsMacOSX = saved;
-    ASSERT_EQ(mac.StyleRuns.size(), 1);
-    EXPECT_EQ(mac.StyleRuns.at(0)->TextSize, 13);
+    ASSERT_EQ(mac.StyleRuns().size(), 1);
+    EXPECT_EQ(mac.StyleRuns().at(0)->TextSize, 13);
 
     General::IsMacOSX = false;
     const FormattedText other = readHtml(QStringLiteral("<b>x</b>"));
     General::IsMacOSX = saved;
-    ASSERT_EQ(other.StyleRuns.size(), 1);
-    EXPECT_EQ(other.StyleRuns.at(0)->TextSize, 12);
-    EXPECT_TRUE(other.StyleRuns.at(0)->TextFont.isEmpty());
-    EXPECT_EQ(other.StyleRuns.at(0)->TextColor, QColor(0, 0, 0));
+    ASSERT_EQ(other.StyleRuns().size(), 1);
+    EXPECT_EQ(other.StyleRuns().at(0)->TextSize, 12);
+    EXPECT_TRUE(other.StyleRuns().at(0)->TextFont.isEmpty());
+    EXPECT_EQ(other.StyleRuns().at(0)->TextColor, QColor(0, 0, 0));
 }
 
 TEST(StyledTextHTMLReader, EachTextHasARunOfItsOwn)
 {
     // Every run is a separate object, so changing one changes no other.
     const FormattedText text = readHtml(QStringLiteral("<b>a<i>b</i>c</b>d"));
-    ASSERT_EQ(text.StyleRuns.size(), 4);
-    for (qsizetype i = 0; i < text.StyleRuns.size(); ++i) {
-        for (qsizetype j = i + 1; j < text.StyleRuns.size(); ++j)
-            EXPECT_NE(text.StyleRuns.at(i).get(), text.StyleRuns.at(j).get());
+    ASSERT_EQ(text.StyleRuns().size(), 4);
+    for (qsizetype i = 0; i < text.StyleRuns().size(); ++i) {
+        for (qsizetype j = i + 1; j < text.StyleRuns().size(); ++j)
+            EXPECT_NE(text.StyleRuns().at(i).get(), text.StyleRuns().at(j).get());
     }
-    text.StyleRuns.at(0)->Italic = true;
+    text.StyleRuns().at(0)->Italic = true;
     EXPECT_EQ(describeHtmlRuns(text), HtmlRuns({ "a {b;i}", "b {b;i}", "c {b}", "d" }));
 }
 

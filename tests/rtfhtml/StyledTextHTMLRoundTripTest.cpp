@@ -157,8 +157,8 @@ TEST(StyledTextHTMLRoundTrip, TheDefaultSizesComeBackAsThePlatformsOwn)
         General::IsMacOSX = mac;
         const FormattedText back = throughHtml(text);
         General::IsMacOSX = saved;
-        ASSERT_EQ(back.StyleRuns.size(), 2);
-        for (const auto& run : back.StyleRuns)
+        ASSERT_EQ(back.StyleRuns().size(), 2);
+        for (const auto& run : back.StyleRuns())
             EXPECT_EQ(run->TextSize, mac ? 13 : 12);
     }
 }

@@ -53,7 +53,7 @@ inline FormattedText htmlTestText(std::initializer_list<std::pair<QString, QStri
 {
     FormattedText text;
     for (const auto& [content, attributes] : runs)
-        text.StyleRuns.append(htmlTestRun(content, attributes));
+        text.StyleRuns().append(htmlTestRun(content, attributes));
     return text;
 }
 
@@ -99,7 +99,7 @@ inline QString describeHtmlRun(const FormattedTextRun& run)
 inline std::vector<QString> describeHtmlRuns(const FormattedText& text)
 {
     std::vector<QString> runs;
-    for (const auto& run : text.StyleRuns)
+    for (const auto& run : text.StyleRuns())
         runs.push_back(describeHtmlRun(*run));
     return runs;
 }

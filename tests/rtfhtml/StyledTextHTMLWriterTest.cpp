@@ -11,9 +11,9 @@ TEST(StyledTextHTMLWriter, TheThreeRunExampleIsWrittenByteForByte)
     FormattedText text;
     auto hi = htmlTestRun(QStringLiteral("Hi\r\nyou"), QStringLiteral("b"));
     hi->TextSize = 13;
-    text.StyleRuns.append(hi);
-    text.StyleRuns.append(htmlTestRun(QStringLiteral("a<b"), QStringLiteral("i;u;f=Arial;s=14;c=FF0000")));
-    text.StyleRuns.append(htmlTestRun(QStringLiteral("\u00E9"), QStringLiteral("sup;s=12;c=000080")));
+    text.StyleRuns().append(hi);
+    text.StyleRuns().append(htmlTestRun(QStringLiteral("a<b"), QStringLiteral("i;u;f=Arial;s=14;c=FF0000")));
+    text.StyleRuns().append(htmlTestRun(QStringLiteral("\u00E9"), QStringLiteral("sup;s=12;c=000080")));
 
     EXPECT_EQ(text.ToHTML(),
         QStringLiteral("<b>Hi<BR>you</b>"
@@ -21,8 +21,8 @@ TEST(StyledTextHTMLWriter, TheThreeRunExampleIsWrittenByteForByte)
                        "<i><u>a&lt;b</u></i></span>"
                        "<span style='color: #000080; '><sup>&eacute;</sup></span>"));
     // Writing changes nothing in the styled text.
-    EXPECT_EQ(text.StyleRuns.size(), 3);
-    EXPECT_EQ(text.StyleRuns.at(0)->Text, QStringLiteral("Hi\r\nyou"));
+    EXPECT_EQ(text.StyleRuns().size(), 3);
+    EXPECT_EQ(text.StyleRuns().at(0)->Text, QStringLiteral("Hi\r\nyou"));
 }
 
 TEST(StyledTextHTMLWriter, OneStretchPerRun)
@@ -90,7 +90,7 @@ TEST(StyledTextHTMLWriter, OneStretchPerRun)
 TEST(StyledTextHTMLWriter, AMissingRunIsRefusedInWords)
 {
     FormattedText text = htmlTestText({ { QStringLiteral("a"), QString() } });
-    text.StyleRuns.append(nullptr);
+    text.StyleRuns().append(nullptr);
     try {
         text.ToHTML();
         ADD_FAILURE() << "a missing run was written";

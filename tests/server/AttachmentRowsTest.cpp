@@ -137,7 +137,7 @@ TEST(AttachmentRows, AStyledTextFileGoesAsHTML)
     styled.myTextFile = QStringLiteral("plain");
     styled.myTextFileStyled
         = std::make_shared<FormattedText>(QStringLiteral("Bold words"), FormattedText::kPlainText);
-    styled.myTextFileStyled->StyleRuns.at(0)->Bold = true;
+    styled.myTextFileStyled->StyleRuns().at(0)->Bold = true;
     EXPECT_EQ(
         Column(*styled.WriteToDatabase(question), "textdata"), RowValue(QStringLiteral("<b>Bold words</b>")));
     // Without a styled text the plain text stands in.

@@ -42,12 +42,12 @@ std::shared_ptr<FormattedText> richlyStyled(const QString& words)
     run->TextFont = QStringLiteral("Georgia");
     run->TextSize = 18;
     run->TextColor = QColor(200, 16, 64);
-    text->StyleRuns.append(run);
+    text->StyleRuns().append(run);
     auto marks = std::make_shared<FormattedTextRun>(QStringLiteral(" <is> \"largest\" & \u20ac\U0001F600?"));
     marks->Underline = true;
     marks->Superscript = true;
     marks->Subscript = true;
-    text->StyleRuns.append(marks);
+    text->StyleRuns().append(marks);
     return text;
 }
 
@@ -134,7 +134,7 @@ std::unique_ptr<Quiz> wholeQuiz()
     choice->resources = { picture, sound };
     choice->StyledQuestion = richlyStyled(QStringLiteral("planet"));
     choice->StyledMCChoices[2] = styled(QStringLiteral("Jupiter"));
-    choice->StyledMCChoices[2]->StyleRuns.at(0)->TextColor = QColor(0, 0, 128);
+    choice->StyledMCChoices[2]->StyleRuns().at(0)->TextColor = QColor(0, 0, 128);
 
     const auto blank = quiz->AddQuestion();
     blank->questionType = questionRecord::kFillInTheBlank;

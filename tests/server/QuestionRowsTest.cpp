@@ -174,10 +174,10 @@ TEST(QuestionRowsWriting, StyledTextsGoAsHTMLAndAnAttachmentThatFailsCostsOnlyIt
     question->resources = { styledFile, link };
     question->StyledQuestion
         = std::make_shared<FormattedText>(QStringLiteral("Q"), FormattedText::kPlainText);
-    question->StyledQuestion->StyleRuns.at(0)->Italic = true;
+    question->StyledQuestion->StyleRuns().at(0)->Italic = true;
     question->StyledMCChoices[2]
         = std::make_shared<FormattedText>(QStringLiteral("two"), FormattedText::kPlainText);
-    question->StyledMCChoices[2]->StyleRuns.at(0)->TextSize = 20;
+    question->StyledMCChoices[2]->StyleRuns().at(0)->TextSize = 20;
     const auto actions = question->WriteToDatabase(true);
     EXPECT_EQ(Column(*actions.at(0), "styled_question"), RowValue(QStringLiteral("<i>Q</i>")));
     EXPECT_EQ(ColumnNames(*actions.at(0)).indexOf(QStringLiteral("styled_question")), 6);
@@ -189,11 +189,11 @@ TEST(QuestionRowsWriting, StyledTextsGoAsHTMLAndAnAttachmentThatFailsCostsOnlyIt
 
     // A styled text with a missing run cannot be written: the attachment loses its row, the
     // question keeps the others; in the question's own row it is the question's failure.
-    styledFile->myTextFileStyled->StyleRuns.append(nullptr);
+    styledFile->myTextFileStyled->StyleRuns().append(nullptr);
     const auto withoutFile = question->WriteToDatabase(true);
     EXPECT_EQ(Tables(withoutFile).mid(5), Names({ "textresources" }));
     EXPECT_EQ(withoutFile.last()->DestID, link.get());
-    question->StyledQuestion->StyleRuns.append(nullptr);
+    question->StyledQuestion->StyleRuns().append(nullptr);
     EXPECT_EQ(Raised([&] { question->WriteToDatabase(false); }),
         QStringLiteral("NilObjectException FormattedText.ToHTML: run 1 is nil."));
 }
@@ -285,7 +285,7 @@ TEST(QuestionRowsReading, ChildRowsOfOtherQuestionsArePassedOver)
         const bool expected = i == 1 || i == 2 || i == 26;
         EXPECT_EQ(question.StyledMCChoices.at(i) != nullptr, expected) << i;
         if (expected) {
-            EXPECT_TRUE(question.StyledMCChoices.at(i)->StyleRuns.isEmpty()) << i;
+            EXPECT_TRUE(question.StyledMCChoices.at(i)->StyleRuns().isEmpty()) << i;
         }
     }
     EXPECT_EQ(question.matches, Names({ "left b", "left a" })); // in row order, "idx" unread

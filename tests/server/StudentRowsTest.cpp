@@ -218,8 +218,8 @@ TEST(StudentRowsWriting, GraderNotesGoAsHTML)
     const auto student = quiz->AddStudent();
     student->GraderNotes
         = std::make_shared<FormattedText>(QStringLiteral("Well done"), FormattedText::kPlainText);
-    student->GraderNotes->StyleRuns.at(0)->Underline = true;
-    student->GraderNotes->StyleRuns.append(std::make_shared<FormattedTextRun>(QStringLiteral(" & more")));
+    student->GraderNotes->StyleRuns().at(0)->Underline = true;
+    student->GraderNotes->StyleRuns().append(std::make_shared<FormattedTextRun>(QStringLiteral(" & more")));
     const auto row = student->WriteToDatabase().at(0);
     EXPECT_EQ(Column(*row, "gradernotes"), RowValue(QStringLiteral("<u>Well done</u> &amp; more")));
 }
@@ -332,7 +332,7 @@ TEST(StudentRowsReading, TimesAndGraderNotesChangeOnlyWhenTheirColumnsHoldThem)
     student->loadFromRecords(empty.get(), none.get(), noOverrides.get());
     EXPECT_EQ(student->TimeTaken, before);
     ASSERT_NE(student->GraderNotes, nullptr);
-    EXPECT_TRUE(student->GraderNotes->StyleRuns.isEmpty());
+    EXPECT_TRUE(student->GraderNotes->StyleRuns().isEmpty());
 
     const auto formats = Table(Names({ "timetaken" }),
         { { "2024-05-02 04:45:00.123456" }, { "2024-05-02T04:45:00" }, { "2024-05-02 04:45" },
@@ -378,10 +378,10 @@ TEST(StudentRowsReading, GraderNotesInAnyHTMLAreReadAsFarAsTheyGoAndReplaceTheNo
         ASSERT_NE(student->GraderNotes, nullptr) << e.name;
         const FormattedText& notes = *student->GraderNotes;
         EXPECT_EQ(notes.Text(), e.text) << e.name;
-        ASSERT_FALSE(notes.StyleRuns.isEmpty()) << e.name;
-        EXPECT_EQ(notes.StyleRuns.first()->Bold, e.bold) << e.name;
-        EXPECT_EQ(notes.StyleRuns.last()->Italic, e.italic) << e.name;
-        EXPECT_EQ(notes.StyleRuns.last()->TextColor, e.color) << e.name;
+        ASSERT_FALSE(notes.StyleRuns().isEmpty()) << e.name;
+        EXPECT_EQ(notes.StyleRuns().first()->Bold, e.bold) << e.name;
+        EXPECT_EQ(notes.StyleRuns().last()->Italic, e.italic) << e.name;
+        EXPECT_EQ(notes.StyleRuns().last()->TextColor, e.color) << e.name;
         rows->MoveNext();
     }
 }

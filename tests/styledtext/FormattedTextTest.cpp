@@ -60,7 +60,7 @@ TEST(FormattedText, BuildsFromFrameworkRunsWithOneLineEndPerRun)
             styled.AppendStyleRun(frameworkRun(t));
         const FormattedText text(styled);
         EXPECT_EQ(runTexts(text), c.expected) << c.frameworkTexts.size();
-        for (const auto& run : text.StyleRuns) {
+        for (const auto& run : text.StyleRuns()) {
             EXPECT_EQ(run->TextFont, QStringLiteral("Helvetica"));
             EXPECT_EQ(run->TextSize, 13); // no default size first: the fraction is dropped
             EXPECT_TRUE(run->Bold && run->Italic && run->Underline);
@@ -76,16 +76,16 @@ TEST(FormattedText, PlainTextKindKeepsTheTextAsOneRun)
     const char* texts[] = { "a\nb", "", "x\r\ny\rz" };
     for (const char* t : texts) {
         const FormattedText text(QString::fromUtf8(t), FormattedText::kPlainText);
-        ASSERT_EQ(text.StyleRuns.size(), 1) << t;
-        EXPECT_EQ(text.StyleRuns.at(0)->Text, QString::fromUtf8(t));
-        EXPECT_EQ(text.StyleRuns.at(0)->TextSize, 12);
-        EXPECT_EQ(text.StyleRuns.at(0)->TextColor, QColor(0, 0, 0));
-        EXPECT_TRUE(text.StyleRuns.at(0)->TextFont.isEmpty());
+        ASSERT_EQ(text.StyleRuns().size(), 1) << t;
+        EXPECT_EQ(text.StyleRuns().at(0)->Text, QString::fromUtf8(t));
+        EXPECT_EQ(text.StyleRuns().at(0)->TextSize, 12);
+        EXPECT_EQ(text.StyleRuns().at(0)->TextColor, QColor(0, 0, 0));
+        EXPECT_TRUE(text.StyleRuns().at(0)->TextFont.isEmpty());
     }
     {
         MacFlag mac(true);
         EXPECT_EQ(
-            FormattedText(QStringLiteral("a"), FormattedText::kPlainText).StyleRuns.at(0)->TextSize, 13);
+            FormattedText(QStringLiteral("a"), FormattedText::kPlainText).StyleRuns().at(0)->TextSize, 13);
         EXPECT_EQ(FormattedTextRun().TextSize, 13);
     }
     EXPECT_EQ(FormattedTextRun().TextSize, 12);
@@ -93,13 +93,13 @@ TEST(FormattedText, PlainTextKindKeepsTheTextAsOneRun)
 
 TEST(FormattedText, OtherKinds)
 {
-    EXPECT_TRUE(FormattedText(QStringLiteral("text"), 7).StyleRuns.isEmpty());
-    EXPECT_TRUE(FormattedText(QStringLiteral("text"), -1).StyleRuns.isEmpty());
+    EXPECT_TRUE(FormattedText(QStringLiteral("text"), 7).StyleRuns().isEmpty());
+    EXPECT_TRUE(FormattedText(QStringLiteral("text"), -1).StyleRuns().isEmpty());
     // HTML is read by the HTML reader.
     const FormattedText html(QStringLiteral("<b>a</b>"), FormattedText::kHTML);
-    ASSERT_EQ(html.StyleRuns.size(), 1);
-    EXPECT_EQ(html.StyleRuns.at(0)->Text, QStringLiteral("a"));
-    EXPECT_TRUE(html.StyleRuns.at(0)->Bold);
+    ASSERT_EQ(html.StyleRuns().size(), 1);
+    EXPECT_EQ(html.StyleRuns().at(0)->Text, QStringLiteral("a"));
+    EXPECT_TRUE(html.StyleRuns().at(0)->Bold);
     // RTF is read by the RTF reader.
     EXPECT_EQ(FormattedText(QStringLiteral("{\\rtf1 a}"), FormattedText::kRTF).Text(), QStringLiteral("a"));
 }
@@ -107,23 +107,23 @@ TEST(FormattedText, OtherKinds)
 TEST(FormattedText, CopiesAreIndependentAndAppendShares)
 {
     auto original = std::make_shared<FormattedText>(QStringLiteral("one"), FormattedText::kPlainText);
-    original->StyleRuns.at(0)->Superscript = true;
-    original->StyleRuns.at(0)->StrikeThrough = true;
-    original->StyleRuns.at(0)->TextColor = QColor(1, 2, 3);
-    original->StyleRuns.append(std::make_shared<FormattedTextRun>(QStringLiteral("two")));
+    original->StyleRuns().at(0)->Superscript = true;
+    original->StyleRuns().at(0)->StrikeThrough = true;
+    original->StyleRuns().at(0)->TextColor = QColor(1, 2, 3);
+    original->StyleRuns().append(std::make_shared<FormattedTextRun>(QStringLiteral("two")));
 
     const auto copy = original->MakeCopy();
-    ASSERT_EQ(copy->StyleRuns.size(), 2);
+    ASSERT_EQ(copy->StyleRuns().size(), 2);
     EXPECT_TRUE(copy->IsEqual(original));
-    EXPECT_NE(copy->StyleRuns.at(0).get(), original->StyleRuns.at(0).get());
-    EXPECT_TRUE(copy->StyleRuns.at(0)->Superscript && copy->StyleRuns.at(0)->StrikeThrough);
-    copy->StyleRuns.at(0)->Text = QStringLiteral("changed");
+    EXPECT_NE(copy->StyleRuns().at(0).get(), original->StyleRuns().at(0).get());
+    EXPECT_TRUE(copy->StyleRuns().at(0)->Superscript && copy->StyleRuns().at(0)->StrikeThrough);
+    copy->StyleRuns().at(0)->Text = QStringLiteral("changed");
     EXPECT_EQ(original->Text(), QStringLiteral("onetwo"));
 
     auto target = std::make_shared<FormattedText>();
     target->Append(original);
-    ASSERT_EQ(target->StyleRuns.size(), 2);
-    EXPECT_EQ(target->StyleRuns.at(1).get(), original->StyleRuns.at(1).get());
+    ASSERT_EQ(target->StyleRuns().size(), 2);
+    EXPECT_EQ(target->StyleRuns().at(1).get(), original->StyleRuns().at(1).get());
     target->Append(target);
     EXPECT_EQ(target->Text(), QStringLiteral("onetwoonetwo"));
     EXPECT_THROW(target->Append(nullptr), NilObjectException);
@@ -179,7 +179,7 @@ TEST(FormattedText, TextEquality)
 {
     auto oneRun = std::make_shared<FormattedText>(QStringLiteral("ab"), FormattedText::kPlainText);
     auto twoRuns = std::make_shared<FormattedText>(QStringLiteral("a"), FormattedText::kPlainText);
-    twoRuns->StyleRuns.append(std::make_shared<FormattedTextRun>(QStringLiteral("b")));
+    twoRuns->StyleRuns().append(std::make_shared<FormattedTextRun>(QStringLiteral("b")));
     EXPECT_EQ(oneRun->Text(), twoRuns->Text());
     EXPECT_FALSE(oneRun->IsEqual(twoRuns));
     EXPECT_FALSE(oneRun->IsEqual(nullptr));
@@ -199,25 +199,25 @@ TEST(FormattedText, SizeAndFontEdits)
         { 12, -1e12, INT32_MIN }, { 12, 0, 0 } };
     for (const auto& c : cases) {
         FormattedText text(QStringLiteral("x"), FormattedText::kPlainText);
-        text.StyleRuns.at(0)->TextSize = c.size;
+        text.StyleRuns().at(0)->TextSize = c.size;
         text.MultiplySize(c.factor);
-        EXPECT_EQ(text.StyleRuns.at(0)->TextSize, c.expected) << c.size << " x " << c.factor;
+        EXPECT_EQ(text.StyleRuns().at(0)->TextSize, c.expected) << c.size << " x " << c.factor;
     }
 
     FormattedText text;
     for (const char* font : { "Times", "TIMES", "Times New Roman", "" }) {
         auto run = std::make_shared<FormattedTextRun>(QStringLiteral("x"));
         run->TextFont = QString::fromUtf8(font);
-        text.StyleRuns.append(run);
+        text.StyleRuns().append(run);
     }
-    text.StyleRuns.at(1)->TextSize = 14;
+    text.StyleRuns().at(1)->TextSize = 14;
     text.ReplaceAllFonts(QStringLiteral("times"), QStringLiteral("Georgia"));
     text.ReplaceAllSizes(12, 18);
     const char* fonts[] = { "Georgia", "Georgia", "Times New Roman", "" };
     const int32_t sizes[] = { 18, 14, 18, 18 };
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(text.StyleRuns.at(i)->TextFont, QString::fromUtf8(fonts[i])) << i;
-        EXPECT_EQ(text.StyleRuns.at(i)->TextSize, sizes[i]) << i;
+        EXPECT_EQ(text.StyleRuns().at(i)->TextFont, QString::fromUtf8(fonts[i])) << i;
+        EXPECT_EQ(text.StyleRuns().at(i)->TextSize, sizes[i]) << i;
     }
 }
 
@@ -229,7 +229,7 @@ TEST(FormattedText, FrameworkFormDropsTheMarksItCannotHold)
     run->StrikeThrough = true;
     run->Bold = true;
     run->TextSize = 20;
-    text.StyleRuns.append(run);
+    text.StyleRuns().append(run);
 
     const StyledText styled = text.ToStyledText();
     ASSERT_EQ(styled.StyleRunCount(), 1);
@@ -238,17 +238,17 @@ TEST(FormattedText, FrameworkFormDropsTheMarksItCannotHold)
     EXPECT_THROW(styled.StyleRun(1), OutOfBoundsException);
 
     const FormattedText back(styled);
-    ASSERT_EQ(back.StyleRuns.size(), 1);
-    EXPECT_FALSE(back.StyleRuns.at(0)->Superscript);
-    EXPECT_FALSE(back.StyleRuns.at(0)->StrikeThrough);
-    EXPECT_TRUE(back.StyleRuns.at(0)->Bold);
-    EXPECT_EQ(back.StyleRuns.at(0)->TextSize, 20);
+    ASSERT_EQ(back.StyleRuns().size(), 1);
+    EXPECT_FALSE(back.StyleRuns().at(0)->Superscript);
+    EXPECT_FALSE(back.StyleRuns().at(0)->StrikeThrough);
+    EXPECT_TRUE(back.StyleRuns().at(0)->Bold);
+    EXPECT_EQ(back.StyleRuns().at(0)->TextSize, 20);
 }
 
 TEST(FormattedText, NullRunIsAnError)
 {
     auto text = std::make_shared<FormattedText>(QStringLiteral("a"), FormattedText::kPlainText);
-    text->StyleRuns.append(nullptr);
+    text->StyleRuns().append(nullptr);
     EXPECT_THROW(text->MakeCopy(), NilObjectException);
     EXPECT_THROW(text->Text(), NilObjectException);
     EXPECT_THROW(text->ToXML(), NilObjectException);

@@ -13,7 +13,7 @@
 inline std::vector<QString> runTexts(const FormattedText& text)
 {
     std::vector<QString> texts;
-    for (const auto& run : text.StyleRuns)
+    for (const auto& run : text.StyleRuns())
         texts.push_back(run->Text);
     return texts;
 }

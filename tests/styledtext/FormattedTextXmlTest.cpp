@@ -29,13 +29,13 @@ TEST(FormattedTextXml, WritesTheFormThePeersRead)
     first->Bold = true;
     first->Subscript = true;
     first->StrikeThrough = true; // not part of the form
-    text.StyleRuns.append(first);
+    text.StyleRuns().append(first);
     auto second = std::make_shared<FormattedTextRun>(QStringLiteral("<x> & \"y\""));
     second->TextSize = -3;
     second->Italic = true;
     second->Underline = true;
     second->Superscript = true;
-    text.StyleRuns.append(second);
+    text.StyleRuns().append(second);
 
     EXPECT_EQ(text.ToXML(),
         QStringLiteral(
@@ -52,12 +52,12 @@ TEST(FormattedTextXml, EmptyTexts)
 {
     EXPECT_TRUE(FormattedText().ToXML().isEmpty());
     EXPECT_TRUE(FormattedText(QString(), FormattedText::kPlainText).ToXML().isEmpty());
-    EXPECT_TRUE(fromXml("").StyleRuns.isEmpty());
+    EXPECT_TRUE(fromXml("").StyleRuns().isEmpty());
 
     // Two empty runs are written, and their empty sections read back as two empty runs.
     FormattedText twoEmpty;
-    twoEmpty.StyleRuns.append(makeRun(QString()));
-    twoEmpty.StyleRuns.append(makeRun(QString()));
+    twoEmpty.StyleRuns().append(makeRun(QString()));
+    twoEmpty.StyleRuns().append(makeRun(QString()));
     const QString xml = twoEmpty.ToXML();
     EXPECT_EQ(xml.count(QStringLiteral("<SectionText ")), 2);
     EXPECT_EQ(runTexts(FormattedText(xml, FormattedText::kXML)), strings({ "", "" }));
@@ -88,24 +88,24 @@ TEST(FormattedTextXml, RoundTripsEveryRun)
     FormattedText text;
     for (const auto& c : cases) {
         auto run = makeRun(c.text);
-        run->TextSize = static_cast<int32_t>(text.StyleRuns.size()) * 3 - 5;
-        run->TextColor = QColor(text.StyleRuns.size() * 20, 255 - text.StyleRuns.size(), 7);
-        run->Bold = text.StyleRuns.size() % 2 == 0;
-        run->Italic = text.StyleRuns.size() % 3 == 0;
-        run->Underline = text.StyleRuns.size() % 4 == 0;
-        run->Superscript = text.StyleRuns.size() % 5 == 0;
-        run->Subscript = text.StyleRuns.size() % 5 == 1;
+        run->TextSize = static_cast<int32_t>(text.StyleRuns().size()) * 3 - 5;
+        run->TextColor = QColor(text.StyleRuns().size() * 20, 255 - text.StyleRuns().size(), 7);
+        run->Bold = text.StyleRuns().size() % 2 == 0;
+        run->Italic = text.StyleRuns().size() % 3 == 0;
+        run->Underline = text.StyleRuns().size() % 4 == 0;
+        run->Superscript = text.StyleRuns().size() % 5 == 0;
+        run->Subscript = text.StyleRuns().size() % 5 == 1;
         run->StrikeThrough = true;
-        run->TextFont = QStringLiteral("Font \"%1\" & <co>").arg(text.StyleRuns.size());
-        text.StyleRuns.append(run);
+        run->TextFont = QStringLiteral("Font \"%1\" & <co>").arg(text.StyleRuns().size());
+        text.StyleRuns().append(run);
     }
     const QString xml = text.ToXML();
     ASSERT_FALSE(xml.isEmpty());
     const FormattedText back(xml, FormattedText::kXML);
-    ASSERT_EQ(back.StyleRuns.size(), text.StyleRuns.size()) << qPrintable(xml);
-    for (qsizetype i = 0; i < back.StyleRuns.size(); ++i) {
-        const FormattedTextRun& in = *text.StyleRuns.at(i);
-        const FormattedTextRun& out = *back.StyleRuns.at(i);
+    ASSERT_EQ(back.StyleRuns().size(), text.StyleRuns().size()) << qPrintable(xml);
+    for (qsizetype i = 0; i < back.StyleRuns().size(); ++i) {
+        const FormattedTextRun& in = *text.StyleRuns().at(i);
+        const FormattedTextRun& out = *back.StyleRuns().at(i);
         EXPECT_EQ(out.Text, cases[i].expected) << i;
         EXPECT_EQ(out.TextFont, in.TextFont) << i;
         EXPECT_EQ(out.TextSize, in.TextSize) << i;
@@ -124,8 +124,8 @@ TEST(FormattedTextXml, TextsAPlainReaderCanStillRead)
     // A reader that knows only the standard attributes takes the element's one text node: the
     // end marker of a character-data section is escaped in it, forbidden characters are left out.
     FormattedText text;
-    text.StyleRuns.append(makeRun(QStringLiteral("a]]>b")));
-    text.StyleRuns.append(makeRun(QStringLiteral("c\u0001d")));
+    text.StyleRuns().append(makeRun(QStringLiteral("a]]>b")));
+    text.StyleRuns().append(makeRun(QStringLiteral("c\u0001d")));
     const QString xml = text.ToXML();
     EXPECT_TRUE(xml.contains(QStringLiteral(">a]]&gt;b</SectionText>"))) << qPrintable(xml);
     EXPECT_TRUE(xml.contains(QStringLiteral("<![CDATA[cd]]></SectionText>"))) << qPrintable(xml);
@@ -196,8 +196,8 @@ TEST(FormattedTextXml, AttributeValues)
         const QByteArray xml
             = QByteArrayLiteral("<R><SectionText ") + c.attributes + "><![CDATA[t]]></SectionText></R>";
         const FormattedText text(QString::fromUtf8(xml), FormattedText::kXML);
-        ASSERT_EQ(text.StyleRuns.size(), 1) << c.attributes;
-        const FormattedTextRun& run = *text.StyleRuns.at(0);
+        ASSERT_EQ(text.StyleRuns().size(), 1) << c.attributes;
+        const FormattedTextRun& run = *text.StyleRuns().at(0);
         EXPECT_EQ(run.TextFont, QString::fromUtf8(c.font)) << c.attributes;
         EXPECT_EQ(run.TextSize, c.size) << c.attributes;
         EXPECT_EQ(run.TextColor, c.color) << c.attributes;
@@ -250,7 +250,48 @@ TEST(FormattedTextXml, MalformedInputGivesNoRunsAtAll)
         "<R><SectionText><![CDATA[a]></SectionText></R>",
     };
     for (const char* xml : cases)
-        EXPECT_TRUE(fromXml(xml).StyleRuns.isEmpty()) << xml;
+        EXPECT_TRUE(fromXml(xml).StyleRuns().isEmpty()) << xml;
 }
 
 } // namespace
+
+// The XML form kept as bytes and read on first use gives exactly the runs the text gives when read
+// at once, whichever way the runs are first reached, and whatever becomes of the bytes given.
+TEST(FormattedTextXml, BytesReadOnFirstUseGiveTheRunsOfTheText)
+{
+    const QByteArray cases[] = {
+        QByteArray(),
+        "not xml",
+        R"(<StyledQuestion><SectionText Font="Times" Size="14" Color="FF0000" Bold="true" Italic="false" Underline="false" Superscript="false" Subscript="false"><![CDATA[Caf\xc3\xa9 <b>]]></SectionText><SectionText Font="Arial" Size="9"><![CDATA[second]]></SectionText></StyledQuestion>)",
+        "<StyledQuestion>\r\n  <SectionText Font=\"Times\">indented</SectionText>\r\n</StyledQuestion>",
+        "<R><SectionText>a</SectionText><SectionText>b</Sect",
+        "<R><SectionText>\xff\xfe broken UTF-8</SectionText></R>",
+    };
+    for (const QByteArray& xml : cases) {
+        SCOPED_TRACE(xml.toStdString());
+        const auto atOnce = std::make_shared<FormattedText>(QString::fromUtf8(xml), FormattedText::kXML);
+
+        // The bytes given may be a view of a buffer that changes right after.
+        QByteArray buffer = xml;
+        const auto onFirstUse
+            = FormattedText::FromXMLBytes(QByteArray::fromRawData(buffer.constData(), buffer.size()));
+        buffer.fill('x');
+        const FormattedText& constView = *onFirstUse;
+        EXPECT_EQ(constView.StyleRuns().size(), atOnce->StyleRuns().size());
+        EXPECT_TRUE(onFirstUse->IsEqual(atOnce));
+        EXPECT_EQ(onFirstUse->ToXML(), atOnce->ToXML());
+
+        // Copied or compared before anything read them.
+        const auto unread = FormattedText::FromXMLBytes(xml);
+        const auto copy = unread->MakeCopy();
+        EXPECT_TRUE(copy->IsEqual(atOnce));
+        EXPECT_TRUE(FormattedText::FromXMLBytes(xml)->IsEqual(FormattedText::FromXMLBytes(xml)));
+        EXPECT_EQ(FormattedText(*FormattedText::FromXMLBytes(xml)).Text(), atOnce->Text());
+
+        // Changed before anything read them: the change applies to the runs read.
+        const auto changed = FormattedText::FromXMLBytes(xml);
+        changed->MultiplySize(2);
+        atOnce->MultiplySize(2);
+        EXPECT_TRUE(changed->IsEqual(atOnce));
+    }
+}

@@ -41,11 +41,11 @@ Lines plainRules(const FormattedText& original, int32_t width, TextMeasurer& mea
     };
     const auto text = original.MakeCopy();
     Lines lines;
-    while (!text->StyleRuns.isEmpty()) {
+    while (!text->StyleRuns().isEmpty()) {
         std::vector<Section> line;
         int64_t used = 0;
-        while (!text->StyleRuns.isEmpty()) {
-            const auto current = text->StyleRuns.first(); // alive after it leaves the list
+        while (!text->StyleRuns().isEmpty()) {
+            const auto current = text->StyleRuns().first(); // alive after it leaves the list
             FormattedTextRun& run = *current;
             run.Text = LineEnds::ToLf(run.Text);
             const qsizetype lf = run.Text.indexOf(QLatin1Char('\n'));
@@ -53,7 +53,7 @@ Lines plainRules(const FormattedText& original, int32_t width, TextMeasurer& mea
             if (used + W(run, piece) < width) {
                 line.push_back({ piece, heightOf(measurer, run) });
                 if (lf < 0 || lf == run.Text.size() - 1)
-                    text->StyleRuns.removeFirst();
+                    text->StyleRuns().removeFirst();
                 else
                     run.Text = run.Text.mid(lf + 1);
                 if (lf >= 0)
@@ -91,7 +91,7 @@ Lines plainRules(const FormattedText& original, int32_t width, TextMeasurer& mea
             } else {
                 run.Text = rest;
                 if (run.Text.isEmpty())
-                    text->StyleRuns.removeFirst();
+                    text->StyleRuns().removeFirst();
             }
             break;
         }
@@ -148,7 +148,7 @@ TEST(LineBreakingReference, GeneratedTextsBreakAsThePlainRulesSay)
             auto run = std::make_shared<FormattedTextRun>(generatedRunText(random));
             run->TextSize = sizes[random.bounded(3)];
             run->Superscript = random.bounded(4) == 0;
-            text.StyleRuns.append(run);
+            text.StyleRuns().append(run);
         }
         const int32_t width = widths[random.bounded(static_cast<int>(std::size(widths)))];
         FakeTextMeasurer measurer;

@@ -26,7 +26,7 @@ FormattedText makeText(std::initializer_list<RunSpec> runs)
     for (const RunSpec& wanted : runs) {
         auto run = std::make_shared<FormattedTextRun>(QString::fromUtf8(wanted.text));
         run->TextSize = wanted.size;
-        text.StyleRuns.append(run);
+        text.StyleRuns().append(run);
     }
     return text;
 }
@@ -36,7 +36,7 @@ LineTexts layOut(const FormattedText& text, int32_t width, FakeTextMeasurer& mea
 {
     LineTexts lines;
     const auto copy = text.MakeCopy();
-    while (!copy->StyleRuns.isEmpty() && lines.size() < 1000) {
+    while (!copy->StyleRuns().isEmpty() && lines.size() < 1000) {
         std::vector<QString> sections;
         for (const DrawnSection& section : StyledTextDrawing::PrepareLine(*copy, width, measurer).Sections)
             sections.push_back(section.SectionText());
@@ -154,9 +154,9 @@ TEST(LineBreaking, PrepareLineLeavesTheRestOfTheText)
     const DrawnLine line = StyledTextDrawing::PrepareLine(text, 60, measurer);
     ASSERT_EQ(line.Sections.size(), 2);
     EXPECT_EQ(line.Sections.at(1).SectionText(), QStringLiteral("aa "));
-    ASSERT_EQ(text.StyleRuns.size(), 2);
-    EXPECT_EQ(text.StyleRuns.at(0)->Text, QStringLiteral("bb cc\ndd"));
-    EXPECT_EQ(text.StyleRuns.at(1)->Text, QStringLiteral("ee"));
+    ASSERT_EQ(text.StyleRuns().size(), 2);
+    EXPECT_EQ(text.StyleRuns().at(0)->Text, QStringLiteral("bb cc\ndd"));
+    EXPECT_EQ(text.StyleRuns().at(1)->Text, QStringLiteral("ee"));
     EXPECT_EQ(line.LineWidth(), 20 + 25);
 }
 
@@ -167,14 +167,14 @@ TEST(LineBreaking, TheCallersTextIsNotChanged)
     const auto before = text.MakeCopy();
     EXPECT_GT(StyledTextDrawing::FormattedTextHeight(text, 30, measurer), 0);
     EXPECT_TRUE(before->IsEqual(text.MakeCopy()));
-    EXPECT_EQ(text.StyleRuns.at(0)->Text, QStringLiteral("aa bb cc\ndd"));
+    EXPECT_EQ(text.StyleRuns().at(0)->Text, QStringLiteral("aa bb cc\ndd"));
 }
 
 TEST(LineBreaking, NilRunIsAnError)
 {
     FakeTextMeasurer measurer;
     FormattedText text = makeText({ { "a" } });
-    text.StyleRuns.append(nullptr);
+    text.StyleRuns().append(nullptr);
     EXPECT_THROW(StyledTextDrawing::FormattedTextHeight(text, 100, measurer), NilObjectException);
     EXPECT_THROW(StyledTextDrawing::PrepareLine(text, 100, measurer), NilObjectException);
 }
@@ -205,7 +205,7 @@ TEST(LineHeights, HeightsAndAscents)
         std::vector<int32_t> ascents;
         int32_t sum = 0;
         const auto copy = c.text.MakeCopy();
-        while (!copy->StyleRuns.isEmpty()) {
+        while (!copy->StyleRuns().isEmpty()) {
             const DrawnLine line = StyledTextDrawing::PrepareLine(*copy, c.width, measurer);
             heights.push_back(line.LineTextHeight());
             ascents.push_back(line.LineTextAscent());
@@ -221,9 +221,9 @@ TEST(LineHeights, SuperscriptAndSubscript)
 {
     FakeTextMeasurer measurer;
     FormattedText text = makeText({ { "x" }, { "2" }, { "i" } });
-    text.StyleRuns.at(1)->Superscript = true;
-    text.StyleRuns.at(2)->Subscript = true;
-    text.StyleRuns.at(2)->TextSize = 13;
+    text.StyleRuns().at(1)->Superscript = true;
+    text.StyleRuns().at(2)->Subscript = true;
+    text.StyleRuns().at(2)->TextSize = 13;
     const DrawnLine line = StyledTextDrawing::PrepareLine(*text.MakeCopy(), 200, measurer);
     ASSERT_EQ(line.Sections.size(), 3);
     const DrawnSection& plain = line.Sections.at(0);

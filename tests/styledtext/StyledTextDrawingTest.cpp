@@ -75,9 +75,9 @@ TEST(StyledTextDrawing, EmptyTextDrawsNothingAndChangesNothing)
 TEST(StyledTextDrawing, PainterSettingsComeBackExactly)
 {
     FormattedText text;
-    text.StyleRuns.append(run("Bold red", 20));
-    text.StyleRuns.first()->Bold = true;
-    text.StyleRuns.first()->TextColor = Qt::red;
+    text.StyleRuns().append(run("Bold red", 20));
+    text.StyleRuns().first()->Bold = true;
+    text.StyleRuns().first()->TextColor = Qt::red;
     QImage image = whiteImage(200, 60);
     QPainter g(&image);
     QFont font(kTestFont);
@@ -165,32 +165,32 @@ TEST(StyledTextDrawing, APointIsAPixelOnAnyPicture)
 FormattedText mixedText()
 {
     FormattedText text;
-    text.StyleRuns.append(run("Question 1. "));
-    text.StyleRuns.first()->Bold = true;
-    text.StyleRuns.append(run("Water is H"));
+    text.StyleRuns().append(run("Question 1. "));
+    text.StyleRuns().first()->Bold = true;
+    text.StyleRuns().append(run("Water is H"));
     auto two = run("2");
     two->Subscript = true;
-    text.StyleRuns.append(two);
-    text.StyleRuns.append(run("O and the area of a square is a"));
+    text.StyleRuns().append(two);
+    text.StyleRuns().append(run("O and the area of a square is a"));
     auto squared = run("2");
     squared->Superscript = true;
-    text.StyleRuns.append(squared);
-    text.StyleRuns.append(run(". "));
+    text.StyleRuns().append(squared);
+    text.StyleRuns().append(run(". "));
     auto red = run("This sentence is red and italic, ", 18);
     red->TextColor = QColor(200, 0, 0);
     red->Italic = true;
-    text.StyleRuns.append(red);
+    text.StyleRuns().append(red);
     auto struck = run("struck through", 14);
     struck->StrikeThrough = true;
-    text.StyleRuns.append(struck);
+    text.StyleRuns().append(struck);
     auto underlined = run(" and underlined.\r\n", 14);
     underlined->Underline = true;
-    text.StyleRuns.append(underlined);
-    text.StyleRuns.append(
+    text.StyleRuns().append(underlined);
+    text.StyleRuns().append(
         run("Supercalifragilisticexpialidociousandthensomemoreletters is one long word.\n\n", 16));
     auto blue = run("Last line, in blue.", 12);
     blue->TextColor = QColor(0, 0, 200);
-    text.StyleRuns.append(blue);
+    text.StyleRuns().append(blue);
     return text;
 }
 
@@ -222,7 +222,7 @@ TEST(StyledTextDrawing, MixedTextRendersWithinItsMeasuredHeight)
 
     // The caller's text is left as it was.
     EXPECT_TRUE(text.MakeCopy()->IsEqual(mixedText().MakeCopy()));
-    EXPECT_EQ(text.StyleRuns.size(), mixedText().StyleRuns.size());
+    EXPECT_EQ(text.StyleRuns().size(), mixedText().StyleRuns().size());
 }
 
 } // namespace

@@ -410,7 +410,7 @@ TEST(StyledTextXmlReader, WrittenTextsReadAlikeInBothReaders)
             run->Underline = random.bounded(2) == 0;
             run->Superscript = random.bounded(2) == 0;
             run->Subscript = random.bounded(2) == 0;
-            text.StyleRuns.append(run);
+            text.StyleRuns().append(run);
         }
         const QString xml = text.ToXML();
         if (xml.isEmpty())
