@@ -3,6 +3,7 @@
 #include "util/Characters.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace StringFunctions {
@@ -34,7 +35,11 @@ public:
         Characters::AppendUpperCodePoints(word, text);
         n = static_cast<int32_t>(text.size() - 1);
         text.push_back(U' ');
-        slavoGermanic = contains("W") || contains("K") || contains("CZ") || contains("WITZ");
+        // A W, a K or "CZ" anywhere ("WITZ" holds a W), found in one pass.
+        for (int32_t k = 1; k <= n && !slavoGermanic; ++k) {
+            const char32_t c = text[static_cast<size_t>(k)];
+            slavoGermanic = c == U'W' || c == U'K' || (c == U'C' && text[static_cast<size_t>(k) + 1] == U'Z');
+        }
     }
 
     void Run();
@@ -81,21 +86,13 @@ private:
     bool beginsWith(std::initializer_list<const char*> pieces) const { return stringAt(1, pieces); }
     bool beginsVanVonOrSch() const { return beginsWith({ "VAN ", "VON " }) || beginsWith({ "SCH" }); }
 
-    bool contains(const char* piece) const
-    {
-        for (int32_t k = 1; k <= n; ++k) {
-            if (stringAt(k, piece))
-                return true;
-        }
-        return false;
-    }
-
-    void add(const char* both)
+    // The codes are taken as views so that their lengths are known where they are written.
+    void add(std::string_view both)
     {
         primary += both;
         alternate += both;
     }
-    void add(const char* main, const char* other)
+    void add(std::string_view main, std::string_view other)
     {
         primary += main;
         alternate += other;
