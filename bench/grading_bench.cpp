@@ -6,6 +6,7 @@
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
 
+#include <QByteArray>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -143,8 +144,21 @@ void BM_GradeClass(benchmark::State& state)
     // The goal's figure: the cost of grading one answer of one student.
     const double elapsed
         = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    state.counters["ns_per_answer"]
+    const double perAnswer
         = elapsed / static_cast<double>(state.iterations()) / (static_cast<double>(students) * questions);
+    state.counters["ns_per_answer"] = perAnswer;
+    // The goal is this figure at most half of what it was before grading was made faster (commit
+    // 8ed32f3). That build's figure depends on the machine and its load, so it is measured in the
+    // same sitting: build grading_bench (Release) in a worktree of that commit, run the two
+    // binaries alternately several times with --benchmark_filter='BM_GradeClass/1000/200$', and
+    // give the old binary's ns_per_answer here in PELLIDOR_GRADING_BEFORE_NS to have the ratio
+    // printed as vs_before (the goal: 0.5 or less).
+    if (const QByteArray before = qgetenv("PELLIDOR_GRADING_BEFORE_NS"); !before.isEmpty()) {
+        bool ok = false;
+        const double beforePerAnswer = before.toDouble(&ok);
+        if (ok && beforePerAnswer > 0)
+            state.counters["vs_before"] = perAnswer / beforePerAnswer;
+    }
 }
 BENCHMARK(BM_GradeClass)
     ->Args({ 100, 200 })

@@ -5,9 +5,11 @@
 #include "questions/SoundAlike.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
+#include "util/Characters.h"
 
 #include <cmath>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,22 +17,50 @@ namespace {
 // code at all and must never make two different texts "sound alike".
 struct SoundKeys
 {
-    QString primary;
-    QString alternate;
+    std::string primary;
+    std::string alternate;
 
-    explicit SoundKeys(const QString& text) { StringFunctions::Metaphone(text, primary, alternate); }
-    bool IsEmpty() const { return primary.isEmpty() && alternate.isEmpty(); }
+    void Make(QStringView text) { StringFunctions::MetaphoneKeys(text, primary, alternate); }
+    bool IsEmpty() const { return primary.empty() && alternate.empty(); }
+    // Keys are made of capitals and digits only, so comparing them byte for byte is comparing
+    // them ignoring case.
     bool Matches(const SoundKeys& other) const
     {
-        for (const QString* mine : { &primary, &alternate }) {
-            if (mine->isEmpty())
+        for (const std::string* mine : { &primary, &alternate }) {
+            if (mine->empty())
                 continue;
-            for (const QString* theirs : { &other.primary, &other.alternate }) {
-                if (mine->compare(*theirs, Qt::CaseInsensitive) == 0)
-                    return true;
-            }
+            if (*mine == other.primary || *mine == other.alternate)
+                return true;
         }
         return false;
+    }
+};
+
+// TAParse on a view: the typed answer without spaces around it and without one final period
+// (and the spaces before that period). No text is copied.
+QStringView parsedView(QStringView text)
+{
+    QStringView parsed = text.trimmed();
+    if (parsed.endsWith(QLatin1Char('.')))
+        parsed.chop(1);
+    return parsed.trimmed();
+}
+
+// What is made of one student's typed answer, kept per thread so that judging a whole class
+// reuses the same storage instead of allocating for every answer.
+struct TypedAnswerForms
+{
+    std::vector<char32_t> upper; // the parsed answer upper-cased, as code points
+    SoundKeys keys; // of the parsed answer
+
+    // A very long answer's storage is not kept for the rest of the thread's life.
+    void Trim()
+    {
+        constexpr size_t kKept = 4096;
+        if (upper.capacity() > kKept)
+            std::vector<char32_t>().swap(upper);
+        if (keys.primary.capacity() > kKept || keys.alternate.capacity() > kKept)
+            keys = SoundKeys();
     }
 };
 
@@ -65,10 +95,8 @@ bool AnswerAcceptance::IsInRange(double value, double low, double high)
 
 QString questionRecord::TAParse(const QString& text)
 {
-    QString parsed = text.trimmed();
-    if (parsed.endsWith(QLatin1Char('.')))
-        parsed.chop(1);
-    return parsed.trimmed();
+    const QStringView parsed = parsedView(text);
+    return parsed.size() == text.size() ? text : parsed.toString();
 }
 
 struct questionRecord::AcceptedAnswerForms
@@ -82,8 +110,8 @@ struct questionRecord::AcceptedAnswerForms
     {
         QString parsed; // TAParse once
         QString twiceParsed; // TAParse twice
-        QString upper; // parsed, upper-cased (edit distance)
-        std::optional<SoundKeys> keys; // of parsed (sound-alike)
+        std::vector<char32_t> upper; // parsed, upper-cased, as code points (edit distance)
+        SoundKeys keys; // of parsed (sound-alike)
     };
     QList<Form> forms;
 
@@ -109,9 +137,9 @@ const questionRecord::AcceptedAnswerForms& questionRecord::acceptedForms() const
         form.parsed = TAParse(i == 0 ? TACorrectAnswer : moreCorrectAnswers.at(i - 1));
         form.twiceParsed = TAParse(form.parsed);
         if (editDistanceMode)
-            form.upper = form.parsed.toUpper();
+            Characters::AppendUpperCodePoints(form.parsed, form.upper);
         if (made->mode == AnswerAcceptance::kSoundAlike)
-            form.keys.emplace(form.parsed);
+            form.keys.Make(form.parsed);
         made->forms.append(std::move(form));
     }
     myAcceptedForms = std::move(made);
@@ -122,37 +150,44 @@ bool questionRecord::TAAnswerIsCorrect(const QString& answer) const
 {
     const int32_t mode = TAAnswerType;
     const bool editDistanceMode = mode >= 1 && mode <= AnswerAcceptance::kLargestEditDistance;
-    if (mode != AnswerAcceptance::kExact && mode != AnswerAcceptance::kSoundAlike && !editDistanceMode)
+    const bool soundAlikeMode = mode == AnswerAcceptance::kSoundAlike;
+    if (mode != AnswerAcceptance::kExact && !soundAlikeMode && !editDistanceMode)
         return false; // no accepted answer accepts anything in an unknown mode
 
-    const QString parsedAnswer = TAParse(answer);
+    const QStringView parsedAnswer = parsedView(answer);
     // An empty answer is never right by spelling or by sound, whatever the limit.
-    if ((editDistanceMode || mode == AnswerAcceptance::kSoundAlike) && parsedAnswer.isEmpty())
+    if ((editDistanceMode || soundAlikeMode) && parsedAnswer.isEmpty())
         return false;
-
-    const QString twiceParsedAnswer = TAParse(parsedAnswer);
-    const QString upperAnswer = editDistanceMode ? parsedAnswer.toUpper() : QString();
-    const SoundKeys answerKeys(mode == AnswerAcceptance::kSoundAlike ? parsedAnswer : QString());
+    const QStringView twiceParsedAnswer = parsedView(parsedAnswer);
 
     // The accepted answers' side is the same for every student: made once (acceptedForms).
-    for (const AcceptedAnswerForms::Form& accepted : acceptedForms().forms) {
+    const QList<AcceptedAnswerForms::Form>& acceptedAnswers = acceptedForms().forms;
+    thread_local TypedAnswerForms typed;
+    if (editDistanceMode) {
+        typed.upper.clear();
+        Characters::AppendUpperCodePoints(parsedAnswer, typed.upper);
+    } else if (soundAlikeMode) {
+        typed.keys.Make(parsedAnswer);
+    }
+
+    bool accepted = false;
+    for (const AcceptedAnswerForms::Form& form : acceptedAnswers) {
         if (mode == AnswerAcceptance::kExact) {
             // Both sides are normalised a second time here, so up to two final periods go.
-            if (accepted.twiceParsed.compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0)
-                return true;
-        } else if (mode == AnswerAcceptance::kSoundAlike) {
-            if (accepted.keys->IsEmpty()) {
-                // Digits or punctuation have no sound: "1776" must not pass for "1492".
-                if (accepted.twiceParsed.compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0)
-                    return true;
-            } else if (accepted.keys->Matches(answerKeys)) {
-                return true;
-            }
-        } else if (StringFunctions::IsWithinEditDistance(accepted.upper, upperAnswer, mode)) {
-            return true;
+            accepted = form.twiceParsed.compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0;
+        } else if (soundAlikeMode) {
+            // Digits or punctuation have no sound: "1776" must not pass for "1492".
+            accepted = form.keys.IsEmpty()
+                ? form.twiceParsed.compare(twiceParsedAnswer, Qt::CaseInsensitive) == 0
+                : form.keys.Matches(typed.keys);
+        } else {
+            accepted = StringFunctions::IsWithinEditDistance(form.upper, typed.upper, mode);
         }
+        if (accepted)
+            break;
     }
-    return false;
+    typed.Trim();
+    return accepted;
 }
 
 void questionRecord::GetNumericAcceptableRanges(

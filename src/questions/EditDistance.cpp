@@ -3,6 +3,7 @@
 #include "util/Characters.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace StringFunctions {
@@ -42,8 +43,14 @@ bool IsWithinEditDistance(const QString& first, const QString& second, int32_t l
 {
     if (limit < 0)
         return false;
-    const std::vector<char32_t> a = CodePoints(first);
-    const std::vector<char32_t> b = CodePoints(second);
+    return IsWithinEditDistance(
+        std::span<const char32_t>(CodePoints(first)), std::span<const char32_t>(CodePoints(second)), limit);
+}
+
+bool IsWithinEditDistance(std::span<const char32_t> a, std::span<const char32_t> b, int32_t limit)
+{
+    if (limit < 0)
+        return false;
     const int64_t n = static_cast<int64_t>(a.size());
     const int64_t m = static_cast<int64_t>(b.size());
     const int64_t k = limit;
@@ -53,12 +60,25 @@ bool IsWithinEditDistance(const QString& first, const QString& second, int32_t l
     if (n == 0 || m == 0)
         return true; // the distance is the other length, already known to be within the limit
 
+    // Two rows of counters; those of a typed answer fit on the stack, so judging one allocates
+    // nothing.
+    constexpr size_t kRowOnStack = 128;
+    const size_t columns = static_cast<size_t>(m + 1);
+    std::array<int32_t, 2 * kRowOnStack> onStack;
+    std::vector<int32_t> onHeap;
+    int32_t* previous = onStack.data();
+    if (columns > kRowOnStack) {
+        onHeap.resize(2 * columns);
+        previous = onHeap.data();
+    }
+    int32_t* current = previous + columns;
+
     // A cell more than k off the diagonal holds at least its distance from it, so it can never
     // lie on a path that stays within the limit; such cells, and any value above k, are held as
     // k + 1. Capping keeps every comparison with k the same as in the full computation.
     const int32_t over = static_cast<int32_t>(k + 1);
-    std::vector<int32_t> previous(static_cast<size_t>(m + 1), over);
-    std::vector<int32_t> current(static_cast<size_t>(m + 1), over);
+    std::fill(previous, previous + columns, over);
+    std::fill(current, current + columns, over);
     for (int64_t j = 0; j <= std::min(m, k); ++j)
         previous[static_cast<size_t>(j)] = static_cast<int32_t>(j);
 
@@ -68,9 +88,10 @@ bool IsWithinEditDistance(const QString& first, const QString& second, int32_t l
         current[static_cast<size_t>(low - 1)]
             = low - 1 == 0 ? static_cast<int32_t>(std::min<int64_t>(i, k + 1)) : over;
         int32_t rowMinimum = current[static_cast<size_t>(low - 1)];
+        const char32_t ai = a[static_cast<size_t>(i - 1)];
         for (int64_t j = low; j <= high; ++j) {
             const size_t uj = static_cast<size_t>(j);
-            const int32_t cost = a[static_cast<size_t>(i - 1)] == b[uj - 1] ? 0 : 1;
+            const int32_t cost = ai == b[uj - 1] ? 0 : 1;
             int32_t value = std::min({ previous[uj] + 1, current[uj - 1] + 1, previous[uj - 1] + cost });
             if (value > over)
                 value = over;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 
 // Edit distances of typed answers. Both functions count characters (Unicode code points), never
 // UTF-16 units, so a letter outside the Basic Multilingual Plane is one character like any other.
@@ -19,5 +20,8 @@ int32_t EditDistance(const QString& first, const QString& second);
 // limit, so a long answer judged with a small limit costs little. A negative limit accepts
 // nothing.
 bool IsWithinEditDistance(const QString& first, const QString& second, int32_t limit);
+// The same on texts already held as code points, for callers that keep them so (a question's
+// accepted answers, judged against a whole class) and need no conversion on every call.
+bool IsWithinEditDistance(std::span<const char32_t> first, std::span<const char32_t> second, int32_t limit);
 
 } // namespace StringFunctions

@@ -2,8 +2,8 @@
 
 #include "util/Characters.h"
 
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace StringFunctions {
@@ -23,21 +23,26 @@ bool isVowelCharacter(char32_t c)
 class Encoder
 {
 public:
-    explicit Encoder(const QString& word)
+    // The prepared text is built in `buffer`, whose storage a caller may keep from word to word;
+    // the keys are appended to `primary` and `alternate`.
+    Encoder(QStringView word, std::vector<char32_t>& buffer, std::string& primary, std::string& alternate)
+        : text(buffer)
+        , primary(primary)
+        , alternate(alternate)
     {
-        const std::vector<char32_t> upper = CodePoints(word.toUpper());
-        n = static_cast<int32_t>(upper.size());
-        text.reserve(upper.size() + 2);
+        text.clear();
         text.push_back(0); // position 0 is never a character
-        text.insert(text.end(), upper.begin(), upper.end());
+        Characters::AppendUpperCodePoints(word, text);
+        n = static_cast<int32_t>(text.size() - 1);
         text.push_back(U' ');
-        slavoGermanic = contains("W") || contains("K") || contains("CZ") || contains("WITZ");
+        // A W, a K or "CZ" anywhere ("WITZ" holds a W), found in one pass.
+        for (int32_t k = 1; k <= n && !slavoGermanic; ++k) {
+            const char32_t c = text[static_cast<size_t>(k)];
+            slavoGermanic = c == U'W' || c == U'K' || (c == U'C' && text[static_cast<size_t>(k) + 1] == U'Z');
+        }
     }
 
     void Run();
-
-    std::string primary;
-    std::string alternate;
 
 private:
     // The character at k: none below 1, the space of an added blank beyond the word.
@@ -60,14 +65,12 @@ private:
     {
         if (start < 1)
             return false;
-        const int32_t length = static_cast<int32_t>(std::strlen(piece));
         if (start > n + 1)
-            return length == 1 && piece[0] == ' ';
+            return piece[0] == ' ' && piece[1] == '\0';
         // A piece cut short by the end of the text never equals an alternative of full length.
-        if (start + length - 1 > n + 1)
-            return false;
-        for (int32_t i = 0; i < length; ++i) {
-            if (text[static_cast<size_t>(start + i)] != static_cast<unsigned char>(piece[i]))
+        for (int32_t i = 0; piece[i] != '\0'; ++i) {
+            const int32_t k = start + i;
+            if (k > n + 1 || text[static_cast<size_t>(k)] != static_cast<unsigned char>(piece[i]))
                 return false;
         }
         return true;
@@ -83,21 +86,13 @@ private:
     bool beginsWith(std::initializer_list<const char*> pieces) const { return stringAt(1, pieces); }
     bool beginsVanVonOrSch() const { return beginsWith({ "VAN ", "VON " }) || beginsWith({ "SCH" }); }
 
-    bool contains(const char* piece) const
-    {
-        for (int32_t k = 1; k <= n; ++k) {
-            if (stringAt(k, piece))
-                return true;
-        }
-        return false;
-    }
-
-    void add(const char* both)
+    // The codes are taken as views so that their lengths are known where they are written.
+    void add(std::string_view both)
     {
         primary += both;
         alternate += both;
     }
-    void add(const char* main, const char* other)
+    void add(std::string_view main, std::string_view other)
     {
         primary += main;
         alternate += other;
@@ -111,7 +106,9 @@ private:
     int32_t onT(int32_t p);
     int32_t onW(int32_t p);
 
-    std::vector<char32_t> text;
+    std::vector<char32_t>& text;
+    std::string& primary;
+    std::string& alternate;
     int32_t n = 0;
     bool slavoGermanic = false;
 };
@@ -522,10 +519,24 @@ void Encoder::Run()
 
 void Metaphone(const QString& word, QString& primary, QString& alternate)
 {
-    Encoder encoder(word);
+    std::string primaryKey;
+    std::string alternateKey;
+    MetaphoneKeys(word, primaryKey, alternateKey);
+    primary = QString::fromLatin1(primaryKey);
+    alternate = QString::fromLatin1(alternateKey);
+}
+
+void MetaphoneKeys(QStringView word, std::string& primary, std::string& alternate)
+{
+    // The prepared text of one word at a time per thread: a class's answers reuse one buffer.
+    thread_local std::vector<char32_t> buffer;
+    primary.clear();
+    alternate.clear();
+    Encoder encoder(word, buffer, primary, alternate);
     encoder.Run();
-    primary = QString::fromLatin1(encoder.primary);
-    alternate = QString::fromLatin1(encoder.alternate);
+    // A very long word's buffer is not kept for the rest of the thread's life.
+    if (buffer.capacity() > 4096)
+        std::vector<char32_t>().swap(buffer);
 }
 
 bool MIsVowel(const QString& text, int32_t position)

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 // Sound-alike keys of typed answers (Double Metaphone), so that answers spelled differently but
 // pronounced alike can be recognised. Positions are 1-based and count characters (Unicode code
@@ -16,6 +17,9 @@ namespace StringFunctions {
 // primary key where no rule offered an alternative). A text with no letter that yields a code
 // (empty, digits, punctuation) gives two empty keys. No input makes it fail.
 void Metaphone(const QString& word, QString& primary, QString& alternate);
+// The same keys as ASCII bytes (codes from "0AFHJKLMNPRSTX"), written into the caller's strings so
+// that their storage serves word after word.
+void MetaphoneKeys(QStringView word, std::string& primary, std::string& alternate);
 
 // Whether the character at position is one of "AEIOUY"; a position outside the text is no vowel.
 bool MIsVowel(const QString& text, int32_t position);

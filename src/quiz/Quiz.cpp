@@ -60,6 +60,15 @@ std::shared_ptr<questionRecord> Quiz::Question(int64_t position) const
     return question;
 }
 
+const questionRecord& Quiz::QuestionAt(int64_t position) const
+{
+    const auto& question = OneBasedList::At(Questions, position, "Quiz.Questions");
+    if (!question)
+        throw NilObjectException(
+            QStringLiteral("Quiz.Questions: position %1 holds no question.").arg(position));
+    return *question;
+}
+
 std::shared_ptr<studentRecord> Quiz::Student(int64_t position) const
 {
     const auto& student = OneBasedList::At(Students, position, "Quiz.Students");

@@ -148,6 +148,9 @@ public:
     // NilObjectException for a position that holds no record.
     std::shared_ptr<questionRecord> Question(int64_t position) const;
     std::shared_ptr<studentRecord> Student(int64_t position) const;
+    // The question at a position, checked the same way, lent rather than shared: for the loops
+    // that grade every answer of a class, which need no count of owners raised and dropped.
+    const questionRecord& QuestionAt(int64_t position) const;
 
     // --- Operations ---
     // Appends a new question (or student) whose position is the upper bound plus one and whose

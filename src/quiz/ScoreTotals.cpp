@@ -7,10 +7,10 @@ double Quiz::PointsPossible(bool includeEssays) const
     double sum = 0;
     const int32_t count = QuestionCount();
     for (int32_t n = 1; n <= count; ++n) {
-        const std::shared_ptr<questionRecord> q = Question(n);
+        const questionRecord& q = QuestionAt(n);
         // Surveys count with their points, although no answer to one earns any.
-        if (includeEssays || q->questionType != questionRecord::kEssay)
-            sum += q->pointValue;
+        if (includeEssays || q.questionType != questionRecord::kEssay)
+            sum += q.pointValue;
     }
     return sum;
 }
@@ -23,10 +23,10 @@ double Quiz::PointsPossible(int32_t studentIndex) const
     const std::shared_ptr<studentRecord> student = Student(studentIndex);
     double sum = 0;
     for (int32_t n = 1; n <= count; ++n) {
-        const std::shared_ptr<questionRecord> q = Question(n);
+        const questionRecord& q = QuestionAt(n);
         // An essay counts once the teacher has graded it for this student.
-        if (student->TGPoints(n) > -1 || q->questionType != questionRecord::kEssay)
-            sum += q->pointValue;
+        if (student->TGPoints(n) > -1 || q.questionType != questionRecord::kEssay)
+            sum += q.pointValue;
     }
     return sum;
 }
@@ -36,7 +36,7 @@ int32_t Quiz::NumberOfTG() const
     int32_t essays = 0;
     const int32_t count = QuestionCount();
     for (int32_t n = 1; n <= count; ++n) {
-        if (Question(n)->questionType == questionRecord::kEssay)
+        if (QuestionAt(n).questionType == questionRecord::kEssay)
             ++essays;
     }
     return essays;
@@ -47,7 +47,7 @@ int32_t Quiz::NumberOfSurvey() const
     int32_t surveys = 0;
     const int32_t count = QuestionCount();
     for (int32_t n = 1; n <= count; ++n) {
-        if (Question(n)->questionType == questionRecord::kSurvey)
+        if (QuestionAt(n).questionType == questionRecord::kSurvey)
             ++surveys;
     }
     return surveys;

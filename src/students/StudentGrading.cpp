@@ -13,9 +13,9 @@ namespace {
 // Whether the whole text (spaces around it aside) is one decimal number: a sign, digits with an
 // optional fraction, an optional exponent. "12", "-0.5", ".5" and "1e3" are; "", "abc", "1,5"
 // and "12 apples" are not.
-bool isNumber(const QString& text)
+bool isNumber(QStringView text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     qsizetype i = 0;
     const qsizetype n = t.size();
     auto isDigitAt
@@ -48,6 +48,14 @@ bool isNumber(const QString& text)
     return i == n;
 }
 
+// The text stored under a question, lent rather than copied; the empty text where none is.
+const QString& storedText(const QHash<int32_t, QString>& answers, int32_t question)
+{
+    static const QString none;
+    const auto stored = answers.constFind(question);
+    return stored == answers.cend() ? none : *stored;
+}
+
 // The points value of an override code: (code - 100) / 100.
 double overridePoints(int32_t code)
 {
@@ -72,11 +80,12 @@ int32_t studentRecord::questionCount(const char* operation) const
     return parent->QuestionCount();
 }
 
-QList<int32_t> studentRecord::chosenChoices(int32_t question) const
+const QList<int32_t>& studentRecord::chosenChoices(int32_t question) const
 {
+    static const QList<int32_t> none;
     const auto stored = mMSAnswersGiven.constFind(question);
     if (stored == mMSAnswersGiven.cend() || !*stored)
-        return {};
+        return none;
     return (*stored)->integers;
 }
 
@@ -88,14 +97,18 @@ bool studentRecord::hasNumericAnswer(int32_t question) const
 
 bool studentRecord::DidAnswer(int32_t question) const
 {
-    const questionRecord& q = questionAt(question, "DidAnswer");
+    return didAnswer(questionAt(question, "DidAnswer"), question);
+}
+
+bool studentRecord::didAnswer(const questionRecord& q, int32_t question) const
+{
     switch (q.questionType) {
     case questionRecord::kMultipleChoice:
         return MCAnswerGiven(question) != 0;
     case questionRecord::kFillInTheBlank:
-        return !TAAnswerGiven(question).isEmpty();
+        return !storedText(mTAAnswerGiven, question).isEmpty();
     case questionRecord::kEssay:
-        return !TGAnswerGiven(question).isEmpty();
+        return !storedText(mTGAnswerGiven, question).isEmpty();
     case questionRecord::kTrueFalse:
         return TrueFalseAnswer(question) != 0;
     case questionRecord::kMatching:
@@ -136,7 +149,7 @@ int32_t studentRecord::NumUnanswered() const
             }
         } else if (q.questionType >= questionRecord::kMultipleChoice
             && q.questionType <= questionRecord::kSurvey) {
-            counts = !DidAnswer(n);
+            counts = !didAnswer(q, n);
         }
         if (counts)
             ++unanswered;
@@ -161,7 +174,7 @@ bool studentRecord::QuestionIsCorrect(int32_t question, bool ignoreForce) const
     case questionRecord::kMultipleChoice:
         return MCAnswerGiven(question) == q.MCCorrectAnswer;
     case questionRecord::kFillInTheBlank:
-        return q.TAAnswerIsCorrect(TAAnswerGiven(question));
+        return q.TAAnswerIsCorrect(storedText(mTAAnswerGiven, question));
     case questionRecord::kEssay:
         return TGPoints(question) >= q.pointValue;
     case questionRecord::kTrueFalse:
@@ -178,7 +191,7 @@ bool studentRecord::QuestionIsCorrect(int32_t question, bool ignoreForce) const
         return true;
     }
     case questionRecord::kMultipleSelect: {
-        const QList<int32_t> chosen = chosenChoices(question);
+        const QList<int32_t>& chosen = chosenChoices(question);
         for (const int32_t correct : q.MSCorrectAnswers) {
             if (!chosen.contains(correct))
                 return false;
@@ -186,7 +199,7 @@ bool studentRecord::QuestionIsCorrect(int32_t question, bool ignoreForce) const
         return true;
     }
     case questionRecord::kNumeric: {
-        const QString typed = NumericAnswerGiven(question);
+        const QString& typed = storedText(mNMAnswerGiven, question);
         if (typed.isEmpty())
             return false;
         double fullHigh, fullLow, partialHigh, partialLow;
@@ -212,7 +225,7 @@ double studentRecord::PointsEarned(int32_t question, bool ignoreForce) const
         if (code == 1)
             return q.pointValue;
         if (code == 2)
-            return q.GetIncorrectPointValue(DidAnswer(question));
+            return q.GetIncorrectPointValue(didAnswer(q, question));
         if (code != 0)
             return overridePoints(code);
         break;
@@ -226,10 +239,10 @@ double studentRecord::PointsEarned(int32_t question, bool ignoreForce) const
     case questionRecord::kTrueFalse:
         if (QuestionIsCorrect(question, ignoreForce))
             return q.pointValue;
-        return q.GetIncorrectPointValue(DidAnswer(question));
+        return q.GetIncorrectPointValue(didAnswer(q, question));
 
     case questionRecord::kNumeric: {
-        const QString typed = NumericAnswerGiven(question);
+        const QString& typed = storedText(mNMAnswerGiven, question);
         if (typed.isEmpty())
             return 0;
         const double value = Val(typed);
@@ -243,7 +256,7 @@ double studentRecord::PointsEarned(int32_t question, bool ignoreForce) const
             return q.pointValue * (q.NumericPartialAwardAmt / 100);
         }
         // A text that is no number reads as 0 for the ranges but is no answer: it never costs.
-        return q.GetIncorrectPointValue(DidAnswer(question));
+        return q.GetIncorrectPointValue(didAnswer(q, question));
     }
 
     case questionRecord::kEssay: {

@@ -224,7 +224,7 @@ const questionRecord& studentRecord::questionAt(int32_t question, const char* op
         throw NilObjectException(QStringLiteral("studentRecord.%1: the record belongs to no quiz.")
                                      .arg(QString::fromUtf8(operation)));
     }
-    return *parent->Question(question);
+    return parent->QuestionAt(question);
 }
 
 int32_t studentRecord::MatchesCorrect(int32_t question) const

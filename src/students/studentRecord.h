@@ -222,8 +222,11 @@ private:
     const questionRecord& questionAt(int32_t question, const char* operation) const;
     // The number of questions of the record's quiz; NilObjectException without a quiz.
     int32_t questionCount(const char* operation) const;
-    // The chosen choices of a multiple-select question, read without storing an empty list.
-    QList<int32_t> chosenChoices(int32_t question) const;
+    // The chosen choices of a multiple-select question, read without storing an empty list (and
+    // lent, not copied).
+    const QList<int32_t>& chosenChoices(int32_t question) const;
+    // DidAnswer for a question already looked up.
+    bool didAnswer(const questionRecord& q, int32_t question) const;
     // Whether the question's numeric answer text is a number.
     bool hasNumericAnswer(int32_t question) const;
 

@@ -24,6 +24,24 @@ void AppendCodePoints(QStringView text, std::vector<char32_t>& points)
     }
 }
 
+void AppendUpperCodePoints(QStringView text, std::vector<char32_t>& points)
+{
+    const qsizetype size = text.size();
+    const char16_t* units = text.utf16();
+    qsizetype ascii = 0;
+    while (ascii < size && units[ascii] < 0x80)
+        ++ascii;
+    if (ascii < size) {
+        AppendCodePoints(text.toString().toUpper(), points);
+        return;
+    }
+    points.reserve(points.size() + static_cast<size_t>(size));
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        points.push_back(c >= u'a' && c <= u'z' ? char32_t(c - (u'a' - u'A')) : char32_t(c));
+    }
+}
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')

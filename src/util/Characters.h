@@ -12,6 +12,10 @@ namespace Characters {
 std::vector<char32_t> CodePoints(QStringView text);
 // The same points appended to points.
 void AppendCodePoints(QStringView text, std::vector<char32_t>& points);
+// The points of QString::toUpper() of the text appended to points. Text of ASCII characters only
+// is upper-cased here, without a temporary string (only a to z change there); any other text goes
+// through toUpper itself, so letters whose capitals are longer ("ß" to "SS") come out the same.
+void AppendUpperCodePoints(QStringView text, std::vector<char32_t>& points);
 
 // From a UTF-16 position, up to count characters (code points) back or forward, never splitting a
 // surrogate pair and never past either end of the text.

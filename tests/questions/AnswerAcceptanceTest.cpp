@@ -1,6 +1,8 @@
 #include "questions/AnswerAcceptance.h"
 
 #include "platform/RuntimeException.h"
+#include "questions/EditDistance.h"
+#include "questions/SoundAlike.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 
@@ -126,6 +128,153 @@ TEST(AnswerAcceptance, UnknownModesAcceptNothing)
         EXPECT_FALSE(judge({ mode, { kParis }, kParis, false })) << mode;
         EXPECT_FALSE(judge({ mode, { QString() }, QString(), false })) << mode;
     }
+}
+
+namespace {
+
+// The rules read plainly, with the general string functions throughout (copies, QString's own
+// upper-casing, the full edit distance, the keys as QStrings compared ignoring case): what the
+// judging must agree with on any text.
+bool judgeByTheRules(int32_t mode, const QStringList& accepted, const QString& answer)
+{
+    auto parse = [](const QString& text) {
+        QString parsed = text.trimmed();
+        if (parsed.endsWith(QLatin1Char('.')))
+            parsed.chop(1);
+        return parsed.trimmed();
+    };
+    const bool editDistance = mode >= 1 && mode <= 100;
+    if (mode != 0 && mode != 101 && !editDistance)
+        return false;
+    const QString typed = parse(answer);
+    if (mode != 0 && typed.isEmpty())
+        return false;
+    QString typedPrimary, typedAlternate;
+    StringFunctions::Metaphone(typed, typedPrimary, typedAlternate);
+    for (const QString& text : accepted) {
+        const QString form = parse(text);
+        const bool sameText = parse(form).compare(parse(typed), Qt::CaseInsensitive) == 0;
+        if (mode == 0 && sameText)
+            return true;
+        if (editDistance && StringFunctions::EditDistance(form.toUpper(), typed.toUpper()) <= mode)
+            return true;
+        if (mode == 101) {
+            QString primary, alternate;
+            StringFunctions::Metaphone(form, primary, alternate);
+            if (primary.isEmpty() && alternate.isEmpty()) {
+                if (sameText)
+                    return true;
+                continue;
+            }
+            for (const QString& mine : { primary, alternate }) {
+                if (!mine.isEmpty()
+                    && (mine.compare(typedPrimary, Qt::CaseInsensitive) == 0
+                        || mine.compare(typedAlternate, Qt::CaseInsensitive) == 0))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The judging avoids copies, upper-cases ASCII itself and keeps the accepted answers' forms per
+// question: on ASCII, accented, mixed-case, empty and long texts, and letters whose capitals
+// differ in length, it must give what the plain reading of the rules gives, for every answer of
+// a class judged one after another by the same questions.
+TEST(AnswerAcceptance, AgreesWithThePlainRulesOnAnyText)
+{
+    const QString longAscii = QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(8);
+    const QStringList texts = {
+        QString(),
+        QStringLiteral(" "),
+        QStringLiteral("."),
+        QStringLiteral(" .. "),
+        QStringLiteral("Paris"),
+        QStringLiteral("paris."),
+        QStringLiteral("  PARIS . "),
+        QStringLiteral("Pairs"),
+        QStringLiteral("Smith"),
+        QStringLiteral("Schmidt"),
+        QStringLiteral("1492"),
+        QStringLiteral("1776."),
+        QStringLiteral("Stra\u00DFe"),
+        QStringLiteral("STRASSE"),
+        QStringLiteral("strase"),
+        QStringLiteral("\u0130stanbul"),
+        QStringLiteral("istanbul"),
+        QStringLiteral("ISTANBUL"),
+        QStringLiteral("i\u0307stanbul"),
+        QStringLiteral("Fran\u00E7ois"),
+        QStringLiteral("FRAN\u00C7OIS"),
+        QStringLiteral("Fransoiss"),
+        QStringLiteral("\uFB01nal"),
+        QStringLiteral("FINAL"),
+        QStringLiteral("caf\U0001F600"),
+        QStringLiteral("CAF\u00C9"),
+        longAscii,
+        longAscii.toUpper() + QStringLiteral("."),
+        longAscii.left(longAscii.size() - 3) + QStringLiteral("\u00E9"),
+    };
+    for (const int32_t mode : { 0, 1, 2, 3, 101 }) {
+        for (qsizetype first = 0; first < texts.size(); ++first) {
+            // A single accepted answer, and one with a second after it.
+            for (const QStringList& accepted : { QStringList { texts.at(first) },
+                     QStringList { texts.at(first), texts.at((first + 5) % texts.size()) } }) {
+                Quiz quiz;
+                auto q = quiz.AddQuestion();
+                q->questionType = questionRecord::kFillInTheBlank;
+                q->TAAnswerType = mode;
+                q->TACorrectAnswer = accepted.first();
+                q->moreCorrectAnswers = accepted.mid(1);
+                for (const QString& answer : texts) {
+                    ASSERT_EQ(q->TAAnswerIsCorrect(answer), judgeByTheRules(mode, accepted, answer))
+                        << "mode " << mode << ": " << accepted.join(u'|').toStdString() << " / "
+                        << answer.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The accepted answers' forms are kept per question: changing the answers, adding one or
+// changing the rule after a class has been judged must judge by the new ones.
+TEST(AnswerAcceptance, ChangedAcceptedAnswersAreUsedAtOnce)
+{
+    Quiz quiz;
+    auto q = quiz.AddQuestion();
+    q->questionType = questionRecord::kFillInTheBlank;
+    q->TAAnswerType = AnswerAcceptance::kSoundAlike;
+    q->TACorrectAnswer = QStringLiteral("Smith");
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("Smyth")));
+    EXPECT_FALSE(q->TAAnswerIsCorrect(QStringLiteral("Jones")));
+
+    q->TACorrectAnswer = QStringLiteral("Jones");
+    EXPECT_FALSE(q->TAAnswerIsCorrect(QStringLiteral("Smyth")));
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("Jones")));
+
+    q->moreCorrectAnswers.append(QStringLiteral("Smith"));
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("Smyth")));
+    q->moreCorrectAnswers[0] = QStringLiteral("Brown");
+    EXPECT_FALSE(q->TAAnswerIsCorrect(QStringLiteral("Smyth")));
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("Braun")));
+
+    // From sound to spelling and back: each rule's forms are made for it.
+    q->TAAnswerType = 1;
+    EXPECT_FALSE(q->TAAnswerIsCorrect(QStringLiteral("Braun")));
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("brwn")));
+    q->TAAnswerType = AnswerAcceptance::kExact;
+    EXPECT_FALSE(q->TAAnswerIsCorrect(QStringLiteral("brwn")));
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("BROWN.")));
+    q->TAAnswerType = AnswerAcceptance::kSoundAlike;
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("Braun")));
+
+    // A copy of the question judges by its own answers once they change.
+    questionRecord copy = *q;
+    copy.moreCorrectAnswers.clear();
+    EXPECT_FALSE(copy.TAAnswerIsCorrect(QStringLiteral("Braun")));
+    EXPECT_TRUE(q->TAAnswerIsCorrect(QStringLiteral("Braun")));
 }
 
 TEST(AnswerAcceptance, NumericRanges)

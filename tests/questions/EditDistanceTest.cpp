@@ -99,3 +99,24 @@ TEST(EditDistance, LongTextsWithASmallLimit)
     // Different from the first character on: stops early instead of filling the whole table.
     EXPECT_FALSE(StringFunctions::IsWithinEditDistance(base, QString(base.size(), QLatin1Char('#')), 3));
 }
+
+TEST(EditDistance, RowsOnTheStackAndOnTheHeapAgree)
+{
+    // The rows of texts up to 127 characters are kept on the stack, longer ones on the heap:
+    // lengths around that border, with edits near both ends, must agree with the full distance.
+    for (int length = 120; length <= 136; ++length) {
+        QString first;
+        for (int i = 0; i < length; ++i)
+            first += QChar(u'a' + (i * 5) % 26);
+        for (const QString& second : { first, first.left(length - 1), first + QStringLiteral("xy"),
+                 QStringLiteral("#") + first.mid(2), QString(first).replace(length - 3, 1, kGrin) }) {
+            const int32_t distance = StringFunctions::EditDistance(first, second);
+            for (int32_t limit = 0; limit <= distance + 1; ++limit) {
+                ASSERT_EQ(StringFunctions::IsWithinEditDistance(first, second, limit), distance <= limit)
+                    << length << " limit " << limit;
+                ASSERT_EQ(StringFunctions::IsWithinEditDistance(second, first, limit), distance <= limit)
+                    << length << " limit " << limit;
+            }
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -166,6 +167,12 @@ TEST(SoundAlike, KeysOfWords)
         StringFunctions::Metaphone(QString::fromUtf8(c.word), primary, alternate);
         EXPECT_EQ(primary, QString::fromLatin1(c.primary)) << c.word;
         EXPECT_EQ(alternate, QString::fromLatin1(c.alternate)) << c.word;
+        // The byte keys are the same, and whatever the strings held before is gone.
+        std::string primaryKey = "stale";
+        std::string alternateKey = "stale";
+        StringFunctions::MetaphoneKeys(QString::fromUtf8(c.word), primaryKey, alternateKey);
+        EXPECT_EQ(primaryKey, c.primary) << c.word;
+        EXPECT_EQ(alternateKey, c.alternate) << c.word;
     }
 }
 

@@ -35,6 +35,45 @@ TEST(Characters, CodePointsJoinOnlyWholeSurrogatePairs)
     }
 }
 
+// The ASCII path must give exactly what upper-casing the whole text with Qt gives, and every
+// other text must take Qt's path, including letters whose capitals are longer or outside the BMP.
+TEST(Characters, UpperCodePointsAreThoseOfQtsUpperCasing)
+{
+    QString everyAscii;
+    for (char16_t c = 0; c < 0x80; ++c)
+        everyAscii += QChar(c);
+    const QString longAscii = QStringLiteral("The Quick brown fox, 42 times! ").repeated(400);
+    const struct
+    {
+        const char* what;
+        QString text;
+    } cases[] = {
+        { "empty", QString() },
+        { "ASCII lower", QStringLiteral("paris") },
+        { "ASCII mixed case with digits and marks", QStringLiteral("St. Paul's 1492-x{z}@[`]") },
+        { "every ASCII character", everyAscii },
+        { "long ASCII", longAscii },
+        { "long ASCII ending in an accent", longAscii + QStringLiteral("\u00E9") },
+        { "accented", QStringLiteral("\u00E9t\u00E9 Fran\u00E7ois") },
+        { "sharp s grows", QStringLiteral("stra\u00DFe") },
+        { "dotted capital I", QStringLiteral("\u0130stanbul i") },
+        { "n with apostrophe grows", QStringLiteral("\u0149a") },
+        { "ligature grows", QStringLiteral("\uFB01nal") },
+        { "Greek final sigma", QStringLiteral("\u03BF\u03C2") },
+        { "outside the BMP", QStringLiteral("\U00010428x") },
+        { "a lone surrogate", QString(QChar(0xD801)) + QStringLiteral("ab") },
+    };
+    for (const auto& c : cases) {
+        std::vector<char32_t> appended { U'#' };
+        Characters::AppendUpperCodePoints(c.text, appended);
+        std::vector<char32_t> expected { U'#' };
+        Characters::AppendCodePoints(c.text.toUpper(), expected);
+        EXPECT_EQ(appended, expected) << c.what;
+    }
+    // The lengths that change are really tested.
+    EXPECT_EQ(QStringLiteral("stra\u00DFe").toUpper(), QStringLiteral("STRASSE"));
+}
+
 TEST(Characters, HexDigitValuesOfEitherCaseAndNothingBeside)
 {
     const struct
