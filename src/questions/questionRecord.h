@@ -49,28 +49,30 @@ public:
     questionRecord(Quiz* quiz, int32_t index);
     ~questionRecord() override;
 
+    // The 4-byte fields stand in pairs, so that a question (of which a quiz holds thousands) has
+    // no padding between its fields but one.
     QString question;
     int32_t questionType = 0; // 1 to 8; 0 until set
-    QStringList MCChoices; // entry n is choice n, up to the highest; empty text: no choice
     int32_t MCCorrectAnswer = 0;
+    QStringList MCChoices; // entry n is choice n, up to the highest; empty text: no choice
     QString TACorrectAnswer;
     QString wrongAnswerExplanation;
-    int32_t isTrue = 0; // 1 true, 2 false, 0 not specified
     QStringList moreCorrectAnswers;
     QList<std::shared_ptr<resource>> resources;
     double pointValue = 1.0;
     int32_t index = 0; // position in the quiz's 1-based Questions
+    int32_t isTrue = 0; // 1 true, 2 false, 0 not specified
     Quiz* parent = nullptr; // the owning quiz; not owned
     QStringList matches; // left sides; pair k is matches[k] with matches2[k]
     QStringList matches2; // right sides
     bool essayIsSingleLine = false;
     int32_t ServerID = 0;
     QList<int32_t> MSCorrectAnswers; // choice numbers, in the order received
-    int32_t TAAnswerType = 0; // 0 equal ignoring case, 1..100 edit distance, 101 sound-alike
     std::shared_ptr<FormattedText> StyledQuestion;
     QList<std::shared_ptr<FormattedText>> StyledMCChoices; // as MCChoices; none where plain only
     double NumericCorrectAnswer = 0;
     int32_t NumericCalculatorOption = 0;
+    int32_t TAAnswerType = 0; // 0 equal ignoring case, 1..100 edit distance, 101 sound-alike
     double NumericFullAllow = 0;
     bool NumericFullAllowIsPercent = false;
     int32_t NumericFullAllowRangeType = 0; // 0 both sides, 1 above only, 2 below only
