@@ -25,11 +25,12 @@ QString replaceLineEnds(QString text, const QString& with)
     return text;
 }
 
-// The text of a correct choice, or nothing when the number lies outside the question's choices:
-// a damaged quiz may name one, and the graded review must still show the question.
+// The text of a correct choice (the empty text for a choice number without one), or nothing when
+// the number is no choice number: a damaged quiz may name one, and the graded review must still
+// show the question.
 std::optional<QString> correctChoiceText(const questionRecord& question, int32_t n)
 {
-    if (n != 0 && (!questionRecord::IsChoiceNumber(n) || n >= question.MCChoices.size()))
+    if (n != 0 && !questionRecord::IsChoiceNumber(n))
         return std::nullopt;
     return AnswerTexts::Choice(question, n);
 }

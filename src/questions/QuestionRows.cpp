@@ -11,7 +11,6 @@
 namespace {
 
 const QString kQuestionRowsParent = QStringLiteral("question_id");
-constexpr qsizetype kChoiceEntries = questionRecord::kMaxChoices + 1;
 
 [[noreturn]] void throwRowOutOfRange(const char* what, int32_t value, int32_t last)
 {
@@ -87,8 +86,8 @@ QList<std::shared_ptr<DatabaseInsertAction>> questionRecord::WriteToDatabase(boo
         action->Data->Set(QStringLiteral("idx"), QString::number(i));
         action->Data->Set(kQuestionRowsParent, self);
         action->Data->Set(QStringLiteral("choice_text"), Choice(i));
-        if (i < StyledMCChoices.size() && StyledMCChoices.at(i))
-            action->Data->Set(QStringLiteral("styled_choice_text"), StyledMCChoices.at(i)->ToHTML());
+        if (const auto& styled = StyledChoice(i))
+            action->Data->Set(QStringLiteral("styled_choice_text"), styled->ToHTML());
         actions.append(action);
     }
     for (const QString& answer : std::as_const(moreCorrectAnswers)) {
@@ -165,17 +164,24 @@ QuestionRowValues questionRecord::ReadRecords(
     if (children.choices.IsPresent()) {
         const pgSQLRecordSet& table = *children.choices.Table();
         const bool hasStyled = table.HasField(QStringLiteral("styled_choice_text"));
-        QuestionRowValues::Choices choices { QStringList(kChoiceEntries),
-            QList<std::shared_ptr<FormattedText>>(kChoiceEntries) };
+        QuestionRowValues::Choices choices;
         for (const int32_t row : children.choices.RowsOf(id)) {
             const int32_t i = Whole(table.FieldAt(row, QStringLiteral("idx")));
             if (i < 0 || i > kMaxChoices)
                 throwRowOutOfRange("choices", i, kMaxChoices);
+            if (i >= choices.texts.size())
+                choices.texts.resize(i + 1);
             choices.texts[i] = table.FieldAt(row, QStringLiteral("choice_text"));
-            if (hasStyled)
+            if (hasStyled) {
+                if (i >= choices.styled.size())
+                    choices.styled.resize(i + 1);
                 choices.styled[i] = std::make_shared<FormattedText>(
                     table.FieldAt(row, QStringLiteral("styled_choice_text")), FormattedText::kHTML);
+            }
         }
+        // Rows of empty texts leave the lists as long as their highest choice, as a question
+        // keeps them.
+        endChoiceListsAtTheLastChoice(choices.texts, choices.styled);
         values.choices = std::move(choices);
     }
     if (children.matches.IsPresent()) {

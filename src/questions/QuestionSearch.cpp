@@ -82,8 +82,8 @@ QString questionRecord::Contains(const QString& searchText) const
     case kMultipleSelect: {
         const int32_t count = numChoices();
         for (int32_t n = 1; n <= count; ++n) {
-            if (questionFieldHas(MCChoices.at(n), searchText))
-                return MCChoices.at(n);
+            if (questionFieldHas(Choice(n), searchText))
+                return Choice(n);
         }
         break;
     }

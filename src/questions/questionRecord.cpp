@@ -4,23 +4,66 @@
 #include "questions/resource.h"
 #include "util/LangConstants.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype kChoiceSlots = questionRecord::kMaxChoices + 1;
 
-// The 27 empty choice slots, one copy shared by every question until it sets a choice: the
-// lists are implicitly shared, so a question that never has choices (most of a quiz) holds no
-// slots of its own, and the first write gives the question its own copy.
-const QStringList& emptyChoices()
+// What a choice number past the end of a choice list holds: no text and no styled form.
+const QString& noChoiceText()
 {
-    static const QStringList kEmpty(kChoiceSlots);
-    return kEmpty;
+    static const QString kNone;
+    return kNone;
 }
 
-const QList<std::shared_ptr<FormattedText>>& emptyStyledChoices()
+const std::shared_ptr<FormattedText>& noStyledChoice()
 {
-    static const QList<std::shared_ptr<FormattedText>> kEmpty(kChoiceSlots);
-    return kEmpty;
+    static const std::shared_ptr<FormattedText> kNone;
+    return kNone;
+}
+
+bool holdsNothing(const QString& text)
+{
+    return text.isEmpty();
+}
+
+bool holdsNothing(const std::shared_ptr<FormattedText>& styled)
+{
+    return !styled;
+}
+
+// Drops the entries after the last one that holds something.
+template <typename List> void endAtTheLastEntry(List& list)
+{
+    qsizetype end = list.size();
+    while (end > 0 && holdsNothing(list.at(end - 1)))
+        --end;
+    if (end == 0)
+        list = List();
+    else if (end < list.size())
+        list.resize(end);
+}
+
+// The entries a choice list gets when its first choice is set: room for choices 1 to 5, which
+// most questions stay within. Choices arrive one number after the other: growing by one entry at
+// a time (an allocation and a move each) set a question's choices nearly three times slower, and
+// Qt's own growth leaves spare room that a decoded quiz would keep.
+constexpr qsizetype kFirstChoiceEntries = 6;
+
+// Sets entry n of a choice list. The list grows to hold n only when the entry holds something:
+// at first to kFirstChoiceEntries, later by exactly what it needs.
+template <typename List, typename Entry> void setChoiceEntry(List& list, qsizetype n, Entry entry)
+{
+    if (n >= list.size()) {
+        if (holdsNothing(entry))
+            return;
+        list.reserve(list.capacity() == 0 ? std::max(n + 1, kFirstChoiceEntries) : n + 1);
+        list.resize(n + 1);
+    }
+    list[n] = std::move(entry);
+    if (n == list.size() - 1 && holdsNothing(list.at(n)))
+        endAtTheLastEntry(list);
 }
 
 [[noreturn]] void throwOutOfBounds(const char* what, int64_t n, qsizetype first, qsizetype last)
@@ -73,8 +116,8 @@ void questionRecord::init()
     wrongAnswerExplanation.clear();
     isTrue = 0;
     pointValue = 1.0;
-    StyledMCChoices = emptyStyledChoices();
-    MCChoices = emptyChoices();
+    StyledMCChoices = {};
+    MCChoices = {};
     SurveyChoices.clear();
     NumericCorrectAnswer = 0;
     NumericCalculatorOption = 0;
@@ -102,23 +145,23 @@ bool questionRecord::isAllBlanksAfter(int32_t p) const
 
 void questionRecord::smartArrangeMC()
 {
-    // Both choice arrays keep their 27 entries: a gap is removed and an empty entry appended, so
-    // the later choices (with their styled forms) move down one number each.
-    if (MCChoices.size() != kChoiceSlots)
+    // A gap is removed from both choice lists, so the later choices (with their styled forms)
+    // move down one number each; entries past choice 26 hold no choice and go.
+    if (MCChoices.size() > kChoiceSlots)
         MCChoices.resize(kChoiceSlots);
-    if (StyledMCChoices.size() != kChoiceSlots)
+    if (StyledMCChoices.size() > kChoiceSlots)
         StyledMCChoices.resize(kChoiceSlots);
 
     int32_t i = 1;
     while (i <= kMaxChoices && !isAllBlanksAfter(i - 1)) {
+        // A later choice is filled, so the plain list reaches past i; the styled one may not.
         if (!MCChoices.at(i).isEmpty()) {
             ++i;
             continue;
         }
         MCChoices.removeAt(i);
-        MCChoices.append(QString());
-        StyledMCChoices.removeAt(i);
-        StyledMCChoices.append(nullptr);
+        if (i < StyledMCChoices.size())
+            StyledMCChoices.removeAt(i);
 
         // An answer equal to i now names the choice that moved into the gap.
         if (MCCorrectAnswer > i)
@@ -130,6 +173,7 @@ void questionRecord::smartArrangeMC()
                 --MSCorrectAnswers[k];
         }
     }
+    endChoiceListsAtTheLastChoice(MCChoices, StyledMCChoices);
 }
 
 int32_t questionRecord::NumMatches() const
@@ -172,34 +216,37 @@ bool questionRecord::IsChoiceNumber(int64_t n)
 
 const QString& questionRecord::Choice(int64_t n) const
 {
-    if (!IsChoiceNumber(n) || n >= MCChoices.size())
+    if (!IsChoiceNumber(n))
         throwOutOfBounds("Choice", n, 1, kMaxChoices);
-    return MCChoices.at(n);
+    return n < MCChoices.size() ? MCChoices.at(n) : noChoiceText();
 }
 
 void questionRecord::SetChoice(int64_t n, const QString& text)
 {
     if (!IsChoiceNumber(n))
         throwOutOfBounds("SetChoice", n, 1, kMaxChoices);
-    if (MCChoices.size() != kChoiceSlots)
-        MCChoices.resize(kChoiceSlots);
-    MCChoices[n] = text;
+    setChoiceEntry(MCChoices, n, text);
 }
 
 const std::shared_ptr<FormattedText>& questionRecord::StyledChoice(int64_t n) const
 {
-    if (!IsChoiceNumber(n) || n >= StyledMCChoices.size())
+    if (!IsChoiceNumber(n))
         throwOutOfBounds("StyledChoice", n, 1, kMaxChoices);
-    return StyledMCChoices.at(n);
+    return n < StyledMCChoices.size() ? StyledMCChoices.at(n) : noStyledChoice();
 }
 
 void questionRecord::SetStyledChoice(int64_t n, std::shared_ptr<FormattedText> styled)
 {
     if (!IsChoiceNumber(n))
         throwOutOfBounds("SetStyledChoice", n, 1, kMaxChoices);
-    if (StyledMCChoices.size() != kChoiceSlots)
-        StyledMCChoices.resize(kChoiceSlots);
-    StyledMCChoices[n] = std::move(styled);
+    setChoiceEntry(StyledMCChoices, n, std::move(styled));
+}
+
+void questionRecord::endChoiceListsAtTheLastChoice(
+    QStringList& texts, QList<std::shared_ptr<FormattedText>>& styled)
+{
+    endAtTheLastEntry(texts);
+    endAtTheLastEntry(styled);
 }
 
 const QString& questionRecord::MatchLeft(int64_t k) const

@@ -21,11 +21,12 @@ struct QuestionRowValues;
 // One question of a quiz: its type, its text in plain and styled form, the answer data of its
 // type, its point value, its attachments, its number in the quiz and its server row identifier.
 //
-// Choice numbers run from 1 to 26: `MCChoices` and `StyledMCChoices` always hold 27 entries, and
-// entry 0 never holds a choice; a question shares one set of empty entries with every other until
-// it sets a choice of its own. Every other list is 0-based. Indexes that come from a peer go
-// through the checked accessors below, which throw OutOfBoundsException instead of reading or
-// writing outside a list.
+// Choice numbers run from 1 to 26: entry n of `MCChoices` and `StyledMCChoices` is choice n, and
+// entry 0 never holds a choice. The two lists reach no further than their highest choice (a
+// question without choices holds none), so a choice number past a list's end is a choice with no
+// text or no styled form: read them through Choice and StyledChoice, or bound a walk by the
+// list's size. Every other list is 0-based. Indexes that come from a peer go through the checked
+// accessors below, which throw OutOfBoundsException instead of reading or writing outside a list.
 class questionRecord : public IDable
 {
 public:
@@ -48,28 +49,30 @@ public:
     questionRecord(Quiz* quiz, int32_t index);
     ~questionRecord() override;
 
+    // The 4-byte fields stand in pairs, so that a question (of which a quiz holds thousands) has
+    // no padding between its fields but one.
     QString question;
     int32_t questionType = 0; // 1 to 8; 0 until set
-    QStringList MCChoices; // 27 entries; entry n is choice n; empty text: no choice
     int32_t MCCorrectAnswer = 0;
+    QStringList MCChoices; // entry n is choice n, up to the highest; empty text: no choice
     QString TACorrectAnswer;
     QString wrongAnswerExplanation;
-    int32_t isTrue = 0; // 1 true, 2 false, 0 not specified
     QStringList moreCorrectAnswers;
     QList<std::shared_ptr<resource>> resources;
     double pointValue = 1.0;
     int32_t index = 0; // position in the quiz's 1-based Questions
+    int32_t isTrue = 0; // 1 true, 2 false, 0 not specified
     Quiz* parent = nullptr; // the owning quiz; not owned
     QStringList matches; // left sides; pair k is matches[k] with matches2[k]
     QStringList matches2; // right sides
     bool essayIsSingleLine = false;
     int32_t ServerID = 0;
     QList<int32_t> MSCorrectAnswers; // choice numbers, in the order received
-    int32_t TAAnswerType = 0; // 0 equal ignoring case, 1..100 edit distance, 101 sound-alike
     std::shared_ptr<FormattedText> StyledQuestion;
-    QList<std::shared_ptr<FormattedText>> StyledMCChoices; // 27 entries, none where plain only
+    QList<std::shared_ptr<FormattedText>> StyledMCChoices; // as MCChoices; none where plain only
     double NumericCorrectAnswer = 0;
     int32_t NumericCalculatorOption = 0;
+    int32_t TAAnswerType = 0; // 0 equal ignoring case, 1..100 edit distance, 101 sound-alike
     double NumericFullAllow = 0;
     bool NumericFullAllowIsPercent = false;
     int32_t NumericFullAllowRangeType = 0; // 0 both sides, 1 above only, 2 below only
@@ -129,7 +132,8 @@ public:
     // --- Checked access for numbers that come from peers ---
     // Whether n is a choice number (1 to 26).
     static bool IsChoiceNumber(int64_t n);
-    // Choice n; OutOfBoundsException outside 1 to 26.
+    // Choice n (the empty text, or no styled form, past the end of its list); the setters grow a
+    // list only to hold a choice. OutOfBoundsException outside 1 to 26.
     const QString& Choice(int64_t n) const;
     void SetChoice(int64_t n, const QString& text);
     const std::shared_ptr<FormattedText>& StyledChoice(int64_t n) const;
@@ -154,7 +158,7 @@ public:
     double GetIncorrectPointValue(bool answered) const;
     // The correct answer as display text, optionally for one student (null for none), whose
     // record decides what an essay or a matching question says; shortForm shortens matching.
-    // Leaves MSCorrectAnswers sorted ascending. A correct choice number outside the choices (a
+    // Leaves MSCorrectAnswers sorted ascending. A correct choice number outside 1 to 26 (a
     // damaged quiz) gives the empty text.
     QString GetCorrectAnswer(const studentRecord* student, bool shortForm);
     // Where searchText occurs in the question (ignoring case): the field or a snippet of it, in
@@ -195,6 +199,9 @@ private:
 
     // Whether every choice after position p is empty.
     bool isAllBlanksAfter(int32_t p) const;
+    // Drops the entries after the last choice text, and after the last styled form.
+    static void endChoiceListsAtTheLastChoice(
+        QStringList& texts, QList<std::shared_ptr<FormattedText>>& styled);
     // A typed answer trimmed, without one final period, trimmed again.
     static QString TAParse(const QString& text);
 

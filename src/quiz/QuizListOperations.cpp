@@ -91,10 +91,9 @@ QStringList Quiz::ReturnWordBank() const
         if (q->questionType == questionRecord::kMultipleChoice) {
             if (!wbIncludeMC)
                 continue;
-            const qsizetype last = std::min<qsizetype>(q->MCChoices.size() - 1, questionRecord::kMaxChoices);
-            for (qsizetype n = 1; n <= last; ++n) {
-                if (!q->MCChoices.at(n).isEmpty())
-                    words.append(q->MCChoices.at(n));
+            for (int32_t n = 1; n <= questionRecord::kMaxChoices; ++n) {
+                if (!q->Choice(n).isEmpty())
+                    words.append(q->Choice(n));
             }
         } else if (q->questionType == questionRecord::kFillInTheBlank) {
             if (!q->TACorrectAnswer.isEmpty())

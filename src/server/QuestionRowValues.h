@@ -57,8 +57,8 @@ struct QuestionRowValues
 
     struct Choices
     {
-        QStringList texts; // 27 entries
-        QList<std::shared_ptr<FormattedText>> styled; // 27 entries
+        QStringList texts; // entry n is choice n, up to the highest filled one
+        QList<std::shared_ptr<FormattedText>> styled; // as texts, up to the highest styled one
     };
     std::optional<Choices> choices;
     std::optional<std::pair<QStringList, QStringList>> matches;

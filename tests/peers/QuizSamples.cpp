@@ -26,8 +26,8 @@ std::shared_ptr<Quiz> SampleQuiz(qint64 padding)
     const auto choice = quiz->AddQuestion();
     choice->questionType = 1;
     choice->question = QStringLiteral("Which one?");
-    choice->MCChoices[1] = QStringLiteral("This one");
-    choice->MCChoices[2] = QStringLiteral("That one");
+    choice->SetChoice(1, QStringLiteral("This one"));
+    choice->SetChoice(2, QStringLiteral("That one"));
     choice->MCCorrectAnswer = 2;
     const auto blank = quiz->AddQuestion();
     blank->questionType = 2;

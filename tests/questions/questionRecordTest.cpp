@@ -3,6 +3,7 @@
 #include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "styledtext/FormattedText.h"
+#include "support/RecordingStream.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,7 +20,7 @@ QStringList choicesOf(const questionRecord& q)
 {
     QStringList filled;
     for (int n = 1; n <= questionRecord::kMaxChoices; ++n)
-        filled.append(q.MCChoices.at(n));
+        filled.append(q.Choice(n));
     while (!filled.isEmpty() && filled.last().isEmpty())
         filled.removeLast();
     return filled;
@@ -35,11 +36,12 @@ TEST(questionRecord, NewQuestionHasItsDefaults)
     for (const questionRecord* q : { &plain, &owned }) {
         EXPECT_TRUE(q->question.isEmpty());
         EXPECT_EQ(q->questionType, 0);
-        ASSERT_EQ(q->MCChoices.size(), 27);
-        ASSERT_EQ(q->StyledMCChoices.size(), 27);
-        for (int n = 0; n <= 26; ++n) {
-            EXPECT_TRUE(q->MCChoices.at(n).isEmpty());
-            EXPECT_EQ(q->StyledMCChoices.at(n), nullptr);
+        // No choice slots until a choice is set.
+        EXPECT_TRUE(q->MCChoices.isEmpty());
+        EXPECT_TRUE(q->StyledMCChoices.isEmpty());
+        for (int n = 1; n <= 26; ++n) {
+            EXPECT_TRUE(q->Choice(n).isEmpty());
+            EXPECT_EQ(q->StyledChoice(n), nullptr);
         }
         EXPECT_EQ(q->MCCorrectAnswer, 0);
         EXPECT_TRUE(q->TACorrectAnswer.isEmpty());
@@ -86,7 +88,8 @@ TEST(questionRecord, InitResetsContentButKeepsPlaceAndTolerances)
     questionRecord q(&quiz, 2);
     q.question = QStringLiteral("Q");
     q.questionType = 7;
-    q.MCChoices[3] = QStringLiteral("c");
+    q.SetChoice(3, QStringLiteral("c"));
+    q.SetStyledChoice(2, styled("b"));
     q.MCChoices.append(QStringLiteral("extra"));
     q.pointValue = 5;
     q.ServerID = 9;
@@ -98,7 +101,10 @@ TEST(questionRecord, InitResetsContentButKeepsPlaceAndTolerances)
     q.init();
     EXPECT_TRUE(q.question.isEmpty());
     EXPECT_EQ(q.questionType, 0);
-    EXPECT_EQ(q.MCChoices, QStringList(27));
+    EXPECT_TRUE(q.MCChoices.isEmpty());
+    EXPECT_TRUE(q.StyledMCChoices.isEmpty());
+    EXPECT_TRUE(q.Choice(3).isEmpty());
+    EXPECT_EQ(q.StyledChoice(2), nullptr);
     EXPECT_EQ(q.pointValue, 1.0);
     EXPECT_EQ(q.NumericCorrectAnswer, 0.0);
     EXPECT_TRUE(q.SurveyChoices.isEmpty());
@@ -137,15 +143,16 @@ TEST(questionRecord, SmartArrangeMCClosesGapsAndRenumbersCorrectAnswers)
     for (const Case& c : cases) {
         questionRecord q;
         for (int n = 0; n < c.before.size(); ++n)
-            q.MCChoices[n + 1] = c.before.at(n);
+            q.SetChoice(n + 1, c.before.at(n));
         q.MCCorrectAnswer = c.mcCorrect;
         q.MSCorrectAnswers = c.msCorrect;
         q.smartArrangeMC();
         EXPECT_EQ(choicesOf(q), c.after) << c.label;
         EXPECT_EQ(q.MCCorrectAnswer, c.mcAfter) << c.label;
         EXPECT_EQ(q.MSCorrectAnswers, c.msAfter) << c.label;
-        EXPECT_EQ(q.MCChoices.size(), 27) << c.label;
-        EXPECT_EQ(q.StyledMCChoices.size(), 27) << c.label;
+        // The list ends at the last choice.
+        EXPECT_EQ(q.MCChoices.size(), c.after.isEmpty() ? 0 : c.after.size() + 1) << c.label;
+        EXPECT_TRUE(q.StyledMCChoices.isEmpty()) << c.label;
         EXPECT_EQ(q.numChoices(), c.after.size()) << c.label;
     }
 }
@@ -155,21 +162,21 @@ TEST(questionRecord, SmartArrangeMCMovesStyledFormsWithTheirChoices)
     questionRecord q;
     const auto onGap = styled("gap");
     const auto withC = styled("c");
-    q.MCChoices[1] = QStringLiteral("a");
-    q.MCChoices[3] = QStringLiteral("c");
-    q.StyledMCChoices[2] = onGap;
-    q.StyledMCChoices[3] = withC;
+    q.SetChoice(1, QStringLiteral("a"));
+    q.SetChoice(3, QStringLiteral("c"));
+    q.SetStyledChoice(2, onGap);
+    q.SetStyledChoice(3, withC);
     EXPECT_TRUE(q.HasStyledChoice());
     q.smartArrangeMC();
-    EXPECT_EQ(q.MCChoices.at(2), QStringLiteral("c"));
-    EXPECT_EQ(q.StyledMCChoices.at(2), withC);
+    EXPECT_EQ(q.Choice(2), QStringLiteral("c"));
+    EXPECT_EQ(q.StyledChoice(2), withC);
     for (int n = 3; n <= 26; ++n)
-        EXPECT_EQ(q.StyledMCChoices.at(n), nullptr) << n;
-    EXPECT_EQ(q.StyledMCChoices.at(0), nullptr);
+        EXPECT_EQ(q.StyledChoice(n), nullptr) << n;
+    EXPECT_EQ(q.StyledMCChoices.value(0), nullptr);
 
     questionRecord full;
     for (int n = 1; n <= 26; ++n)
-        full.MCChoices[n] = QString::number(n);
+        full.SetChoice(n, QString::number(n));
     full.MCCorrectAnswer = 26;
     full.smartArrangeMC();
     EXPECT_EQ(full.numChoices(), 26);
@@ -179,8 +186,8 @@ TEST(questionRecord, SmartArrangeMCMovesStyledFormsWithTheirChoices)
 TEST(questionRecord, CountsOfChoicesMatchesAndCorrectChoices)
 {
     questionRecord q;
-    q.MCChoices[1] = QStringLiteral("a");
-    q.MCChoices[3] = QStringLiteral("c");
+    q.SetChoice(1, QStringLiteral("a"));
+    q.SetChoice(3, QStringLiteral("c"));
     EXPECT_EQ(q.numChoices(), 2); // the count, not the highest position
 
     q.matches = { QStringLiteral("l1"), QStringLiteral("l2"), QStringLiteral("l3") };
@@ -267,4 +274,121 @@ TEST(questionRecord, PeerIndexesOutsideTheirListsAreRefused)
     }
     EXPECT_THROW(q.SurveyChoice(1), OutOfBoundsException);
     EXPECT_EQ(q.MCChoices.size(), 27);
+}
+
+TEST(questionRecord, ChoiceListsEndAtTheHighestChoiceAndReadAsTwentySevenSlots)
+{
+    // One step sets a choice's text (or its styled form) through the setters; a null text clears.
+    struct Step
+    {
+        int32_t n;
+        bool styledForm;
+        const char* text;
+    };
+    struct Case
+    {
+        const char* label;
+        int32_t type;
+        std::vector<Step> steps;
+        QStringList choices; // what Choice(1), Choice(2), ... read, up to the last filled one
+        qsizetype listSize; // the plain list: the highest choice set + 1, or 0
+        qsizetype styledListSize;
+    };
+    const std::vector<Case> cases = {
+        { "1 to 5 in order", questionRecord::kMultipleChoice,
+            { { 1, false, "a" }, { 2, false, "b" }, { 3, false, "c" }, { 4, false, "d" }, { 5, false, "e" } },
+            { "a", "b", "c", "d", "e" }, 6, 0 },
+        { "only 26, styled", questionRecord::kMultipleChoice, { { 26, false, "z" }, { 26, true, "z" } },
+            [] {
+                QStringList list(26);
+                list[25] = QStringLiteral("z");
+                return list;
+            }(),
+            27, 27 },
+        { "3 then 1, styled 3", questionRecord::kMultipleSelect,
+            { { 3, false, "c" }, { 1, false, "a" }, { 3, true, "c" } }, { "a", "", "c" }, 4, 4 },
+        { "set then cleared from the top", questionRecord::kMultipleChoice,
+            { { 1, false, "a" }, { 2, false, "b" }, { 2, true, "b" }, { 3, false, "c" },
+                { 3, false, nullptr }, { 2, true, nullptr } },
+            { "a", "b" }, 3, 0 },
+        { "a gap cleared below the highest", questionRecord::kMultipleSelect,
+            { { 1, false, "a" }, { 2, false, "b" }, { 3, false, "c" }, { 2, false, nullptr } },
+            { "a", "", "c" }, 4, 0 },
+        { "every choice cleared", questionRecord::kMultipleChoice,
+            { { 4, false, "d" }, { 4, true, "d" }, { 4, false, nullptr }, { 4, true, nullptr } }, {}, 0, 0 },
+        { "nothing set past the end", questionRecord::kMultipleChoice,
+            { { 7, false, nullptr }, { 9, true, nullptr } }, {}, 0, 0 },
+        { "a styled form past the last text", questionRecord::kMultipleChoice,
+            { { 1, false, "a" }, { 2, false, "b" }, { 5, true, "e" } }, { "a", "b" }, 3, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        questionRecord q;
+        // The same steps on lists of all 27 slots, as a question once always held them.
+        questionRecord asBefore;
+        asBefore.MCChoices = QStringList(27);
+        asBefore.StyledMCChoices = QList<std::shared_ptr<FormattedText>>(27);
+        for (questionRecord* each : { &q, &asBefore }) {
+            each->questionType = c.type;
+            each->question = QStringLiteral("Which?");
+            each->MCCorrectAnswer = 3;
+            each->MSCorrectAnswers = { 1, 3 };
+        }
+        for (const Step& step : c.steps) {
+            const QString text = step.text ? QString::fromUtf8(step.text) : QString();
+            if (step.styledForm) {
+                const auto form = step.text ? styled(step.text) : nullptr;
+                q.SetStyledChoice(step.n, form);
+                asBefore.StyledMCChoices[step.n] = form;
+            } else {
+                q.SetChoice(step.n, text);
+                asBefore.MCChoices[step.n] = text;
+            }
+        }
+
+        EXPECT_EQ(q.MCChoices.size(), c.listSize);
+        EXPECT_EQ(q.StyledMCChoices.size(), c.styledListSize);
+        EXPECT_EQ(choicesOf(q), c.choices);
+        EXPECT_EQ(choicesOf(asBefore), c.choices);
+        for (int32_t n = 1; n <= questionRecord::kMaxChoices; ++n) {
+            EXPECT_EQ(q.Choice(n), asBefore.Choice(n)) << n;
+            EXPECT_EQ(q.StyledChoice(n), asBefore.StyledChoice(n)) << n;
+        }
+        EXPECT_EQ(q.numChoices(), asBefore.numChoices());
+        EXPECT_EQ(q.HasStyledChoice(), asBefore.HasStyledChoice());
+        EXPECT_EQ(q.Contains(QStringLiteral("c")), asBefore.Contains(QStringLiteral("c")));
+        EXPECT_EQ(q.GetCorrectAnswer(nullptr, false), asBefore.GetCorrectAnswer(nullptr, false));
+
+        // Written, both give the same records and close their gaps the same way.
+        RecordingStream written;
+        RecordingStream writtenAsBefore;
+        q.WriteToStream(written, false);
+        asBefore.WriteToStream(writtenAsBefore, false);
+        EXPECT_EQ(written.Lines(), writtenAsBefore.Lines());
+        EXPECT_EQ(q.MCChoices, asBefore.MCChoices);
+        EXPECT_EQ(q.StyledMCChoices, asBefore.StyledMCChoices);
+        EXPECT_EQ(q.MCCorrectAnswer, asBefore.MCCorrectAnswer);
+        EXPECT_EQ(q.MSCorrectAnswers, asBefore.MSCorrectAnswers);
+    }
+}
+
+TEST(questionRecord, ChoiceListsOfAnyLengthReadTheSame)
+{
+    // The lists are public: a list shorter than choice 26, or longer than 27 entries, still reads as
+    // choices 1 to 26, and arranging drops what lies past choice 26.
+    questionRecord q;
+    q.MCChoices = { QString(), QStringLiteral("a"), QString() };
+    EXPECT_EQ(q.Choice(2), QString());
+    EXPECT_EQ(q.Choice(26), QString());
+    EXPECT_EQ(q.StyledChoice(26), nullptr);
+    EXPECT_EQ(q.numChoices(), 1);
+
+    q.MCChoices = QStringList(30, QStringLiteral("x"));
+    q.StyledMCChoices = QList<std::shared_ptr<FormattedText>>(30, styled("x"));
+    EXPECT_EQ(q.numChoices(), 26);
+    EXPECT_TRUE(q.HasStyledChoice());
+    q.smartArrangeMC();
+    EXPECT_EQ(q.MCChoices.size(), 27);
+    EXPECT_EQ(q.StyledMCChoices.size(), 27);
+    EXPECT_THROW(q.Choice(27), OutOfBoundsException);
 }

@@ -117,9 +117,9 @@ std::unique_ptr<Quiz> wholeQuiz()
     const auto choice = quiz->AddQuestion();
     choice->questionType = questionRecord::kMultipleChoice;
     choice->question = QStringLiteral("Which planet is largest?");
-    choice->MCChoices[1] = QStringLiteral("Mars");
-    choice->MCChoices[2] = QStringLiteral("Jupiter");
-    choice->MCChoices[3] = QStringLiteral("Venus");
+    choice->SetChoice(1, QStringLiteral("Mars"));
+    choice->SetChoice(2, QStringLiteral("Jupiter"));
+    choice->SetChoice(3, QStringLiteral("Venus"));
     choice->MCCorrectAnswer = 2;
     choice->pointValue = 2;
     choice->wrongAnswerExplanation = QStringLiteral("It is Jupiter.");
@@ -133,8 +133,8 @@ std::unique_ptr<Quiz> wholeQuiz()
     sound->mySoundMovieDAT = QByteArray("RIFF\x00\x01\x02\xff", 8);
     choice->resources = { picture, sound };
     choice->StyledQuestion = richlyStyled(QStringLiteral("planet"));
-    choice->StyledMCChoices[2] = styled(QStringLiteral("Jupiter"));
-    choice->StyledMCChoices[2]->StyleRuns().at(0)->TextColor = QColor(0, 0, 128);
+    choice->SetStyledChoice(2, styled(QStringLiteral("Jupiter")));
+    choice->StyledChoice(2)->StyleRuns().at(0)->TextColor = QColor(0, 0, 128);
 
     const auto blank = quiz->AddQuestion();
     blank->questionType = questionRecord::kFillInTheBlank;
@@ -167,7 +167,7 @@ std::unique_ptr<Quiz> wholeQuiz()
     select->questionType = questionRecord::kMultipleSelect;
     select->question = QStringLiteral("Which are prime?");
     for (int i = 1; i <= 4; ++i)
-        select->MCChoices[i] = QString::number(i + 1);
+        select->SetChoice(i, QString::number(i + 1));
     select->MSCorrectAnswers = { 1, 2, 4 };
 
     const auto numeric = quiz->AddQuestion();
@@ -326,8 +326,8 @@ void expectSameQuestion(const questionRecord& original, const questionRecord& lo
     expectSameStyledText(loaded.StyledQuestion, original.StyledQuestion, at);
     for (int n = 1; n <= questionRecord::kMaxChoices; ++n) {
         // A choice that has a row comes back with a styled text, an empty one when it had none.
-        const auto& before = original.StyledMCChoices.at(n);
-        const auto& after = loaded.StyledMCChoices.at(n);
+        const auto& before = original.StyledChoice(n);
+        const auto& after = loaded.StyledChoice(n);
         if (n <= original.numChoices()) {
             expectSameStyledText(after, before ? before : std::make_shared<FormattedText>(),
                 at + " choice " + std::to_string(n));

@@ -29,7 +29,7 @@ std::shared_ptr<questionRecord> multipleChoice(Quiz& quiz)
     question->questionType = questionRecord::kMultipleChoice;
     question->question = QStringLiteral("Which planet?");
     for (int i = 1; i <= 4; ++i)
-        question->MCChoices[i] = QStringLiteral("Choice %1").arg(i);
+        question->SetChoice(i, QStringLiteral("Choice %1").arg(i));
     question->MCCorrectAnswer = 3;
     question->pointValue = 2.5;
     question->wrongAnswerExplanation = QStringLiteral("Look again.");
@@ -123,8 +123,8 @@ TEST(QuestionRowsWriting, ChildRowsFollowInTheirFixedOrderWhateverTheType)
     question->SurveyChoices = Names({ "Never", "Often" });
     question->matches = Names({ "Paris", "Rome", "Oslo" });
     question->matches2 = Names({ "France", "Italy", "Norway" });
-    question->MCChoices[1] = QStringLiteral("A");
-    question->MCChoices[3] = QStringLiteral("C"); // a gap: the rows cover choices 1 to 2
+    question->SetChoice(1, QStringLiteral("A"));
+    question->SetChoice(3, QStringLiteral("C")); // a gap: the rows cover choices 1 to 2
     question->moreCorrectAnswers = Names({ "first", "second" });
     question->MSCorrectAnswers = { 3, 1 };
     auto link = std::make_shared<resource>();
@@ -158,7 +158,7 @@ TEST(QuestionRowsWriting, ChildRowsFollowInTheirFixedOrderWhateverTheType)
 
     EXPECT_EQ(question->WriteToDatabase(false).size(), 12);
     // Writing changed nothing: the gap among the choices is still there.
-    EXPECT_EQ(question->MCChoices.at(3), QStringLiteral("C"));
+    EXPECT_EQ(question->Choice(3), QStringLiteral("C"));
 }
 
 TEST(QuestionRowsWriting, StyledTextsGoAsHTMLAndAnAttachmentThatFailsCostsOnlyItsRow)
@@ -175,9 +175,9 @@ TEST(QuestionRowsWriting, StyledTextsGoAsHTMLAndAnAttachmentThatFailsCostsOnlyIt
     question->StyledQuestion
         = std::make_shared<FormattedText>(QStringLiteral("Q"), FormattedText::kPlainText);
     question->StyledQuestion->StyleRuns().at(0)->Italic = true;
-    question->StyledMCChoices[2]
-        = std::make_shared<FormattedText>(QStringLiteral("two"), FormattedText::kPlainText);
-    question->StyledMCChoices[2]->StyleRuns().at(0)->TextSize = 20;
+    question->SetStyledChoice(
+        2, std::make_shared<FormattedText>(QStringLiteral("two"), FormattedText::kPlainText));
+    question->StyledChoice(2)->StyleRuns().at(0)->TextSize = 20;
     const auto actions = question->WriteToDatabase(true);
     EXPECT_EQ(Column(*actions.at(0), "styled_question"), RowValue(QStringLiteral("<i>Q</i>")));
     EXPECT_EQ(ColumnNames(*actions.at(0)).indexOf(QStringLiteral("styled_question")), 6);
@@ -269,8 +269,8 @@ TEST(QuestionRowsReading, ChildRowsOfOtherQuestionsArePassedOver)
         Names({ "question_id", "idx", "choice_text" }), { { "12", "5", "sixth" }, { "12", "1", "second" } });
 
     questionRecord question;
-    question.StyledMCChoices[4]
-        = std::make_shared<FormattedText>(QStringLiteral("old"), FormattedText::kPlainText);
+    question.SetStyledChoice(
+        4, std::make_shared<FormattedText>(QStringLiteral("old"), FormattedText::kPlainText));
     question.loadFromRecords(questionRows.get(), choices.get(), matches.get(), answers.get(), correct.get(),
         survey.get(), nullptr, nullptr);
     QStringList expectedChoices(27);
@@ -302,7 +302,7 @@ TEST(QuestionRowsReading, AbsentTablesLeaveTheirFieldsAndWithoutAStyledColumnCho
 {
     const auto questionRows = Table(kQuestionFields.mid(0, 1), { { "5" } });
     questionRecord question;
-    question.MCChoices[1] = QStringLiteral("kept");
+    question.SetChoice(1, QStringLiteral("kept"));
     question.matches = Names({ "kept" });
     question.matches2 = Names({ "kept too" });
     question.moreCorrectAnswers = Names({ "kept" });
@@ -312,7 +312,7 @@ TEST(QuestionRowsReading, AbsentTablesLeaveTheirFieldsAndWithoutAStyledColumnCho
     question.resources = { attachment };
     question.loadFromRecords(
         questionRows.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(question.MCChoices.at(1), QStringLiteral("kept"));
+    EXPECT_EQ(question.Choice(1), QStringLiteral("kept"));
     EXPECT_EQ(question.matches2, Names({ "kept too" }));
     EXPECT_EQ(question.moreCorrectAnswers, Names({ "kept" }));
     EXPECT_EQ(question.MSCorrectAnswers, QList<int32_t>({ 2 }));
@@ -320,13 +320,13 @@ TEST(QuestionRowsReading, AbsentTablesLeaveTheirFieldsAndWithoutAStyledColumnCho
     EXPECT_EQ(question.resources.size(), 1);
 
     const auto plainChoices = Table(Names({ "question_id", "idx", "choice_text" }), { { "5", "2", "B" } });
-    question.StyledMCChoices[2]
-        = std::make_shared<FormattedText>(QStringLiteral("old"), FormattedText::kPlainText);
+    question.SetStyledChoice(
+        2, std::make_shared<FormattedText>(QStringLiteral("old"), FormattedText::kPlainText));
     question.loadFromRecords(
         questionRows.get(), plainChoices.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(question.MCChoices.at(1), QString());
-    EXPECT_EQ(question.MCChoices.at(2), QStringLiteral("B"));
-    EXPECT_EQ(question.StyledMCChoices.at(2), nullptr);
+    EXPECT_EQ(question.Choice(1), QString());
+    EXPECT_EQ(question.Choice(2), QStringLiteral("B"));
+    EXPECT_EQ(question.StyledChoice(2), nullptr);
 }
 
 TEST(QuestionRowsReading, AttachmentsComeFromTheGivenTablesFilesFirst)
@@ -394,7 +394,7 @@ TEST(QuestionRowsReading, BadTablesAndNumbersAreRefusedBeforeTheQuestionChanges)
         questionRecord question;
         question.question = QStringLiteral("Old text");
         question.ServerID = 9;
-        question.MCChoices[1] = QStringLiteral("old");
+        question.SetChoice(1, QStringLiteral("old"));
         EXPECT_EQ(Raised([&] {
             question.loadFromRecords(c.questionRows.get(), c.choiceRows.get(), nullptr, nullptr, nullptr,
                 c.surveyRows.get(), nullptr, nullptr);
@@ -403,7 +403,7 @@ TEST(QuestionRowsReading, BadTablesAndNumbersAreRefusedBeforeTheQuestionChanges)
             << c.what;
         EXPECT_EQ(question.question, QStringLiteral("Old text")) << c.what;
         EXPECT_EQ(question.ServerID, 9) << c.what;
-        EXPECT_EQ(question.MCChoices.at(1), QStringLiteral("old")) << c.what;
+        EXPECT_EQ(question.Choice(1), QStringLiteral("old")) << c.what;
     }
 }
 

@@ -208,7 +208,7 @@ TEST(QuizRows, QuestionRowsRefillTheirQuestionsOrAppendNewOnes)
         const auto question = quiz.AddQuestion();
         question->ServerID = id;
         question->question = QString::fromUtf8(text);
-        question->MCChoices[1] = QStringLiteral("old choice");
+        question->SetChoice(1, QStringLiteral("old choice"));
     }
     Sets sets = fullUpdate();
     sets[2] = Table(Names({ "server_id", "question", "question_type" }),
@@ -220,9 +220,9 @@ TEST(QuizRows, QuestionRowsRefillTheirQuestionsOrAppendNewOnes)
     ASSERT_TRUE(quiz.DoUpdateBasedOnRecords(sets));
     EXPECT_EQ(
         questionTexts(quiz), Names({ "10:ten", "0:was without row", "30:thirty again", "44:new twice" }));
-    EXPECT_EQ(quiz.Question(1)->MCChoices.at(1), QStringLiteral("old choice")); // no row names it
-    EXPECT_EQ(quiz.Question(3)->MCChoices.at(1), QStringLiteral("A"));
-    EXPECT_EQ(quiz.Question(4)->MCChoices.at(2), QStringLiteral("B"));
+    EXPECT_EQ(quiz.Question(1)->Choice(1), QStringLiteral("old choice")); // no row names it
+    EXPECT_EQ(quiz.Question(3)->Choice(1), QStringLiteral("A"));
+    EXPECT_EQ(quiz.Question(4)->Choice(2), QStringLiteral("B"));
     EXPECT_EQ(quiz.Question(4)->index, 4);
     EXPECT_EQ(quiz.Question(4)->parent, &quiz);
     EXPECT_EQ(quiz.Question(2)->questionType, 3);
@@ -234,7 +234,7 @@ TEST(QuizRows, QuestionRowsRefillTheirQuestionsOrAppendNewOnes)
     shortSets[1] = Table(Names({ "server_id", "question" }), { { "30", "short" } });
     ASSERT_TRUE(quiz.DoUpdateBasedOnRecords(shortSets));
     EXPECT_EQ(quiz.Question(3)->question, QStringLiteral("short"));
-    EXPECT_EQ(quiz.Question(3)->MCChoices.at(1), QStringLiteral("A"));
+    EXPECT_EQ(quiz.Question(3)->Choice(1), QStringLiteral("A"));
 }
 
 TEST(QuizRows, StudentRowsRefillOrAppendAndNewStudentsMakeCopyDetectionRunAgain)

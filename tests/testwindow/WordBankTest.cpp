@@ -30,8 +30,8 @@ protected:
             auto q = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in"));
             q->TACorrectAnswer = QString::fromLatin1(answer);
         }
-        AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Pick"))->MCChoices[1]
-            = QStringLiteral("Yes");
+        AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Pick"))
+            ->SetChoice(1, QStringLiteral("Yes"));
         winTest* window = winTest::Get();
         window->ShowFor(quiz, student, false, nullptr);
         RunLoader(window);
