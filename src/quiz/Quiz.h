@@ -321,6 +321,8 @@ public:
     {
         int32_t question = 0;
         int32_t student = 0;
+        // The position below the first question this read reaches.
+        int32_t questionsFrom = 0;
         // The short copy of a question text or explanation the last record brought (its code, 0
         // for none) and its bytes: when the whole text right after it is the same, the text the
         // question already holds is kept rather than made again.
@@ -329,7 +331,9 @@ public:
     };
     ReadPositions StartRead(int32_t firstStudent, int32_t firstQuestion);
     bool ReadRecord(const BSpacket& packet, ReadPositions& positions);
-    void EndRead();
+    // Also gives back the room the read's lists grew into beyond what they hold: a downloaded
+    // quiz stays in memory for the whole test.
+    void EndRead(const ReadPositions& positions);
     // Why the last read refused its input, in words for the user; empty after a good read.
     QString ReadErrorMessage() const;
 

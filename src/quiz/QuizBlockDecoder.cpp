@@ -185,6 +185,6 @@ bool QuizBlockDecoder::Decode(ProgressSink* progress)
     myRead = 0;
     if (myRefused)
         return false;
-    myQuiz->EndRead();
+    myQuiz->EndRead(myPositions);
     return true;
 }

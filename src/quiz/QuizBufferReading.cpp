@@ -1,5 +1,6 @@
 // Reading a stream of records without a file marker into the quiz: a downloaded quiz, or one
 // student's record read back into its place.
+#include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BSpacket.h"
 #include "streams/RecordCodes.h"
@@ -10,6 +11,7 @@
 #include "util/ProgressSink.h"
 #include "util/Val.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -78,14 +80,18 @@ bool Quiz::ReadFromBuffer(
         // which must not be entered again while it reads.
     } while (!stream.eof());
 
-    EndRead();
+    EndRead(positions);
     return true;
 }
 
 Quiz::ReadPositions Quiz::StartRead(int32_t firstStudent, int32_t firstQuestion)
 {
     myReadError.clear();
-    return ReadPositions { oneBelow(firstQuestion), oneBelow(firstStudent) };
+    ReadPositions positions;
+    positions.question = oneBelow(firstQuestion);
+    positions.student = oneBelow(firstStudent);
+    positions.questionsFrom = positions.question;
+    return positions;
 }
 
 bool Quiz::ReadRecord(const BSpacket& packet, ReadPositions& positions)
@@ -108,8 +114,23 @@ bool Quiz::ReadRecord(const BSpacket& packet, ReadPositions& positions)
     return true;
 }
 
-void Quiz::EndRead()
+void Quiz::EndRead(const ReadPositions& positions)
 {
+    // Lists filled one record at a time; the others are made whole at once and fit already.
+    const auto fit = [](auto& list) {
+        if (list.capacity() > list.size())
+            list.squeeze();
+    };
+    for (int32_t i = std::max(positions.questionsFrom, 0) + 1;
+         i <= std::min(positions.question, QuestionCount()); ++i) {
+        questionRecord& q = *Questions.at(i);
+        fit(q.moreCorrectAnswers);
+        fit(q.matches);
+        fit(q.matches2);
+        fit(q.resources);
+    }
+    if (positions.question > positions.questionsFrom)
+        fit(Questions);
     currList.reset();
     currStud.reset();
 }

@@ -700,7 +700,7 @@ TEST(QuizRecordDecoder, ADownloadReadsTextsThatComeTwiceAsEveryRecordApplied)
         auto positions = read.StartRead(1, 1);
         for (const BSpacket& p : records)
             ASSERT_TRUE(read.ReadRecord(p, positions));
-        read.EndRead();
+        read.EndRead(positions);
         ASSERT_EQ(Fingerprint(read), Fingerprint(applied.quiz));
         for (int32_t i = 1; i <= read.QuestionCount(); ++i)
             EXPECT_EQ(
