@@ -25,6 +25,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -69,9 +70,12 @@ QString joinedText(const BSpacket& packet)
     return text(joinedBytes(packet));
 }
 
-QString withoutNul(QString choice)
+// The text of the bytes without any NUL character; only a NUL byte makes one.
+QString textWithoutNul(const QByteArray& bytes)
 {
-    choice.remove(QChar(0));
+    QString choice = text(bytes);
+    if (!bytes.isEmpty() && std::memchr(bytes.constData(), 0, static_cast<size_t>(bytes.size())) != nullptr)
+        choice.remove(QChar(0));
     return choice;
 }
 
@@ -562,14 +566,14 @@ void Quiz::applyChoice(const BSpacket& packet, int32_t questionIndex)
     }
     if (code > kChoiceWholeBase) {
         // The whole choice, sent again after its short form when that might have been cut.
-        Question(questionIndex)->SetChoice(code - kChoiceWholeBase, withoutNul(joinedText(packet)));
+        Question(questionIndex)->SetChoice(code - kChoiceWholeBase, textWithoutNul(joinedBytes(packet)));
         return;
     }
     const int32_t choice = code - kChoiceBase;
     if (!questionRecord::IsChoiceNumber(choice))
         throw OutOfBoundsException(
             QStringLiteral("choice number %1 is above %2.").arg(choice).arg(questionRecord::kMaxChoices));
-    Question(questionIndex)->SetChoice(choice, withoutNul(text(packet.bString)));
+    Question(questionIndex)->SetChoice(choice, textWithoutNul(packet.bString));
 }
 
 void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, int32_t& studentIndex)

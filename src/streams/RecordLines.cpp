@@ -148,31 +148,36 @@ bool ReadPacket(QByteArrayView data, qsizetype& position, bool atEnd, Values val
             return false;
     }
 
-    BSpacket read;
-    read.code = Number(data, codeLine);
-    read.type = type;
+    // Filled in place: the caller's record is reused from one read to the next.
+    packet.code = Number(data, codeLine);
+    packet.type = type;
+    packet.bByte = 0;
+    packet.bBoolean = false;
+    packet.bString = QByteArray();
+    packet.bString2 = QByteArray();
+    packet.bString3 = QByteArray();
+    packet.bString4 = QByteArray();
     switch (type) {
     case BSpacket::kBoolean: {
         const QByteArrayView raw = data.sliced(valueLines[0].start, valueLines[0].end - valueLines[0].start);
-        read.bBoolean = valueLines[0].escaped ? General::UnEscape(raw) == "1" : raw == "1";
+        packet.bBoolean = valueLines[0].escaped ? General::UnEscape(raw) == "1" : raw == "1";
         break;
     }
     case BSpacket::kByte:
-        read.bByte = Number(data, valueLines[0]);
+        packet.bByte = Number(data, valueLines[0]);
         break;
     case BSpacket::kString:
-        read.bString = Value(data, valueLines[0], values);
+        packet.bString = Value(data, valueLines[0], values);
         break;
     case BSpacket::kFourStrings:
-        read.bString = Value(data, valueLines[0], values);
-        read.bString2 = Value(data, valueLines[1], values);
-        read.bString3 = Value(data, valueLines[2], values);
-        read.bString4 = Value(data, valueLines[3], values);
+        packet.bString = Value(data, valueLines[0], values);
+        packet.bString2 = Value(data, valueLines[1], values);
+        packet.bString3 = Value(data, valueLines[2], values);
+        packet.bString4 = Value(data, valueLines[3], values);
         break;
     default:
         break;
     }
-    packet = std::move(read);
     position = at;
     return true;
 }
