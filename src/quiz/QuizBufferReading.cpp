@@ -40,6 +40,21 @@ bool joinedEquals(const BSpacket& packet, const QByteArray& bytes)
     return at == bytes.size();
 }
 
+template <typename List> void fitToSize(List& list)
+{
+    if (list.capacity() > list.size())
+        list.squeeze();
+}
+
+// The lists a read fills one record at a time; the others are made whole at once and fit already.
+void fitGrownLists(questionRecord& q)
+{
+    fitToSize(q.moreCorrectAnswers);
+    fitToSize(q.matches);
+    fitToSize(q.matches2);
+    fitToSize(q.resources);
+}
+
 int32_t oneBelow(int32_t position)
 {
     return position == std::numeric_limits<int32_t>::min() ? position : position - 1;
@@ -101,8 +116,14 @@ bool Quiz::ReadRecord(const BSpacket& packet, ReadPositions& positions)
     const int32_t copyCode = std::exchange(positions.textCopyCode, 0);
     if (copyCode != 0 && packet.code == wholeTextCode(copyCode) && joinedEquals(packet, positions.textCopy))
         return true;
+    const int32_t question = positions.question;
     if (!HandlePacket(packet, positions.question, positions.student, false, false, nullptr))
         return false;
+    // A question the read has moved past gives back its lists' spare room now, while it is still
+    // at hand, rather than in a walk over every question at the end.
+    if (positions.question != question && question > positions.questionsFrom && question >= 1
+        && question <= QuestionCount())
+        fitGrownLists(*Questions.at(question));
     if ((packet.code == RecordCode::kQuestionText || packet.code == RecordCode::kExplanation)
         && !packet.bString.isEmpty()) {
         positions.textCopyCode = packet.code;
@@ -116,21 +137,11 @@ bool Quiz::ReadRecord(const BSpacket& packet, ReadPositions& positions)
 
 void Quiz::EndRead(const ReadPositions& positions)
 {
-    // Lists filled one record at a time; the others are made whole at once and fit already.
-    const auto fit = [](auto& list) {
-        if (list.capacity() > list.size())
-            list.squeeze();
-    };
-    for (int32_t i = std::max(positions.questionsFrom, 0) + 1;
-         i <= std::min(positions.question, QuestionCount()); ++i) {
-        questionRecord& q = *Questions.at(i);
-        fit(q.moreCorrectAnswers);
-        fit(q.matches);
-        fit(q.matches2);
-        fit(q.resources);
-    }
+    if (positions.question > positions.questionsFrom && positions.question >= 1
+        && positions.question <= QuestionCount())
+        fitGrownLists(*Questions.at(positions.question));
     if (positions.question > positions.questionsFrom)
-        fit(Questions);
+        fitToSize(Questions);
     currList.reset();
     currStud.reset();
 }
