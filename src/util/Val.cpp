@@ -147,7 +147,7 @@ int32_t ValInt32(QByteArrayView text)
     if (p < end && end - p <= 9) {
         int32_t value = 0;
         const char* q = p;
-        for (; q < end && *q >= '0' && *q <= '9'; ++q)
+        for (; q < end && isDigit(*q); ++q)
             value = value * 10 + (*q - '0');
         if (q == end)
             return negative ? -value : value;
