@@ -83,7 +83,8 @@ void BackgroundInflater::Recycle(QByteArray buffer)
 {
     // Only a piece's own buffer: a reader's window that grew to hold a long record is let go.
     const qsizetype pieceSize = kHeadroom + kPieceBytes;
-    if (buffer.capacity() < pieceSize || buffer.capacity() > pieceSize + pieceSize / 2 || !buffer.isDetached())
+    if (buffer.capacity() < pieceSize || buffer.capacity() > pieceSize + pieceSize / 2
+        || !buffer.isDetached())
         return;
     const std::lock_guard lock(myMutex);
     if (mySpare.size() < kMostSpare)
@@ -179,7 +180,8 @@ void BackgroundInflater::Run(qint64 sourceSize, qint64 uncompressedSize)
                     filled = kHeadroom;
                 }
                 const qsizetype before = rest.size();
-                const qsizetype written = inflater.Inflate(rest, piece.data() + filled, piece.size() - filled);
+                const qsizetype written
+                    = inflater.Inflate(rest, piece.data() + filled, piece.size() - filled);
                 filled += written;
                 if (filled == piece.size()) {
                     if (!Publish(piece, filled))

@@ -69,7 +69,7 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
                     return true;
                 };
                 return TestPeers::WaitFor(
-                    [&] { return s.Status == ConnectionSocket::kDownloading && s.ReceivedBytes() > 0; });
+                    [&] { return s.Status == ConnectionSocket::kDownloading && s.BlockBytesArrived() > 0; });
             },
             ConnectionSocket::kDownloading },
     };

@@ -1,5 +1,6 @@
-#include "platform/RuntimeException.h"
 #include "streams/BackgroundInflater.h"
+
+#include "platform/RuntimeException.h"
 #include "streams/GZip.h"
 
 #include <QByteArray>
@@ -60,7 +61,8 @@ TEST(BackgroundInflater, InflatesWhatUncompressDoesInPiecesOfAnySize)
     // Larger than several inflated pieces, so pieces fill, wait for the reader and are reused.
     const QByteArray data = sampleBytes(5 * BackgroundInflater::kPieceBytes + 123);
     const QByteArray block = GZip::Compress(data, 1);
-    for (const qsizetype piece : { qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(4096), qsizetype(100000) }) {
+    for (const qsizetype piece :
+        { qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(4096), qsizetype(100000) }) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
         const Inflated result = inflateInPieces(block, data.size(), piece);
         EXPECT_FALSE(result.failed) << result.message.toStdString();
