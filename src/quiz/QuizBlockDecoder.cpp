@@ -1,16 +1,19 @@
 #include "quiz/QuizBlockDecoder.h"
 
 #include "platform/RuntimeException.h"
+#include "questions/questionRecord.h"
 #include "streams/BSpacket.h"
 #include "streams/BackgroundInflater.h"
 #include "streams/GZip.h"
 #include "streams/RecordLines.h"
 #include "streams/SmartReadBuffer.h"
+#include "styledtext/FormattedText.h"
 #include "util/ProgressSink.h"
 #include "util/Val.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -89,15 +92,48 @@ void QuizBlockDecoder::ReceiveCompressed(QByteArrayView bytes)
     // Bytes that come faster than they inflate: the pieces inflated meanwhile are read while the
     // rest waits, so the compressed bytes do not pile up behind the inflating.
     QByteArray piece;
-    while (myInflater->Waiting() > kMostWaiting && myInflater->Take(piece, true))
+    while (myInflater->Waiting() > kMostWaiting && TakeNextPiece(piece))
         ReadPiece(std::exchange(piece, QByteArray()));
 }
 
 void QuizBlockDecoder::TakeInflated(bool untilEnd)
 {
     QByteArray piece;
-    while (myInflater->Take(piece, untilEnd))
+    while (untilEnd ? TakeNextPiece(piece) : myInflater->Take(piece, false))
         ReadPiece(std::exchange(piece, QByteArray()));
+}
+
+bool QuizBlockDecoder::TakeNextPiece(QByteArray& piece)
+{
+    while (!myInflater->Take(piece, false)) {
+        if (!ReadStyledTextsAhead())
+            return myInflater->Take(piece, true);
+    }
+    return true;
+}
+
+bool QuizBlockDecoder::ReadStyledTextsAhead()
+{
+    // The question the records are at may still get more of them; the ones before it are done.
+    if (myRefused || !myFailure.isEmpty() || myStyledReadBefore >= myPositions.question
+        || myStyledReadBefore > myQuiz->QuestionCount())
+        return false;
+    const questionRecord* question = myQuiz->Questions.at(myStyledReadBefore++).get();
+    if (question == nullptr)
+        return true;
+    try {
+        if (question->StyledQuestion)
+            std::as_const(*question->StyledQuestion).StyleRuns();
+        for (const std::shared_ptr<FormattedText>& choice : question->StyledMCChoices) {
+            if (choice)
+                std::as_const(*choice).StyleRuns();
+        }
+    } catch (const std::exception&) {
+        // Memory running out: nothing more is read ahead, and the decoding goes on.
+        myStyledReadBefore = std::numeric_limits<int32_t>::max();
+        return false;
+    }
+    return true;
 }
 
 void QuizBlockDecoder::ReadPiece(QByteArray piece)

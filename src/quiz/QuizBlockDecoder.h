@@ -17,6 +17,10 @@ class ProgressSink;
 // start is inflated in one go (libdeflate) and read from that buffer. Either way the quiz is the
 // one Quiz::ReadFromBuffer reads from the whole inflated block, record for record, and the block
 // is held to its announced sizes exactly as GZip::Uncompress holds it.
+//
+// Time the caller's thread would spend waiting for the inflating goes to reading the styled texts
+// of the questions already finished, which the test window would otherwise read as it builds its
+// page; reading a text earlier gives the runs it would have given later.
 class QuizBlockDecoder
 {
 public:
@@ -49,6 +53,13 @@ private:
     // Reads the inflated pieces that are ready; with untilEnd every piece, waiting for the
     // inflating to end.
     void TakeInflated(bool untilEnd);
+    // Takes the next inflated piece, waiting for it; false when no more can come for now.
+    // Meanwhile the styled texts of finished questions are read.
+    bool TakeNextPiece(QByteArray& piece);
+    // Reads the styled texts of the next finished question, as the test window reads them all
+    // when it builds its page; false when the finished questions' texts are all read (or the
+    // records were refused).
+    bool ReadStyledTextsAhead();
     // Reads the records an inflated piece completes (a piece after a failure or a refused
     // record is only handed back).
     void ReadPiece(QByteArray piece);
@@ -80,6 +91,8 @@ private:
     qint64 myDropped = 0;
     qint64 myReceived = 0;
     bool myRefused = false;
+    // Questions below this have had their styled texts read ahead.
+    int32_t myStyledReadBefore = 1;
     // What ended the reading before the block was whole: its message, and whether the block
     // itself was damaged (rather than memory running out).
     QString myFailure;

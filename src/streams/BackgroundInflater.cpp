@@ -2,6 +2,7 @@
 
 #include "streams/GZip.h"
 
+#include <QThreadPool>
 #include <exception>
 
 namespace {
@@ -12,23 +13,42 @@ constexpr size_t kMostReady = 3;
 // Spare piece buffers kept for reuse.
 constexpr size_t kMostSpare = 2;
 
+// The threads that inflate, kept from one block to the next. Each block has a thread to itself
+// (a block waiting for a thread while its reader waits for it would never end), and there are
+// more than the blocks a program ever inflates at once.
+QThreadPool& inflatingThreads()
+{
+    static QThreadPool* threads = [] {
+        auto* pool = new QThreadPool();
+        pool->setMaxThreadCount(64);
+        pool->setExpiryTimeout(60000);
+        return pool;
+    }();
+    return *threads;
+}
+
 } // namespace
 
 BackgroundInflater::BackgroundInflater(qint64 sourceSize, qint64 uncompressedSize)
 {
     GZip::CheckAnnouncedSizes(sourceSize, uncompressedSize);
-    myThread = std::thread([this, sourceSize, uncompressedSize] { Run(sourceSize, uncompressedSize); });
+    inflatingThreads().start([this, sourceSize, uncompressedSize] {
+        Run(sourceSize, uncompressedSize);
+        // Told under the lock: the destructor, which waits for this, cannot let the object go
+        // before the thread is done with it.
+        const std::lock_guard lock(myMutex);
+        myFinished = true;
+        myFinishedChanged.notify_all();
+    });
 }
 
 BackgroundInflater::~BackgroundInflater()
 {
-    {
-        const std::lock_guard lock(myMutex);
-        myStopped = true;
-    }
+    std::unique_lock lock(myMutex);
+    myStopped = true;
     myInputChanged.notify_all();
     myOutputChanged.notify_all();
-    myThread.join();
+    myFinishedChanged.wait(lock, [this] { return myFinished; });
 }
 
 void BackgroundInflater::Give(QByteArrayView bytes)

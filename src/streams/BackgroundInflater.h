@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // Inflates a zlib stream on a thread of its own while its bytes arrive, so that the thread that
 // receives them can read the inflated bytes meanwhile: inflating and reading a block then take
 // about as long as the slower of the two instead of both together. Only bytes cross between the
 // threads: compressed pieces in, inflated pieces out, each owned by one side at a time. The
-// stream is held to its announced size exactly as GZip::Inflater holds it.
+// stream is held to its announced size exactly as GZip::Inflater holds it. The threads are kept
+// for the next block rather than started for each.
 //
 // Inflated pieces carry kHeadroom spare bytes in front of their data, where a reader may put
 // what it had left of the piece before (a record cut in two) to read on without copying the piece.
@@ -42,7 +42,8 @@ public:
 
     // The next inflated piece: its data are bytes [kHeadroom, size()) of `piece`. Without `wait`
     // only a piece that is ready; with it, waits for one unless the stream has ended (or failed)
-    // and every piece was taken. False when there is none.
+    // and every piece was taken, or every byte given so far is inflated and handed over. False
+    // when there is none.
     bool Take(QByteArray& piece, bool wait);
     // A piece's storage back for the pieces to come (a buffer of another size is let go).
     void Recycle(QByteArray buffer);
@@ -71,8 +72,10 @@ private:
     bool myIdle = false;
     bool myDone = false;
     bool myStopped = false;
+    // The thread has left Run: nothing of this object is used by it any more.
+    bool myFinished = false;
+    std::condition_variable myFinishedChanged;
     bool myFailed = false;
     bool myFailureIsBlock = false;
     QString myFailure;
-    std::thread myThread;
 };
