@@ -1012,8 +1012,9 @@ void winTest::OfferToSendAgain()
                 ShowResults();
             return;
         }
-        const bool close = General::AskQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
-            kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), true, parent);
+        // Closing loses the answers: Return goes back to the window.
+        const bool close = General::AskDestructiveQuestion(kTestWindow_CloseUnsent(),
+            kTestWindow_CloseUnsentExplain(), kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), parent);
         if (!self)
             return;
         if (close) {
