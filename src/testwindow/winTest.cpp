@@ -44,6 +44,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -825,8 +826,17 @@ void winTest::Event_Close()
     StopLoading();
     if (myLockedDown) {
         myLockedDown = false;
-        Kiosk::ExitKioskMode();
+        // The desktop is cleaned whatever leaving the lock-down reports; the failure is reported
+        // after that (the application's error dialog).
+        std::exception_ptr leavingFailed;
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (...) {
+            leavingFailed = std::current_exception();
+        }
         General::SecurityPostTest(StartingDesktopFiles);
+        if (leavingFailed)
+            std::rethrow_exception(leavingFailed);
     }
 }
 
