@@ -1023,8 +1023,9 @@ void winTest::OfferToSendAgain()
             return;
         }
         // Closing loses the answers: Return goes back to the window.
-        const bool close = General::AskDestructiveQuestion(kTestWindow_CloseUnsent(),
-            kTestWindow_CloseUnsentExplain(), kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), parent);
+        const bool close
+            = General::AskDestructiveQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
+                kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), parent);
         if (!self)
             return;
         if (close) {

@@ -40,7 +40,8 @@ bool AskDestructiveQuestion(const QString& message, const QString& explanation, 
     const QString& cancelCaption, QObject* window)
 {
     if (theReporter)
-        return theReporter->AskDestructiveQuestion(message, explanation, actionCaption, cancelCaption, window);
+        return theReporter->AskDestructiveQuestion(
+            message, explanation, actionCaption, cancelCaption, window);
     return false;
 }
 

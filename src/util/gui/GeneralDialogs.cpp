@@ -49,8 +49,8 @@ bool askWithDefault(const QString& message, const QString& explanation, const QS
     QPointer<QMessageBox> box = new QMessageBox(parent);
     setTexts(*box, message, explanation);
     box->setIcon(cancelIsDefault ? QMessageBox::Warning : QMessageBox::Question);
-    QPointer<QAbstractButton> action
-        = box->addButton(actionCaption, cancelIsDefault ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPointer<QAbstractButton> action = box->addButton(
+        actionCaption, cancelIsDefault ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     QPushButton* cancel = box->addButton(cancelCaption, QMessageBox::RejectRole);
     box->setDefaultButton(cancelIsDefault ? cancel : qobject_cast<QPushButton*>(action.data()));
     box->setEscapeButton(cancel);
