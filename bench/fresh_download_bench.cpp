@@ -105,7 +105,8 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
         // Nothing of this process's settings reaches the student's side: malloc at its defaults.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& name : environment.keys()) {
-            if (name.startsWith(QStringLiteral("MALLOC_")) || name.startsWith(QStringLiteral("GLIBC_TUNABLES")))
+            if (name.startsWith(QStringLiteral("MALLOC_"))
+                || name.startsWith(QStringLiteral("GLIBC_TUNABLES")))
                 environment.remove(name);
         }
         student.setProcessEnvironment(environment);

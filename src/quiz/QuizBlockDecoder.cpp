@@ -106,7 +106,9 @@ void QuizBlockDecoder::TakeInflated(bool untilEnd)
 bool QuizBlockDecoder::TakeNextPiece(QByteArray& piece)
 {
     while (!myInflater->Take(piece, false)) {
-        if (!ReadStyledTextsAhead())
+        // Only while the inflating goes on: once it is over, reading ahead would keep the quiz
+        // from being done.
+        if (!myInflater->Inflating() || !ReadStyledTextsAhead())
             return myInflater->Take(piece, true);
     }
     return true;

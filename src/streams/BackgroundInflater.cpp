@@ -111,6 +111,12 @@ void BackgroundInflater::Recycle(QByteArray buffer)
         mySpare.push_back(std::move(buffer));
 }
 
+bool BackgroundInflater::Inflating() const
+{
+    const std::lock_guard lock(myMutex);
+    return !myDone && !myStopped && !(myIdle && myInput.empty() && !myEnded);
+}
+
 bool BackgroundInflater::Failed() const
 {
     const std::lock_guard lock(myMutex);

@@ -45,6 +45,8 @@ public:
     // and every piece was taken, or every byte given so far is inflated and handed over. False
     // when there is none.
     bool Take(QByteArray& piece, bool wait);
+    // Whether the thread is inflating, or has bytes given to inflate: more pieces are on their way.
+    bool Inflating() const;
     // A piece's storage back for the pieces to come (a buffer of another size is let go).
     void Recycle(QByteArray buffer);
     // After End and once Take has answered false when waiting: whether inflating failed, with
