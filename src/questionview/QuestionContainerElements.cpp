@@ -4,6 +4,7 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
+#include "ui/PageWheelRule.h"
 #include "util/LocalizedText.h"
 
 #include <QFocusEvent>
@@ -291,6 +292,7 @@ popMatch::popMatch(QuestionContainer& panel)
     : CPPopupMenuSmall(startingPage(panel, kPopMatch))
 {
     joinArray(this, panel.myPopMatch, "popMatch", kPopMatch);
+    PageWheelRule::Apply(this);
     connect(this, &popMatch::GotFocus, &panel, [this, &panel] { panel.popMatch_GotFocus(this); });
     connect(this, &QComboBox::currentIndexChanged, &panel, [this, &panel] { panel.popMatch_Change(this); });
     show();
