@@ -3,6 +3,7 @@
 #include "questionview/PanelPictures.h"
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
+#include "support/DesktopFonts.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
@@ -303,21 +304,9 @@ TEST_F(AnswerEntryTest, CaptionRowsHoldTheirWholeCaptionInTheDesktopsFont)
     const QStringList captions { QStringLiteral("Oxygen"), fourLines,
         QStringLiteral("A choice of two lines: the light reactions happen in the thylakoid membranes, "
                        "the sugar is made in the stroma") };
-    struct FontCase
-    {
-        const char* label;
-        double size;
-        bool pixels;
-    };
-    for (const FontCase& f : { FontCase { "13 px", 13, true }, FontCase { "11 pt", 11, false },
-             FontCase { "12 pt", 12, false } }) {
-        SCOPED_TRACE(f.label);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        if (f.pixels)
-            font.setPixelSize(static_cast<int>(f.size));
-        else
-            font.setPointSizeF(f.size);
-        QApplication::setFont(font);
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        QApplication::setFont(desktop.font);
 
         auto mc = AddChoiceQuestion(questionRecord::kMultipleChoice, captions);
         auto ms = AddChoiceQuestion(questionRecord::kMultipleSelect, captions);
