@@ -35,8 +35,11 @@ protected:
     // Before Mac OS X the button takes the system's default text size; then Open is raised.
     void Event_Open() override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The least height that shows a caption's line whole in the button's font.
+    void KeepCaptionHeight();
     QShortcut* AddShortcut(int key);
     void PressByKey();
 
