@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
+#include <QWidget>
 #include <algorithm>
 
 namespace LabelFit {
@@ -51,6 +52,30 @@ int32_t WrapAndGrow(QLabel* label)
     const int32_t grown = std::max(0, WrappedHeight(label) - label->height());
     label->resize(label->width(), label->height() + grown);
     return grown;
+}
+
+int32_t OneLineWidth(const QLabel* label)
+{
+    const QRect area = textArea(label);
+    return label->fontMetrics().boundingRect(area, flagsOf(label), label->text()).width()
+        + (label->width() - area.width());
+}
+
+int32_t WidenBesideFields(const QList<QLabel*>& prompts, const QList<QWidget*>& fields)
+{
+    int32_t widening = 0;
+    for (const QLabel* prompt : prompts)
+        if (prompt != nullptr && !prompt->text().isEmpty())
+            widening = std::max(widening, OneLineWidth(prompt) - prompt->width());
+    if (widening == 0)
+        return 0;
+    for (QLabel* prompt : prompts)
+        if (prompt != nullptr)
+            prompt->resize(prompt->width() + widening, prompt->height());
+    for (QWidget* field : fields)
+        if (field != nullptr)
+            field->setGeometry(field->x() + widening, field->y(), field->width() - widening, field->height());
+    return widening;
 }
 
 } // namespace LabelFit

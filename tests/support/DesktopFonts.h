@@ -26,7 +26,7 @@ inline QList<DesktopFont> DesktopFonts()
 }
 
 // Where a label's text lies as the label paints it, in the label's coordinates: in its own font,
-// in its contents less its margin, by its alignment and wrapping.
+// in its contents less its margin, by its alignment, wrapping and accelerator mark.
 inline QRect LaidOutText(const QLabel* label)
 {
     const int margin = label->margin();
@@ -34,6 +34,9 @@ inline QRect LaidOutText(const QLabel* label)
     int flags = static_cast<int>(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
     if (label->wordWrap())
         flags |= Qt::TextWordWrap;
+    // With a buddy the "&" marks the accelerator letter and is not shown.
+    if (label->buddy() != nullptr)
+        flags |= Qt::TextShowMnemonic;
     return label->fontMetrics().boundingRect(area, flags, label->text());
 }
 
