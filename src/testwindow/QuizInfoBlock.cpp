@@ -65,7 +65,9 @@ void QuizInfoBlock::CreateControls()
 
     myLblEvaluation = headerLabel<CPStaticTextBig>(this, "lblEvaluation", 28, 192, 584);
     ControlText::SetBold(myLblEvaluation, true);
-    myLblEvaluation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The box is measured with room to spare (lines a little narrower than the label's): the
+    // message stands in its middle.
+    myLblEvaluation->setAlignment(Qt::AlignCenter);
     myLblEvaluation->hide();
 
     myLblQuizName = headerLabel<StaticText>(this, "lblQuizName", 20, 14, 600);
