@@ -635,7 +635,8 @@ bool ConnectionSocket::GetStudentName()
             if (SessionEnded() || answer.isEmpty())
                 return false;
             LoginInfo.Name = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 0, 0));
-            LoginInfo.Password = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 1, 1));
+            // The name cannot hold a ";"; the password can, and keeps every one of them.
+            LoginInfo.Password = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 1));
         }
         identity = LoginInfo.Name;
         if (!LoginInfo.Password.isEmpty())
@@ -752,11 +753,11 @@ bool ConnectionSocket::SendResults()
     rWriter = writer;
     writer->Start();
 
-    // The caller waits in 250 ms steps with the event loop running, never in a blocking sleep;
+    // The caller waits in steps (kWaitStep) with the event loop running, never in a blocking sleep;
     // the flag is looked at only after a step, so the wait lasts at least one.
     QEventLoop wait;
     QTimer step;
-    step.setInterval(250);
+    step.setInterval(myWaitStep);
     connect(&step, &QTimer::timeout, &wait, [&] {
         if (!self || DoneWritingResults)
             wait.quit();
@@ -771,7 +772,7 @@ bool ConnectionSocket::WaitForReconnection()
     QPointer<ConnectionSocket> self(this);
     QEventLoop wait;
     QTimer step;
-    step.setInterval(250);
+    step.setInterval(myWaitStep);
     bool cancelled = false;
     connect(&step, &QTimer::timeout, &wait, [&] {
         if (!self || Status == kTaking || SessionEnded()) {
