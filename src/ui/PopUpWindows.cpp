@@ -4,8 +4,7 @@
 
 PopUpWindows::PopUpWindows(QObject* owner)
     : QObject(owner)
-{
-}
+{ }
 
 PopUpWindows::~PopUpWindows()
 {
@@ -24,7 +23,8 @@ QList<winWebBrowse*> PopUpWindows::OpenWindows() const
 
 winWebBrowse* PopUpWindows::Open()
 {
-    myWindows.removeIf([](const QPointer<winWebBrowse>& window) { return window.isNull() || !window->isVisible(); });
+    myWindows.removeIf(
+        [](const QPointer<winWebBrowse>& window) { return window.isNull() || !window->isVisible(); });
     if (myWindows.size() >= kMostOpen)
         return nullptr;
     auto* window = new winWebBrowse;

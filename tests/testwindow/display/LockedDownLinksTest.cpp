@@ -92,7 +92,8 @@ TEST_F(LockedDownLinksTest, ALinkOpensInTheProgramsOwnBrowserWindowWhichGoesWith
     ASSERT_TRUE(WaitFor([] { return BrowserWindows().size() == 1; }));
     winWebBrowse* browser = BrowserWindows().first();
     EXPECT_TRUE(WaitFor([&] {
-        return browser->HTMLViewer1()->url().toString() == reading && !browser->HTMLViewer1()->page()->isLoading();
+        return browser->HTMLViewer1()->url().toString() == reading
+            && !browser->HTMLViewer1()->page()->isLoading();
     }));
     EXPECT_TRUE(WaitFor([&] { return browser->windowTitle() == QLatin1String("Unit 7 reading"); }));
     // Kept above the shield, as every window of the program during the lock-down.

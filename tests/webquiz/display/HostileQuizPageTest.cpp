@@ -108,8 +108,8 @@ protected:
         App().SetQuitForTesting(nullptr);
         PellidorGlobal::SetRoutes(nullptr);
         MacKioskServices::ResetForTesting();
-        for (const char* name :
-            { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN", "PELLIDOR_QUIZ_WORD_HOSTED" })
+        for (const char* name : { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN",
+                 "PELLIDOR_QUIZ_WORD_HOSTED" })
             qunsetenv(name);
     }
 
