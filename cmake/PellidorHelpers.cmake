@@ -13,10 +13,12 @@ function(pellidor_glob_sources out)
 endfunction()
 
 # pellidor_add_test_program(<name> [ON_DISPLAY] DIRS <dir>... LIBS <lib>...)
-# One GoogleTest program per test folder; CTest discovers its cases when the tests run. Windows
-# run on Qt's offscreen platform; with ON_DISPLAY the program (its listing and every case) runs
-# through scripts/run-on-display.sh on a virtual X display of its own, for the tests that need
-# the window system or a web view. Those cases carry the label "display" and take turns.
+# One GoogleTest program per test folder, one CTest entry per program (starting a process per case
+# costs far more than most cases do; PELLIDOR_TEST_PER_CASE lists every case instead, for IDEs).
+# Windows run on Qt's offscreen platform; with ON_DISPLAY the program runs through
+# scripts/run-on-display.sh on a virtual X display of its own, for the tests that need the window
+# system or a web view. Those entries carry the label "display"; each has its own display, so they
+# run side by side.
 function(pellidor_add_test_program name)
     cmake_parse_arguments(ARG "ON_DISPLAY" "" "DIRS;LIBS" ${ARGN})
     pellidor_glob_sources(sources ${ARG_DIRS})
@@ -31,19 +33,26 @@ function(pellidor_add_test_program name)
     # (screenshots) into the build tree.
     target_compile_definitions(${name} PRIVATE PELLIDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         PELLIDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(display_runner ${PROJECT_SOURCE_DIR}/scripts/run-on-display.sh)
     if(ARG_ON_DISPLAY)
-        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/run-on-display.sh)
+        set(properties LABELS display)
+    else()
+        set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(PELLIDOR_TEST_PER_CASE)
+        if(ARG_ON_DISPLAY)
+            set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${display_runner})
+        endif()
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 120
-            PROPERTIES LABELS display
-                       RESOURCE_LOCK virtual_display
-                       TIMEOUT 300)
+            PROPERTIES ${properties} TIMEOUT 300)
     else()
-        gtest_discover_tests(${name}
-            DISCOVERY_MODE PRE_TEST
-            DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                       TIMEOUT 300)
+        if(ARG_ON_DISPLAY)
+            add_test(NAME ${name} COMMAND ${display_runner} $<TARGET_FILE:${name}>)
+        else()
+            add_test(NAME ${name} COMMAND ${name})
+        endif()
+        set_tests_properties(${name} PROPERTIES ${properties} TIMEOUT 600)
     endif()
 endfunction()

@@ -20,9 +20,11 @@ int main(int argc, char** argv)
             return 2;
         }
         const QByteArray input = file.readAll();
+        // Named before it runs and flushed, so an input that crashes the target is the last line.
+        std::printf("replaying %s (%lld bytes)\n", argv[i], static_cast<long long>(input.size()));
+        std::fflush(stdout);
         LLVMFuzzerTestOneInput(
             reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
-        std::printf("replayed %s (%lld bytes)\n", argv[i], static_cast<long long>(input.size()));
     }
     return 0;
 }

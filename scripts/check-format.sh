@@ -16,15 +16,21 @@ if [ "${1:-}" = "--fix" ]; then
     exit 0
 fi
 
-bad=()
-for f in "${files[@]}"; do
-    if ! "$formatter" "$f" | cmp -s - "$f"; then
-        bad+=("$f")
-    fi
-done
+# One formatter process for many files, several side by side: starting it once a file took longer
+# than the formatting. A file that differs gets a "code should be clang-formatted" diagnostic.
+jobs=${PELLIDOR_JOBS:-$(nproc)}
+status=0
+output=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 40 "$formatter" --dry-run --Werror 2>&1) || status=$?
+mapfile -t bad < <(printf '%s\n' "$output" \
+    | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
 if [ ${#bad[@]} -gt 0 ]; then
     echo "These files are not formatted (run scripts/check-format.sh --fix):" >&2
     printf '  %s\n' "${bad[@]}" >&2
+    exit 1
+fi
+if [ "$status" -ne 0 ]; then
+    printf '%s\n' "$output" >&2
+    echo "check-format: $formatter failed" >&2
     exit 1
 fi
 echo "Formatting: all ${#files[@]} files match .clang-format"

@@ -91,10 +91,22 @@ void setUpMatchLabel(QLabel* label)
     label->setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
+// The rectangle a wrapped caption is painted into: beside the indicator of the first line, from
+// the top of the first line's text down to the button's bottom.
+QRect wrappedCaptionRect(
+    const QAbstractButton* button, const QStyleOptionButton& option, QStyle::SubElement contentsPlace)
+{
+    QStyleOptionButton firstLine = option;
+    firstLine.rect = QRect(0, 0, button->width(), std::min(button->height(), kFirstLineHeight));
+    const int left = button->style()->subElementRect(contentsPlace, &firstLine, button).left();
+    const int top = std::max(0, (firstLine.rect.height() - button->fontMetrics().height()) / 2);
+    return QRect(left, top, std::max(0, button->width() - left), std::max(0, button->height() - top));
+}
+
 // Draws a radio button or check box with its caption wrapped at the button's width, the
 // indicator beside the first line.
 void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QString& caption,
-    QStyle::PrimitiveElement indicator, QStyle::SubElement indicatorPlace, QStyle::SubElement contentsPlace)
+    const QRect& textArea, QStyle::PrimitiveElement indicator, QStyle::SubElement indicatorPlace)
 {
     QStylePainter painter(button);
     option.text.clear();
@@ -105,9 +117,6 @@ void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QStrin
     painter.drawPrimitive(indicator, mark);
     if (caption.isEmpty())
         return;
-    const int left = button->style()->subElementRect(contentsPlace, &firstLine, button).left();
-    const int top = std::max(0, (firstLine.rect.height() - button->fontMetrics().height()) / 2);
-    const QRect textArea(left, top, std::max(0, button->width() - left), std::max(0, button->height() - top));
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     painter.drawItemText(
         textArea, flags, button->palette(), button->isEnabled(), caption, QPalette::WindowText);
@@ -180,8 +189,15 @@ void radChoice::paintEvent(QPaintEvent*)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    paintWrappedButton(this, option, myCaption, QStyle::PE_IndicatorRadioButton,
-        QStyle::SE_RadioButtonIndicator, QStyle::SE_RadioButtonContents);
+    paintWrappedButton(this, option, myCaption, CaptionRect(), QStyle::PE_IndicatorRadioButton,
+        QStyle::SE_RadioButtonIndicator);
+}
+
+QRect radChoice::CaptionRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return wrappedCaptionRect(this, option, QStyle::SE_RadioButtonContents);
 }
 
 bool radChoice::hitButton(const QPoint& at) const
@@ -217,8 +233,15 @@ void chkChoice::paintEvent(QPaintEvent*)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    paintWrappedButton(this, option, myCaption, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator,
-        QStyle::SE_CheckBoxContents);
+    paintWrappedButton(
+        this, option, myCaption, CaptionRect(), QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator);
+}
+
+QRect chkChoice::CaptionRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return wrappedCaptionRect(this, option, QStyle::SE_CheckBoxContents);
 }
 
 bool chkChoice::hitButton(const QPoint& at) const

@@ -38,6 +38,8 @@ public:
 
     QString Caption() const { return myCaption; }
     void SetCaption(const QString& caption);
+    // Where the caption is painted, wrapped at its width.
+    QRect CaptionRect() const;
 
     PELLIDOR_POINT_VALUE_TEXT_COPIES
 
@@ -63,6 +65,8 @@ public:
 
     QString Caption() const { return myCaption; }
     void SetCaption(const QString& caption);
+    // Where the caption is painted, wrapped at its width.
+    QRect CaptionRect() const;
 
     PELLIDOR_POINT_VALUE_TEXT_COPIES
 

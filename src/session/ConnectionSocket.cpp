@@ -752,11 +752,11 @@ bool ConnectionSocket::SendResults()
     rWriter = writer;
     writer->Start();
 
-    // The caller waits in 250 ms steps with the event loop running, never in a blocking sleep;
+    // The caller waits in steps (kWaitStep) with the event loop running, never in a blocking sleep;
     // the flag is looked at only after a step, so the wait lasts at least one.
     QEventLoop wait;
     QTimer step;
-    step.setInterval(250);
+    step.setInterval(myWaitStep);
     connect(&step, &QTimer::timeout, &wait, [&] {
         if (!self || DoneWritingResults)
             wait.quit();
@@ -771,7 +771,7 @@ bool ConnectionSocket::WaitForReconnection()
     QPointer<ConnectionSocket> self(this);
     QEventLoop wait;
     QTimer step;
-    step.setInterval(250);
+    step.setInterval(myWaitStep);
     bool cancelled = false;
     connect(&step, &QTimer::timeout, &wait, [&] {
         if (!self || Status == kTaking || SessionEnded()) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -81,6 +82,10 @@ public:
     // being made again it first waits for that to end; after a failure that left the test window
     // holding the answers it sends them again as ResendResults does.
     bool SendResults();
+    // The step of SendResults' waits: 250 ms. A test sets a short one, so that a wait lasts about
+    // as long as what it waits for.
+    static constexpr std::chrono::milliseconds kWaitStep { 250 };
+    void SetWaitStep(std::chrono::milliseconds step) { myWaitStep = step; }
     // Sends the results again after a failure that left the test window holding them (a failed
     // upload, a second lost connection, a reconnection that failed): a new connection to the same
     // server, signed in again with the stored quiz and identity and no window, as the silent
@@ -186,4 +191,5 @@ private:
     bool myClosed = false;
     bool myOverForGood = false;
     int32_t myUploadTotal = 0;
+    std::chrono::milliseconds myWaitStep = kWaitStep;
 };

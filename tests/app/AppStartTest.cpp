@@ -116,10 +116,17 @@ TEST_F(AppStart, OneDiscoveryRequestGoesOutEvenWhenThePortCannotBeBound)
         return !received.isEmpty();
     };
     EXPECT_TRUE(TestPeers::WaitFor(collect, 5000));
-    // The listener sends nothing more, whoever asks.
+    // The listener sends nothing more, whoever asks. A request it sent would be in the probe's
+    // queue before the marker sent after it: loopback delivers each datagram as it is written.
     PellidorGlobal::TheUDPListener()->SendDiscoveryRequest();
-    TestPeers::WaitFor([] { return false; }, 200);
-    collect();
+    QUdpSocket marker;
+    marker.writeDatagram(
+        QByteArrayLiteral("marker"), QHostAddress(QHostAddress::LocalHost), probe.localPort());
+    EXPECT_TRUE(TestPeers::WaitFor([&] {
+        collect();
+        return received.contains(QByteArrayLiteral("marker"));
+    }));
+    received.removeAll(QByteArrayLiteral("marker"));
     qunsetenv("PELLIDOR_DISCOVERY_PORT");
 
     EXPECT_EQ(received, QList<QByteArray> { QByteArrayLiteral("BrelvoxServerRequest") });

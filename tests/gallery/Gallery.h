@@ -14,8 +14,8 @@ class studentRecord;
 
 // The gallery shows the program's controls and windows with sample content, one page at a time,
 // so they can be looked at as a student sees them; scripts/screenshots.sh renders every page into
-// build/screenshots/. A window issue adds its windows as pages: a function that makes the page
-// (in a file of its own beside the others) and a line in GalleryPages().
+// build/screenshots/. A new window is added as a page: a function that makes the page (in a file
+// of its own beside the others) and a line in GalleryPages().
 struct GalleryPage
 {
     // The page's name on the command line and of its screenshot ("controls" gives controls.png).

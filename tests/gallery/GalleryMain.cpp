@@ -1,15 +1,27 @@
-// The gallery program: shows one page, lists the pages, or renders pages into PNG files.
+// The gallery program: shows one page, lists the pages, renders pages into PNG files, or checks
+// that no page shows a text cut off.
 //
 //   pellidor_gallery --list
-//   pellidor_gallery <page>
-//   pellidor_gallery --screenshots <folder> [<page>...]
+//   pellidor_gallery [--font <font>] <page>
+//   pellidor_gallery [--font <font>] --screenshots <folder> [<page>...]
+//   pellidor_gallery [--font <font>] --fit-check [<page>...]
+//
+// --font sets the interface font the pages are shown in, as a student's desktop sets it: a size
+// in pixels or points ("13px", "11pt"), optionally after a family ("DejaVu Sans 12pt"; DejaVu Sans
+// when none is given).
 #include "Gallery.h"
+#include "testwindow/winTest.h"
+#include "textfit/TextFit.h"
+#include "ui/Canvas.h"
 #include "util/General.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -40,6 +52,79 @@ void runFor(int milliseconds)
     loop.exec();
 }
 
+// The pages named, or every page; nothing when a name is unknown.
+std::optional<QList<GalleryPage>> pagesNamed(const QStringList& names)
+{
+    if (names.isEmpty())
+        return GalleryPages();
+    QList<GalleryPage> pages;
+    for (const QString& name : names) {
+        const std::optional<GalleryPage> page = pageNamed(name);
+        if (!page) {
+            QTextStream(stderr) << "No gallery page named " << name << "\n";
+            return std::nullopt;
+        }
+        pages.append(*page);
+    }
+    return pages;
+}
+
+// "13px", "11pt" or "<family> 12pt"; nothing when the text names no size.
+std::optional<QFont> fontNamed(const QString& setting)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(.*?)\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(px|pt)\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(setting);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString family = match.captured(1).isEmpty() ? QStringLiteral("DejaVu Sans") : match.captured(1);
+    QFont font(family);
+    const double size = match.captured(2).toDouble();
+    if (!(size > 0))
+        return std::nullopt;
+    if (match.captured(3) == QLatin1String("px"))
+        font.setPixelSize(qRound(size));
+    else
+        font.setPointSizeF(size);
+    return font;
+}
+
+// The test window's page canvas is where its page scrolls: what it cuts is out of view, not cut.
+bool isScrollingPage(const QWidget* widget)
+{
+    const auto* test = qobject_cast<const winTest*>(widget->window());
+    return test != nullptr && test->Canvas1() == widget;
+}
+
+int checkPages(const QStringList& names)
+{
+    const std::optional<QList<GalleryPage>> pages = pagesNamed(names);
+    if (!pages)
+        return 2;
+    QTextStream out(stdout);
+    const QFont font = QApplication::font();
+    out << "Interface font " << font.family() << " " << QFontInfo(font).pixelSize() << " px ("
+        << font.pointSizeF() << " pt at " << QGuiApplication::primaryScreen()->logicalDotsPerInchY()
+        << " dpi)\n";
+    int clipped = 0;
+    for (const GalleryPage& page : *pages) {
+        std::unique_ptr<QWidget> window(page.make());
+        window->show();
+        runFor(page.settleMilliseconds);
+        const QList<TextFit::ClippedText> found = TextFit::ClippedTexts(window.get(), isScrollingPage);
+        for (const TextFit::ClippedText& text : found)
+            out << page.name << ": " << text.Describe() << "\n";
+        out << page.name << ": "
+            << (found.isEmpty() ? QStringLiteral("every text fits")
+                                : QStringLiteral("%1 cut").arg(found.size()))
+            << "\n";
+        out.flush();
+        clipped += static_cast<int>(found.size());
+    }
+    out << clipped << " cut texts on " << pages->size() << " pages\n";
+    return clipped == 0 ? 0 : 1;
+}
+
 int renderPages(const QString& folder, const QStringList& names)
 {
     QTextStream err(stderr);
@@ -47,19 +132,10 @@ int renderPages(const QString& folder, const QStringList& names)
         err << "Cannot make the folder " << folder << "\n";
         return 1;
     }
-    QList<GalleryPage> pages;
-    if (names.isEmpty()) {
-        pages = GalleryPages();
-    } else {
-        for (const QString& name : names) {
-            const std::optional<GalleryPage> page = pageNamed(name);
-            if (!page) {
-                err << "No gallery page named " << name << "\n";
-                return 2;
-            }
-            pages.append(*page);
-        }
-    }
+    const std::optional<QList<GalleryPage>> named = pagesNamed(names);
+    if (!named)
+        return 2;
+    const QList<GalleryPage>& pages = *named;
     int failures = 0;
     for (const GalleryPage& page : pages) {
         std::unique_ptr<QWidget> window(page.make());
@@ -91,9 +167,20 @@ int main(int argc, char** argv)
 
     QStringList arguments = QApplication::arguments().mid(1);
     QTextStream out(stdout);
+    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--font")) {
+        const std::optional<QFont> font = fontNamed(arguments.at(1));
+        if (!font) {
+            QTextStream(stderr) << "No font size in " << arguments.at(1)
+                                << " (13px, 11pt, DejaVu Sans 12pt)\n";
+            return 2;
+        }
+        QApplication::setFont(*font);
+        arguments = arguments.mid(2);
+    }
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--list")
         || arguments.first() == QLatin1String("--help")) {
-        out << "Usage: pellidor_gallery <page> | --list | --screenshots <folder> [<page>...]\n\nPages:\n";
+        out << "Usage: pellidor_gallery [--font <font>] <page> | --list | --screenshots <folder> [<page>...]"
+               " | --fit-check [<page>...]\n\nPages:\n";
         listPages(out);
         return arguments.isEmpty() ? 2 : 0;
     }
@@ -104,6 +191,8 @@ int main(int argc, char** argv)
         }
         return renderPages(arguments[1], arguments.mid(2));
     }
+    if (arguments.first() == QLatin1String("--fit-check"))
+        return checkPages(arguments.mid(1));
     const std::optional<GalleryPage> page = pageNamed(arguments.first());
     if (!page) {
         QTextStream(stderr) << "No gallery page named " << arguments.first() << "\n";

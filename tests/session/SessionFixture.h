@@ -35,10 +35,15 @@ inline bool HasEnded(const ConnectionSocket& session)
 }
 
 // The session with its protected state in reach of the tests.
+// Its waits for an upload look at their flag every few milliseconds, not every 250.
 class TestableSession : public ConnectionSocket
 {
 public:
-    using ConnectionSocket::ConnectionSocket;
+    explicit TestableSession(SessionWindows& windows, QObject* parent = nullptr)
+        : ConnectionSocket(windows, parent)
+    {
+        SetWaitStep(std::chrono::milliseconds(5));
+    }
     using ConnectionSocket::LoginInfo;
     using ConnectionSocket::QuizStreamDownloadThreshold;
     using ConnectionSocket::QuizStreamFlags;

@@ -25,6 +25,7 @@ protected:
     std::unique_ptr<ConnectionSocket> NewSession()
     {
         auto session = std::make_unique<ConnectionSocket>(windows);
+        session->SetWaitStep(std::chrono::milliseconds(5));
         session->Address = QStringLiteral("127.0.0.1");
         session->Port = server.Port();
         return session;
@@ -163,13 +164,16 @@ TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndBringsTh
     auto session = NewSession();
     QPointer<winConnecting> window = winConnecting::Instance();
     window->SetConnection(session.get());
+    QPointer<QTimer> timer = window->Timer1();
+    ASSERT_TRUE(timer->isActive());
     window->btnCancel()->Push();
+    EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
-    // Well past the timer's 100 ms: no connection was attempted.
-    QTest::qWait(300);
+    // The timer that connects went with its window before it fired: no connection was attempted.
+    EXPECT_TRUE(timer.isNull());
     EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
     EXPECT_TRUE(server.Connections().isEmpty());
     EXPECT_TRUE(windows.Messages().isEmpty());

@@ -8,6 +8,7 @@
 #include "util/LangConstants.h"
 
 #include <QPointer>
+#include <QTimer>
 
 using SignInRoad::Road;
 using SignInRoad::SheetDriver;
@@ -302,10 +303,13 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
     start->btnConnect()->Push();
     ASSERT_NE(winConnecting::OpenInstance(), nullptr);
+    QPointer<QTimer> connectTimer = winConnecting::OpenInstance()->Timer1();
+    ASSERT_TRUE(connectTimer->isActive());
     winConnecting::OpenInstance()->btnCancel()->Push();
     EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(quitRequests, 0);
-    QTest::qWait(300);
+    // The timer that connects stopped before it fired, and nothing else connects.
+    EXPECT_TRUE(connectTimer.isNull() || !connectTimer->isActive());
     EXPECT_EQ(road.server.Connections().size(), connections) << "no connection after Cancel";
 
     qunsetenv("PELLIDOR_SESSION_PORT");

@@ -268,6 +268,7 @@ struct Road
     void Start()
     {
         session = std::make_unique<ConnectionSocket>(windows);
+        session->SetWaitStep(std::chrono::milliseconds(5));
         session->Address = QStringLiteral("127.0.0.1");
         session->Port = server.Port();
         windows.ShowConnecting(*session);

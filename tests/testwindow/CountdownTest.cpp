@@ -5,7 +5,6 @@
 #include "ui/StaticText.h"
 
 #include <QSignalSpy>
-#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -121,13 +120,16 @@ TEST_F(CountdownTest, TimeLeftCountsUpToTheCallEvenAfterAStop)
 TEST_F(CountdownTest, TimerTicksEverySecondOnTheEventLoop)
 {
     auto header = Header(1);
-    header->SetClock({});
     QSignalSpy expired(header.get(), &QuizInfoBlock::TimeExpired);
     header->StartTimer();
+    EXPECT_TRUE(header->timTimer()->isActive());
     EXPECT_EQ(header->timTimer()->interval(), 1000);
-    // The real clock: the end comes once, after a little more than two seconds.
-    EXPECT_TRUE(expired.wait(6000));
-    QTest::qWait(1200);
+    // The timer's own ticks, sped up, with the clock past the limit: the end comes from the event
+    // loop alone, once, and the timer stops with it.
+    header->timTimer()->setInterval(1);
+    clock.AdvanceSeconds(2);
+    ASSERT_TRUE(expired.wait(20000));
+    EXPECT_FALSE(header->timTimer()->isActive());
     EXPECT_EQ(expired.count(), 1);
 }
 

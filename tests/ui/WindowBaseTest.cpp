@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(FrameworkWindow::WindowCount(), 0) << "a window of an earlier test is still open";
-        // The Part's screen: the main screen's available area starts below a 22-pixel menu bar.
+        // A desktop's screen: the main screen's available area starts below a 22-pixel menu bar.
         FrameworkWindow::SetAvailableAreaForTesting(QRect(0, 22, 1280, 778));
     }
     void TearDown() override { FrameworkWindow::SetAvailableAreaForTesting(std::nullopt); }
@@ -132,7 +132,8 @@ TEST_F(WindowBaseTest, PositionWindowCentresOverTheParentWithinTheLeftAndTopMarg
         QSize size;
         QPoint expected;
     } cases[] = {
-        // The Part's example, and one pixel wider: 312 - 150.5 = 161.5, the fraction dropped.
+        // Centred over its parent: 312 - 150.5 = 161.5, the fraction dropped; one pixel wider, one
+        // to the left.
         { QRect(100, 100, 425, 342), QSize(300, 254), QPoint(162, 144) },
         { QRect(100, 100, 425, 342), QSize(301, 254), QPoint(161, 144) },
         // 100 + 170.5 = 270.5 gives 270, and 270 - 127.5 = 142.5 gives 142.
@@ -292,7 +293,7 @@ TEST_F(WindowBaseTest, MenuItemsGoToTheFrontmostWindowThatHandlesThem)
     EXPECT_EQ(handled, (QStringList { QStringLiteral("front copy"), QStringLiteral("back paste") }));
 }
 
-// A window of the Part's DoWindowsAdjust examples: 400 x 200, limits 64 x 64 to 32000 x 32000.
+// A window for DoWindowsAdjust: 400 x 200, limits 64 x 64 to 32000 x 32000.
 class AdjustedWindow : public TestWindow
 {
 public:
@@ -352,8 +353,8 @@ TEST_F(WindowBaseTest, DoWindowsAdjustSwapsTheFirstTwoButtonsAndMovesTheOthersRi
         int buttons; // how many of the four are given
         QList<int> expectedLefts;
     } cases[] = {
-        // The Part's example: button 1 at 220, button 2 at 130 (80 wide each) when the buttons'
-        // step begins; they change places.
+        // Button 1 at 220, button 2 at 130 (80 wide each) when the buttons' step begins; they change
+        // places.
         { 2, { 134, 220 } },
         { 3, { 66, 152, 240 } },
         { 4, { 8, 94, 182, 250 } },

@@ -43,6 +43,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using TestPeers::WaitFor;
@@ -61,12 +62,6 @@ quint16 freeDiscoveryPort()
     QUdpSocket probe;
     probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
     return probe.localPort();
-}
-
-// Lets the windows draw what they just changed.
-void settle()
-{
-    WaitFor([] { return false; }, 400);
 }
 
 std::shared_ptr<questionRecord> addQuestion(Quiz& quiz, int32_t type, const QString& text, double points = 1)
@@ -316,7 +311,9 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));
     ASSERT_GE(panels.at(7)->radChoiceCount(), 2);
     panels.at(7)->radChoice(1)->click(); // Just right
-    settle();
+    EXPECT_TRUE(WaitFor([&] {
+        return std::none_of(panels.begin(), panels.begin() + 8, [](auto* p) { return p->IsUnanswered(); });
+    }));
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(panels.at(i)->IsUnanswered()) << "question " << i + 1;
     EXPECT_TRUE(panels.at(8)->IsUnanswered());
@@ -359,7 +356,7 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     // the essay waits for the teacher and the survey counts nothing.
     EXPECT_EQ(window->QuizInfoBlock1()->lblScore()->text(),
         QStringLiteral("81.8% (9 points earned out of 11 possible)"));
-    settle();
+    // grab() paints the window as it stands.
     EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("waiting-page")), "PNG"));
 
     // The teacher switches the graded answers on: the graded page.
@@ -369,7 +366,6 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
         EXPECT_FALSE(panel->isHidden());
     EXPECT_FALSE(window->btnDone()->isHidden());
     EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->text().isEmpty());
-    settle();
     EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("graded-page")), "PNG"));
 
     // Done closes the window; a new start window comes up, and the program does not quit.
@@ -413,7 +409,9 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));
     panels.at(7)->radChoice(0)->click();
     panels.at(8)->fldAnswer()->setText(QStringLiteral("Rome"));
-    settle();
+    EXPECT_TRUE(WaitFor([&] {
+        return std::none_of(panels.begin(), panels.begin() + 9, [](auto* p) { return p->IsUnanswered(); });
+    }));
     for (int i = 0; i < 9; ++i)
         EXPECT_FALSE(panels.at(i)->IsUnanswered()) << "question " << i + 1;
     window->btnDone()->Push();
@@ -430,8 +428,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
 
     // Only the score, even with the switch on: no graded panels, no wait text.
     ASSERT_TRUE(WaitFor([&] { return window && window->HasEnded(); }));
-    settle();
-    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->text().isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return !window->QuizInfoBlock1()->lblScore()->text().isEmpty(); }));
     EXPECT_TRUE(window->lblWait()->isHidden());
     for (QuestionContainer* panel : window->Containers())
         EXPECT_TRUE(panel->isHidden());

@@ -45,6 +45,17 @@ quint16 freeUdpPort()
     return probe.localPort();
 }
 
+// Whether a window of the program's start window's title is mapped on the display.
+bool startWindowOnDisplay()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^Brelvox Pellidor$") });
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
+        && xdotool.exitCode() == 0;
+}
+
 quint16 freeTcpPort()
 {
     QTcpServer probe;
@@ -97,7 +108,7 @@ TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
     EXPECT_EQ(list->Cell(0, 1), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(list->Cell(0, 2), QStringLiteral("EQ-1"));
     list->SetListIndex(0);
-    TestPeers::WaitFor([] { return false; }, 300);
+    // grab() paints the window as it stands.
     EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("start-window-discovered.png"))));
 
     window->amClosingMySelf = true;
@@ -130,8 +141,9 @@ TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
     program.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor"));
     program.start();
     ASSERT_TRUE(program.waitForStarted(10000));
-    // Two announcements' time.
-    TestPeers::WaitFor([] { return false; }, 2500);
+    // Its start window comes up on the display, and the program keeps running.
+    EXPECT_TRUE(TestPeers::WaitFor([] { return startWindowOnDisplay(); }))
+        << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -59,10 +60,35 @@ QStringList plainTranscript(const TestPeers::TeacherServer& server)
     return plain;
 }
 
-// Lets the program draw what it just opened.
-void settle()
+// The title of the display's window that has the keyboard focus, where the keys typed with
+// xdotool go; empty when none has it.
+QString focusedWindowTitle()
 {
-    WaitFor([] { return false; }, 700);
+    QProcess xdotool;
+    xdotool.start(
+        QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname") });
+    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// Waits until the program's window of that title has the keyboard focus.
+bool focusedOn(const QString& title)
+{
+    return WaitFor([&] { return focusedWindowTitle() == title; });
+}
+
+// Waits until a window of that title is mapped on the display.
+bool shownOnDisplay(const QString& title)
+{
+    return WaitFor([&] {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QLatin1Char('^') + title + QLatin1Char('$') });
+        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
+            && xdotool.exitCode() == 0;
+    });
 }
 
 TEST(ProgramRoad, ConnectChooseTypeANameAndReachTheTestWindow)
@@ -84,23 +110,25 @@ TEST(ProgramRoad, ConnectChooseTypeANameAndReachTheTestWindow)
 
     // The connecting window connects; the server's list brings up the chooser on it.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("PLDR:12")); }));
-    settle();
+    ASSERT_TRUE(focusedOn(QStringLiteral("Choose Assessment"))) << focusedWindowTitle().toStdString();
     saveScreen(QStringLiteral("choose-quiz"));
     // The first quiz is selected: Return begins it.
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("REQZ:Q1,0")); }));
 
     // The name window: separators typed into it are swallowed.
-    settle();
+    ASSERT_TRUE(focusedOn(QStringLiteral("Enter Name"))) << focusedWindowTitle().toStdString();
+    const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("Ann; Lee") }));
-    settle();
+    // The typed name on the screen, for the screenshot.
+    EXPECT_TRUE(WaitFor([&] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage() != before; }));
     saveScreen(QStringLiteral("typed-name"));
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
 
     // The quiz downloads and the program opens its test window.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("OKAY:")); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
-    settle();
+    EXPECT_TRUE(shownOnDisplay(QStringLiteral("Brelvox")));
     saveScreen(QStringLiteral("test-window"));
     EXPECT_EQ(plainTranscript(server),
         (QStringList { QStringLiteral("PLDR:12"), QStringLiteral("REQZ:Q1,0"), QStringLiteral("STNE=Ann Lee"),

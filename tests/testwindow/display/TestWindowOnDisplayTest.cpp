@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -52,17 +53,22 @@ TEST_F(TestWindowOnDisplayTest, HeaderCountsDownWhileThePageStands)
 {
     AddQuestions(3);
     auto* window = new winTest;
+    ManualClock clock;
+    window->QuizInfoBlock1()->SetClock(clock.Clock());
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     StaticText* line = window->QuizInfoBlock1()->lblTimeRemaining();
     EXPECT_EQ(line->text(), QStringLiteral("Time Remaining: 2 minutes, 0 seconds"));
-    // The ticks come from the event loop's timer, the time from the clock: within a few seconds
-    // the line has counted down, a second at a time.
+    // The ticks come from the event loop's timer (sped up here), the time from the clock: the line
+    // counts down as the clock moves, a second at a time.
+    window->QuizInfoBlock1()->timTimer()->setInterval(1);
+    clock.AdvanceSeconds(1);
     EXPECT_TRUE(QTest::qWaitFor(
-        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 59 seconds"); }, 5000));
+        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 59 seconds"); }, 20000));
+    clock.AdvanceSeconds(1);
     EXPECT_TRUE(QTest::qWaitFor(
-        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 58 seconds"); }, 5000))
+        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 58 seconds"); }, 20000))
         << line->text().toStdString();
     Save(window->grab(), QStringLiteral("test-window-counting-down"));
 }
@@ -103,8 +109,8 @@ TEST_F(TestWindowOnDisplayTest, WindowedPageOfTwentyQuestionsUnderAPicture)
     EXPECT_EQ(window->Containers().size(), 20);
     EXPECT_GT(window->ScrollBar1()->maximum(), 0);
     Save(window->grab(), QStringLiteral("test-page-20-top"));
+    // The scroll moves the page at once, and grab() paints it as it stands.
     window->ScrollBar1()->setValue(window->ScrollBar1()->maximum());
-    QTest::qWait(100);
     Save(window->grab(), QStringLiteral("test-page-20-end"));
 }
 
@@ -116,9 +122,11 @@ TEST_F(TestWindowOnDisplayTest, LockedDownTestCoversTheScreen)
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(300);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(window->geometry(), screen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == screen; }, 20000))
+        << window->geometry().width() << " x " << window->geometry().height();
+    // Painted now, so the screen's picture shows the window at its full size.
+    window->repaint();
     Save(QGuiApplication::primaryScreen()->grabWindow(0), QStringLiteral("test-locked-down"));
     window->AmClosingMyself = true;
     window->close();

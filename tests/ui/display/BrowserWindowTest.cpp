@@ -2,6 +2,7 @@
 #include "peers/WaitFor.h"
 #include "support/QtPrinters.h"
 #include "support/WebPageClicks.h"
+#include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/HTMLViewer.h"
 #include "ui/winWebBrowse.h"
@@ -135,8 +136,9 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Unit 7 reading"));
     EXPECT_EQ(host.Requests.count(QStringLiteral("/more.html")), 1);
 
-    // Let the pages paint, then keep what the student sees.
-    TestPeers::WaitFor([] { return false; }, 500);
+    // Once the pages are painted, keep what the student sees.
+    EXPECT_TRUE(WebPageWaits::Painted(window->HTMLViewer1()));
+    EXPECT_TRUE(WebPageWaits::Painted(popUp->HTMLViewer1()));
     SaveScreenshot(window, QStringLiteral("winWebBrowse-reading.png"));
     SaveScreenshot(popUp, QStringLiteral("winWebBrowse-popup.png"));
 
@@ -194,7 +196,7 @@ TEST_F(BrowserWindowTest, TheTitleFollowsOnlyWhatThePageReports)
     const QString untitled = host.Address(QStringLiteral("/untitled.html"));
     window->HTMLViewer1()->LoadURL(untitled);
     ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), untitled); }));
-    TestPeers::WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(WebPageWaits::Settle(window->HTMLViewer1()->page()));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
 
     // A title set and then emptied by the page: the window's title becomes empty.
@@ -216,7 +218,7 @@ TEST_F(BrowserWindowTest, OnlyWebPagesAreLoaded)
         ASSERT_TRUE(WaitFor([&] { return asked.size() > 0 && asked.last().startsWith(address.left(4)); }))
             << address.toStdString();
     }
-    TestPeers::WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(WebPageWaits::Settle(window->HTMLViewer1()->page()));
     const QString scheme = window->HTMLViewer1()->url().scheme();
     EXPECT_TRUE(scheme.isEmpty() || scheme == QLatin1String("about")) << scheme.toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));

@@ -8,6 +8,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "support/WebPageClicks.h"
+#include "support/WebPageWaits.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
@@ -306,7 +307,7 @@ TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
     EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:")));
     EXPECT_TRUE(window->DestinationURL().isEmpty());
     EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Loading"); }));
-    WaitFor([] { return false; }, 700);
+    EXPECT_TRUE(WebPageWaits::Painted(window->htmViewer()));
     SaveScreenshot(window, QStringLiteral("winTestInternet-loading.png"));
 }
 
@@ -336,7 +337,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
     ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
     EXPECT_EQ(host.Requests.count(target), 1);
     EXPECT_FALSE(window->IsFullScreen());
-    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(WebPageWaits::Painted(window->htmViewer()));
     SaveScreenshot(window, QStringLiteral("winTestInternet-quiz.png"));
 }
 
@@ -356,7 +357,7 @@ TEST_F(InternetQuizWindowTest, AVendorQuizStaysWithinTheVendorsDomain)
     // A web page's link to a file never gets as far as asking (the engine stops it); either way
     // the page stays.
     Click(window, "file");
-    WaitFor([] { return false; }, 500);
+    ASSERT_TRUE(WebPageWaits::Settle(window->htmViewer()->page()));
     EXPECT_EQ(window->htmViewer()->url().toString(), quizAddress);
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html")));
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html?next=127.0.0.1")));
@@ -377,7 +378,7 @@ TEST_F(InternetQuizWindowTest, AServerPathQuizGoesAnywhereOnTheWeb)
     EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
     // Yet not outside the web.
     window->htmViewer()->LoadURL(QStringLiteral("file:///etc/hostname"));
-    WaitFor([] { return false; }, 500);
+    ASSERT_TRUE(WebPageWaits::Settle(window->htmViewer()->page()));
     EXPECT_EQ(window->htmViewer()->url().scheme(), QStringLiteral("http"));
 }
 
@@ -410,8 +411,11 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
     // A second page with the marker changes nothing.
     const int captures = MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays"));
+    const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
+    const qsizetype lockLoads = completed.count(locking);
     Click(window, "lock");
-    WaitFor([] { return false; }, 700);
+    ASSERT_TRUE(WaitFor([&] { return completed.count(locking) > lockLoads && PageDone(window); }));
+    ASSERT_TRUE(WebPageWaits::Settle(window->htmViewer()->page()));
     EXPECT_EQ(MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays")), captures);
     SaveScreenshot(window, QStringLiteral("winTestInternet-fullscreen.png"));
 
@@ -503,12 +507,12 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
             && !popUp->HTMLViewer1()->page()->isLoading();
     }));
     EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("Reading"); }));
-    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(WebPageWaits::Painted(popUp->HTMLViewer1()));
     SaveScreenshot(popUp, QStringLiteral("winTestInternet-popup.png"));
 
     // Outside the vendor's domain: refused there too.
     Click(popUp->HTMLViewer1(), "popout");
-    WaitFor([] { return false; }, 700);
+    ASSERT_TRUE(WebPageWaits::Settle(popUp->HTMLViewer1()->page()));
     EXPECT_EQ(popUp->HTMLViewer1()->url().toString(), reading);
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html")));
 
@@ -583,7 +587,11 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     EXPECT_TRUE(asked.explanation.endsWith(QLatin1String("\n\nDo you wish to terminate the quiz?")));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
     EXPECT_EQ(asked.window, window);
-    WaitFor([] { return false; }, 300);
+    // The answer was to go on: nothing closes the window once the answer is handled.
+    QPointer<winTestInternet> kept(window);
+    TestPeers::RunPendingEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(kept.isNull());
     EXPECT_TRUE(window->isVisible());
 
     // The code and the message stand on two lines; Terminate ends the quiz.
