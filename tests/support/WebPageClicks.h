@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WebPageWaits.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointF>
@@ -53,14 +55,17 @@ inline std::optional<QPointF> ElementCentre(QWebEngineView* view, const QString&
     return QPointF(answer->at(0).toDouble(), answer->at(1).toDouble());
 }
 
-// Clicks the element's centre with the left button. False when the element was never found.
+// Clicks the element's centre with the left button, once the engine has painted the page (input
+// that comes before is lost). False when the element was never found.
 inline bool ClickElement(QWebEngineView* view, const QString& elementScript)
 {
     const std::optional<QPointF> at = ElementCentre(view, elementScript);
-    QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
-    if (!at)
+    if (!at || !WebPageWaits::Painted(view))
         return false;
+    QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
     const QPointF global = target->mapToGlobal(*at);
+    QMouseEvent move(QEvent::MouseMove, *at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
     QMouseEvent press(QEvent::MouseButtonPress, *at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     QMouseEvent release(
