@@ -44,6 +44,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -825,8 +826,17 @@ void winTest::Event_Close()
     StopLoading();
     if (myLockedDown) {
         myLockedDown = false;
-        Kiosk::ExitKioskMode();
+        // The desktop is cleaned whatever leaving the lock-down reports; the failure is reported
+        // after that (the application's error dialog).
+        std::exception_ptr leavingFailed;
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (...) {
+            leavingFailed = std::current_exception();
+        }
         General::SecurityPostTest(StartingDesktopFiles);
+        if (leavingFailed)
+            std::rethrow_exception(leavingFailed);
     }
 }
 
@@ -1012,8 +1022,10 @@ void winTest::OfferToSendAgain()
                 ShowResults();
             return;
         }
-        const bool close = General::AskQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
-            kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), true, parent);
+        // Closing loses the answers: Return goes back to the window.
+        const bool close
+            = General::AskDestructiveQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
+                kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), parent);
         if (!self)
             return;
         if (close) {

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <exception>
 
 namespace {
 
@@ -524,9 +525,16 @@ void winTestInternet::EndQuiz()
         return;
     myIsClosing = true;
     hide();
+    HandBack();
+    close();
+}
+
+void winTestInternet::HandBack()
+{
+    // Every end of a quiz, the close box's too, leads back to a start window: the program has no
+    // other window left to go on from. A preview returns to whoever asked for it.
     if (!myIsPreview)
         winMainWindow::Shared()->show();
-    close();
 }
 
 bool winTestInternet::AskToTerminate()
@@ -558,10 +566,25 @@ void winTestInternet::Event_Close()
 {
     // Left open, they would outlive the quiz's guard.
     myPopUps->CloseAll();
+    // Closed by its close box (the student confirmed): the quiz ends as Terminate Quiz ends it.
+    const bool handBack = !myIsClosing;
+    myIsClosing = true;
     if (!myIsPreview && myDesktopRecorded)
         General::SecurityPostTest(myStartingDesktopFiles);
-    if (myIsFullScreen)
-        Kiosk::ExitKioskMode();
+    if (handBack)
+        hide();
+    std::exception_ptr leavingFailed;
+    if (myIsFullScreen) {
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (...) {
+            leavingFailed = std::current_exception();
+        }
+    }
+    if (handBack)
+        HandBack();
+    if (leavingFailed)
+        std::rethrow_exception(leavingFailed);
 }
 
 // --- Full screen ---

@@ -25,9 +25,10 @@ class winWebBrowse;
 // same guard (at most PopUpWindows::kMostOpen at once, pop-ups of pop-ups included), shows the
 // viewer's status, progress and title, asks the student what to do on a viewer error, switches to
 // the locked-down full screen when a document of the quiz lands on an address with "hidedesktop",
-// and ends the quiz on "VK-ENDQUIZ" or on Terminate Quiz, bringing back the start window. When it
-// closes it closes its pop-ups, deletes the screenshots saved on the desktop since the quiz began
-// and leaves the lock-down.
+// and ends the quiz on "VK-ENDQUIZ", on Terminate Quiz or on its close box (both ask first),
+// bringing back the start window. When it closes it closes its pop-ups, deletes the screenshots
+// saved on the desktop since the quiz began and leaves the lock-down. While the quiz is on, the
+// program does not quit.
 //
 // The design's controls stand in the window's content area, 656 x 620 pixels, under the menu bar
 // (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.
@@ -129,6 +130,9 @@ protected:
 
     bool Event_CancelClose() override;
     void Event_Close() override;
+    // Quitting the program is refused while the quiz is on: its close cleans the desktop and
+    // leaves the lock-down, which a quit would skip.
+    bool RefusesQuit() const override { return !myIsClosing && !myIsPreview; }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -142,6 +146,8 @@ private:
     void GuardPopUp(winWebBrowse* window);
     // Ends the quiz once the current event is over: a navigation callback never deletes its page.
     void QueueEndQuiz();
+    // Shows the start window after the quiz (not after a preview).
+    void HandBack();
     bool AskToTerminate();
     void ShowLoadingPage();
     void PlaceContent();

@@ -89,6 +89,14 @@ public:
         RunDuring(message);
         return answer;
     }
+    bool AskDestructiveQuestion(const QString& message, const QString& explanation,
+        const QString& actionCaption, const QString& cancelCaption, QObject* window) override
+    {
+        const bool answer = ScriptedReporter::AskDestructiveQuestion(
+            message, explanation, actionCaption, cancelCaption, window);
+        RunDuring(message);
+        return answer;
+    }
     QStringList Messages() const
     {
         QStringList found;
@@ -638,6 +646,10 @@ TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)
     EXPECT_TRUE(window->btnStop()->isHidden());
     ASSERT_GE(reporter().calls.size(), 2);
     EXPECT_EQ(reporter().calls.last().message, winTest::kTestWindow_CloseUnsent());
+    // Losing the answers is never what Return chooses: Go Back is the default.
+    EXPECT_TRUE(reporter().calls.last().destructive);
+    EXPECT_EQ(reporter().calls.last().actionCaption, winTest::kTestWindow_NotSentClose());
+    EXPECT_EQ(reporter().calls.last().cancelCaption, winTest::kTestWindow_UnansweredGoBack());
     // Done offers the choice again; Close Quiz and confirming closes.
     reporter().answers = { false, true };
     window->btnDone()->Push();
