@@ -9,6 +9,7 @@
 #include "questionview/PanelPictures.h"
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/ResourceContainer.h"
+#include "support/QtPrinters.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
