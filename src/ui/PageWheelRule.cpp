@@ -53,8 +53,10 @@ void Apply(QWidget* control)
         return;
     auto* rule = new WheelToThePage(control);
     control->installEventFilter(rule);
+    // A pop-up's open list is a window of its own, and scrolls by the wheel as it likes.
     for (QWidget* part : control->findChildren<QWidget*>())
-        part->installEventFilter(rule);
+        if (part->window() == control->window())
+            part->installEventFilter(rule);
 }
 
 } // namespace PageWheelRule
