@@ -32,7 +32,7 @@ protected:
         }
         AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Pick"))
             ->SetChoice(1, QStringLiteral("Yes"));
-        winTest* window = winTest::Get();
+        auto* window = new winTest;
         window->ShowFor(quiz, student, false, nullptr);
         RunLoader(window);
         list = window->lstWordBank();
