@@ -1,9 +1,15 @@
 #include "program/DesktopSessionRoutes.h"
 
 #include "program/DesktopSession.h"
+#include "program/LockedDesktopBrowserWindows.h"
 #include "signin/winConnecting.h"
 #include "testwindow/winTest.h"
 #include "webquiz/winTestInternet.h"
+
+DesktopSessionRoutes::DesktopSessionRoutes()
+{
+    InstallLockedDesktopBrowserWindows();
+}
 
 void DesktopSessionRoutes::ConnectToQuiz(const QString& address, const QString& quizID)
 {

@@ -154,7 +154,8 @@ void ResourceContainer::ShowLink(const resource& attachment)
     EdgeLocks::SetHeight(myLblLink, height);
     EdgeLocks::SetHeight(this, height + kMediaBottomMargin);
     myLblLink->setText(shown);
-    myLblLink->setToolTip(attachment.myWebLink);
+    myLinkAddress = attachment.myWebLink;
+    ControlText::SetPlainToolTip(myLblLink, myLinkAddress);
 }
 
 void ResourceContainer::ShowText(const resource& attachment)
@@ -201,9 +202,9 @@ void ResourceContainer::Canvas1_MouseUp(int32_t x, int32_t y)
 
 void ResourceContainer::lblLink_Action()
 {
-    const QString address = myLblLink->toolTip();
+    // The address the help tag shows, as the quiz gave it.
     if (mHidingDesktop)
-        LockedDesktopLinks::ShowURL(address);
+        LockedDesktopLinks::ShowURL(myLinkAddress);
     else
-        SystemBrowser::ShowURL(address);
+        SystemBrowser::ShowURL(myLinkAddress);
 }

@@ -46,6 +46,7 @@ QWidget* MakeKioskPage();
 // The pages of the Internet quiz window.
 QWidget* MakeWebQuizPage();
 QWidget* MakeWebQuizFullScreenPage();
+QWidget* MakeWebQuizPopUpPage();
 
 // The pages of the question panels.
 QWidget* MakeQuestionChoicesPage();

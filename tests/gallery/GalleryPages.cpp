@@ -30,6 +30,9 @@ QList<GalleryPage> GalleryPages()
             QStringLiteral(
                 "A quiz page that asks for the lock-down: full screen with the page's drop shadow"),
             MakeWebQuizFullScreenPage, 3000, true },
+        { QStringLiteral("webquiz-popup"),
+            QStringLiteral("The locked-down quiz page with a reading it opened in a pop-up window over it"),
+            MakeWebQuizPopUpPage, 4000, true },
         { QStringLiteral("question-choices"),
             QStringLiteral(
                 "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),

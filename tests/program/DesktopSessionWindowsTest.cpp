@@ -1,8 +1,9 @@
 // One session's windows on the desktop: the sign-in windows it drives, the start window it brings
 // back, and the test window of its own quiz, a new one for every download, handed the session.
+#include "program/DesktopSessionWindows.h"
+
 #include "peers/ScriptedWindows.h"
 #include "program/DesktopSession.h"
-#include "program/DesktopSessionWindows.h"
 #include "quiz/Quiz.h"
 #include "signin/SignInTestSupport.h"
 #include "signin/winConnecting.h"

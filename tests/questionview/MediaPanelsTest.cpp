@@ -9,6 +9,7 @@
 #include "questionview/PanelPictures.h"
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/ResourceContainer.h"
+#include "support/QtPrinters.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace {
@@ -325,6 +327,36 @@ TEST_F(MediaPanelsTest, ALinkShowsItsNameAndOpensItsAddressOnlyWhenItIsAWebAddre
     EXPECT_EQ(requests.at(3).address, QStringLiteral("javascript:alert(1)"));
     EXPECT_FALSE(requests.at(3).opened);
     EXPECT_TRUE(LockedDesktopLinks::Requests().isEmpty());
+}
+
+TEST_F(MediaPanelsTest, ALinksHelpTagShowsItsAddressAsItStands)
+{
+    // Addresses that look like markup: shown as rich text, the tag would read as another address.
+    const char* addresses[] = {
+        "https://school.test/a?b=1&c=2",
+        "https://evil.test/<b>https://school.test/</b>",
+        "<a href='https://evil.test/'>https://school.test/</a>",
+        "https://evil.test/<br>https://school.test/",
+        "https://evil.test/&lt;x&gt;<i></i>",
+    };
+    for (const char* address : addresses) {
+        const QString text = QString::fromUtf8(address);
+        auto panel = Media(linkAttachment(QStringLiteral("Reading"), text));
+        // What Qt's tool tip shows: markup as rich text, anything else as it stands.
+        const QString tag = panel->lblLink()->toolTip();
+        QString shown = tag;
+        if (Qt::mightBeRichText(tag)) {
+            QTextDocument document;
+            document.setHtml(tag);
+            shown = document.toPlainText();
+        }
+        EXPECT_EQ(shown, text) << address;
+        // The click still goes to the address itself.
+        systemOpened.clear();
+        panel->lblLink_Action();
+        ASSERT_FALSE(SystemBrowser::Requests().isEmpty());
+        EXPECT_EQ(SystemBrowser::Requests().last().address, text) << address;
+    }
 }
 
 TEST_F(MediaPanelsTest, WhileTheDesktopIsLockedLinksOpenInTheProgramsOwnWindowsUpToALimit)

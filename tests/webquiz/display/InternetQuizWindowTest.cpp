@@ -7,6 +7,7 @@
 #include "program/DesktopSessionRoutes.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
+#include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
@@ -497,7 +498,8 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
 {
     winTestInternet* window
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
-    Click(window, "pop");
+    // The student's click: a page's script alone opens no window.
+    ASSERT_TRUE(WebPageClicks::ClickId(window->htmViewer(), "pop"));
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1; }));
     winWebBrowse* popUp = BrowserWindows().first();
     const QString reading = host.Address(QStringLiteral("/popup.html"));
