@@ -24,6 +24,7 @@
 #include "ui/GeneralDesktopChecks.h"
 #include "ui/KeyText.h"
 #include "ui/Kiosk.h"
+#include "ui/LabelFit.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -1090,7 +1091,9 @@ void winTest::ShowResults()
     } else {
         // The wait text stands below the score header however tall it grew, with its Done button
         // under it; while it shows, that button is the page's only Done (the page's own would
-        // stand below the hidden panels, over or beside the wait text).
+        // stand below the hidden panels, over or beside the wait text). A wait text wider than its
+        // line in the desktop's font wraps and grows, and its Done button moves down with it.
+        LabelFit::WrapAndGrow(myLblWait);
         SetWindowPosition(myLblWait, WindowLeft(myLblWait), std::max(WindowTop(myLblWait), q + 20));
         SetWindowPosition(
             myBtnWaitDone, WindowLeft(myBtnWaitDone), WindowTop(myLblWait) + myLblWait->height() + 20);

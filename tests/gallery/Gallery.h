@@ -79,6 +79,7 @@ QWidget* MakeSignInDirectoryPromptNoPasswordPage();
 QWidget* MakeSignInSendingPage();
 QWidget* MakeTestWaitingPage();
 QWidget* MakeTestGradedPage();
+QWidget* MakeTestGradedWordBankPage();
 QWidget* MakeTestScoreOnlyPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.

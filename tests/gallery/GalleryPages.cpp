@@ -106,6 +106,10 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("test-graded"),
             QStringLiteral("After Done with the teacher's switch on: the score header and the graded page"),
             MakeTestGradedPage, 4000 },
+        { QStringLiteral("test-graded-word-bank"),
+            QStringLiteral(
+                "The graded page beside a word bank: the answers' rows wrap within the narrower page"),
+            MakeTestGradedWordBankPage, 4000 },
         { QStringLiteral("test-score-only"), QStringLiteral("After Done in a quiz that shows only the score"),
             MakeTestScoreOnlyPage, 4000 },
     };

@@ -9,6 +9,7 @@
 #include "questionview/PanelPictures.h"
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/ResourceContainer.h"
+#include "support/DesktopFonts.h"
 #include "support/QtPrinters.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
@@ -327,6 +328,24 @@ TEST_F(MediaPanelsTest, ALinkShowsItsNameAndOpensItsAddressOnlyWhenItIsAWebAddre
     EXPECT_EQ(requests.at(3).address, QStringLiteral("javascript:alert(1)"));
     EXPECT_FALSE(requests.at(3).opened);
     EXPECT_TRUE(LockedDesktopLinks::Requests().isEmpty());
+}
+
+// The link's height comes from the styled text's default style, but the label paints it in its own
+// font: in a desktop's larger font a name of several lines needs more, and gets it.
+TEST_F(MediaPanelsTest, ALinkIsAsHighAsItsNameNeedsInItsOwnFont)
+{
+    const QString name = QStringLiteral(
+        "Reading for the quiz: how the cells of a leaf take in carbon dioxide and light and give off oxygen, "
+        "from the textbook's seventh unit, with the diagrams the class drew last week");
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        QApplication::setFont(desktop.font);
+        auto panel = Media(linkAttachment(name, QStringLiteral("https://reading.test/unit7")));
+        const textLink* link = panel->lblLink();
+        EXPECT_TRUE(ShowsWholeText(link)) << link->height();
+        EXPECT_GE(link->height(), TextHeight(name, 560) + 4);
+        EXPECT_EQ(panel->height(), link->y() + link->height() + 10 - 4);
+    }
 }
 
 TEST_F(MediaPanelsTest, ALinksHelpTagShowsItsAddressAsItStands)

@@ -16,6 +16,7 @@
 #include "session/ConnectionSocket.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
+#include "support/DesktopFonts.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
@@ -331,6 +332,35 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     ASSERT_NE(winMainWindow::OpenWindow(), nullptr);
     EXPECT_FALSE(winMainWindow::OpenWindow()->isHidden());
     EXPECT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// The wait text is one line of the design's width; in the design's font it is already a few pixels
+// too wide, in a desktop's larger font much more. It wraps and grows, beside a word bank as on the
+// whole page, and its Done button stands 20 below it.
+TEST_F(EndingTest, TheWaitTextShowsWholeInTheDesktopsFont)
+{
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        for (bool wordBank : { false, true }) {
+            SCOPED_TRACE(std::string(desktop.label) + (wordBank ? " beside a word bank" : ""));
+            EndCase();
+            NewCase();
+            QApplication::setFont(desktop.font);
+            quiz->useWordBank = wordBank;
+            QPointer<winTest> window = Start();
+            ASSERT_TRUE(window);
+            reporter().answers = { true };
+            window->btnDone()->Push();
+            ASSERT_TRUE(WaitForUploads(1));
+            ASSERT_TRUE(window);
+            const CPStaticTextBig* wait = window->lblWait();
+            ASSERT_FALSE(wait->isHidden());
+            EXPECT_TRUE(ShowsWholeText(wait)) << wait->width() << " x " << wait->height();
+            EXPECT_LE(wait->x() + wait->width(), window->Canvas1()->width());
+            EXPECT_EQ(
+                window->WindowTop(window->btnWaitDone()), window->WindowTop(wait) + wait->height() + 20);
+            EXPECT_TRUE(ShowsWholeText(window->QuizInfoBlock1()->lblScore()));
+        }
+    }
 }
 
 TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
