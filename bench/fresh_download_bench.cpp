@@ -45,18 +45,18 @@ int StudentSide(int argc, char** argv, quint16 port)
     windows.QuizChoices = { QStringLiteral("Q1") };
     windows.Names = { { QStringLiteral("Ann"), QString() } };
     ConnectionSocket session(windows);
-    session.Address = QStringLiteral("127.0.0.1");
-    session.Port = port;
+    session.SetAddress(QStringLiteral("127.0.0.1"));
+    session.SetPort(port);
     session.Connect();
     qint64 shown = 0;
     const QDeadlineTimer deadline(600000);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (session.Status == ConnectionSocket::kTaking) {
+        if (session.Status() == ConnectionSocket::kTaking) {
             shown = SteadyNs();
             break;
         }
-        if (session.Status == ConnectionSocket::kFailed || session.Status == ConnectionSocket::kCancelled)
+        if (session.Status() == ConnectionSocket::kFailed || session.Status() == ConnectionSocket::kCancelled)
             break;
     }
     rusage usage {};

@@ -75,8 +75,8 @@ struct DownloadRun
         server.QuizOverride = announcement;
         windows.QuizChoices = { QStringLiteral("Q1") };
         windows.Names = { { QStringLiteral("Ann"), QString() } };
-        session.Address = QStringLiteral("127.0.0.1");
-        session.Port = server.Port();
+        session.SetAddress(QStringLiteral("127.0.0.1"));
+        session.SetPort(server.Port());
     }
     ~DownloadRun() { session.abort(); }
 
@@ -86,12 +86,12 @@ struct DownloadRun
         session.Connect();
         TestPeers::WaitFor(
             [&] {
-                return session.Status == ConnectionSocket::kTaking
-                    || session.Status == ConnectionSocket::kFailed
-                    || session.Status == ConnectionSocket::kCancelled;
+                return session.Status() == ConnectionSocket::kTaking
+                    || session.Status() == ConnectionSocket::kFailed
+                    || session.Status() == ConnectionSocket::kCancelled;
             },
             600000);
-        return session.Status == ConnectionSocket::kTaking;
+        return session.Status() == ConnectionSocket::kTaking;
     }
 
     TestPeers::TeacherServer server;
@@ -153,8 +153,8 @@ void BM_PacedDownload(benchmark::State& state)
         windows.QuizChoices = { QStringLiteral("Q1") };
         windows.Names = { { QStringLiteral("Ann"), QString() } };
         auto session = std::make_unique<ConnectionSocket>(windows);
-        session->Address = QStringLiteral("127.0.0.1");
-        session->Port = server.Port();
+        session->SetAddress(QStringLiteral("127.0.0.1"));
+        session->SetPort(server.Port());
         session->Connect();
         // The moment the test opens is taken right after the events that opened it, not at the
         // next turn of a polling wait.
@@ -162,12 +162,12 @@ void BM_PacedDownload(benchmark::State& state)
         const QDeadlineTimer deadline(600000);
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            if (session->Status == ConnectionSocket::kTaking) {
+            if (session->Status() == ConnectionSocket::kTaking) {
                 shown = SteadyNs();
                 break;
             }
-            if (session->Status == ConnectionSocket::kFailed
-                || session->Status == ConnectionSocket::kCancelled)
+            if (session->Status() == ConnectionSocket::kFailed
+                || session->Status() == ConnectionSocket::kCancelled)
                 break;
         }
         const auto [first, last] = server.BlockSent();

@@ -4,8 +4,7 @@
 #include "app/PellidorApplication.h"
 #include "app/PellidorGlobal.h"
 #include "platform/gui/SharedGraphicsContext.h"
-#include "program/ProgramRoutes.h"
-#include "signin/DesktopSessionRoutes.h"
+#include "program/DesktopSessionRoutes.h"
 #include "util/FileTypes.h"
 #include "util/gui/GeneralDialogs.h"
 
@@ -23,10 +22,9 @@ int main(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
     DialogReporter::Install();
 
-    // The windows above the shell: the session's windows, the test window and the Internet quiz
-    // window, which lie above the layers that call them.
+    // The windows above the shell: the sessions with their windows and the Internet quiz window,
+    // which lie above the layers that call them.
     DesktopSessionRoutes routes;
-    ConnectProgramRoutes(routes);
     PellidorGlobal::SetRoutes(&routes);
 
     PellidorApp& app = App();
