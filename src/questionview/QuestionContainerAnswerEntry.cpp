@@ -160,9 +160,13 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
     int32_t rowHeight = 0;
     for (qsizetype i = 0; i < mChoiceRandomOrder.size(); ++i) {
         const int32_t choice = mChoiceRandomOrder.at(i);
-        const std::shared_ptr<FormattedText> styled = question.StyledChoice(choice);
+        const std::shared_ptr<FormattedText>& styledChoice = question.StyledChoice(choice);
+        // Measured and drawn through a copy: the quiz keeps its styled choices in their packed
+        // form while it is taken.
+        const std::shared_ptr<FormattedText> styled
+            = styledChoice && !styledChoice->Text().isEmpty() ? styledChoice->MakeCopy() : nullptr;
         QSize pictureSize;
-        if (styled && !styled->Text().isEmpty()) {
+        if (styled) {
             try {
                 const int32_t width = pageWidth - kChoicePictureMargin;
                 pictureSize = QSize(width,

@@ -70,7 +70,7 @@ TEST(CanvasBackdrop, APictureSetOutrightReplacesADeferredOne)
             made = true;
             return filled(Qt::blue);
         },
-        [](QPainter&) { });
+        [](QPainter&) {});
     canvas.SetBackdrop(filled(Qt::green));
     EXPECT_EQ(QColor(canvas.grab().toImage().pixel(5, 5)), QColor(Qt::green));
     EXPECT_FALSE(made);
