@@ -8,14 +8,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class AppendDialog;
 class BSpacket;
 class CheatMatch;
-class DatabaseInsertAction;
 class EvaluationEntry;
-class EventNotifier;
 class FolderItem;
 class LDAPInfo;
 class QObject;
@@ -282,10 +279,6 @@ public:
     // override table while there are student rows; the loaders' errors for a row they refuse.
     // Adding a student makes copy detection run again on its next use.
     bool DoUpdateBasedOnRecords(const QList<std::shared_ptr<pgSQLRecordSet>>& sets);
-    // The server side that this client never uses: nothing happens; the upload answers false.
-    bool UploadToDatabase(int32_t, int32_t, bool, bool, const QString&, bool);
-    void UpdateFromDatabase(EventNotifier* notifier);
-    void EndUpdates();
 
     static QString kQuiz_ErrorLoadingFromDatabase(const QString& language = QString());
     static QString kQuiz_ErrorLoadingFromDatabaseExplain(const QString& language = QString());
@@ -428,8 +421,6 @@ private:
     // --- Results server rows (QuizRows.cpp) ---
     // The quiz row's 27 settings from the table's current row; the cursor stays.
     void readFromRecordSet(const pgSQLRecordSet& set);
-    // The quiz's own row is not written by this client: no list.
-    std::optional<QList<std::shared_ptr<DatabaseInsertAction>>> WriteToDatabase(int32_t, bool, bool);
     // Text with HTML entities and backslash escapes back as plain text.
     static QString HTMLunescape(const QString& text, bool htmlLineBreaks, bool backslashEscapes);
 

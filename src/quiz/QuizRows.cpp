@@ -274,22 +274,6 @@ QString Quiz::HTMLunescape(const QString& text, bool htmlLineBreaks, bool backsl
     return result;
 }
 
-std::optional<QList<std::shared_ptr<DatabaseInsertAction>>> Quiz::WriteToDatabase(int32_t, bool, bool)
-{
-    return std::nullopt;
-}
-
-bool Quiz::UploadToDatabase(int32_t, int32_t, bool, bool, const QString&, bool)
-{
-    return false;
-}
-
-void Quiz::UpdateFromDatabase(EventNotifier*)
-{ }
-
-void Quiz::EndUpdates()
-{ }
-
 QString Quiz::kQuiz_ErrorLoadingFromDatabase(const QString& language)
 {
     return LocalizedText::Lookup(QStringLiteral("Quiz.kQuiz_ErrorLoadingFromDatabase"),
