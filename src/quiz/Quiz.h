@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/IDable.h"
+#include "util/LocalizedText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -280,17 +281,19 @@ public:
     // Adding a student makes copy detection run again on its next use.
     bool DoUpdateBasedOnRecords(const QList<std::shared_ptr<pgSQLRecordSet>>& sets);
 
-    static QString kQuiz_ErrorLoadingFromDatabase(const QString& language = QString());
-    static QString kQuiz_ErrorLoadingFromDatabaseExplain(const QString& language = QString());
-    static QString kResults_DeletingStudent(const QString& language = QString());
-    static QString kResults_ErrorDeletingQuestions(const QString& language = QString());
+    // The texts of the database mapping (key and English default in QuizTexts.cpp); the two
+    // "Wendrake" texts name the vendor's web domain, a setting.
+    static const LocalizedText::Text kQuiz_ErrorLoadingFromDatabase;
+    static const LocalizedText::Text kQuiz_ErrorLoadingFromDatabaseExplain;
+    static const LocalizedText::Text kResults_DeletingStudent;
+    static const LocalizedText::Text kResults_ErrorDeletingQuestions;
     static QString kResults_ErrorDeletingQuestionsExplainWendrake(const QString& language = QString());
-    static QString kResults_ErrorDeletingQuestionsExplainLocal(const QString& language = QString());
-    static QString kResults_ErrorDeletingStudents(const QString& language = QString());
+    static const LocalizedText::Text kResults_ErrorDeletingQuestionsExplainLocal;
+    static const LocalizedText::Text kResults_ErrorDeletingStudents;
     static QString kResults_ErrorDeletingStudentsExplainWendrake(const QString& language = QString());
-    static QString kResults_ErrorDeletingStudentsExplainLocal(const QString& language = QString());
-    static QString kQuiz_ServerAddrUnknown(const QString& language = QString());
-    static QString kQuiz_UploadDefaultCaption(const QString& language = QString());
+    static const LocalizedText::Text kResults_ErrorDeletingStudentsExplainLocal;
+    static const LocalizedText::Text kQuiz_ServerAddrUnknown;
+    static const LocalizedText::Text kQuiz_UploadDefaultCaption;
 
     // --- Reading records: downloads, one student's record ---
     // Reads the stream's records to its end through the decoder. The first student record of
@@ -363,8 +366,9 @@ public:
     // number is not used.
     bool AppendComputerLabResults(SmartStream* stream, int32_t unused);
 
-    static QString kQuiz_OldFileFormat(const QString& language = QString());
-    static QString kQuiz_OldFileFormatExplain(const QString& language = QString());
+    // The texts of an old file (key and English default in QuizTexts.cpp).
+    static const LocalizedText::Text kQuiz_OldFileFormat;
+    static const LocalizedText::Text kQuiz_OldFileFormatExplain;
 
     // --- Question and student list upkeep ---
     // Puts the questions in the order of the given question numbers; questions the order does not
