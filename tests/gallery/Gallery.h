@@ -23,8 +23,6 @@ struct GalleryPage
     QString description;
     // Makes the page: a new top-level window at its design size, owned by the caller, not shown.
     std::function<QWidget*()> make;
-    // How long the page runs before its screenshot, for pages that load or animate.
-    int settleMilliseconds = 150;
     // The screenshot shows the whole screen, not only the page's window (the kiosk's shields).
     bool wholeScreen = false;
 };
