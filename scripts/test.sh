@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds Pellidor and runs the whole test suite: the normal build (every test, windows on Qt's
-# offscreen platform), then the headless model and session tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer. Installs missing Debian packages first.
+# Builds Pellidor and runs the whole test suite, as CI does; installs missing Debian packages first.
+# One build, into build-asan/: the program's code under AddressSanitizer and
+# UndefinedBehaviorSanitizer, windows included, warnings as errors. Every test program runs once
+# in order (windows on Qt's offscreen platform; the display programs each on a virtual X display
+# of its own), then once more with its tests in a random order.
+# The build leaves out what the tests do not run (the benchmarks) and debug information, which
+# only a debugger reads: building is most of the time this takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,9 +18,9 @@ export PELLIDOR_DISCOVERY_ADDRESS=127.0.0.1
 export PELLIDOR_DISCOVERY_BIND_ADDRESS=127.0.0.1
 
 # An existing build folder's autogen step does not notice new Q_OBJECT files on its own: force it.
-for dir in build build-asan; do
-    [ -d "$dir" ] && find "$dir" -path "*_autogen/timestamp" -delete
-done
+if [ -d build-asan ]; then
+    find build-asan -path "*_autogen/timestamp" -delete
+fi
 
 echo "== Formatting"
 scripts/check-format.sh
@@ -24,32 +28,21 @@ scripts/check-format.sh
 echo "== Folder layers"
 scripts/check-layers.sh
 
-echo "== Normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
-
-echo "== Each test program once more, its tests in a random order"
-# A test that passes only after another has run fails here; the seed printed at the top of the
-# output repeats the order (--gtest_random_seed=<seed>).
-# A display folder's program runs on a virtual display of its own, as CTest runs it.
-for program in $(find build/tests -maxdepth 1 -type f -executable -name 'test_*' | sort); do
-    runner=()
-    case "$program" in
-    *_display) runner=(scripts/run-on-display.sh) ;;
-    esac
-    if ! output=$("${runner[@]}" "$program" --gtest_shuffle 2>&1); then
-        printf '%s\n' "$output"
-        echo "Failed in a random order: $program" >&2
-        exit 1
-    fi
-    printf '%s: %s\n' "${program#build/tests/}" "$(printf '%s\n' "$output" | grep -E '^\[  PASSED  \]')"
-done
-
-echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DPELLIDOR_SANITIZE=ON -DPELLIDOR_GUI=OFF -DPELLIDOR_BENCH=OFF
+echo "== Build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPELLIDOR_SANITIZE=ON -DPELLIDOR_BENCH=OFF
 cmake --build build-asan -j "$jobs"
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks inside the libraries the windows use (Qt's, fontconfig's, the web engine's), never ours.
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
+
+echo "== Every test program"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+echo "== Every test program once more, its tests in a random order"
+# A test that passes only after another has run fails here; the seed at the top of its output
+# ("Randomizing tests' orders with a seed of <seed>") repeats the order
+# (--gtest_shuffle --gtest_random_seed=<seed>).
+(cd build-asan && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -E '^(fuzz_replay|resources_install|gallery)')
