@@ -33,9 +33,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPELLIDOR_SANITIZE=ON -DPELLIDOR_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+# The suppression files name the system libraries whose own doings the sanitizers would report,
+# each with why; nothing of this program's code is suppressed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Leaks inside the libraries the windows use (Qt's, fontconfig's, the web engine's), never ours.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 
 echo "== Every test program"
