@@ -29,7 +29,9 @@ echo "== Folder layers"
 scripts/check-layers.sh
 
 echo "== Build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+# lld links the sanitized programs in half the time of the default linker.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPELLIDOR_SANITIZE=ON -DPELLIDOR_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 
