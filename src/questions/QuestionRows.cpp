@@ -78,10 +78,12 @@ QList<std::shared_ptr<DatabaseInsertAction>> questionRecord::WriteToDatabase(boo
         action->Data->Set(QStringLiteral("match2_text"), matches2.at(i));
         actions.append(action);
     }
-    // The non-empty choices stand together from choice 1 (smartArrangeMC keeps them so): the
-    // rows cover choice numbers 1 to their count.
-    const int32_t choices = numChoices();
-    for (int32_t i = 1; i <= choices; ++i) {
+    // One row per choice that holds text, under its own number: a gap among the choices (which
+    // only the file writer closes) must not cost a later choice its row while the correct answer
+    // still names it. Without a gap these are the rows 1 to the number of choices.
+    for (int32_t i = 1; i <= kMaxChoices; ++i) {
+        if (Choice(i).isEmpty())
+            continue;
         auto action = DatabaseInsertAction::Make(QStringLiteral("choices"));
         action->Data->Set(QStringLiteral("idx"), QString::number(i));
         action->Data->Set(kQuestionRowsParent, self);

@@ -23,7 +23,6 @@ class ProgressSink;
 class SmartStream;
 class StudentEntry;
 class StudentList;
-class UpdateResultsThread;
 class pgSQLRecordSet;
 class questionRecord;
 class resource;
@@ -90,7 +89,6 @@ public:
 
 private:
     int32_t myCurrentStatus = -1;
-    QList<std::shared_ptr<UpdateResultsThread>> myUpdaters;
 
 public:
     QString LastUploadError;
@@ -288,7 +286,6 @@ public:
     bool UploadToDatabase(int32_t, int32_t, bool, bool, const QString&, bool);
     void UpdateFromDatabase(EventNotifier* notifier);
     void EndUpdates();
-    void UpdateFinished(UpdateResultsThread* thread);
 
     static QString kQuiz_ErrorLoadingFromDatabase(const QString& language = QString());
     static QString kQuiz_ErrorLoadingFromDatabaseExplain(const QString& language = QString());

@@ -290,9 +290,6 @@ void Quiz::UpdateFromDatabase(EventNotifier*)
 void Quiz::EndUpdates()
 { }
 
-void Quiz::UpdateFinished(UpdateResultsThread*)
-{ }
-
 QString Quiz::kQuiz_ErrorLoadingFromDatabase(const QString& language)
 {
     return LocalizedText::Lookup(QStringLiteral("Quiz.kQuiz_ErrorLoadingFromDatabase"),

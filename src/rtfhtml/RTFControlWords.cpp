@@ -3,10 +3,12 @@
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RTFGroup.h"
 #include "rtfhtml/RTFRun.h"
+#include "rtfhtml/SymbolFontCharacters.h"
 #include "util/Val.h"
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 enum class RTFControlWord : uint8_t
 {
@@ -432,18 +434,36 @@ void RTFGroup::HandleUnicodeCharacter(
         // Held until the second half arrives, possibly after other control words.
         FlushPendingSurrogate(attributes, doc);
         myPendingHighSurrogate = static_cast<char16_t>(codePoint);
+        if (!attributes.Ignore && !attributes.IsFontTable) {
+            // Should no second half come, the replacement goes where the first half was written,
+            // in that formatting, even when formatting words come before the proof that it is
+            // alone.
+            myPendingRunIsNew = currentRun == nullptr;
+            PrepareRun(attributes);
+            myPendingRun = currentRun;
+        }
     } else if (QChar::isLowSurrogate(codePoint)) {
         if (myPendingHighSurrogate) {
             const char32_t joined
                 = QChar::surrogateToUcs4(myPendingHighSurrogate, static_cast<char16_t>(codePoint));
             myPendingHighSurrogate = 0;
+            RTFRun* const heldFor = std::exchange(myPendingRun, nullptr);
             AppendCodePoint(attributes, doc, joined);
+            // The pair went to a run of the formatting its second half was written in; a run made
+            // only to hold the first half is then left empty and goes.
+            if (heldFor && myPendingRunIsNew && heldFor != currentRun && heldFor->Text.isEmpty())
+                RemoveSection(heldFor);
         } else {
             AppendCodePoint(attributes, doc, 0xFFFD);
         }
     } else {
         FlushPendingSurrogate(attributes, doc);
-        AppendCodePoint(attributes, doc, codePoint);
+        // Text in the Symbol font written as Unicode carries the font's own code points.
+        const char32_t shown = codePoint >= 0xF020 && codePoint <= 0xF0FF && !attributes.IsFontTable
+                && CurrentEncoding(attributes, doc) == RTFTextEncoding::Symbol
+            ? SymbolFontCharacters::CharacterForCodePoint(codePoint)
+            : codePoint;
+        AppendCodePoint(attributes, doc, shown);
     }
     SkipFallback(buffer, attributes.UnicodeByteLength);
 }
@@ -464,7 +484,21 @@ void RTFGroup::FlushPendingSurrogate(RTFAttributes& attributes, RTFDoc& doc)
     if (!myPendingHighSurrogate)
         return;
     myPendingHighSurrogate = 0;
+    if (RTFRun* const heldFor = std::exchange(myPendingRun, nullptr)) {
+        heldFor->Text += QChar(0xFFFD);
+        return;
+    }
     AppendCodePoint(attributes, doc, 0xFFFD);
+}
+
+void RTFGroup::RemoveSection(const RTFSection* section)
+{
+    for (auto it = Sections.begin(); it != Sections.end(); ++it) {
+        if (it->get() == section) {
+            Sections.erase(it);
+            return;
+        }
+    }
 }
 
 void RTFGroup::SkipFallback(CharacterBuffer& buffer, int32_t count)
@@ -611,8 +645,8 @@ RTFTextEncoding RTFGroup::GetEncodingFromCharset(int32_t charset)
         return GetEncodingFromCodePage(874);
     case 238:
         return GetEncodingFromCodePage(1250);
-    // 2, the Symbol character set: no encoding of its own here, since Linux gives the Symbol
-    // font no character set; its bytes read in the document's character set.
+    case 2:
+        return RTFTextEncoding::Symbol;
     default:
         return RTFTextEncoding::None;
     }

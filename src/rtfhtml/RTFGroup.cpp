@@ -193,6 +193,10 @@ void RTFGroup::AppendToRun(const RTFAttributes& attributes, QStringView text)
 
 RTFTextEncoding RTFGroup::CurrentEncoding(const RTFAttributes& attributes, RTFDoc& doc)
 {
-    const RTFTextEncoding fontEncoding = doc.FontTable.Value(attributes.FontID).Encoding;
-    return fontEncoding != RTFTextEncoding::None ? fontEncoding : doc.Encoding;
+    const RTFFontEntry& font = doc.FontTable.Value(attributes.FontID);
+    // The font named Symbol shows its own characters whatever character set its entry names:
+    // older Mac documents name it without any.
+    if (font.Name && QStringView(*font.Name).trimmed().compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        return RTFTextEncoding::Symbol;
+    return font.Encoding != RTFTextEncoding::None ? font.Encoding : doc.Encoding;
 }

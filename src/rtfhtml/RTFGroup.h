@@ -92,8 +92,15 @@ private:
     // The encoding of the state's font, or the document's.
     static RTFTextEncoding CurrentEncoding(const RTFAttributes& attributes, RTFDoc& doc);
 
+    // Takes a section out of the group's list; nothing happens for one the group does not hold.
+    void RemoveSection(const RTFSection* section);
+
     int32_t myDepth = 0;
     // Braces of groups beyond the depth limit still open in this group.
     int64_t myFlattenedBraces = 0;
     char16_t myPendingHighSurrogate = 0;
+    // The run that was current where the held first half was written (none inside the font
+    // table or ignored text), and whether it was made for that half.
+    RTFRun* myPendingRun = nullptr;
+    bool myPendingRunIsNew = false;
 };

@@ -1,5 +1,7 @@
 #include "rtfhtml/RTFTextEncoding.h"
 
+#include "rtfhtml/SymbolFontCharacters.h"
+
 #include <array>
 #include <memory>
 #include <unicode/ucnv.h>
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr int kRtfEncodingCount = static_cast<int>(RTFTextEncoding::Big5) + 1;
+constexpr int kRtfEncodingCount = static_cast<int>(RTFTextEncoding::Symbol) + 1;
 
 using RtfByteTable = std::array<char16_t, 256>;
 
@@ -38,6 +40,11 @@ RtfConverterHandle rtfOpenStrictConverter(RTFTextEncoding encoding)
 RtfByteTable rtfBuildByteTable(RTFTextEncoding encoding)
 {
     RtfByteTable table;
+    if (encoding == RTFTextEncoding::Symbol) {
+        for (int byte = 0; byte < 256; ++byte)
+            table[byte] = SymbolFontCharacters::CharacterForByte(static_cast<uint8_t>(byte));
+        return table;
+    }
     const RtfConverterHandle converter = rtfOpenStrictConverter(encoding);
     for (int byte = 0; byte < 256; ++byte) {
         // Without a converter (ICU data missing) ASCII still reads as itself.
@@ -130,6 +137,8 @@ const char* ConverterName(RTFTextEncoding encoding)
         return "ibm-1383_P110-1999";
     case RTFTextEncoding::Big5:
         return "windows-950-2000";
+    case RTFTextEncoding::Symbol:
+        return nullptr;
     }
     return nullptr;
 }

@@ -35,6 +35,8 @@ enum class RTFTextEncoding : uint8_t
     MacCentralEuropean,
     GB2312,
     Big5,
+    // The Symbol font's own code points (character set 2), read through a table of its own.
+    Symbol,
 };
 
 // Single bytes and double-byte pairs to characters. Safe to call from any thread.
@@ -51,7 +53,7 @@ bool IsDoubleByte(RTFTextEncoding encoding);
 // are not one character of the encoding.
 char32_t CharacterForPair(RTFTextEncoding encoding, uint8_t lead, uint8_t trail);
 
-// The ICU converter's name; null for None.
+// The ICU converter's name; null for None and for Symbol, which has a table of its own.
 const char* ConverterName(RTFTextEncoding encoding);
 
 } // namespace RTFTextDecoding

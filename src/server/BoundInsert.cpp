@@ -32,7 +32,14 @@ QVariant boundValue(const DatabaseInsertAction& action, const QString& column, c
     case RowValue::Kind::Boolean:
         return QVariant(value.Boolean() ? 1 : 0);
     case RowValue::Kind::Reference: {
-        const int32_t id = value.Reference()->GetServerID();
+        const IDable* parent = value.Reference();
+        if (!parent) {
+            throw NilObjectException(
+                QStringLiteral("PrepareInsert: the %1 row's column %2 refers to an object that no "
+                               "longer exists.")
+                    .arg(action.TableName, column));
+        }
+        const int32_t id = parent->GetServerID();
         if (id == 0) {
             throw RuntimeException(
                 QStringLiteral("PrepareInsert: the %1 row's column %2 refers to a row that "

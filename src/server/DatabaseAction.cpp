@@ -33,7 +33,7 @@ RowValue::RowValue(bool value)
 RowValue::RowValue(IDable* object)
 {
     if (object)
-        myValue = object;
+        myValue = IDableLink(object);
 }
 
 RowValue::RowValue(SQLBinaryData bytes)
@@ -75,8 +75,14 @@ bool RowValue::Boolean() const
 
 IDable* RowValue::Reference() const
 {
-    const auto* value = std::get_if<IDable*>(&myValue);
-    return value ? *value : nullptr;
+    const auto* value = std::get_if<IDableLink>(&myValue);
+    return value ? value->get() : nullptr;
+}
+
+bool RowValue::IsGoneReference() const
+{
+    const auto* value = std::get_if<IDableLink>(&myValue);
+    return value && value->IsGone();
 }
 
 SQLBinaryData RowValue::Binary() const
@@ -155,11 +161,23 @@ std::shared_ptr<DatabaseInsertAction> DatabaseInsertAction::Make(const QString& 
 
 namespace {
 
-qint64 valueShare(const RowValue& value)
+// The object a reference column leads to; a row whose parent has gone cannot be measured or sent.
+const IDable& referencedObject(const char* operation, const QString& column, const RowValue& value)
+{
+    const IDable* object = value.Reference();
+    if (!object) {
+        throw NilObjectException(QStringLiteral(
+            "DatabaseInsertAction.%1: the column %2 refers to an object that no longer exists.")
+                                     .arg(QLatin1StringView(operation), column));
+    }
+    return *object;
+}
+
+qint64 valueShare(const QString& column, const RowValue& value)
 {
     switch (value.kind()) {
     case RowValue::Kind::Reference:
-        return QByteArray::number(value.Reference()->GetServerID()).size();
+        return QByteArray::number(referencedObject("GetSize", column, value).GetServerID()).size();
     case RowValue::Kind::Text:
         return value.Text().toUtf8().size();
     case RowValue::Kind::Binary:
@@ -180,7 +198,7 @@ int32_t DatabaseInsertAction::GetSize() const
     // Summed wide: a row of large files may pass what 32 bits hold.
     qint64 size = TableName.toUtf8().size();
     for (const auto& [column, value] : Data->Columns())
-        size += column.toUtf8().size() + 5 + valueShare(value);
+        size += column.toUtf8().size() + 5 + valueShare(column, value);
     return size > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
                                                       : static_cast<int32_t>(size);
 }
@@ -191,9 +209,9 @@ bool DatabaseInsertAction::HasBlankIDField() const
         throw NilObjectException(
             QStringLiteral("DatabaseInsertAction.HasBlankIDField: the row has no columns."));
     }
-    for (const auto& column : Data->Columns()) {
-        const IDable* parent = column.second.Reference();
-        if (parent && parent->GetServerID() == 0)
+    for (const auto& [column, value] : Data->Columns()) {
+        if (value.kind() == RowValue::Kind::Reference
+            && referencedObject("HasBlankIDField", column, value).GetServerID() == 0)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/IDableLink.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <utility>
 #include <variant>
-
-class IDable;
 
 // A column value of bytes: the file of a picture, a sound or a movie.
 class SQLBinaryData
@@ -39,7 +39,8 @@ public:
 // One column's value in a row to insert. A reference names another row through the model object
 // that stands for it: the object's server identifier is read when the row is sent, so a row can
 // be made before its parent has a row of its own. The referenced object is not owned; whoever
-// carries the actions out keeps the model alive until they are sent.
+// carries the actions out keeps the model alive until they are sent. A reference whose object has
+// gone meanwhile leads to none, and the operations that need its identifier refuse the row.
 class RowValue
 {
 public:
@@ -76,14 +77,16 @@ public:
     int32_t Integer() const;
     double Double() const;
     bool Boolean() const;
+    // Null also for a reference whose object has gone (see IsGoneReference).
     IDable* Reference() const;
+    bool IsGoneReference() const;
     SQLBinaryData Binary() const;
     HTTPFileUpload FileUpload() const;
 
     friend bool operator==(const RowValue&, const RowValue&) = default;
 
 private:
-    std::variant<std::monostate, QString, int32_t, double, bool, IDable*, SQLBinaryData, HTTPFileUpload>
+    std::variant<std::monostate, QString, int32_t, double, bool, IDableLink, SQLBinaryData, HTTPFileUpload>
         myValue;
 };
 
@@ -117,7 +120,8 @@ public:
 
 // One row to insert into `TableName`. `DestID` is the model object that the row stands for: it
 // takes the new row's server identifier once the row is inserted, so later rows that name it as
-// their parent refer to the new row. Like the references in `Data`, it is not owned.
+// their parent refer to the new row. Like the references in `Data`, it is not owned and leads to
+// none once its object is gone.
 class DatabaseInsertAction : public DatabaseAction
 {
 public:
@@ -130,16 +134,18 @@ public:
 
     QString TableName;
     std::shared_ptr<RowData> Data;
-    IDable* DestID = nullptr;
+    IDableLink DestID;
     int32_t DestIDIdentifier = 0;
 
     // The row's size in bytes: the table name's UTF-8 bytes, and for each column its name's
     // bytes plus 5 plus its value's share (a text's bytes, a binary value's or upload's bytes,
     // the decimal text of a referenced object's current identifier; 0 for numbers, flags and
-    // empty values). Saturates at the Int32 limit.
+    // empty values). Saturates at the Int32 limit. NilObjectException for a column that refers
+    // to an object that has gone.
     int32_t GetSize() const override;
     // Whether a column still refers to an object without a server identifier (0), so that the
-    // row cannot be sent before that parent has its own row.
+    // row cannot be sent before that parent has its own row. NilObjectException for a column
+    // that refers to an object that has gone: that row can never be sent.
     bool HasBlankIDField() const;
 
     // A new action with an empty row, for the writers that fill one column at a time.

@@ -124,7 +124,11 @@ void studentRecord::WriteToStream(SmartStream& out)
                 QStringLiteral("studentRecord.SVAnswerGiven(%1)").arg(q));
             break;
         default:
-            break; // a type this program does not know has no answer record
+            // A type this program does not know still needs the record that closes its question:
+            // without one every later answer would be read as the answer to the question before
+            // it. An empty numeric answer is the one every reader stores as no answer at all.
+            WriteThird(out, RecordCode::kNumericAnswer, QString());
+            break;
         }
     }
 }

@@ -2,7 +2,6 @@
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
-#include "server/DatabaseManager.h"
 #include "server/RowReading.h"
 #include "server/StudentRowValues.h"
 #include "server/pgSQLRecordSet.h"
@@ -144,9 +143,9 @@ StudentRowValues studentRecord::ReadRecords(
             throw UnsupportedFormatException(
                 QStringLiteral("studentRecord.loadFromRecords: \"timetaken\" holds no SQL timestamp."));
         }
-        // The server keeps times in GMT; without a live connection to it the time is shown, and
-        // kept, as local time.
-        values.TimeTaken = DatabaseManager::IsConnected() ? gmt : gmt.toLocalTime();
+        // The server keeps times in GMT; this client holds no connection to one, so the time is
+        // shown, and kept, as local time.
+        values.TimeTaken = gmt.toLocalTime();
     }
     if (studentRows.HasField(QStringLiteral("gradernotes"))) {
         values.hasGraderNotes = true;

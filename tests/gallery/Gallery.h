@@ -25,6 +25,10 @@ struct GalleryPage
     std::function<QWidget*()> make;
     // The screenshot shows the whole screen, not only the page's window (the kiosk's shields).
     bool wholeScreen = false;
+    // For a page that goes on by itself after it shows (a test handed in and graded): whether it
+    // has got where its picture is taken. Every page also waits until its windows and web views
+    // are shown and painted.
+    std::function<bool(QWidget* page)> ready;
 };
 
 // Every page, in the order they are listed and rendered.
@@ -44,6 +48,7 @@ QWidget* MakeKioskPage();
 // The pages of the Internet quiz window.
 QWidget* MakeWebQuizPage();
 QWidget* MakeWebQuizFullScreenPage();
+QWidget* MakeWebQuizPopUpPage();
 
 // The pages of the question panels.
 QWidget* MakeQuestionChoicesPage();
@@ -52,6 +57,11 @@ QWidget* MakeQuestionLongPage();
 QWidget* MakeQuestionMediaPage();
 QWidget* MakeReviewChoicesPage();
 QWidget* MakeReviewTypedPage();
+
+// Whether a test window of the results pages has handed its answers in and shows the score, with
+// the graded answers when the teacher's switch is on.
+bool TestResultsShown(QWidget* page);
+bool GradedResultsShown(QWidget* page);
 
 // The pages of the application shell.
 QWidget* MakeStartWindowPage();
@@ -76,6 +86,7 @@ QWidget* MakeSignInDirectoryPromptNoPasswordPage();
 QWidget* MakeSignInSendingPage();
 QWidget* MakeTestWaitingPage();
 QWidget* MakeTestGradedPage();
+QWidget* MakeTestGradedWordBankPage();
 QWidget* MakeTestScoreOnlyPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.

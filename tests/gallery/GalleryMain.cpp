@@ -81,10 +81,10 @@ bool pageReady()
 
 // Runs the event loop until the page is ready for its picture. The limit only keeps a page that
 // never gets there from stopping the run; its picture is taken as it stands.
-void settle()
+void settle(const GalleryPage& page, QWidget* window)
 {
     QDeadlineTimer limit(30000);
-    while (!pageReady() && !limit.hasExpired())
+    while (!(pageReady() && (!page.ready || page.ready(window))) && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     // Painted now, so a picture of the whole screen shows every window as it stands.
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -150,7 +150,7 @@ int checkPages(const QStringList& names)
     for (const GalleryPage& page : *pages) {
         std::unique_ptr<QWidget> window(page.make());
         window->show();
-        settle();
+        settle(page, window.get());
         const QList<TextFit::ClippedText> found = TextFit::ClippedTexts(window.get(), isScrollingPage);
         for (const TextFit::ClippedText& text : found)
             out << page.name << ": " << text.Describe() << "\n";
@@ -180,7 +180,7 @@ int renderPages(const QString& folder, const QStringList& names)
     for (const GalleryPage& page : pages) {
         std::unique_ptr<QWidget> window(page.make());
         window->show();
-        settle();
+        settle(page, window.get());
         const QString path = QDir(folder).filePath(page.name + QStringLiteral(".png"));
         const QPixmap picture = page.wholeScreen && window->screen() != nullptr
             ? window->screen()->grabWindow(0)
@@ -192,6 +192,8 @@ int renderPages(const QString& folder, const QStringList& names)
         }
         QTextStream(stdout) << path << "\n";
     }
+    // Windows a page closed as it went (its pop-ups) are deleted before the web engine shuts down.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return failures == 0 ? 0 : 1;
 }
 

@@ -30,6 +30,9 @@ QList<GalleryPage> GalleryPages()
             QStringLiteral(
                 "A quiz page that asks for the lock-down: full screen with the page's drop shadow"),
             MakeWebQuizFullScreenPage, true },
+        { QStringLiteral("webquiz-popup"),
+            QStringLiteral("The locked-down quiz page with a reading it opened in a pop-up window over it"),
+            MakeWebQuizPopUpPage, true },
         { QStringLiteral("question-choices"),
             QStringLiteral(
                 "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),
@@ -99,12 +102,16 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("test-waiting"),
             QStringLiteral(
                 "After Done: the score header, the graded answers waiting for the teacher's switch"),
-            MakeTestWaitingPage },
+            MakeTestWaitingPage, false, TestResultsShown },
         { QStringLiteral("test-graded"),
             QStringLiteral("After Done with the teacher's switch on: the score header and the graded page"),
-            MakeTestGradedPage },
+            MakeTestGradedPage, false, GradedResultsShown },
+        { QStringLiteral("test-graded-word-bank"),
+            QStringLiteral(
+                "The graded page beside a word bank: the answers' rows wrap within the narrower page"),
+            MakeTestGradedWordBankPage, false, GradedResultsShown },
         { QStringLiteral("test-score-only"), QStringLiteral("After Done in a quiz that shows only the score"),
-            MakeTestScoreOnlyPage },
+            MakeTestScoreOnlyPage, false, TestResultsShown },
     };
 }
 

@@ -462,6 +462,52 @@ TEST_F(QuizSaveTest, ValuesAtTheEdgesOfTheFileFormSurviveTheSave)
     EXPECT_EQ(back.Question(1)->pointValue, 300);
 }
 
+// Answers travel without question numbers; a question of a type this program does not know must
+// not move the answers after it onto the questions before them.
+TEST_F(QuizSaveTest, AnswersStayUnderTheirQuestionsAroundAQuestionOfAnUnknownType)
+{
+    for (const int32_t type : { 0, 9, 127, -1, -128 }) {
+        for (int32_t unknownAt = 1; unknownAt <= 3; ++unknownAt) {
+            const QString label = QStringLiteral("type %1 at %2").arg(type).arg(unknownAt);
+            Quiz quiz;
+            quiz.QuizResultsFile = Path(QStringLiteral("unknown.rlt"));
+            for (int32_t q = 1; q <= 3; ++q) {
+                quiz.AddQuestion()->questionType
+                    = q == unknownAt ? type : int32_t(questionRecord::kFillInTheBlank);
+            }
+            for (const char* name : { "Ann", "Bob" }) {
+                const auto student = quiz.AddStudent();
+                student->Name = QString::fromUtf8(name);
+                student->SetForceCorrect(unknownAt, 2);
+                for (int32_t q = 1; q <= 3; ++q) {
+                    if (q != unknownAt)
+                        student->SetTAAnswerGiven(q, student->Name + QString::number(q));
+                }
+            }
+            ASSERT_EQ(Outcome([&] { quiz.SaveResults(nullptr); }), "ok") << label.toStdString();
+
+            Quiz back;
+            back.QuizResultsFile = quiz.QuizResultsFile;
+            ASSERT_EQ(Outcome([&] { back.OpenResults(nullptr); }), "ok") << label.toStdString();
+            ASSERT_EQ(back.QuestionCount(), 3) << label.toStdString();
+            ASSERT_EQ(back.StudentCount(), 2) << label.toStdString();
+            EXPECT_EQ(back.Question(unknownAt)->questionType, type) << label.toStdString();
+            for (int32_t s = 1; s <= 2; ++s) {
+                const auto student = back.Student(s);
+                EXPECT_EQ(student->Name, quiz.Student(s)->Name) << label.toStdString();
+                for (int32_t q = 1; q <= 3; ++q) {
+                    EXPECT_EQ(student->ForceCorrect(q), q == unknownAt ? 2 : 0)
+                        << label.toStdString() << ", question " << q;
+                    EXPECT_EQ(student->TAAnswerGiven(q),
+                        q == unknownAt ? QString() : student->Name + QString::number(q))
+                        << label.toStdString() << ", question " << q;
+                    EXPECT_EQ(student->NumericAnswerGiven(q), QString()) << label.toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(QuizSaveTest, AQuizFileHoldsNoStudentsAndAResultsFileAppendsBack)
 {
     Quiz quiz;

@@ -141,6 +141,57 @@ TEST(RTFReader, UnicodeCharactersAndTheirFallbacks)
     });
 }
 
+// A first half that no second half follows stands for U+FFFD in the formatting that held where
+// it was written, whatever control words come before the character that shows it was alone.
+TEST(RTFReader, ALoneFirstHalfKeepsTheFormattingItWasWrittenIn)
+{
+    expectRtfRuns({
+        { "\\uc1\\u55357?\\b x", { "\ufffd", "x {b}" } },
+        { "\\b\\u55357?\\b0 x", { "\ufffd {b}", "x" } },
+        { "a\\u55357?\\i\\ul\\'41", { "a\ufffd", "A {i u}" } },
+        { "\\u55357?\\fs40\\par", { "\ufffd", "\\r\\n {s=20}" } },
+        { "\\u55357?\\i{x}", { "\ufffd", "x {i}" } },
+        { "\\u55357?\\b\\u55357?\\i y", { "\ufffd", "\ufffd {b}", "y {b i}" } },
+        { "\\u55357?\\i\\u-10179?\\b0\\u56832?", { "\ufffd", "😀 {i}" } },
+        { "\\b\\u55357?\\plain\\endash", { "\ufffd {b}", "–" } },
+        // A pair split by formatting is still one character, in the formatting of its second half.
+        { "a\\u55357?\\i\\u56832?", { "a", "😀 {i}" } },
+        { "\\uc1\\u55357?\\b\\u56832?x", { "😀x {b}" } },
+        // Unchanged formatting keeps one run, as before.
+        { "\\u55357?x", { "\ufffdx" } },
+        // In an ignored group the replacement is dropped with the rest of the group's text.
+        { "{\\*\\u55357?}x", { "", "x" } },
+    });
+}
+
+// Text in the Symbol font: its code points stand for Greek letters, mathematical signs and arrows.
+TEST(RTFReader, TheSymbolFontsCodePointsAreReadAsTheCharactersTheyShow)
+{
+    expectRtfRuns({
+        { "{\\fonttbl{\\f1\\fnil\\fcharset2 Qx Symbols;}}\\f1 \\'61\\'b3\\'d6", { "α≥√" } },
+        { "{\\fonttbl{\\f1\\fnil\\fcharset2 Qx Symbols;}}\\f1 abgDWp 1+2", { "αβγΔΩπ 1+2" } },
+        { "{\\fonttbl{\\f1\\fcharset2 Qx;}}\\f1 \\'ae\\'ac\\'de\\'a5\\'b9\\'a3\\'f2\\'e5\\'d1",
+            { "→←⇒∞≠≤∫∑∇" } },
+        { "{\\fonttbl{\\f1\\fcharset2 Qx;}}\\f1 \\'22\\'24\\'2d\\'5e\\'c6\\'ce\\'b4\\'b8\\'b0\\'b1",
+            { "∀∃−⊥∅∈×÷°±" } },
+        // Microsoft's private-use forms of the same code points, and bytes the font leaves empty.
+        { "{\\fonttbl{\\f1\\fcharset2 Qx;}}\\f1\\uc0\\u-3999\\u61619 \\u945 \\'80\\'f0",
+            { "α≥α\ufffd\ufffd" } },
+        // Only text in the Symbol font: the font before and after it reads as before.
+        { "{\\fonttbl{\\f0 Qx Text;}{\\f1\\fcharset2 Qx;}}\\f0 a\\'d1\\f1 a\\'d1\\f0 a\\'d1",
+            { "aÑ", "α∇", "aÑ" } },
+        { "{\\fonttbl{\\f1\\fcharset0 Qx;}}\\f1\\uc0\\u-3999 a", { "\uf061a" } },
+    });
+
+    // The font named Symbol is that font whatever character set its entry names.
+    for (const char* rtf :
+        { "{\\fonttbl{\\f1\\fnil Symbol;}}\\f1 a\\'b3", "{\\fonttbl{\\f1\\ftech symbol;}}\\f1 a\\'b3",
+            "{\\fonttbl{\\f1\\fcharset0 Symbol;}}\\f1 a\\'b3" }) {
+        EXPECT_EQ(readRtf(rtf).Text(), QStringLiteral("α≥")) << rtf;
+    }
+    EXPECT_EQ(readRtf("{\\fonttbl{\\f1\\fnil Symbolic;}}\\f1 a\\'b3").Text(), QStringLiteral("a³"));
+}
+
 TEST(RTFReader, EscapedBytesInTheDocumentsAndTheFontsCharacterSets)
 {
     expectRtfRuns({
@@ -360,7 +411,7 @@ TEST(RTFReader, CodePagesAndCharacterSets)
         { 163, RTFTextEncoding::Windows1258 }, { 177, RTFTextEncoding::Windows1255 },
         { 178, RTFTextEncoding::Windows1256 }, { 186, RTFTextEncoding::Windows1257 },
         { 204, RTFTextEncoding::Windows1251 }, { 222, RTFTextEncoding::None },
-        { 238, RTFTextEncoding::Windows1250 }, { 2, RTFTextEncoding::None }, { 1, RTFTextEncoding::None },
+        { 238, RTFTextEncoding::Windows1250 }, { 2, RTFTextEncoding::Symbol }, { 1, RTFTextEncoding::None },
         { 128, RTFTextEncoding::None }, { 255, RTFTextEncoding::None } };
     for (const auto& c : charsets)
         EXPECT_EQ(RTFGroup::GetEncodingFromCharset(c.number), c.encoding) << c.number;

@@ -1,15 +1,24 @@
 #include "platform/RuntimeException.h"
+#include "questions/questionRecord.h"
+#include "questions/resource.h"
+#include "quiz/Quiz.h"
 #include "server/BoundInsert.h"
 #include "server/DatabaseAction.h"
-#include "server/DatabaseManager.h"
 #include "server/EventNotifier.h"
 #include "server/ResultsServerTables.h"
 #include "server/RowTestHelpers.h"
 #include "server/pgSQLRecordSet.h"
+#include "students/EvaluationEntry.h"
+#include "students/LDAPInfo.h"
+#include "students/StudentEntry.h"
+#include "students/StudentList.h"
+#include "students/studentRecord.h"
 #include "util/InvalidParameterException.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
+using RowTests::Column;
 using RowTests::Parent;
 using RowTests::Raised;
 using RowTests::Table;
@@ -51,6 +60,117 @@ TEST(DatabaseInsertAction, SizeAndBlankParentFollowTheParentsIdentifier)
     question.SetServerID(4711, 0);
     EXPECT_FALSE(action.HasBlankIDField());
     EXPECT_EQ(action.GetSize(), 90);
+}
+
+// Rows are made now and sent later; a row kept past the model objects it names (its quiz, its
+// question, the object it stands for) must refuse to be measured or sent rather than read them
+// after they are gone.
+TEST(DatabaseInsertAction, ARowKeptPastTheObjectsItNamesRefusesInsteadOfReadingThem)
+{
+    const struct
+    {
+        const char* name;
+        std::function<DatabaseInsertActions()> rowsOfAGoneModel;
+    } cases[] = {
+        { "question",
+            [] {
+                Quiz quiz;
+                const auto question = quiz.AddQuestion();
+                question->questionType = questionRecord::kMultipleChoice;
+                question->SetChoice(1, QStringLiteral("A"));
+                return question->WriteToDatabase(false);
+            } },
+        { "question attachment",
+            [] {
+                Quiz quiz;
+                const auto question = quiz.AddQuestion();
+                auto link = std::make_shared<resource>();
+                link->type = resource::kWebLink;
+                link->myWebLink = QStringLiteral("https://example.test/");
+                return DatabaseInsertActions { link->WriteToDatabase(*question) };
+            } },
+        { "student",
+            [] {
+                Quiz quiz;
+                quiz.AddQuestion()->questionType = questionRecord::kFillInTheBlank;
+                const auto student = quiz.AddStudent();
+                student->SetTAAnswerGiven(1, QStringLiteral("Paris"));
+                student->SetForceCorrect(1, 1);
+                return student->WriteToDatabase();
+            } },
+        { "roster",
+            [] {
+                Quiz quiz;
+                StudentList roster;
+                roster.Students.append(std::make_shared<StudentEntry>());
+                return roster.WriteToDatabase(quiz);
+            } },
+        { "stand-alone roster",
+            [] {
+                StudentList roster;
+                roster.Students.append(std::make_shared<StudentEntry>());
+                return roster.WriteToDatabase();
+            } },
+        { "band and directory",
+            [] {
+                Quiz quiz;
+                const EvaluationEntry band(50, QStringLiteral("Passed"));
+                return DatabaseInsertActions { band.WriteToDatabase(quiz),
+                    quiz.LDAPInformation->WriteToDatabase(quiz) };
+            } },
+    };
+    for (const auto& c : cases) {
+        const DatabaseInsertActions rows = c.rowsOfAGoneModel();
+        ASSERT_FALSE(rows.isEmpty()) << c.name;
+        for (const auto& row : rows) {
+            const std::string at = std::string(c.name) + ", " + row->TableName.toStdString();
+            EXPECT_EQ(row->DestID, nullptr) << at;
+            bool namesAParent = false;
+            for (const auto& [column, value] : row->Data->Columns()) {
+                if (value.kind() != RowValue::Kind::Reference)
+                    continue;
+                namesAParent = true;
+                EXPECT_TRUE(value.IsGoneReference()) << at << ", " << column.toStdString();
+                EXPECT_EQ(value.Reference(), nullptr) << at;
+            }
+            if (!namesAParent)
+                continue;
+            EXPECT_THROW(row->GetSize(), NilObjectException) << at;
+            EXPECT_THROW(row->HasBlankIDField(), NilObjectException) << at;
+            EXPECT_THROW(PrepareInsert(*row), NilObjectException) << at;
+        }
+    }
+
+    // A parent that is still there is read as before, beside one that has gone.
+    auto quiz = std::make_unique<Quiz>();
+    const auto question = quiz->AddQuestion();
+    const auto rows = question->WriteToDatabase(false);
+    question->SetServerID(31, 0);
+    quiz.reset();
+    EXPECT_EQ(rows.at(0)->DestID, question.get());
+    EXPECT_TRUE(Column(*rows.at(0), "results_id").IsGoneReference());
+    EXPECT_EQ(Column(*rows.at(0), "idx"), RowValue(QStringLiteral("1")));
+    EXPECT_THROW(rows.at(0)->GetSize(), NilObjectException);
+}
+
+TEST(DatabaseInsertAction, ALinkLeadsToTheObjectItWasMadeToAndNeverToACopy)
+{
+    auto parent = std::make_unique<Parent>(5);
+    DatabaseInsertAction action;
+    action.Data->Set(QStringLiteral("question_id"), parent.get());
+    action.DestID = parent.get();
+    const Parent copy = *parent;
+    EXPECT_EQ(Column(action, "question_id"), RowValue(static_cast<IDable*>(parent.get())));
+    EXPECT_NE(Column(action, "question_id"), RowValue(static_cast<IDable*>(const_cast<Parent*>(&copy))));
+    parent.reset();
+    EXPECT_FALSE(action.DestID);
+    EXPECT_TRUE(action.DestID.IsGone());
+    EXPECT_EQ(Column(action, "question_id").kind(), RowValue::Kind::Reference);
+    EXPECT_THROW(action.GetSize(), NilObjectException);
+    // The copy is an object of its own and is linked to anew.
+    DatabaseInsertAction again;
+    again.Data->Set(QStringLiteral("question_id"), const_cast<Parent*>(&copy));
+    EXPECT_EQ(again.GetSize(), 11 + 5 + 1);
 }
 
 TEST(DatabaseInsertAction, EachKindOfValueCountsItsShare)
@@ -179,7 +299,6 @@ TEST(EventNotifier, RaisesAttachedHandlersAndIsQuietWithoutThem)
     notifier.DoProgressUpdate(QStringLiteral("half way"));
     EXPECT_EQ(heard, QStringList({ QStringLiteral("1 done"), QStringLiteral("half way") }));
     EXPECT_EQ(notifier.DoInfoRequired(QVariant(21)).toInt(), 42);
-    EXPECT_FALSE(DatabaseManager::IsConnected());
 }
 
 TEST(BoundInsert, StatementHoldsCheckedNamesAndPlaceholdersOnly)

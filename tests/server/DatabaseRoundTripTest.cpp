@@ -120,6 +120,7 @@ std::unique_ptr<Quiz> wholeQuiz()
     choice->SetChoice(1, QStringLiteral("Mars"));
     choice->SetChoice(2, QStringLiteral("Jupiter"));
     choice->SetChoice(3, QStringLiteral("Venus"));
+    choice->SetChoice(5, QStringLiteral("Saturn")); // after a gap, under its own number
     choice->MCCorrectAnswer = 2;
     choice->pointValue = 2;
     choice->wrongAnswerExplanation = QStringLiteral("It is Jupiter.");
@@ -328,7 +329,7 @@ void expectSameQuestion(const questionRecord& original, const questionRecord& lo
         // A choice that has a row comes back with a styled text, an empty one when it had none.
         const auto& before = original.StyledChoice(n);
         const auto& after = loaded.StyledChoice(n);
-        if (n <= original.numChoices()) {
+        if (!original.Choice(n).isEmpty()) {
             expectSameStyledText(after, before ? before : std::make_shared<FormattedText>(),
                 at + " choice " + std::to_string(n));
         } else {

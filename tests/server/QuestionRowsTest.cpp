@@ -124,7 +124,7 @@ TEST(QuestionRowsWriting, ChildRowsFollowInTheirFixedOrderWhateverTheType)
     question->matches = Names({ "Paris", "Rome", "Oslo" });
     question->matches2 = Names({ "France", "Italy", "Norway" });
     question->SetChoice(1, QStringLiteral("A"));
-    question->SetChoice(3, QStringLiteral("C")); // a gap: the rows cover choices 1 to 2
+    question->SetChoice(3, QStringLiteral("C")); // a gap: each choice keeps its own number
     question->moreCorrectAnswers = Names({ "first", "second" });
     question->MSCorrectAnswers = { 3, 1 };
     auto link = std::make_shared<resource>();
@@ -148,7 +148,8 @@ TEST(QuestionRowsWriting, ChildRowsFollowInTheirFixedOrderWhateverTheType)
         EXPECT_EQ(Column(pair, "match2_text"), RowValue(question->matches2.at(i)));
     }
     EXPECT_EQ(Column(*actions.at(6), "choice_text"), RowValue(QStringLiteral("A")));
-    EXPECT_EQ(Column(*actions.at(7), "choice_text"), RowValue(QString()));
+    EXPECT_EQ(Column(*actions.at(7), "idx"), RowValue(QStringLiteral("3")));
+    EXPECT_EQ(Column(*actions.at(7), "choice_text"), RowValue(QStringLiteral("C")));
     EXPECT_EQ(ColumnNames(*actions.at(8)), Names({ "question_id", "additional_answer" }));
     EXPECT_EQ(Column(*actions.at(9), "additional_answer"), RowValue(QStringLiteral("second")));
     EXPECT_EQ(ColumnNames(*actions.at(10)), Names({ "question_id", "correct_index" }));
@@ -159,6 +160,56 @@ TEST(QuestionRowsWriting, ChildRowsFollowInTheirFixedOrderWhateverTheType)
     EXPECT_EQ(question->WriteToDatabase(false).size(), 12);
     // Writing changed nothing: the gap among the choices is still there.
     EXPECT_EQ(question->Choice(3), QStringLiteral("C"));
+}
+
+// A choice's row carries its own number: the correct answer and the students' answers name
+// choices by number, so a gap before a choice must neither drop it nor renumber it.
+TEST(QuestionRowsWriting, EveryChoiceThatHoldsTextGetsARowUnderItsOwnNumber)
+{
+    const struct
+    {
+        const char* name;
+        std::initializer_list<std::pair<int, const char*>> choices;
+        const char* rows; // "number:text" joined by ";"
+    } cases[] = {
+        { "no gap", { { 1, "A" }, { 2, "B" }, { 3, "C" }, { 4, "D" } }, "1:A;2:B;3:C;4:D" },
+        { "one gap", { { 1, "A" }, { 2, "B" }, { 4, "D" } }, "1:A;2:B;4:D" },
+        { "gap first", { { 2, "B" }, { 3, "C" } }, "2:B;3:C" },
+        { "first and last", { { 1, "A" }, { 26, "Z" } }, "1:A;26:Z" },
+        { "a blank is text", { { 1, " " }, { 3, "C" } }, "1: ;3:C" },
+        { "none", {}, "" },
+    };
+    for (const auto& c : cases) {
+        Quiz quiz;
+        const auto question = quiz.AddQuestion();
+        question->questionType = questionRecord::kMultipleChoice;
+        for (const auto& [number, text] : c.choices)
+            question->SetChoice(number, QString::fromUtf8(text));
+        question->MCCorrectAnswer = 4;
+        QStringList rows;
+        for (const auto& action : question->WriteToDatabase(false)) {
+            if (action->TableName != QLatin1String("choices"))
+                continue;
+            EXPECT_EQ(Column(*action, "question_id"), RowValue(static_cast<IDable*>(question.get())))
+                << c.name;
+            rows.append(Column(*action, "idx").Text() + u':' + Column(*action, "choice_text").Text());
+        }
+        EXPECT_EQ(rows.join(u';'), QString::fromUtf8(c.rows)) << c.name;
+    }
+
+    // A styled form under a choice without text makes no row either.
+    Quiz quiz;
+    const auto question = quiz.AddQuestion();
+    question->SetChoice(1, QStringLiteral("A"));
+    question->SetStyledChoice(
+        2, std::make_shared<FormattedText>(QStringLiteral("B"), FormattedText::kPlainText));
+    question->SetChoice(3, QStringLiteral("C"));
+    question->SetStyledChoice(
+        3, std::make_shared<FormattedText>(QStringLiteral("C"), FormattedText::kPlainText));
+    const auto actions = question->WriteToDatabase(false);
+    ASSERT_EQ(Tables(actions), Names({ "questions", "choices", "choices" }));
+    EXPECT_EQ(Column(*actions.at(2), "idx"), RowValue(QStringLiteral("3")));
+    EXPECT_TRUE(Column(*actions.at(2), "styled_choice_text").Text().contains(QStringLiteral("C")));
 }
 
 TEST(QuestionRowsWriting, StyledTextsGoAsHTMLAndAnAttachmentThatFailsCostsOnlyItsRow)

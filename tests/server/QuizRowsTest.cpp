@@ -3,7 +3,6 @@
 #include "server/DatabaseAction.h"
 #include "server/EventNotifier.h"
 #include "server/RowTestHelpers.h"
-#include "server/UpdateResultsThread.h"
 #include "students/studentRecord.h"
 
 #include <gtest/gtest.h>
@@ -339,8 +338,6 @@ TEST(QuizRows, TheServerSideThisClientNeverUsesDoesNothing)
     notifier.ProgressUpdate = [&](const QString&) { ++events; };
     quiz.UpdateFromDatabase(&notifier);
     quiz.EndUpdates();
-    UpdateResultsThread thread;
-    quiz.UpdateFinished(&thread);
     EXPECT_EQ(events, 0);
     EXPECT_EQ(quiz.name, QStringLiteral("Unchanged"));
 

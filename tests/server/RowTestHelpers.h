@@ -42,6 +42,10 @@ inline void PrintTo(const RowValue& value, std::ostream* out)
         *out << "boolean " << (value.Boolean() ? "true" : "false");
         break;
     case RowValue::Kind::Reference:
+        if (!value.Reference()) {
+            *out << "reference to an object that has gone";
+            break;
+        }
         *out << "reference to " << static_cast<const void*>(value.Reference()) << " (id "
              << value.Reference()->GetServerID() << ')';
         break;

@@ -1,6 +1,10 @@
 #include "peers/QuizSamples.h"
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
 #include "session/SessionFixture.h"
 #include "session/SessionMessages.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/studentRecord.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -124,6 +128,48 @@ TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
         || messages.at(1)
             == SendingError(QStringLiteral("WRITING Error or disconnection during results sending\n") + code))
         << messages.at(1).toStdString();
+}
+
+// The teacher's program lines the uploaded answers up by position. A quiz that holds a question of
+// a type this program does not know must still send every answer under its own question.
+TEST(UnknownQuestionTypeUpload, TheTeacherReadsEveryAnswerUnderItsOwnQuestion)
+{
+    for (const int32_t type : { 0, 9, 200 }) {
+        Quiz served;
+        served.name = QStringLiteral("Mixed");
+        for (const int32_t questionType : { type, 2, 2 })
+            served.AddQuestion()->questionType = questionType;
+        SmartWriteBuffer records;
+        served.writeQuizToStream(records, true, nullptr);
+
+        TestPeers::TeacherServer server;
+        server.Uncompressed = true;
+        server.QuizRecords = records.GetBinaryData(true);
+        TestPeers::ScriptedWindows windows;
+        windows.Names.append({ QStringLiteral("Ann"), QString() });
+        windows.QuizChoices.append(QStringLiteral("Q1"));
+        const auto session = StartSession(server, windows);
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return session->Status == ConnectionSocket::kTaking; })) << type;
+        TestPeers::RunPendingEvents();
+        ASSERT_EQ(session->theQuiz->Question(1)->questionType, type);
+        session->theStudent->SetForceCorrect(1, 2);
+        session->theStudent->SetTAAnswerGiven(2, QStringLiteral("second"));
+        session->theStudent->SetTAAnswerGiven(3, QStringLiteral("third"));
+        EXPECT_TRUE(session->SendResults()) << type;
+
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return !server.Connections().at(0)->Blocks.isEmpty(); }));
+        const QByteArray block = server.Connections().at(0)->Blocks.at(0);
+        const auto decoded = TestPeers::DecodeResults(block, true, block.size());
+        ASSERT_TRUE(decoded) << type;
+        ASSERT_EQ(decoded->StudentCount(), 1);
+        const auto student = decoded->Student(1);
+        EXPECT_EQ(student->ForceCorrect(1), 2) << type;
+        EXPECT_EQ(student->TAAnswerGiven(1), QString()) << type;
+        EXPECT_EQ(student->ForceCorrect(2), 0) << type;
+        EXPECT_EQ(student->TAAnswerGiven(2), QStringLiteral("second")) << type;
+        EXPECT_EQ(student->TAAnswerGiven(3), QStringLiteral("third")) << type;
+        qunsetenv("PELLIDOR_SESSION_PORT");
+    }
 }
 
 TEST_F(SessionTest, UploadWithoutARecordFails)

@@ -103,9 +103,11 @@ TEST(StudentPackets, OverridesTravelAsByteAndAsMagnitudeWithSign)
     };
     for (const auto& c : cases) {
         Quiz quiz;
-        auto student = studentOf(quiz, { 9 }); // an unknown type: only the two override records
+        auto student = studentOf(quiz, { 9 });
         student->SetForceCorrect(1, c.force);
-        EXPECT_EQ(linesOf(*student).mid(3), QString::fromLatin1(c.lines).split(QLatin1Char(';'))) << c.force;
+        // The two override records come first, before the question's answer record.
+        EXPECT_EQ(linesOf(*student).mid(3, 2), QString::fromLatin1(c.lines).split(QLatin1Char(';')))
+            << c.force;
     }
 }
 
@@ -182,6 +184,26 @@ TEST(StudentPackets, AnswerPacketsOfEveryKind)
         }));
     // Reading the unanswered multiple-select question left an empty list under it.
     EXPECT_TRUE(student->StoredQuestions(studentRecord::AnswerMap::MSAnswersGiven).contains(8));
+}
+
+// Readers line answers up by position: each answer record closes its question. A question of a
+// type this program does not know still needs one, or every later answer would land one question
+// early; an empty numeric answer is one every reader takes as no answer.
+TEST(StudentPackets, AQuestionOfAnUnknownTypeStillClosesWithOneAnswerRecord)
+{
+    for (const int32_t type : { 0, 9, 127, -1, -128, 1000 }) {
+        Quiz quiz;
+        auto student = studentOf(quiz, { 2, type, 2 });
+        student->SetTAAnswerGiven(1, QStringLiteral("a"));
+        student->SetForceCorrect(2, 2);
+        student->SetNumericAnswerGiven(2, QStringLiteral("5")); // no answer of this type is written
+        student->SetTAAnswerGiven(3, QStringLiteral("c"));
+        EXPECT_EQ(linesOf(*student).mid(3),
+            QStringList({ QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("202 s:a"),
+                QStringLiteral("210 y:2"), QStringLiteral("211 [2|||]"), QStringLiteral("207 [|||]"),
+                QStringLiteral("210 y:0"), QStringLiteral("211 [0|||]"), QStringLiteral("202 s:c") }))
+            << type;
+    }
 }
 
 TEST(StudentPackets, QuizWithoutQuestionsAndRecordWithoutQuiz)

@@ -1,0 +1,9 @@
+#include "server/IDableLink.h"
+
+IDableLink::IDableLink(IDable* object)
+{
+    if (object) {
+        myObject = object->WeakSelf();
+        myWasSet = true;
+    }
+}
