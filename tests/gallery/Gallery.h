@@ -28,7 +28,7 @@ struct GalleryPage
     // For a page that goes on by itself after it shows (a test handed in and graded): whether it
     // has got where its picture is taken. Every page also waits until its windows and web views
     // are shown and painted.
-    std::function<bool(QWidget* page)> ready;
+    std::function<bool(QWidget* page)> ready = nullptr;
 };
 
 // Every page, in the order they are listed and rendered.
