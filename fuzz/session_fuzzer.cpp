@@ -140,6 +140,8 @@ public:
     using ConnectionSocket::QuizStreamFlags;
     using ConnectionSocket::QuizStreamUncompressedLength;
     using ConnectionSocket::ServerVersion;
+    using ConnectionSocket::SetReconnecting;
+    using ConnectionSocket::SetStatus;
     using ConnectionSocket::theQuiz;
     using ConnectionSocket::theStudent;
 };
@@ -214,16 +216,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FuzzWindows windows(answers);
     auto session = std::make_unique<FuzzSession>(windows);
-    session->Address = QStringLiteral("127.0.0.1");
-    session->Port = listening.serverPort();
-    session->QuizID = (flags & 1) ? QStringLiteral("Q1") : QString();
+    session->SetAddress(QStringLiteral("127.0.0.1"));
+    session->SetPort(listening.serverPort());
+    session->SetQuizID((flags & 1) ? QStringLiteral("Q1") : QString());
     session->Connect();
     QTcpSocket* peer = nullptr;
     runUntil([&] {
         if (!peer && listening.hasPendingConnections())
             peer = listening.nextPendingConnection();
         return peer && session->state() == QAbstractSocket::ConnectedState
-            && session->Status == ConnectionSocket::kGreeting;
+            && session->Status() == ConnectionSocket::kGreeting;
     });
     std::unique_ptr<QTcpSocket> peerOwner(peer);
     if (!peer) {
@@ -236,8 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
     // The scene: the status and what goes with it.
-    session->Status = status;
-    session->IsReconnecting = flags & 2;
+    session->SetStatus(status);
+    session->SetReconnecting(flags & 2);
     session->ServerVersion = version;
     session->LoginInfo.NameMode = mode;
     session->LoginInfo.LDAPNameMode = (flags & 4) ? 1 : 0;
@@ -269,11 +271,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (session->state() != QAbstractSocket::ConnectedState || !session->waitForReadyRead(2000))
             break;
         runPending();
-        if (session->state() == QAbstractSocket::ConnectedState && readsLines(session->Status)
+        if (session->state() == QAbstractSocket::ConnectedState && readsLines(session->Status())
             && session->QuizStreamDownloadThreshold == 0)
             check(!session->HasLine());
     }
-    check(session->Status >= ConnectionSocket::kCancelled && session->Status <= ConnectionSocket::kStored);
+    check(
+        session->Status() >= ConnectionSocket::kCancelled && session->Status() <= ConnectionSocket::kStored);
     check(windows.TestsShown == 0 || (session->theQuiz && session->theStudent));
 
     // The server goes away: the session handles the loss by its status, reconnecting at most
