@@ -12,11 +12,13 @@
 #include "ui/Kiosk.h"
 #include "util/DeletePool.h"
 #include "util/General.h"
+#include "util/LocalizedText.h"
 #include "util/ProgramVersion.h"
 #include "util/TemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <exception>
@@ -141,13 +143,55 @@ void PellidorApp::Quit()
 
 bool PellidorApp::RequestQuit()
 {
-    for (int i = 0; i < FrameworkWindow::WindowCount(); ++i) {
-        if (const FrameworkWindow* window = FrameworkWindow::Window(i);
-            window != nullptr && window->RefusesQuit())
-            return false;
-    }
+    if (QuitRefused())
+        return false;
     Quit();
     return true;
+}
+
+bool PellidorApp::QuitRefused()
+{
+    FrameworkWindow* refusing = nullptr;
+    for (int i = 0; i < FrameworkWindow::WindowCount() && refusing == nullptr; ++i) {
+        if (FrameworkWindow* window = FrameworkWindow::Window(i); window != nullptr && window->RefusesQuit())
+            refusing = window;
+    }
+    if (refusing == nullptr)
+        return false;
+    refusing->show();
+    refusing->raise();
+    refusing->activateWindow();
+    // A box of its own: a locked-down quiz window fills the screen, and a sheet would hang from
+    // whichever window the student was in.
+    General::MessageBox(kApp_QuitRefused(), kApp_QuitRefusedExplain(), false, nullptr);
+    return true;
+}
+
+bool PellidorApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // The key reaches the window system's window first and the focused widget next: it is taken
+    // once, at the widget. Where a menu item has the key (the start window's Quit), the item
+    // takes it and no key press arrives here.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat() || key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Q))
+        return false;
+    RequestQuit();
+    return true;
+}
+
+QString PellidorApp::kApp_QuitRefused()
+{
+    return LocalizedText::Lookup(
+        QStringLiteral("PellidorApp.kApp_QuitRefused"), QStringLiteral("Quiz Still Open"));
+}
+
+QString PellidorApp::kApp_QuitRefusedExplain()
+{
+    return LocalizedText::Lookup(QStringLiteral("PellidorApp.kApp_QuitRefusedExplain"),
+        QStringLiteral("Brelvox Pellidor cannot quit while a quiz is open. Finish the quiz in its window: "
+                       "Done sends your answers to your teacher, and the quiz then closes."));
 }
 
 QString PellidorApp::LongVersion() const
@@ -184,6 +228,12 @@ bool PellidorApp::DeliverGuarded(QObject* receiver, QEvent* event, const std::fu
 void PellidorApp::SetQuitForTesting(std::function<void()> quit)
 {
     myQuitForTesting = std::move(quit);
+}
+
+PellidorApp::PellidorApp()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 PellidorApp& App()

@@ -46,9 +46,20 @@ public:
 
     // Requests the program's normal quit, exit status 0 (the close event runs on the way).
     void Quit();
-    // The student's quit (the Quit menu item): refused while an open window refuses it, as a
-    // test window does until it closes itself; otherwise Quit. True when the quit was requested.
+    // The student's quit (the Quit menu item, Ctrl+Q in any window, closing the start window):
+    // refused while an open window refuses it, as a quiz window does until it closes itself;
+    // otherwise Quit. True when the quit was requested.
     bool RequestQuit();
+    // Whether an open window refuses that the program quits now. When one does, the student is
+    // told why, over that window, which comes to the front.
+    bool QuitRefused();
+
+    // Ctrl+Q in any window of the program, also in those without a menu bar, is the student's
+    // quit. The application object watches every key press for it once it exists.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    static QString kApp_QuitRefused();
+    static QString kApp_QuitRefusedExplain();
 
     // The application's long version text ("0.1.0").
     QString LongVersion() const;
@@ -61,6 +72,9 @@ public:
     void SetQuitForTesting(std::function<void()> quit);
 
 private:
+    PellidorApp();
+    friend PellidorApp& App();
+
     void ListenForDiscovery(UDPListener* listener);
 
     std::function<void()> myQuitForTesting;

@@ -278,6 +278,13 @@ void winMainWindow::Window_Open()
     myfldServerAddress->setFocus(Qt::OtherFocusReason);
 }
 
+bool winMainWindow::Event_CancelClose()
+{
+    // Closed in any way but a hand-over (the close box, Ctrl+W, File > Close), the window quits
+    // the program: it is refused as the Quit item is, and the window stays.
+    return !amClosingMySelf && App().QuitRefused();
+}
+
 void winMainWindow::Window_Close()
 {
     myPurgeOld.stop();

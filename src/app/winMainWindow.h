@@ -17,7 +17,8 @@ class StaticText;
 // The start window, the home of the program: it lists the quizzes that discovery has found, one
 // row per quiz a server offers, takes a chosen row or a typed quiz address, and on Connect hands
 // the student over to a local-network session (the connecting window) or to the Internet quiz
-// window, closing itself on the way. Closed in any other way, it quits the program.
+// window, closing itself on the way. Closed in any other way, it quits the program, unless the
+// program refuses to quit (a quiz window is open): then it stays.
 //
 // One start window at a time: Shared() returns the open one or makes a new one (which opens at
 // once); callers then show it. The session, the connecting window's Cancel, the test window and
@@ -111,6 +112,7 @@ protected:
     friend class winMainWindowTestAccess;
 
     void resizeEvent(QResizeEvent* event) override;
+    bool Event_CancelClose() override;
 
 private:
     void Window_Open();

@@ -2,6 +2,7 @@
 
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
+#include "program/LockedDesktopBrowserWindows.h"
 #include "session/ConnectionSocket.h"
 #include "signin/DesktopSessionRoutes.h"
 #include "testwindow/winTest.h"
@@ -9,6 +10,7 @@
 
 void ConnectProgramRoutes(DesktopSessionRoutes& routes)
 {
+    InstallLockedDesktopBrowserWindows();
     routes.ShowInternetQuizHook = [](const QString& text) { winTestInternet::Shared()->ShowFor(text); };
     DesktopSessionWindows& windows = routes.Desktop();
     windows.ShowTestHook

@@ -8,8 +8,9 @@ class QUrl;
 class QWidget;
 
 // Web links of a quiz taken with the desktop locked down open in the program's own plain browser
-// window, never in the system's browser, which would show the desktop. The window is the
-// foundation's; whoever owns it installs BrowserWindows. Until then such a link opens nothing.
+// window, never in the system's browser, which would show the desktop. The window lies above this
+// layer: the program installs BrowserWindows as it starts (without them, as in a test that
+// installs none, such a link opens nothing).
 //
 // Only http and https addresses with a host are opened (a mail link would start the mail program
 // over the locked desktop). At most kMostOpenWindows windows opened here are open at once: a

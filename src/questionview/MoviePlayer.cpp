@@ -2,6 +2,7 @@
 
 #include "questions/Movie.h"
 #include "questionview/MoviePlayback.h"
+#include "ui/PageWheelRule.h"
 
 #include <QSlider>
 #include <QStyle>
@@ -48,6 +49,9 @@ MoviePlayer::MoviePlayer(QWidget* parent)
     myPosition = new QSlider(Qt::Horizontal, this);
     myPosition->setObjectName(QStringLiteral("Position"));
     myPosition->setFocusPolicy(Qt::NoFocus);
+    // The player stands on the scrolling page: a turn of the wheel over it scrolls the page.
+    PageWheelRule::Apply(myVolumeLevel);
+    PageWheelRule::Apply(myPosition);
     myStepBack = controllerButton(this, QStyle::SP_MediaSeekBackward, QStringLiteral("StepBack"));
     myStepForward = controllerButton(this, QStyle::SP_MediaSeekForward, QStringLiteral("StepForward"));
 

@@ -11,6 +11,7 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
+#include "ui/PageWheelRule.h"
 #include "ui/StaticText.h"
 #include "ui/TextArea.h"
 #include "util/LocalizedText.h"
@@ -117,6 +118,7 @@ void QuestionContainer::CreateControls()
     myFldEssay->setGeometry(60 - 56, 94 - 90, 560, 96);
     EdgeLocks::SetLocks(myFldEssay, EdgeLocks::StretchWidth);
     blackOnWhite(myFldEssay);
+    PageWheelRule::Apply(myFldEssay);
     connect(myFldEssay, &TextArea::GotFocus, this, &QuestionContainer::fldEssay_GotFocus);
     connect(myFldEssay, &TextArea::KeyDown, this,
         [this](const QString& key, bool& handled) { handled = fldEssay_KeyDown(key); });

@@ -50,11 +50,16 @@ constexpr int32_t kMatchRowGap = 6;
 constexpr int32_t kEssayPageHeight = 248;
 constexpr int32_t kEssayAreaHeight = 240;
 
-// A caption's height on a button wrapped at `width`, measured as one run in the default style.
-int32_t captionHeight(const QString& caption, int32_t width)
+// A caption row's height: the design measures the caption as one run in the styled text's default
+// style, wrapped at the width beside the button, but the row paints it in its own font, which a
+// student's desktop may make larger. The row is as high as either needs, so no line is cut.
+template <typename Row> int32_t captionRowHeight(const Row* row, int32_t captionIndent)
 {
-    return StyledTextDrawing::FormattedTextHeight(FormattedText(caption, FormattedText::kPlainText), width)
+    const int32_t designed
+        = StyledTextDrawing::FormattedTextHeight(
+              FormattedText(row->Caption(), FormattedText::kPlainText), row->width() - captionIndent)
         + kChoicePictureExtraHeight;
+    return std::max(designed, row->CaptionHeight());
 }
 
 bool quizShufflesChoices(const questionRecord& question)
@@ -181,12 +186,15 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
             rowHeight = std::max(canvas->height(), kLeastRowHeight);
         } else {
             const QString& caption = question.Choice(choice);
-            const int32_t indent = multipleSelect ? kCheckBoxCaptionIndent : kRadioCaptionIndent;
-            rowHeight = captionHeight(caption, row->width() - indent);
-            if (multipleSelect)
-                static_cast<QuestionContainerElements::chkChoice*>(row)->SetCaption(caption);
-            else
-                static_cast<QuestionContainerElements::radChoice*>(row)->SetCaption(caption);
+            if (multipleSelect) {
+                auto* box = static_cast<QuestionContainerElements::chkChoice*>(row);
+                box->SetCaption(caption);
+                rowHeight = captionRowHeight(box, kCheckBoxCaptionIndent);
+            } else {
+                auto* button = static_cast<QuestionContainerElements::radChoice*>(row);
+                button->SetCaption(caption);
+                rowHeight = captionRowHeight(button, kRadioCaptionIndent);
+            }
             EdgeLocks::SetHeight(row, rowHeight);
         }
         row->setChecked(multipleSelect ? chosenList.contains(choice) : chosen == choice);
@@ -235,7 +243,7 @@ CooperativeSteps QuestionContainer::LoadSVAnswerField(std::shared_ptr<studentRec
         // Numbered from 1 for the student, although the stored answer counts from 0.
         const QString caption = QString::number(i + 1) + QStringLiteral(" - ") + entries.at(i);
         row->SetCaption(caption);
-        rowHeight = captionHeight(caption, row->width() - kRadioCaptionIndent);
+        rowHeight = captionRowHeight(row, kRadioCaptionIndent);
         EdgeLocks::SetHeight(row, rowHeight);
         row->setChecked(given == i);
         if (i + 1 < entries.size()) {

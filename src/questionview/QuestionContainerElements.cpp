@@ -4,6 +4,7 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
+#include "ui/PageWheelRule.h"
 #include "util/LocalizedText.h"
 
 #include <QFocusEvent>
@@ -103,6 +104,22 @@ QRect wrappedCaptionRect(
     return QRect(left, top, std::max(0, button->width() - left), std::max(0, button->height() - top));
 }
 
+// The height a button needs to show its whole caption, wrapped at its width in its own font, on
+// a first line as high as the design's.
+int32_t wrappedCaptionHeight(const QAbstractButton* button, const QStyleOptionButton& option,
+    QStyle::SubElement contentsPlace, const QString& caption)
+{
+    QStyleOptionButton firstLine = option;
+    firstLine.rect = QRect(0, 0, button->width(), kFirstLineHeight);
+    const int left = button->style()->subElementRect(contentsPlace, &firstLine, button).left();
+    const int top = std::max(0, (kFirstLineHeight - button->fontMetrics().height()) / 2);
+    const QRect area(0, 0, std::max(0, button->width() - left), QWIDGETSIZE_MAX);
+    return top
+        + button->fontMetrics()
+              .boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption)
+              .height();
+}
+
 // Draws a radio button or check box with its caption wrapped at the button's width, the
 // indicator beside the first line.
 void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QString& caption,
@@ -200,6 +217,13 @@ QRect radChoice::CaptionRect() const
     return wrappedCaptionRect(this, option, QStyle::SE_RadioButtonContents);
 }
 
+int32_t radChoice::CaptionHeight() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return wrappedCaptionHeight(this, option, QStyle::SE_RadioButtonContents, myCaption);
+}
+
 bool radChoice::hitButton(const QPoint& at) const
 {
     return rect().contains(at);
@@ -244,6 +268,13 @@ QRect chkChoice::CaptionRect() const
     return wrappedCaptionRect(this, option, QStyle::SE_CheckBoxContents);
 }
 
+int32_t chkChoice::CaptionHeight() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return wrappedCaptionHeight(this, option, QStyle::SE_CheckBoxContents, myCaption);
+}
+
 bool chkChoice::hitButton(const QPoint& at) const
 {
     return rect().contains(at);
@@ -261,6 +292,7 @@ popMatch::popMatch(QuestionContainer& panel)
     : CPPopupMenuSmall(startingPage(panel, kPopMatch))
 {
     joinArray(this, panel.myPopMatch, "popMatch", kPopMatch);
+    PageWheelRule::Apply(this);
     connect(this, &popMatch::GotFocus, &panel, [this, &panel] { panel.popMatch_GotFocus(this); });
     connect(this, &QComboBox::currentIndexChanged, &panel, [this, &panel] { panel.popMatch_Change(this); });
     show();

@@ -40,6 +40,8 @@ public:
     void SetCaption(const QString& caption);
     // Where the caption is painted, wrapped at its width.
     QRect CaptionRect() const;
+    // The height that shows the whole caption at the button's width in its own font.
+    int32_t CaptionHeight() const;
 
     PELLIDOR_POINT_VALUE_TEXT_COPIES
 
@@ -67,6 +69,8 @@ public:
     void SetCaption(const QString& caption);
     // Where the caption is painted, wrapped at its width.
     QRect CaptionRect() const;
+    // The height that shows the whole caption at the button's width in its own font.
+    int32_t CaptionHeight() const;
 
     PELLIDOR_POINT_VALUE_TEXT_COPIES
 

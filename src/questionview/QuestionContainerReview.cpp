@@ -22,10 +22,11 @@ namespace {
 
 constexpr int32_t kChoiceReviewPage = 6;
 // A review row: 556 wide, its text from x 20 in lines of 536, never lower than 16; rows stand 6
-// apart, 4 in from the page panel's left and 12 narrower than it.
+// apart, 4 in from the page panel's left and 12 narrower than it. On a page narrower than the
+// design's (beside a word bank) the row's picture is as narrow as the row, its lines 20 less, so
+// that no words stand beyond the row's edge.
 constexpr int32_t kRowPictureWidth = 556;
 constexpr int32_t kRowTextLeft = 20;
-constexpr int32_t kRowTextWidth = 536;
 constexpr int32_t kLeastReviewRowHeight = 16;
 constexpr int32_t kReviewRowGap = 6;
 constexpr int32_t kReviewRowLeft = 4;
@@ -129,25 +130,28 @@ void QuestionContainer::InitializeAnswer(studentRecord& student)
 
 QImage QuestionContainer::LoadAnswerChoice(const FormattedText& text, int32_t type, int32_t mark)
 {
+    const int32_t pictureWidth
+        = std::clamp(myPagePanel1->width() - kReviewRowNarrowing, kRowTextLeft + 1, kRowPictureWidth);
+    const int32_t textWidth = pictureWidth - kRowTextLeft;
     const int32_t height
-        = std::max(StyledTextDrawing::FormattedTextHeight(text, kRowTextWidth), kLeastReviewRowHeight);
+        = std::max(StyledTextDrawing::FormattedTextHeight(text, textWidth), kLeastReviewRowHeight);
     // Short of memory the row takes fewer colours rather than going missing.
     QImage picture;
     try {
-        picture = PanelPictures::NewPicture(kRowPictureWidth, height, 32);
+        picture = PanelPictures::NewPicture(pictureWidth, height, 32);
     } catch (const OutOfMemoryException&) {
         try {
-            picture = PanelPictures::NewPicture(kRowPictureWidth, height, 16);
+            picture = PanelPictures::NewPicture(pictureWidth, height, 16);
         } catch (const std::exception&) {
             try {
-                picture = PanelPictures::NewPicture(kRowPictureWidth, height, 1);
+                picture = PanelPictures::NewPicture(pictureWidth, height, 1);
             } catch (const std::exception&) {
                 return QImage();
             }
         }
     }
     QPainter g(&picture);
-    StyledTextDrawing::DrawFormattedText(g, text, kRowTextLeft, 0, kRowTextWidth);
+    StyledTextDrawing::DrawFormattedText(g, text, kRowTextLeft, 0, textWidth);
     if (const BundlePicture marked = markPicture(type, mark))
         g.drawImage(0, 0, *marked);
     return picture;

@@ -13,6 +13,7 @@
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
+#include "ui/LabelFit.h"
 #include "ui/PagePanel.h"
 #include "ui/textLink.h"
 #include "util/Val.h"
@@ -148,13 +149,17 @@ void ResourceContainer::ShowLink(const resource& attachment)
 {
     myPagePanel1->SetValue(kLinkPage);
     const QString shown = attachment.name.isEmpty() ? attachment.myWebLink : attachment.name;
-    const int32_t height = StyledTextDrawing::FormattedTextHeight(
-                               FormattedText(shown, FormattedText::kPlainText), myLblLink->width())
-        + kLinkExtraHeight;
+    myLblLink->setText(shown);
+    // The design measures the link in the styled text's default style; the label paints it in
+    // its own font, which a student's desktop may make larger. It is as high as either needs.
+    const int32_t height = std::max(StyledTextDrawing::FormattedTextHeight(
+                                        FormattedText(shown, FormattedText::kPlainText), myLblLink->width())
+            + kLinkExtraHeight,
+        LabelFit::WrappedHeight(myLblLink));
     EdgeLocks::SetHeight(myLblLink, height);
     EdgeLocks::SetHeight(this, height + kMediaBottomMargin);
-    myLblLink->setText(shown);
-    myLblLink->setToolTip(attachment.myWebLink);
+    myLinkAddress = attachment.myWebLink;
+    ControlText::SetPlainToolTip(myLblLink, myLinkAddress);
 }
 
 void ResourceContainer::ShowText(const resource& attachment)
@@ -201,9 +206,9 @@ void ResourceContainer::Canvas1_MouseUp(int32_t x, int32_t y)
 
 void ResourceContainer::lblLink_Action()
 {
-    const QString address = myLblLink->toolTip();
+    // The address the help tag shows, as the quiz gave it.
     if (mHidingDesktop)
-        LockedDesktopLinks::ShowURL(address);
+        LockedDesktopLinks::ShowURL(myLinkAddress);
     else
-        SystemBrowser::ShowURL(address);
+        SystemBrowser::ShowURL(myLinkAddress);
 }

@@ -67,5 +67,7 @@ private:
     CPStaticTextBig* myLblText;
     CPStaticTextSmall* myLblClickToZoomPicture;
     QString myName;
+    // A link's address, shown in the link label's help tag.
+    QString myLinkAddress;
     QPointer<PictureZoomWindow> myZoomWindow;
 };

@@ -635,7 +635,8 @@ bool ConnectionSocket::GetStudentName()
             if (SessionEnded() || answer.isEmpty())
                 return false;
             LoginInfo.Name = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 0, 0));
-            LoginInfo.Password = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 1, 1));
+            // The name cannot hold a ";"; the password can, and keeps every one of them.
+            LoginInfo.Password = Characters::WithoutLineEnds(answer.section(QLatin1Char(';'), 1));
         }
         identity = LoginInfo.Name;
         if (!LoginInfo.Password.isEmpty())

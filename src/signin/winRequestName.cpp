@@ -8,6 +8,7 @@
 #include "ui/CPStaticTextSmall.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
+#include "ui/LabelFit.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -222,6 +223,16 @@ void winRequestName::WindowOpened()
 {
     if (General::CurrentLanguage() == 1)
         SetFixedWindowSize(width() + 48, height());
+    // The prompts show their whole texts in the font they opened with; the fields make room.
+    LabelFit::WidenBesideFields({ myLblName, myLblEmail }, { myFldName, myFldEmail });
+    // A Begin caption longer than its button (a translation's) widens it to the left, its right
+    // edge kept, and Cancel moves along.
+    const int d = General::IdealWidth(myBtnBegin, QString()) - myBtnBegin->width();
+    if (!myBtnBegin->HoldsCaption() && d > 0) {
+        myBtnBegin->setGeometry(
+            myBtnBegin->x() - d, myBtnBegin->y(), myBtnBegin->width() + d, myBtnBegin->height());
+        myBtnStop->move(myBtnStop->x() - d, myBtnStop->y());
+    }
 }
 
 void winRequestName::AlertAlready()

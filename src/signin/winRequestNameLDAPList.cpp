@@ -8,6 +8,7 @@
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/ControlText.h"
+#include "ui/LabelFit.h"
 #include "util/LangConstants.h"
 
 #include <QPointer>
@@ -92,6 +93,9 @@ winRequestNameLDAPList::winRequestNameLDAPList()
     connect(myBtnOK, &CPPushButton::Action, this, &winRequestNameLDAPList::btnOK_Action);
     connect(myBtnCancel, &CPPushButton::Action, this, &winRequestNameLDAPList::btnCancel_Action);
     connect(this, &WindowBase::Close, myFldPassword, &QLineEdit::clear);
+    // The prompt shows its whole text in the font it opened with; the field makes room.
+    connect(this, &WindowBase::Open, this,
+        [this] { LabelFit::WidenBesideFields({ myLblPassword }, { myFldPassword }); });
 }
 
 void winRequestNameLDAPList::lstStudents_Change()

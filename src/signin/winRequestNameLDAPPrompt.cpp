@@ -7,6 +7,7 @@
 #include "ui/CPStaticTextSmall.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
+#include "ui/LabelFit.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
 
@@ -112,6 +113,10 @@ winRequestNameLDAPPrompt::winRequestNameLDAPPrompt()
     connect(myBtnOK, &CPPushButton::Action, this, &winRequestNameLDAPPrompt::btnOK_Action);
     connect(myBtnCancel, &CPPushButton::Action, this, &winRequestNameLDAPPrompt::btnCancel_Action);
     connect(this, &WindowBase::Close, myFldPassword, &QLineEdit::clear);
+    // The prompts show their whole texts in the font they opened with; the fields make room.
+    connect(this, &WindowBase::Open, this, [this] {
+        LabelFit::WidenBesideFields({ myElaUsername, myElaPassword }, { myFldUsername, myFldPassword });
+    });
 }
 
 void winRequestNameLDAPPrompt::fldUsername_KeyDown(const QString& key, bool& handled)

@@ -9,6 +9,7 @@
 #include "ui/CPStaticTextSmall.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
+#include "ui/LabelFit.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -126,6 +127,8 @@ void winRequestNameList::WindowOpened()
 {
     if (General::CurrentLanguage() == 1)
         SetFixedWindowSize(width(), height() + 16);
+    // The prompt shows its whole text in the font it opened with; the field makes room.
+    LabelFit::WidenBesideFields({ myLblPassword }, { myFldPassword });
 }
 
 void winRequestNameList::lblWelcome_Open()

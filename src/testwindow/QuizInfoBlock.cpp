@@ -10,6 +10,7 @@
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
+#include "ui/LabelFit.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -23,6 +24,9 @@
 #include <cmath>
 
 namespace {
+
+// The name line ends this far left of the top Done button.
+constexpr int32_t kTopDoneGap = 8;
 
 template <typename Label> Label* headerLabel(QWidget* header, const char* name, int left, int top, int width)
 {
@@ -61,7 +65,9 @@ void QuizInfoBlock::CreateControls()
 
     myLblEvaluation = headerLabel<CPStaticTextBig>(this, "lblEvaluation", 28, 192, 584);
     ControlText::SetBold(myLblEvaluation, true);
-    myLblEvaluation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The box is measured with room to spare (lines a little narrower than the label's): the
+    // message stands in its middle.
+    myLblEvaluation->setAlignment(Qt::AlignCenter);
     myLblEvaluation->hide();
 
     myLblQuizName = headerLabel<StaticText>(this, "lblQuizName", 20, 14, 600);
@@ -140,20 +146,34 @@ void QuizInfoBlock::MoveUpControls(int32_t from, int32_t by)
     }
 }
 
+void QuizInfoBlock::GrowRow(QWidget* row, int32_t by)
+{
+    if (by <= 0)
+        return;
+    MoveUpControls(row->y(), -by);
+    resize(width(), height() + by);
+    // The top Done button stands on the name's first line, however many lines follow.
+    if (myBtnTopDone && row == myLblQuizName)
+        myBtnTopDone->move(myBtnTopDone->x(), myBtnTopDone->y() - by);
+}
+
 void QuizInfoBlock::Initialize(const Quiz& quiz, const studentRecord* student)
 {
     if (!quiz.name.isEmpty()) {
         myLblQuizName->setText(quiz.name);
+        GrowRow(myLblQuizName, LabelFit::WrapAndGrow(myLblQuizName));
     } else {
         RemoveRow(myLblQuizName, myLblAuthor);
         // The top Done button stood on the name line.
         delete myBtnTopDone;
     }
 
-    if (!quiz.author.isEmpty())
+    if (!quiz.author.isEmpty()) {
         myLblAuthor->setText(quiz.author);
-    else
+        GrowRow(myLblAuthor, LabelFit::WrapAndGrow(myLblAuthor));
+    } else {
         RemoveRow(myLblAuthor, myCanInstructions);
+    }
 
     if (!quiz.moreInfo.isEmpty())
         DrawInstructions(quiz.moreInfo);
@@ -231,12 +251,10 @@ void QuizInfoBlock::InitializeScore(const studentRecord& student)
         delete myLblTimeRemaining;
     }
 
+    if (myBtnTopDone)
+        KeepNameBesideTopDone();
+
     const Quiz* quiz = student.parent;
-    // The score row is one line, or two when the lines are stacked beside a word bank: the header
-    // grows by all of it, so no line stands outside the header.
-    const int32_t rowHeight = std::max(myLblScore->y() + myLblScore->height(),
-                                  myLblQuestionsCorrect->y() + myLblQuestionsCorrect->height())
-        - myLblScore->y();
     const double possible = quiz != nullptr ? quiz->PointsPossible(false) : 0;
     if (possible > 0) {
         myLblScore->setText(PlaceholderText::Fill(kQuizInfoBlock_Score(),
@@ -246,6 +264,15 @@ void QuizInfoBlock::InitializeScore(const studentRecord& student)
         myLblQuestionsCorrect->setText(PlaceholderText::Fill(kQuizInfoBlock_QuestionsCorrect(),
             { { u"%x", General::MyCStr(student.QuestionsCorrect()) },
                 { u"%y", General::MyCStr(canBeCorrect) } }));
+        FitScoreLines();
+    }
+    // The score row is one line, or more when the lines are stacked (beside a word bank, or when
+    // they are too long to stand side by side): the header grows by all of it, so no line stands
+    // outside the header.
+    const int32_t rowHeight = std::max(myLblScore->y() + myLblScore->height(),
+                                  myLblQuestionsCorrect->y() + myLblQuestionsCorrect->height())
+        - myLblScore->y();
+    if (possible > 0) {
         myLblScore->show();
         myLblQuestionsCorrect->show();
         resize(width(), height() + rowHeight + 8);
@@ -284,6 +311,36 @@ void QuizInfoBlock::InitializeScore(const studentRecord& student)
 
     if (myBtnTopDone)
         myBtnTopDone->show();
+}
+
+void QuizInfoBlock::KeepNameBesideTopDone()
+{
+    // The name line was laid out while the top Done button was hidden; a name that would run
+    // under the button wraps before it, the rows below moving down by what it grows.
+    if (!myLblQuizName)
+        return;
+    const int32_t room = myBtnTopDone->x() - kTopDoneGap - myLblQuizName->x();
+    if (room <= 0 || myLblQuizName->width() <= room)
+        return;
+    const int32_t reaches = myLblQuizName->fontMetrics().boundingRect(myLblQuizName->text()).width();
+    if (!myLblQuizName->wordWrap() && reaches <= room)
+        return;
+    myLblQuizName->resize(room, myLblQuizName->height());
+    GrowRow(myLblQuizName, LabelFit::WrapAndGrow(myLblQuizName));
+}
+
+void QuizInfoBlock::FitScoreLines()
+{
+    // Side by side each line has half the row; when either cannot hold its text there they stack
+    // as beside a word bank, and a stacked line that cannot hold its text wraps and grows.
+    const bool stacked = myLblQuestionsCorrect->y() != myLblScore->y();
+    if (!stacked && LabelFit::HoldsOnOneLine(myLblScore) && LabelFit::HoldsOnOneLine(myLblQuestionsCorrect))
+        return;
+    if (!stacked)
+        DisplayLinear();
+    const int32_t grown = LabelFit::WrapAndGrow(myLblScore) + LabelFit::WrapAndGrow(myLblQuestionsCorrect);
+    if (grown > 0)
+        DisplayLinear(); // the rows below follow the grown lines
 }
 
 QString QuizInfoBlock::GetEvaluation(const Quiz& quiz, const studentRecord& student) const

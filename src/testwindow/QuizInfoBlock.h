@@ -116,6 +116,13 @@ private:
     // Removes the row of `item`: the rows from `next` on move up by the distance between them.
     void RemoveRow(QWidget* item, const QWidget* next);
     void DrawInstructions(const QString& instructions);
+    // Grows the header by `by` below the top of `row`, which grew by as much: the rows below move
+    // down.
+    void GrowRow(QWidget* row, int32_t by);
+    // Wraps the name before the top Done button when the name would run under it.
+    void KeepNameBesideTopDone();
+    // Stacks the score lines, and wraps them, where they cannot show their texts side by side.
+    void FitScoreLines();
 
     QPointer<QFrame> myRectEvaluation;
     QPointer<CPStaticTextBig> myLblEvaluation;

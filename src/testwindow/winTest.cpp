@@ -25,6 +25,7 @@
 #include "ui/GeneralDesktopChecks.h"
 #include "ui/KeyText.h"
 #include "ui/Kiosk.h"
+#include "ui/LabelFit.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -44,6 +45,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -825,8 +827,17 @@ void winTest::Event_Close()
     StopLoading();
     if (myLockedDown) {
         myLockedDown = false;
-        Kiosk::ExitKioskMode();
+        // The desktop is cleaned whatever leaving the lock-down reports; the failure is reported
+        // after that (the application's error dialog).
+        std::exception_ptr leavingFailed;
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (...) {
+            leavingFailed = std::current_exception();
+        }
         General::SecurityPostTest(StartingDesktopFiles);
+        if (leavingFailed)
+            std::rethrow_exception(leavingFailed);
     }
 }
 
@@ -1012,8 +1023,10 @@ void winTest::OfferToSendAgain()
                 ShowResults();
             return;
         }
-        const bool close = General::AskQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
-            kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), true, parent);
+        // Closing loses the answers: Return goes back to the window.
+        const bool close
+            = General::AskDestructiveQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
+                kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), parent);
         if (!self)
             return;
         if (close) {
@@ -1085,7 +1098,9 @@ void winTest::ShowResults()
     } else {
         // The wait text stands below the score header however tall it grew, with its Done button
         // under it; while it shows, that button is the page's only Done (the page's own would
-        // stand below the hidden panels, over or beside the wait text).
+        // stand below the hidden panels, over or beside the wait text). A wait text wider than its
+        // line in the desktop's font wraps and grows, and its Done button moves down with it.
+        LabelFit::WrapAndGrow(myLblWait);
         SetWindowPosition(myLblWait, WindowLeft(myLblWait), std::max(WindowTop(myLblWait), q + 20));
         SetWindowPosition(
             myBtnWaitDone, WindowLeft(myBtnWaitDone), WindowTop(myLblWait) + myLblWait->height() + 20);

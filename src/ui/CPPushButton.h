@@ -27,6 +27,9 @@ public:
     void SetCancelButton(bool isCancel);
     bool IsCancelButton() const { return myEscape != nullptr; }
 
+    // Whether the caption shows whole in the button, in its font.
+    bool HoldsCaption() const;
+
 signals:
     void Open();
     void Action();
@@ -35,8 +38,11 @@ protected:
     // Before Mac OS X the button takes the system's default text size; then Open is raised.
     void Event_Open() override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The least height that shows a caption's line whole in the button's font.
+    void KeepCaptionHeight();
     QShortcut* AddShortcut(int key);
     void PressByKey();
 

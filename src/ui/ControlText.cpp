@@ -5,10 +5,16 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPalette>
+#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 
 namespace ControlText {
+
+void SetPlainToolTip(QWidget* control, const QString& text)
+{
+    control->setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
+}
 
 void SetTextFont(QWidget* control, const QString& family)
 {

@@ -6,7 +6,7 @@
 class QWidget;
 
 // The text settings of the program's controls, on any widget: the font's name and size, bold,
-// underline and the text colour.
+// underline, the text colour and the help tag.
 //
 // Sizes are the framework's points, in which the windows were laid out at 72 to the inch: a point
 // is one pixel here, so text keeps fitting the windows' exact geometry whatever the screen's
@@ -24,6 +24,11 @@ bool Underline(const QWidget* control);
 // The colour of the control's text (its foreground role), in every state.
 void SetTextColor(QWidget* control, const QColor& color);
 QColor TextColor(const QWidget* control);
+
+// The help tag (tool tip) shows text exactly as it stands. Qt takes a tool tip that looks like
+// markup for rich text, so a text from a quiz could show other words (another address) than its
+// own: such a text is handed over converted to markup that shows it literally.
+void SetPlainToolTip(QWidget* control, const QString& text);
 
 // The two font rules of the CP controls, applied as they open on a system older than Mac OS X;
 // on Mac OS X a control keeps the font its window gives it.

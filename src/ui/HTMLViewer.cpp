@@ -7,8 +7,27 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 
-// The page of a viewer: its navigation asks the viewer's CancelLoad, and every permission is denied.
+namespace {
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// What a frame inside a page may show: web pages and the two empty documents a page makes itself.
+bool isFrameAddress(const QUrl& url)
+{
+    return isWebAddress(url) || url == QUrl(QStringLiteral("about:blank"))
+        || url == QUrl(QStringLiteral("about:srcdoc"));
+}
+
+} // namespace
+
+// The page of a viewer: its navigation, in every frame, asks the viewer's CancelLoad or
+// CancelFrameLoad, and every permission is denied.
 class HTMLViewer::Page : public QWebEnginePage
 {
 public:
@@ -16,6 +35,12 @@ public:
         : QWebEnginePage(QWebEngineProfile::defaultProfile(), viewer)
         , myViewer(viewer)
     {
+        // The engine would hand an address of a scheme it does not handle itself (mailto:, ssh:,
+        // any program's own) to the desktop's opener, which starts another program over the
+        // window, and over a locked-down desktop too.
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        // Without this a script opens windows at will; with it only the student's click can.
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                 setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
@@ -25,12 +50,24 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
-        if (!isMainFrame || myViewer == nullptr)
-            return true;
+        if (myViewer == nullptr)
+            return false;
+        const QString address = url.toString(QUrl::FullyEncoded);
         bool cancel = false;
-        emit myViewer->CancelLoad(url.toString(QUrl::FullyEncoded), cancel);
-        if (cancel && myViewer != nullptr)
+        if (!isMainFrame) {
+            if (!isFrameAddress(url))
+                return false;
+            emit myViewer->CancelFrameLoad(address, cancel);
+            return !cancel;
+        }
+        emit myViewer->CancelLoad(address, cancel);
+        if (myViewer == nullptr)
+            return false;
+        // A redirect asks again: the address that is let through last is where the page lands.
+        if (cancel)
             myViewer->myRefusedAddress = url;
+        else
+            myViewer->myLandingAddress = url;
         return !cancel;
     }
 
@@ -68,6 +105,12 @@ HTMLViewer::HTMLViewer(QWidget* parent)
     setPage(new Page(this));
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::ReportTitle);
     connect(page(), &QWebEnginePage::loadingChanged, this, &HTMLViewer::ReportLoading);
+    // The engine changes the address as it commits the document (or on a move inside it, which
+    // has no address of a pending load).
+    connect(page(), &QWebEnginePage::urlChanged, this, [this](const QUrl& address) {
+        if (myDocumentPending && address == myLandingAddress)
+            BeginDocument(address);
+    });
     connect(page(), &QWebEnginePage::loadProgress, this,
         [this](int percent) { emit ProgressChanged(url().toString(QUrl::FullyEncoded), percent); });
     connect(page(), &QWebEnginePage::linkHovered, this,
@@ -79,17 +122,22 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
     const QString address = info.url().toString(QUrl::FullyEncoded);
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
-        emit DocumentBegin(address);
+        // Reported when the engine commits the document: the address it starts from may still
+        // redirect elsewhere.
+        myDocumentPending = true;
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        BeginDocument(info.url());
         emit DocumentComplete(address);
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         // A page that the server answered with an error status is still a page the student sees.
         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            BeginDocument(info.url());
             emit DocumentComplete(address);
             break;
         }
+        myDocumentPending = false;
         // A refused load, and one that gave way to another (the engine's "aborted"), fail with
         // nothing to tell.
         if (info.url() == myRefusedAddress || info.errorCode() == kAbortedErrorCode)
@@ -97,8 +145,17 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
         emit Error(info.errorCode(), info.errorString());
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
+        myDocumentPending = false;
         break;
     }
+}
+
+void HTMLViewer::BeginDocument(const QUrl& address)
+{
+    if (!myDocumentPending)
+        return;
+    myDocumentPending = false;
+    emit DocumentBegin(address.toString(QUrl::FullyEncoded));
 }
 
 void HTMLViewer::LoadURL(const QString& address)

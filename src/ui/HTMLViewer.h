@@ -12,18 +12,24 @@ class QWebEngineProfile;
 //   the engine would put the address in its place), and a title emptied by the page is reported
 //   as the empty text;
 // - CancelLoad before the viewer loads an address into its page (LoadURL, a link, a form, a
-//   script, a pop-up's first page); setting cancel refuses the load;
+//   script, a pop-up's first page, and every address a server redirects it to); setting cancel
+//   refuses the load;
+// - CancelFrameLoad the same for a frame inside the page; the viewer has already refused any frame
+//   address other than http and https (and the empty documents about:blank and about:srcdoc);
 // - NewWindow when the page asks for a new window: the handler answers a viewer (of a window it
 //   made), into which the page is loaded; no answer refuses the window;
-// - DocumentBegin and DocumentComplete with the address of a document of the main frame when it
-//   starts loading and when it has loaded; Error with the engine's code and message when it could
-//   not be loaded (a load that CancelLoad refused, or that another load replaced, is no error);
+// - DocumentBegin once for each document of the main frame, with the address it landed on after
+//   any redirects, as the engine commits it; DocumentComplete with that address when it has
+//   loaded; Error with the engine's code and message when it could not be loaded (a load that
+//   CancelLoad refused, or that another load replaced, is no error);
 // - ProgressChanged with the address and the percentage loaded; StatusChanged with the status
 //   text (the address of the link under the pointer, empty when it leaves the link);
 // - KeyDown with the text of a key typed in the page (empty for a key without text); setting
 //   swallow keeps the key from the page.
 // Every viewer denies the page's requests for the camera, the microphone, the location and
-// notifications, and the program refuses every download.
+// notifications, and the program refuses every download. No viewer hands an address to another
+// program (the engine refuses every scheme it does not handle itself, such as mailto: or ssh:),
+// and a page's script opens a new window only from the student's click.
 class HTMLViewer : public QWebEngineView
 {
     Q_OBJECT
@@ -47,6 +53,7 @@ public:
 signals:
     void TitleChanged(const QString& title);
     void CancelLoad(const QString& address, bool& cancel);
+    void CancelFrameLoad(const QString& address, bool& cancel);
     void NewWindow(HTMLViewer*& viewer);
     void DocumentBegin(const QString& address);
     void DocumentComplete(const QString& address);
@@ -63,8 +70,14 @@ protected:
 private:
     void ReportTitle();
     void ReportLoading(const QWebEngineLoadingInfo& info);
+    // The main frame's document has begun at address, unless it was reported already.
+    void BeginDocument(const QUrl& address);
 
     class Page;
     // The last address that CancelLoad refused: its failed load is no error.
     QUrl myRefusedAddress;
+    // A main-frame load has started and its document has not been reported yet; the address it
+    // goes to follows every redirect the viewer let through.
+    bool myDocumentPending = false;
+    QUrl myLandingAddress;
 };

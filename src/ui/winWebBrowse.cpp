@@ -2,6 +2,7 @@
 
 #include "ui/EdgeLocks.h"
 #include "ui/HTMLViewer.h"
+#include "ui/PopUpWindows.h"
 #include "util/LangConstants.h"
 
 #include <QUrl>
@@ -44,9 +45,19 @@ void winWebBrowse::HTMLViewer1_TitleChanged(const QString& title)
     setWindowTitle(title);
 }
 
+void winWebBrowse::JoinPopUps(PopUpWindows* popUps)
+{
+    myPopUps = popUps;
+    myIsPopUp = true;
+}
+
 void winWebBrowse::HTMLViewer1_NewWindow(HTMLViewer*& viewer)
 {
-    viewer = (new winWebBrowse)->HTMLViewer1();
+    if (!myPopUps && !myIsPopUp)
+        myPopUps = new PopUpWindows(this);
+    if (myPopUps)
+        if (winWebBrowse* window = myPopUps->Open())
+            viewer = window->HTMLViewer1();
 }
 
 void winWebBrowse::HTMLViewer1_CancelLoad(const QString& address, bool& cancel)

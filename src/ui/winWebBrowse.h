@@ -2,14 +2,19 @@
 
 #include "ui/FrameworkWindow.h"
 
+#include <QPointer>
+
 class HTMLViewer;
+class PopUpWindows;
 
 // The plain browser window: one HTML viewer filling the window, no address field, buttons or
 // status line. It opens the pages that the Internet quiz's page opens in a new window and the
 // web links of a locked-down quiz. Making one shows it at once (a floating window of 300 x 300
 // over the window in front, titled "Brelvox" until its page reports a title); it lives until the
-// student closes it, and nothing keeps a list of them. Its title follows the page's title, and a
-// page that asks for a new window gets one more browser window.
+// student closes it or its owner closes it. Its title follows the page's title, and a page that
+// asks for a new window gets one more browser window, in the window's set of pop-ups
+// (PopUpWindows): its own set, which closes with it, or the set it was opened in as a pop-up,
+// so pop-ups of pop-ups count against the same limit and close with the same owner.
 //
 // Only http and https pages are loaded; any other address is refused. The Edit menu's items
 // ("EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll") act on the page.
@@ -23,6 +28,10 @@ public:
     // The window's viewer: an opener hands it an address with LoadURL.
     HTMLViewer* HTMLViewer1() const { return myHTMLViewer1; }
 
+    // The window is a pop-up of that set: its page's pop-ups join it too. Once the set is gone
+    // (its owner closed), the page gets no new window.
+    void JoinPopUps(PopUpWindows* popUps);
+
 public slots:
     void HTMLViewer1_TitleChanged(const QString& title);
     void HTMLViewer1_NewWindow(HTMLViewer*& viewer);
@@ -30,4 +39,6 @@ public slots:
 
 private:
     HTMLViewer* myHTMLViewer1 = nullptr;
+    QPointer<PopUpWindows> myPopUps;
+    bool myIsPopUp = false;
 };

@@ -155,6 +155,10 @@ void MessageBox(
 // chosen. Without a reporter the answer is false.
 bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
     const QString& cancelCaption, bool flag = false, QObject* window = nullptr);
+// The same for an action that loses what the user cannot get back (answers not sent): the cancel
+// button is the default, so Return never chooses the action.
+bool AskDestructiveQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
+    const QString& cancelCaption, QObject* window = nullptr);
 // The text of the plain message box: the message, two line ends and the explanation when both
 // are there, else whichever is not empty.
 QString PlainMessageText(const QString& message, const QString& explanation);

@@ -36,6 +36,15 @@ bool AskQuestion(const QString& message, const QString& explanation, const QStri
     return false;
 }
 
+bool AskDestructiveQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
+    const QString& cancelCaption, QObject* window)
+{
+    if (theReporter)
+        return theReporter->AskDestructiveQuestion(
+            message, explanation, actionCaption, cancelCaption, window);
+    return false;
+}
+
 QString PlainMessageText(const QString& message, const QString& explanation)
 {
     if (explanation.isEmpty())

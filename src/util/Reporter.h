@@ -19,4 +19,10 @@ public:
     virtual bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
         const QString& cancelCaption, QObject* window)
         = 0;
+
+    // The same for an action that loses what the user cannot get back: Return, like Escape,
+    // chooses the cancel button.
+    virtual bool AskDestructiveQuestion(const QString& message, const QString& explanation,
+        const QString& actionCaption, const QString& cancelCaption, QObject* window)
+        = 0;
 };

@@ -35,6 +35,17 @@ Decision Decide(const QString& address, const State& state)
     return withinQuiz(url, state) ? Decision::Allow : Decision::Refuse;
 }
 
+Decision DecideFrame(const QString& address)
+{
+    if (InternetQuizAddress::HasEndMarker(address))
+        return Decision::EndQuiz;
+    const QUrl url(address);
+    if (isWebScheme(url.scheme().toLower()) || url == QUrl(QStringLiteral("about:blank"))
+        || url == QUrl(QStringLiteral("about:srcdoc")))
+        return Decision::Allow;
+    return Decision::Refuse;
+}
+
 bool HostInDomain(const QString& host, const QString& domain)
 {
     QString h = host.toLower();

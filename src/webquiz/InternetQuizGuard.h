@@ -13,6 +13,12 @@
 // 5. a vendor-hosted quiz may go only to pages whose host is the vendor's domain or lies within
 //    it (equal to it, or ending in "." and it, without regard to case). The domain standing
 //    anywhere else in the address (its path, its query) does not count.
+// A frame inside a page is decided by DecideFrame: the end marker and the web schemes as above,
+// but no host rule. The rule keeps the student on the quiz's pages; a frame is part of a page the
+// rule has let through, and what the quiz embeds from other sites (a video, a map, a document)
+// would go blank under it. A frame that leaves the web, reaches another program or dodges the
+// end marker is refused all the same, and a frame's link aimed at the whole window
+// (target="_top") is a load of the main frame, under the host rule.
 namespace InternetQuizGuard {
 
 enum class Decision
@@ -38,6 +44,10 @@ struct State
 };
 
 Decision Decide(const QString& address, const State& state);
+
+// A frame's load: the end marker ends the quiz; only http and https (and the empty documents
+// about:blank and about:srcdoc) are shown.
+Decision DecideFrame(const QString& address);
 
 // Whether host is domain or lies within it; an empty domain holds no host.
 bool HostInDomain(const QString& host, const QString& domain);

@@ -8,6 +8,7 @@
 #include "ui/GeneralDesktopChecks.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
+#include "ui/PopUpWindows.h"
 #include "ui/winWebBrowse.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <exception>
 
 namespace {
 
@@ -165,6 +167,9 @@ void winTestInternet::CreateControls()
     myCanTopRight = makeCanvas("canTopRight", 665, -17, 21, 14);
     setBackdrop(myCanTopRight, BundleResources::ShadowTopRight());
 
+    myPopUps = new PopUpWindows(this);
+    connect(myPopUps, &PopUpWindows::Opened, this, &winTestInternet::GuardPopUp);
+
     myTimResizeFullscreenView = new QTimer(this);
     myTimResizeFullscreenView->setObjectName(QStringLiteral("timResizeFullscreenView"));
     myTimResizeFullscreenView->setInterval(50);
@@ -193,6 +198,7 @@ void winTestInternet::CreateControls()
 
     connect(myHtmViewer, &HTMLViewer::DocumentComplete, this, &winTestInternet::htmViewer_DocumentComplete);
     connect(myHtmViewer, &HTMLViewer::CancelLoad, this, &winTestInternet::htmViewer_CancelLoad);
+    connect(myHtmViewer, &HTMLViewer::CancelFrameLoad, this, &winTestInternet::htmViewer_CancelFrameLoad);
     connect(myHtmViewer, &HTMLViewer::Error, this, &winTestInternet::htmViewer_Error);
     connect(myHtmViewer, &HTMLViewer::DocumentBegin, this, &winTestInternet::htmViewer_DocumentBegin);
     connect(myHtmViewer, &HTMLViewer::NewWindow, this, &winTestInternet::htmViewer_NewWindow);
@@ -421,6 +427,28 @@ void winTestInternet::Popup_CancelLoad(const QString& address, bool& cancel)
     }
 }
 
+void winTestInternet::htmViewer_CancelFrameLoad(const QString& address, bool& cancel)
+{
+    switch (InternetQuizGuard::DecideFrame(address)) {
+    case InternetQuizGuard::Decision::EndQuiz:
+        QueueEndQuiz();
+        cancel = true;
+        break;
+    case InternetQuizGuard::Decision::Refuse:
+        cancel = true;
+        break;
+    case InternetQuizGuard::Decision::Allow:
+        break;
+    }
+}
+
+void winTestInternet::GuardPopUp(winWebBrowse* window)
+{
+    HTMLViewer* viewer = window->HTMLViewer1();
+    connect(viewer, &HTMLViewer::CancelLoad, this, &winTestInternet::Popup_CancelLoad);
+    connect(viewer, &HTMLViewer::CancelFrameLoad, this, &winTestInternet::htmViewer_CancelFrameLoad);
+}
+
 void winTestInternet::htmViewer_Error(int32_t code, const QString& message)
 {
     const QString detail = QString::number(code) + QLatin1Char('\n') + message;
@@ -433,6 +461,7 @@ void winTestInternet::htmViewer_Error(int32_t code, const QString& message)
         QueueEndQuiz();
 }
 
+// The address is where the document landed, after any redirects.
 void winTestInternet::htmViewer_DocumentBegin(const QString& address)
 {
     if (!myIsFullScreen && InternetQuizGuard::MayLockDown(address, GuardState()))
@@ -445,13 +474,10 @@ void winTestInternet::htmViewer_DocumentBegin(const QString& address)
 
 void winTestInternet::htmViewer_NewWindow(HTMLViewer*& viewer)
 {
-    auto* browser = new winWebBrowse;
-    HTMLViewer* popupViewer = browser->HTMLViewer1();
-    // The pop-up's own pop-ups come here too, so the guard follows them.
-    disconnect(popupViewer, &HTMLViewer::NewWindow, browser, &winWebBrowse::HTMLViewer1_NewWindow);
-    connect(popupViewer, &HTMLViewer::NewWindow, this, &winTestInternet::htmViewer_NewWindow);
-    connect(popupViewer, &HTMLViewer::CancelLoad, this, &winTestInternet::Popup_CancelLoad);
-    viewer = popupViewer;
+    // Beyond the limit the page gets no window. The pop-ups' own pop-ups come to the same set,
+    // so the guard follows them.
+    if (winWebBrowse* browser = myPopUps->Open())
+        viewer = browser->HTMLViewer1();
 }
 
 void winTestInternet::htmViewer_StatusChanged(const QString& text)
@@ -499,9 +525,16 @@ void winTestInternet::EndQuiz()
         return;
     myIsClosing = true;
     hide();
+    HandBack();
+    close();
+}
+
+void winTestInternet::HandBack()
+{
+    // Every end of a quiz, the close box's too, leads back to a start window: the program has no
+    // other window left to go on from. A preview returns to whoever asked for it.
     if (!myIsPreview)
         winMainWindow::Shared()->show();
-    close();
 }
 
 bool winTestInternet::AskToTerminate()
@@ -531,10 +564,27 @@ bool winTestInternet::Event_CancelClose()
 
 void winTestInternet::Event_Close()
 {
+    // Left open, they would outlive the quiz's guard.
+    myPopUps->CloseAll();
+    // Closed by its close box (the student confirmed): the quiz ends as Terminate Quiz ends it.
+    const bool handBack = !myIsClosing;
+    myIsClosing = true;
     if (!myIsPreview && myDesktopRecorded)
         General::SecurityPostTest(myStartingDesktopFiles);
-    if (myIsFullScreen)
-        Kiosk::ExitKioskMode();
+    if (handBack)
+        hide();
+    std::exception_ptr leavingFailed;
+    if (myIsFullScreen) {
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (...) {
+            leavingFailed = std::current_exception();
+        }
+    }
+    if (handBack)
+        HandBack();
+    if (leavingFailed)
+        std::rethrow_exception(leavingFailed);
 }
 
 // --- Full screen ---

@@ -11,19 +11,24 @@ class Canvas;
 class CPStaticTextSmall;
 class HTMLViewer;
 class InternetTestMenuBar;
+class PopUpWindows;
 class QAction;
 class QPainter;
 class QProgressBar;
 class QTimer;
+class winWebBrowse;
 
 // The window in which the student takes an Internet quiz: an HTML viewer over a status line and a
 // progress bar. It shows the loading page first and loads the quiz address (InternetQuizAddress)
-// once that page has completed; it guards where the viewer may go (InternetQuizGuard), sends pages
-// that ask for a new window into plain browser windows under the same guard, shows the viewer's
-// status, progress and title, asks the student what to do on a viewer error, switches to the
-// locked-down full screen when a page of the quiz carries "hidedesktop", and ends the quiz on
-// "VK-ENDQUIZ" or on Terminate Quiz, bringing back the start window. When it closes it deletes the
-// screenshots saved on the desktop since the quiz began and leaves the lock-down.
+// once that page has completed; it guards where the viewer may go, in every frame
+// (InternetQuizGuard), sends pages that ask for a new window into plain browser windows under the
+// same guard (at most PopUpWindows::kMostOpen at once, pop-ups of pop-ups included), shows the
+// viewer's status, progress and title, asks the student what to do on a viewer error, switches to
+// the locked-down full screen when a document of the quiz lands on an address with "hidedesktop",
+// and ends the quiz on "VK-ENDQUIZ", on Terminate Quiz or on its close box (both ask first),
+// bringing back the start window. When it closes it closes its pop-ups, deletes the screenshots
+// saved on the desktop since the quiz began and leaves the lock-down. While the quiz is on, the
+// program does not quit.
 //
 // The design's controls stand in the window's content area, 656 x 620 pixels, under the menu bar
 // (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.
@@ -78,6 +83,9 @@ public:
     QAction* UntitledMenu0() const;
     QAction* EditSelectAll() const;
 
+    // The browser windows of the quiz's pop-ups.
+    PopUpWindows* PopUps() const { return myPopUps; }
+
     // --- State, for the windows around it and for tests ---
     const QString& DestinationURL() const { return myDestinationURL; }
     bool IsFullScreen() const { return myIsFullScreen; }
@@ -89,6 +97,7 @@ public:
 public slots:
     void htmViewer_DocumentComplete(const QString& address);
     void htmViewer_CancelLoad(const QString& address, bool& cancel);
+    void htmViewer_CancelFrameLoad(const QString& address, bool& cancel);
     void htmViewer_Error(int32_t code, const QString& message);
     void htmViewer_DocumentBegin(const QString& address);
     void htmViewer_NewWindow(HTMLViewer*& viewer);
@@ -121,6 +130,9 @@ protected:
 
     bool Event_CancelClose() override;
     void Event_Close() override;
+    // Quitting the program is refused while the quiz is on: its close cleans the desktop and
+    // leaves the lock-down, which a quit would skip.
+    bool RefusesQuit() const override { return !myIsClosing && !myIsPreview; }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -129,10 +141,13 @@ private:
     void Layout();
     // The guard's view of this window now.
     InternetQuizGuard::State GuardState() const;
-    // A pop-up's first and later pages: the same guard and end marker.
+    // A pop-up's first and later pages, and its frames: the same guard and end marker.
     void Popup_CancelLoad(const QString& address, bool& cancel);
+    void GuardPopUp(winWebBrowse* window);
     // Ends the quiz once the current event is over: a navigation callback never deletes its page.
     void QueueEndQuiz();
+    // Shows the start window after the quiz (not after a preview).
+    void HandBack();
     bool AskToTerminate();
     void ShowLoadingPage();
     void PlaceContent();
@@ -152,6 +167,7 @@ private:
 
     QWidget* myContent = nullptr;
     QPointer<InternetTestMenuBar> myMenuBar;
+    PopUpWindows* myPopUps = nullptr;
     HTMLViewer* myHtmViewer = nullptr;
     Canvas* myCanTop = nullptr;
     Canvas* myCanBottom = nullptr;

@@ -7,20 +7,25 @@
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/SystemBrowser.h"
+#include "support/ScriptedReporter.h"
 #include "ui/AppIconCanvas.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
+#include "ui/FrameworkWindow.h"
 #include "ui/WebLinkSmall.h"
 #include "util/General.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTranslator>
+#include <memory>
 
 namespace {
 
@@ -246,6 +251,52 @@ TEST_F(MenuBar, QuitRequestsTheProgramsQuit)
 {
     MainMenuBar::Shared()->Item(QStringLiteral("FileQuit"))->trigger();
     EXPECT_EQ(quitRequests, 1);
+}
+
+// Ctrl+Q, typed as the student types it, in the start window (its menu's item), in the About
+// window and in a window with no menu bar at all; refused while a quiz window is open, which
+// then comes to the front with the reason.
+TEST_F(MenuBar, CtrlQReachesQuitFromEveryWindow)
+{
+    winMainWindow* start = winMainWindow::Shared();
+    start->show();
+    start->_AppleAbout_Action();
+    winAbout* about = winAbout::OpenWindow();
+    ASSERT_NE(about, nullptr);
+    auto* bare = new FrameworkWindow(FrameworkWindow::DocumentWindow, FrameworkWindow::DefaultPlacement);
+    bare->setAttribute(Qt::WA_DeleteOnClose);
+    bare->show();
+    const QList<QWidget*> windows { start->fldServerAddress(), about, bare };
+    for (QWidget* target : windows) {
+        SCOPED_TRACE(target->window()->metaObject()->className());
+        QApplication::setActiveWindow(target->window());
+        quitRequests = 0;
+        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(quitRequests, 1);
+    }
+
+    ScriptedReporter reporter;
+    auto quiz = std::make_unique<QuizStandIn>();
+    quiz->show();
+    for (QWidget* target : windows) {
+        SCOPED_TRACE(target->window()->metaObject()->className());
+        // Activated as the window system activates it, so the quiz window's activation is a change.
+        target->window()->activateWindow();
+        QApplication::setActiveWindow(target->window());
+        ASSERT_TRUE(TestPeers::WaitFor(
+            [&] { return QGuiApplication::focusWindow() == target->window()->windowHandle(); }, 3000));
+        quitRequests = 0;
+        reporter.calls.clear();
+        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(quitRequests, 0);
+        ASSERT_EQ(reporter.calls.size(), 1);
+        EXPECT_EQ(reporter.calls.first().message, PellidorApp::kApp_QuitRefused());
+        EXPECT_TRUE(TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == quiz.get(); }, 3000))
+            << "the quiz window comes to the front";
+    }
+    EXPECT_EQ(winMainWindow::OpenWindow(), start);
+    quiz.reset();
+    bare->close();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
 #include "peers/ScriptedWindows.h"
+#include "ui/FrameworkWindow.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -18,6 +19,16 @@ public:
 
     TestPeers::ScriptedWindows windows;
     QStringList calls;
+};
+
+// A window that refuses the quit, as a quiz window does while it is open.
+class QuizStandIn : public FrameworkWindow
+{
+public:
+    QuizStandIn()
+        : FrameworkWindow(DocumentWindow, DefaultPlacement)
+    { }
+    bool RefusesQuit() const override { return true; }
 };
 
 // Every case starts with no session, no discovery socket, no open window of the shell, recording

@@ -18,7 +18,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QTest>
 #include <QTranslator>
+#include <functional>
+#include <memory>
 
 // The window's protected check, for the tests.
 class winMainWindowTestAccess
@@ -313,13 +316,59 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
     EXPECT_TRUE(again->fldServerAddress()->text().isEmpty());
 }
 
-TEST_F(StartWindow, ClosingItAnyOtherWayQuits)
+// The close box, Ctrl+W and File > Close quit the program, or are refused as Quit is while a quiz
+// window is open: then the start window stays.
+TEST_F(StartWindow, ClosingItAnyOtherWayQuitsUnlessQuitIsRefused)
 {
-    winMainWindow* w = winMainWindow::Shared();
-    w->show();
-    w->close();
-    EXPECT_EQ(quitRequests, 1);
-    EXPECT_FALSE(w->PurgeOld()->isActive()) << "its timers end with it";
+    const struct
+    {
+        const char* how;
+        std::function<void(winMainWindow*)> close;
+    } ways[] = {
+        { "close box", [](winMainWindow* w) { w->close(); } },
+        { "Ctrl+W",
+            [](winMainWindow* w) {
+                QApplication::setActiveWindow(w);
+                QTest::keyClick(w->fldServerAddress(), Qt::Key_W, Qt::ControlModifier);
+            } },
+        { "File > Close",
+            [](winMainWindow* w) { w->MenuBar()->Item(QStringLiteral("FileClose"))->trigger(); } },
+    };
+    for (const bool quizOpen : { true, false }) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(way.how) + (quizOpen ? ", a quiz open" : ""));
+            ScriptedReporter reporter;
+            std::unique_ptr<QuizStandIn> quiz;
+            if (quizOpen) {
+                quiz = std::make_unique<QuizStandIn>();
+                quiz->show();
+            }
+            quitRequests = 0;
+            winMainWindow* w = winMainWindow::Shared();
+            w->show();
+            QPointer<winMainWindow> watch(w);
+            way.close(w);
+            if (quizOpen) {
+                EXPECT_EQ(quitRequests, 0);
+                ASSERT_FALSE(watch.isNull());
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(winMainWindow::OpenWindow(), w);
+                EXPECT_TRUE(w->PurgeOld()->isActive());
+                ASSERT_EQ(reporter.calls.size(), 1);
+                EXPECT_EQ(reporter.calls.first().message, PellidorApp::kApp_QuitRefused());
+                EXPECT_TRUE(
+                    TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == quiz.get(); }, 3000))
+                    << "the quiz window comes to the front";
+            } else {
+                EXPECT_EQ(quitRequests, 1);
+                EXPECT_EQ(winMainWindow::OpenWindow(), nullptr);
+                EXPECT_TRUE(watch.isNull() || !watch->PurgeOld()->isActive()) << "its timers end with it";
+                EXPECT_TRUE(reporter.calls.isEmpty());
+            }
+            CloseShellWindows();
+            App().SetQuitForTesting([this] { ++quitRequests; });
+        }
+    }
 }
 
 TEST_F(StartWindow, WhatIsLinkShowsTheSheetOnlyForAReleaseInside)

@@ -8,9 +8,13 @@
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/ControlText.h"
+#include "ui/LabelFit.h"
 #include "util/General.h"
+#include "util/gui/GeneralWindows.h"
 
+#include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -21,8 +25,10 @@ QWidget* controlColumn(QWidget* page, int left, const QString& title)
     Note(column, 0, 0, 340, title);
 
     auto* addressLabel = Place<CPStaticTextBig>(column, 0, 26, 100, 20);
+    addressLabel->setObjectName(QStringLiteral("addressLabel"));
     addressLabel->setText(QStringLiteral("Quiz &Address:"));
     auto* address = Place<CPEditFieldBig>(column, 104, 24, 226, 22);
+    address->setObjectName(QStringLiteral("address"));
     address->setText(QStringLiteral("10.0.1.15/quiz7"));
     QObject::connect(addressLabel, &StaticText::AcceleratorKey, address, [address] { address->setFocus(); });
 
@@ -30,6 +36,7 @@ QWidget* controlColumn(QWidget* page, int left, const QString& title)
     searching->setText(QStringLiteral("Searching for quizzes..."));
 
     auto* sentence = Place<CPStaticTextBig>(column, 0, 74, 330, 68);
+    sentence->setObjectName(QStringLiteral("sentence"));
     sentence->setWordWrap(true);
     sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     sentence->setText(GallerySamples::LongSentence());
@@ -53,8 +60,8 @@ QWidget* controlColumn(QWidget* page, int left, const QString& title)
     auto* no = Place<CPRadioButtonBig>(column, 0, 278, 330, 20);
     no->setText(QStringLiteral("False"));
     auto* longChoice = Place<CPRadioButtonBig>(column, 0, 300, 330, 20);
-    longChoice->setText(
-        QStringLiteral("Both of the above, but only while the temperature stays below freezing"));
+    // A caption of a plain radio button stays on one line; the answer rows wrap theirs.
+    longChoice->setText(QStringLiteral("Both of the above"));
 
     auto* match = Place<CPPopupMenuSmall>(column, 0, 328, 48, 18);
     match->addItems({ QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
@@ -72,6 +79,7 @@ QWidget* controlColumn(QWidget* page, int left, const QString& title)
     done->setText(QStringLiteral("Done"));
     done->setEnabled(false);
     auto* report = Place<CPPushButton>(column, 0, 384, 200, 20);
+    report->setObjectName(QStringLiteral("report"));
     report->setText(QStringLiteral("Report Error and Continue"));
 
     auto* list = Place<CPListbox>(column, 0, 412, 330, 64);
@@ -86,6 +94,23 @@ QWidget* controlColumn(QWidget* page, int left, const QString& title)
     for (QWidget* control : QList<QWidget*> { searching, match, matchText })
         ControlText::SetTextSize(control, 11);
     return column;
+}
+
+// Once a column's controls have their fonts, its samples follow the windows' rules: a prompt widens
+// beside its field, a wrapped label grows with the controls below moving down, and a button widens
+// to its caption.
+void fitColumn(QWidget* column)
+{
+    LabelFit::WidenBesideFields({ column->findChild<QLabel*>(QStringLiteral("addressLabel")) },
+        { column->findChild<QWidget*>(QStringLiteral("address")) });
+    auto* sentence = column->findChild<QLabel*>(QStringLiteral("sentence"));
+    if (const int32_t grown = LabelFit::WrapAndGrow(sentence); grown > 0) {
+        for (QWidget* control : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->y() > sentence->y())
+                control->move(control->x(), control->y() + grown);
+    }
+    auto* report = column->findChild<CPPushButton*>(QStringLiteral("report"));
+    report->resize(std::max(report->width(), General::IdealWidth(report, QString())), report->height());
 }
 
 } // namespace
@@ -108,5 +133,7 @@ QWidget* MakeControlsPage()
     General::IsMacOSX = false;
     OpenControls(older);
     General::IsMacOSX = macOSX;
+    fitColumn(current);
+    fitColumn(older);
     return page;
 }

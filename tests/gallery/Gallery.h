@@ -46,6 +46,7 @@ QWidget* MakeKioskPage();
 // The pages of the Internet quiz window.
 QWidget* MakeWebQuizPage();
 QWidget* MakeWebQuizFullScreenPage();
+QWidget* MakeWebQuizPopUpPage();
 
 // The pages of the question panels.
 QWidget* MakeQuestionChoicesPage();
@@ -78,6 +79,7 @@ QWidget* MakeSignInDirectoryPromptNoPasswordPage();
 QWidget* MakeSignInSendingPage();
 QWidget* MakeTestWaitingPage();
 QWidget* MakeTestGradedPage();
+QWidget* MakeTestGradedWordBankPage();
 QWidget* MakeTestScoreOnlyPage();
 
 // Building the question pages: panels stacked on a white page, each under a note.

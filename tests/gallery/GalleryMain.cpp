@@ -152,6 +152,8 @@ int renderPages(const QString& folder, const QStringList& names)
         }
         QTextStream(stdout) << path << "\n";
     }
+    // Windows a page closed as it went (its pop-ups) are deleted before the web engine shuts down.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return failures == 0 ? 0 : 1;
 }
 

@@ -30,6 +30,9 @@ QList<GalleryPage> GalleryPages()
             QStringLiteral(
                 "A quiz page that asks for the lock-down: full screen with the page's drop shadow"),
             MakeWebQuizFullScreenPage, 3000, true },
+        { QStringLiteral("webquiz-popup"),
+            QStringLiteral("The locked-down quiz page with a reading it opened in a pop-up window over it"),
+            MakeWebQuizPopUpPage, 4000, true },
         { QStringLiteral("question-choices"),
             QStringLiteral(
                 "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),
@@ -103,6 +106,10 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("test-graded"),
             QStringLiteral("After Done with the teacher's switch on: the score header and the graded page"),
             MakeTestGradedPage, 4000 },
+        { QStringLiteral("test-graded-word-bank"),
+            QStringLiteral(
+                "The graded page beside a word bank: the answers' rows wrap within the narrower page"),
+            MakeTestGradedWordBankPage, 4000 },
         { QStringLiteral("test-score-only"), QStringLiteral("After Done in a quiz that shows only the score"),
             MakeTestScoreOnlyPage, 4000 },
     };

@@ -3,6 +3,7 @@
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/ControlText.h"
+#include "ui/LabelFit.h"
 #include "ui/WebLinkSmall.h"
 #include "ui/textLink.h"
 
@@ -67,10 +68,15 @@ QWidget* MakeLinksPage()
     for (QWidget* label :
         { static_cast<QWidget*>(link), static_cast<QWidget*>(pressed), static_cast<QWidget*>(longLink) })
         ControlText::SetTextSize(label, 13);
+    // As on a question panel, a long address wraps and its label grows.
+    longLink->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    longLink->setWordWrap(true);
+    longLink->resize(longLink->width(), LabelFit::WrappedHeight(longLink));
 
-    Note(page, 310, 112, 290, QStringLiteral("The icon on light and dark backgrounds"));
-    Place<AppIconCanvas>(panel(page, 310, 132, 84, 84, QColor(0xec, 0xee, 0xf1)), 10, 10, 64, 64);
-    Place<AppIconCanvas>(panel(page, 404, 132, 84, 84, QColor(0x30, 0x34, 0x3a)), 10, 10, 64, 64);
+    const int iconsTop = longLink->y() + longLink->height() + 14;
+    Note(page, 310, iconsTop, 290, QStringLiteral("The icon on light and dark backgrounds"));
+    Place<AppIconCanvas>(panel(page, 310, iconsTop + 20, 84, 84, QColor(0xec, 0xee, 0xf1)), 10, 10, 64, 64);
+    Place<AppIconCanvas>(panel(page, 404, iconsTop + 20, 84, 84, QColor(0x30, 0x34, 0x3a)), 10, 10, 64, 64);
 
     OpenControls(page);
     ControlText::SetTextColor(pressed, textLink::kPressedColor);

@@ -7,6 +7,7 @@
 #include "peers/TeacherServer.h"
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
+#include "questionview/QuestionContainerElements.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
 #include "streams/SmartWriteBuffer.h"
@@ -86,10 +87,31 @@ std::shared_ptr<Quiz> resultsQuiz()
     return quiz;
 }
 
-QWidget* openResults(bool onlyScore, bool switchOn)
+// A choice question whose choices run over several lines, for the graded page beside a word bank.
+void addLongChoices(Quiz& quiz)
+{
+    auto question = quiz.AddQuestion();
+    question->questionType = questionRecord::kMultipleChoice;
+    question->question = QStringLiteral("Which describes the water cycle?");
+    question->SetChoice(1,
+        QStringLiteral("Water evaporates from the oceans into the atmosphere, where it cools and condenses "
+                       "into clouds that carry it over the land until it falls as rain or snow"));
+    question->SetChoice(2, QStringLiteral("Water stays where it falls"));
+    question->SetChoice(3,
+        QStringLiteral("Rivers carry all the water of the land back to the sea without any of it rising "
+                       "into the air again"));
+    question->MCCorrectAnswer = 1;
+    question->pointValue = 2;
+}
+
+QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
 {
     auto quiz = resultsQuiz();
     quiz->onlyShowScore = onlyScore;
+    if (wordBank) {
+        quiz->useWordBank = true;
+        addLongChoices(*quiz);
+    }
     winTest* window = winTest::Get();
     auto* scene = new ResultsScene(window);
     SmartWriteBuffer buffer;
@@ -109,6 +131,9 @@ QWidget* openResults(bool onlyScore, bool switchOn)
             QStringLiteral("stomates"), QStringLiteral("glucose") };
         for (qsizetype i = 0; i < window->Containers().size() && i < answers.size(); ++i)
             window->Containers().at(i)->fldAnswer()->setText(answers.at(i));
+        // The long choice question, answered wrong.
+        if (window->Containers().size() > answers.size())
+            window->Containers().at(answers.size())->radChoice(2)->setChecked(true);
         QTimer::singleShot(100, window, [window] { window->btnDone()->Push(); });
     });
     return window;
@@ -124,6 +149,11 @@ QWidget* MakeTestWaitingPage()
 QWidget* MakeTestGradedPage()
 {
     return openResults(false, true);
+}
+
+QWidget* MakeTestGradedWordBankPage()
+{
+    return openResults(false, true, true);
 }
 
 QWidget* MakeTestScoreOnlyPage()

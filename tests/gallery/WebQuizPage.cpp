@@ -2,7 +2,10 @@
 #include "peers/LocalWebHost.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
+#include "ui/PopUpWindows.h"
 #include "webquiz/winTestInternet.h"
+
+#include <QScreen>
 
 namespace {
 
@@ -34,16 +37,46 @@ place, and what do they give off as a by-product that the cell does not use itse
 <button>Submit answers</button>
 </body></html>)";
 
+// A reading the quiz page opens in a pop-up window.
+const QByteArray kReadingPage = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Reading: The Calvin Cycle</title>
+<style>html { min-height: 100%; box-sizing: border-box; border: 2px solid #7a8aa0; background: #eef3fa; }
+body { font-family: sans-serif; margin: 12px; font-size: 13px; line-height: 1.4; color: #222; }
+h2 { font-size: 16px; margin: 0 0 6px; }</style></head>
+<body><h2>The Calvin cycle</h2>
+<p>In the stroma of the chloroplast, the enzyme RuBisCO fixes carbon dioxide onto a five-carbon
+sugar. The energy and electrons for the next steps come from the ATP and NADPH that the
+light-dependent reactions made in the thylakoid membranes.</p>
+<p>Three turns of the cycle fix three molecules of carbon dioxide and give one three-carbon sugar
+to the rest of the cell.</p></body></html>)";
+
 // The Internet quiz window on a loopback quiz site that stands for the vendor's. Deleting it leaves
-// the lock-down that its page may have asked for.
+// the lock-down that its page may have asked for, and closes its pop-ups.
 class GalleryWebQuizWindow : public winTestInternet
 {
 public:
-    explicit GalleryWebQuizWindow(const QString& path)
+    explicit GalleryWebQuizWindow(const QString& path, bool withPopUp = false)
     {
         auto* host = new TestPeers::LocalWebHost;
         host->setParent(this);
         host->AddPage(QStringLiteral("/quiz.php"), kQuizPage);
+        host->AddPage(QStringLiteral("/reading.html"), kReadingPage);
+        if (withPopUp) {
+            // Once the quiz page has loaded, it opens its reading as a click on a link would.
+            connect(htmViewer(), &HTMLViewer::DocumentComplete, this, [this, host] {
+                if (!PopUps()->OpenWindows().isEmpty())
+                    return;
+                HTMLViewer* viewer = nullptr;
+                htmViewer_NewWindow(viewer);
+                if (viewer == nullptr)
+                    return;
+                QWidget* popUp = viewer->window();
+                popUp->resize(440, 300);
+                if (QScreen* display = screen())
+                    popUp->move(display->geometry().center() + QPoint(40, -60));
+                viewer->LoadURL(host->Address(QStringLiteral("/reading.html")));
+            });
+        }
         qputenv("PELLIDOR_WEB_DOMAIN", "127.0.0.1");
         htmViewer()->LoadURL(host->Address(path));
     }
@@ -67,4 +100,9 @@ QWidget* MakeWebQuizPage()
 QWidget* MakeWebQuizFullScreenPage()
 {
     return new GalleryWebQuizWindow(QStringLiteral("/quiz.php?id=Unit7&hidedesktop=1"));
+}
+
+QWidget* MakeWebQuizPopUpPage()
+{
+    return new GalleryWebQuizWindow(QStringLiteral("/quiz.php?id=Unit7&hidedesktop=1"), true);
 }

@@ -28,6 +28,11 @@ void LocalWebHost::AddPage(const QString& path, const QByteArray& body, const QB
     myPages.insert(path, { body, contentType, headers });
 }
 
+void LocalWebHost::AddRedirect(const QString& path, const QString& location, int status)
+{
+    myPages.insert(path, { QByteArray(), QByteArray(), { "Location: " + location.toUtf8() }, status });
+}
+
 QString LocalWebHost::Address(const QString& path) const
 {
     return QStringLiteral("http://127.0.0.1:") + QString::number(Port()) + path;
@@ -45,7 +50,10 @@ void LocalWebHost::Answer(QTcpSocket* socket, const QByteArray& request)
     if (page == myPages.constEnd())
         page = myPages.constFind(path);
     if (requestLine.value(0) == "GET" && page != myPages.constEnd()) {
-        response = "HTTP/1.1 200 OK\r\nContent-Type: " + page->contentType + "\r\n";
+        response = "HTTP/1.1 " + QByteArray::number(page->status)
+            + (page->status == 200 ? " OK" : " Redirect") + "\r\n";
+        if (!page->contentType.isEmpty())
+            response += "Content-Type: " + page->contentType + "\r\n";
         for (const QByteArray& header : page->headers)
             response += header + "\r\n";
         response += "Content-Length: " + QByteArray::number(page->body.size())

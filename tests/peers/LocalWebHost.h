@@ -23,6 +23,9 @@ public:
     // ("/quiz.php?id=A1") answers that target alone, before the page of its bare path.
     void AddPage(const QString& path, const QByteArray& body,
         const QByteArray& contentType = "text/html; charset=utf-8", const QList<QByteArray>& headers = {});
+    // A GET of path (or of the whole target, as above) answers status with a Location header
+    // naming location and no body: a redirect the web view follows by itself.
+    void AddRedirect(const QString& path, const QString& location, int status = 302);
     // "http://127.0.0.1:<port>" followed by path.
     QString Address(const QString& path) const;
     quint16 Port() const { return myServer.serverPort(); }
@@ -36,6 +39,7 @@ private:
         QByteArray body;
         QByteArray contentType;
         QList<QByteArray> headers;
+        int status = 200;
     };
     void Answer(QTcpSocket* socket, const QByteArray& request);
 

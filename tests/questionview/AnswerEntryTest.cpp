@@ -3,6 +3,7 @@
 #include "questionview/PanelPictures.h"
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
+#include "support/DesktopFonts.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
@@ -289,6 +290,71 @@ TEST_F(AnswerEntryTest, MultipleSelectChecksEveryStoredChoice)
     }
     ExpectStackedRows(rows, 720 - 72, 32);
     EXPECT_EQ(panel->radChoiceCount(), 1);
+}
+
+// A student's desktop font may be larger than the design's 13 pixels: every caption row still shows
+// its whole caption, measured in the font and at the width the row paints it in, and the rows
+// stack by their heights. The design's height stays wherever it holds the caption.
+TEST_F(AnswerEntryTest, CaptionRowsHoldTheirWholeCaptionInTheDesktopsFont)
+{
+    const QString fourLines = QStringLiteral(
+        "Plants take in carbon dioxide through the small openings on the underside of their leaves, "
+        "take up water through their roots, and use the energy of the light that falls on the leaves "
+        "to turn both into sugar, giving off oxygen as they do; at night they only use the sugar.");
+    const QStringList captions { QStringLiteral("Oxygen"), fourLines,
+        QStringLiteral("A choice of two lines: the light reactions happen in the thylakoid membranes, "
+                       "the sugar is made in the stroma") };
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        QApplication::setFont(desktop.font);
+
+        auto mc = AddChoiceQuestion(questionRecord::kMultipleChoice, captions);
+        auto ms = AddChoiceQuestion(questionRecord::kMultipleSelect, captions);
+        auto survey = AddQuestion(questionRecord::kSurvey);
+        survey->SurveyChoices = captions;
+        for (int width : { 640, 460 }) {
+            SCOPED_TRACE(width);
+            auto mcPanel = Build(mc, width);
+            auto msPanel = Build(ms, width);
+            auto surveyPanel = Build(survey, width);
+            const auto checkRows = [](const QuestionContainer& panel, const QList<QAbstractButton*>& rows,
+                                       const QStringList& shown, int indent) {
+                int32_t top = 4;
+                for (int i = 0; i < rows.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    QAbstractButton* row = rows.at(i);
+                    const auto* radio = qobject_cast<QuestionContainerElements::radChoice*>(row);
+                    const QRect area = radio != nullptr
+                        ? radio->CaptionRect()
+                        : static_cast<QuestionContainerElements::chkChoice*>(row)->CaptionRect();
+                    const QRect laidOut
+                        = QFontMetrics(row->font())
+                              .boundingRect(
+                                  area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown.at(i));
+                    EXPECT_TRUE(area.contains(laidOut))
+                        << "needs " << laidOut.height() << ", has " << area.height();
+                    EXPECT_EQ(row->y(), top);
+                    EXPECT_GE(row->height(), TextHeight(shown.at(i), row->width() - indent) + 5);
+                    top += row->height() + 2;
+                }
+                EXPECT_EQ(panel.PagePanel1()->height(), top - 2);
+                EXPECT_EQ(panel.height(), panel.PagePanel1()->y() + panel.PagePanel1()->height() + 10);
+            };
+            QList<QAbstractButton*> mcRows;
+            QList<QAbstractButton*> msRows;
+            QList<QAbstractButton*> surveyRows;
+            QStringList surveyCaptions;
+            for (int i = 0; i < captions.size(); ++i) {
+                mcRows.append(mcPanel->radChoice(i));
+                msRows.append(msPanel->chkChoice(i));
+                surveyRows.append(surveyPanel->radChoice(i));
+                surveyCaptions.append(QStringLiteral("%1 - %2").arg(i + 1).arg(captions.at(i)));
+            }
+            checkRows(*mcPanel, mcRows, captions, 24);
+            checkRows(*msPanel, msRows, captions, 32);
+            checkRows(*surveyPanel, surveyRows, surveyCaptions, 24);
+        }
+    }
 }
 
 TEST_F(AnswerEntryTest, MatchingListsTheRightColumnShuffledUnderLetters)

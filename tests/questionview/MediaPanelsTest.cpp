@@ -9,6 +9,8 @@
 #include "questionview/PanelPictures.h"
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/ResourceContainer.h"
+#include "support/DesktopFonts.h"
+#include "support/QtPrinters.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace {
@@ -325,6 +328,54 @@ TEST_F(MediaPanelsTest, ALinkShowsItsNameAndOpensItsAddressOnlyWhenItIsAWebAddre
     EXPECT_EQ(requests.at(3).address, QStringLiteral("javascript:alert(1)"));
     EXPECT_FALSE(requests.at(3).opened);
     EXPECT_TRUE(LockedDesktopLinks::Requests().isEmpty());
+}
+
+// The link's height comes from the styled text's default style, but the label paints it in its own
+// font: in a desktop's larger font a name of several lines needs more, and gets it.
+TEST_F(MediaPanelsTest, ALinkIsAsHighAsItsNameNeedsInItsOwnFont)
+{
+    const QString name = QStringLiteral(
+        "Reading for the quiz: how the cells of a leaf take in carbon dioxide and light and give off oxygen, "
+        "from the textbook's seventh unit, with the diagrams the class drew last week");
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        QApplication::setFont(desktop.font);
+        auto panel = Media(linkAttachment(name, QStringLiteral("https://reading.test/unit7")));
+        const textLink* link = panel->lblLink();
+        EXPECT_TRUE(ShowsWholeText(link)) << link->height();
+        EXPECT_GE(link->height(), TextHeight(name, 560) + 4);
+        EXPECT_EQ(panel->height(), link->y() + link->height() + 10 - 4);
+    }
+}
+
+TEST_F(MediaPanelsTest, ALinksHelpTagShowsItsAddressAsItStands)
+{
+    // Addresses that look like markup: shown as rich text, the tag would read as another address.
+    const char* addresses[] = {
+        "https://school.test/a?b=1&c=2",
+        "https://evil.test/<b>https://school.test/</b>",
+        "<a href='https://evil.test/'>https://school.test/</a>",
+        "https://evil.test/<br>https://school.test/",
+        "https://evil.test/&lt;x&gt;<i></i>",
+    };
+    for (const char* address : addresses) {
+        const QString text = QString::fromUtf8(address);
+        auto panel = Media(linkAttachment(QStringLiteral("Reading"), text));
+        // What Qt's tool tip shows: markup as rich text, anything else as it stands.
+        const QString tag = panel->lblLink()->toolTip();
+        QString shown = tag;
+        if (Qt::mightBeRichText(tag)) {
+            QTextDocument document;
+            document.setHtml(tag);
+            shown = document.toPlainText();
+        }
+        EXPECT_EQ(shown, text) << address;
+        // The click still goes to the address itself.
+        systemOpened.clear();
+        panel->lblLink_Action();
+        ASSERT_FALSE(SystemBrowser::Requests().isEmpty());
+        EXPECT_EQ(SystemBrowser::Requests().last().address, text) << address;
+    }
 }
 
 TEST_F(MediaPanelsTest, WhileTheDesktopIsLockedLinksOpenInTheProgramsOwnWindowsUpToALimit)

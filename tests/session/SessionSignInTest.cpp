@@ -88,6 +88,9 @@ TEST_F(SessionTest, SignInModes)
             { "RequestName" }, { QStringLiteral("STNE=J\u00fcrgen") } },
         { "class list with password", 12, 2, "Ann;0,Bob;1", {}, {}, {}, { "Bob;secret" }, {},
             { "RequestNameList Ann|Bob*" }, { "STNE=Bob;secret" } },
+        // Everything after the name's separator is the password, further ";" included.
+        { "class list, password holding separators", 12, 2, "Ann;0,Bob;1", {}, {}, {}, { "Bob;pa;ss;" }, {},
+            { "RequestNameList Ann|Bob*" }, { "STNE=Bob;pa;ss;" } },
         { "class list without password", 12, 2, "Ann;0,Bob;1", {}, {}, {}, { "Ann" }, {},
             { "RequestNameList Ann|Bob*" }, { "STNE=Ann" } },
         { "class list, old server", 5, 2, "Ann;0,Bob;1", {}, {}, {}, { "Bob;secret" }, {},

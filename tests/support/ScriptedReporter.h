@@ -20,6 +20,8 @@ public:
         QString actionCaption;
         QString cancelCaption;
         QObject* window = nullptr;
+        // Asked as a question whose action loses something: Return chooses the cancel button.
+        bool destructive = false;
     };
 
     ScriptedReporter() { General::SetReporter(this); }
@@ -43,6 +45,13 @@ public:
         const QString& cancelCaption, QObject* window) override
     {
         calls.append(Call { true, message, explanation, actionCaption, cancelCaption, window });
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+
+    bool AskDestructiveQuestion(const QString& message, const QString& explanation,
+        const QString& actionCaption, const QString& cancelCaption, QObject* window) override
+    {
+        calls.append(Call { true, message, explanation, actionCaption, cancelCaption, window, true });
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 };

@@ -15,6 +15,7 @@
 #include "session/ConnectionSocket.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
+#include "support/DesktopFonts.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
@@ -86,6 +87,14 @@ public:
     {
         const bool answer
             = ScriptedReporter::AskQuestion(message, explanation, actionCaption, cancelCaption, window);
+        RunDuring(message);
+        return answer;
+    }
+    bool AskDestructiveQuestion(const QString& message, const QString& explanation,
+        const QString& actionCaption, const QString& cancelCaption, QObject* window) override
+    {
+        const bool answer = ScriptedReporter::AskDestructiveQuestion(
+            message, explanation, actionCaption, cancelCaption, window);
         RunDuring(message);
         return answer;
     }
@@ -324,6 +333,35 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     ASSERT_NE(winMainWindow::OpenWindow(), nullptr);
     EXPECT_FALSE(winMainWindow::OpenWindow()->isHidden());
     EXPECT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// The wait text is one line of the design's width; in the design's font it is already a few pixels
+// too wide, in a desktop's larger font much more. It wraps and grows, beside a word bank as on the
+// whole page, and its Done button stands 20 below it.
+TEST_F(EndingTest, TheWaitTextShowsWholeInTheDesktopsFont)
+{
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        for (bool wordBank : { false, true }) {
+            SCOPED_TRACE(std::string(desktop.label) + (wordBank ? " beside a word bank" : ""));
+            EndCase();
+            NewCase();
+            QApplication::setFont(desktop.font);
+            quiz->useWordBank = wordBank;
+            QPointer<winTest> window = Start();
+            ASSERT_TRUE(window);
+            reporter().answers = { true };
+            window->btnDone()->Push();
+            ASSERT_TRUE(WaitForUploads(1));
+            ASSERT_TRUE(window);
+            const CPStaticTextBig* wait = window->lblWait();
+            ASSERT_FALSE(wait->isHidden());
+            EXPECT_TRUE(ShowsWholeText(wait)) << wait->width() << " x " << wait->height();
+            EXPECT_LE(wait->x() + wait->width(), window->Canvas1()->width());
+            EXPECT_EQ(
+                window->WindowTop(window->btnWaitDone()), window->WindowTop(wait) + wait->height() + 20);
+            EXPECT_TRUE(ShowsWholeText(window->QuizInfoBlock1()->lblScore()));
+        }
+    }
 }
 
 TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
@@ -638,6 +676,10 @@ TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)
     EXPECT_TRUE(window->btnStop()->isHidden());
     ASSERT_GE(reporter().calls.size(), 2);
     EXPECT_EQ(reporter().calls.last().message, winTest::kTestWindow_CloseUnsent());
+    // Losing the answers is never what Return chooses: Go Back is the default.
+    EXPECT_TRUE(reporter().calls.last().destructive);
+    EXPECT_EQ(reporter().calls.last().actionCaption, winTest::kTestWindow_NotSentClose());
+    EXPECT_EQ(reporter().calls.last().cancelCaption, winTest::kTestWindow_UnansweredGoBack());
     // Done offers the choice again; Close Quiz and confirming closes.
     reporter().answers = { false, true };
     window->btnDone()->Push();

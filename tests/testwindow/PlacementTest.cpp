@@ -5,6 +5,8 @@
 #include "ui/CPListboxSmall.h"
 #include "ui/Canvas.h"
 
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -101,6 +103,41 @@ TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
     window->AmClosingMyself = true;
     window->close();
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+}
+
+// A test window whose close runs as the framework runs it, without Qt's event delivery around it:
+// an error the close raises reaches the test (the program's application reports it).
+class DirectlyClosedTestWindow : public winTest
+{
+public:
+    void CloseDirectly()
+    {
+        AmClosingMyself = true;
+        QCloseEvent close;
+        closeEvent(&close);
+    }
+};
+
+TEST_F(PlacementTest, LeavingTheLockDownFailsYetTheDesktopIsCleanedAndTheFailureReported)
+{
+    quiz->hideDesktop = true;
+    auto* window = new DirectlyClosedTestWindow;
+    window->ShowFor(quiz, student, false, nullptr);
+    RunLoader(window);
+    ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
+    // A screenshot taken during the test, and something on the clipboard.
+    const QString screenshot = QDir(myDesktop.path()).filePath(QStringLiteral("Screen shot 2026-01-05.png"));
+    ASSERT_TRUE(QFile(screenshot).open(QIODevice::WriteOnly));
+    QApplication::clipboard()->setText(QStringLiteral("copied during the test"));
+
+    // One step of leaving the lock-down fails.
+    MacKioskServices::SetUnresolvable(QStringLiteral("GetIndMenuItemWithCommandID"));
+    EXPECT_ANY_THROW(window->CloseDirectly());
+    MacKioskServices::SetUnresolvable(QStringLiteral("GetIndMenuItemWithCommandID"), false);
+    EXPECT_FALSE(MacKioskServices::DisplaysCaptured()) << "the other steps ran";
+    EXPECT_FALSE(QFile::exists(screenshot)) << "the desktop is cleaned all the same";
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    delete window;
 }
 
 TEST_F(PlacementTest, LockedDownWordBankStandsRightOfTheScrollBar)

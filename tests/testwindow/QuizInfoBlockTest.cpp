@@ -1,6 +1,7 @@
 // The quiz header: the items a quiz leaves empty are removed and the rows below move up; the
 // instructions take their drawn height; the time left for the attempt; the stacked score lines.
 #include "TestWindowSupport.h"
+#include "support/DesktopFonts.h"
 #include "support/QtPrinters.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
@@ -126,6 +127,50 @@ TEST_F(QuizInfoBlockTest, LongInstructionsGrowTheHeaderByTheirDrawnHeight)
         for (int x = 0; x < 200 && !inked; ++x)
             inked = picture.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_TRUE(inked);
+}
+
+// A name or an author longer than its line, in the design's font or a desktop's larger one, wraps
+// and grows its row; the rows below keep their distances. In the score header the name wraps
+// before the top Done button that stands beside its first line.
+TEST_F(QuizInfoBlockTest, LongNameAndAuthorWrapAndTheRowsBelowMoveDown)
+{
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        QApplication::setFont(desktop.font);
+        for (int width : { 640, 460 }) {
+            SCOPED_TRACE(width);
+            quiz->name = QStringLiteral(
+                "Unit 7 Review: Photosynthesis, Cellular Respiration and the Carbon Cycle (Period 3)");
+            quiz->author = QStringLiteral(
+                "Mr. Bartholomew Featherstonehaugh-Wrigglesworth, Department of Natural Sciences");
+            quiz->moreInfo = kOneLine;
+            quiz->timeLimit = 30;
+            QuizInfoBlock header;
+            EdgeLocks::SetWidth(&header, width);
+            header.Initialize(*quiz, student.get());
+            const StaticText* name = header.lblQuizName();
+            const CPStaticTextBig* author = header.lblAuthor();
+            EXPECT_TRUE(ShowsWholeText(name));
+            EXPECT_TRUE(ShowsWholeText(author));
+            EXPECT_GT(name->height(), 30);
+            EXPECT_EQ(author->y(), name->y() + name->height() + 6);
+            EXPECT_EQ(header.canInstructions()->y(), author->y() + author->height() + 4);
+            EXPECT_EQ(header.lblTimeRemaining()->y(),
+                header.canInstructions()->y() + header.canInstructions()->height() + 8);
+            EXPECT_EQ(header.height(), header.lblTimeRemaining()->y() + header.lblTimeRemaining()->height());
+            EXPECT_EQ(header.lblScore()->y() - header.height(), 8);
+            // The top Done button stays on the name's first line.
+            EXPECT_EQ(header.btnTopDone()->y(), 18);
+
+            header.InitializeScore(*student);
+            EXPECT_FALSE(header.btnTopDone()->isHidden());
+            EXPECT_TRUE(ShowsWholeText(name));
+            EXPECT_FALSE(
+                LaidOutText(name).translated(name->pos()).intersects(header.btnTopDone()->geometry()));
+            EXPECT_EQ(author->y(), name->y() + name->height() + 6);
+            EXPECT_EQ(header.btnTopDone()->y(), 18);
+        }
+    }
 }
 
 TEST_F(QuizInfoBlockTest, InstructionsAreDrawnAtTheNarrowedWidth)

@@ -3,6 +3,7 @@
 // them; the evaluation band chosen for a value.
 #include "TestWindowSupport.h"
 #include "students/EvaluationEntry.h"
+#include "support/DesktopFonts.h"
 #include "support/QtPrinters.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
@@ -268,6 +269,55 @@ TEST_F(ScoreHeaderTest, ScoreLinesStayInsideAHeaderNarrowedBesideTheWordBank)
     EXPECT_TRUE(essays.lblScore()->isHidden());
     EXPECT_EQ(essays.lblUngradedEssays()->y(), essays.lblScore()->y());
     ExpectLinesInside(essays);
+}
+
+// The score and the questions line stand side by side in halves of the row while each holds its
+// text there; a line too long for its half, in the design's font or a desktop's larger one, stacks
+// them as beside a word bank, and a stacked line too long for the header wraps. Nothing is cut,
+// and nothing stands over anything else.
+TEST_F(ScoreHeaderTest, ScoreLinesTooLongForTheirHalvesStackAndWrap)
+{
+    struct Points
+    {
+        const char* label;
+        QList<double> points;
+    };
+    const QList<Points> scores {
+        { "a short score", { 2, 2, 2, 2 } },
+        { "a long score", { 50, 50, 50, 0.5 } },
+    };
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        for (const Points& score : scores) {
+            SCOPED_TRACE(score.label);
+            for (int width : { 640, 460 }) {
+                SCOPED_TRACE(width);
+                NewQuiz();
+                QApplication::setFont(desktop.font);
+                for (double points : score.points)
+                    AddQuestionEarning(points, points);
+                AddBand(0, QStringLiteral("Well done!"));
+                QuizInfoBlock header;
+                EdgeLocks::SetWidth(&header, width);
+                if (width < 640)
+                    header.DisplayLinear();
+                header.Initialize(*quiz, student.get());
+                header.InitializeScore(*student);
+                const CPStaticTextBig* scoreLine = header.lblScore();
+                const CPStaticTextBig* questionsLine = header.lblQuestionsCorrect();
+                EXPECT_TRUE(ShowsWholeText(scoreLine)) << scoreLine->text().toStdString();
+                EXPECT_TRUE(ShowsWholeText(questionsLine)) << questionsLine->text().toStdString();
+                ExpectLinesInside(header);
+                const QRect scoreText = LaidOutText(scoreLine).translated(scoreLine->pos());
+                const QRect questionsText = LaidOutText(questionsLine).translated(questionsLine->pos());
+                EXPECT_FALSE(scoreText.intersects(questionsText));
+                EXPECT_FALSE(scoreLine->geometry().intersects(questionsLine->geometry()));
+                EXPECT_GT(header.rectEvaluation()->y(), questionsLine->y() + questionsLine->height());
+                if (width == 640 && score.points.first() == 2 && desktop.font.pixelSize() == 13)
+                    EXPECT_EQ(questionsLine->y(), scoreLine->y()); // the design's row
+            }
+        }
+    }
 }
 
 TEST_F(ScoreHeaderTest, HeaderWithoutANameHasNoTopDoneButton)

@@ -3,11 +3,14 @@
 // answer fields alike, except the arrows in an essay area.
 #include "TestWindowSupport.h"
 #include "questionview/QuestionContainer.h"
+#include "questionview/QuestionContainerElements.h"
 #include "support/QtPrinters.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
+#include "ui/TextArea.h"
 
+#include <QComboBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -162,6 +165,72 @@ TEST_F(ScrollingTest, AnswerFieldsHandTheirPageKeysToTheWindow)
     EXPECT_EQ(window->ScrollBar1()->value(), 120);
     EXPECT_TRUE(window->Containers().at(1)->fldEssay_KeyDown(QString(QChar(12))));
     EXPECT_EQ(window->ScrollBar1()->value(), 620);
+}
+
+// A turn of the wheel over an answer control goes to the page unless the control has the focus
+// and is open: scrolling past a matching question leaves its letters as they were, and the page
+// scrolls on. A focused essay area scrolls its own text.
+TEST_F(ScrollingTest, TheWheelOverAnAnswerControlScrollsThePageAndKeepsTheAnswer)
+{
+    auto matching = AddQuestion(questionRecord::kMatching, QStringLiteral("Match the capitals"));
+    matching->matches
+        = QStringList { QStringLiteral("France"), QStringLiteral("Italy"), QStringLiteral("Spain") };
+    matching->matches2
+        = QStringList { QStringLiteral("Paris"), QStringLiteral("Rome"), QStringLiteral("Madrid") };
+    student->SetMTAnswerGiven(matching->index, 0, 1);
+    auto essay = AddQuestion(questionRecord::kEssay, QStringLiteral("Explain"));
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines.append(QStringLiteral("Line %1 of a long answer").arg(i));
+    student->SetTGAnswerGiven(essay->index, lines.join(QLatin1Char('\n')));
+    winTest* window = OpenWithRange(5000);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QuestionContainer* matchPanel = window->Containers().at(0);
+    QuestionContainer* essayPanel = window->Containers().at(1);
+    QComboBox* popup = matchPanel->popMatch(0);
+    TextArea* area = essayPanel->fldEssay();
+    const int letter = popup->currentIndex();
+    ASSERT_GT(letter, 0);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+
+    // Two notches toward the student, as the window system delivers them to the widget under the
+    // pointer.
+    const auto turn = [](QWidget* target) {
+        QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -240),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(target, &wheel);
+    };
+    struct Case
+    {
+        const char* label;
+        QWidget* focus;
+        QWidget* target;
+        bool pageScrolls;
+    };
+    const QList<Case> cases {
+        { "over a letter pop-up", nullptr, popup, true },
+        { "over a letter pop-up that has the focus but is closed", popup, popup, true },
+        { "over an essay area", nullptr, area->viewport(), true },
+        { "over an essay area's scroll bar", nullptr, area->verticalScrollBar(), true },
+        { "over an essay area that has the focus", area, area->viewport(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.focus != nullptr)
+            c.focus->setFocus();
+        else
+            window->ScrollBar1()->setFocus();
+        window->ScrollBar1()->setValue(100);
+        area->verticalScrollBar()->setValue(0);
+        turn(c.target);
+        EXPECT_EQ(window->ScrollBar1()->value(), c.pageScrolls ? 140 : 100);
+        EXPECT_EQ(area->verticalScrollBar()->value() > 0, !c.pageScrolls);
+        EXPECT_EQ(popup->currentIndex(), letter);
+    }
+    matchPanel->SaveAnswer(*student);
+    EXPECT_EQ(student->MTAnswerGiven(matching->index, 0), 1);
 }
 
 } // namespace

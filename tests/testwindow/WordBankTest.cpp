@@ -3,10 +3,12 @@
 // already given as an answer and an unavailable list.
 #include "TestWindowSupport.h"
 #include "questionview/QuestionContainer.h"
+#include "questionview/QuestionContainerElements.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListboxSmall.h"
+#include "ui/PagePanel.h"
 
 #include <QImage>
 #include <QPainter>
@@ -201,6 +203,56 @@ TEST_F(WordBankTest, KeysScrollThePageAndTheEndLeavesTheListGrey)
     window->SetLastSelectedField(Field(window, 1));
     EXPECT_FALSE(list->isEnabled());
     EXPECT_EQ(Colour(window, 0), kGrey);
+}
+
+// Beside a word bank the page is 180 pixels narrower than the design's; the graded review's rows
+// narrow with it, and their pictures, drawn 556 wide for the design's page, used to lose the words
+// beyond the row's edge. Every row's text now wraps inside what the row shows.
+TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
+{
+    quiz->useWordBank = true;
+    quiz->wbAdditional = QStringList { QStringLiteral("evaporation") };
+    const QString longChoice = QStringLiteral(
+        "Water evaporates from the oceans into the atmosphere, where it cools and condenses into clouds "
+        "that carry it over the land until it falls as rain");
+    auto mc = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Which describes the cycle?"));
+    mc->SetChoice(1, longChoice);
+    mc->SetChoice(2, QStringLiteral("Water stays where it falls"));
+    mc->MCCorrectAnswer = 1;
+    auto survey = AddQuestion(questionRecord::kSurvey, QStringLiteral("How sure are you?"));
+    survey->SurveyChoices = QStringList { longChoice, QStringLiteral("Not sure") };
+    winTest* window = winTest::Get();
+    window->ShowFor(quiz, student, false, nullptr);
+    RunLoader(window);
+    ASSERT_FALSE(window->lstWordBank()->isHidden());
+    ASSERT_EQ(window->Containers().size(), 2);
+
+    const QStringList texts[] = { { longChoice, QStringLiteral("Water stays where it falls") },
+        { QStringLiteral("1 - ") + longChoice, QStringLiteral("2 - Not sure") } };
+    for (int q = 0; q < 2; ++q) {
+        SCOPED_TRACE(q);
+        QuestionContainer* panel = window->Containers().at(q);
+        ASSERT_EQ(panel->width(), window->Canvas1()->width());
+        panel->radChoice(0)->setChecked(true);
+        panel->SaveAnswer(*student);
+        panel->InitializeAnswer(*student);
+        ASSERT_EQ(panel->canAnsChoiceCount(), 3);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const auto* row = panel->canAnsChoice(i + 1);
+            const QImage& picture = row->Backdrop();
+            EXPECT_EQ(row->width(), panel->PagePanel1()->width() - 12);
+            // The row shows its whole picture: nothing is drawn beyond its edge...
+            EXPECT_EQ(picture.width(), row->width());
+            EXPECT_EQ(row->height(), picture.height());
+            // ...and the picture holds the text wrapped at what is left beside the mark.
+            EXPECT_EQ(picture.height(),
+                std::max(StyledTextDrawing::FormattedTextHeight(
+                             FormattedText(texts[q].at(i), FormattedText::kPlainText), row->width() - 20),
+                    16));
+        }
+        EXPECT_GT(panel->canAnsChoice(1)->height(), panel->canAnsChoice(2)->height());
+    }
 }
 
 } // namespace

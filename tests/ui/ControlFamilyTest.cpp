@@ -1,3 +1,4 @@
+#include "support/DesktopFonts.h"
 #include "support/QtPrinters.h"
 #include "ui/CPCheckBoxBig.h"
 #include "ui/CPEditFieldBig.h"
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -236,6 +239,45 @@ TEST_F(ControlFamilyTest, PushButtonActsOnClickPushAndItsWindowsKeys)
     EXPECT_FALSE(connect->IsDefaultButton());
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(connects.count(), 4);
+}
+
+// Windows give push buttons the design's 20 pixels, which a desktop's 12-point font outgrows: the
+// caption's line would be cut at its top and bottom. A button grows downward to hold its line in
+// whatever font it is given, and keeps the design's height where that is enough.
+TEST_F(ControlFamilyTest, PushButtonIsNeverLowerThanItsCaptionsLine)
+{
+    General::IsMacOSX = true;
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        for (bool isDefault : { false, true }) {
+            SCOPED_TRACE(isDefault ? "default button" : "plain button");
+            QWidget window;
+            auto* button = new CPPushButton(QStringLiteral("Stop Taking Quiz"), &window);
+            button->setFont(desktop.font);
+            button->SetDefaultButton(isDefault);
+            button->setGeometry(20, 460, 136, 20);
+            window.show();
+            EXPECT_EQ(button->pos(), QPoint(20, 460));
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            if (isDefault)
+                option.features |= QStyleOptionButton::DefaultButton;
+            const QRect contents
+                = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const QRect caption = button->fontMetrics().boundingRect(
+                contents, Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
+            EXPECT_TRUE(contents.contains(caption))
+                << "needs " << caption.height() << ", has " << contents.height();
+            if (desktop.font.pixelSize() == 13)
+                EXPECT_EQ(button->height(), 20);
+            // A later font keeps the rule.
+            QFont bigger = desktop.font;
+            bigger.setPixelSize(30);
+            button->setFont(bigger);
+            EXPECT_GE(button->height(), button->fontMetrics().height());
+        }
+    }
 }
 
 TEST_F(ControlFamilyTest, LabelsShowTheirTextPlainAndMarkAnAcceleratorOnlyWhenItIsHandled)

@@ -77,6 +77,32 @@ TEST(InternetQuizGuardTest, DecisionsInTheirOrder)
         InternetQuizGuard::Decide(QStringLiteral("http://quiz.brelvox.test/"), noDomain), Decision::Refuse);
 }
 
+TEST(InternetQuizGuardTest, FramesKeepTheEndMarkerAndTheWebButNotTheHostRule)
+{
+    const struct
+    {
+        const char* address;
+        Decision expected;
+    } cases[] = {
+        { "http://quiz.brelvox.test/frame.html", Decision::Allow },
+        // A frame of another site stays part of the quiz's page (a video, a map).
+        { "https://video.example.test/embed/1", Decision::Allow },
+        { "about:blank", Decision::Allow },
+        { "about:srcdoc", Decision::Allow },
+        { "http://quiz.brelvox.test/done.php?VK-ENDQUIZ", Decision::EndQuiz },
+        { "https://video.example.test/vk-endquiz", Decision::EndQuiz },
+        { "mailto:teacher@school.test", Decision::Refuse },
+        { "ssh://school.test/", Decision::Refuse },
+        { "file:///etc/passwd", Decision::Refuse },
+        { "data:text/html,<p>x</p>", Decision::Refuse },
+        { "javascript:alert(1)", Decision::Refuse },
+        { "about:config", Decision::Refuse },
+        { "blob:http://quiz.brelvox.test/1234", Decision::Refuse },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InternetQuizGuard::DecideFrame(QString::fromUtf8(c.address)), c.expected) << c.address;
+}
+
 TEST(InternetQuizGuardTest, OnlyPagesOfTheQuizMayLockTheDesktop)
 {
     State vendor = vendorQuiz();

@@ -40,6 +40,24 @@ bool runAndDelete(const QPointer<QMessageBox>& box, const QPointer<QAbstractButt
     return chosenAction;
 }
 
+// The question box: the action button and the cancel button (Escape); Return chooses the action,
+// or the cancel button when the action loses something.
+bool askWithDefault(const QString& message, const QString& explanation, const QString& actionCaption,
+    const QString& cancelCaption, QObject* window, bool cancelIsDefault)
+{
+    QWidget* parent = windowOf(window);
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    setTexts(*box, message, explanation);
+    box->setIcon(cancelIsDefault ? QMessageBox::Warning : QMessageBox::Question);
+    QPointer<QAbstractButton> action = box->addButton(
+        actionCaption, cancelIsDefault ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(cancelCaption, QMessageBox::RejectRole);
+    box->setDefaultButton(cancelIsDefault ? cancel : qobject_cast<QPushButton*>(action.data()));
+    box->setEscapeButton(cancel);
+    box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    return runAndDelete(box, action);
+}
+
 } // namespace
 
 void DialogReporter::MessageBox(const QString& message, const QString& explanation, QObject* window)
@@ -63,16 +81,13 @@ void DialogReporter::MessageBox(const QString& message, const QString& explanati
 bool DialogReporter::AskQuestion(const QString& message, const QString& explanation,
     const QString& actionCaption, const QString& cancelCaption, QObject* window)
 {
-    QWidget* parent = windowOf(window);
-    QPointer<QMessageBox> box = new QMessageBox(parent);
-    setTexts(*box, message, explanation);
-    box->setIcon(QMessageBox::Question);
-    QPointer<QAbstractButton> action = box->addButton(actionCaption, QMessageBox::AcceptRole);
-    QPushButton* cancel = box->addButton(cancelCaption, QMessageBox::RejectRole);
-    box->setDefaultButton(qobject_cast<QPushButton*>(action.data()));
-    box->setEscapeButton(cancel);
-    box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    return runAndDelete(box, action);
+    return askWithDefault(message, explanation, actionCaption, cancelCaption, window, false);
+}
+
+bool DialogReporter::AskDestructiveQuestion(const QString& message, const QString& explanation,
+    const QString& actionCaption, const QString& cancelCaption, QObject* window)
+{
+    return askWithDefault(message, explanation, actionCaption, cancelCaption, window, true);
 }
 
 void DialogReporter::Install()

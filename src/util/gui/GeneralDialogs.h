@@ -17,6 +17,9 @@ public:
     // for the action button; closing the dialog any other way, or losing its window, is false.
     bool AskQuestion(const QString& message, const QString& explanation, const QString& actionCaption,
         const QString& cancelCaption, QObject* window) override;
+    // The same, with the cancel button as the default too.
+    bool AskDestructiveQuestion(const QString& message, const QString& explanation,
+        const QString& actionCaption, const QString& cancelCaption, QObject* window) override;
 
     // Makes one DialogReporter, kept for the rest of the run, the program's reporter.
     static void Install();

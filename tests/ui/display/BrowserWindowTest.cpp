@@ -1,6 +1,7 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "support/QtPrinters.h"
+#include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/HTMLViewer.h"
@@ -120,8 +121,8 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Unit 7 reading"); }));
     ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), reading); }));
 
-    // A link that asks for a new window, followed by the page's own script.
-    window->HTMLViewer1()->page()->runJavaScript(QStringLiteral("document.getElementById('more').click();"));
+    // A link that asks for a new window, clicked by the student.
+    ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; }));
     winWebBrowse* popUp = BrowserWindows().first();
     ASSERT_NE(popUp, window);
@@ -147,6 +148,45 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     EXPECT_TRUE(WaitFor([&] { return closed.isNull(); }));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(BrowserWindows().size(), 1);
+}
+
+TEST_F(BrowserWindowTest, APageOpensWindowsOnlyFromClicksAtMostFiveAndTheyCloseWithIt)
+{
+    const QByteArray block = " style='display:block;height:44px'";
+    host.AddPage(QStringLiteral("/opener.html"),
+        "<html><head><title>Opener</title></head><body style='margin:0'><a id='more' href='/more.html' "
+        "target='_blank'"
+            + block + ">More</a><a id='again' href='/opener.html?again'" + block
+            + ">Again</a><script>for (var i = 0; i < 10; ++i) window.open('/more.html?script=' + i);"
+              "document.title = 'asked';</script></body></html>");
+    auto* window = new winWebBrowse;
+    window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/opener.html")));
+    // The script's ten windows before it named the page: none.
+    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("asked"); }));
+    EXPECT_EQ(BrowserWindows().size(), 1);
+
+    for (int opened = 1; opened <= 5; ++opened) {
+        ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
+        ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1 + opened; })) << opened;
+    }
+    // Beyond five, nothing; the link clicked after those two has brought its page by then.
+    ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
+    ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
+    ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "again"));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Loaded(window->HTMLViewer1(), host.Address(QStringLiteral("/opener.html?again"))); }));
+    EXPECT_EQ(BrowserWindows().size(), 6);
+    EXPECT_EQ(host.Requests.count(QStringLiteral("/more.html")), 5);
+
+    QList<QPointer<winWebBrowse>> popUps;
+    for (winWebBrowse* browser : BrowserWindows())
+        if (browser != window)
+            popUps.append(browser);
+    window->close();
+    for (const QPointer<winWebBrowse>& popUp : popUps)
+        EXPECT_TRUE(WaitFor([&] { return popUp.isNull(); }));
+    for (const QString& request : host.Requests)
+        EXPECT_FALSE(request.startsWith(QLatin1String("/more.html?script"))) << request.toStdString();
 }
 
 TEST_F(BrowserWindowTest, TheTitleFollowsOnlyWhatThePageReports)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -151,6 +152,38 @@ TEST_F(DialogsTest, QuestionAnswersTrueOnlyForTheActionButton)
     whenDialogShows(seen, [&](QMessageBox* box) { buttonCaptioned(box, action)->click(); });
     EXPECT_TRUE(reporter.AskQuestion(QStringLiteral("Leave?"), QString(), action, cancel, nullptr));
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+}
+
+// A question whose action loses something: Return and Escape both keep it; only the action's own
+// button chooses it.
+TEST_F(DialogsTest, DestructiveQuestionDefaultsToCancel)
+{
+    const QString action = QStringLiteral("Close Quiz");
+    const QString cancel = QStringLiteral("Go Back");
+    const struct
+    {
+        const char* how;
+        std::function<void(QMessageBox*)> act;
+        bool answer;
+    } cases[] = {
+        { "Return", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false },
+        { "Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false },
+        { "cancel", [&](QMessageBox* box) { buttonCaptioned(box, cancel)->click(); }, false },
+        { "action", [&](QMessageBox* box) { buttonCaptioned(box, action)->click(); }, true },
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        whenDialogShows(seen, c.act);
+        EXPECT_EQ(reporter.AskDestructiveQuestion(QStringLiteral("Answers Not Sent"),
+                      QStringLiteral("They are lost."), action, cancel, &window),
+            c.answer)
+            << c.how;
+        ASSERT_TRUE(seen.shown) << c.how;
+        EXPECT_EQ(seen.defaultButton, cancel) << c.how;
+        EXPECT_EQ(seen.buttons.size(), 2);
+        EXPECT_EQ(seen.modality, Qt::WindowModal);
+        EXPECT_TRUE(seen.allLabelsPlain);
+    }
 }
 
 TEST_F(DialogsTest, AWindowThatGoesAwayEndsItsSheet)

@@ -7,6 +7,7 @@
 #include "signin/DesktopSessionRoutes.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
+#include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
@@ -255,7 +256,9 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     reporter.answers << true;
     window->close();
     ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
-    EXPECT_FALSE(StartWindowShown()); // a confirmed close box leaves no start window
+    EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
+    winMainWindow::OpenWindow()->amClosingMySelf = true;
+    winMainWindow::OpenWindow()->close();
     winTestInternet* second = winTestInternet::Shared();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
@@ -496,7 +499,8 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
 {
     winTestInternet* window
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
-    Click(window, "pop");
+    // The student's click: a page's script alone opens no window.
+    ASSERT_TRUE(WebPageClicks::ClickId(window->htmViewer(), "pop"));
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1; }));
     winWebBrowse* popUp = BrowserWindows().first();
     const QString reading = host.Address(QStringLiteral("/popup.html"));
@@ -549,14 +553,17 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(DesktopItems().size(), 1);
 
-    // Close box, Terminate: closed and cleaned, with no start window.
+    // Close box, Terminate: closed and cleaned, and back in the start window, which is not left
+    // behind invisible.
     QPointer<winTestInternet> closing(window);
     reporter.answers << true;
     window->close();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
-    EXPECT_FALSE(StartWindowShown());
+    EXPECT_TRUE(StartWindowShown());
     EXPECT_TRUE(DesktopItems().isEmpty());
     EXPECT_TRUE(MacKioskServices::CallNames().isEmpty());
+    winMainWindow::OpenWindow()->amClosingMySelf = true;
+    winMainWindow::OpenWindow()->close();
 
     // Terminate Quiz, Terminate: the start window comes back.
     window = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));

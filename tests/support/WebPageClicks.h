@@ -1,0 +1,83 @@
+#pragma once
+
+#include "support/WebPageWaits.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointF>
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <memory>
+#include <optional>
+
+// Clicks in a web view as the student does: a press and a release of the pointer on the view's
+// own widget, which the page receives as a user's gesture. A click made by the page's script
+// (element.click()) is none, and the engine treats the two differently: only a gesture may open a
+// window or hand an address to another program. Header only: just the programs with a web view
+// include it.
+namespace WebPageClicks {
+
+// The centre of the visible part of the element that elementScript evaluates to (such as
+// "document.getElementById('more')", also inside same-site frames), in the view's coordinates.
+// Asked again until the page has loaded and answers, within a generous deadline; null when it
+// never did.
+inline std::optional<QPointF> ElementCentre(QWebEngineView* view, const QString& elementScript)
+{
+    const QString script = QStringLiteral(
+        "(function () {"
+        "  if (document.readyState !== 'complete') return null;"
+        "  var e = %1;"
+        "  if (!e) return null;"
+        "  var r = e.getBoundingClientRect();"
+        "  var dx = 0, dy = 0;"
+        "  for (var w = e.ownerDocument.defaultView; w.frameElement; w = w.parent) {"
+        "    var f = w.frameElement.getBoundingClientRect();"
+        "    dx += f.left + w.frameElement.clientLeft; dy += f.top + w.frameElement.clientTop;"
+        "  }"
+        "  var left = Math.max(r.left + dx, 0), right = Math.min(r.right + dx, window.top.innerWidth);"
+        "  var top = Math.max(r.top + dy, 0), bottom = Math.min(r.bottom + dy, window.top.innerHeight);"
+        "  if (left >= right || top >= bottom) return null;"
+        "  return [(left + right) / 2, (top + bottom) / 2];"
+        "})()")
+                               .arg(elementScript);
+    auto answer = std::make_shared<QVariantList>();
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            view->page()->runJavaScript(script, [answer](const QVariant& v) { *answer = v.toList(); });
+            (void)QTest::qWaitFor([&] { return answer->size() == 2; }, 500);
+            return answer->size() == 2;
+        },
+        60000);
+    if (!answered)
+        return std::nullopt;
+    return QPointF(answer->at(0).toDouble(), answer->at(1).toDouble());
+}
+
+// Clicks the element's centre with the left button, once the engine has painted the page (input
+// that comes before is lost). False when the element was never found.
+inline bool ClickElement(QWebEngineView* view, const QString& elementScript)
+{
+    const std::optional<QPointF> at = ElementCentre(view, elementScript);
+    if (!at || !WebPageWaits::Painted(view))
+        return false;
+    QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
+    const QPointF global = target->mapToGlobal(*at);
+    QMouseEvent move(QEvent::MouseMove, *at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, *at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, *at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    return true;
+}
+
+// The element with the id in the page's own document.
+inline bool ClickId(QWebEngineView* view, const char* id)
+{
+    return ClickElement(view, QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id)));
+}
+
+} // namespace WebPageClicks
