@@ -41,6 +41,11 @@ public:
     {
         return false;
     }
+    bool AskDestructiveQuestion(
+        const QString&, const QString&, const QString&, const QString&, QObject*) override
+    {
+        return false;
+    }
 };
 
 // Movies and sounds are not played: the media framework's decoders are not this program's code.
