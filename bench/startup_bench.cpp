@@ -10,7 +10,6 @@
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
 #include "app/winMainWindow.h"
-#include "peers/ScriptedWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,10 +25,9 @@ namespace {
 class BenchRoutes : public SessionRoutes
 {
 public:
-    SessionWindows& Windows() override { return windows; }
-    void ShowConnectingWindow() override { }
+    void ConnectToQuiz(const QString&, const QString&) override { }
     void ShowInternetQuiz(const QString&) override { }
-    TestPeers::ScriptedWindows windows;
+    FrameworkWindow* WindowHoldingUnsentAnswers() override { return nullptr; }
 };
 
 void startOnce()

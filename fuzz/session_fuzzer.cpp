@@ -144,6 +144,8 @@ public:
     using ConnectionSocket::QuizStreamFlags;
     using ConnectionSocket::QuizStreamUncompressedLength;
     using ConnectionSocket::ServerVersion;
+    using ConnectionSocket::SetReconnecting;
+    using ConnectionSocket::SetStatus;
     using ConnectionSocket::theQuiz;
     using ConnectionSocket::theStudent;
 };
@@ -259,10 +261,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FuzzWindows windows(answers);
     auto session = std::make_unique<FuzzSession>(windows);
-    session->Address = QStringLiteral("127.0.0.1");
+    session->SetAddress(QStringLiteral("127.0.0.1"));
     // A reconnection goes to the server that listens for the session port.
-    session->Port = listening.serverPort();
-    session->QuizID = (flags & 1) ? QStringLiteral("Q1") : QString();
+    session->SetPort(listening.serverPort());
+    session->SetQuizID((flags & 1) ? QStringLiteral("Q1") : QString());
     // The session starts connected, as its connection handler leaves it.
     const SocketPair pair = connectedPair();
     if (pair.server < 0) {
@@ -278,8 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
     // The scene: the status and what goes with it.
-    session->Status = status;
-    session->IsReconnecting = flags & 2;
+    session->SetStatus(status);
+    session->SetReconnecting(flags & 2);
     session->ServerVersion = version;
     session->LoginInfo.NameMode = mode;
     session->LoginInfo.LDAPNameMode = (flags & 4) ? 1 : 0;
@@ -311,11 +313,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (session->state() != QAbstractSocket::ConnectedState || !session->waitForReadyRead(2000))
             break;
         runPending();
-        if (session->state() == QAbstractSocket::ConnectedState && readsLines(session->Status)
+        if (session->state() == QAbstractSocket::ConnectedState && readsLines(session->Status())
             && session->QuizStreamDownloadThreshold == 0)
             check(!session->HasLine());
     }
-    check(session->Status >= ConnectionSocket::kCancelled && session->Status <= ConnectionSocket::kStored);
+    check(
+        session->Status() >= ConnectionSocket::kCancelled && session->Status() <= ConnectionSocket::kStored);
     check(windows.TestsShown == 0 || (session->theQuiz && session->theStudent));
 
     // The server goes away: the session handles the loss by its status, reconnecting at most

@@ -2,7 +2,8 @@
 # Fails when the sources under src/ depend the wrong way between folders:
 # - an #include of a folder in a higher layer (or of a folder the list below does not know);
 # - a class's members defined outside the folder whose header declares the class, apart from the
-#   few listed in `defined_elsewhere` below.
+#   few listed in `defined_elsewhere` below;
+# - an #include that `not_included` below forbids although the layers would allow it.
 # The layers are listed from the lowest up; the folders of one line form one layer and may include
 # each other. Keep this list and the README's "Layers" paragraph in step.
 set -euo pipefail
@@ -47,6 +48,21 @@ layers=(
     # src/main.cpp: start-up only.
     "main"
 )
+
+# Headers some folders may not include although they lie below them, as "folder header": a window
+# owns what it was given. The test window is handed the session that downloaded its quiz, and the
+# connecting window the session it stands for, each through a narrow interface of its own folder;
+# src/program wires windows to sessions. No window reaches the program's global objects or the
+# session class itself.
+not_included=()
+for folder in testwindow signin webquiz; do
+    not_included+=("$folder app/PellidorGlobal.h" "$folder session/ConnectionSocket.h")
+done
+
+declare -A forbidden
+for entry in "${not_included[@]}"; do
+    forbidden[$entry]=1
+done
 
 declare -A rank
 for i in "${!layers[@]}"; do
@@ -101,6 +117,10 @@ while read -r file included; do
     */*) ;;
     *) continue ;; # a file beside it or a generated file
     esac
+    if [ -n "${forbidden["$from $included"]+set}" ]; then
+        problems+=("$file includes $included: '$from' is handed what it works on and never includes it")
+        continue
+    fi
     folder_of "$included"
     to=$folder
     if [ -z "${rank[$to]+set}" ]; then

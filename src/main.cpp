@@ -3,8 +3,8 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorApplication.h"
 #include "app/PellidorGlobal.h"
-#include "program/ProgramRoutes.h"
-#include "signin/DesktopSessionRoutes.h"
+#include "platform/gui/SharedGraphicsContext.h"
+#include "program/DesktopSessionRoutes.h"
 #include "util/FileTypes.h"
 #include "util/gui/GeneralDialogs.h"
 
@@ -13,6 +13,8 @@
 int main(int argc, char** argv)
 {
     FileTypes::Initialize();
+    // No OpenGL at start-up: the first web view or video makes the shared context.
+    SharedGraphicsContext::PostponeUntilNeeded();
     PellidorApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Brelvox Pellidor"));
     application.setApplicationVersion(App().LongVersion());
@@ -20,10 +22,9 @@ int main(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
     DialogReporter::Install();
 
-    // The windows above the shell: the session's windows, the test window and the Internet quiz
-    // window, which lie above the layers that call them.
+    // The windows above the shell: the sessions with their windows and the Internet quiz window,
+    // which lie above the layers that call them.
     DesktopSessionRoutes routes;
-    ConnectProgramRoutes(routes);
     PellidorGlobal::SetRoutes(&routes);
 
     PellidorApp& app = App();

@@ -6,7 +6,6 @@
 #include "app/winMainWindow.h"
 #include "platform/RuntimeException.h"
 #include "platform/gui/SystemBrowser.h"
-#include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
@@ -85,8 +84,7 @@ void PellidorApp::Event_Open(const QString& commandLine)
         return;
     }
     // Unlike the start window's Connect, the command line always makes a local-network session.
-    PellidorGlobal::NewConnection(option.address, option.quizID);
-    PellidorGlobal::Routes().ShowConnectingWindow();
+    PellidorGlobal::Routes().ConnectToQuiz(option.address, option.quizID);
 }
 
 void PellidorApp::ListenForDiscovery(UDPListener* listener)

@@ -2,18 +2,11 @@
 
 #include "app/SessionRoutes.h"
 #include "platform/RuntimeException.h"
-#include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
 
 namespace PellidorGlobal {
 
 namespace {
-std::shared_ptr<ConnectionSocket>& currentSession()
-{
-    static std::shared_ptr<ConnectionSocket> current;
-    return current;
-}
-
 UDPListener*& currentListener()
 {
     static UDPListener* current = nullptr;
@@ -26,28 +19,6 @@ SessionRoutes*& currentRoutes()
     return current;
 }
 } // namespace
-
-std::shared_ptr<ConnectionSocket> TheConnection()
-{
-    return currentSession();
-}
-
-void SetTheConnection(std::shared_ptr<ConnectionSocket> session)
-{
-    currentSession() = std::move(session);
-}
-
-std::shared_ptr<ConnectionSocket> NewConnection(const QString& address, const QString& quizID)
-{
-    // The socket's handlers run modal windows: it goes with deleteLater, never in the middle of one.
-    std::shared_ptr<ConnectionSocket> session(
-        new ConnectionSocket(Routes().Windows()), [](ConnectionSocket* s) { s->deleteLater(); });
-    session->Port = ConnectionSocket::DefaultPort();
-    session->Address = address;
-    session->QuizID = quizID;
-    SetTheConnection(session);
-    return session;
-}
 
 UDPListener* TheUDPListener()
 {
@@ -80,7 +51,6 @@ void SetRoutes(SessionRoutes* r)
 
 void Release()
 {
-    currentSession().reset();
     delete currentListener();
     currentListener() = nullptr;
 }

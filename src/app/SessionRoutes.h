@@ -1,27 +1,25 @@
 #pragma once
 
+class FrameworkWindow;
 class QString;
-class SessionWindows;
 
 // The start window and the "--connect=" start-up hand the student over to windows that live above
-// the application shell: the session's windows (the connecting window and every window the session
-// drives through SessionWindows) and the Internet quiz window. They reach them only through this
-// interface, which the program installs once at start-up (PellidorGlobal::SetRoutes) before the
-// application opens; tests install a double.
-//
-// The program's implementation:
-// - Windows(): the desktop implementation of SessionWindows, the one every new ConnectionSocket
-//   is made with; it lives until the program ends.
-// - ShowConnectingWindow(): the connecting window's shared accessor, then Show. Its one-shot timer
-//   calls PellidorGlobal::TheConnection()->Connect() 100 ms later, so the caller stores the session
-//   with its address, port and QuizID first.
-// - ShowInternetQuiz(text): the Internet quiz window's shared accessor, then ShowFor(text).
+// the application shell: a local-network session with its windows, or the Internet quiz window.
+// They reach them only through this interface, which the program installs once at start-up
+// (PellidorGlobal::SetRoutes) before the application opens; tests install a double.
 class SessionRoutes
 {
 public:
     virtual ~SessionRoutes() = default;
 
-    virtual SessionWindows& Windows() = 0;
-    virtual void ShowConnectingWindow() = 0;
+    // A new local-network session with the server at address (the session port of the settings)
+    // for the quiz (empty: the student chooses from the server's list), handed to a connecting
+    // window that connects it 100 ms later.
+    virtual void ConnectToQuiz(const QString& address, const QString& quizID) = 0;
+    // The Internet quiz window for the text the student typed.
     virtual void ShowInternetQuiz(const QString& text) = 0;
+    // A window that holds a student's answers not sent yet (a test window whose session failed),
+    // or null. While there is one, nothing starts another quiz: its session is the one that can
+    // still send them.
+    virtual FrameworkWindow* WindowHoldingUnsentAnswers() = 0;
 };

@@ -16,6 +16,7 @@
 #include "ui/EdgeLocks.h"
 #include "ui/StaticText.h"
 #include "util/General.h"
+#include "util/LangConstants.h"
 #include "util/LocalizedText.h"
 #include "util/gui/GeneralWindows.h"
 
@@ -381,6 +382,8 @@ bool winMainWindow::IsWebID(const QString& text)
 
 void winMainWindow::btnConnect_Action()
 {
+    if (HeldAnswersRefuseConnect())
+        return;
     const QString t = myfldServerAddress->text();
     if (IsWebID(t)) {
         hide();
@@ -400,10 +403,26 @@ void winMainWindow::btnConnect_Action()
     }
     // A port written in the text is never used: the session port is the setting's.
     const QString host = t.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), 0, 0);
-    PellidorGlobal::NewConnection(host, last);
     hide();
-    PellidorGlobal::Routes().ShowConnectingWindow();
+    PellidorGlobal::Routes().ConnectToQuiz(host, last);
     HandOver();
+}
+
+bool winMainWindow::HeldAnswersRefuseConnect()
+{
+    FrameworkWindow* held = PellidorGlobal::Routes().WindowHoldingUnsentAnswers();
+    if (held == nullptr)
+        return false;
+    // Another quiz would start over: the answers' own session is the one that can still send them.
+    QPointer<FrameworkWindow> window(held);
+    if (General::AskQuestion(kMainWindow_AnswersNotSent(), kMainWindow_AnswersNotSentExplain(),
+            kMainWindow_GoBackToQuiz(), LangConstants::kGeneral_Cancel(), false, this)
+        && window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return true;
 }
 
 void winMainWindow::HandOver()
@@ -533,6 +552,24 @@ QString winMainWindow::kMainWindow_Connect()
 QString winMainWindow::kMainWindow_ServerAddress()
 {
     return mainWindowText("kMainWindow_ServerAddress", QStringLiteral("Quiz &Address:"));
+}
+
+QString winMainWindow::kMainWindow_AnswersNotSent()
+{
+    return mainWindowText("kMainWindow_AnswersNotSent", QStringLiteral("Answers Not Sent"));
+}
+
+QString winMainWindow::kMainWindow_AnswersNotSentExplain()
+{
+    return mainWindowText("kMainWindow_AnswersNotSentExplain",
+        QStringLiteral("The answers of the quiz you were taking have not been sent to your teacher yet. "
+                       "They are kept in the quiz's window: go back to it and press Done to send them, "
+                       "then connect to the next quiz."));
+}
+
+QString winMainWindow::kMainWindow_GoBackToQuiz()
+{
+    return mainWindowText("kMainWindow_GoBackToQuiz", QStringLiteral("Go Back to the Quiz"));
 }
 
 QString winMainWindow::kMainWindow_AboutString()

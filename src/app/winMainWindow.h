@@ -22,7 +22,8 @@ class StaticText;
 //
 // One start window at a time: Shared() returns the open one or makes a new one (which opens at
 // once); callers then show it. The session, the connecting window's Cancel, the test window and
-// the Internet quiz window call winMainWindow::Shared()->show() when they end.
+// the Internet quiz window call winMainWindow::Shared()->show() when they end. While a quiz window
+// holds answers that were not sent, Connect starts nothing and offers to go back to that window.
 //
 // The window's content is the design's 425 x 342 pixel area, Content(), below the program's menu
 // bar (MainMenuBar); every control sits in the content at its design geometry.
@@ -80,6 +81,9 @@ public:
     static QString kMainWindow_Connect();
     static QString kMainWindow_ServerAddress();
     static QString kMainWindow_AboutString();
+    static QString kMainWindow_AnswersNotSent();
+    static QString kMainWindow_AnswersNotSentExplain();
+    static QString kMainWindow_GoBackToQuiz();
 
     // The colours of the "What is" link.
     static inline const QColor kLinkColor = QColor(0x00, 0x00, 0xFF);
@@ -122,6 +126,9 @@ private:
     bool IsInsideLink(int32_t x, int32_t y) const;
     void SetLinkColor(const QColor& color);
     void HandOver();
+    // While a quiz window holds answers not sent, Connect starts nothing: the student is told and
+    // can go back to that window. True when Connect is refused.
+    bool HeldAnswersRefuseConnect();
 
     QWidget* myContent = nullptr;
     StaticText* myStaticText1 = nullptr;

@@ -97,8 +97,22 @@ QString ConnectionSocket::kConnectionSocket_AlreadyTookExplain()
 
 ConnectionSocket::ConnectionSocket(SessionWindows& windows, QObject* parent)
     : MsgSocket(parent)
-    , Port(DefaultPort())
+    , myPort(DefaultPort())
     , myWindows(windows)
+{
+    ConnectEvents();
+}
+
+ConnectionSocket::ConnectionSocket(std::unique_ptr<SessionWindows> windows, QObject* parent)
+    : MsgSocket(parent)
+    , myPort(DefaultPort())
+    , myOwnWindows(std::move(windows))
+    , myWindows(*myOwnWindows)
+{
+    ConnectEvents();
+}
+
+void ConnectionSocket::ConnectEvents()
 {
     connect(this, &QAbstractSocket::connected, this, &ConnectionSocket::Event_Connected);
     connect(this, &QIODevice::readyRead, this, &ConnectionSocket::Event_DataAvailable);
@@ -108,7 +122,24 @@ ConnectionSocket::ConnectionSocket(SessionWindows& windows, QObject* parent)
 
 ConnectionSocket::~ConnectionSocket()
 {
+    // The socket's own destruction drops a live connection: nothing it reports then may reach the
+    // session, whose members are gone by that time.
+    myClosed = true;
+    QObject::disconnect(this, nullptr, this, nullptr);
+    abort();
     EndForGood();
+}
+
+ConnectionSocket::Busy::Busy(ConnectionSocket& session)
+    : mySession(&session)
+{
+    ++session.myBusy;
+}
+
+ConnectionSocket::Busy::~Busy()
+{
+    if (mySession && --mySession->myBusy == 0 && mySession->myDisposed)
+        mySession->DeleteWhenIdle();
 }
 
 quint16 ConnectionSocket::DefaultPort()
@@ -119,7 +150,7 @@ quint16 ConnectionSocket::DefaultPort()
 
 void ConnectionSocket::Connect()
 {
-    connectToHost(Address, Port);
+    connectToHost(myAddress, myPort);
 }
 
 void ConnectionSocket::Close()
@@ -135,6 +166,41 @@ void ConnectionSocket::Close()
 void ConnectionSocket::TestWindowClosed()
 {
     EndForGood();
+    if (myClosed)
+        return;
+    // Nothing is left for the session to do: what was written (the results, "STOP:") goes out,
+    // then the connection closes, and nothing it reports afterwards acts.
+    myClosed = true;
+    disconnectFromHost();
+}
+
+void ConnectionSocket::SendStop()
+{
+    if (!myClosed)
+        WriteLine(QStringLiteral("STOP:"));
+}
+
+void ConnectionSocket::Dispose()
+{
+    if (myDisposed)
+        return;
+    myDisposed = true;
+    EndForGood();
+    myClosed = true;
+    if (state() != QAbstractSocket::UnconnectedState && bytesToWrite() > 0) {
+        connect(this, &QAbstractSocket::disconnected, this, &ConnectionSocket::DeleteWhenIdle);
+        disconnectFromHost();
+    } else {
+        abort();
+    }
+    DeleteWhenIdle();
+}
+
+void ConnectionSocket::DeleteWhenIdle()
+{
+    // Deleted later, never in the middle of a handler: the outermost one calls again when it ends.
+    if (myBusy == 0 && state() == QAbstractSocket::UnconnectedState)
+        deleteLater();
 }
 
 void ConnectionSocket::EndForGood()
@@ -150,25 +216,26 @@ void ConnectionSocket::Event_Connected()
 {
     // Only a session that is connecting takes a connection: one that completes after the session
     // has ended (an upload failed while it was connecting again, Cancel) is dropped unused.
-    if (Status != kConnecting || myClosed) {
+    if (myStatus != kConnecting || myClosed) {
         abort();
         return;
     }
-    Status = kGreeting;
+    myStatus = kGreeting;
     WriteLine(QStringLiteral("PLDR:") + QString::number(kProtocolVersion));
 }
 
 void ConnectionSocket::Event_DataAvailable()
 {
+    const Busy busy(*this);
     // One read loop at a time: data that arrives while a modal window of this loop is open is
     // taken by the loop itself once the window has returned.
     if (myInReadLoop || myClosed)
         return;
     FillBuffer();
-    if (QuizStreamDownloadThreshold >= 1 && ReceivedBytes() < QuizStreamDownloadThreshold) {
+    if (QuizStreamDownloadThreshold >= 1 && BlockBytesArrived() < QuizStreamDownloadThreshold) {
         FeedArrivedBlock();
-        if (!IsReconnecting)
-            myWindows.ConnectingDownloadProgress(static_cast<int32_t>(ReceivedBytes()));
+        if (!myIsReconnecting)
+            myWindows.ConnectingDownloadProgress(static_cast<int32_t>(BlockBytesArrived()));
         return;
     }
     if (QuizStreamDownloadThreshold == 0 && !HasLine()) {
@@ -186,7 +253,7 @@ void ConnectionSocket::Event_DataAvailable()
             return;
         FillBuffer();
         // A status without a reader (connecting again, ended) would leave the line where it is.
-        if (stop || Status == kConnecting || SessionEnded())
+        if (stop || myStatus == kConnecting || SessionEnded())
             break;
         if (QuizStreamDownloadThreshold == 0 && !HasLine()) {
             tooLong = LineTooLong();
@@ -212,17 +279,17 @@ bool ConnectionSocket::Event_SendProgress(qint64 /*bytesSent*/, qint64 bytesLeft
 {
     // Bytes sent before the upload announced its size (a "STOP:" line) have no total to be a
     // part of.
-    if (Status == kSending && myUploadTotal > 0)
+    if (myStatus == kSending && myUploadTotal > 0)
         myWindows.SendProgressSet(static_cast<int32_t>(std::min<qint64>(bytesLeft, myUploadTotal)));
     return false;
 }
 
 void ConnectionSocket::Event_SendComplete(bool /*userAborted*/)
 {
-    if (CloseOnSendComplete)
+    if (myCloseOnSendComplete)
         disconnectFromHost();
-    if (Status == kSending) {
-        Status = kStored;
+    if (myStatus == kSending) {
+        myStatus = kStored;
         rWriter.reset();
         myWindows.SendProgressClose();
     }
@@ -230,10 +297,11 @@ void ConnectionSocket::Event_SendComplete(bool /*userAborted*/)
 
 void ConnectionSocket::Event_Error()
 {
+    const Busy busy(*this);
     if (myClosed)
         return;
     const QString code = QString::number(LastErrorCode());
-    switch (Status) {
+    switch (myStatus) {
     case kConnecting:
         ShowError(kConnectionSocket_ErrorConnecting(), kConnectionSocket_ErrorConnectingExplain(), code);
         DoErrorAbort();
@@ -245,14 +313,14 @@ void ConnectionSocket::Event_Error()
         DoErrorAbort();
         break;
     case kTaking:
-        if (!IsReconnecting) {
+        if (!myIsReconnecting) {
             // The one silent reconnection.
             BeginReconnection();
             // Qt finishes its own work on the failed socket after this handler; the new
             // connection starts from the event loop.
             QPointer<ConnectionSocket> self(this);
             QTimer::singleShot(0, this, [self] {
-                if (self && self->Status == kConnecting && !self->myClosed)
+                if (self && self->myStatus == kConnecting && !self->myClosed)
                     self->Connect();
             });
         } else {
@@ -274,9 +342,9 @@ void ConnectionSocket::BeginReconnection()
 {
     // From a clean state: nothing of the lost connection (buffered bytes, a half-announced block,
     // its error, a cancelled sign-in's wish to disconnect) carries over.
-    IsReconnecting = true;
-    Status = kConnecting;
-    CloseOnSendComplete = false;
+    myIsReconnecting = true;
+    myStatus = kConnecting;
+    myCloseOnSendComplete = false;
     abort();
     ClearReceiveState();
     SetLastErrorCode(0);
@@ -312,7 +380,7 @@ ConnectionSocket::Message ConnectionSocket::ReadMessage()
 
 bool ConnectionSocket::DoRead()
 {
-    switch (Status) {
+    switch (myStatus) {
     case kGreeting:
         return DoRead1();
     case kSigningIn:
@@ -334,30 +402,30 @@ bool ConnectionSocket::DoRead1()
     const Message m = ReadMessage();
     if (m.code == QLatin1String("VKSV")) {
         ServerVersion = ValInt32(QStringView(m.argument));
-        if (IsReconnecting)
+        if (myIsReconnecting)
             WriteLine(QStringLiteral("RECO:"));
         else
             myWindows.ConnectingConnected();
         return false;
     }
     if (m.code == QLatin1String("QIZS")) {
-        if (QuizID.isEmpty()) {
-            QuizID = Characters::WithoutLineEnds(myWindows.SelectQuiz(m.argument.split(QLatin1Char(','))));
+        if (myQuizID.isEmpty()) {
+            myQuizID = Characters::WithoutLineEnds(myWindows.SelectQuiz(m.argument.split(QLatin1Char(','))));
             if (SessionEnded())
                 return true;
-            if (QuizID.isEmpty()) {
+            if (myQuizID.isEmpty()) {
                 DoCancelAbort();
                 return true;
             }
         }
-        WriteLine(QStringLiteral("REQZ:") + Characters::WithoutLineEnds(QuizID) + QStringLiteral(",0"));
+        WriteLine(QStringLiteral("REQZ:") + Characters::WithoutLineEnds(myQuizID) + QStringLiteral(",0"));
         return false;
     }
 
     // The sign-in rules. Where they call for it, the student is asked for his or her identity.
     auto ask = [this] {
         if (GetStudentName()) {
-            Status = kSigningIn;
+            myStatus = kSigningIn;
             return false;
         }
         if (!SessionEnded())
@@ -369,7 +437,7 @@ bool ConnectionSocket::DoRead1()
         if (LoginInfo.NameMode == 1)
             return ask();
         if (LoginInfo.NameMode == 3)
-            Status = kSigningIn;
+            myStatus = kSigningIn;
         return false;
     }
     if (m.code == QLatin1String("STLI")) {
@@ -426,11 +494,10 @@ bool ConnectionSocket::DoRead2()
                 DoErrorAbort();
             return true;
         }
-        ReserveBytes(QuizStreamDownloadThreshold);
         // The quiz is decoded while it arrives, unless it will be passed over (see DoRead3).
         myBlockDecoder.reset();
         myBlockFed = 0;
-        if (!(IsReconnecting && theStudent)) {
+        if (!(myIsReconnecting && theStudent)) {
             const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
             try {
                 myBlockDecoder = std::make_unique<QuizBlockDecoder>(
@@ -441,14 +508,17 @@ bool ConnectionSocket::DoRead2()
                 myBlockDecoder.reset();
             }
         }
-        if (!IsReconnecting)
+        // A block that is read only at its end arrives whole, into room made for it at once.
+        if (!myBlockDecoder)
+            ReserveBytes(QuizStreamDownloadThreshold);
+        if (!myIsReconnecting)
             myWindows.ConnectingDownloading(QuizStreamDownloadThreshold);
-        Status = kDownloading;
+        myStatus = kDownloading;
         return false;
     }
     if (m.code == QLatin1String("RCOK")) {
         WriteLine(QStringLiteral("OKAY:"));
-        Status = kTaking;
+        myStatus = kTaking;
         return false;
     }
     if (m.code == QLatin1String("ERRR")) {
@@ -465,7 +535,7 @@ bool ConnectionSocket::DoRead2()
         return AskAgain(
             LangConstants::kDialogs_IncorrectPassword(), LangConstants::kDialogs_IncorrectPasswordExplain());
     if (m.code == QLatin1String("ALRE") || m.code == QLatin1String("NOTF")) {
-        if (IsReconnecting) {
+        if (myIsReconnecting) {
             ShowError(kConnectionSocket_ErrorQuiz(), kConnectionSocket_ErrorQuizExplain(), m.code);
             if (!SessionEnded())
                 DoErrorAbort();
@@ -509,20 +579,24 @@ void ConnectionSocket::FeedArrivedBlock()
 {
     if (!myBlockDecoder)
         return;
-    const qint64 arrived = std::min<qint64>(ReceivedBytes(), QuizStreamDownloadThreshold);
-    if (arrived > myBlockFed) {
-        myBlockDecoder->Receive(ReceivedView().sliced(myBlockFed, arrived - myBlockFed));
-        myBlockFed = arrived;
+    const qint64 arrived = std::min<qint64>(ReceivedBytes(), QuizStreamDownloadThreshold - myBlockFed);
+    if (arrived > 0) {
+        myBlockDecoder->Receive(ReceivedView().first(arrived));
+        // The decoder has them: the receive buffer holds none of the block, only its room for
+        // the next bytes.
+        DiscardBytes(arrived);
+        myBlockFed += arrived;
     }
 }
 
 bool ConnectionSocket::DoRead3()
 {
-    if (ReceivedBytes() < QuizStreamDownloadThreshold) {
+    if (BlockBytesArrived() < QuizStreamDownloadThreshold) {
         FeedArrivedBlock();
         return true;
     }
-    const QByteArray block = TakeBytes(QuizStreamDownloadThreshold);
+    // What the decoder has not had yet: the whole block when there is none.
+    const QByteArray block = TakeBytes(QuizStreamDownloadThreshold - myBlockFed);
     const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
     const int32_t rawLength = QuizStreamUncompressedLength;
     QuizStreamDownloadThreshold = 0;
@@ -531,8 +605,8 @@ bool ConnectionSocket::DoRead3()
 
     // A server that answers a reconnection with the quiz instead of "RCOK": the test window goes
     // on with the quiz and the record it holds, whose answers a fresh copy would throw away.
-    if (IsReconnecting && theStudent) {
-        Status = kTaking;
+    if (myIsReconnecting && theStudent) {
+        myStatus = kTaking;
         WriteLine(QStringLiteral("OKAY:"));
         return false;
     }
@@ -546,7 +620,7 @@ bool ConnectionSocket::DoRead3()
             DoErrorAbort();
         return true;
     }
-    Status = kTaking;
+    myStatus = kTaking;
     WriteLine(QStringLiteral("OKAY:"));
     myWindows.ConnectingHide();
     myWindows.ShowTest(theQuiz, theStudent);
@@ -556,17 +630,16 @@ bool ConnectionSocket::DoRead3()
 
 bool ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength)
 {
-    // The decoder has had the bytes that arrived before the last ones; without one (the block came
-    // whole, or its sizes were refused) a new one reads the whole block.
+    // The decoder has had the bytes that arrived before these last ones; without one (the block
+    // came whole, or its sizes were refused) a new one reads the whole block.
     std::unique_ptr<QuizBlockDecoder> decoder = std::move(myBlockDecoder);
-    const qint64 fed = decoder ? std::min<qint64>(myBlockFed, block.size()) : 0;
     myBlockFed = 0;
     // Whatever the block holds, it ends as a loaded quiz or as the "could not be loaded" path:
     // a damaged or lying block raises in the decoder, and nothing of it escapes.
     try {
         if (!decoder)
             decoder = std::make_unique<QuizBlockDecoder>(block.size(), rawLength, !uncompressed);
-        decoder->Complete(QByteArrayView(block).sliced(fed));
+        decoder->Complete(block);
         theQuiz = decoder->TheQuiz();
         myWindows.ConnectingOpening();
         if (!decoder->Decode(myWindows.ConnectingProgressBar())) {
@@ -590,8 +663,8 @@ void ConnectionSocket::LogQuizNotLoaded(const QString& reason)
 {
     // The student sees the message that the quiz could not be started; why is for whoever looks
     // into it afterwards.
-    qWarning().noquote()
-        << QStringLiteral("Brelvox Pellidor: the quiz from %1 could not be loaded: %2").arg(Address, reason);
+    qWarning().noquote() << QStringLiteral("Brelvox Pellidor: the quiz from %1 could not be loaded: %2")
+                                .arg(myAddress, reason);
 }
 
 bool ConnectionSocket::DoRead4()
@@ -610,7 +683,7 @@ bool ConnectionSocket::DoRead56()
 void ConnectionSocket::SetResultsVisibility(bool visible)
 {
     myWindows.SetTestWindowsShowResults(visible);
-    ResultsCurrentlyVisible = visible;
+    myResultsCurrentlyVisible = visible;
 }
 
 // ---- Sign-in ---------------------------------------------------------------------------------------
@@ -702,7 +775,7 @@ void ConnectionSocket::DoErrorAbort()
     // An upload under way reports its own failure (dropping the connection below may already make
     // it do so).
     const bool uploading = static_cast<bool>(rWriter);
-    Status = kFailed;
+    myStatus = kFailed;
     abort();
     myWindows.ShowStartWindow();
     // Answers that did not go out are never closed away with the session: the test window stays
@@ -718,9 +791,9 @@ void ConnectionSocket::DoErrorAbort()
 void ConnectionSocket::DoCancelAbort()
 {
     myWindows.ConnectingClose();
-    Status = kCancelled;
+    myStatus = kCancelled;
     WriteLine(QStringLiteral("STOP:"));
-    CloseOnSendComplete = true;
+    myCloseOnSendComplete = true;
     myWindows.ShowStartWindow();
     // A sign-in cancelled while the answers were being sent again leaves them in the test window,
     // where they can be sent once more.
@@ -734,18 +807,19 @@ void ConnectionSocket::DoCancelAbort()
 
 bool ConnectionSocket::SendResults()
 {
+    const Busy busy(*this);
     if (CanResend())
         return ResendResults();
     QPointer<ConnectionSocket> self(this);
     // Done pressed while the lost connection is being made again: the upload waits for it.
-    const bool reconnecting = IsReconnecting && Status >= kConnecting && Status <= kDownloading;
+    const bool reconnecting = myIsReconnecting && myStatus >= kConnecting && myStatus <= kDownloading;
     if (!reconnecting)
-        Status = kSending;
-    DoneWritingResults = false;
+        myStatus = kSending;
+    myDoneWritingResults = false;
     myWindows.SendProgressShow();
     if (reconnecting && !WaitForReconnection())
         return false;
-    Status = kSending;
+    myStatus = kSending;
     myUploadTotal = 0;
     // Held here as well as in rWriter: the send-complete event may release rWriter before the
     // writer has made its report.
@@ -759,12 +833,12 @@ bool ConnectionSocket::SendResults()
     QTimer step;
     step.setInterval(myWaitStep);
     connect(&step, &QTimer::timeout, &wait, [&] {
-        if (!self || DoneWritingResults)
+        if (!self || myDoneWritingResults)
             wait.quit();
     });
     step.start();
     wait.exec();
-    return self && Status == kStored;
+    return self && myStatus == kStored;
 }
 
 bool ConnectionSocket::WaitForReconnection()
@@ -775,7 +849,7 @@ bool ConnectionSocket::WaitForReconnection()
     step.setInterval(myWaitStep);
     bool cancelled = false;
     connect(&step, &QTimer::timeout, &wait, [&] {
-        if (!self || Status == kTaking || SessionEnded()) {
+        if (!self || myStatus == kTaking || SessionEnded()) {
             wait.quit();
         } else if (myWindows.SendProgressIsCancel()) {
             cancelled = true;
@@ -797,8 +871,8 @@ bool ConnectionSocket::WaitForReconnection()
     }
     // A reconnection that failed has been reported by the session's failure handling, which
     // closed the sending window and left the test window with the answers.
-    if (Status != kTaking) {
-        DoneWritingResults = true;
+    if (myStatus != kTaking) {
+        myDoneWritingResults = true;
         return false;
     }
     return true;
@@ -806,7 +880,7 @@ bool ConnectionSocket::WaitForReconnection()
 
 bool ConnectionSocket::CanResend() const
 {
-    return (Status == kFailed || Status == kCancelled) && theStudent && !myOverForGood && !myClosed;
+    return (myStatus == kFailed || myStatus == kCancelled) && theStudent && !myOverForGood && !myClosed;
 }
 
 bool ConnectionSocket::HoldsUnsentAnswers()
@@ -816,6 +890,7 @@ bool ConnectionSocket::HoldsUnsentAnswers()
 
 bool ConnectionSocket::ResendResults()
 {
+    const Busy busy(*this);
     if (!CanResend())
         return false;
     BeginReconnection();
@@ -836,12 +911,13 @@ bool ConnectionSocket::UploadCancelled()
 
 void ConnectionSocket::WritingResultsFailed(const QString& reason)
 {
+    const Busy busy(*this);
     ShowError(kConnectionSocket_ErrorSendingResults(), kConnectionSocket_ErrorSendingResultsExplain(),
         QStringLiteral("WRITING ") + reason);
     rWriter.reset();
-    Status = kFailed;
+    myStatus = kFailed;
     myWindows.SendProgressClose();
-    DoneWritingResults = true;
+    myDoneWritingResults = true;
     if (HoldsUnsentAnswers())
         myWindows.TestWindowResultsNotSent();
     else
@@ -851,9 +927,9 @@ void ConnectionSocket::WritingResultsFailed(const QString& reason)
 void ConnectionSocket::WritingResultsSuccessful()
 {
     rWriter.reset();
-    Status = kStored;
+    myStatus = kStored;
     myWindows.SendProgressClose();
-    DoneWritingResults = true;
+    myDoneWritingResults = true;
     // The answers went out: nothing is left to send again.
     EndForGood();
 }

@@ -4,6 +4,7 @@
 #include "session/MsgSocket.h"
 #include "util/Settings.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -53,7 +54,10 @@ public:
         kCancelled = -2,
     };
 
+    // A session that drives the windows given, which must outlive it.
     explicit ConnectionSocket(SessionWindows& windows, QObject* parent = nullptr);
+    // A session that owns its windows: they go with it.
+    explicit ConnectionSocket(std::unique_ptr<SessionWindows> windows, QObject* parent = nullptr);
     ~ConnectionSocket() override;
 
     // The session port of the settings (Settings::kDefaultSessionPort unless PELLIDOR_SESSION_PORT
@@ -68,14 +72,30 @@ public:
     // secrets are forgotten.
     void Close();
 
-    QString Address;
-    quint16 Port = Settings::kDefaultSessionPort;
-    QString QuizID;
-    SessionStatus Status = kConnecting;
-    bool IsReconnecting = false;
-    bool CloseOnSendComplete = false;
-    bool ResultsCurrentlyVisible = false;
-    bool DoneWritingResults = false;
+    // The server and the quiz to ask for (empty: the student chooses from the server's list); set
+    // before Connect. A new session has the session port of the settings.
+    const QString& Address() const { return myAddress; }
+    void SetAddress(const QString& address) { myAddress = address; }
+    quint16 Port() const { return myPort; }
+    void SetPort(quint16 port) { myPort = port; }
+    const QString& QuizID() const { return myQuizID; }
+    void SetQuizID(const QString& quizID) { myQuizID = quizID; }
+
+    // Where the session stands, whether it is the silent reconnection's (or a resend's) new
+    // connection, the teacher's switch of the graded answers as last received, and whether the
+    // last upload has ended (sent or not).
+    SessionStatus Status() const { return myStatus; }
+    bool IsReconnecting() const { return myIsReconnecting; }
+    bool ResultsCurrentlyVisible() const { return myResultsCurrentlyVisible; }
+    bool DoneWritingResults() const { return myDoneWritingResults; }
+
+    // The student stopped the quiz: the server is told ("STOP:") before the results go.
+    void SendStop();
+    // The owner has let the session go: it ends as the test window's close ends it, the
+    // connection is dropped (let go gracefully while something written has still to go out), and
+    // nothing the socket reports afterwards acts. The session then deletes itself (and the windows
+    // it owns) once none of its handlers is running: they run modal windows and event loops.
+    void Dispose();
 
     // Uploads the student's record and returns when the upload has ended (the event loop runs
     // meanwhile, in 250 ms steps); true when the results were sent. While the lost connection is
@@ -94,7 +114,8 @@ public:
     // at once when there is nothing to send again.
     bool ResendResults();
     // The student closed the test window: the answers it held go with it, and so do the sign-in
-    // secrets that were kept for sending them again.
+    // secrets that were kept for sending them again; the connection is let go once what was
+    // written has gone out.
     void TestWindowClosed();
     // The results writer's reports. UploadAnnounced: the block about to be sent has this many
     // bytes, the sending window's maximum and what the send progress counts down from.
@@ -124,6 +145,12 @@ public:
     static QString kConnectionSocket_AlreadyTookExplain();
 
 protected:
+    // Tests and the fuzz target put the session into a status directly.
+    void SetStatus(SessionStatus status) { myStatus = status; }
+    void SetReconnecting(bool reconnecting) { myIsReconnecting = reconnecting; }
+    // Bytes of the quiz block received so far: those its decoder has had and those buffered.
+    qint64 BlockBytesArrived() const { return myBlockFed + ReceivedBytes(); }
+
     bool DoRead();
     bool DoRead1();
     void DoCancelAbort();
@@ -154,7 +181,7 @@ private:
     };
     Message ReadMessage();
     // Ended by an error or a cancellation, or dropped by the connecting window's Cancel.
-    bool SessionEnded() const { return Status == kFailed || Status == kCancelled || myClosed; }
+    bool SessionEnded() const { return myStatus == kFailed || myStatus == kCancelled || myClosed; }
     // Whether a failed session still holds results that can be sent again.
     bool CanResend() const;
     // Whether the test window of this session's quiz holds answers that did not go out.
@@ -171,7 +198,8 @@ private:
     void ShowError(const QString& title, const QString& explanation, const QString& code);
     // The quiz block announced by a "QSTR" line; false when its sizes are not sane.
     bool AnnounceBlock(const QString& argument);
-    // Decodes the block into a new quiz; false when it cannot be read.
+    // Decodes the block into a new quiz: `block` is what the block's decoder has not had yet (the
+    // whole block without one); false when it cannot be read.
     bool LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength);
     // Writes why a quiz could not be loaded to the program's log.
     void LogQuizNotLoaded(const QString& reason);
@@ -180,10 +208,40 @@ private:
     void ClearReceiveState();
     void BytesWritten(qint64 bytes);
     // Hands the bytes of the quiz block that arrived since the last call to the block's decoder,
-    // which decodes the quiz while the rest is on its way.
+    // which decodes the quiz while the rest is on its way; they leave the receive buffer.
     void FeedArrivedBlock();
 
+    void ConnectEvents();
+    // Deletes the disposed session once no handler of it runs and the socket has nothing left
+    // to send.
+    void DeleteWhenIdle();
+
+    // Counts the session's handlers on the stack while it lives (Dispose waits for none).
+    class Busy
+    {
+    public:
+        explicit Busy(ConnectionSocket& session);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        QPointer<ConnectionSocket> mySession;
+    };
+
+    QString myAddress;
+    quint16 myPort = Settings::kDefaultSessionPort;
+    QString myQuizID;
+    SessionStatus myStatus = kConnecting;
+    bool myIsReconnecting = false;
+    bool myCloseOnSendComplete = false;
+    bool myResultsCurrentlyVisible = false;
+    bool myDoneWritingResults = false;
+
+    std::unique_ptr<SessionWindows> myOwnWindows;
     SessionWindows& myWindows;
+    int myBusy = 0;
+    bool myDisposed = false;
     // The decoder of the quiz block being downloaded, and how many of its bytes it has had.
     std::unique_ptr<QuizBlockDecoder> myBlockDecoder;
     qint64 myBlockFed = 0;

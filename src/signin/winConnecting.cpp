@@ -1,8 +1,7 @@
 #include "signin/winConnecting.h"
 
-#include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
-#include "session/ConnectionSocket.h"
+#include "signin/ConnectingSession.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/ControlText.h"
@@ -109,30 +108,26 @@ winConnecting::winConnecting()
     myTimer1->start();
 }
 
-void winConnecting::SetConnection(ConnectionSocket* connection)
-{
-    myConnection = connection;
-}
+winConnecting::~winConnecting() = default;
 
-ConnectionSocket* winConnecting::Connection() const
+void winConnecting::SetSession(std::shared_ptr<ConnectingSession> session)
 {
-    if (myConnection)
-        return myConnection;
-    return PellidorGlobal::TheConnection().get();
+    mySession = std::move(session);
 }
 
 void winConnecting::Timer1_Action()
 {
-    if (ConnectionSocket* connection = Connection())
-        connection->Connect();
+    // Held for the call: a session that fails at once closes this window on the way.
+    if (const std::shared_ptr<ConnectingSession> session = mySession)
+        session->Connect();
 }
 
 void winConnecting::btnCancel_Action()
 {
     // The session's cancel: the connection drops, nothing is sent, and nothing that the socket
     // reports afterwards acts.
-    if (ConnectionSocket* connection = Connection())
-        connection->Close();
+    if (const std::shared_ptr<ConnectingSession> session = mySession)
+        session->Cancel();
     // The timer goes with the window: a Cancel before it fired attempts no connection.
     myTimer1->stop();
     close();

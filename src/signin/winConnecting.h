@@ -1,12 +1,12 @@
 #pragma once
 
-#include "session/ConnectionSocket.h"
 #include "signin/ProgressBarSink.h"
 #include "signin/SignInWindowBase.h"
 
-#include <QPointer>
 #include <cstdint>
+#include <memory>
 
+class ConnectingSession;
 class CPPushButton;
 class CPStaticTextBig;
 class QProgressBar;
@@ -29,10 +29,12 @@ public:
     // The open connecting window, or null; never makes one.
     static winConnecting* OpenInstance();
 
-    // The session that the timer connects and Cancel drops: the one given here, else the
-    // program's current session (PellidorGlobal::TheConnection).
-    void SetConnection(ConnectionSocket* connection);
-    ConnectionSocket* Connection() const;
+    ~winConnecting() override;
+
+    // The session the window stands for: its timer connects it and Cancel drops it. The window
+    // holds it until the window is gone; without one the timer and Cancel touch no session.
+    void SetSession(std::shared_ptr<ConnectingSession> session);
+    const std::shared_ptr<ConnectingSession>& Session() const { return mySession; }
 
     CPStaticTextBig* StaticText1() const { return myStaticText1; }
     QProgressBar* ProgressBar1() const { return myProgressBar1; }
@@ -71,7 +73,7 @@ private:
     CPPushButton* myBtnCancel;
     QTimer* myTimer1;
     ProgressBarSink mySink;
-    QPointer<ConnectionSocket> myConnection;
+    std::shared_ptr<ConnectingSession> mySession;
     // The byte count of the announced quiz block, kept by Downloading for DownloadProgress.
     int32_t myDataLength = 0;
 };

@@ -1,6 +1,5 @@
 #include "testwindow/winTest.h"
 
-#include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
 #include "questions/resource.h"
 #include "questionview/MovieContainer.h"
@@ -8,11 +7,11 @@
 #include "questionview/QuestionContainer.h"
 #include "questionview/ResourceContainer.h"
 #include "quiz/Quiz.h"
-#include "session/ConnectionSocket.h"
 #include "students/studentRecord.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestMenuBar.h"
 #include "testwindow/TestPageLoader.h"
+#include "testwindow/TestSession.h"
 #include "testwindow/winTestProgress.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
@@ -46,6 +45,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -136,13 +136,6 @@ winTest* winTest::Find()
         if (auto* w = qobject_cast<winTest*>(Window(i)))
             return w;
     return nullptr;
-}
-
-winTest* winTest::Get()
-{
-    if (winTest* open = Find())
-        return open;
-    return new winTest;
 }
 
 CPEditFieldBig* winTest::LastSelectedField() const
@@ -459,8 +452,9 @@ void winTest::canTopRight_Open()
 // ---- Opening a quiz and building the page ----------------------------------------------------------
 
 void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord> student, bool preview,
-    std::shared_ptr<StudentEntry> entry)
+    std::shared_ptr<StudentEntry> entry, std::shared_ptr<TestSession> session)
 {
+    mySession = std::move(session);
     myTheQuiz = std::move(quiz);
     myTheStudent = std::move(student);
     myTheStudentEntry = std::move(entry);
@@ -825,6 +819,9 @@ void winTest::Event_Close()
 {
     // The loader stops at its next step and touches none of the panels that go with the window.
     StopLoading();
+    // The session ends with the window that holds it: the answers go with the window.
+    if (const std::shared_ptr<TestSession> session = std::exchange(mySession, nullptr))
+        session->Closed();
     if (myLockedDown) {
         myLockedDown = false;
         // The desktop is cleaned whatever leaving the lock-down reports; the failure is reported
@@ -965,9 +962,8 @@ void winTest::StopQuiz()
         myTheStudent->TimeLimitAlreadyUsed = static_cast<int32_t>(std::clamp<int64_t>(used, 0, INT32_MAX));
     }
     myStopped = true;
-    const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
-    if (connection)
-        connection->WriteLine(QStringLiteral("STOP:"));
+    if (mySession)
+        mySession->Stop();
     if (!SendTheResults())
         return;
     CloseQuiz();
@@ -976,9 +972,10 @@ void winTest::StopQuiz()
 bool winTest::SendTheResults()
 {
     QPointer<winTest> self(this);
-    const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
+    // Held for the call: the window may go while the results are on their way.
+    const std::shared_ptr<TestSession> session = mySession;
     mySending = true;
-    const bool sent = connection && connection->SendResults();
+    const bool sent = session && session->SendResults();
     if (!self)
         return false;
     mySending = false;
@@ -1007,9 +1004,9 @@ void winTest::OfferToSendAgain()
         if (!self)
             return;
         if (again) {
-            const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
+            const std::shared_ptr<TestSession> session = mySession;
             mySending = true;
-            const bool sent = connection && connection->ResendResults();
+            const bool sent = session && session->ResendResults();
             if (!self)
                 return;
             mySending = false;
@@ -1029,11 +1026,8 @@ void winTest::OfferToSendAgain()
                 kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), parent);
         if (!self)
             return;
-        if (close) {
-            if (const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection())
-                connection->TestWindowClosed();
+        if (close)
             CloseQuiz();
-        }
         // Back to the window: its Done button offers the choice again.
         return;
     }
@@ -1086,8 +1080,7 @@ void winTest::ShowResults()
     myQuizInfoBlock1->InitializeScore(*myTheStudent);
     // The scroll value is 0: window positions are page positions.
     int32_t q = WindowTop(myQuizInfoBlock1) + myQuizInfoBlock1->height();
-    const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection();
-    const bool visible = connection && connection->ResultsCurrentlyVisible;
+    const bool visible = mySession && mySession->ResultsShown();
 
     if (myTheQuiz->onlyShowScore) {
         while (!myResourceContainers.isEmpty())
@@ -1170,8 +1163,6 @@ void winTest::SetDoShowResults(bool visible)
 void winTest::CloseQuiz()
 {
     hide();
-    if (const std::shared_ptr<ConnectionSocket> connection = PellidorGlobal::TheConnection())
-        connection->disconnectFromHost();
     winMainWindow::Shared()->show();
     AmClosingMyself = true;
     close();

@@ -26,6 +26,7 @@ class QuizInfoBlock;
 class Quiz;
 class StudentEntry;
 class TestPageLoader;
+class TestSession;
 class questionRecord;
 class studentRecord;
 
@@ -57,9 +58,8 @@ public:
     explicit winTest(QWidget* parent = nullptr);
     ~winTest() override;
 
-    // The open test window, or a new one (shown at its design size).
-    static winTest* Get();
-    // The open test window, or null.
+    // The frontmost open test window, or null (for tests: the program hands each window its own
+    // session and never looks windows up).
     static winTest* Find();
 
     static constexpr int32_t kContentWidth = 656;
@@ -138,9 +138,12 @@ public:
 
     // --- Operations ---
     // Starts the test: lays the window out, fills the header, settles the order of the questions,
-    // opens the loading window and starts the loader; returns while the page is being built.
+    // opens the loading window and starts the loader; returns while the page is being built. The
+    // window holds the session that downloaded the quiz until it closes: Done and Stop send the
+    // results through it, and its close ends it. Without one (a preview) nothing is sent.
     void ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord> student, bool preview,
-        std::shared_ptr<StudentEntry> entry);
+        std::shared_ptr<StudentEntry> entry, std::shared_ptr<TestSession> session = nullptr);
+    const std::shared_ptr<TestSession>& Session() const { return mySession; }
     // The page keys: Home, End, Page Up, Page Down, and Up and Down outside an essay area.
     bool HandleKey(const QString& key, bool inTextArea) override;
     void SetLastSelectedField(CPEditFieldBig* field) override;
@@ -292,6 +295,7 @@ private:
 
     // State, as the other parts of the window read and write it.
     QList<QuestionContainer*> myContainers;
+    std::shared_ptr<TestSession> mySession;
     std::shared_ptr<Quiz> myTheQuiz;
     std::shared_ptr<studentRecord> myTheStudent;
     int32_t mLastScrollValue = 0;

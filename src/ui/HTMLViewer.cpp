@@ -1,5 +1,7 @@
 #include "ui/HTMLViewer.h"
 
+#include "platform/gui/SharedGraphicsContext.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
@@ -99,7 +101,7 @@ const QString kOwnTitleScript = QStringLiteral(
 } // namespace
 
 HTMLViewer::HTMLViewer(QWidget* parent)
-    : QWebEngineView(parent)
+    : QWebEngineView((SharedGraphicsContext::Ensure(), parent))
 {
     refuseDownloads();
     setPage(new Page(this));

@@ -3,22 +3,27 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
-#include "peers/ScriptedWindows.h"
 #include "ui/FrameworkWindow.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <gtest/gtest.h>
 
-// The routes up from the shell, recorded: which window the shell asked for, with what.
+// The routes up from the shell, recorded: which window the shell asked for, with what
+// ("connecting:<address>|<quiz>", "internet:<text>").
 class RecordingRoutes : public SessionRoutes
 {
 public:
-    SessionWindows& Windows() override { return windows; }
-    void ShowConnectingWindow() override { calls.append(QStringLiteral("connecting")); }
+    void ConnectToQuiz(const QString& address, const QString& quizID) override
+    {
+        calls.append(QStringLiteral("connecting:") + address + QLatin1Char('|') + quizID);
+    }
     void ShowInternetQuiz(const QString& text) override { calls.append(QStringLiteral("internet:") + text); }
+    FrameworkWindow* WindowHoldingUnsentAnswers() override { return heldAnswers; }
 
-    TestPeers::ScriptedWindows windows;
     QStringList calls;
+    // The window the routes report as holding unsent answers.
+    QPointer<FrameworkWindow> heldAnswers;
 };
 
 // A window that refuses the quit, as a quiz window does while it is open.

@@ -3,7 +3,6 @@
 #include "AppFixture.h"
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
-#include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
 #include "ui/CPListbox.h"
 #include "util/DeletePool.h"
@@ -60,7 +59,6 @@ TEST_F(AppStart, WithoutTheOptionTheStartWindowIsShown)
     winMainWindow* start = winMainWindow::OpenWindow();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->isVisible());
-    EXPECT_EQ(PellidorGlobal::TheConnection(), nullptr);
     EXPECT_NE(PellidorGlobal::TheUDPListener(), nullptr);
     EXPECT_TRUE(routes.calls.isEmpty());
     EXPECT_TRUE(General::IsMacOSX) << "the open handler sets the version flags";
@@ -71,30 +69,15 @@ TEST_F(AppStart, TheOptionMakesASessionAndShowsTheConnectingWindowOnly)
     App().Event_Open(QStringLiteral("pellidor --connect=10.0.0.5:8080/42 -x"));
 
     EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << "no start window on this road";
-    const auto session = PellidorGlobal::TheConnection();
-    ASSERT_NE(session, nullptr);
-    EXPECT_EQ(session->Address, QStringLiteral("10.0.0.5"));
-    EXPECT_EQ(session->Port, ConnectionSocket::DefaultPort()) << "the port in the option is never used";
-    EXPECT_EQ(session->QuizID, QStringLiteral("42"));
-    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting") });
+    // The port in the option is never used: the session port is the setting's.
+    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting:10.0.0.5|42") });
     EXPECT_NE(PellidorGlobal::TheUDPListener(), nullptr) << "discovery runs also when connecting at once";
 }
 
 TEST_F(AppStart, LettersAndDigitsOnTheCommandLineStillMakeASession)
 {
     App().Event_Open(QStringLiteral("pellidor --connect=abc123"));
-    ASSERT_NE(PellidorGlobal::TheConnection(), nullptr);
-    EXPECT_EQ(PellidorGlobal::TheConnection()->Address, QStringLiteral("abc123"));
-    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting") });
-}
-
-TEST_F(AppStart, ANewSessionReplacesThePreviousOne)
-{
-    const auto first = PellidorGlobal::NewConnection(QStringLiteral("a"), QString());
-    std::weak_ptr<ConnectionSocket> firstWatch = first;
-    const auto second = PellidorGlobal::NewConnection(QStringLiteral("b"), QStringLiteral("Q"));
-    EXPECT_EQ(PellidorGlobal::TheConnection(), second);
-    EXPECT_FALSE(firstWatch.expired()) << "a holder keeps the old session";
+    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting:abc123|") });
 }
 
 // The probe holds the discovery port of 127.0.0.1 alone, so the listener cannot bind it: the start
@@ -130,7 +113,7 @@ TEST_F(AppStart, OneDiscoveryRequestGoesOutEvenWhenThePortCannotBeBound)
     qunsetenv("PELLIDOR_DISCOVERY_PORT");
 
     EXPECT_EQ(received, QList<QByteArray> { QByteArrayLiteral("BrelvoxServerRequest") });
-    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting") }) << "the start goes on";
+    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting:127.0.0.1|Q1") }) << "the start goes on";
 }
 
 TEST_F(AppStart, AnnouncementsReachTheOpenStartWindow)

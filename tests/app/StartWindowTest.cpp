@@ -4,7 +4,6 @@
 #include "app/ChasingArrows.h"
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
-#include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
@@ -268,26 +267,24 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
     const struct
     {
         const char* text;
-        const char* route; // "internet:<text>" or "connecting"
-        const char* host;
-        const char* quizID;
+        const char* route; // "internet:<text>" or "connecting:<host>|<quiz>"
     } cases[] = {
-        { "ABC123", "internet:ABC123", "", "" },
-        { "10.0.0.5/quizzes/AB12", "internet:10.0.0.5/quizzes/AB12", "", "" },
-        { "10.0.0.5/AB12", "internet:10.0.0.5/AB12", "", "" },
-        { "10.0.0.5/QZ-1", "connecting", "10.0.0.5", "QZ-1" },
-        { "10.0.0.5:4000/QZ-1", "connecting", "10.0.0.5", "QZ-1" },
-        { "10.0.0.5", "connecting", "10.0.0.5", "" },
-        { "10.0.0.5/", "connecting", "10.0.0.5", "" },
-        { "ABC-123", "connecting", "ABC-123", "" },
-        { "quiz 1", "connecting", "quiz 1", "" },
-        { "R\u00E9sum\u00E9", "connecting", "R\u00E9sum\u00E9", "" },
-        { " ", "connecting", " ", "" },
-        { "host:99/a/Q-2", "connecting", "host", "Q-2" },
+        { "ABC123", "internet:ABC123" },
+        { "10.0.0.5/quizzes/AB12", "internet:10.0.0.5/quizzes/AB12" },
+        { "10.0.0.5/AB12", "internet:10.0.0.5/AB12" },
+        { "10.0.0.5/QZ-1", "connecting:10.0.0.5|QZ-1" },
+        // A port written in the text is never used: the session port is the setting's.
+        { "10.0.0.5:4000/QZ-1", "connecting:10.0.0.5|QZ-1" },
+        { "10.0.0.5", "connecting:10.0.0.5|" },
+        { "10.0.0.5/", "connecting:10.0.0.5|" },
+        { "ABC-123", "connecting:ABC-123|" },
+        { "quiz 1", "connecting:quiz 1|" },
+        { "R\u00E9sum\u00E9", "connecting:R\u00E9sum\u00E9|" },
+        { " ", "connecting: |" },
+        { "host:99/a/Q-2", "connecting:host|Q-2" },
     };
     for (const auto& c : cases) {
         routes.calls.clear();
-        PellidorGlobal::SetTheConnection(nullptr);
         winMainWindow* w = winMainWindow::Shared();
         w->show();
         QPointer<winMainWindow> watch(w);
@@ -295,15 +292,6 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
         w->btnConnect()->Push();
 
         EXPECT_EQ(routes.calls, QStringList { QString::fromUtf8(c.route) }) << c.text;
-        const auto session = PellidorGlobal::TheConnection();
-        if (QByteArray(c.route) == "connecting") {
-            ASSERT_NE(session, nullptr) << c.text;
-            EXPECT_EQ(session->Address, QString::fromUtf8(c.host)) << c.text;
-            EXPECT_EQ(session->QuizID, QString::fromUtf8(c.quizID)) << c.text;
-            EXPECT_EQ(session->Port, ConnectionSocket::DefaultPort());
-        } else {
-            EXPECT_EQ(session, nullptr) << c.text;
-        }
         EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << c.text << ": the start window closed itself";
         EXPECT_TRUE(watch.isNull() || !watch->isVisible());
         EXPECT_EQ(quitRequests, 0) << c.text;
@@ -314,6 +302,49 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
     winMainWindow* again = winMainWindow::Shared();
     EXPECT_FALSE(again->amClosingMySelf);
     EXPECT_TRUE(again->fldServerAddress()->text().isEmpty());
+}
+
+// While a quiz window holds answers that were not sent, Connect starts no other quiz (its session
+// is the one that can still send them): it says so and offers to go back to that window.
+TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
+{
+    for (const bool goBack : { true, false }) {
+        for (const char* text : { "10.0.0.5/QZ-1", "ABC123" }) {
+            SCOPED_TRACE(std::string(text) + (goBack ? ", go back" : ", cancel"));
+            ScriptedReporter reporter;
+            reporter.answers = { goBack };
+            QuizStandIn held;
+            held.show();
+            routes.heldAnswers = &held;
+            routes.calls.clear();
+            winMainWindow* w = winMainWindow::Shared();
+            w->show();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == w; }, 3000));
+            w->fldServerAddress()->setText(QString::fromUtf8(text));
+            w->btnConnect()->Push();
+
+            EXPECT_TRUE(routes.calls.isEmpty()) << "nothing is started";
+            EXPECT_EQ(winMainWindow::OpenWindow(), w) << "the start window stays";
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(quitRequests, 0);
+            ASSERT_EQ(reporter.calls.size(), 1);
+            EXPECT_TRUE(reporter.calls.first().question);
+            EXPECT_EQ(reporter.calls.first().message, winMainWindow::kMainWindow_AnswersNotSent());
+            EXPECT_EQ(reporter.calls.first().actionCaption, winMainWindow::kMainWindow_GoBackToQuiz());
+            EXPECT_EQ(
+                TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == &held; }, goBack ? 3000 : 200),
+                goBack)
+                << "Go Back brings the window with the answers to the front";
+            routes.heldAnswers = nullptr;
+        }
+    }
+    // Once none holds answers, Connect hands over again.
+    winMainWindow* w = winMainWindow::Shared();
+    w->fldServerAddress()->setText(QStringLiteral("10.0.0.5/QZ-1"));
+    w->btnConnect()->Push();
+    EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting:10.0.0.5|QZ-1") });
 }
 
 // The close box, Ctrl+W and File > Close quit the program, or are refused as Quit is while a quiz

@@ -2,9 +2,9 @@
 // page, and the score alone. Each page takes a small quiz from the test teacher's server on
 // loopback, answers it, presses Done and shows what follows the sending.
 #include "Gallery.h"
-#include "app/PellidorGlobal.h"
 #include "peers/ScriptedWindows.h"
 #include "peers/TeacherServer.h"
+#include "program/DesktopSession.h"
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
@@ -17,31 +17,33 @@
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
 
-// The session's windows for the gallery: the quiz opens in the page's test window, the switch
-// reaches it; everything else is scripted (the name "Ann", no progress windows).
+// The session's windows for the gallery: the quiz opens in the page's test window, handed the
+// session, and the switch reaches it; everything else is scripted (the name "Ann", no progress
+// windows).
 class GalleryTestWindows : public TestPeers::ScriptedWindows
 {
 public:
+    QPointer<winTest> Window;
+    std::weak_ptr<DesktopSession> Session;
+
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
     {
         ScriptedWindows::ShowTest(quiz, student);
-        winTest::Get()->ShowFor(quiz, student, false, nullptr);
+        if (Window)
+            Window->ShowFor(quiz, student, false, nullptr, Session.lock());
     }
     void SetTestWindowsShowResults(bool visible) override
     {
         ScriptedWindows::SetTestWindowsShowResults(visible);
-        if (winTest* window = winTest::Find())
-            window->SetDoShowResults(visible);
+        if (Window)
+            Window->SetDoShowResults(visible);
     }
-    bool TestWindowHoldsUnsentAnswers() override
-    {
-        const winTest* window = winTest::Find();
-        return window != nullptr && window->HoldsUnsentAnswers();
-    }
+    bool TestWindowHoldsUnsentAnswers() override { return Window && Window->HoldsUnsentAnswers(); }
 };
 
 // The server, the windows and the session live as long as the page's window.
@@ -51,11 +53,10 @@ public:
     explicit ResultsScene(QObject* window)
         : QObject(window)
     { }
-    ~ResultsScene() override { PellidorGlobal::SetTheConnection(nullptr); }
 
     TestPeers::TeacherServer server;
     GalleryTestWindows windows;
-    std::shared_ptr<ConnectionSocket> session;
+    std::shared_ptr<DesktopSession> session;
 };
 
 std::shared_ptr<Quiz> resultsQuiz()
@@ -112,8 +113,9 @@ QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
         quiz->useWordBank = true;
         addLongChoices(*quiz);
     }
-    winTest* window = winTest::Get();
+    auto* window = new winTest;
     auto* scene = new ResultsScene(window);
+    scene->windows.Window = window;
     SmartWriteBuffer buffer;
     quiz->writeQuizToStream(buffer, true, nullptr);
     scene->server.QuizRecords = buffer.GetBinaryData(true);
@@ -122,9 +124,8 @@ QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
     scene->windows.QuizChoices = { QStringLiteral("Q1") };
     scene->windows.Names = { { QStringLiteral("Ann"), QString() } };
     qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(scene->server.Port()));
-    scene->session = std::make_shared<ConnectionSocket>(scene->windows);
-    scene->session->Address = QStringLiteral("127.0.0.1");
-    PellidorGlobal::SetTheConnection(scene->session);
+    scene->session = DesktopSession::Make(QStringLiteral("127.0.0.1"), QString(), scene->windows);
+    scene->windows.Session = scene->session;
     scene->session->Connect();
     QObject::connect(window, &winTest::LoadingFinished, window, [window] {
         const QStringList answers { QStringLiteral("chlorophyll"), QStringLiteral("oxygen"),

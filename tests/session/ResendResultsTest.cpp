@@ -45,7 +45,7 @@ public:
 
     bool WaitForStatus(ConnectionSocket::SessionStatus status)
     {
-        const bool reached = TestPeers::WaitFor([&] { return session->Status == status; });
+        const bool reached = TestPeers::WaitFor([&] { return session->Status() == status; });
         TestPeers::RunPendingEvents();
         return reached;
     }
@@ -147,7 +147,7 @@ TEST(ResendResults, AFailedUploadIsSentAgainOverANewConnection)
         c.arrange(s);
 
         EXPECT_FALSE(s.session->SendResults());
-        EXPECT_EQ(s.session->Status, ConnectionSocket::kFailed);
+        EXPECT_EQ(s.session->Status(), ConnectionSocket::kFailed);
         EXPECT_EQ(s.windows.Messages().size(), c.messages);
         EXPECT_EQ(s.windows.Messages().last().left(30), SendingError(QString()).left(30));
         EXPECT_FALSE(s.windows.SendProgressOpen);
@@ -157,7 +157,7 @@ TEST(ResendResults, AFailedUploadIsSentAgainOverANewConnection)
         s.windows.SendCancel = false;
         TestPeers::AnswerSampleQuiz(*s.quiz, *s.student);
         EXPECT_TRUE(s.session->ResendResults());
-        EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
+        EXPECT_EQ(s.session->Status(), ConnectionSocket::kStored);
         EXPECT_EQ(s.windows.Messages().size(), c.messages) << "no further message";
         EXPECT_EQ(s.server.Connections().size(), 2);
         s.ExpectUploadAfterReconnectionOn(1);
@@ -182,7 +182,7 @@ TEST(ResendResults, DoneAfterASecondDropSendsTheAnswersOverANewConnection)
     EXPECT_EQ(s.server.Connections().size(), 2) << "no third connection by itself";
 
     EXPECT_TRUE(s.session->SendResults());
-    EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
+    EXPECT_EQ(s.session->Status(), ConnectionSocket::kStored);
     s.ExpectUploadAfterReconnectionOn(2);
     EXPECT_EQ(s.windows.Messages().size(), 1);
     EXPECT_EQ(s.BlocksSentAgain(), 1);
@@ -206,7 +206,7 @@ TEST(ResendResults, DoneDuringTheSilentReconnectionWaitsAndThenUploads)
         bool sent = false;
         bool returned = false;
         auto done = [&] {
-            statusAtDone = s.session->Status;
+            statusAtDone = s.session->Status();
             sent = s.session->SendResults();
             returned = true;
         };
@@ -232,7 +232,7 @@ TEST(ResendResults, DoneDuringTheSilentReconnectionWaitsAndThenUploads)
         ASSERT_TRUE(TestPeers::WaitFor([&] { return returned; }));
         EXPECT_EQ(statusAtDone, c.status);
         EXPECT_TRUE(sent);
-        EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
+        EXPECT_EQ(s.session->Status(), ConnectionSocket::kStored);
         EXPECT_TRUE(s.windows.Messages().isEmpty());
         s.ExpectUploadAfterReconnectionOn(1);
         EXPECT_TRUE(s.server.Connections().at(0)->Blocks.isEmpty());
@@ -258,7 +258,7 @@ TEST(ResendResults, CancelWhileDoneWaitsForTheReconnection)
     }));
     s.windows.SendCancel = true;
     EXPECT_FALSE(s.session->SendResults());
-    EXPECT_EQ(s.session->Status, ConnectionSocket::kFailed);
+    EXPECT_EQ(s.session->Status(), ConnectionSocket::kFailed);
     EXPECT_EQ(
         s.windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
     s.ExpectTestWindowKept();
@@ -305,8 +305,8 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
                                "correctly and try again."),
                 QString()),
             ConnectionSocket::kCancelled },
-        { "no server to reach", [](Scene& s) { s.session->Port = s.closedPort.Port(); },
-            [](Scene& s) { s.session->Port = s.server.Port(); }, ErrorConnecting(kResendRefusedCode) },
+        { "no server to reach", [](Scene& s) { s.session->SetPort(s.closedPort.Port()); },
+            [](Scene& s) { s.session->SetPort(s.server.Port()); }, ErrorConnecting(kResendRefusedCode) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -321,7 +321,7 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
         s.windows.Names = { { QStringLiteral("Ann"), QString() } };
         c.spoil(s);
         EXPECT_FALSE(s.session->ResendResults());
-        EXPECT_EQ(s.session->Status, c.status);
+        EXPECT_EQ(s.session->Status(), c.status);
         EXPECT_EQ(s.windows.Messages().last(), c.message);
         s.ExpectTestWindowKept();
         EXPECT_EQ(s.windows.TestWindows.at(0).retriesOffered, 2);
@@ -330,7 +330,7 @@ TEST(ResendResults, ARetryThatFailsCanBeTriedAgain)
         c.mend(s);
         const qsizetype connections = s.server.Connections().size();
         EXPECT_TRUE(s.session->ResendResults());
-        EXPECT_EQ(s.session->Status, ConnectionSocket::kStored);
+        EXPECT_EQ(s.session->Status(), ConnectionSocket::kStored);
         EXPECT_GT(s.windows.Messages().size(), messages);
         s.ExpectUploadAfterReconnectionOn(connections);
         EXPECT_EQ(s.BlocksSentAgain(), 1);
@@ -396,10 +396,10 @@ TEST(ResendResults, NothingToSendAgain)
         Scene s;
         ASSERT_TRUE(s.TakeTheQuiz());
         c.reach(s);
-        const ConnectionSocket::SessionStatus status = s.session->Status;
+        const ConnectionSocket::SessionStatus status = s.session->Status();
         const qsizetype connections = s.server.Connections().size();
         EXPECT_FALSE(s.session->ResendResults());
-        EXPECT_EQ(s.session->Status, status);
+        EXPECT_EQ(s.session->Status(), status);
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.server.Connections().size(), connections);
     }

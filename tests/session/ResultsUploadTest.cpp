@@ -42,8 +42,8 @@ TEST_F(UploadTest, CompressedUploadIsDecodedByTheServer)
 {
     Download();
     EXPECT_TRUE(session->SendResults());
-    EXPECT_EQ(session->Status, ConnectionSocket::kStored);
-    EXPECT_TRUE(session->DoneWritingResults);
+    EXPECT_EQ(session->Status(), ConnectionSocket::kStored);
+    EXPECT_TRUE(session->DoneWritingResults());
     EXPECT_FALSE(session->rWriter);
 
     QString header;
@@ -97,7 +97,7 @@ TEST_F(UploadTest, CancelWithBytesStillQueued)
     Download();
     windows.SendCancel = true;
     EXPECT_FALSE(session->SendResults());
-    EXPECT_EQ(session->Status, ConnectionSocket::kFailed);
+    EXPECT_EQ(session->Status(), ConnectionSocket::kFailed);
     EXPECT_EQ(
         windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
     EXPECT_FALSE(windows.SendProgressOpen);
@@ -117,7 +117,7 @@ TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
         return code == QLatin1String("RSTR");
     };
     EXPECT_FALSE(session->SendResults());
-    EXPECT_EQ(session->Status, ConnectionSocket::kFailed);
+    EXPECT_EQ(session->Status(), ConnectionSocket::kFailed);
     const QStringList messages = windows.Messages();
     ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
     // The session's own error handling speaks first, then the writer's report.
@@ -149,7 +149,8 @@ TEST(UnknownQuestionTypeUpload, TheTeacherReadsEveryAnswerUnderItsOwnQuestion)
         windows.Names.append({ QStringLiteral("Ann"), QString() });
         windows.QuizChoices.append(QStringLiteral("Q1"));
         const auto session = StartSession(server, windows);
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return session->Status == ConnectionSocket::kTaking; })) << type;
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return session->Status() == ConnectionSocket::kTaking; }))
+            << type;
         TestPeers::RunPendingEvents();
         ASSERT_EQ(session->theQuiz->Question(1)->questionType, type);
         session->theStudent->SetForceCorrect(1, 2);
@@ -175,10 +176,10 @@ TEST(UnknownQuestionTypeUpload, TheTeacherReadsEveryAnswerUnderItsOwnQuestion)
 TEST_F(SessionTest, UploadWithoutARecordFails)
 {
     EXPECT_FALSE(session->SendResults());
-    EXPECT_EQ(session->Status, ConnectionSocket::kFailed);
+    EXPECT_EQ(session->Status(), ConnectionSocket::kFailed);
     EXPECT_EQ(windows.Messages(),
         QStringList { SendingError(QStringLiteral("WRITING ResultsWriter.Run: TheStudent is nil.\n\n")) });
-    EXPECT_TRUE(session->DoneWritingResults);
+    EXPECT_TRUE(session->DoneWritingResults());
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
                     return true;
                 };
                 return TestPeers::WaitFor([&] { return !w.CallsOf(QStringLiteral("Connected")).isEmpty(); })
-                    && s.Status == ConnectionSocket::kGreeting;
+                    && s.Status() == ConnectionSocket::kGreeting;
             },
             ConnectionSocket::kGreeting },
         { "downloading the quiz", true,
@@ -68,8 +68,9 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
                     c.SendRaw(all.left(all.size() / 2));
                     return true;
                 };
-                return TestPeers::WaitFor(
-                    [&] { return s.Status == ConnectionSocket::kDownloading && s.ReceivedBytes() > 0; });
+                return TestPeers::WaitFor([&] {
+                    return s.Status() == ConnectionSocket::kDownloading && s.BlockBytesArrived() > 0;
+                });
             },
             ConnectionSocket::kDownloading },
     };
@@ -83,7 +84,7 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
         const quint16 port = c.listening ? server.Port() : closed.Port();
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(port));
         TestableSession session(windows);
-        session.Address = QStringLiteral("127.0.0.1");
+        session.SetAddress(QStringLiteral("127.0.0.1"));
         session.Connect();
         ASSERT_TRUE(c.reach(session, server, windows));
         const QStringList callsBefore = windows.Calls;
@@ -103,7 +104,7 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
         session.Event_DataAvailable();
         TestPeers::RunPendingEvents();
 
-        EXPECT_EQ(session.Status, c.status) << "the status stays as it was";
+        EXPECT_EQ(session.Status(), c.status) << "the status stays as it was";
         EXPECT_EQ(windows.Calls, callsBefore) << "no message, no window";
         EXPECT_TRUE(windows.Messages().isEmpty());
         EXPECT_TRUE(windows.TestWindows.isEmpty());

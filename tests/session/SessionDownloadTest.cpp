@@ -9,7 +9,7 @@ TEST_F(SessionTest, BlockArrivingWithTheNextLinesIsTakenInOneEvent)
     server.AfterQuiz = { QStringLiteral("DSHO:1"), QStringLiteral("VKSV:99") };
     Start();
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
     EXPECT_EQ(session->ServerVersion, 12) << "VKSV is not read while the quiz is taken";
     EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList { "ShowResults 1" });
     ASSERT_EQ(windows.TestWindows.size(), 1);
@@ -89,7 +89,7 @@ TEST_F(SessionTest, OnlyOneShowsTheGradedAnswers)
         server.Connections().at(0)->SendLine(QString::fromLatin1(c.line));
         ASSERT_TRUE(TestPeers::WaitFor(
             [&] { return windows.CallsOf(QStringLiteral("ShowResults")).size() > before; }));
-        EXPECT_EQ(session->ResultsCurrentlyVisible, c.visible) << c.line;
+        EXPECT_EQ(session->ResultsCurrentlyVisible(), c.visible) << c.line;
         EXPECT_EQ(windows.TestWindows.at(0).showResults, c.visible) << c.line;
     }
 }
@@ -157,9 +157,10 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(s) || s.Status == ConnectionSocket::kTaking; }));
+        ASSERT_TRUE(
+            TestPeers::WaitFor([&] { return HasEnded(s) || s.Status() == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, ConnectionSocket::kFailed);
+        EXPECT_EQ(s.Status(), ConnectionSocket::kFailed);
         EXPECT_EQ(w.Messages(),
             QStringList {
                 QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
@@ -207,9 +208,10 @@ TEST(SessionDownloadLog, AQuizThatCannotBeLoadedLeavesItsReasonInTheLog)
         LogCapture log;
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(s) || s.Status == ConnectionSocket::kTaking; }));
+        ASSERT_TRUE(
+            TestPeers::WaitFor([&] { return HasEnded(s) || s.Status() == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, ConnectionSocket::kFailed);
+        EXPECT_EQ(s.Status(), ConnectionSocket::kFailed);
         EXPECT_EQ(w.Messages(),
             QStringList {
                 QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "

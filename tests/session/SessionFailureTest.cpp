@@ -12,7 +12,7 @@ const QString kRefusedCode = RefusedCode();
 TEST_F(SessionTest, UnreachableServer)
 {
     const TestPeers::ClosedPort closed;
-    session->Port = closed.Port();
+    session->SetPort(closed.Port());
     Start();
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });
@@ -48,7 +48,7 @@ TEST_F(SessionTest, DroppedConnectionInEachStatus)
         TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(s); }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, ConnectionSocket::kFailed);
+        EXPECT_EQ(s.Status(), ConnectionSocket::kFailed);
         EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
         EXPECT_EQ(
             w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
@@ -91,7 +91,7 @@ TEST_F(SessionTest, ErrorsAfterTheEndChangeNothing)
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kCancelled));
     const int calls = windows.Calls.size();
     session->Event_Error();
-    session->Status = ConnectionSocket::kStored;
+    session->SetStatus(ConnectionSocket::kStored);
     session->Event_Error();
     EXPECT_EQ(windows.Calls.size(), calls);
 }
@@ -131,8 +131,8 @@ TEST_F(ReconnectionTest, OneSilentReconnectionWithTheStoredIdentity)
 
     EXPECT_EQ(Lines(1), (QStringList { "PLDR:12", "RECO:", "REQZ:Q1,0", "STNE=Ann", "OKAY:" }))
         << "no e-mail, OKAY only after RCOK";
-    EXPECT_EQ(session->Status, ConnectionSocket::kTaking);
-    EXPECT_TRUE(session->IsReconnecting);
+    EXPECT_EQ(session->Status(), ConnectionSocket::kTaking);
+    EXPECT_TRUE(session->IsReconnecting());
     EXPECT_EQ(windows.Calls.size(), callsBefore) << "no window, no message";
     EXPECT_EQ(session->theQuiz, quiz);
     EXPECT_EQ(session->theStudent, student);
@@ -151,7 +151,7 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kTaking; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         w.TestWindows[0].unsentAnswers = unsent;
         teacher.Connections().at(0)->Abort();
@@ -160,7 +160,7 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
             [&] { return teacher.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
         TestPeers::RunPendingEvents();
         teacher.Connections().at(1)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kFailed; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(w.Messages(), QStringList { ErrorQuiz(kClosedCode) });
         EXPECT_EQ(w.TestWindows.at(0).open, unsent);
@@ -187,11 +187,11 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kTaking; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         teacher.SignInReplies = { QString::fromLatin1(c.reply) };
         teacher.Connections().at(0)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kFailed; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(w.Messages(), QStringList { c.message });
         EXPECT_EQ(w.Calls.mid(w.Calls.size() - 3),
@@ -217,7 +217,7 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
         w.Names = { { QStringLiteral("Ann"), QString() } };
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kTaking; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         teacher.CloseAfterCode = QString::fromLatin1(c.closeAfter);
         if (c.statusAtDrop == ConnectionSocket::kSigningIn) {
@@ -227,7 +227,7 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
             };
         }
         teacher.Connections().at(0)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kFailed; }));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(teacher.Connections().size(), 2);
         EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
@@ -240,7 +240,7 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
 TEST_F(ReconnectionTest, ReconnectionThatCannotConnect)
 {
     const TestPeers::ClosedPort closed;
-    session->Port = closed.Port();
+    session->SetPort(closed.Port());
     DropConnection(0);
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
     EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });

@@ -31,7 +31,7 @@ QStringList PlainLines(const QStringList& lines);
 // Whether the session has ended, by an error or by a cancellation.
 inline bool HasEnded(const ConnectionSocket& session)
 {
-    return session.Status == ConnectionSocket::kFailed || session.Status == ConnectionSocket::kCancelled;
+    return session.Status() == ConnectionSocket::kFailed || session.Status() == ConnectionSocket::kCancelled;
 }
 
 // The session with its protected state in reach of the tests.
@@ -44,12 +44,14 @@ public:
     {
         SetWaitStep(std::chrono::milliseconds(5));
     }
+    using ConnectionSocket::BlockBytesArrived;
     using ConnectionSocket::LoginInfo;
     using ConnectionSocket::QuizStreamDownloadThreshold;
     using ConnectionSocket::QuizStreamFlags;
     using ConnectionSocket::ReceivedBytes;
     using ConnectionSocket::rWriter;
     using ConnectionSocket::ServerVersion;
+    using ConnectionSocket::SetStatus;
     using ConnectionSocket::theQuiz;
     using ConnectionSocket::theStudent;
     using ConnectionSocket::UncompressedFormat;
@@ -62,7 +64,7 @@ inline std::unique_ptr<TestableSession> StartSession(
 {
     qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
     auto session = std::make_unique<TestableSession>(windows);
-    session->Address = QStringLiteral("127.0.0.1");
+    session->SetAddress(QStringLiteral("127.0.0.1"));
     session->Connect();
     return session;
 }
@@ -76,7 +78,7 @@ protected:
     {
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
         session = std::make_unique<TestableSession>(windows);
-        session->Address = QStringLiteral("127.0.0.1");
+        session->SetAddress(QStringLiteral("127.0.0.1"));
         windows.Names.append({ QStringLiteral("Ann"), QString() });
         windows.QuizChoices.append(QStringLiteral("Q1"));
     }
@@ -88,7 +90,7 @@ protected:
     // Waits until the session reaches the status (and the event that set it has ended).
     bool WaitForStatus(ConnectionSocket::SessionStatus status)
     {
-        const bool reached = TestPeers::WaitFor([&] { return session->Status == status; });
+        const bool reached = TestPeers::WaitFor([&] { return session->Status() == status; });
         TestPeers::RunPendingEvents();
         return reached;
     }

@@ -28,7 +28,7 @@ struct DirectorySession
 
     bool WaitForStatus(ConnectionSocket::SessionStatus status)
     {
-        const bool reached = TestPeers::WaitFor([&] { return session->Status == status; });
+        const bool reached = TestPeers::WaitFor([&] { return session->Status() == status; });
         TestPeers::RunPendingEvents();
         return reached;
     }

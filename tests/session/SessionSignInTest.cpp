@@ -18,7 +18,7 @@ TEST_F(SessionTest, GreetingChoiceSignInDownloadAndAcknowledgement)
 
     EXPECT_EQ(PlainTranscript(), (QStringList { "PLDR:12", "REQZ:Q2,0", "STNE=Ann", "OKAY:" }));
     EXPECT_EQ(session->ServerVersion, 12);
-    EXPECT_EQ(session->QuizID, QStringLiteral("Q2"));
+    EXPECT_EQ(session->QuizID(), QStringLiteral("Q2"));
     EXPECT_EQ(windows.Calls.mid(0, 3),
         (QStringList { "Connected", "SelectQuiz Algebra;Q1|Geometry;Q2", "RequestName" }));
     EXPECT_TRUE(windows.Calls.contains(QStringLiteral("Opening")));
@@ -32,7 +32,7 @@ TEST_F(SessionTest, GreetingChoiceSignInDownloadAndAcknowledgement)
 
 TEST_F(SessionTest, QuizNamedInAdvanceNeedsNoChooser)
 {
-    session->QuizID = QStringLiteral("Q7");
+    session->SetQuizID(QStringLiteral("Q7"));
     server.SendQuiz = false;
     Start();
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kSigningIn));
@@ -133,9 +133,9 @@ TEST_F(SessionTest, SignInModes)
         const auto caseSession = StartSession(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(
-            TestPeers::WaitFor([&] { return s.Status == ConnectionSocket::kSigningIn || HasEnded(s); }));
+            TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kSigningIn || HasEnded(s); }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, ConnectionSocket::kSigningIn);
+        EXPECT_EQ(s.Status(), ConnectionSocket::kSigningIn);
 
         QStringList shown;
         for (const QString& call : w.Calls) {
@@ -207,8 +207,8 @@ TEST_F(SessionTest, LinesThatArriveDuringAModalWindowAreReadWhenItReturns)
         TestPeers::WaitFor([&] { return session->bytesAvailable() > 0; });
     };
     Start();
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
-    EXPECT_EQ(session->Status, ConnectionSocket::kSigningIn);
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
+    EXPECT_EQ(session->Status(), ConnectionSocket::kSigningIn);
     EXPECT_EQ(session->LoginInfo.Name, QStringLiteral("Server Name"));
     EXPECT_EQ(windows.CallsOf(QStringLiteral("ShowResults")), QStringList { "ShowResults 1" });
 }
@@ -249,7 +249,7 @@ TEST_F(SessionTest, RefusalsAskAgain)
             return teacher.Connections().value(0) && teacher.Connections().at(0)->IdentitiesReceived == 2;
         }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(s.Status, ConnectionSocket::kSigningIn);
+        EXPECT_EQ(s.Status(), ConnectionSocket::kSigningIn);
         EXPECT_EQ(w.Messages(), QStringList { c.title + QStringLiteral(" | ") + c.explanation });
         EXPECT_EQ(w.CallsOf(QStringLiteral("RequestNameList")).size(), 2) << "asked again with nothing kept";
         QStringList identities;
@@ -313,7 +313,7 @@ TEST_F(SessionTest, ServerNameIsKeptAndGoesToTheRecord)
     server.SendQuiz = false;
     Start();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->LoginInfo.Name == QStringLiteral("Ann B. Lee"); }));
-    EXPECT_EQ(session->Status, ConnectionSocket::kSigningIn);
+    EXPECT_EQ(session->Status(), ConnectionSocket::kSigningIn);
 }
 
 } // namespace

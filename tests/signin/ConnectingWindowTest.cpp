@@ -2,6 +2,7 @@
 #include "peers/ScriptedWindows.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
+#include "program/DesktopSession.h"
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
 #include "ui/CPPushButton.h"
@@ -22,12 +23,11 @@ class ConnectingWindowTest : public SignInWindowTest
 {
 protected:
     // A session against the test teacher server on loopback, with scripted windows behind it.
-    std::unique_ptr<ConnectionSocket> NewSession()
+    std::shared_ptr<DesktopSession> NewSession()
     {
-        auto session = std::make_unique<ConnectionSocket>(windows);
-        session->SetWaitStep(std::chrono::milliseconds(5));
-        session->Address = QStringLiteral("127.0.0.1");
-        session->Port = server.Port();
+        auto session = DesktopSession::Make(QStringLiteral("127.0.0.1"), QString(), windows);
+        session->Connection()->SetWaitStep(std::chrono::milliseconds(5));
+        session->Connection()->SetPort(server.Port());
         return session;
     }
 
@@ -152,18 +152,26 @@ TEST_F(ConnectingWindowTest, TheTimerConnectsTheSessionOnce)
 {
     auto session = NewSession();
     winConnecting* window = winConnecting::Instance();
-    window->SetConnection(session.get());
+    window->SetSession(session);
     ASSERT_TRUE(WaitFor([&] { return !server.Transcript().isEmpty(); }));
     EXPECT_EQ(server.Transcript().value(0), QStringLiteral("PLDR:12"));
     EXPECT_FALSE(window->Timer1()->isActive());
     EXPECT_EQ(server.Connections().size(), 1);
 }
 
+// The window holds the session it stands for: when it goes, nothing holds the session any more,
+// and its connection goes too.
 TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndBringsTheStartWindow)
 {
-    auto session = NewSession();
     QPointer<winConnecting> window = winConnecting::Instance();
-    window->SetConnection(session.get());
+    std::weak_ptr<DesktopSession> session;
+    QPointer<ConnectionSocket> connection;
+    {
+        const std::shared_ptr<DesktopSession> made = NewSession();
+        session = made;
+        connection = made->Connection();
+        window->SetSession(made);
+    }
     QPointer<QTimer> timer = window->Timer1();
     ASSERT_TRUE(timer->isActive());
     window->btnCancel()->Push();
@@ -174,7 +182,9 @@ TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndBringsTh
     EXPECT_TRUE(window.isNull());
     // The timer that connects went with its window before it fired: no connection was attempted.
     EXPECT_TRUE(timer.isNull());
-    EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(session.expired()) << "the window was the session's last holder";
+    FlushDeletes();
+    EXPECT_TRUE(connection.isNull()) << "the session's connection is disposed of with it";
     EXPECT_TRUE(server.Connections().isEmpty());
     EXPECT_TRUE(windows.Messages().isEmpty());
 }
@@ -193,7 +203,7 @@ TEST_F(ConnectingWindowTest, CancelWhileTheQuizDownloadsDropsTheConnectionWithou
     windows.Names.append({ QStringLiteral("Ann"), QString() });
     auto session = NewSession();
     winConnecting* window = winConnecting::Instance();
-    window->SetConnection(session.get());
+    window->SetSession(session);
     // The scripted windows stand for the session's side; the real window gets the same calls.
     ASSERT_TRUE(WaitFor([&] { return windows.CallsOf(QStringLiteral("DownloadProgress")).size() > 0; }));
     window->Downloading(100000);

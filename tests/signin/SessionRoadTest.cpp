@@ -1,9 +1,11 @@
 #include "SignInRoadDriver.h"
 #include "SignInTestSupport.h"
 #include "peers/QuizSamples.h"
-#include "signin/DesktopSessionRoutes.h"
+#include "program/DesktopSessionRoutes.h"
+#include "signin/ConnectingSession.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedReporter.h"
+#include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
 #include "util/LangConstants.h"
 
@@ -269,12 +271,9 @@ TEST_F(SessionRoadTest, TheResultsGoOutWithTheSendingWindow)
 
 TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
 {
-    // The program's own routes: the start window's Connect makes the session with the desktop
-    // session windows and hands over to the connecting window.
+    // The program's own routes: the start window's Connect makes a session with the desktop
+    // session windows and hands it to the connecting window, which hands it to the test window.
     DesktopSessionRoutes routes;
-    std::shared_ptr<Quiz> shown;
-    routes.Desktop().ShowTestHook
-        = [&](const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>&) { shown = quiz; };
     PellidorGlobal::SetRoutes(&routes);
     qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(road.server.Port()));
 
@@ -286,21 +285,34 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     start->btnConnect()->Push();
     EXPECT_FALSE(StartWindowShown()) << "the start window hands over";
     ASSERT_NE(winConnecting::OpenInstance(), nullptr);
-    EXPECT_EQ(winConnecting::OpenInstance()->Connection(), PellidorGlobal::TheConnection().get());
-    ASSERT_TRUE(WaitFor([&] { return shown != nullptr; }));
-    EXPECT_TRUE(TestPeers::SampleQuizMatches(*shown));
+    const std::shared_ptr<ConnectingSession> session = winConnecting::OpenInstance()->Session();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return winTest::Find() != nullptr && winTest::Find()->TheQuiz(); }));
+    EXPECT_TRUE(TestPeers::SampleQuizMatches(*winTest::Find()->TheQuiz()));
+    EXPECT_EQ(std::dynamic_pointer_cast<ConnectingSession>(winTest::Find()->Session()), session)
+        << "the test window holds the session that downloaded its quiz";
     ASSERT_TRUE(WaitFor([&] { return road.Transcript().contains(QStringLiteral("OKAY:")); }));
     EXPECT_EQ(road.Transcript(),
         (QStringList { QStringLiteral("PLDR:12"), QStringLiteral("REQZ:Q2,0"), QStringLiteral("STNE=Ann"),
             QStringLiteral("OKAY:") }));
     EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
 
-    // Again, and the connecting window's Cancel before the connection: the start window returns.
+    // While the test window holds its answers, Connect starts nothing.
     FlushDeletes();
     const int connections = static_cast<int>(road.server.Connections().size());
     start = winMainWindow::Shared();
     start->show();
     start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
+    start->btnConnect()->Push();
+    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_TRUE(Messages().contains(winMainWindow::kMainWindow_AnswersNotSent()));
+
+    // Once the test window is gone, again, and the connecting window's Cancel before the
+    // connection: the start window returns.
+    QPointer<winTest> test = winTest::Find();
+    test->AmClosingMyself = true;
+    test->close();
+    FlushDeletes();
     start->btnConnect()->Push();
     ASSERT_NE(winConnecting::OpenInstance(), nullptr);
     QPointer<QTimer> connectTimer = winConnecting::OpenInstance()->Timer1();

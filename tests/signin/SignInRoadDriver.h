@@ -8,9 +8,10 @@
 #include "app/winMainWindow.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
+#include "program/DesktopSession.h"
+#include "program/DesktopSessionWindows.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
-#include "signin/DesktopSessionWindows.h"
 #include "signin/winConnecting.h"
 #include "signin/winNetSelectQuiz.h"
 #include "signin/winRequestName.h"
@@ -34,12 +35,20 @@
 
 namespace SignInRoad {
 
-// The desktop windows with every call of the connecting window's progress recorded.
+// The desktop windows with every call of the connecting window's progress recorded; the test
+// window is not opened, only the quiz and record it would show are kept.
 class RecordingWindows : public DesktopSessionWindows
 {
 public:
     QStringList Calls;
+    std::shared_ptr<Quiz> ShownQuiz;
+    std::shared_ptr<studentRecord> ShownStudent;
 
+    void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
+    {
+        ShownQuiz = quiz;
+        ShownStudent = student;
+    }
     void ConnectingConnected() override
     {
         Calls.append(QStringLiteral("Connected"));
@@ -250,28 +259,23 @@ struct Road
 {
     TestPeers::TeacherServer server;
     RecordingWindows windows;
-    std::unique_ptr<ConnectionSocket> session;
-    std::shared_ptr<Quiz> shownQuiz;
-    std::shared_ptr<studentRecord> shownStudent;
+    std::shared_ptr<DesktopSession> desktopSession;
+    ConnectionSocket* session = nullptr;
+    std::shared_ptr<Quiz>& shownQuiz = windows.ShownQuiz;
+    std::shared_ptr<studentRecord>& shownStudent = windows.ShownStudent;
 
-    Road()
-    {
-        server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2");
-        windows.ShowTestHook
-            = [this](const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) {
-                  shownQuiz = quiz;
-                  shownStudent = student;
-              };
-    }
+    Road() { server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2"); }
 
-    // The start window's part: a session for the server, and the connecting window for it.
+    // The start window's part: a session for the server, handed to the connecting window.
     void Start()
     {
-        session = std::make_unique<ConnectionSocket>(windows);
+        desktopSession = DesktopSession::Make(QStringLiteral("127.0.0.1"), QString(), windows);
+        session = desktopSession->Connection();
         session->SetWaitStep(std::chrono::milliseconds(5));
-        session->Address = QStringLiteral("127.0.0.1");
-        session->Port = server.Port();
-        windows.ShowConnecting(*session);
+        session->SetPort(server.Port());
+        winConnecting* window = winConnecting::Instance();
+        window->SetSession(desktopSession);
+        window->show();
     }
 
     // Whether the session brought back the start window (the home of the program).

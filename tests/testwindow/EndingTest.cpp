@@ -11,6 +11,7 @@
 #include "peers/ScriptedWindows.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
+#include "program/DesktopSession.h"
 #include "questionview/QuestionContainer.h"
 #include "session/ConnectionSocket.h"
 #include "streams/SmartWriteBuffer.h"
@@ -29,44 +30,45 @@
 
 namespace {
 
-// The session's windows as the desktop has them for the test window: the test opens in the real
-// window, and the switch, the unsent answers and the failure path reach it; the rest is scripted.
+// The session's windows as the desktop has them for the test window: the test opens in a new real
+// window handed the session, and the switch, the unsent answers and the failure path reach it;
+// the rest is scripted.
 class TestWindowSessionWindows : public TestPeers::ScriptedWindows
 {
 public:
     std::function<void(winTest*, studentRecord&)> BeforeShowFor;
+    // The session the test window is handed.
+    std::weak_ptr<DesktopSession> Session;
+    QPointer<winTest> Window;
 
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
     {
         ScriptedWindows::ShowTest(quiz, student);
-        winTest* window = winTest::Get();
+        auto* window = new winTest;
+        Window = window;
         if (BeforeShowFor)
             BeforeShowFor(window, *student);
-        window->ShowFor(quiz, student, false, nullptr);
+        window->ShowFor(quiz, student, false, nullptr, Session.lock());
     }
     void SetTestWindowsShowResults(bool visible) override
     {
         ScriptedWindows::SetTestWindowsShowResults(visible);
-        if (winTest* window = winTest::Find())
-            window->SetDoShowResults(visible);
+        if (Window)
+            Window->SetDoShowResults(visible);
     }
-    bool TestWindowHoldsUnsentAnswers() override
-    {
-        const winTest* window = winTest::Find();
-        return window != nullptr && window->HoldsUnsentAnswers();
-    }
+    bool TestWindowHoldsUnsentAnswers() override { return Window && Window->HoldsUnsentAnswers(); }
     void TestWindowResultsNotSent() override
     {
         ScriptedWindows::TestWindowResultsNotSent();
-        if (winTest* window = winTest::Find())
-            window->ResultsNotSent();
+        if (Window)
+            Window->ResultsNotSent();
     }
     void CloseAllButStartWindow(bool keepTestWindow) override
     {
         ScriptedWindows::CloseAllButStartWindow(keepTestWindow);
-        if (winTest* window = winTest::Find(); window != nullptr && !keepTestWindow) {
-            window->AmClosingMyself = true;
-            window->close();
+        if (Window && !keepTestWindow) {
+            Window->AmClosingMyself = true;
+            Window->close();
         }
     }
 };
@@ -114,12 +116,6 @@ private:
             during(message);
         }
     }
-};
-
-class TestableSession : public ConnectionSocket
-{
-public:
-    using ConnectionSocket::ConnectionSocket;
 };
 
 class EndingTest : public TestWindowTest
@@ -177,7 +173,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PellidorGlobal::Release();
         TestPeers::RunPendingEvents();
-        session.reset();
+        desktopSession.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         App().SetQuitForTesting(nullptr);
         qunsetenv("PELLIDOR_SESSION_PORT");
         reporterPtr.reset();
@@ -200,10 +197,11 @@ protected:
         server().QuizRecords = buffer.GetBinaryData(true);
         server().Uncompressed = false;
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server().Port()));
-        session = std::make_shared<TestableSession>(windows());
-        session->Address = QStringLiteral("127.0.0.1");
-        PellidorGlobal::SetTheConnection(session);
-        session->Connect();
+        desktopSession = DesktopSession::Make(QStringLiteral("127.0.0.1"), QString(), windows());
+        windows().Session = desktopSession;
+        session = desktopSession->Connection();
+        session->SetWaitStep(std::chrono::milliseconds(5));
+        desktopSession->Connect();
         const bool loaded = TestPeers::WaitFor([] {
             winTest* w = winTest::Find();
             return w != nullptr && !w->btnDone()->isHidden() && !w->TestLoadThread1()->IsRunning();
@@ -259,7 +257,8 @@ protected:
     TestPeers::TeacherServer& server() const { return *serverPtr; }
     TestWindowSessionWindows& windows() const { return *windowsPtr; }
     DialogScript& reporter() const { return *reporterPtr; }
-    std::shared_ptr<TestableSession> session;
+    std::shared_ptr<DesktopSession> desktopSession;
+    QPointer<ConnectionSocket> session;
     std::shared_ptr<questionRecord> capital;
     std::shared_ptr<questionRecord> river;
 };
@@ -555,7 +554,7 @@ TEST_F(EndingTest, TheSwitchDuringTheTestTakesEffectOnTheGradedPage)
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
     // Still answering: nothing on the page changed.
     EXPECT_TRUE(window->lblWait()->isHidden());
     EXPECT_FALSE(window->Containers().first()->isHidden());
@@ -583,7 +582,7 @@ TEST_F(EndingTest, APanelParkedDuringLoadingIsPlacedOnTheGradedPage)
     last->DestinationTop = top;
 
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
     reporter().answers = { true };
     window->btnDone()->Push();
     ASSERT_TRUE(WaitForUploads(1));
@@ -639,10 +638,10 @@ TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
     server().Connections().last()->Abort();
     ASSERT_TRUE(TestPeers::WaitFor([&] {
         return server().Connections().size() == 2 && server().Connections().last()->Lines.contains("OKAY:")
-            && session->Status == ConnectionSocket::kTaking;
+            && session->Status() == ConnectionSocket::kTaking;
     }));
     server().Connections().last()->Abort();
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->Status == ConnectionSocket::kFailed; }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->Status() == ConnectionSocket::kFailed; }));
     TestPeers::RunPendingEvents();
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->isHidden());

@@ -156,17 +156,18 @@ TEST_F(TestWindowFrameTest, OnlyTheProgramClosesTheWindow)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(TestWindowFrameTest, AccessorReturnsTheOpenWindow)
+TEST_F(TestWindowFrameTest, FindReturnsTheFrontmostOpenWindow)
 {
-    winTest* first = winTest::Get();
-    EXPECT_EQ(winTest::Get(), first);
+    auto* first = new winTest;
+    EXPECT_EQ(winTest::Find(), first);
+    auto* second = new winTest;
+    EXPECT_EQ(winTest::Find(), second) << "a window made comes to the front";
+    second->AmClosingMyself = true;
+    second->close();
     EXPECT_EQ(winTest::Find(), first);
     first->AmClosingMyself = true;
     first->close();
     EXPECT_EQ(winTest::Find(), nullptr);
-    winTest* second = winTest::Get();
-    EXPECT_NE(second, nullptr);
-    EXPECT_EQ(winTest::Find(), second);
 }
 
 TEST_F(TestWindowFrameTest, DestroyingTheWindowLeavesTheSessionsQuiz)

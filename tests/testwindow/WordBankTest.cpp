@@ -34,7 +34,7 @@ protected:
         }
         AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Pick"))
             ->SetChoice(1, QStringLiteral("Yes"));
-        winTest* window = winTest::Get();
+        auto* window = new winTest;
         window->ShowFor(quiz, student, false, nullptr);
         RunLoader(window);
         list = window->lstWordBank();
@@ -221,7 +221,7 @@ TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
     mc->MCCorrectAnswer = 1;
     auto survey = AddQuestion(questionRecord::kSurvey, QStringLiteral("How sure are you?"));
     survey->SurveyChoices = QStringList { longChoice, QStringLiteral("Not sure") };
-    winTest* window = winTest::Get();
+    auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     ASSERT_FALSE(window->lstWordBank()->isHidden());

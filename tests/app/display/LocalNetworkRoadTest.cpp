@@ -13,12 +13,11 @@
 #include "peers/QuizSamples.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
-#include "program/ProgramRoutes.h"
+#include "program/DesktopSessionRoutes.h"
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "quiz/Quiz.h"
-#include "signin/DesktopSessionRoutes.h"
 #include "signin/SignInRoadDriver.h"
 #include "streams/BoxedArrays.h"
 #include "streams/SmartWriteBuffer.h"
@@ -130,7 +129,6 @@ protected:
         qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(discoveryPort));
         qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
         qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
-        ConnectProgramRoutes(routes);
         PellidorGlobal::SetRoutes(&routes);
         General::SetReporter(&dialogs);
         App().SetQuitForTesting([this] { ++quitRequests; });

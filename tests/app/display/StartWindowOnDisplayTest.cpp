@@ -6,7 +6,6 @@
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
 #include "app/winMainWindow.h"
-#include "peers/ScriptedWindows.h"
 #include "peers/WaitFor.h"
 #include "ui/CPListbox.h"
 
@@ -25,10 +24,9 @@ namespace {
 class NoRoutes : public SessionRoutes
 {
 public:
-    SessionWindows& Windows() override { return windows; }
-    void ShowConnectingWindow() override { }
+    void ConnectToQuiz(const QString&, const QString&) override { }
     void ShowInternetQuiz(const QString&) override { }
-    TestPeers::ScriptedWindows windows;
+    FrameworkWindow* WindowHoldingUnsentAnswers() override { return nullptr; }
 };
 
 QString screenshotPath(const QString& name)

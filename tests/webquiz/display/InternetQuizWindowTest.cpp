@@ -4,7 +4,7 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
-#include "signin/DesktopSessionRoutes.h"
+#include "program/DesktopSessionRoutes.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "support/WebPageClicks.h"
@@ -268,7 +268,6 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
 {
     // The routes the program installs at start-up.
     DesktopSessionRoutes routes;
-    routes.ShowInternetQuizHook = [](const QString& text) { winTestInternet::Shared()->ShowFor(text); };
     PellidorGlobal::SetRoutes(&routes);
     winMainWindow* start = winMainWindow::Shared();
     start->show();

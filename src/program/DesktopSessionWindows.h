@@ -2,17 +2,18 @@
 
 #include "session/SessionWindows.h"
 
-#include <functional>
+#include <QPointer>
+#include <memory>
 
-class ConnectionSocket;
-class FrameworkWindow;
+class DesktopSession;
 class QWidget;
-class winConnecting;
+class winTest;
 
-// The session's windows on the desktop: the connecting window, the quiz chooser, the four name
-// windows and the sending-progress window of this folder, the program's message box, the start
-// window, and the test window reached through the hooks below. One object serves every session of the
-// program and must outlive them (each session keeps a reference to it).
+// One session's windows on the desktop: the connecting window, the quiz chooser, the four name
+// windows and the sending-progress window of the sign-in folder, the program's message box, the
+// start window, and the session's own test window. Each session has its own (it owns them), so
+// what the session tells its test window (the teacher's switch, unsent answers, a failure) reaches
+// the window that shows its quiz and no other.
 //
 // The quiz chooser and the name windows are sheets on the connecting window, run from inside the
 // session's handler for received data; a session that fails while one is up closes it, and the
@@ -23,28 +24,10 @@ public:
     DesktopSessionWindows();
     ~DesktopSessionWindows() override;
 
-    // --- Hooks to the test window, installed by whoever creates this object ---
-    // Opens the test window on the quiz for the student's record.
-    std::function<void(const std::shared_ptr<Quiz>&, const std::shared_ptr<studentRecord>&)> ShowTestHook;
-    // The teacher's switch, for every open test window.
-    std::function<void(bool)> SetTestWindowsShowResultsHook;
-    // Whether an open test window holds answers that did not go out.
-    std::function<bool()> TestWindowHoldsUnsentAnswersHook;
-    // The failed session left the test window with its unsent answers.
-    std::function<void()> TestWindowResultsNotSentHook;
-    // Closes one test window as the program does (its close guard told first); a plain close
-    // when not set.
-    std::function<void(FrameworkWindow*)> CloseTestWindowHook;
-
-    // The connecting window for the session, made and shown: its timer connects the session
-    // 100 ms later and its Cancel drops it and shows the start window. (The program's start window
-    // goes through DesktopSessionRoutes, whose connecting window takes the current session.)
-    winConnecting* ShowConnecting(ConnectionSocket& session);
-
-    // Start windows are those of the class winMainWindow, test windows those of winTest (by class
-    // or by object name).
-    static bool IsStartWindow(const FrameworkWindow* window);
-    static bool IsTestWindow(const FrameworkWindow* window);
+    // The session these windows belong to: the test window opened for its quiz is handed it.
+    void SetSession(const std::shared_ptr<DesktopSession>& session);
+    // The test window that shows this session's quiz, while it is open.
+    winTest* TestWindow() const;
 
     // --- SessionWindows ---
     void ConnectingConnected() override;
@@ -60,6 +43,8 @@ public:
     bool RequestNameLDAPList(const LoginInformation& login, QString& user, QString& password) override;
     bool RequestNameLDAPPrompt(bool passwordRequired, QString& user, QString& password) override;
     void MessageBox(const QString& title, const QString& explanation) override;
+    // A new test window every time, however many are open: a window that holds another quiz's
+    // answers is never given a new one.
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override;
     void SetTestWindowsShowResults(bool visible) override;
     bool TestWindowHoldsUnsentAnswers() override;
@@ -70,9 +55,15 @@ public:
     bool SendProgressIsCancel() override;
     void SendProgressClose() override;
     void ShowStartWindow() override;
+    // Closes the sign-in windows and, unless keepTestWindow, this session's test window (its close
+    // guard told that the program closes it). Other windows (another quiz's test window, the
+    // Internet quiz, About) are not this session's to close.
     void CloseAllButStartWindow(bool keepTestWindow) override;
 
 private:
     // The window the sheets hang from: the open connecting window, or none (application-modal).
     static QWidget* SheetParent();
+
+    std::weak_ptr<DesktopSession> mySession;
+    QPointer<winTest> myTestWindow;
 };

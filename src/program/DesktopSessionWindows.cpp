@@ -1,7 +1,8 @@
-#include "signin/DesktopSessionWindows.h"
+#include "program/DesktopSessionWindows.h"
 
 #include "app/winMainWindow.h"
-#include "session/ConnectionSocket.h"
+#include "program/DesktopSession.h"
+#include "signin/SignInWindowBase.h"
 #include "signin/winConnecting.h"
 #include "signin/winNetSelectQuiz.h"
 #include "signin/winRequestName.h"
@@ -9,6 +10,7 @@
 #include "signin/winRequestNameLDAPPrompt.h"
 #include "signin/winRequestNameList.h"
 #include "signin/winSendProgress.h"
+#include "testwindow/winTest.h"
 #include "util/General.h"
 
 #include <QList>
@@ -18,34 +20,14 @@ DesktopSessionWindows::DesktopSessionWindows() = default;
 
 DesktopSessionWindows::~DesktopSessionWindows() = default;
 
-winConnecting* DesktopSessionWindows::ShowConnecting(ConnectionSocket& session)
+void DesktopSessionWindows::SetSession(const std::shared_ptr<DesktopSession>& session)
 {
-    winConnecting* window = winConnecting::Instance();
-    window->SetConnection(&session);
-    window->show();
-    return window;
+    mySession = session;
 }
 
-namespace {
-
-// A window of the class, or one that carries the class's name as its object name, as every
-// window of the program does.
-bool isWindowOf(const FrameworkWindow* window, const char* className)
+winTest* DesktopSessionWindows::TestWindow() const
 {
-    return window != nullptr
-        && (window->inherits(className) || window->objectName() == QLatin1String(className));
-}
-
-} // namespace
-
-bool DesktopSessionWindows::IsStartWindow(const FrameworkWindow* window)
-{
-    return isWindowOf(window, "winMainWindow");
-}
-
-bool DesktopSessionWindows::IsTestWindow(const FrameworkWindow* window)
-{
-    return isWindowOf(window, "winTest");
+    return myTestWindow;
 }
 
 QWidget* DesktopSessionWindows::SheetParent()
@@ -135,25 +117,34 @@ void DesktopSessionWindows::MessageBox(const QString& title, const QString& expl
 void DesktopSessionWindows::ShowTest(
     const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
 {
-    if (ShowTestHook)
-        ShowTestHook(quiz, student);
+    auto* window = new winTest;
+    myTestWindow = window;
+    // A page that cannot be built ends the session: the window has told the student and closes
+    // itself, and the start window comes back.
+    const std::weak_ptr<DesktopSession> session = mySession;
+    QObject::connect(window, &winTest::LoadingFailed, window, [session] {
+        if (const std::shared_ptr<DesktopSession> held = session.lock())
+            held->Cancel();
+        winMainWindow::Shared()->show();
+    });
+    window->ShowFor(quiz, student, false, nullptr, mySession.lock());
 }
 
 void DesktopSessionWindows::SetTestWindowsShowResults(bool visible)
 {
-    if (SetTestWindowsShowResultsHook)
-        SetTestWindowsShowResultsHook(visible);
+    if (myTestWindow)
+        myTestWindow->SetDoShowResults(visible);
 }
 
 bool DesktopSessionWindows::TestWindowHoldsUnsentAnswers()
 {
-    return TestWindowHoldsUnsentAnswersHook && TestWindowHoldsUnsentAnswersHook();
+    return myTestWindow && myTestWindow->HoldsUnsentAnswers();
 }
 
 void DesktopSessionWindows::TestWindowResultsNotSent()
 {
-    if (TestWindowResultsNotSentHook)
-        TestWindowResultsNotSentHook();
+    if (myTestWindow)
+        myTestWindow->ResultsNotSent();
 }
 
 // ---- The sending-progress window ----------------------------------------------------------------
@@ -200,19 +191,16 @@ void DesktopSessionWindows::CloseAllButStartWindow(bool keepTestWindow)
     // Closing a window can close or delete others (a sheet goes with its parent): the windows are
     // taken first and each is looked at again before it is closed.
     QList<QPointer<FrameworkWindow>> windows;
-    for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
-        windows.append(FrameworkWindow::Window(i));
+    for (int i = 0; i < FrameworkWindow::WindowCount(); ++i) {
+        if (auto* signIn = qobject_cast<SignInWindowBase*>(FrameworkWindow::Window(i)))
+            windows.append(signIn);
+    }
     for (const QPointer<FrameworkWindow>& window : windows) {
-        if (!window || IsStartWindow(window))
-            continue;
-        if (IsTestWindow(window)) {
-            if (keepTestWindow)
-                continue;
-            if (CloseTestWindowHook) {
-                CloseTestWindowHook(window);
-                continue;
-            }
-        }
-        window->close();
+        if (window)
+            window->close();
+    }
+    if (!keepTestWindow && myTestWindow) {
+        myTestWindow->AmClosingMyself = true;
+        myTestWindow->close();
     }
 }

@@ -1,9 +1,18 @@
-#include "signin/DesktopSessionWindows.h"
+// One session's windows on the desktop: the sign-in windows it drives, the start window it brings
+// back, and the test window of its own quiz, a new one for every download, handed the session.
+#include "program/DesktopSessionWindows.h"
 
-#include "SignInTestSupport.h"
+#include "peers/ScriptedWindows.h"
+#include "program/DesktopSession.h"
+#include "quiz/Quiz.h"
+#include "signin/SignInTestSupport.h"
 #include "signin/winConnecting.h"
 #include "signin/winSendProgress.h"
+#include "students/studentRecord.h"
 #include "support/ScriptedReporter.h"
+#include "testwindow/winTest.h"
+#include "testwindow/winTestProgress.h"
+#include "ui/CPStaticTextBig.h"
 #include "ui/WindowBase.h"
 
 #include <QPointer>
@@ -15,6 +24,29 @@ namespace {
 class DesktopSessionWindowsTest : public SignInWindowTest
 {
 protected:
+    void TearDown() override
+    {
+        while (winTestProgress* loading = winTestProgress::Find())
+            loading->close();
+        SignInWindowTest::TearDown();
+    }
+
+    // A session whose own windows are scripted, for the desktop windows under test to hand on.
+    std::shared_ptr<DesktopSession> NewSession()
+    {
+        return DesktopSession::Make(QStringLiteral("127.0.0.1"), QString(), scripted);
+    }
+
+    // A quiz with one student, as a download gives it.
+    static std::shared_ptr<Quiz> NewQuiz(const QString& name)
+    {
+        auto quiz = std::make_shared<Quiz>();
+        quiz->name = name;
+        quiz->AddStudent();
+        return quiz;
+    }
+
+    TestPeers::ScriptedWindows scripted;
     DesktopSessionWindows windows;
 };
 
@@ -46,6 +78,10 @@ TEST_F(DesktopSessionWindowsTest, CallsWithoutAConnectingWindowMakeNone)
     EXPECT_FALSE(windows.SendProgressIsCancel());
     windows.SendProgressClose();
     EXPECT_EQ(winSendProgress::OpenInstance(), nullptr);
+    // Nor do the test window's calls make a test window.
+    windows.SetTestWindowsShowResults(true);
+    EXPECT_FALSE(windows.TestWindowHoldsUnsentAnswers());
+    windows.TestWindowResultsNotSent();
     EXPECT_EQ(FrameworkWindow::WindowCount(), 0);
 }
 
@@ -91,55 +127,71 @@ TEST_F(DesktopSessionWindowsTest, TheStartWindowComesBackAsTheProgramsOwn)
     EXPECT_EQ(winMainWindow::OpenWindow(), start);
 }
 
-TEST_F(DesktopSessionWindowsTest, TheHooksReachTheTestWindow)
+// Every download opens a test window of its own, handed its session: a window that holds another
+// quiz (and perhaps its unsent answers) is never given a new one, and what a session tells its
+// test window reaches that window only.
+TEST_F(DesktopSessionWindowsTest, EachQuizOpensANewTestWindowHandedItsSession)
 {
-    // Without hooks nothing happens and nothing fails.
-    windows.ShowTest(nullptr, nullptr);
-    windows.SetTestWindowsShowResults(true);
-    EXPECT_FALSE(windows.TestWindowHoldsUnsentAnswers());
-    windows.TestWindowResultsNotSent();
-
-    QStringList calls;
-    windows.ShowTestHook = [&](const std::shared_ptr<Quiz>&, const std::shared_ptr<studentRecord>&) {
-        calls << QStringLiteral("test");
-    };
-    windows.SetTestWindowsShowResultsHook
-        = [&](bool visible) { calls << QStringLiteral("results %1").arg(visible); };
-    windows.TestWindowHoldsUnsentAnswersHook = [&] { return true; };
-    windows.TestWindowResultsNotSentHook = [&] { calls << QStringLiteral("not sent"); };
-    windows.ShowTest(nullptr, nullptr);
-    windows.SetTestWindowsShowResults(false);
+    const auto firstSession = NewSession();
+    windows.SetSession(firstSession);
+    const auto firstQuiz = NewQuiz(QStringLiteral("First"));
+    windows.ShowTest(firstQuiz, firstQuiz->Student(1));
+    QPointer<winTest> first = windows.TestWindow();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->TheQuiz(), firstQuiz);
+    EXPECT_EQ(first->Session(), firstSession);
     EXPECT_TRUE(windows.TestWindowHoldsUnsentAnswers());
-    windows.TestWindowResultsNotSent();
-    EXPECT_EQ(calls,
-        (QStringList { QStringLiteral("test"), QStringLiteral("results 0"), QStringLiteral("not sent") }));
+
+    DesktopSessionWindows otherWindows;
+    const auto secondSession = NewSession();
+    otherWindows.SetSession(secondSession);
+    const auto secondQuiz = NewQuiz(QStringLiteral("Second"));
+    otherWindows.ShowTest(secondQuiz, secondQuiz->Student(1));
+    QPointer<winTest> second = otherWindows.TestWindow();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->Session(), secondSession);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->TheQuiz(), firstQuiz) << "the first window keeps its quiz";
+    EXPECT_EQ(first->Session(), firstSession);
+
+    // The second session's failure closes its own window and leaves the first one alone.
+    otherWindows.CloseAllButStartWindow(false);
+    FlushDeletes();
+    EXPECT_TRUE(second.isNull() || second->isHidden());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_TRUE(windows.TestWindowHoldsUnsentAnswers());
+    EXPECT_FALSE(otherWindows.TestWindowHoldsUnsentAnswers());
 }
 
-TEST_F(DesktopSessionWindowsTest, CloseAllButStartWindowKeepsTheStartWindowAndTheTestWindowWhenAsked)
+TEST_F(DesktopSessionWindowsTest, CloseAllButStartWindowClosesTheSessionsOwnWindowsOnly)
 {
     for (const bool keepTestWindow : { false, true }) {
         SCOPED_TRACE(keepTestWindow);
+        const auto session = NewSession();
+        windows.SetSession(session);
+        const auto quiz = NewQuiz(QStringLiteral("Own"));
+        windows.ShowTest(quiz, quiz->Student(1));
+        QPointer<winTest> own = windows.TestWindow();
+        QPointer<winTest> another = new winTest;
         QPointer<FrameworkWindow> start = winMainWindow::Shared();
         start->show();
-        QPointer<FrameworkWindow> test = NamedWindow("winTest");
         QPointer<FrameworkWindow> other = NamedWindow("winWebBrowse");
         QPointer<winConnecting> connecting = winConnecting::Instance();
         QPointer<winSendProgress> sending = winSendProgress::Instance();
-        QList<FrameworkWindow*> closedAsTestWindows;
-        windows.CloseTestWindowHook = [&](FrameworkWindow* window) {
-            closedAsTestWindows.append(window);
-            window->close();
-        };
         windows.CloseAllButStartWindow(keepTestWindow);
         FlushDeletes();
-        EXPECT_FALSE(start.isNull());
         EXPECT_TRUE(start && start->isVisible());
-        EXPECT_EQ(!test.isNull(), keepTestWindow);
-        EXPECT_EQ(closedAsTestWindows.size(), keepTestWindow ? 0 : 1);
-        EXPECT_TRUE(other.isNull());
+        EXPECT_EQ(own && own->isVisible(), keepTestWindow);
+        EXPECT_TRUE(another && another->isVisible()) << "another quiz's window is not this session's";
+        EXPECT_TRUE(other && other->isVisible());
         EXPECT_TRUE(connecting.isNull());
         EXPECT_TRUE(sending.isNull());
-        delete test;
+        delete own.data();
+        delete another.data();
+        delete other.data();
+        FlushDeletes();
     }
 }
 

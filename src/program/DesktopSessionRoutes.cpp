@@ -1,0 +1,34 @@
+#include "program/DesktopSessionRoutes.h"
+
+#include "program/DesktopSession.h"
+#include "program/LockedDesktopBrowserWindows.h"
+#include "signin/winConnecting.h"
+#include "testwindow/winTest.h"
+#include "webquiz/winTestInternet.h"
+
+DesktopSessionRoutes::DesktopSessionRoutes()
+{
+    InstallLockedDesktopBrowserWindows();
+}
+
+void DesktopSessionRoutes::ConnectToQuiz(const QString& address, const QString& quizID)
+{
+    winConnecting* window = winConnecting::Instance();
+    window->SetSession(DesktopSession::Make(address, quizID));
+    window->show();
+}
+
+void DesktopSessionRoutes::ShowInternetQuiz(const QString& text)
+{
+    winTestInternet::Shared()->ShowFor(text);
+}
+
+FrameworkWindow* DesktopSessionRoutes::WindowHoldingUnsentAnswers()
+{
+    for (int i = 0; i < FrameworkWindow::WindowCount(); ++i) {
+        if (auto* test = qobject_cast<winTest*>(FrameworkWindow::Window(i));
+            test != nullptr && test->HoldsUnsentAnswers())
+            return test;
+    }
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/SessionRoutes.h"
+
+// The program's routes from the start window (and the "--connect=" start-up) up to the windows
+// above the shell: a local-network quiz is a new session (DesktopSession) handed to the connecting
+// window, which connects it 100 ms later and holds it until the quiz opens in a new test window;
+// an Internet quiz opens in the Internet quiz window; the web links of a locked-down quiz open in
+// the program's own browser windows. main() installs them
+// (PellidorGlobal::SetRoutes); the end-to-end tests install the same ones.
+class DesktopSessionRoutes : public SessionRoutes
+{
+public:
+    // The web links of a locked-down quiz open in the program's own browser windows from now on
+    // (InstallLockedDesktopBrowserWindows).
+    DesktopSessionRoutes();
+
+    void ConnectToQuiz(const QString& address, const QString& quizID) override;
+    void ShowInternetQuiz(const QString& text) override;
+    // The frontmost test window that holds answers not sent yet.
+    FrameworkWindow* WindowHoldingUnsentAnswers() override;
+};
