@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QLatin1StringView>
+#include <QString>
 #include <QStringView>
 
 // Font names as texts shared between the runs that name the same font: a quiz names a handful of

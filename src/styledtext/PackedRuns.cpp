@@ -187,8 +187,9 @@ QList<std::shared_ptr<FormattedTextRun>> Unpack(QByteArrayView packed)
         run->Subscript = (flags & kSubscript) != 0;
         run->StrikeThrough = (flags & kStrikeThrough) != 0;
         run->TextSize = in.Get<int32_t>();
-        run->TextColor = (flags & kColorValid) != 0 ? QColor::fromRgba64(QRgba64::fromRgba64(in.Get<quint64>()))
-                                                    : QColor();
+        run->TextColor = (flags & kColorValid) != 0
+            ? QColor::fromRgba64(QRgba64::fromRgba64(in.Get<quint64>()))
+            : QColor();
         run->TextFont = in.FontName((more & kFontWide) != 0, (more & kFontNull) != 0);
         run->Text = in.String((more & kTextWide) != 0, (more & kTextNull) != 0);
         runs.append(std::move(run));

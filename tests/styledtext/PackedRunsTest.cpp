@@ -1,6 +1,7 @@
+#include "styledtext/PackedRuns.h"
+
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
-#include "styledtext/PackedRuns.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ std::vector<Runs> roundTripCases()
     styled->Bold = styled->Underline = styled->Subscript = true;
     styled->TextSize = 14;
     styled->TextColor = QColor(255, 0, 0);
-    auto wide = run(QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80 x"), QStringLiteral("Arial"));
+    auto wide
+        = run(QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80 x"), QStringLiteral("Arial"));
     wide->Italic = wide->Superscript = wide->StrikeThrough = true;
     wide->TextColor = QColor();
     auto wideFont = run(QStringLiteral("plain"), QString::fromUtf8("\xe6\xa5\xb7\xe4\xbd\x93"));
