@@ -59,6 +59,10 @@ public:
     // the window stays open with them and offers to send them again (the session's ResendResults;
     // Done does the same through SendResults).
     virtual void TestWindowResultsNotSent() = 0;
+    // The silent reconnection failed while the quiz is being taken: the window keeps the answers
+    // and tells the student so (keep answering, then Done sends them) without holding up the test,
+    // a notice the student need not answer before going on.
+    virtual void TestWindowConnectionLost(const QString& title, const QString& explanation) = 0;
 
     // The sending-progress window.
     virtual void SendProgressShow() = 0;
