@@ -1057,6 +1057,7 @@ void winTest::ConnectionLost(const QString& title, const QString& explanation)
     notice->setObjectName(QStringLiteral("ConnectionLostNotice"));
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->setWindowModality(Qt::NonModal);
+    notice->setWindowTitle(title);
     notice->setIcon(QMessageBox::Warning);
     notice->setTextFormat(Qt::PlainText);
     notice->setText(title);
