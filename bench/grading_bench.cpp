@@ -170,6 +170,60 @@ BENCHMARK(BM_GradeClass)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// Grades the whole class again and again for at least a fifth of a second; the cost of one
+// answer.
+double NsPerAnswer(const Quiz& quiz, int students, int questions)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int rounds = 0;
+    double elapsed = 0;
+    do {
+        double total = 0;
+        int counts = 0;
+        for (int i = 1; i <= students; ++i) {
+            const auto s = quiz.Student(i);
+            total += s->Percentage();
+            counts += s->QuestionsCorrect() + s->NumUnanswered();
+        }
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(counts);
+        ++rounds;
+        elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    } while (elapsed < 2e8);
+    return elapsed / rounds / (static_cast<double>(students) * questions);
+}
+
+// The cost per answer at the two ends of a range of class or quiz sizes, measured one after the
+// other in the same run. Goal: flat (large_per_small near 1).
+void GradingFlat(benchmark::State& state, std::pair<int, int> small, std::pair<int, int> large)
+{
+    const std::unique_ptr<Quiz> smallClass = makeClass(small.first, small.second);
+    const std::unique_ptr<Quiz> largeClass = makeClass(large.first, large.second);
+    double smallNs = 0;
+    double largeNs = 0;
+    for (auto _ : state) {
+        smallNs = NsPerAnswer(*smallClass, small.first, small.second);
+        largeNs = NsPerAnswer(*largeClass, large.first, large.second);
+    }
+    state.counters["small_ns_per_answer"] = smallNs;
+    state.counters["large_ns_per_answer"] = largeNs;
+    state.counters["large_per_small"] = largeNs / smallNs;
+}
+
+// 100 students against 10,000, on 200 questions.
+void BM_GradingFlatOverStudents(benchmark::State& state)
+{
+    GradingFlat(state, { 100, 200 }, { 10000, 200 });
+}
+BENCHMARK(BM_GradingFlatOverStudents)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 20 questions against 2,000, for 1,000 students.
+void BM_GradingFlatOverQuestions(benchmark::State& state)
+{
+    GradingFlat(state, { 1000, 20 }, { 1000, 2000 });
+}
+BENCHMARK(BM_GradingFlatOverQuestions)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // One long typed answer two edits away from its accepted answer, judged with the limit 3.
 void BM_LongTypedAnswer(benchmark::State& state)
 {

@@ -86,6 +86,16 @@ bool StreamedDecode(const Sample& sample, std::shared_ptr<Quiz>& quiz)
     return read;
 }
 
+// The streamed decode, then every styled text read as the test window reads them while it builds
+// its page (which it does at once): what the student waits for between the last byte and a page
+// whose panels all have their texts.
+bool StreamedDecodeReadingStyled(const Sample& sample, std::shared_ptr<Quiz>& quiz)
+{
+    const bool read = StreamedDecode(sample, quiz);
+    benchmark::DoNotOptimize(RealisticQuiz::ReadStyledTexts(*quiz));
+    return read;
+}
+
 // Large blocks would otherwise be mapped fresh from the system for every run and handed back
 // after it, so that the largest sizes would mostly measure the first touch of every page (very
 // costly on virtual machines), for zlib and the decoder alike.
@@ -167,6 +177,13 @@ void BM_StreamedDecodeAgainstZlibInflate(benchmark::State& state)
     DecodeAgainstInflate(state, false, StreamedDecode);
 }
 
+// The streamed decode with every styled text read. Goal: at most 1.2 times zlib's inflate of the
+// whole block (decode_per_zlib_inflate), on 2,000 questions (2.5 MB) and on 80,000 (100 MB).
+void BM_StreamedDecodeReadStyledAgainstZlibInflate(benchmark::State& state)
+{
+    DecodeAgainstInflate(state, false, StreamedDecodeReadingStyled);
+}
+
 // Every styled text through the full XML reader: the slowest styled texts a download can carry.
 void BM_DecodeIndentedStyledTextAgainstZlibInflate(benchmark::State& state)
 {
@@ -212,6 +229,11 @@ BENCHMARK(BM_DecodeAgainstZlibInflate)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamedDecodeAgainstZlibInflate)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedDecodeReadStyledAgainstZlibInflate)
+    ->Arg(2000)
+    ->Arg(80000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeIndentedStyledTextAgainstZlibInflate)
     ->Arg(2000)
     ->UseManualTime()

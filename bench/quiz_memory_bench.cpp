@@ -1,9 +1,10 @@
 // The memory a downloaded quiz takes, on the realistic quiz of 2,000 questions: the peak while
 // the received block is decoded and what the decoded quiz keeps, both as multiples of the
 // inflated size and above what the program held before (the received compressed block
-// included). Goals: peak_per_inflated at most 2, retained_per_inflated at most 1.5. The block
-// decoded as a download gets it (in pieces, BM_StreamedQuizMemory) and there whole at once
-// (BM_DecodedQuizMemory, inflated in one go into a buffer of the whole inflated size).
+// included). The block decoded as a download gets it (in pieces, BM_StreamedQuizMemory) and there
+// whole at once (BM_DecodedQuizMemory, inflated in one go into a buffer of the whole inflated
+// size); and the download followed by the test window reading every styled text
+// (BM_StreamedQuizMemoryStyledRead), which is what the quiz keeps while it is taken.
 //
 // Every allocation of the process (Qt's included) is counted: this program puts its own malloc
 // family in front of the C library's.
@@ -121,7 +122,7 @@ std::shared_ptr<Quiz> Decode(const QByteArray& compressed, qint64 plainSize, boo
     return decoder.TheQuiz();
 }
 
-void QuizMemory(benchmark::State& state, bool inPieces)
+void QuizMemory(benchmark::State& state, bool inPieces, bool readStyled = false)
 {
     RealisticQuiz::Shape shape;
     shape.questions = static_cast<int>(state.range(0));
@@ -143,6 +144,8 @@ void QuizMemory(benchmark::State& state, bool inPieces)
         if (!quiz)
             state.SkipWithError("the realistic quiz was refused");
         peak = static_cast<double>(peakBytes.load() - baseline);
+        if (quiz && readStyled)
+            benchmark::DoNotOptimize(RealisticQuiz::ReadStyledTexts(*quiz));
         retained = static_cast<double>(liveBytes.load() - baseline);
         quiz.reset();
     }
@@ -165,7 +168,20 @@ void BM_StreamedQuizMemory(benchmark::State& state)
     QuizMemory(state, true);
 }
 
+// The download, then every styled text read as the test window reads them when it builds its
+// page: what the quiz keeps while it is taken. Goals: retained_per_inflated at most 1.4,
+// peak_per_inflated (while downloading) at most 1.6.
+void BM_StreamedQuizMemoryStyledRead(benchmark::State& state)
+{
+    QuizMemory(state, true, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodedQuizMemory)->Arg(2000)->Arg(22000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamedQuizMemory)->Arg(2000)->Arg(22000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedQuizMemoryStyledRead)
+    ->Arg(2000)
+    ->Arg(22000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // the quiz grows. And the download over a link paced at 100 Mbit/s: the test window should open
 // within 10% of the transfer time after the last byte of the block arrived
 // (after_last_byte_per_transfer at most 0.1), the decoding hidden behind the network.
+#include "PacedServerThread.h"
 #include "RealisticQuiz.h"
 #include "peers/QuizSamples.h"
 #include "peers/ScriptedWindows.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
@@ -134,56 +134,6 @@ qint64 SteadyNs()
         .count();
 }
 
-// The teacher's server in a thread of its own, as on its own machine: the client's decoding never
-// holds back its sending.
-class ServerThread
-{
-public:
-    ServerThread(const QByteArray& announcement, qint64 bytesPerSecond)
-    {
-        myThread.start();
-        myContext.moveToThread(&myThread);
-        QMetaObject::invokeMethod(
-            &myContext,
-            [&] {
-                myServer = new TestPeers::TeacherServer();
-                myServer->QuizOverride = announcement;
-                myServer->QuizBytesPerSecond = bytesPerSecond;
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(
-            &myContext, [&] { delete myServer; }, Qt::BlockingQueuedConnection);
-        myThread.quit();
-        myThread.wait();
-    }
-    quint16 Port() const { return myPort(); }
-    // When the first and the last byte of the block went out (0 until they did).
-    std::pair<qint64, qint64> BlockSent()
-    {
-        std::pair<qint64, qint64> times { 0, 0 };
-        QMetaObject::invokeMethod(
-            &myContext,
-            [&] {
-                const auto connections = myServer->Connections();
-                if (!connections.isEmpty())
-                    times
-                        = { connections.last()->QuizFirstByteSentNs, connections.last()->QuizLastByteSentNs };
-            },
-            Qt::BlockingQueuedConnection);
-        return times;
-    }
-
-private:
-    quint16 myPort() const { return myServer->Port(); }
-
-    QThread myThread;
-    QObject myContext;
-    TestPeers::TeacherServer* myServer = nullptr;
-};
-
 // 100 Mbit/s.
 constexpr qint64 kLinkBytesPerSecond = 100'000'000 / 8;
 
@@ -198,7 +148,7 @@ void BM_PacedDownload(benchmark::State& state)
     double afterLastByte = 0;
     bool opened = true;
     for (auto _ : state) {
-        ServerThread server(announcement, kLinkBytesPerSecond);
+        PacedServerThread server(announcement, kLinkBytesPerSecond);
         TestPeers::ScriptedWindows windows;
         windows.QuizChoices = { QStringLiteral("Q1") };
         windows.Names = { { QStringLiteral("Ann"), QString() } };

@@ -19,6 +19,19 @@ endfunction()
 # scripts/run-on-display.sh on a virtual X display of its own, for the tests that need the window
 # system or a web view. Those entries carry the label "display"; each has its own display, so they
 # run side by side.
+# In a sanitizer build the programs that show web pages (listed in PELLIDOR_WEB_VIEW_PROGRAMS, and
+# the gallery) run without two of AddressSanitizer's checks, for what the web engine does inside
+# its own library: it frees some of its objects through a pointer to a base of another size
+# (new-delete-type-mismatch), and it leaves its process-wide objects to the end of the process,
+# with parts made by libraries without frame pointers (libudev), whose leak reports name no
+# library a suppression could match. Every other program keeps both checks; the windows' own code
+# runs with them in the offscreen programs.
+set(PELLIDOR_WEB_VIEW_TEST_PROPERTIES)
+if(PELLIDOR_SANITIZE)
+    set(PELLIDOR_WEB_VIEW_TEST_PROPERTIES
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:detect_leaks=0")
+endif()
+
 function(pellidor_add_test_program name)
     cmake_parse_arguments(ARG "ON_DISPLAY" "" "DIRS;LIBS" ${ARGN})
     pellidor_glob_sources(sources ${ARG_DIRS})
@@ -38,6 +51,9 @@ function(pellidor_add_test_program name)
         set(properties LABELS display)
     else()
         set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(name IN_LIST PELLIDOR_WEB_VIEW_PROGRAMS)
+        list(APPEND properties ${PELLIDOR_WEB_VIEW_TEST_PROPERTIES})
     endif()
     if(PELLIDOR_TEST_PER_CASE)
         if(ARG_ON_DISPLAY)

@@ -94,12 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         now += (header >> 1) * 60;
         if (sender(header & 1).writeDatagram(datagram, to, listener.localPort()) != datagram.size())
             continue;
-        // Loopback delivers at once; the listener takes it on its next turn of the event loop.
+        // Loopback has the datagram waiting as soon as it is sent (the event loop is the fallback
+        // should it be late). The listener reads what waits when its socket tells it so; telling
+        // it here spares a turn of the event loop for every datagram.
         QDeadlineTimer deadline(1000);
         while (!listener.hasPendingDatagrams() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        while (listener.hasPendingDatagrams() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (listener.hasPendingDatagrams())
+            emit listener.readyRead();
+        check(!listener.hasPendingDatagrams());
         checkInvariants(listener, now);
     }
     // The start window's timer purges on its own, too.

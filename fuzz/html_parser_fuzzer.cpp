@@ -1,7 +1,9 @@
-// Arbitrary bytes as HTML, read once as UTF-8 and once as UTF-16 (which reaches the unpaired
-// surrogates UTF-8 cannot carry). The parser must give a tree for every input, every node hanging
-// under the element that lists it, and the searches, lookups and text form must walk any tree;
-// the entity encoding of the input must parse as well.
+// Arbitrary bytes as HTML: the first byte says how the rest is read (low bit: as UTF-8, or as
+// UTF-16, which reaches the unpaired surrogates UTF-8 cannot carry) and what else is checked (see
+// Checks). The parser must give a tree for every input, every node hanging under the element that
+// lists it, the same tree for the same text and a tree for the entity encoding of the text, and
+// the searches, lookups and text form must walk any tree. Each input is parsed twice: the choices
+// spread over the inputs what parsing every combination of each input would cost.
 #include "platform/RuntimeException.h"
 #include "rtfhtml/DOMTag.h"
 #include "rtfhtml/HTMLEntityEncoding.h"
@@ -38,16 +40,32 @@ void checkTree(const DOMTag& root)
     }
 }
 
-void readAndWalk(const QString& html)
+// What each input checks besides its own tree, chosen by the bits of its first byte above the
+// encoding's: the whole set on every input would cost what checking the set over four inputs does.
+struct Checks
+{
+    bool encodeBeyondAscii = false; // else only the markup characters are encoded
+    bool parseAgain = false; // else the entity encoding of the text is parsed
+    bool search = false;
+};
+
+void readAndWalk(const QString& html, const Checks& checks)
 {
     HTMLParser parser;
     std::shared_ptr<DOMTag> root = parser.Parse(html);
     check(root != nullptr);
     checkTree(*root);
-    const QString text = root->ToString();
 
-    // The same text gives the same tree, whatever the parser read before.
-    check(parser.Parse(html)->ToString() == text);
+    if (checks.parseAgain) {
+        // The same text gives the same tree, whatever the parser read before.
+        const QString text = root->ToString();
+        check(parser.Parse(html)->ToString() == text);
+    } else {
+        checkTree(*HTMLParser().Parse(
+            General::EncodeHTMLEntities(html, checks.encodeBeyondAscii, !checks.encodeBeyondAscii)));
+    }
+    if (!checks.search)
+        return;
 
     const QString firstTag
         = root->items.isEmpty() ? QStringLiteral("p") : root->items.first()->debuggingString();
@@ -67,20 +85,26 @@ void readAndWalk(const QString& html)
     root.reset();
     if (kept)
         kept->ToString();
-
-    HTMLParser().Parse(General::EncodeHTMLEntities(html, true, false));
-    HTMLParser().Parse(General::EncodeHTMLEntities(html, false, true));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char* bytes = reinterpret_cast<const char*>(data);
-    readAndWalk(QString::fromUtf8(bytes, static_cast<qsizetype>(size)));
-    QString wide(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
-    for (size_t i = 0; i + 1 < size; i += 2)
-        wide[static_cast<qsizetype>(i / 2)] = QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-    readAndWalk(wide);
+    if (size < 1)
+        return 0;
+    const uint8_t choice = data[0];
+    const Checks checks { (choice & 2) != 0, (choice & 4) != 0, (choice & 8) != 0 };
+    const uint8_t* text = data + 1;
+    const size_t length = size - 1;
+    if ((choice & 1) == 0) {
+        readAndWalk(
+            QString::fromUtf8(reinterpret_cast<const char*>(text), static_cast<qsizetype>(length)), checks);
+        return 0;
+    }
+    QString wide(static_cast<qsizetype>(length / 2), Qt::Uninitialized);
+    for (size_t i = 0; i + 1 < length; i += 2)
+        wide[static_cast<qsizetype>(i / 2)] = QChar(static_cast<char16_t>(text[i] | (text[i + 1] << 8)));
+    readAndWalk(wide, checks);
     return 0;
 }

@@ -1,10 +1,17 @@
 // Replays fuzz inputs through a fuzz target's entry point without libFuzzer, so every corpus
 // file runs as an ordinary test (and under the sanitizers in the sanitizer build). A GUI
-// application object (offscreen) is there, as in the program: readers may ask for fonts.
+// application object (offscreen) is there, as in the program: readers may ask for fonts; for the
+// targets that open windows it is a widget application.
 #include <QFile>
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
+#ifdef PELLIDOR_FUZZ_WIDGETS
+#include <QApplication>
+using ReplayApplication = QApplication;
+#else
+#include <QGuiApplication>
+using ReplayApplication = QGuiApplication;
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -12,7 +19,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    ReplayApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         QFile file(QString::fromLocal8Bit(argv[i]));
         if (!file.open(QIODevice::ReadOnly)) {

@@ -11,6 +11,7 @@
 #include "session/SessionWindows.h"
 #include "util/ProgressSink.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,6 +21,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +174,43 @@ QTcpServer& server()
     return *listening;
 }
 
+// A connected pair of loopback sockets, the session's end and the server's, made at once: a
+// listening socket of its own takes the connection, so nothing waits for the event loop and no
+// reconnection a session made earlier can be taken for it. Null ends when the system refuses.
+struct SocketPair
+{
+    int session = -1;
+    int server = -1;
+};
+
+SocketPair connectedPair()
+{
+    static const int listener = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        check(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::listen(fd, 16) == 0);
+        return fd;
+    }();
+    sockaddr_in address {};
+    socklen_t length = sizeof address;
+    check(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+    SocketPair pair;
+    pair.session = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (pair.session < 0)
+        return pair;
+    // On loopback the connection is made, and waits in the listener's queue, when this returns.
+    if (::connect(pair.session, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(pair.session);
+        pair.session = -1;
+        return pair;
+    }
+    pair.server = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    return pair;
+}
+
 // Runs the event loop until the condition holds, for a bounded time.
 template <typename Condition> bool runUntil(Condition condition, int deadlineMs = 2000)
 {
@@ -182,10 +223,14 @@ template <typename Condition> bool runUntil(Condition condition, int deadlineMs 
     return true;
 }
 
+// Delivers what is waiting (a few rounds, for events that make events), and stops as soon as a
+// round finds nothing to do.
 void runPending()
 {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (int i = 0; i < 3; ++i) {
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
 }
 
 bool readsLines(ConnectionSocket::SessionStatus status)
@@ -218,22 +263,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzWindows windows(answers);
     auto session = std::make_unique<FuzzSession>(windows);
     session->SetAddress(QStringLiteral("127.0.0.1"));
+    // A reconnection goes to the server that listens for the session port.
     session->SetPort(listening.serverPort());
     session->SetQuizID((flags & 1) ? QStringLiteral("Q1") : QString());
-    session->Connect();
-    QTcpSocket* peer = nullptr;
-    runUntil([&] {
-        if (!peer && listening.hasPendingConnections())
-            peer = listening.nextPendingConnection();
-        return peer && session->state() == QAbstractSocket::ConnectedState
-            && session->Status() == ConnectionSocket::kGreeting;
-    });
-    std::unique_ptr<QTcpSocket> peerOwner(peer);
-    if (!peer) {
-        session.reset();
-        runPending();
+    // The session starts connected, as its connection handler leaves it.
+    const SocketPair pair = connectedPair();
+    if (pair.server < 0) {
+        if (pair.session >= 0)
+            ::close(pair.session);
         return 0;
     }
+    auto peer = std::make_unique<QTcpSocket>();
+    check(peer->setSocketDescriptor(pair.server));
+    check(session->setSocketDescriptor(pair.session));
     // Each piece goes out at once: waiting to join small writes would stall every run on the
     // receiver's delayed acknowledgement.
     peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -297,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (flags & 128)
         session->Close();
     session.reset();
-    peerOwner.reset();
+    peer.reset();
     runPending();
     while (QTcpSocket* late = listening.nextPendingConnection())
         delete late;

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds Pellidor and runs the whole test suite: the normal build (every test, windows on Qt's
-# offscreen platform), then the headless model and session tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer. Installs missing Debian packages first.
+# Builds Pellidor and runs the whole test suite, as CI does; installs missing Debian packages first.
+# - The normal build, warnings as errors, and every test program once, side by side (windows on
+#   Qt's offscreen platform; the display programs each on a virtual X display of its own).
+# - The sanitizer build: the program's code under AddressSanitizer and UndefinedBehaviorSanitizer,
+#   windows included, and every test program again, each with its tests in a random order.
+# Both builds leave out what the tests do not run (the benchmarks) and debug information, which
+# only a debugger reads, and link with lld: building is most of the time this takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +22,9 @@ for dir in build build-asan; do
     [ -d "$dir" ] && find "$dir" -path "*_autogen/timestamp" -delete
 done
 
+build_options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPELLIDOR_BENCH=OFF)
+
 echo "== Formatting"
 scripts/check-format.sh
 
@@ -25,31 +32,21 @@ echo "== Folder layers"
 scripts/check-layers.sh
 
 echo "== Normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=OFF
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-echo "== Each test program once more, its tests in a random order"
-# A test that passes only after another has run fails here; the seed printed at the top of the
-# output repeats the order (--gtest_random_seed=<seed>).
-# A display folder's program runs on a virtual display of its own, as CTest runs it.
-for program in $(find build/tests -maxdepth 1 -type f -executable -name 'test_*' | sort); do
-    runner=()
-    case "$program" in
-    *_display) runner=(scripts/run-on-display.sh) ;;
-    esac
-    if ! output=$("${runner[@]}" "$program" --gtest_shuffle 2>&1); then
-        printf '%s\n' "$output"
-        echo "Failed in a random order: $program" >&2
-        exit 1
-    fi
-    printf '%s: %s\n' "${program#build/tests/}" "$(printf '%s\n' "$output" | grep -E '^\[  PASSED  \]')"
-done
-
-echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DPELLIDOR_SANITIZE=ON -DPELLIDOR_GUI=OFF -DPELLIDOR_BENCH=OFF
+echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), tests in a random order"
+cmake -S . -B build-asan "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+# The suppression files name the system libraries whose own doings the sanitizers would report,
+# each with why; nothing of this program's code is suppressed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
+# A test that passes only after another has run fails here; the seed at the top of its output
+# ("Randomizing tests' orders with a seed of <seed>") repeats the order
+# (--gtest_shuffle --gtest_random_seed=<seed>). The Internet quiz window's display tests run in
+# the normal pass only: under AddressSanitizer its web pages stop loading after the first test
+# (the web engine's allocations, not this program's, go through the sanitizer's allocator).
+(cd build-asan && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -E '^test_webquiz_display$')

@@ -3,6 +3,7 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorApplication.h"
 #include "app/PellidorGlobal.h"
+#include "platform/gui/SharedGraphicsContext.h"
 #include "program/DesktopSessionRoutes.h"
 #include "util/FileTypes.h"
 #include "util/gui/GeneralDialogs.h"
@@ -12,6 +13,8 @@
 int main(int argc, char** argv)
 {
     FileTypes::Initialize();
+    // No OpenGL at start-up: the first web view or video makes the shared context.
+    SharedGraphicsContext::PostponeUntilNeeded();
     PellidorApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Brelvox Pellidor"));
     application.setApplicationVersion(App().LongVersion());

@@ -261,6 +261,21 @@ QByteArray RecordsOfAbout(qint64 bytes, uint32_t seed)
     return Records(*quiz);
 }
 
+qint64 ReadStyledTexts(const Quiz& quiz)
+{
+    qint64 characters = 0;
+    for (qsizetype i = 1; i < quiz.Questions.size(); ++i) {
+        const questionRecord& q = *quiz.Questions.at(i);
+        if (q.StyledQuestion)
+            characters += q.StyledQuestion->MakeCopy()->Text().size();
+        for (qsizetype n = 1; n < q.StyledMCChoices.size(); ++n) {
+            if (const std::shared_ptr<FormattedText>& styled = q.StyledChoice(n))
+                characters += styled->Text().size();
+        }
+    }
+    return characters;
+}
+
 QString TypedAnswer(const QString& accepted, uint32_t seed)
 {
     std::mt19937 random(seed);

@@ -37,6 +37,11 @@ QByteArray Records(Quiz& quiz);
 // A quiz whose line form is about `bytes` bytes (questions added in proportion).
 QByteArray RecordsOfAbout(qint64 bytes, uint32_t seed = 1);
 
+// Reads every styled text of the quiz the way the test window reads them while it builds its
+// page: a question's styled text through a copy (the panel draws the copy with its point value
+// appended), each styled choice in place. Returns the characters read, for the caller to keep.
+qint64 ReadStyledTexts(const Quiz& quiz);
+
 // Typed answers for grading: for a question's accepted answer, what a student types (right,
 // misspelt, sounding alike, or wrong), drawn from the seed.
 QString TypedAnswer(const QString& accepted, uint32_t seed);

@@ -1,5 +1,7 @@
 #include "questionview/MultimediaPlayback.h"
 
+#include "platform/gui/SharedGraphicsContext.h"
+
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QMediaMetaData>
@@ -37,7 +39,7 @@ bool finishedLoading(QMediaPlayer::MediaStatus status)
 MultimediaPlayback::MultimediaPlayback(QWidget* videoParent)
     : myPlayer((chooseWorkingMediaBackend(), new QMediaPlayer(this)))
     , myAudio(new QAudioOutput(this))
-    , myVideo(new QVideoWidget(videoParent))
+    , myVideo((SharedGraphicsContext::Ensure(), new QVideoWidget(videoParent)))
 {
     myPlayer->setAudioOutput(myAudio);
     myPlayer->setVideoOutput(myVideo);

@@ -1,21 +1,29 @@
 #include "quiz/QuizBlockDecoder.h"
 
 #include "platform/RuntimeException.h"
+#include "questions/questionRecord.h"
 #include "streams/BSpacket.h"
+#include "streams/BackgroundInflater.h"
 #include "streams/GZip.h"
 #include "streams/RecordLines.h"
 #include "streams/SmartReadBuffer.h"
+#include "styledtext/FormattedText.h"
 #include "util/ProgressSink.h"
 #include "util/Val.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 
 // The window grows in steps of this at least; records longer than that (a picture) make it grow
 // to hold them whole.
 constexpr qsizetype kWindowStep = 64 * 1024;
+// Compressed bytes that may wait for the inflating thread before the receiving thread waits
+// for it in turn.
+constexpr qint64 kMostWaiting = 256 * 1024;
 
 } // namespace
 
@@ -37,30 +45,134 @@ void QuizBlockDecoder::Receive(QByteArrayView bytes)
     if (bytes.isEmpty())
         return;
     myReceived += bytes.size();
+    if (myCompressed) {
+        ReceiveCompressed(bytes);
+        return;
+    }
     if (!myFailure.isEmpty())
         return;
     // A failure waits for the end of the block, where reading the whole block would have met it.
     try {
-        ReceivePiece(bytes);
-    } catch (const RuntimeException& e) {
-        myFailure = e.Message();
-        myFailureIsBlock = dynamic_cast<const GZipException*>(&e) != nullptr;
+        if (!myRefused)
+            Append(bytes);
+        DecodeAvailable(false, nullptr);
     } catch (const std::exception& e) {
+        NoteFailure(e);
+    }
+}
+
+void QuizBlockDecoder::NoteFailure(const std::exception& e)
+{
+    if (!myFailure.isEmpty())
+        return;
+    if (const auto* runtime = dynamic_cast<const RuntimeException*>(&e)) {
+        myFailure = runtime->Message();
+        myFailureIsBlock = dynamic_cast<const GZipException*>(&e) != nullptr;
+    } else {
         myFailure = QString::fromLocal8Bit(e.what());
     }
 }
 
-void QuizBlockDecoder::ReceivePiece(QByteArrayView bytes)
+void QuizBlockDecoder::ReceiveCompressed(QByteArrayView bytes)
 {
-    if (!myCompressed) {
-        if (!myRefused)
-            Append(bytes);
-        DecodeAvailable(false, nullptr);
-        return;
+    if (!myInPieces) {
+        myInPieces = true;
+        try {
+            myInflater = std::make_unique<BackgroundInflater>(myBlockSize, myUncompressedSize);
+        } catch (const std::exception& e) {
+            NoteFailure(e);
+        }
     }
     if (!myInflater)
-        myInflater = std::make_unique<GZip::Inflater>(myBlockSize, myUncompressedSize);
-    InflatePiece(bytes, false);
+        return;
+    // Even after a failure or a refused record every byte is inflated: whether the block itself
+    // is whole still has to be told.
+    myInflater->Give(bytes);
+    TakeInflated(false);
+    // Bytes that come faster than they inflate: the pieces inflated meanwhile are read while the
+    // rest waits, so the compressed bytes do not pile up behind the inflating.
+    QByteArray piece;
+    while (myInflater->Waiting() > kMostWaiting && TakeNextPiece(piece))
+        ReadPiece(std::exchange(piece, QByteArray()));
+}
+
+void QuizBlockDecoder::TakeInflated(bool untilEnd)
+{
+    QByteArray piece;
+    while (untilEnd ? TakeNextPiece(piece) : myInflater->Take(piece, false))
+        ReadPiece(std::exchange(piece, QByteArray()));
+}
+
+bool QuizBlockDecoder::TakeNextPiece(QByteArray& piece)
+{
+    while (!myInflater->Take(piece, false)) {
+        // Only while the inflating goes on: once it is over, reading ahead would keep the quiz
+        // from being done.
+        if (!myInflater->Inflating() || !ReadStyledTextsAhead())
+            return myInflater->Take(piece, true);
+    }
+    return true;
+}
+
+bool QuizBlockDecoder::ReadStyledTextsAhead()
+{
+    // The question the records are at may still get more of them; the ones before it are done.
+    if (myRefused || !myFailure.isEmpty() || myStyledReadBefore >= myPositions.question
+        || myStyledReadBefore > myQuiz->QuestionCount())
+        return false;
+    const questionRecord* question = myQuiz->Questions.at(myStyledReadBefore++).get();
+    if (question == nullptr)
+        return true;
+    try {
+        if (question->StyledQuestion)
+            std::as_const(*question->StyledQuestion).StyleRuns();
+        for (const std::shared_ptr<FormattedText>& choice : question->StyledMCChoices) {
+            if (choice)
+                std::as_const(*choice).StyleRuns();
+        }
+    } catch (const std::exception&) {
+        // Memory running out: nothing more is read ahead, and the decoding goes on.
+        myStyledReadBefore = std::numeric_limits<int32_t>::max();
+        return false;
+    }
+    return true;
+}
+
+void QuizBlockDecoder::ReadPiece(QByteArray piece)
+{
+    if (!myFailure.isEmpty() || myRefused) {
+        myInflater->Recycle(std::move(piece));
+        return;
+    }
+    try {
+        AdoptPiece(std::move(piece));
+        DecodeAvailable(false, nullptr);
+    } catch (const std::exception& e) {
+        NoteFailure(e);
+    }
+}
+
+void QuizBlockDecoder::AdoptPiece(QByteArray piece)
+{
+    const qsizetype unread = myFilled - myRead;
+    if (unread > BackgroundInflater::kHeadroom) {
+        // A long record on its way (a picture): the window grows to hold it whole.
+        Append(QByteArrayView(piece).sliced(BackgroundInflater::kHeadroom));
+        myInflater->Recycle(std::move(piece));
+        return;
+    }
+    // The unread bytes (a record cut in two) go in front of the piece's data, and the piece
+    // becomes the window: the inflated bytes are not copied again.
+    const qsizetype start = BackgroundInflater::kHeadroom - unread;
+    if (unread > 0)
+        std::memcpy(piece.data() + start, myData.constData() + myRead, static_cast<size_t>(unread));
+    myDropped += myRead - start;
+    if (myWaitingFrom >= 0)
+        myWaitingFrom += start - myRead;
+    QByteArray old = std::exchange(myData, std::move(piece));
+    myRead = start;
+    myFilled = myData.size();
+    myInflater->Recycle(std::move(old));
 }
 
 void QuizBlockDecoder::Append(QByteArrayView bytes)
@@ -87,26 +199,6 @@ void QuizBlockDecoder::MakeRoom(qsizetype room)
     if (myData.size() - myFilled < room) {
         const qsizetype wanted = std::max<qsizetype>(myFilled + room, myData.size() + kWindowStep);
         myData.resize(wanted);
-    }
-}
-
-void QuizBlockDecoder::InflatePiece(QByteArrayView bytes, bool last)
-{
-    while (!bytes.isEmpty() || last) {
-        if (myRefused) {
-            // The records are done with, but a damaged block still has to be told: inflate on
-            // into the same room.
-            myFilled = 0;
-            myRead = 0;
-            myWaitingFrom = -1;
-        }
-        MakeRoom(kWindowStep);
-        const qsizetype written
-            = myInflater->Inflate(bytes, myData.data() + myFilled, myData.size() - myFilled);
-        myFilled += written;
-        DecodeAvailable(false, nullptr);
-        if (written == 0 && (last || bytes.isEmpty()))
-            break;
     }
 }
 
@@ -146,19 +238,30 @@ void QuizBlockDecoder::DecodeAvailable(bool atEnd, ProgressSink* progress)
 void QuizBlockDecoder::Complete(QByteArrayView rest)
 {
     myReceived += rest.size();
+    if (myInflater) {
+        // The last bytes; the pieces still to come are read as they inflate. Whether the block
+        // is whole comes before any word about the records, as on reading the whole block.
+        myInflater->Give(rest);
+        myInflater->End();
+        TakeInflated(true);
+        const std::unique_ptr<BackgroundInflater> inflater = std::move(myInflater);
+        if (inflater->Failed()) {
+            if (inflater->FailureIsBlock())
+                throw GZipException(inflater->FailureMessage());
+            if (myFailure.isEmpty())
+                myFailure = inflater->FailureMessage();
+        }
+    }
     if (!myFailure.isEmpty()) {
         if (myFailureIsBlock)
             throw GZipException(myFailure);
         throw RuntimeException(myFailure);
     }
     if (myCompressed) {
-        if (!myInflater) {
+        if (!myInPieces) {
             // The whole block at once: inflated in one go and read from that buffer.
             myData = GZip::Uncompress(rest, myUncompressedSize);
             myFilled = myData.size();
-        } else {
-            InflatePiece(rest, true);
-            myInflater->Finish();
         }
     } else if (!myRefused) {
         if (myFilled == 0 && myDropped == 0) {

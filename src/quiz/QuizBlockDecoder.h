@@ -6,18 +6,21 @@
 #include <QByteArrayView>
 #include <memory>
 
+class BackgroundInflater;
 class ProgressSink;
-namespace GZip {
-class Inflater;
-}
 
 // Decodes a downloaded quiz block into a new quiz while the block still arrives, so that little
-// is left to do once its last byte is in: every piece is inflated (zlib's streaming inflate) and
-// the records it completes are decoded at once, through a small window that never holds the whole
-// inflated block. A block that is there whole from the start is inflated in one go (libdeflate)
-// and read from that buffer. Either way the quiz is the one Quiz::ReadFromBuffer reads from the
-// whole inflated block, record for record, and the block is held to its announced sizes exactly
-// as GZip::Uncompress holds it.
+// is left to do once its last byte is in: the pieces are inflated (zlib's streaming inflate) on a
+// thread of their own (BackgroundInflater), and the records the inflated bytes complete are
+// decoded on the caller's thread as they come, through a small window that never holds the whole
+// inflated block; only bytes pass between the two threads. A block that is there whole from the
+// start is inflated in one go (libdeflate) and read from that buffer. Either way the quiz is the
+// one Quiz::ReadFromBuffer reads from the whole inflated block, record for record, and the block
+// is held to its announced sizes exactly as GZip::Uncompress holds it.
+//
+// Time the caller's thread would spend waiting for the inflating goes to reading the styled texts
+// of the questions already finished, which the test window would otherwise read as it builds its
+// page; reading a text earlier gives the runs it would have given later.
 class QuizBlockDecoder
 {
 public:
@@ -46,8 +49,24 @@ public:
     qint64 Received() const { return myReceived; }
 
 private:
-    void ReceivePiece(QByteArrayView bytes);
-    void InflatePiece(QByteArrayView bytes, bool last);
+    void ReceiveCompressed(QByteArrayView bytes);
+    // Reads the inflated pieces that are ready; with untilEnd every piece, waiting for the
+    // inflating to end.
+    void TakeInflated(bool untilEnd);
+    // Takes the next inflated piece, waiting for it; false when no more can come for now.
+    // Meanwhile the styled texts of finished questions are read.
+    bool TakeNextPiece(QByteArray& piece);
+    // Reads the styled texts of the next finished question, as the test window reads them all
+    // when it builds its page; false when the finished questions' texts are all read (or the
+    // records were refused).
+    bool ReadStyledTextsAhead();
+    // Reads the records an inflated piece completes (a piece after a failure or a refused
+    // record is only handed back).
+    void ReadPiece(QByteArray piece);
+    // Makes the piece the window, with the unread bytes carried into its headroom, or appends
+    // its data to the window when they do not fit there.
+    void AdoptPiece(QByteArray piece);
+    void NoteFailure(const std::exception& e);
     void Append(QByteArrayView bytes);
     // Makes room for at least `room` more bytes behind the unread ones.
     void MakeRoom(qsizetype room);
@@ -56,7 +75,9 @@ private:
     qint64 myBlockSize;
     qint64 myUncompressedSize;
     bool myCompressed;
-    std::unique_ptr<GZip::Inflater> myInflater;
+    // Whether bytes came before Complete; a compressed block then inflates in the background.
+    bool myInPieces = false;
+    std::unique_ptr<BackgroundInflater> myInflater;
     std::shared_ptr<Quiz> myQuiz;
     Quiz::ReadPositions myPositions;
     // The window: bytes [myRead, myFilled) are inflated and not yet read as records.
@@ -65,10 +86,13 @@ private:
     qsizetype myRead = 0;
     // Where the window ended when the next record was last found incomplete; -1 when it was not.
     qsizetype myWaitingFrom = -1;
-    // Bytes that left the window's front, already read.
+    // Where the window starts in the inflated block: the bytes before it were read and let go
+    // (negative while the window starts with a piece's headroom).
     qint64 myDropped = 0;
     qint64 myReceived = 0;
     bool myRefused = false;
+    // Questions below this have had their styled texts read ahead.
+    int32_t myStyledReadBefore = 1;
     // What ended the reading before the block was whole: its message, and whether the block
     // itself was damaged (rather than memory running out).
     QString myFailure;

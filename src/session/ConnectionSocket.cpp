@@ -247,10 +247,10 @@ void ConnectionSocket::Event_DataAvailable()
     if (myInReadLoop || myClosed)
         return;
     FillBuffer();
-    if (QuizStreamDownloadThreshold >= 1 && ReceivedBytes() < QuizStreamDownloadThreshold) {
+    if (QuizStreamDownloadThreshold >= 1 && BlockBytesArrived() < QuizStreamDownloadThreshold) {
         FeedArrivedBlock();
         if (!myIsReconnecting)
-            myWindows.ConnectingDownloadProgress(static_cast<int32_t>(ReceivedBytes()));
+            myWindows.ConnectingDownloadProgress(static_cast<int32_t>(BlockBytesArrived()));
         return;
     }
     if (QuizStreamDownloadThreshold == 0 && !HasLine()) {
@@ -509,7 +509,6 @@ bool ConnectionSocket::DoRead2()
                 DoErrorAbort();
             return true;
         }
-        ReserveBytes(QuizStreamDownloadThreshold);
         // The quiz is decoded while it arrives, unless it will be passed over (see DoRead3).
         myBlockDecoder.reset();
         myBlockFed = 0;
@@ -524,6 +523,9 @@ bool ConnectionSocket::DoRead2()
                 myBlockDecoder.reset();
             }
         }
+        // A block that is read only at its end arrives whole, into room made for it at once.
+        if (!myBlockDecoder)
+            ReserveBytes(QuizStreamDownloadThreshold);
         if (!myIsReconnecting)
             myWindows.ConnectingDownloading(QuizStreamDownloadThreshold);
         myStatus = kDownloading;
@@ -592,20 +594,24 @@ void ConnectionSocket::FeedArrivedBlock()
 {
     if (!myBlockDecoder)
         return;
-    const qint64 arrived = std::min<qint64>(ReceivedBytes(), QuizStreamDownloadThreshold);
-    if (arrived > myBlockFed) {
-        myBlockDecoder->Receive(ReceivedView().sliced(myBlockFed, arrived - myBlockFed));
-        myBlockFed = arrived;
+    const qint64 arrived = std::min<qint64>(ReceivedBytes(), QuizStreamDownloadThreshold - myBlockFed);
+    if (arrived > 0) {
+        myBlockDecoder->Receive(ReceivedView().first(arrived));
+        // The decoder has them: the receive buffer holds none of the block, only its room for
+        // the next bytes.
+        DiscardBytes(arrived);
+        myBlockFed += arrived;
     }
 }
 
 bool ConnectionSocket::DoRead3()
 {
-    if (ReceivedBytes() < QuizStreamDownloadThreshold) {
+    if (BlockBytesArrived() < QuizStreamDownloadThreshold) {
         FeedArrivedBlock();
         return true;
     }
-    const QByteArray block = TakeBytes(QuizStreamDownloadThreshold);
+    // What the decoder has not had yet: the whole block when there is none.
+    const QByteArray block = TakeBytes(QuizStreamDownloadThreshold - myBlockFed);
     const bool uncompressed = QuizStreamFlags.contains(QStringLiteral("nogzip"), Qt::CaseInsensitive);
     const int32_t rawLength = QuizStreamUncompressedLength;
     QuizStreamDownloadThreshold = 0;
@@ -639,17 +645,16 @@ bool ConnectionSocket::DoRead3()
 
 bool ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength)
 {
-    // The decoder has had the bytes that arrived before the last ones; without one (the block came
-    // whole, or its sizes were refused) a new one reads the whole block.
+    // The decoder has had the bytes that arrived before these last ones; without one (the block
+    // came whole, or its sizes were refused) a new one reads the whole block.
     std::unique_ptr<QuizBlockDecoder> decoder = std::move(myBlockDecoder);
-    const qint64 fed = decoder ? std::min<qint64>(myBlockFed, block.size()) : 0;
     myBlockFed = 0;
     // Whatever the block holds, it ends as a loaded quiz or as the "could not be loaded" path:
     // a damaged or lying block raises in the decoder, and nothing of it escapes.
     try {
         if (!decoder)
             decoder = std::make_unique<QuizBlockDecoder>(block.size(), rawLength, !uncompressed);
-        decoder->Complete(QByteArrayView(block).sliced(fed));
+        decoder->Complete(block);
         theQuiz = decoder->TheQuiz();
         myWindows.ConnectingOpening();
         if (!decoder->Decode(myWindows.ConnectingProgressBar())) {

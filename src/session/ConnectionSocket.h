@@ -150,6 +150,8 @@ protected:
     // Tests and the fuzz target put the session into a status directly.
     void SetStatus(SessionStatus status) { myStatus = status; }
     void SetReconnecting(bool reconnecting) { myIsReconnecting = reconnecting; }
+    // Bytes of the quiz block received so far: those its decoder has had and those buffered.
+    qint64 BlockBytesArrived() const { return myBlockFed + ReceivedBytes(); }
 
     bool DoRead();
     bool DoRead1();
@@ -203,7 +205,8 @@ private:
     void TellLostDuringTest();
     // The quiz block announced by a "QSTR" line; false when its sizes are not sane.
     bool AnnounceBlock(const QString& argument);
-    // Decodes the block into a new quiz; false when it cannot be read.
+    // Decodes the block into a new quiz: `block` is what the block's decoder has not had yet (the
+    // whole block without one); false when it cannot be read.
     bool LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength);
     // Writes why a quiz could not be loaded to the program's log.
     void LogQuizNotLoaded(const QString& reason);
@@ -212,7 +215,7 @@ private:
     void ClearReceiveState();
     void BytesWritten(qint64 bytes);
     // Hands the bytes of the quiz block that arrived since the last call to the block's decoder,
-    // which decodes the quiz while the rest is on its way.
+    // which decodes the quiz while the rest is on its way; they leave the receive buffer.
     void FeedArrivedBlock();
 
     void ConnectEvents();

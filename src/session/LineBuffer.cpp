@@ -116,6 +116,21 @@ QByteArray LineBuffer::Take(int64_t count)
     return taken;
 }
 
+void LineBuffer::Discard(int64_t count)
+{
+    myStart += std::clamp<int64_t>(count, 0, Size());
+    myScanned = std::max(myScanned, myStart);
+    if (myStart == myData.size()) {
+        // Everything read: the room stays for the next bytes, which a block's pieces fill one
+        // read after the other.
+        myData.resize(0);
+        myStart = 0;
+        myScanned = 0;
+    } else {
+        Compact();
+    }
+}
+
 void LineBuffer::Compact()
 {
     if (myStart == myData.size()) {

@@ -38,6 +38,9 @@ public:
     QByteArray ReadLine(bool peek);
     // Removes and returns the first `count` bytes (all of them when fewer are buffered).
     QByteArray Take(int64_t count);
+    // Removes the first `count` bytes (all of them when fewer are buffered) without copying them
+    // anywhere; the buffer keeps its room for the bytes to come.
+    void Discard(int64_t count);
 
 private:
     // Position of the CR of the first CR LF at or after myStart, or -1.

@@ -38,6 +38,7 @@ protected:
     // The received bytes not yet taken, left where they are; valid until the buffer changes.
     QByteArrayView ReceivedView() const { return myBuffer.View(); }
     QByteArray TakeBytes(int64_t count) { return myBuffer.Take(count); }
+    void DiscardBytes(int64_t count) { myBuffer.Discard(count); }
     void ReserveBytes(int64_t count) { myBuffer.Reserve(count); }
     void ClearReceived() { myBuffer.Clear(); }
     void SetLastErrorCode(int32_t code) { myLastErrorCode = code; }

@@ -1,5 +1,7 @@
 #include "ui/HTMLViewer.h"
 
+#include "platform/gui/SharedGraphicsContext.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
@@ -99,7 +101,7 @@ const QString kOwnTitleScript = QStringLiteral(
 } // namespace
 
 HTMLViewer::HTMLViewer(QWidget* parent)
-    : QWebEngineView(parent)
+    : QWebEngineView((SharedGraphicsContext::Ensure(), parent))
 {
     refuseDownloads();
     setPage(new Page(this));
@@ -165,10 +167,14 @@ void HTMLViewer::LoadURL(const QString& address)
 
 void HTMLViewer::ReportTitle()
 {
-    QPointer<HTMLViewer> self(this);
+    // The page answers a script still pending when it goes, and it goes with the viewer's
+    // children, after the viewer's own part is gone: a QPointer<HTMLViewer> would then point at a
+    // mere QWidget. Asked of a QObject pointer, qobject_cast finds no viewer there.
+    QPointer<QObject> self(this);
     page()->runJavaScript(kOwnTitleScript, QWebEngineScript::ApplicationWorld, [self](const QVariant& title) {
-        if (self && title.isValid() && !title.isNull())
-            emit self->TitleChanged(title.toString());
+        auto* viewer = qobject_cast<HTMLViewer*>(self.data());
+        if (viewer != nullptr && title.isValid() && !title.isNull())
+            emit viewer->TitleChanged(title.toString());
     });
 }
 

@@ -23,10 +23,12 @@ struct GalleryPage
     QString description;
     // Makes the page: a new top-level window at its design size, owned by the caller, not shown.
     std::function<QWidget*()> make;
-    // How long the page runs before its screenshot, for pages that load or animate.
-    int settleMilliseconds = 150;
     // The screenshot shows the whole screen, not only the page's window (the kiosk's shields).
     bool wholeScreen = false;
+    // For a page that goes on by itself after it shows (a test handed in and graded): whether it
+    // has got where its picture is taken. Every page also waits until its windows and web views
+    // are shown and painted.
+    std::function<bool(QWidget* page)> ready = nullptr;
 };
 
 // Every page, in the order they are listed and rendered.
@@ -55,6 +57,11 @@ QWidget* MakeQuestionLongPage();
 QWidget* MakeQuestionMediaPage();
 QWidget* MakeReviewChoicesPage();
 QWidget* MakeReviewTypedPage();
+
+// Whether a test window of the results pages has handed its answers in and shows the score, with
+// the graded answers when the teacher's switch is on.
+bool TestResultsShown(QWidget* page);
+bool GradedResultsShown(QWidget* page);
 
 // The pages of the application shell.
 QWidget* MakeStartWindowPage();

@@ -10,12 +10,16 @@
 // in pixels or points ("13px", "11pt"), optionally after a family ("DejaVu Sans 12pt"; DejaVu Sans
 // when none is given).
 #include "Gallery.h"
+#include "support/WebPageWaits.h"
+#include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "textfit/TextFit.h"
 #include "ui/Canvas.h"
 #include "util/General.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFontInfo>
@@ -24,8 +28,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextStream>
-#include <QTimer>
+#include <QWebEngineView>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <optional>
 
@@ -45,11 +50,46 @@ void listPages(QTextStream& out)
         out << page.name.leftJustified(12) << " " << page.description << "\n";
 }
 
-void runFor(int milliseconds)
+// Whether the page shows what a student would see: its windows are on the screen (a full-screen
+// one at the screen's size), every web view of a shown window is shown and has loaded and painted
+// a web page, and every test window has built its page.
+bool pageReady()
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible())
+            continue;
+        if (widget->windowHandle() == nullptr || !widget->windowHandle()->isExposed())
+            return false;
+        if ((widget->windowState() & Qt::WindowFullScreen) && widget->screen() != nullptr
+            && widget->geometry() != widget->screen()->geometry())
+            return false;
+        const auto* test = qobject_cast<const winTest*>(widget);
+        if (test != nullptr && test->TestLoadThread1() != nullptr && test->TestLoadThread1()->IsRunning())
+            return false;
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* view = qobject_cast<QWebEngineView*>(widget);
+        if (view == nullptr || !view->window()->isVisible())
+            continue;
+        // A window's web view hidden is one being moved (as into the framed full screen).
+        if (!view->isVisible() || view->page()->isLoading()
+            || !view->url().scheme().startsWith(QLatin1String("http")) || !WebPageWaits::HasPainted(view))
+            return false;
+    }
+    return true;
+}
+
+// Runs the event loop until the page is ready for its picture. The limit only keeps a page that
+// never gets there from stopping the run; its picture is taken as it stands.
+void settle(const GalleryPage& page, QWidget* window)
+{
+    QDeadlineTimer limit(30000);
+    while (!(pageReady() && (!page.ready || page.ready(window))) && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    // Painted now, so a picture of the whole screen shows every window as it stands.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            widget->repaint();
 }
 
 // The pages named, or every page; nothing when a name is unknown.
@@ -110,7 +150,7 @@ int checkPages(const QStringList& names)
     for (const GalleryPage& page : *pages) {
         std::unique_ptr<QWidget> window(page.make());
         window->show();
-        runFor(page.settleMilliseconds);
+        settle(page, window.get());
         const QList<TextFit::ClippedText> found = TextFit::ClippedTexts(window.get(), isScrollingPage);
         for (const TextFit::ClippedText& text : found)
             out << page.name << ": " << text.Describe() << "\n";
@@ -140,7 +180,7 @@ int renderPages(const QString& folder, const QStringList& names)
     for (const GalleryPage& page : pages) {
         std::unique_ptr<QWidget> window(page.make());
         window->show();
-        runFor(page.settleMilliseconds);
+        settle(page, window.get());
         const QString path = QDir(folder).filePath(page.name + QStringLiteral(".png"));
         const QPixmap picture = page.wholeScreen && window->screen() != nullptr
             ? window->screen()->grabWindow(0)

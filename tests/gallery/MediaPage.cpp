@@ -58,7 +58,7 @@ std::shared_ptr<FormattedTextRun> run(const QString& text, bool bold = false, bo
 }
 
 // A diagram wider than the panel, so it is shown scaled down with the note to zoom.
-QImage diagram()
+QImage mediaDiagram()
 {
     QImage picture(900, 420, QImage::Format_RGB32);
     picture.fill(QColor(0xF4, 0xF7, 0xFB));
@@ -117,7 +117,7 @@ QWidget* MakeQuestionMediaPage()
     auto picture = std::make_shared<resource>();
     picture->type = resource::kPicture;
     picture->name = QStringLiteral("The leaf and the sun");
-    picture->SetPicture(diagram(), false);
+    picture->SetPicture(mediaDiagram(), false);
     auto link = std::make_shared<resource>();
     link->type = resource::kWebLink;
     link->name = QStringLiteral("Photosynthesis explained (opens in your web browser)");

@@ -13,9 +13,11 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
 #include "students/studentRecord.h"
+#include "testwindow/QuizInfoBlock.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -141,6 +143,20 @@ QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
 }
 
 } // namespace
+
+bool TestResultsShown(QWidget* page)
+{
+    auto* window = qobject_cast<winTest*>(page);
+    return window != nullptr && window->HasEnded() && window->QuizInfoBlock1() != nullptr
+        && window->QuizInfoBlock1()->lblScore() != nullptr
+        && !window->QuizInfoBlock1()->lblScore()->text().isEmpty();
+}
+
+bool GradedResultsShown(QWidget* page)
+{
+    auto* window = qobject_cast<winTest*>(page);
+    return TestResultsShown(page) && window->lblWait() != nullptr && window->lblWait()->isHidden();
+}
 
 QWidget* MakeTestWaitingPage()
 {

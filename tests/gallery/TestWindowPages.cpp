@@ -72,7 +72,7 @@ std::shared_ptr<Quiz> sampleQuiz(int questionCount)
     return quiz;
 }
 
-QImage diagram()
+QImage leafDiagram()
 {
     QImage picture(480, 220, QImage::Format_RGB32);
     picture.fill(QColor(0xF4, 0xF8, 0xEE));
@@ -136,7 +136,7 @@ QWidget* MakeTestPage20()
     auto picture = std::make_shared<resource>();
     picture->type = resource::kPicture;
     picture->name = QStringLiteral("The leaf and the sun");
-    picture->SetPicture(diagram(), false);
+    picture->SetPicture(leafDiagram(), false);
     quiz->Resources.append(picture);
     return openTest(quiz);
 }

@@ -38,7 +38,7 @@ place, and what do they give off as a by-product that the cell does not use itse
 </body></html>)";
 
 // A reading the quiz page opens in a pop-up window.
-const QByteArray kReadingPage = R"(<!DOCTYPE html>
+const QByteArray kPopUpReadingPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Reading: The Calvin Cycle</title>
 <style>html { min-height: 100%; box-sizing: border-box; border: 2px solid #7a8aa0; background: #eef3fa; }
 body { font-family: sans-serif; margin: 12px; font-size: 13px; line-height: 1.4; color: #222; }
@@ -60,7 +60,7 @@ public:
         auto* host = new TestPeers::LocalWebHost;
         host->setParent(this);
         host->AddPage(QStringLiteral("/quiz.php"), kQuizPage);
-        host->AddPage(QStringLiteral("/reading.html"), kReadingPage);
+        host->AddPage(QStringLiteral("/reading.html"), kPopUpReadingPage);
         if (withPopUp) {
             // Once the quiz page has loaded, it opens its reading as a click on a link would.
             connect(htmViewer(), &HTMLViewer::DocumentComplete, this, [this, host] {

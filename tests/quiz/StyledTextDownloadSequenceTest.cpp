@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <string>
@@ -117,10 +118,15 @@ TEST(StyledTextDownload, EveryTextReadsAsIfItCameFirst)
     ASSERT_TRUE(ReadRecords(quiz, records)) << quiz.ReadErrorMessage().toStdString();
     ASSERT_EQ(quiz.QuestionCount(), download.size());
 
+    // Each text on its own once: the download repeats them.
+    QHash<QByteArray, std::string> alone;
+    for (const DownloadedText& text : texts)
+        if (!alone.contains(text.bytes))
+            alone.insert(text.bytes, readOnItsOwn(text.bytes));
     for (qsizetype i = 0; i < download.size(); ++i) {
         const auto& styled = quiz.Question(static_cast<int32_t>(i + 1))->StyledQuestion;
         ASSERT_TRUE(styled) << download.at(i).name;
-        EXPECT_EQ(exactRuns(*styled), readOnItsOwn(download.at(i).bytes))
+        EXPECT_EQ(exactRuns(*styled), alone.value(download.at(i).bytes))
             << "question " << i + 1 << ": " << download.at(i).name;
     }
 

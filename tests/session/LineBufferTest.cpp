@@ -92,6 +92,31 @@ TEST(LineBuffer, LargeBlockTakenWithoutLosingWhatFollows)
     EXPECT_EQ(buffer.ReadLine(false), "PSIN");
 }
 
+TEST(LineBuffer, BlockHandedOnPieceByPieceLeavesTheLinesAfterIt)
+{
+    // As a download hands a block to its decoder: each arrival's bytes of the block are looked at
+    // and let go, the lines after the block stay, and the buffer keeps its room.
+    const QByteArray block = QByteArray(30000, 'b') + "\r\n" + QByteArray(30000, 'c');
+    const QList<QByteArray> arrivals
+        = { block.left(10000), block.mid(10000, 20001), block.mid(30001) + "DSHO:1\r\nPS", "IN\r\n" };
+    LineBuffer buffer;
+    QByteArray handedOn;
+    for (const QByteArray& arrival : arrivals) {
+        buffer.Append(arrival);
+        const qsizetype part = std::min<qsizetype>(buffer.Size(), block.size() - handedOn.size());
+        handedOn += buffer.View().first(part);
+        buffer.Discard(part);
+        if (handedOn.size() < block.size()) {
+            EXPECT_EQ(buffer.Size(), 0);
+        }
+    }
+    EXPECT_EQ(handedOn, block);
+    EXPECT_EQ(buffer.ReadLine(false), "DSHO:1");
+    EXPECT_EQ(buffer.ReadLine(false), "PSIN");
+    buffer.Discard(10);
+    EXPECT_EQ(buffer.Size(), 0) << "discarding more than is there takes what is there";
+}
+
 TEST(LineBuffer, OverlongLineIsReportedOnlyWithoutCrLf)
 {
     LineBuffer buffer;

@@ -68,8 +68,9 @@ TEST(SessionCancel, CancelDropsTheConnectionAndEverythingThatFollows)
                     c.SendRaw(all.left(all.size() / 2));
                     return true;
                 };
-                return TestPeers::WaitFor(
-                    [&] { return s.Status() == ConnectionSocket::kDownloading && s.ReceivedBytes() > 0; });
+                return TestPeers::WaitFor([&] {
+                    return s.Status() == ConnectionSocket::kDownloading && s.BlockBytesArrived() > 0;
+                });
             },
             ConnectionSocket::kDownloading },
     };

@@ -44,6 +44,7 @@ public:
     {
         SetWaitStep(std::chrono::milliseconds(5));
     }
+    using ConnectionSocket::BlockBytesArrived;
     using ConnectionSocket::LoginInfo;
     using ConnectionSocket::QuizStreamDownloadThreshold;
     using ConnectionSocket::QuizStreamFlags;

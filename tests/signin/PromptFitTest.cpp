@@ -103,9 +103,10 @@ TEST_F(PromptFitTest, PromptsShowTheirWholeTextsBesideTheirFields)
             const QList<PromptRow> rows = window.open();
             expectPromptsFit(rows);
             // The design's places stand where they hold the prompts.
-            if (desktop.font.pixelSize() == 13)
+            if (desktop.font.pixelSize() == 13) {
                 for (const PromptRow& row : rows)
                     EXPECT_EQ(row.prompt->width(), row.promptWidth);
+            }
             while (FrameworkWindow* open = FrameworkWindow::Window(0))
                 if (!open->close())
                     delete open;

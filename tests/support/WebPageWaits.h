@@ -25,21 +25,22 @@ inline bool Settle(QWebEnginePage* page)
         && TestPeers::WaitFor([&] { return !alive || !alive->isLoading(); });
 }
 
-// Waits until the view shows more than one colour: the engine has painted its page into it, so a
+// Whether the view shows more than one colour: the engine has painted its page into it, so a
 // screenshot shows the page rather than an empty view.
+inline bool HasPainted(QWidget* view)
+{
+    const QImage picture = view->grab().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                return true;
+    return false;
+}
+
+// Waits until the view has painted its page.
 inline bool Painted(QWidget* view)
 {
-    return TestPeers::WaitFor([view] {
-        const QImage picture = view->grab().toImage();
-        if (picture.isNull())
-            return false;
-        const QRgb first = picture.pixel(0, 0);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixel(x, y) != first)
-                    return true;
-        return false;
-    });
+    return TestPeers::WaitFor([view] { return HasPainted(view); });
 }
 
 } // namespace WebPageWaits

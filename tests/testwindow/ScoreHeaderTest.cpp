@@ -313,8 +313,9 @@ TEST_F(ScoreHeaderTest, ScoreLinesTooLongForTheirHalvesStackAndWrap)
                 EXPECT_FALSE(scoreText.intersects(questionsText));
                 EXPECT_FALSE(scoreLine->geometry().intersects(questionsLine->geometry()));
                 EXPECT_GT(header.rectEvaluation()->y(), questionsLine->y() + questionsLine->height());
-                if (width == 640 && score.points.first() == 2 && desktop.font.pixelSize() == 13)
+                if (width == 640 && score.points.first() == 2 && desktop.font.pixelSize() == 13) {
                     EXPECT_EQ(questionsLine->y(), scoreLine->y()); // the design's row
+                }
             }
         }
     }

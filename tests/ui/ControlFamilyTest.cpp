@@ -269,8 +269,9 @@ TEST_F(ControlFamilyTest, PushButtonIsNeverLowerThanItsCaptionsLine)
                 contents, Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
             EXPECT_TRUE(contents.contains(caption))
                 << "needs " << caption.height() << ", has " << contents.height();
-            if (desktop.font.pixelSize() == 13)
+            if (desktop.font.pixelSize() == 13) {
                 EXPECT_EQ(button->height(), 20);
+            }
             // A later font keeps the rule.
             QFont bigger = desktop.font;
             bigger.setPixelSize(30);

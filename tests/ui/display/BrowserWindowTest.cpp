@@ -206,6 +206,20 @@ TEST_F(BrowserWindowTest, TheTitleFollowsOnlyWhatThePageReports)
     EXPECT_TRUE(WaitFor([&] { return window->windowTitle().isEmpty(); }));
 }
 
+TEST_F(BrowserWindowTest, AWindowClosedWhileItsTitleIsReadGoesQuietly)
+{
+    // The viewer reads the page's own title with a script; the window closes before the answer
+    // comes, so its viewer and page go with the script pending, and the answer that the page
+    // gives as it goes finds no viewer to report to.
+    auto* window = new winWebBrowse;
+    QPointer<winWebBrowse> closing(window);
+    QObject::connect(
+        window->HTMLViewer1(), &QWebEngineView::titleChanged, window, [window] { window->close(); });
+    window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/reading.html")));
+    EXPECT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(BrowserWindows().isEmpty());
+}
+
 TEST_F(BrowserWindowTest, OnlyWebPagesAreLoaded)
 {
     auto* window = new winWebBrowse;

@@ -423,7 +423,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
     // Terminate Quiz (Ctrl+. with the menu bar hidden) asks first; Cancel keeps the quiz.
     window->activateWindow();
-    WaitFor([&] { return window->isActiveWindow(); }, 3000);
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
     reporter.answers << false;
     QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));

@@ -1,0 +1,96 @@
+// Arbitrary bytes in the line form as one student's record, read into its place in a quiz that
+// has a question of every type (and two of types this program does not know), as the teacher's
+// side reads an upload. Nothing may crash, and what is read must survive its own record: the
+// students written, read back into the same quiz and written again give the same bytes, every
+// answer under the question it was given for. (A stream whose records change the questions
+// themselves is left to the quiz readers' targets.)
+#include "platform/RuntimeException.h"
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "streams/SmartReadBuffer.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/studentRecord.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+std::unique_ptr<Quiz> quizWithEveryType()
+{
+    auto quiz = std::make_unique<Quiz>();
+    for (const int32_t type : { 1, 2, 0, 3, 4, 5, 6, 9, 7, 8 }) {
+        const auto question = quiz->AddQuestion();
+        question->questionType = type;
+        for (int32_t n = 1; n <= 4; ++n)
+            question->SetChoice(n, QStringLiteral("choice %1").arg(n));
+        question->matches = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+        question->matches2 = question->matches;
+        question->SurveyChoices = { QStringLiteral("yes"), QStringLiteral("no") };
+    }
+    quiz->AddStudent();
+    return quiz;
+}
+
+// Every student of the quiz in the line form; empty when one cannot be written.
+QByteArray studentsOf(Quiz& quiz)
+{
+    SmartWriteBuffer buffer(4096);
+    try {
+        for (int32_t s = 1; s <= quiz.StudentCount(); ++s)
+            quiz.Student(s)->WriteToStream(buffer);
+    } catch (const RuntimeException&) {
+        return QByteArray();
+    }
+    return buffer.GetBinaryData(true);
+}
+
+// The quiz without its students, as records: a student's stream may carry question records too,
+// which the reader applies to the quiz like any other.
+QByteArray questionsOf(Quiz& quiz)
+{
+    SmartWriteBuffer buffer(4096);
+    quiz.writeQuizToStream(buffer, false, nullptr);
+    return buffer.GetBinaryData(true);
+}
+
+bool readStudent(Quiz& quiz, const QByteArray& records)
+{
+    SmartReadBuffer buffer;
+    buffer.SetBinaryData(records);
+    return quiz.ReadStudentFromBuffer(buffer, *quiz.Student(1));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto quiz = quizWithEveryType();
+    const QByteArray questions = questionsOf(*quiz);
+    try {
+        if (!readStudent(
+                *quiz, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))))
+            return 0;
+        // Answers are checked against the questions they were given for; a stream that changed
+        // the questions is the quiz readers' matter.
+        if (questionsOf(*quiz) != questions)
+            return 0;
+    } catch (const RuntimeException&) {
+        return 0;
+    }
+    const QByteArray written = studentsOf(*quiz);
+    if (written.isEmpty())
+        return 0;
+    const auto again = quizWithEveryType();
+    check(readStudent(*again, written));
+    check(studentsOf(*again) == written);
+    return 0;
+}
