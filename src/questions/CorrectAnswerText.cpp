@@ -3,19 +3,12 @@
 #include "students/studentRecord.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
-#include "util/LocalizedText.h"
 #include "util/PlaceholderText.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-QString lookUp(const char* name, const QString& defaultText, const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("questionRecord.") + QLatin1String(name), defaultText, language);
-}
 
 QString replaceLineEnds(QString text, const QString& with)
 {
@@ -36,52 +29,6 @@ std::optional<QString> correctChoiceText(const questionRecord& question, int32_t
 }
 
 } // namespace
-
-QString questionRecord::kQuestionRecord_EssayIncorrect(const QString& language)
-{
-    return lookUp("kQuestionRecord_EssayIncorrect",
-        QStringLiteral("The grader determined that the answer given was incorrect."), language);
-}
-
-QString questionRecord::kQuestionRecord_EssayCorrect(const QString& language)
-{
-    return lookUp("kQuestionRecord_EssayCorrect",
-        QStringLiteral("The grader determined that the answer given was correct."), language);
-}
-
-QString questionRecord::kQuestionRecord_EssayNotGraded(const QString& language)
-{
-    return lookUp(
-        "kQuestionRecord_EssayNotGraded", QStringLiteral("This question has not been graded yet."), language);
-}
-
-QString questionRecord::kQuestionRecord_TeacherAwardedPoints(const QString& language)
-{
-    return lookUp("kQuestionRecord_TeacherAwardedPoints",
-        QStringLiteral("Grader awarded %x out of %y points."), language);
-}
-
-QString questionRecord::kQuestionRecord_ShouldHaveMatched(const QString& language)
-{
-    return lookUp(
-        "kQuestionRecord_ShouldHaveMatched", QStringLiteral("should have been matched to"), language);
-}
-
-QString questionRecord::kQuestionRecord_TeacherDecided(const QString& language)
-{
-    return lookUp("kQuestionRecord_TeacherDecided",
-        QStringLiteral("The grader decided if the answer was correct."), language);
-}
-
-QString questionRecord::kQuestionRecord_NumMatches(const QString& language)
-{
-    return lookUp("kQuestionRecord_NumMatches", QStringLiteral("%x matches"), language);
-}
-
-QString questionRecord::kQuestionRecord_SurveyAnswer(const QString& language)
-{
-    return lookUp("kQuestionRecord_SurveyAnswer", QStringLiteral("Survey from \"%x\" to \"%y\""), language);
-}
 
 QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shortForm)
 {

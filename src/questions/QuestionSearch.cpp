@@ -6,7 +6,6 @@
 #include "util/Characters.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
-#include "util/LocalizedText.h"
 #include "util/NumberText.h"
 #include "util/PlaceholderText.h"
 
@@ -31,12 +30,6 @@ QString questionSnippet(const QString& text, const QString& searchText)
 }
 
 } // namespace
-
-QString questionRecord::kQuestionSearch_Match(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("questionRecord.kQuestionSearch_Match"),
-        QStringLiteral("\"%x\" matches to \"%y\""), language);
-}
 
 QString questionRecord::Contains(const QString& searchText) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/IDable.h"
+#include "util/LocalizedText.h"
 
 #include <QList>
 #include <QString>
@@ -214,13 +215,13 @@ private:
     mutable std::shared_ptr<const AcceptedAnswerForms> myAcceptedForms;
 
     // Texts of the correct-answer descriptions and the search result.
-    static QString kQuestionSearch_Match(const QString& language = QString());
-    static QString kQuestionRecord_EssayIncorrect(const QString& language = QString());
-    static QString kQuestionRecord_EssayCorrect(const QString& language = QString());
-    static QString kQuestionRecord_EssayNotGraded(const QString& language = QString());
-    static QString kQuestionRecord_TeacherAwardedPoints(const QString& language = QString());
-    static QString kQuestionRecord_ShouldHaveMatched(const QString& language = QString());
-    static QString kQuestionRecord_TeacherDecided(const QString& language = QString());
-    static QString kQuestionRecord_NumMatches(const QString& language = QString());
-    static QString kQuestionRecord_SurveyAnswer(const QString& language = QString());
+    static const LocalizedText::Text kQuestionSearch_Match;
+    static const LocalizedText::Text kQuestionRecord_EssayIncorrect;
+    static const LocalizedText::Text kQuestionRecord_EssayCorrect;
+    static const LocalizedText::Text kQuestionRecord_EssayNotGraded;
+    static const LocalizedText::Text kQuestionRecord_TeacherAwardedPoints;
+    static const LocalizedText::Text kQuestionRecord_ShouldHaveMatched;
+    static const LocalizedText::Text kQuestionRecord_TeacherDecided;
+    static const LocalizedText::Text kQuestionRecord_NumMatches;
+    static const LocalizedText::Text kQuestionRecord_SurveyAnswer;
 };

@@ -256,23 +256,12 @@ int32_t QuestionContainer::canAnsChoiceCount() const
 
 // ---- Texts ----
 
-QString QuestionContainer::kQuestionContainer_PointValue(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("QuestionContainer.kQuestionContainer_PointValue"),
-        QStringLiteral("(%x points)"), language);
-}
-
-QString QuestionContainer::kQuestionContainer_PointValueMS(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("QuestionContainer.kQuestionContainer_PointValueMS"),
-        QStringLiteral("(%x points per correct choice)"), language);
-}
-
-QString QuestionContainer::kQuestionContainer_PointValueMT(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("QuestionContainer.kQuestionContainer_PointValueMT"),
-        QStringLiteral("(%x points per match)"), language);
-}
+const LocalizedText::Text QuestionContainer::kQuestionContainer_PointValue(
+    u"QuestionContainer.kQuestionContainer_PointValue", u"(%x points)");
+const LocalizedText::Text QuestionContainer::kQuestionContainer_PointValueMS(
+    u"QuestionContainer.kQuestionContainer_PointValueMS", u"(%x points per correct choice)");
+const LocalizedText::Text QuestionContainer::kQuestionContainer_PointValueMT(
+    u"QuestionContainer.kQuestionContainer_PointValueMT", u"(%x points per match)");
 
 // ---- Building the panel ----
 

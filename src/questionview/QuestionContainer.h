@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/CooperativeSteps.h"
+#include "util/LocalizedText.h"
 
 #include <QImage>
 #include <QList>
@@ -144,9 +145,9 @@ public:
     // --- Texts ---
     // The point value after the question text: "(%x points)", "(%x points per correct choice)"
     // and "(%x points per match)".
-    static QString kQuestionContainer_PointValue(const QString& language = QString());
-    static QString kQuestionContainer_PointValueMS(const QString& language = QString());
-    static QString kQuestionContainer_PointValueMT(const QString& language = QString());
+    static const LocalizedText::Text kQuestionContainer_PointValue;
+    static const LocalizedText::Text kQuestionContainer_PointValueMS;
+    static const LocalizedText::Text kQuestionContainer_PointValueMT;
 
     // The text that follows the question: a blank and the point value of the question's type
     // under the quiz's point display setting, or "" when none is shown (also for a value per

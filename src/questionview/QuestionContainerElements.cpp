@@ -5,7 +5,6 @@
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
 #include "ui/PageWheelRule.h"
-#include "util/LocalizedText.h"
 
 #include <QFocusEvent>
 #include <QStyleOptionButton>
@@ -145,44 +144,7 @@ void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QStrin
     }
 }
 
-QString pointValueCopy(
-    const char* className, const char* constant, const QString& english, const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("QuestionContainer.%1.%2").arg(QLatin1String(className), QLatin1String(constant)),
-        english, language);
-}
-
 } // namespace
-
-#define PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(Element)                                                     \
-    QString Element::kQuestionContainer_PointValue(const QString& language)                                  \
-    {                                                                                                        \
-        return pointValueCopy(                                                                               \
-            #Element, "kQuestionContainer_PointValue", QStringLiteral("(%x points)"), language);             \
-    }                                                                                                        \
-    QString Element::kQuestionContainer_PointValueMS(const QString& language)                                \
-    {                                                                                                        \
-        return pointValueCopy(#Element, "kQuestionContainer_PointValueMS",                                   \
-            QStringLiteral("(%x points per correct choice)"), language);                                     \
-    }                                                                                                        \
-    QString Element::kQuestionContainer_PointValueMT(const QString& language)                                \
-    {                                                                                                        \
-        return pointValueCopy(                                                                               \
-            #Element, "kQuestionContainer_PointValueMT", QStringLiteral("(%x points per match)"), language); \
-    }
-
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(radChoice)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(chkChoice)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(popMatch)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(lblMatch)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(lblMatchList)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canMCChoice)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canMSChoice)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canMatchCorrect)
-PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES(canAnsChoice)
-
-#undef PELLIDOR_DEFINE_POINT_VALUE_TEXT_COPIES
 
 // ---- radChoice ----
 

@@ -16,16 +16,7 @@ class QuestionContainer;
 // size, font, edge locks; never what has since been done to element 0), is wired to the panel's
 // handlers and joins its array with the next index, which is its display row. Its object name is
 // the array's name and the index ("radChoice_3").
-//
-// Each class also carries its own copies of the panel's point-value texts, under keys that start
-// with its own name ("QuestionContainer.radChoice.kQuestionContainer_PointValue"); the panel
-// reads only its own.
 namespace QuestionContainerElements {
-
-#define PELLIDOR_POINT_VALUE_TEXT_COPIES                                                                     \
-    static QString kQuestionContainer_PointValue(const QString& language = QString());                       \
-    static QString kQuestionContainer_PointValueMS(const QString& language = QString());                     \
-    static QString kQuestionContainer_PointValueMT(const QString& language = QString());
 
 // A radio button whose caption wraps over as many lines as its height holds, the button at the
 // first line. The caption is plain text: an "&" is shown, never taken as an accelerator.
@@ -42,8 +33,6 @@ public:
     QRect CaptionRect() const;
     // The height that shows the whole caption at the button's width in its own font.
     int32_t CaptionHeight() const;
-
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
 
 signals:
     void GotFocus();
@@ -72,8 +61,6 @@ public:
     // The height that shows the whole caption at the button's width in its own font.
     int32_t CaptionHeight() const;
 
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
-
 signals:
     void GotFocus();
 
@@ -94,8 +81,6 @@ class popMatch : public CPPopupMenuSmall
 public:
     explicit popMatch(QuestionContainer& panel);
 
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
-
 signals:
     void GotFocus();
 
@@ -110,8 +95,6 @@ class lblMatch : public CPStaticTextSmall
 
 public:
     explicit lblMatch(QuestionContainer& panel);
-
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
 };
 
 // One lettered entry of a matching question's right column; greyed and italic while its letter
@@ -122,8 +105,6 @@ class lblMatchList : public CPStaticTextSmall
 
 public:
     explicit lblMatchList(QuestionContainer& panel);
-
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
 };
 
 // The styled text of one multiple-choice choice, beside its bare radio button.
@@ -133,8 +114,6 @@ class canMCChoice : public ClickableCanvas
 
 public:
     explicit canMCChoice(QuestionContainer& panel);
-
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
 };
 
 // The styled text of one multiple-select choice, beside its bare check box.
@@ -144,8 +123,6 @@ class canMSChoice : public ClickableCanvas
 
 public:
     explicit canMSChoice(QuestionContainer& panel);
-
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
 };
 
 // The review box shown in place of one matching row's popup (hidden until the review).
@@ -155,8 +132,6 @@ class canMatchCorrect : public Canvas
 
 public:
     explicit canMatchCorrect(QuestionContainer& panel);
-
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
 };
 
 // One row picture of the graded review of a choice question.
@@ -166,10 +141,6 @@ class canAnsChoice : public Canvas
 
 public:
     explicit canAnsChoice(QuestionContainer& panel);
-
-    PELLIDOR_POINT_VALUE_TEXT_COPIES
 };
-
-#undef PELLIDOR_POINT_VALUE_TEXT_COPIES
 
 } // namespace QuestionContainerElements

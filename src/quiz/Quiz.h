@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/IDable.h"
+#include "util/LocalizedText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,14 +9,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class AppendDialog;
 class BSpacket;
 class CheatMatch;
-class DatabaseInsertAction;
 class EvaluationEntry;
-class EventNotifier;
 class FolderItem;
 class LDAPInfo;
 class QObject;
@@ -282,22 +280,20 @@ public:
     // override table while there are student rows; the loaders' errors for a row they refuse.
     // Adding a student makes copy detection run again on its next use.
     bool DoUpdateBasedOnRecords(const QList<std::shared_ptr<pgSQLRecordSet>>& sets);
-    // The server side that this client never uses: nothing happens; the upload answers false.
-    bool UploadToDatabase(int32_t, int32_t, bool, bool, const QString&, bool);
-    void UpdateFromDatabase(EventNotifier* notifier);
-    void EndUpdates();
 
-    static QString kQuiz_ErrorLoadingFromDatabase(const QString& language = QString());
-    static QString kQuiz_ErrorLoadingFromDatabaseExplain(const QString& language = QString());
-    static QString kResults_DeletingStudent(const QString& language = QString());
-    static QString kResults_ErrorDeletingQuestions(const QString& language = QString());
+    // The texts of the database mapping (key and English default in QuizTexts.cpp); the two
+    // "Wendrake" texts name the vendor's web domain, a setting.
+    static const LocalizedText::Text kQuiz_ErrorLoadingFromDatabase;
+    static const LocalizedText::Text kQuiz_ErrorLoadingFromDatabaseExplain;
+    static const LocalizedText::Text kResults_DeletingStudent;
+    static const LocalizedText::Text kResults_ErrorDeletingQuestions;
     static QString kResults_ErrorDeletingQuestionsExplainWendrake(const QString& language = QString());
-    static QString kResults_ErrorDeletingQuestionsExplainLocal(const QString& language = QString());
-    static QString kResults_ErrorDeletingStudents(const QString& language = QString());
+    static const LocalizedText::Text kResults_ErrorDeletingQuestionsExplainLocal;
+    static const LocalizedText::Text kResults_ErrorDeletingStudents;
     static QString kResults_ErrorDeletingStudentsExplainWendrake(const QString& language = QString());
-    static QString kResults_ErrorDeletingStudentsExplainLocal(const QString& language = QString());
-    static QString kQuiz_ServerAddrUnknown(const QString& language = QString());
-    static QString kQuiz_UploadDefaultCaption(const QString& language = QString());
+    static const LocalizedText::Text kResults_ErrorDeletingStudentsExplainLocal;
+    static const LocalizedText::Text kQuiz_ServerAddrUnknown;
+    static const LocalizedText::Text kQuiz_UploadDefaultCaption;
 
     // --- Reading records: downloads, one student's record ---
     // Reads the stream's records to its end through the decoder. The first student record of
@@ -370,8 +366,9 @@ public:
     // number is not used.
     bool AppendComputerLabResults(SmartStream* stream, int32_t unused);
 
-    static QString kQuiz_OldFileFormat(const QString& language = QString());
-    static QString kQuiz_OldFileFormatExplain(const QString& language = QString());
+    // The texts of an old file (key and English default in QuizTexts.cpp).
+    static const LocalizedText::Text kQuiz_OldFileFormat;
+    static const LocalizedText::Text kQuiz_OldFileFormatExplain;
 
     // --- Question and student list upkeep ---
     // Puts the questions in the order of the given question numbers; questions the order does not
@@ -428,8 +425,6 @@ private:
     // --- Results server rows (QuizRows.cpp) ---
     // The quiz row's 27 settings from the table's current row; the cursor stays.
     void readFromRecordSet(const pgSQLRecordSet& set);
-    // The quiz's own row is not written by this client: no list.
-    std::optional<QList<std::shared_ptr<DatabaseInsertAction>>> WriteToDatabase(int32_t, bool, bool);
     // Text with HTML entities and backslash escapes back as plain text.
     static QString HTMLunescape(const QString& text, bool htmlLineBreaks, bool backslashEscapes);
 

@@ -10,7 +10,6 @@
 #include "streams/SmartBS.h"
 #include "util/FileManager.h"
 #include "util/General.h"
-#include "util/LocalizedText.h"
 #include "util/ProgressSink.h"
 #include "util/Val.h"
 
@@ -266,19 +265,4 @@ bool Quiz::AppendFile(const FolderItem& f, ProgressSink* progress, AppendDialog*
 bool Quiz::AppendComputerLabResults(SmartStream* stream, int32_t /*unused*/)
 {
     return readFromStream(stream, true, nullptr, nullptr);
-}
-
-QString Quiz::kQuiz_OldFileFormat(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kQuiz_OldFileFormat"),
-        QStringLiteral("Unsupported File Format Version"), language);
-}
-
-QString Quiz::kQuiz_OldFileFormatExplain(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kQuiz_OldFileFormatExplain"),
-        QStringLiteral(
-            "This quiz file is from an unsupported, older version of Brelvox. It cannot be opened. "
-            "If you need it to be converted, contact Wendrake support for a conversion tool."),
-        language);
 }

@@ -7,8 +7,6 @@
 #include "server/StudentRowValues.h"
 #include "server/pgSQLRecordSet.h"
 #include "students/studentRecord.h"
-#include "util/General.h"
-#include "util/LocalizedText.h"
 
 #include <iterator>
 
@@ -272,103 +270,4 @@ QString Quiz::HTMLunescape(const QString& text, bool htmlLineBreaks, bool backsl
     if (htmlLineBreaks)
         result.replace(QStringLiteral("<BR>"), kUnescapedLineEnd, Qt::CaseInsensitive);
     return result;
-}
-
-std::optional<QList<std::shared_ptr<DatabaseInsertAction>>> Quiz::WriteToDatabase(int32_t, bool, bool)
-{
-    return std::nullopt;
-}
-
-bool Quiz::UploadToDatabase(int32_t, int32_t, bool, bool, const QString&, bool)
-{
-    return false;
-}
-
-void Quiz::UpdateFromDatabase(EventNotifier*)
-{ }
-
-void Quiz::EndUpdates()
-{ }
-
-QString Quiz::kQuiz_ErrorLoadingFromDatabase(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kQuiz_ErrorLoadingFromDatabase"),
-        QStringLiteral("Error Loading Results"), language);
-}
-
-QString Quiz::kQuiz_ErrorLoadingFromDatabaseExplain(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kQuiz_ErrorLoadingFromDatabaseExplain"),
-        QStringLiteral(
-            "The results could not be loaded. Contact your network administrator with the following "
-            "error message:"),
-        language);
-}
-
-QString Quiz::kResults_DeletingStudent(const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("Quiz.kResults_DeletingStudent"), QStringLiteral("Deleting Student..."), language);
-}
-
-QString Quiz::kResults_ErrorDeletingQuestions(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingQuestions"),
-        QStringLiteral("Error Deleting Questions"), language);
-}
-
-QString Quiz::kResults_ErrorDeletingQuestionsExplainWendrake(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingQuestionsExplainWendrake"),
-        QStringLiteral("The questions selected could not be deleted. The ") + General::VendorWebDomain()
-            + QStringLiteral(
-                " server could not be reached. Make sure you are connected to the Internet and try again."),
-        language);
-}
-
-QString Quiz::kResults_ErrorDeletingQuestionsExplainLocal(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingQuestionsExplainLocal"),
-        QStringLiteral(
-            "The questions selected could not be deleted. The Brelvox Server could not be reached. Make "
-            "sure you are logged in to Brelvox and that you are connected to the network, then try "
-            "again."),
-        language);
-}
-
-QString Quiz::kResults_ErrorDeletingStudents(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingStudents"),
-        QStringLiteral("Error Deleting Students"), language);
-}
-
-QString Quiz::kResults_ErrorDeletingStudentsExplainWendrake(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingStudentsExplainWendrake"),
-        QStringLiteral("The students selected could not be deleted. The ") + General::VendorWebDomain()
-            + QStringLiteral(
-                " server could not be reached. Make sure you are connected to the Internet and try again."),
-        language);
-}
-
-QString Quiz::kResults_ErrorDeletingStudentsExplainLocal(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("Quiz.kResults_ErrorDeletingStudentsExplainLocal"),
-        QStringLiteral(
-            "The students selected could not be deleted. The Brelvox Server could not be reached. Make "
-            "sure you are logged in to Brelvox and that you are connected to the network, then try "
-            "again."),
-        language);
-}
-
-QString Quiz::kQuiz_ServerAddrUnknown(const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("Quiz.kQuiz_ServerAddrUnknown"), QStringLiteral("Unknown"), language);
-}
-
-QString Quiz::kQuiz_UploadDefaultCaption(const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("Quiz.kQuiz_UploadDefaultCaption"), QStringLiteral("Saving quiz on %x..."), language);
 }

@@ -7,12 +7,6 @@
 
 namespace {
 
-QString lookUp(const char* name, const QString& defaultText, const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("studentRecord.") + QLatin1String(name), defaultText, language);
-}
-
 // The points pattern "-###0.0#": a minus sign on negative values, no grouping, one decimal always
 // and a second only when it is not 0, rounded to two decimals (7.0, 7.5, 7.25, 0.67, -1.5).
 QString pointNumber(double value)
@@ -32,46 +26,22 @@ QString pointNumber(double value)
 
 } // namespace
 
-QString studentRecord::kStudentRecord_MatchesCorrect(const QString& language)
-{
-    return lookUp("kStudentRecord_MatchesCorrect", QStringLiteral("%x matches correct"), language);
-}
-
-QString studentRecord::kStudentRecord_WasMatchedTo(const QString& language)
-{
-    return lookUp("kStudentRecord_WasMatchedTo", QStringLiteral("was matched to"), language);
-}
-
-QString studentRecord::kStudentRecord_WasNotMatched(const QString& language)
-{
-    return lookUp("kStudentRecord_WasNotMatched", QStringLiteral("was not matched"), language);
-}
-
-QString studentRecord::kStudentRecord_SummaryIncorrect(const QString& language)
-{
-    return lookUp("kStudentRecord_SummaryIncorrect", QStringLiteral("%x incorrect answers"), language);
-}
-
-QString studentRecord::kStudentRecord_SummaryCorrect(const QString& language)
-{
-    return lookUp("kStudentRecord_SummaryCorrect", QStringLiteral("%x correct answers"), language);
-}
-
-QString studentRecord::kStudentRecord_SummaryEssays(const QString& language)
-{
-    return lookUp("kStudentRecord_SummaryEssays", QStringLiteral("%x essay questions"), language);
-}
-
-QString studentRecord::kStudentRecord_SummarySurveys(const QString& language)
-{
-    return lookUp("kStudentRecord_SummarySurveys", QStringLiteral("%x survey responses"), language);
-}
-
-QString studentRecord::kStudentRecord_SummaryPointsEarned(const QString& language)
-{
-    return lookUp("kStudentRecord_SummaryPointsEarned",
-        QStringLiteral("%x points earned out of %y points possible (%z%)"), language);
-}
+const LocalizedText::Text studentRecord::kStudentRecord_MatchesCorrect(
+    u"studentRecord.kStudentRecord_MatchesCorrect", u"%x matches correct");
+const LocalizedText::Text studentRecord::kStudentRecord_WasMatchedTo(
+    u"studentRecord.kStudentRecord_WasMatchedTo", u"was matched to");
+const LocalizedText::Text studentRecord::kStudentRecord_WasNotMatched(
+    u"studentRecord.kStudentRecord_WasNotMatched", u"was not matched");
+const LocalizedText::Text studentRecord::kStudentRecord_SummaryIncorrect(
+    u"studentRecord.kStudentRecord_SummaryIncorrect", u"%x incorrect answers");
+const LocalizedText::Text studentRecord::kStudentRecord_SummaryCorrect(
+    u"studentRecord.kStudentRecord_SummaryCorrect", u"%x correct answers");
+const LocalizedText::Text studentRecord::kStudentRecord_SummaryEssays(
+    u"studentRecord.kStudentRecord_SummaryEssays", u"%x essay questions");
+const LocalizedText::Text studentRecord::kStudentRecord_SummarySurveys(
+    u"studentRecord.kStudentRecord_SummarySurveys", u"%x survey responses");
+const LocalizedText::Text studentRecord::kStudentRecord_SummaryPointsEarned(
+    u"studentRecord.kStudentRecord_SummaryPointsEarned", u"%x points earned out of %y points possible (%z%)");
 
 QString studentRecord::GetAnswerSummary() const
 {
@@ -83,7 +53,7 @@ QString studentRecord::GetAnswerSummary() const
     const struct
     {
         int32_t count;
-        QString (*text)(const QString&);
+        const LocalizedText::Text* text;
     } items[] = {
         { right, &studentRecord::kStudentRecord_SummaryCorrect },
         { wrong, &studentRecord::kStudentRecord_SummaryIncorrect },
@@ -96,8 +66,8 @@ QString studentRecord::GetAnswerSummary() const
             continue;
         if (!summary.isEmpty())
             summary += QStringLiteral(", ");
-        summary += PlaceholderText::Fill(
-            item.text(QString()).trimmed(), { { u"%x", QString::number(item.count) } });
+        summary
+            += PlaceholderText::Fill((*item.text)().trimmed(), { { u"%x", QString::number(item.count) } });
     }
     return summary;
 }

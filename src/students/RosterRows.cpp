@@ -83,8 +83,5 @@ bool StudentList::LoadFromDatabase()
     return false;
 }
 
-QString StudentList::kStudentList_Loading(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("StudentList.kStudentList_Loading"),
-        QStringLiteral("Loading Students from Server..."), language);
-}
+const LocalizedText::Text StudentList::kStudentList_Loading(
+    u"StudentList.kStudentList_Loading", u"Loading Students from Server...");

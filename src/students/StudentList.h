@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/IDable.h"
+#include "util/LocalizedText.h"
 
 #include <QList>
 #include <QString>
@@ -58,7 +59,7 @@ public:
     QList<std::shared_ptr<DatabaseInsertAction>> WriteToDatabase();
     // This client loads no roster from a server: false, and the roster unchanged.
     bool LoadFromDatabase();
-    static QString kStudentList_Loading(const QString& language = QString());
+    static const LocalizedText::Text kStudentList_Loading;
 
 private:
     const StudentEntry& entryAt(qsizetype position, const char* operation) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/IDable.h"
+#include "util/LocalizedText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -231,14 +232,14 @@ private:
     bool hasNumericAnswer(int32_t question) const;
 
     // Texts of the summaries and of the display of matching answers.
-    static QString kStudentRecord_MatchesCorrect(const QString& language = QString());
-    static QString kStudentRecord_WasMatchedTo(const QString& language = QString());
-    static QString kStudentRecord_WasNotMatched(const QString& language = QString());
-    static QString kStudentRecord_SummaryIncorrect(const QString& language = QString());
-    static QString kStudentRecord_SummaryCorrect(const QString& language = QString());
-    static QString kStudentRecord_SummaryEssays(const QString& language = QString());
-    static QString kStudentRecord_SummarySurveys(const QString& language = QString());
-    static QString kStudentRecord_SummaryPointsEarned(const QString& language = QString());
+    static const LocalizedText::Text kStudentRecord_MatchesCorrect;
+    static const LocalizedText::Text kStudentRecord_WasMatchedTo;
+    static const LocalizedText::Text kStudentRecord_WasNotMatched;
+    static const LocalizedText::Text kStudentRecord_SummaryIncorrect;
+    static const LocalizedText::Text kStudentRecord_SummaryCorrect;
+    static const LocalizedText::Text kStudentRecord_SummaryEssays;
+    static const LocalizedText::Text kStudentRecord_SummarySurveys;
+    static const LocalizedText::Text kStudentRecord_SummaryPointsEarned;
 
     QHash<int32_t, int32_t> mMCAnswerGiven;
     QHash<int32_t, QString> mTAAnswerGiven;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/LocalizedText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -90,7 +92,7 @@ void SetVersionFlagsFromSystem();
 
 // The localized constant "General.kCurrentLanguageCode" (default "0,DontLocalizeThisValue"): a
 // translation sets its language's number as the first comma-separated field.
-QString kCurrentLanguageCode(const QString& language = QString());
+extern const LocalizedText::Text kCurrentLanguageCode;
 // The interface language number: 0 for English, the language the windows are laid out in.
 // Looked up again on every call.
 int32_t CurrentLanguage();

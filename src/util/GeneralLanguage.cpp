@@ -4,15 +4,11 @@
 
 namespace General {
 
-QString kCurrentLanguageCode(const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("General.kCurrentLanguageCode"), QStringLiteral("0,DontLocalizeThisValue"), language);
-}
+const LocalizedText::Text kCurrentLanguageCode(u"General.kCurrentLanguageCode", u"0,DontLocalizeThisValue");
 
 int32_t CurrentLanguage()
 {
-    const QString code = kCurrentLanguageCode(QString());
+    const QString code = kCurrentLanguageCode();
     return ValInt32(QStringView(code).split(QLatin1Char(',')).first());
 }
 

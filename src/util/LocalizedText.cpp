@@ -4,7 +4,7 @@
 
 namespace LocalizedText {
 
-QString Lookup(const QString& key, const QString& defaultText, const QString& /*language*/)
+QString Lookup(QStringView key, const QString& defaultText, const QString& /*language*/)
 {
     const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0 || dot == key.size() - 1)
@@ -16,6 +16,11 @@ QString Lookup(const QString& key, const QString& defaultText, const QString& /*
     if (translated == QString::fromUtf8(name))
         return defaultText;
     return translated;
+}
+
+QString Text::operator()(const QString& language) const
+{
+    return Lookup(myKey, myEnglish.toString(), language);
 }
 
 } // namespace LocalizedText

@@ -405,12 +405,6 @@ TEST_F(QuestionContainerFrameTest, ANewElementStartsFromItsArraysDesignNotFromEl
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(box->objectName(), QStringLiteral("canMatchCorrect_1"));
     EXPECT_EQ(box->geometry(), QRect(3, 4, 48, 18));
-
-    // The copies of the point-value texts under the element classes' own keys.
-    EXPECT_EQ(
-        QuestionContainerElements::radChoice::kQuestionContainer_PointValue(), QStringLiteral("(%x points)"));
-    EXPECT_EQ(QuestionContainerElements::canAnsChoice::kQuestionContainer_PointValueMT(),
-        QStringLiteral("(%x points per match)"));
 }
 
 } // namespace

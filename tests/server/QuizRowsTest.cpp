@@ -1,7 +1,6 @@
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "server/DatabaseAction.h"
-#include "server/EventNotifier.h"
 #include "server/RowTestHelpers.h"
 #include "students/studentRecord.h"
 
@@ -20,7 +19,6 @@ public:
     {
         return Quiz::HTMLunescape(text, htmlLineBreaks, backslashEscapes);
     }
-    static bool writesNoList(Quiz& quiz) { return !quiz.WriteToDatabase(1, true, false).has_value(); }
 };
 
 namespace {
@@ -326,21 +324,8 @@ TEST(QuizRows, UnescapingFollowsItsTableInOrder)
         QStringLiteral("ab"));
 }
 
-TEST(QuizRows, TheServerSideThisClientNeverUsesDoesNothing)
+TEST(QuizRows, TheDatabaseTextsNameTheVendorsDomainFromTheSettings)
 {
-    Quiz quiz;
-    quiz.name = QStringLiteral("Unchanged");
-    EXPECT_TRUE(QuizRowsTestAccess::writesNoList(quiz));
-    EXPECT_FALSE(quiz.UploadToDatabase(1, 2, true, false, QStringLiteral("caption"), true));
-    EventNotifier notifier;
-    int events = 0;
-    notifier.Notification = [&](bool, const QString&) { ++events; };
-    notifier.ProgressUpdate = [&](const QString&) { ++events; };
-    quiz.UpdateFromDatabase(&notifier);
-    quiz.EndUpdates();
-    EXPECT_EQ(events, 0);
-    EXPECT_EQ(quiz.name, QStringLiteral("Unchanged"));
-
     qputenv("PELLIDOR_WEB_DOMAIN", "school-results.test");
     EXPECT_EQ(Quiz::kResults_ErrorDeletingStudentsExplainWendrake(),
         QStringLiteral(

@@ -34,7 +34,7 @@ public:
     MapTranslator translator;
 };
 
-using Accessor = QString (*)(const QString&);
+using Accessor = const LocalizedText::Text*;
 
 struct Constant
 {
@@ -114,7 +114,7 @@ const Constant kConstants[] = {
 TEST(LangConstants, EveryTextIsItsEnglishDefaultVerbatim)
 {
     for (const Constant& c : kConstants)
-        EXPECT_EQ(c.accessor(QString()), c.english) << c.name;
+        EXPECT_EQ((*c.accessor)(QString()), c.english) << c.name;
 
     qputenv("PELLIDOR_SUPPORT_ADDRESS", "help@school.test");
     EXPECT_EQ(LangConstants::kDialogs_SeriousErrorExplain(QString()),
@@ -131,7 +131,7 @@ TEST(LangConstants, ATranslationChangesItsOwnTextAndNoOther)
         installed.translator.texts.insert(
             QStringLiteral("LangConstants.") + QLatin1String(translated.name), QStringLiteral("T"));
         for (const Constant& c : kConstants)
-            EXPECT_EQ(c.accessor(QString()), &c == &translated ? QStringLiteral("T") : c.english)
+            EXPECT_EQ((*c.accessor)(QString()), &c == &translated ? QStringLiteral("T") : c.english)
                 << translated.name << " translated, " << c.name << " read";
     }
 }
@@ -145,7 +145,7 @@ TEST(LangConstants, EveryTextIsLookedUpUnderItsOwnKey)
     installed.translator.texts.insert(
         QStringLiteral("LangConstants.kDialogs_SeriousErrorExplain"), QStringLiteral("T:serious"));
     for (const Constant& c : kConstants)
-        EXPECT_EQ(c.accessor(QString()), QStringLiteral("T:") + QLatin1String(c.name)) << c.name;
+        EXPECT_EQ((*c.accessor)(QString()), QStringLiteral("T:") + QLatin1String(c.name)) << c.name;
     EXPECT_EQ(LangConstants::kDialogs_SeriousErrorExplain(QString()), QStringLiteral("T:serious"));
 }
 
