@@ -38,7 +38,9 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -1044,6 +1046,36 @@ void winTest::ResultsNotSent()
     // upload that failed while the window waited for it is offered again when that wait returns.
     if (HasEndedQuiz && !mySending)
         myAnswersUnsent = true;
+}
+
+void winTest::ConnectionLost(const QString& title, const QString& explanation)
+{
+    // One notice at a time: a later loss replaces it.
+    if (myConnectionLostNotice)
+        myConnectionLostNotice->close();
+    auto* notice = new QMessageBox(this);
+    notice->setObjectName(QStringLiteral("ConnectionLostNotice"));
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::NonModal);
+    notice->setWindowTitle(title);
+    notice->setIcon(QMessageBox::Warning);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setText(title);
+    notice->setInformativeText(explanation);
+    for (QLabel* label : notice->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    notice->addButton(LangConstants::kGeneral_OK(), QMessageBox::AcceptRole);
+    myConnectionLostNotice = notice;
+    // Over the window it belongs to, also over a start window that came back meanwhile.
+    show();
+    raise();
+    notice->show();
+    notice->raise();
+}
+
+QMessageBox* winTest::ConnectionLostNotice() const
+{
+    return myConnectionLostNotice;
 }
 
 void winTest::EndQuiz()

@@ -18,6 +18,7 @@ class CPStaticTextBig;
 class Canvas;
 class QAction;
 class QMenuBar;
+class QMessageBox;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -161,6 +162,12 @@ public:
     // The session tells that the answers were not sent (a failed upload, or a failure while the
     // test goes on); the window keeps them and offers to send them again.
     void ResultsNotSent();
+    // The session lost its connection during the test and could not make it again: a notice over
+    // the window says that the answers are kept and how to send them. It holds nothing up: the
+    // student goes on answering while it stands, and Done sends the answers over a new connection.
+    void ConnectionLost(const QString& title, const QString& explanation);
+    // The notice, while it stands.
+    QMessageBox* ConnectionLostNotice() const;
     // Moves the page by 20 pixels per wheel notch, within the scroll range.
     void Scroll(int32_t notches);
     void EndPreview();
@@ -320,6 +327,7 @@ private:
     bool myAnswersUnsent = false;
     bool myStopped = false;
     bool myGradedPageShown = false;
+    QPointer<QMessageBox> myConnectionLostNotice;
 
     QMenuBar* myMenuBar = nullptr;
     QWidget* myContent = nullptr;

@@ -23,6 +23,7 @@
 #include "webquiz/winTestInternet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -571,6 +572,31 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     window->QuizTerminateQuiz()->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(StartWindowShown());
+}
+
+// Ctrl+Q, typed in the quiz window, is refused while the quiz is on: the window's close cleans the
+// desktop and leaves the lock-down, which quitting would skip. Once the quiz has ended the program
+// quits again.
+TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
+{
+    int quits = 0;
+    App().SetQuitForTesting([&quits] { ++quits; });
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 0);
+    ASSERT_EQ(reporter.calls.size(), 1);
+    EXPECT_EQ(reporter.calls.first().message, PellidorApp::kApp_QuitRefused());
+    EXPECT_TRUE(window->isVisible());
+
+    QPointer<winTestInternet> closing(window);
+    reporter.answers << true;
+    window->QuizTerminateQuiz()->trigger();
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(App().RequestQuit());
+    EXPECT_EQ(quits, 1);
+    App().SetQuitForTesting([] {});
 }
 
 TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
