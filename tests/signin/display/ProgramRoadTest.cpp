@@ -146,13 +146,6 @@ bool focusWindow(const QString& title)
         && focusedOn(title);
 }
 
-// Waits until the keyboard focus has left the window of that title (a dialog took it, or the
-// window went).
-bool focusLeft(const QString& title)
-{
-    return WaitFor([&] { return focusedWindowTitle() != title; });
-}
-
 // Waits until the screen shows something else than before: what the keys just did is drawn.
 bool screenChangedFrom(const QImage& before)
 {

@@ -542,6 +542,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     EXPECT_TRUE(asked.explanation.startsWith(QLatin1String("Do you want to terminate this internet quiz?")));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
     EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(asked.destructive) << "Return keeps the quiz: unsubmitted answers are lost for good";
     EXPECT_EQ(asked.window, window);
     EXPECT_TRUE(window->isVisible());
 
@@ -550,6 +551,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     window->QuizTerminateQuiz()->trigger();
     ASSERT_EQ(reporter.calls.size(), 2);
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(reporter.calls[1].destructive);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(DesktopItems().size(), 1);
 
@@ -616,6 +618,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
         << asked.explanation.toStdString();
     EXPECT_TRUE(asked.explanation.endsWith(QLatin1String("\n\nDo you wish to terminate the quiz?")));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
+    EXPECT_TRUE(asked.destructive);
     EXPECT_EQ(asked.window, window);
     // The answer was to go on: nothing closes the window once the answer is handled.
     QPointer<winTestInternet> kept(window);
