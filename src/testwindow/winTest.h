@@ -3,6 +3,7 @@
 #include "questionview/QuestionPanelHost.h"
 #include "ui/FrameworkWindow.h"
 #include "util/CooperativeSteps.h"
+#include "util/LocalizedText.h"
 
 #include <QList>
 #include <QPointer>
@@ -179,25 +180,25 @@ public:
     QString LoadFailure() const { return myLoadFailure; }
 
     // --- Texts ---
-    static QString kTestWindow_Stop(const QString& language = QString());
-    static QString kTestWindow_Wait(const QString& language = QString());
-    static QString kTestWindow_LoadError(const QString& language = QString());
-    static QString kTestWindow_LoadErrorExplain(const QString& language = QString());
-    static QString kTestWindow_TimeExpired(const QString& language = QString());
-    static QString kTestWindow_TimeExpiredExplain(const QString& language = QString());
-    static QString kTestWindow_UnansweredQuestions(const QString& language = QString());
-    static QString kTestWindow_UnansweredQuestionsExplain(const QString& language = QString());
-    static QString kTestWindow_UnansweredDone(const QString& language = QString());
-    static QString kTestWindow_UnansweredGoBack(const QString& language = QString());
-    static QString kTestWindow_StopQuizExplainPellidor(const QString& language = QString());
-    static QString kTestWindow_StopQuizContinue(const QString& language = QString());
-    static QString kTestWindow_StopQuizStop(const QString& language = QString());
-    static QString kTestWindow_NotSent(const QString& language = QString());
-    static QString kTestWindow_NotSentExplain(const QString& language = QString());
-    static QString kTestWindow_NotSentSendAgain(const QString& language = QString());
-    static QString kTestWindow_NotSentClose(const QString& language = QString());
-    static QString kTestWindow_CloseUnsent(const QString& language = QString());
-    static QString kTestWindow_CloseUnsentExplain(const QString& language = QString());
+    static const LocalizedText::Text kTestWindow_Stop;
+    static const LocalizedText::Text kTestWindow_Wait;
+    static const LocalizedText::Text kTestWindow_LoadError;
+    static const LocalizedText::Text kTestWindow_LoadErrorExplain;
+    static const LocalizedText::Text kTestWindow_TimeExpired;
+    static const LocalizedText::Text kTestWindow_TimeExpiredExplain;
+    static const LocalizedText::Text kTestWindow_UnansweredQuestions;
+    static const LocalizedText::Text kTestWindow_UnansweredQuestionsExplain;
+    static const LocalizedText::Text kTestWindow_UnansweredDone;
+    static const LocalizedText::Text kTestWindow_UnansweredGoBack;
+    static const LocalizedText::Text kTestWindow_StopQuizExplainPellidor;
+    static const LocalizedText::Text kTestWindow_StopQuizContinue;
+    static const LocalizedText::Text kTestWindow_StopQuizStop;
+    static const LocalizedText::Text kTestWindow_NotSent;
+    static const LocalizedText::Text kTestWindow_NotSentExplain;
+    static const LocalizedText::Text kTestWindow_NotSentSendAgain;
+    static const LocalizedText::Text kTestWindow_NotSentClose;
+    static const LocalizedText::Text kTestWindow_CloseUnsent;
+    static const LocalizedText::Text kTestWindow_CloseUnsentExplain;
 
     // The screen the layouts use; tests give their own (full height and available area).
     struct ScreenArea
@@ -272,6 +273,17 @@ protected:
 
 private:
     friend class TestPageLoader;
+
+    // The page's limits: a question panel whose top would lie beyond kParkPanelsBeyond, and the
+    // buttons when their row would end beyond kLastButtonBottom, are parked at kParkedLeft, outside
+    // the page; the scrolling brings them in once they would end above kBringInAbove.
+    static constexpr int32_t kParkPanelsBeyond = 30000;
+    static constexpr int32_t kLastButtonBottom = 32767;
+    static constexpr int32_t kBringInAbove = 32000;
+    static constexpr int32_t kParkedLeft = 10000;
+    static constexpr int32_t kParkedTop = 10;
+    static constexpr int32_t kWordBankWidth = 180;
+    static constexpr int32_t kFullScreenPageTop = 40;
 
     void Layout();
     void CreateControls();
