@@ -92,20 +92,6 @@ public:
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
     CPListboxSmall* lstWordBank() const { return myLstWordBank; }
 
-    // --- Menu items of the window's menu bar, by name ---
-    QAction* EditMenu() const;
-    QAction* EditSelectAll() const;
-    QAction* UntitledMenu0() const;
-    QAction* EditClear() const;
-    QAction* EditPaste() const;
-    QAction* EditCopy() const;
-    QAction* EditCut() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditUndo() const;
-    QAction* kGeneral_QuizMenu() const;
-    QAction* QuizCancel() const;
-    QAction* QuizDone() const;
-
     // --- The window's content area: its Top on the screen and its Height ---
     int32_t ContentTop() const;
     int32_t ContentHeight() const;

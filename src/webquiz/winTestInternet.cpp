@@ -261,60 +261,9 @@ void winTestInternet::resizeEvent(QResizeEvent* event)
 
 // --- Menu items ---
 
-namespace {
-
-QAction* itemOf(const QPointer<InternetTestMenuBar>& bar, const QWidget* window, const char* name)
+InternetTestMenuBar* winTestInternet::MenuBar() const
 {
-    if (!bar || bar->parent() != window)
-        return nullptr;
-    return bar->Item(QLatin1String(name));
-}
-
-} // namespace
-
-QAction* winTestInternet::kGeneral_QuizMenu() const
-{
-    return itemOf(myMenuBar, this, "kGeneral_QuizMenu");
-}
-QAction* winTestInternet::QuizTerminateQuiz() const
-{
-    return itemOf(myMenuBar, this, "QuizTerminateQuiz");
-}
-QAction* winTestInternet::EditMenu() const
-{
-    return itemOf(myMenuBar, this, "EditMenu");
-}
-QAction* winTestInternet::EditUndo() const
-{
-    return itemOf(myMenuBar, this, "EditUndo");
-}
-QAction* winTestInternet::UntitledMenu1() const
-{
-    return itemOf(myMenuBar, this, "UntitledMenu1");
-}
-QAction* winTestInternet::EditCut() const
-{
-    return itemOf(myMenuBar, this, "EditCut");
-}
-QAction* winTestInternet::EditCopy() const
-{
-    return itemOf(myMenuBar, this, "EditCopy");
-}
-QAction* winTestInternet::EditPaste() const
-{
-    return itemOf(myMenuBar, this, "EditPaste");
-}
-QAction* winTestInternet::EditClear() const
-{
-    return itemOf(myMenuBar, this, "EditClear");
-}
-QAction* winTestInternet::UntitledMenu0() const
-{
-    return itemOf(myMenuBar, this, "UntitledMenu0");
-}
-QAction* winTestInternet::EditSelectAll() const
-{
-    return itemOf(myMenuBar, this, "EditSelectAll");
+    return myMenuBar && myMenuBar->parent() == this ? myMenuBar.data() : nullptr;
 }
 
 // --- The quiz ---

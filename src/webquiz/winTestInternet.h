@@ -70,18 +70,8 @@ public:
     // The area that holds the controls (the window less its menu bar).
     QWidget* ContentArea() const { return myContent; }
 
-    // --- Menu items, searched in the menu bar the window shows; null when it shows none ---
-    QAction* kGeneral_QuizMenu() const;
-    QAction* QuizTerminateQuiz() const;
-    QAction* EditMenu() const;
-    QAction* EditUndo() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditCut() const;
-    QAction* EditCopy() const;
-    QAction* EditPaste() const;
-    QAction* EditClear() const;
-    QAction* UntitledMenu0() const;
-    QAction* EditSelectAll() const;
+    // The shared menu bar while this window shows it, else null.
+    InternetTestMenuBar* MenuBar() const;
 
     // The browser windows of the quiz's pop-ups.
     PopUpWindows* PopUps() const { return myPopUps; }
