@@ -32,13 +32,6 @@ class TestSession;
 class questionRecord;
 class studentRecord;
 
-// Declares no operations; the Internet quiz window implements it as well.
-class PreviewInterface
-{
-public:
-    virtual ~PreviewInterface() = default;
-};
-
 // The window in which the student takes a local-network quiz: one scrollable page (the canvas
 // Canvas1) holding the quiz header, the panels of the quiz's attachments and questions and the
 // Done and Stop buttons, the scroll bar beside it, and the word bank beside that.
@@ -52,7 +45,7 @@ public:
 //
 // The window closes only when AmClosingMyself is set (by the window itself or by the quiz
 // session's failure path); every other close is refused.
-class winTest : public FrameworkWindow, public PreviewInterface, public QuestionPanelHost
+class winTest : public FrameworkWindow, public QuestionPanelHost
 {
     Q_OBJECT
 

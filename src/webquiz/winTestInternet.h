@@ -1,6 +1,5 @@
 #pragma once
 
-#include "testwindow/winTest.h"
 #include "ui/FrameworkWindow.h"
 #include "webquiz/InternetQuizGuard.h"
 
@@ -34,7 +33,7 @@ class winWebBrowse;
 // (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.
 // The same window can show a preview of an address or a file without the test's rules; nothing in
 // the program starts one.
-class winTestInternet : public FrameworkWindow, public PreviewInterface
+class winTestInternet : public FrameworkWindow
 {
     Q_OBJECT
 
