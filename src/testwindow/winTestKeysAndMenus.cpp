@@ -6,9 +6,9 @@
 #include "testwindow/winTest.h"
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "ui/KeyText.h"
 #include "util/General.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QAction>

@@ -5,7 +5,6 @@
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
 #include "ui/PopUpWindows.h"
@@ -13,6 +12,7 @@
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "webquiz/InternetQuizAddress.h"
 #include "webquiz/InternetTestMenuBar.h"
 
