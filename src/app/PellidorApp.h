@@ -12,7 +12,7 @@ class UDPListener;
 // application's three events: open (start discovery, then connect at once to the server that
 // "--connect=" names or show the start window), close (delete the temporary files of the delete
 // pool) and an unhandled error (the unhandled-error dialog). The Qt application itself is
-// PellidorApplication, which hands every exception that reaches the event loop to this object.
+// GuardedApplication, which hands every exception that reaches the event loop to this object.
 class PellidorApp : public QObject
 {
     Q_OBJECT
