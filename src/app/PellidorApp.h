@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/LocalizedText.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,8 +60,8 @@ public:
     // quit. The application object watches every key press for it once it exists.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    static QString kApp_QuitRefused();
-    static QString kApp_QuitRefusedExplain();
+    static const LocalizedText::Text kApp_QuitRefused;
+    static const LocalizedText::Text kApp_QuitRefusedExplain;
 
     // The application's long version text ("0.1.0").
     QString LongVersion() const;
