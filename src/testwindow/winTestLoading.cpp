@@ -141,6 +141,10 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         co_await panel->InitializeSteps(static_cast<int32_t>(i + 1), mQuestions.at(i), myTheStudent);
         if (!parking)
             Reparent(panel, myCanvas1);
+        // The panels the page opens with are drawn in their own steps; the others draw their
+        // pictures when the student first scrolls to them.
+        if (!parking && panel->y() < myCanvas1->height())
+            panel->MakePictures();
         panel->show();
         myContainers.append(panel);
         mLastTop += panel->height();
