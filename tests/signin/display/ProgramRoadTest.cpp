@@ -7,6 +7,7 @@
 #include "peers/WaitFor.h"
 #include "streams/Encryption.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -103,7 +104,8 @@ TEST(ProgramRoad, ConnectChooseTypeANameAndReachTheTestWindow)
     environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
     environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
     program.setProcessEnvironment(environment);
-    program.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor"));
+    // The program beside this test program's folder: under the sanitizers, their build of it.
+    program.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pellidor"));
     program.setArguments({ QStringLiteral("--connect=127.0.0.1") });
     program.start();
     ASSERT_TRUE(program.waitForStarted(10000));
