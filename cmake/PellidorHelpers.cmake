@@ -132,7 +132,9 @@ function(pellidor_add_test_program name)
     pellidor_test_variants(targets ${name})
     foreach(target IN LISTS targets)
         if(ARG_ON_DISPLAY)
-            set(properties LABELS display)
+            # The display programs take the longest (web pages, a window system): CTest starts
+            # them first, so that no core waits alone for one at the end.
+            set(properties LABELS display COST 10)
         else()
             set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
         endif()
