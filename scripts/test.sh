@@ -33,6 +33,9 @@ scripts/check-format.sh
 echo "== Folder layers"
 scripts/check-layers.sh
 
+echo "== Paths named in the docs"
+scripts/check-doc-paths.sh
+
 echo "== Build (the program's code plain and sanitized, the tests once)"
 cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
 cmake --build build -j "$jobs"

@@ -147,6 +147,12 @@ void DesktopSessionWindows::TestWindowResultsNotSent()
         myTestWindow->ResultsNotSent();
 }
 
+void DesktopSessionWindows::TestWindowConnectionLost(const QString& title, const QString& explanation)
+{
+    if (myTestWindow)
+        myTestWindow->ConnectionLost(title, explanation);
+}
+
 // ---- The sending-progress window ----------------------------------------------------------------
 
 void DesktopSessionWindows::SendProgressShow()

@@ -20,7 +20,9 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
+#include <utility>
 
 // Every text that goes into a protocol line loses its CRs and LFs where it enters the session
 // (Characters::WithoutLineEnds): one would end the line early at the server.
@@ -69,6 +71,19 @@ QString ConnectionSocket::kConnectionSocket_ErrorQuizExplain()
     return SessionText("kConnectionSocket_ErrorQuizExplain",
         "An unexpected network occured while taking the quiz. Brelvox Pellidor attempted to recover, but "
         "was unable to reconnect to the server. Please reconnect and try again. (Error code: %x.)");
+}
+
+QString ConnectionSocket::kConnectionSocket_ConnectionLost()
+{
+    return SessionText("kConnectionSocket_ConnectionLost", "Connection to the Teacher Lost");
+}
+
+QString ConnectionSocket::kConnectionSocket_ConnectionLostExplain()
+{
+    return SessionText("kConnectionSocket_ConnectionLostExplain",
+        "The connection to your teacher's computer was lost during the quiz and could not be made again. "
+        "Your answers are kept in the quiz window: keep answering, then press Done to send them. (Error "
+        "code: %x.)");
 }
 
 QString ConnectionSocket::kConnectionSocket_ErrorSendingResults()
@@ -765,9 +780,29 @@ bool ConnectionSocket::AskAgain(const QString& title, const QString& explanation
 
 void ConnectionSocket::ShowError(const QString& title, const QString& explanation, const QString& code)
 {
+    if (LostDuringTest()) {
+        // The quiz goes on in its window: no box to answer, which would hold up the student's
+        // clicks, but a notice in the window, once the windows have settled.
+        myLostCode = code;
+        if (myStatus == kFailed)
+            TellLostDuringTest();
+        return;
+    }
     QString text = explanation;
     text.replace(QStringLiteral("%x"), code);
     myWindows.MessageBox(title, text);
+}
+
+bool ConnectionSocket::LostDuringTest()
+{
+    return myIsReconnecting && mySendWaits == 0 && HoldsUnsentAnswers();
+}
+
+void ConnectionSocket::TellLostDuringTest()
+{
+    QString text = kConnectionSocket_ConnectionLostExplain();
+    text.replace(QStringLiteral("%x"), std::exchange(myLostCode, QString()));
+    myWindows.TestWindowConnectionLost(kConnectionSocket_ConnectionLost(), text);
 }
 
 void ConnectionSocket::DoErrorAbort()
@@ -782,10 +817,14 @@ void ConnectionSocket::DoErrorAbort()
     // and can send them again.
     const bool keepTestWindow = HoldsUnsentAnswers();
     myWindows.CloseAllButStartWindow(keepTestWindow);
-    if (!keepTestWindow)
+    if (!keepTestWindow) {
         EndForGood();
-    else if (!uploading)
+        return;
+    }
+    if (!uploading)
         myWindows.TestWindowResultsNotSent();
+    if (!myLostCode.isNull())
+        TellLostDuringTest();
 }
 
 void ConnectionSocket::DoCancelAbort()
@@ -808,6 +847,11 @@ void ConnectionSocket::DoCancelAbort()
 bool ConnectionSocket::SendResults()
 {
     const Busy busy(*this);
+    ++mySendWaits;
+    const auto endWait = qScopeGuard([self = QPointer<ConnectionSocket>(this)] {
+        if (self)
+            --self->mySendWaits;
+    });
     if (CanResend())
         return ResendResults();
     QPointer<ConnectionSocket> self(this);

@@ -139,6 +139,8 @@ public:
     static QString kConnectionSocket_ErrorConnectedExplain();
     static QString kConnectionSocket_ErrorQuiz();
     static QString kConnectionSocket_ErrorQuizExplain();
+    static QString kConnectionSocket_ConnectionLost();
+    static QString kConnectionSocket_ConnectionLostExplain();
     static QString kConnectionSocket_ErrorSendingResults();
     static QString kConnectionSocket_ErrorSendingResultsExplain();
     static QString kConnectionSocket_AlreadyTook();
@@ -194,8 +196,13 @@ private:
     // The session is over for good: nothing will be sent again, so the sign-in secrets kept for
     // that (the password and the directory user id) are forgotten.
     void EndForGood();
-    // Shows an error message whose explanation carries the code.
+    // Shows an error message whose explanation carries the code; when the silent reconnection of
+    // a quiz being taken failed, the test window is told instead (TestWindowConnectionLost).
     void ShowError(const QString& title, const QString& explanation, const QString& code);
+    // Whether a failure now is the silent reconnection's while the quiz is taken: no upload is
+    // waited for, and the test window holds the answers.
+    bool LostDuringTest();
+    void TellLostDuringTest();
     // The quiz block announced by a "QSTR" line; false when its sizes are not sane.
     bool AnnounceBlock(const QString& argument);
     // Decodes the block into a new quiz: `block` is what the block's decoder has not had yet (the
@@ -241,6 +248,10 @@ private:
     std::unique_ptr<SessionWindows> myOwnWindows;
     SessionWindows& myWindows;
     int myBusy = 0;
+    // SendResults calls on the stack (a resend runs one inside another).
+    int mySendWaits = 0;
+    // The code of a failure during the test, until the test window has been told.
+    QString myLostCode;
     bool myDisposed = false;
     // The decoder of the quiz block being downloaded, and how many of its bytes it has had.
     std::unique_ptr<QuizBlockDecoder> myBlockDecoder;

@@ -455,8 +455,9 @@ void winTestInternet::htmViewer_Error(int32_t code, const QString& message)
     QString explanation = kInternetTest_ErrorExplain();
     explanation.replace(QStringLiteral("%x"), detail);
     QPointer<winTestInternet> self(this);
-    const bool terminate = General::AskQuestion(kInternetTest_Error(), explanation, kInternetTest_Terminate(),
-        LangConstants::kGeneral_Cancel(), true, this);
+    // Terminating loses what the page holds: Return keeps the quiz.
+    const bool terminate = General::AskDestructiveQuestion(kInternetTest_Error(), explanation,
+        kInternetTest_Terminate(), LangConstants::kGeneral_Cancel(), this);
     if (self && terminate)
         QueueEndQuiz();
 }
@@ -539,8 +540,10 @@ void winTestInternet::HandBack()
 
 bool winTestInternet::AskToTerminate()
 {
-    return General::AskQuestion(kInternetTest_ConfirmTerminate(), kInternetTest_ConfirmTerminateExplain(),
-        kInternetTest_Terminate(), LangConstants::kGeneral_Cancel(), true, this);
+    // Answers not submitted yet are lost for good: Return keeps the quiz.
+    return General::AskDestructiveQuestion(kInternetTest_ConfirmTerminate(),
+        kInternetTest_ConfirmTerminateExplain(), kInternetTest_Terminate(), LangConstants::kGeneral_Cancel(),
+        this);
 }
 
 bool winTestInternet::_QuizTerminateQuiz_Action()

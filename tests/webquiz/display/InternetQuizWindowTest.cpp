@@ -23,6 +23,7 @@
 #include "webquiz/winTestInternet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -541,6 +542,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     EXPECT_TRUE(asked.explanation.startsWith(QLatin1String("Do you want to terminate this internet quiz?")));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
     EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(asked.destructive) << "Return keeps the quiz: unsubmitted answers are lost for good";
     EXPECT_EQ(asked.window, window);
     EXPECT_TRUE(window->isVisible());
 
@@ -549,6 +551,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     window->QuizTerminateQuiz()->trigger();
     ASSERT_EQ(reporter.calls.size(), 2);
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(reporter.calls[1].destructive);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(DesktopItems().size(), 1);
 
@@ -573,6 +576,31 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     EXPECT_TRUE(StartWindowShown());
 }
 
+// Ctrl+Q, typed in the quiz window, is refused while the quiz is on: the window's close cleans the
+// desktop and leaves the lock-down, which quitting would skip. Once the quiz has ended the program
+// quits again.
+TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
+{
+    int quits = 0;
+    App().SetQuitForTesting([&quits] { ++quits; });
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 0);
+    ASSERT_EQ(reporter.calls.size(), 1);
+    EXPECT_EQ(reporter.calls.first().message, PellidorApp::kApp_QuitRefused());
+    EXPECT_TRUE(window->isVisible());
+
+    QPointer<winTestInternet> closing(window);
+    reporter.answers << true;
+    window->QuizTerminateQuiz()->trigger();
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(App().RequestQuit());
+    EXPECT_EQ(quits, 1);
+    App().SetQuitForTesting([] {});
+}
+
 TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
 {
     QTcpServer closed;
@@ -590,6 +618,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
         << asked.explanation.toStdString();
     EXPECT_TRUE(asked.explanation.endsWith(QLatin1String("\n\nDo you wish to terminate the quiz?")));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
+    EXPECT_TRUE(asked.destructive);
     EXPECT_EQ(asked.window, window);
     // The answer was to go on: nothing closes the window once the answer is handled.
     QPointer<winTestInternet> kept(window);
