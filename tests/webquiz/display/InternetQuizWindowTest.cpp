@@ -38,6 +38,7 @@
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -144,6 +145,18 @@ protected:
     {
         return !window->htmViewer()->page()->isLoading()
             && window->htmViewer()->url().scheme() == QLatin1String("http");
+    }
+
+    // The page's answer to a script, as text; empty when the page gave none in a while (a busy
+    // engine may drop a question). The answer goes where it outlives the call, for it may come
+    // after the call has given up on it.
+    static QString PageAnswer(winTestInternet* window, const QString& script)
+    {
+        auto answer = std::make_shared<std::optional<QString>>();
+        window->htmViewer()->page()->runJavaScript(
+            script, [answer](const QVariant& v) { *answer = v.toString(); });
+        WaitFor([&] { return answer->has_value(); }, 1000);
+        return answer->value_or(QString());
     }
 
     static void Click(winTestInternet* window, const char* id) { Click(window->htmViewer(), id); }
@@ -742,26 +755,20 @@ TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
     ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
     ASSERT_TRUE(WaitFor([&] { return window->htmViewer()->focusProxy() != nullptr; }));
     // The keys go to the answer field once the page says it has the focus.
-    auto focused = std::make_shared<QString>();
     ASSERT_TRUE(WaitFor([&] {
-        window->htmViewer()->page()->runJavaScript(
-            QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"),
-            [focused](const QVariant& v) { *focused = v.toString(); });
-        WaitFor([&] { return *focused == QLatin1String("answer"); }, 1000);
-        return *focused == QLatin1String("answer");
+        return PageAnswer(window,
+                   QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"))
+            == QLatin1String("answer");
     }));
     QTest::keyClicks(window->htmViewer()->focusProxy(), QStringLiteral("ATP"));
     ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; }));
     EXPECT_EQ(keys.join(QString()), QStringLiteral("ATP"));
-    // The page answers later, perhaps after the test: each answer goes where it outlives the test.
-    // A busy engine may drop a question, so it is asked again until the answer is the text.
-    auto value = std::make_shared<QString>();
+    // The page takes the keys in on its own time: asked until the field holds the text.
+    QString value;
     EXPECT_TRUE(WaitFor([&] {
-        window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('answer').value"),
-            [value](const QVariant& v) { *value = v.toString(); });
-        WaitFor([&] { return *value == QLatin1String("ATP"); }, 1000);
-        return *value == QLatin1String("ATP");
-    })) << value->toStdString();
+        value = PageAnswer(window, QStringLiteral("document.getElementById('answer').value"));
+        return value == QLatin1String("ATP");
+    })) << value.toStdString();
 }
 
 } // namespace
