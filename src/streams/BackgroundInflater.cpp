@@ -3,6 +3,7 @@
 #include "streams/GZip.h"
 
 #include <QThreadPool>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -135,8 +136,11 @@ QString BackgroundInflater::FailureMessage() const
     return myFailure;
 }
 
-QByteArray BackgroundInflater::NewPiece()
+QByteArray BackgroundInflater::NewPiece(qint64 left)
 {
+    // No more room than the stream can still fill: a small block gets a small piece. The inflater
+    // never writes past the announced size (it probes for more with a byte of its own).
+    const qsizetype size = kHeadroom + static_cast<qsizetype>(std::clamp<qint64>(left, 1, kPieceBytes));
     QByteArray piece;
     {
         const std::lock_guard lock(myMutex);
@@ -146,9 +150,9 @@ QByteArray BackgroundInflater::NewPiece()
         }
     }
     if (piece.isNull())
-        piece = QByteArray(kHeadroom + kPieceBytes, Qt::Uninitialized);
+        piece = QByteArray(size, Qt::Uninitialized);
     else
-        piece.resize(kHeadroom + kPieceBytes);
+        piece.resize(size);
     return piece;
 }
 
@@ -171,6 +175,7 @@ void BackgroundInflater::Run(qint64 sourceSize, qint64 uncompressedSize)
 {
     QByteArray piece;
     qsizetype filled = 0;
+    qint64 produced = 0;
     bool failed = false;
     bool blockFailed = false;
     QString failure;
@@ -202,13 +207,14 @@ void BackgroundInflater::Run(qint64 sourceSize, qint64 uncompressedSize)
             QByteArrayView rest(input);
             while (!rest.isEmpty()) {
                 if (piece.isNull()) {
-                    piece = NewPiece();
+                    piece = NewPiece(uncompressedSize - produced);
                     filled = kHeadroom;
                 }
                 const qsizetype before = rest.size();
                 const qsizetype written
                     = inflater.Inflate(rest, piece.data() + filled, piece.size() - filled);
                 filled += written;
+                produced += written;
                 if (filled == piece.size()) {
                     if (!Publish(piece, filled))
                         return;

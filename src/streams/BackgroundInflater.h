@@ -21,7 +21,8 @@
 class BackgroundInflater
 {
 public:
-    // Inflated bytes per piece, and the spare room in front of them.
+    // Inflated bytes per piece (fewer where the stream's announced size leaves fewer), and the
+    // spare room in front of them.
     static constexpr qsizetype kPieceBytes = 128 * 1024;
     static constexpr qsizetype kHeadroom = 16 * 1024;
 
@@ -58,7 +59,8 @@ public:
 
 private:
     void Run(qint64 sourceSize, qint64 uncompressedSize);
-    QByteArray NewPiece();
+    // A piece for at most `left` more inflated bytes (at least one, at most kPieceBytes).
+    QByteArray NewPiece(qint64 left);
     // Hands a piece to the reader, waiting while too many wait for it; false when stopped.
     bool Publish(QByteArray& piece, qsizetype filled);
 
