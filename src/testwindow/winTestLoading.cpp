@@ -18,10 +18,10 @@
 #include "ui/CPStaticTextBig.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "util/General.h"
 #include "util/PlaceholderText.h"
 #include "util/StaticRandom.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QScrollBar>
