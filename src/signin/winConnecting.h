@@ -60,6 +60,11 @@ public:
     static QString kConnecting_Downloading();
     static QString kConnecting_Opening();
 
+signals:
+    // Cancel closed the window: whoever opened it shows a start window again (the one that
+    // handed over has closed).
+    void HandedBack();
+
 public slots:
     void btnCancel_Action();
     void Timer1_Action();
