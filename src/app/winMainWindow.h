@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/WindowBase.h"
+#include "util/LocalizedText.h"
 
 #include <QTimer>
 #include <cstdint>
@@ -76,15 +77,15 @@ public:
     void Event_EnableMenuItems();
 
     // The window's texts ("winMainWindow." and the constant's name).
-    static QString kMainWindow_WhatIs();
-    static QString kMainWindow_Select();
-    static QString kMainWindow_Searching();
-    static QString kMainWindow_Connect();
-    static QString kMainWindow_ServerAddress();
+    static const LocalizedText::Text kMainWindow_WhatIs;
+    static const LocalizedText::Text kMainWindow_Select;
+    static const LocalizedText::Text kMainWindow_Searching;
+    static const LocalizedText::Text kMainWindow_Connect;
+    static const LocalizedText::Text kMainWindow_ServerAddress;
     static QString kMainWindow_AboutString();
-    static QString kMainWindow_AnswersNotSent();
-    static QString kMainWindow_AnswersNotSentExplain();
-    static QString kMainWindow_GoBackToQuiz();
+    static const LocalizedText::Text kMainWindow_AnswersNotSent;
+    static const LocalizedText::Text kMainWindow_AnswersNotSentExplain;
+    static const LocalizedText::Text kMainWindow_GoBackToQuiz;
 
     // The colours of the "What is" link.
     static inline const QColor kLinkColor = QColor(0x00, 0x00, 0xFF);

@@ -19,38 +19,19 @@ SharedWindow<winConnecting>& sharedConnecting()
     return shared;
 }
 
-QString connectingText(const char* name, const char* english)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winConnecting.") + QLatin1String(name), QString::fromUtf8(english));
-}
-
 } // namespace
 
-QString winConnecting::kConnecting_Title()
-{
-    return connectingText("kConnecting_Title", "Connecting...");
-}
-
-QString winConnecting::kConnecting_Connecting()
-{
-    return connectingText("kConnecting_Connecting", "Connecting to server...");
-}
-
-QString winConnecting::kConnecting_Connected()
-{
-    return connectingText("kConnecting_Connected", "Preparing for quiz...");
-}
-
-QString winConnecting::kConnecting_Downloading()
-{
-    return connectingText("kConnecting_Downloading", "Downloading quiz...");
-}
-
-QString winConnecting::kConnecting_Opening()
-{
-    return connectingText("kConnecting_Opening", "Opening quiz...");
-}
+// Key and English default of each of winConnecting's texts.
+const LocalizedText::Text winConnecting::kConnecting_Title(
+    u"winConnecting.kConnecting_Title", u"Connecting...");
+const LocalizedText::Text winConnecting::kConnecting_Connecting(
+    u"winConnecting.kConnecting_Connecting", u"Connecting to server...");
+const LocalizedText::Text winConnecting::kConnecting_Connected(
+    u"winConnecting.kConnecting_Connected", u"Preparing for quiz...");
+const LocalizedText::Text winConnecting::kConnecting_Downloading(
+    u"winConnecting.kConnecting_Downloading", u"Downloading quiz...");
+const LocalizedText::Text winConnecting::kConnecting_Opening(
+    u"winConnecting.kConnecting_Opening", u"Opening quiz...");
 
 winConnecting* winConnecting::Instance()
 {

@@ -10,12 +10,12 @@
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/Canvas.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "ui/Kiosk.h"
 #include "ui/LabelFit.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/PlaceholderText.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QAction>
