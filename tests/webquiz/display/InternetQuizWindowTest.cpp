@@ -1,3 +1,4 @@
+#include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
@@ -130,7 +131,7 @@ protected:
     // Opens the window and the quiz of text, and waits for the quiz page.
     winTestInternet* OpenQuiz(const QString& text, const QString& target)
     {
-        winTestInternet* window = winTestInternet::Shared();
+        winTestInternet* window = ProgramsInternetQuizWindow();
         QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
@@ -193,7 +194,7 @@ protected:
 
 TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     EXPECT_EQ(winTestInternet::Shared(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
@@ -260,7 +261,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
     winMainWindow::OpenWindow()->amClosingMySelf = true;
     winMainWindow::OpenWindow()->close();
-    winTestInternet* second = winTestInternet::Shared();
+    winTestInternet* second = ProgramsInternetQuizWindow();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
 }
@@ -279,7 +280,7 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
     ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
     EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
     EXPECT_FALSE(StartWindowShown());
 
@@ -301,7 +302,7 @@ TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
             waiting << socket;
     });
     qputenv("PELLIDOR_QUIZ_HOST", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -317,7 +318,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
 {
     Touch(QStringLiteral("notes.txt"));
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -441,7 +442,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
 TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     InternetTestMenuBar::Shared()->hide();
     EdgeLocks::SetGeometry(window->ContentArea(), 0, 0, 1024, 768);
     window->timResizeFullscreenView_Action();
@@ -607,7 +608,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     reporter.answers << false;
     window->ShowFor(QStringLiteral("127.0.0.1:") + QString::number(port) + QStringLiteral("/nothing/Q7"));
     ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
@@ -643,7 +644,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
     // The student's own screenshot from before: a quiz that never began listed no desktop, so its
     // close deletes nothing.
     Touch(QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> closing(window);
     window->ShowFor(QStringLiteral("Abc12&x=1"));
     ASSERT_EQ(reporter.calls.size(), 1);
@@ -658,7 +659,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
 
 TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QProgressBar* bar = window->prgProgress();
     window->htmViewer_DocumentBegin(QStringLiteral("http://127.0.0.1/a"));
     EXPECT_EQ(bar->maximum(), 0);
@@ -691,7 +692,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     qputenv("PELLIDOR_WEB_DOMAIN", "brelvox.test");
     Touch(QStringLiteral("Screen shot 3.png"));
     const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> previewing(window);
     bool ranInside = false;
     // The preview runs modal: the checks run inside it.
@@ -719,7 +720,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><head><title>Preview of a file</title></head><body>Draft</body></html>");
     page.close();
-    window = winTestInternet::Shared();
+    window = ProgramsInternetQuizWindow();
     previewing = window;
     QTimer::singleShot(0, window, [&] {
         EXPECT_TRUE(
