@@ -8,8 +8,7 @@
 // hands the student back (its HandedBack signal), the program shows a start window, the only
 // window the student can go on from. Connected once per window, however often the window is
 // handed a new quiz or session.
-template <typename Window>
-void ShowStartWindowWhenHandedBack(Window* window)
+template <typename Window> void ShowStartWindowWhenHandedBack(Window* window)
 {
     QObject::disconnect(window, &Window::HandedBack, nullptr, nullptr);
     QObject::connect(window, &Window::HandedBack, window, [] { winMainWindow::Shared()->show(); });
