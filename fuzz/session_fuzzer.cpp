@@ -118,6 +118,7 @@ public:
     void SetTestWindowsShowResults(bool) override { }
     bool TestWindowHoldsUnsentAnswers() override { return TestsShown > 0 && (myAnswers & 8); }
     void TestWindowResultsNotSent() override { }
+    void TestWindowConnectionLost(const QString&, const QString&) override { }
     void SendProgressShow() override { }
     void SendProgressSetMax(int32_t) override { }
     void SendProgressSet(int32_t) override { }

@@ -31,6 +31,9 @@ scripts/check-format.sh
 echo "== Folder layers"
 scripts/check-layers.sh
 
+echo "== Paths named in the docs"
+scripts/check-doc-paths.sh
+
 echo "== Normal build"
 cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=OFF
 cmake --build build -j "$jobs"

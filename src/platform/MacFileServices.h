@@ -84,7 +84,10 @@ public:
     static void ShowMessageBox(const QString& text);
     static void SetMessageBoxHandler(std::function<void(const QString&)> handler);
 
-    // Numbering of volumes and folders, shared with FolderItem.
+    // Numbering of volumes and folders, shared with FolderItem. The folder numbers 1 (above a
+    // volume's root) and 2 (the root) are the Mac's reserved ones.
+    static constexpr qint32 fsRtParID = 1;
+    static constexpr qint32 fsRtDirID = 2;
     static qint16 VolumeReferenceOf(const QString& path);
     static qint32 DirectoryIDOf(const QString& folderPath);
     static QString FolderOfDirectoryID(qint32 dirID);

@@ -49,6 +49,7 @@ public:
     void SetTestWindowsShowResults(bool visible) override;
     bool TestWindowHoldsUnsentAnswers() override;
     void TestWindowResultsNotSent() override;
+    void TestWindowConnectionLost(const QString& title, const QString& explanation) override;
     void SendProgressShow() override;
     void SendProgressSetMax(int32_t totalBytes) override;
     void SendProgressSet(int32_t bytesLeft) override;

@@ -125,10 +125,10 @@ bool QuizBlockDecoder::ReadStyledTextsAhead()
         return true;
     try {
         if (question->StyledQuestion)
-            std::as_const(*question->StyledQuestion).StyleRuns();
+            question->StyledQuestion->ReadAhead();
         for (const std::shared_ptr<FormattedText>& choice : question->StyledMCChoices) {
             if (choice)
-                std::as_const(*choice).StyleRuns();
+                choice->ReadAhead();
         }
     } catch (const std::exception&) {
         // Memory running out: nothing more is read ahead, and the decoding goes on.

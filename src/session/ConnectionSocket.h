@@ -2,6 +2,7 @@
 
 #include "session/LoginInformation.h"
 #include "session/MsgSocket.h"
+#include "util/LocalizedText.h"
 #include "util/Settings.h"
 
 #include <QPointer>
@@ -133,16 +134,18 @@ public:
     void Event_Error();
 
     // The session's texts (titles and explanations of its messages).
-    static QString kConnectionSocket_ErrorConnecting();
-    static QString kConnectionSocket_ErrorConnectingExplain();
-    static QString kConnectionSocket_ErrorConnected();
-    static QString kConnectionSocket_ErrorConnectedExplain();
-    static QString kConnectionSocket_ErrorQuiz();
-    static QString kConnectionSocket_ErrorQuizExplain();
-    static QString kConnectionSocket_ErrorSendingResults();
-    static QString kConnectionSocket_ErrorSendingResultsExplain();
-    static QString kConnectionSocket_AlreadyTook();
-    static QString kConnectionSocket_AlreadyTookExplain();
+    static const LocalizedText::Text kConnectionSocket_ErrorConnecting;
+    static const LocalizedText::Text kConnectionSocket_ErrorConnectingExplain;
+    static const LocalizedText::Text kConnectionSocket_ErrorConnected;
+    static const LocalizedText::Text kConnectionSocket_ErrorConnectedExplain;
+    static const LocalizedText::Text kConnectionSocket_ErrorQuiz;
+    static const LocalizedText::Text kConnectionSocket_ErrorQuizExplain;
+    static const LocalizedText::Text kConnectionSocket_ConnectionLost;
+    static const LocalizedText::Text kConnectionSocket_ConnectionLostExplain;
+    static const LocalizedText::Text kConnectionSocket_ErrorSendingResults;
+    static const LocalizedText::Text kConnectionSocket_ErrorSendingResultsExplain;
+    static const LocalizedText::Text kConnectionSocket_AlreadyTook;
+    static const LocalizedText::Text kConnectionSocket_AlreadyTookExplain;
 
 protected:
     // Tests and the fuzz target put the session into a status directly.
@@ -194,8 +197,13 @@ private:
     // The session is over for good: nothing will be sent again, so the sign-in secrets kept for
     // that (the password and the directory user id) are forgotten.
     void EndForGood();
-    // Shows an error message whose explanation carries the code.
+    // Shows an error message whose explanation carries the code; when the silent reconnection of
+    // a quiz being taken failed, the test window is told instead (TestWindowConnectionLost).
     void ShowError(const QString& title, const QString& explanation, const QString& code);
+    // Whether a failure now is the silent reconnection's while the quiz is taken: no upload is
+    // waited for, and the test window holds the answers.
+    bool LostDuringTest();
+    void TellLostDuringTest();
     // The quiz block announced by a "QSTR" line; false when its sizes are not sane.
     bool AnnounceBlock(const QString& argument);
     // Decodes the block into a new quiz: `block` is what the block's decoder has not had yet (the
@@ -241,6 +249,10 @@ private:
     std::unique_ptr<SessionWindows> myOwnWindows;
     SessionWindows& myWindows;
     int myBusy = 0;
+    // SendResults calls on the stack (a resend runs one inside another).
+    int mySendWaits = 0;
+    // The code of a failure during the test, until the test window has been told.
+    QString myLostCode;
     bool myDisposed = false;
     // The decoder of the quiz block being downloaded, and how many of its bytes it has had.
     std::unique_ptr<QuizBlockDecoder> myBlockDecoder;

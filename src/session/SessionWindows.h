@@ -46,19 +46,23 @@ public:
     // A modal message box without a parent window; returns when the student dismisses it.
     virtual void MessageBox(const QString& title, const QString& explanation) = 0;
 
-    // The test window: shows the quiz for the record (not a preview); returns while the test
-    // goes on.
+    // The test window: shows the quiz for the record (not a preview) in a new test window of this
+    // session's own; returns while the test goes on. The calls below reach that window only.
     virtual void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
         = 0;
-    // The teacher's switch, applied to every open test window.
+    // The teacher's switch, applied to the session's test window.
     virtual void SetTestWindowsShowResults(bool visible) = 0;
-    // Whether an open test window holds answers that have not gone out: from the moment it opens
-    // until its results were sent.
+    // Whether the session's test window holds answers that have not gone out: from the moment it
+    // opens until its results were sent.
     virtual bool TestWindowHoldsUnsentAnswers() = 0;
     // The session, or an upload, failed while the test window holds answers that did not go out:
     // the window stays open with them and offers to send them again (the session's ResendResults;
     // Done does the same through SendResults).
     virtual void TestWindowResultsNotSent() = 0;
+    // The silent reconnection failed while the quiz is being taken: the window keeps the answers
+    // and tells the student so (keep answering, then Done sends them) without holding up the test,
+    // a notice the student need not answer before going on.
+    virtual void TestWindowConnectionLost(const QString& title, const QString& explanation) = 0;
 
     // The sending-progress window.
     virtual void SendProgressShow() = 0;
@@ -69,8 +73,8 @@ public:
 
     // The start window is the home of the program.
     virtual void ShowStartWindow() = 0;
-    // Closes every open window except the start windows, test windows included (their close
-    // guard is told that the program closes them itself), or, with keepTestWindow, every one but
-    // the start windows and the test window.
+    // Closes the session's windows: the sign-in windows and, unless keepTestWindow, its test
+    // window (whose close guard is told that the program closes it itself). The start windows and
+    // what belongs to other quizzes stay.
     virtual void CloseAllButStartWindow(bool keepTestWindow) = 0;
 };

@@ -10,9 +10,9 @@ namespace {
 
 // Inflated pieces that may wait for the reader: enough to keep both threads busy, few enough
 // that a reader slower than the inflating holds little more than its own window.
-constexpr size_t kMostReady = 3;
+constexpr size_t kMostReady = 2;
 // Spare piece buffers kept for reuse.
-constexpr size_t kMostSpare = 2;
+constexpr size_t kMostSpare = 1;
 
 // The threads that inflate, kept from one block to the next. Each block has a thread to itself
 // (a block waiting for a thread while its reader waits for it would never end), and there are
@@ -31,6 +31,7 @@ QThreadPool& inflatingThreads()
 } // namespace
 
 BackgroundInflater::BackgroundInflater(qint64 sourceSize, qint64 uncompressedSize)
+    : myPieceSize(kHeadroom + std::clamp<qint64>(uncompressedSize / 64, 16 * 1024, kPieceBytes))
 {
     GZip::CheckAnnouncedSizes(sourceSize, uncompressedSize);
     inflatingThreads().start([this, sourceSize, uncompressedSize] {
@@ -103,8 +104,7 @@ bool BackgroundInflater::Take(QByteArray& piece, bool wait)
 void BackgroundInflater::Recycle(QByteArray buffer)
 {
     // Only a piece's own buffer: a reader's window that grew to hold a long record is let go.
-    const qsizetype pieceSize = kHeadroom + kPieceBytes;
-    if (buffer.capacity() < pieceSize || buffer.capacity() > pieceSize + pieceSize / 2
+    if (buffer.capacity() < myPieceSize || buffer.capacity() > myPieceSize + myPieceSize / 2
         || !buffer.isDetached())
         return;
     const std::lock_guard lock(myMutex);
@@ -136,11 +136,8 @@ QString BackgroundInflater::FailureMessage() const
     return myFailure;
 }
 
-QByteArray BackgroundInflater::NewPiece(qint64 left)
+QByteArray BackgroundInflater::NewPiece()
 {
-    // No more room than the stream can still fill: a small block gets a small piece. The inflater
-    // never writes past the announced size (it probes for more with a byte of its own).
-    const qsizetype size = kHeadroom + static_cast<qsizetype>(std::clamp<qint64>(left, 1, kPieceBytes));
     QByteArray piece;
     {
         const std::lock_guard lock(myMutex);
@@ -150,9 +147,9 @@ QByteArray BackgroundInflater::NewPiece(qint64 left)
         }
     }
     if (piece.isNull())
-        piece = QByteArray(size, Qt::Uninitialized);
+        piece = QByteArray(myPieceSize, Qt::Uninitialized);
     else
-        piece.resize(size);
+        piece.resize(myPieceSize);
     return piece;
 }
 
@@ -175,7 +172,6 @@ void BackgroundInflater::Run(qint64 sourceSize, qint64 uncompressedSize)
 {
     QByteArray piece;
     qsizetype filled = 0;
-    qint64 produced = 0;
     bool failed = false;
     bool blockFailed = false;
     QString failure;
@@ -207,14 +203,13 @@ void BackgroundInflater::Run(qint64 sourceSize, qint64 uncompressedSize)
             QByteArrayView rest(input);
             while (!rest.isEmpty()) {
                 if (piece.isNull()) {
-                    piece = NewPiece(uncompressedSize - produced);
+                    piece = NewPiece();
                     filled = kHeadroom;
                 }
                 const qsizetype before = rest.size();
                 const qsizetype written
                     = inflater.Inflate(rest, piece.data() + filled, piece.size() - filled);
                 filled += written;
-                produced += written;
                 if (filled == piece.size()) {
                     if (!Publish(piece, filled))
                         return;

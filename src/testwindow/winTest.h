@@ -3,6 +3,7 @@
 #include "questionview/QuestionPanelHost.h"
 #include "ui/FrameworkWindow.h"
 #include "util/CooperativeSteps.h"
+#include "util/LocalizedText.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,6 +19,7 @@ class CPStaticTextBig;
 class Canvas;
 class QAction;
 class QMenuBar;
+class QMessageBox;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -29,13 +31,6 @@ class TestPageLoader;
 class TestSession;
 class questionRecord;
 class studentRecord;
-
-// Declares no operations; the Internet quiz window implements it as well.
-class PreviewInterface
-{
-public:
-    virtual ~PreviewInterface() = default;
-};
 
 // The window in which the student takes a local-network quiz: one scrollable page (the canvas
 // Canvas1) holding the quiz header, the panels of the quiz's attachments and questions and the
@@ -50,7 +45,7 @@ public:
 //
 // The window closes only when AmClosingMyself is set (by the window itself or by the quiz
 // session's failure path); every other close is refused.
-class winTest : public FrameworkWindow, public PreviewInterface, public QuestionPanelHost
+class winTest : public FrameworkWindow, public QuestionPanelHost
 {
     Q_OBJECT
 
@@ -89,20 +84,6 @@ public:
     // The loader that builds the page, stepped by the event loop; running while the page is built.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
     CPListboxSmall* lstWordBank() const { return myLstWordBank; }
-
-    // --- Menu items of the window's menu bar, by name ---
-    QAction* EditMenu() const;
-    QAction* EditSelectAll() const;
-    QAction* UntitledMenu0() const;
-    QAction* EditClear() const;
-    QAction* EditPaste() const;
-    QAction* EditCopy() const;
-    QAction* EditCut() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditUndo() const;
-    QAction* kGeneral_QuizMenu() const;
-    QAction* QuizCancel() const;
-    QAction* QuizDone() const;
 
     // --- The window's content area: its Top on the screen and its Height ---
     int32_t ContentTop() const;
@@ -161,6 +142,12 @@ public:
     // The session tells that the answers were not sent (a failed upload, or a failure while the
     // test goes on); the window keeps them and offers to send them again.
     void ResultsNotSent();
+    // The session lost its connection during the test and could not make it again: a notice over
+    // the window says that the answers are kept and how to send them. It holds nothing up: the
+    // student goes on answering while it stands, and Done sends the answers over a new connection.
+    void ConnectionLost(const QString& title, const QString& explanation);
+    // The notice, while it stands.
+    QMessageBox* ConnectionLostNotice() const;
     // Moves the page by 20 pixels per wheel notch, within the scroll range.
     void Scroll(int32_t notches);
     void EndPreview();
@@ -172,25 +159,25 @@ public:
     QString LoadFailure() const { return myLoadFailure; }
 
     // --- Texts ---
-    static QString kTestWindow_Stop(const QString& language = QString());
-    static QString kTestWindow_Wait(const QString& language = QString());
-    static QString kTestWindow_LoadError(const QString& language = QString());
-    static QString kTestWindow_LoadErrorExplain(const QString& language = QString());
-    static QString kTestWindow_TimeExpired(const QString& language = QString());
-    static QString kTestWindow_TimeExpiredExplain(const QString& language = QString());
-    static QString kTestWindow_UnansweredQuestions(const QString& language = QString());
-    static QString kTestWindow_UnansweredQuestionsExplain(const QString& language = QString());
-    static QString kTestWindow_UnansweredDone(const QString& language = QString());
-    static QString kTestWindow_UnansweredGoBack(const QString& language = QString());
-    static QString kTestWindow_StopQuizExplainPellidor(const QString& language = QString());
-    static QString kTestWindow_StopQuizContinue(const QString& language = QString());
-    static QString kTestWindow_StopQuizStop(const QString& language = QString());
-    static QString kTestWindow_NotSent(const QString& language = QString());
-    static QString kTestWindow_NotSentExplain(const QString& language = QString());
-    static QString kTestWindow_NotSentSendAgain(const QString& language = QString());
-    static QString kTestWindow_NotSentClose(const QString& language = QString());
-    static QString kTestWindow_CloseUnsent(const QString& language = QString());
-    static QString kTestWindow_CloseUnsentExplain(const QString& language = QString());
+    static const LocalizedText::Text kTestWindow_Stop;
+    static const LocalizedText::Text kTestWindow_Wait;
+    static const LocalizedText::Text kTestWindow_LoadError;
+    static const LocalizedText::Text kTestWindow_LoadErrorExplain;
+    static const LocalizedText::Text kTestWindow_TimeExpired;
+    static const LocalizedText::Text kTestWindow_TimeExpiredExplain;
+    static const LocalizedText::Text kTestWindow_UnansweredQuestions;
+    static const LocalizedText::Text kTestWindow_UnansweredQuestionsExplain;
+    static const LocalizedText::Text kTestWindow_UnansweredDone;
+    static const LocalizedText::Text kTestWindow_UnansweredGoBack;
+    static const LocalizedText::Text kTestWindow_StopQuizExplainPellidor;
+    static const LocalizedText::Text kTestWindow_StopQuizContinue;
+    static const LocalizedText::Text kTestWindow_StopQuizStop;
+    static const LocalizedText::Text kTestWindow_NotSent;
+    static const LocalizedText::Text kTestWindow_NotSentExplain;
+    static const LocalizedText::Text kTestWindow_NotSentSendAgain;
+    static const LocalizedText::Text kTestWindow_NotSentClose;
+    static const LocalizedText::Text kTestWindow_CloseUnsent;
+    static const LocalizedText::Text kTestWindow_CloseUnsentExplain;
 
     // The screen the layouts use; tests give their own (full height and available area).
     struct ScreenArea
@@ -208,6 +195,9 @@ signals:
     void LoadingFailed(const QString& reason);
     // The page is complete: the buttons are shown, the scroll range set, the countdown started.
     void LoadingFinished();
+    // The quiz is over and the window closes on its own (not when the program quits): whoever
+    // opened it shows a start window, the only window the student can go on from.
+    void HandedBack();
 
 public slots:
     // --- Event handlers, by the control and the event ---
@@ -266,6 +256,17 @@ protected:
 private:
     friend class TestPageLoader;
 
+    // The page's limits: a question panel whose top would lie beyond kParkPanelsBeyond, and the
+    // buttons when their row would end beyond kLastButtonBottom, are parked at kParkedLeft, outside
+    // the page; the scrolling brings them in once they would end above kBringInAbove.
+    static constexpr int32_t kParkPanelsBeyond = 30000;
+    static constexpr int32_t kLastButtonBottom = 32767;
+    static constexpr int32_t kBringInAbove = 32000;
+    static constexpr int32_t kParkedLeft = 10000;
+    static constexpr int32_t kParkedTop = 10;
+    static constexpr int32_t kWordBankWidth = 180;
+    static constexpr int32_t kFullScreenPageTop = 40;
+
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -320,6 +321,7 @@ private:
     bool myAnswersUnsent = false;
     bool myStopped = false;
     bool myGradedPageShown = false;
+    QPointer<QMessageBox> myConnectionLostNotice;
 
     QMenuBar* myMenuBar = nullptr;
     QWidget* myContent = nullptr;

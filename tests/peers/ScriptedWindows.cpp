@@ -147,6 +147,11 @@ void ScriptedWindows::TestWindowResultsNotSent()
     Calls.append(QStringLiteral("ResultsNotSent"));
 }
 
+void ScriptedWindows::TestWindowConnectionLost(const QString& title, const QString& explanation)
+{
+    Calls.append(QStringLiteral("ConnectionLost ") + title + QStringLiteral(" | ") + explanation);
+}
+
 void ScriptedWindows::SendProgressShow()
 {
     SendProgressOpen = true;
@@ -202,6 +207,14 @@ QStringList ScriptedWindows::CallsOf(const QString& kind) const
         if (call == kind || call.startsWith(kind + QLatin1Char(' ')))
             found.append(call);
     }
+    return found;
+}
+
+QStringList ScriptedWindows::ConnectionLostNotices() const
+{
+    QStringList found;
+    for (const QString& call : CallsOf(QStringLiteral("ConnectionLost")))
+        found.append(call.mid(15));
     return found;
 }
 

@@ -47,6 +47,8 @@ public:
     void SetTestWindowsShowResults(bool visible) override;
     bool TestWindowHoldsUnsentAnswers() override;
     void TestWindowResultsNotSent() override;
+    // Recorded as "ConnectionLost <title> | <explanation>"; no modal window.
+    void TestWindowConnectionLost(const QString& title, const QString& explanation) override;
     void SendProgressShow() override;
     void SendProgressSetMax(int32_t totalBytes) override;
     void SendProgressSet(int32_t bytesLeft) override;
@@ -59,6 +61,8 @@ public:
     QStringList CallsOf(const QString& kind) const;
     // The message boxes shown, each "title | explanation".
     QStringList Messages() const;
+    // The notices a test window was given that the connection is lost, each "title | explanation".
+    QStringList ConnectionLostNotices() const;
 
     QStringList Calls;
     QStringList QuizChoices;

@@ -254,6 +254,7 @@ TeacherServer::TeacherServer(quint16 port)
     : QuizRecords(SampleQuizRecords(0))
 {
     myServer.listen(QHostAddress(QHostAddress::LocalHost), port);
+    myPort = myServer.serverPort();
     connect(&myServer, &QTcpServer::newConnection, this, &TeacherServer::NewConnection);
 }
 
@@ -261,7 +262,17 @@ TeacherServer::~TeacherServer() = default;
 
 quint16 TeacherServer::Port() const
 {
-    return myServer.serverPort();
+    return myPort;
+}
+
+void TeacherServer::RefuseConnections()
+{
+    myServer.close();
+}
+
+bool TeacherServer::TakeConnectionsAgain()
+{
+    return myServer.isListening() || myServer.listen(QHostAddress(QHostAddress::LocalHost), myPort);
 }
 
 void TeacherServer::NewConnection()

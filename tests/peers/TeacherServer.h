@@ -85,6 +85,11 @@ public:
     ~TeacherServer() override;
 
     quint16 Port() const;
+    // A server that is down: it stops listening, so a client's connection is refused, and
+    // listens on the same port again when it takes connections again. The connections it has
+    // stay as they are.
+    void RefuseConnections();
+    bool TakeConnectionsAgain();
 
     // The script of the default teacher.
     int Version = 12;
@@ -133,6 +138,7 @@ private:
     void NewConnection();
 
     QTcpServer myServer;
+    quint16 myPort = 0;
     QList<TeacherConnection*> myConnections;
 };
 

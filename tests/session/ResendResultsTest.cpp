@@ -167,8 +167,8 @@ TEST(ResendResults, AFailedUploadIsSentAgainOverANewConnection)
     }
 }
 
-// The connection lost a second time ends the session with its message, but the test window keeps
-// the answers; Done then sends them over a new connection.
+// The connection lost a second time ends the session, but the test window keeps the answers and
+// is told how to send them (no box to answer first); Done then sends them over a new connection.
 TEST(ResendResults, DoneAfterASecondDropSendsTheAnswersOverANewConnection)
 {
     Scene s;
@@ -176,7 +176,8 @@ TEST(ResendResults, DoneAfterASecondDropSendsTheAnswersOverANewConnection)
     ASSERT_TRUE(s.LoseAndRegainTheConnection());
     s.DropTheConnection();
     ASSERT_TRUE(s.WaitForStatus(ConnectionSocket::kFailed));
-    EXPECT_EQ(s.windows.Messages(), QStringList { ErrorQuiz(kResendClosedCode) });
+    EXPECT_TRUE(s.windows.Messages().isEmpty());
+    EXPECT_EQ(s.windows.ConnectionLostNotices(), QStringList { ConnectionLost(kResendClosedCode) });
     s.ExpectTestWindowKept();
     EXPECT_EQ(s.windows.TestWindows.at(0).retriesOffered, 1);
     EXPECT_EQ(s.server.Connections().size(), 2) << "no third connection by itself";
@@ -184,7 +185,7 @@ TEST(ResendResults, DoneAfterASecondDropSendsTheAnswersOverANewConnection)
     EXPECT_TRUE(s.session->SendResults());
     EXPECT_EQ(s.session->Status(), ConnectionSocket::kStored);
     s.ExpectUploadAfterReconnectionOn(2);
-    EXPECT_EQ(s.windows.Messages().size(), 1);
+    EXPECT_TRUE(s.windows.Messages().isEmpty());
     EXPECT_EQ(s.BlocksSentAgain(), 1);
 }
 

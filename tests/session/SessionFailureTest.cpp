@@ -139,8 +139,9 @@ TEST_F(ReconnectionTest, OneSilentReconnectionWithTheStoredIdentity)
     EXPECT_TRUE(windows.TestWindows.at(0).open);
 }
 
-// The second drop is reported and ends the session; the test window stays with the answers it
-// has not sent, and is told so, or closes when it holds none.
+// The second drop ends the session. The test window stays with the answers it has not sent and is
+// told how to send them, with no message box to answer first (the quiz goes on); a window that
+// holds none closes, and the message says what happened.
 TEST_F(ReconnectionTest, SecondDropIsReported)
 {
     for (const bool unsent : { true, false }) {
@@ -162,11 +163,13 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
         teacher.Connections().at(1)->Abort();
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(w.Messages(), QStringList { ErrorQuiz(kClosedCode) });
+        EXPECT_EQ(w.Messages(), unsent ? QStringList() : QStringList { ErrorQuiz(kClosedCode) });
+        EXPECT_EQ(
+            w.ConnectionLostNotices(), unsent ? QStringList { ConnectionLost(kClosedCode) } : QStringList());
         EXPECT_EQ(w.TestWindows.at(0).open, unsent);
-        const QStringList tail = unsent
-            ? QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent" }
-            : QStringList { "ShowStartWindow", "CloseAllButStartWindow" };
+        const QStringList tail = unsent ? QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow",
+            "ResultsNotSent", QStringLiteral("ConnectionLost ") + ConnectionLost(kClosedCode) }
+                                        : QStringList { "ShowStartWindow", "CloseAllButStartWindow" };
         EXPECT_EQ(w.Calls.mid(w.Calls.size() - tail.size()), tail);
         EXPECT_EQ(teacher.Connections().size(), 2) << "no second reconnection";
     }
@@ -177,8 +180,9 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
     const struct
     {
         const char* reply;
-        QString message;
-    } cases[] = { { "ALRE", ErrorQuiz("ALRE") }, { "NOTF", ErrorQuiz("NOTF") } };
+        QString notice;
+    } cases[] = { { "ALRE", ConnectionLost("ALRE") }, { "NOTF", ConnectionLost("NOTF") },
+        { "ERRR:17", ConnectionLost("17") } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         TestPeers::TeacherServer teacher;
@@ -193,9 +197,10 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
         teacher.Connections().at(0)->Abort();
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(w.Messages(), QStringList { c.message });
-        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 3),
-            (QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent" }));
+        EXPECT_TRUE(w.Messages().isEmpty());
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 4),
+            (QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent",
+                QStringLiteral("ConnectionLost ") + c.notice }));
         EXPECT_TRUE(w.TestWindows.at(0).open);
     }
 }
@@ -230,10 +235,11 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
         ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(teacher.Connections().size(), 2);
-        EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(kClosedCode) });
+        EXPECT_TRUE(w.Messages().isEmpty());
         EXPECT_TRUE(w.TestWindows.at(0).open) << "it holds answers that did not go out";
-        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 3),
-            (QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent" }));
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 4),
+            (QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent",
+                QStringLiteral("ConnectionLost ") + ConnectionLost(kClosedCode) }));
     }
 }
 
@@ -243,7 +249,8 @@ TEST_F(ReconnectionTest, ReconnectionThatCannotConnect)
     session->SetPort(closed.Port());
     DropConnection(0);
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
-    EXPECT_EQ(windows.Messages(), QStringList { ErrorConnecting(kRefusedCode) });
+    EXPECT_TRUE(windows.Messages().isEmpty());
+    EXPECT_EQ(windows.ConnectionLostNotices(), QStringList { ConnectionLost(kRefusedCode) });
 }
 
 TEST_F(ReconnectionTest, ReconnectionStartsClean)

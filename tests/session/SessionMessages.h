@@ -39,6 +39,16 @@ inline QString ErrorQuiz(const QString& code)
         code);
 }
 
+// The notice a test window gets when the silent reconnection of a quiz being taken failed.
+inline QString ConnectionLost(const QString& code)
+{
+    return Message(QStringLiteral("Connection to the Teacher Lost"),
+        QStringLiteral("The connection to your teacher's computer was lost during the quiz and could not "
+                       "be made again. Your answers are kept in the quiz window: keep answering, then "
+                       "press Done to send them. (Error code: %x.)"),
+        code);
+}
+
 inline QString SendingError(const QString& code)
 {
     return Message(QStringLiteral("Error While Sending Results"),

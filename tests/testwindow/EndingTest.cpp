@@ -12,6 +12,7 @@
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "program/DesktopSession.h"
+#include "program/StartWindowReturn.h"
 #include "questionview/QuestionContainer.h"
 #include "session/ConnectionSocket.h"
 #include "streams/SmartWriteBuffer.h"
@@ -24,8 +25,11 @@
 #include "ui/CPStaticTextBig.h"
 #include "ui/Canvas.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -46,6 +50,8 @@ public:
         ScriptedWindows::ShowTest(quiz, student);
         auto* window = new winTest;
         Window = window;
+        // As the program opens it: a quiz that ends brings back the start window.
+        ShowStartWindowWhenHandedBack(window);
         if (BeforeShowFor)
             BeforeShowFor(window, *student);
         window->ShowFor(quiz, student, false, nullptr, Session.lock());
@@ -62,6 +68,12 @@ public:
         ScriptedWindows::TestWindowResultsNotSent();
         if (Window)
             Window->ResultsNotSent();
+    }
+    void TestWindowConnectionLost(const QString& title, const QString& explanation) override
+    {
+        ScriptedWindows::TestWindowConnectionLost(title, explanation);
+        if (Window)
+            Window->ConnectionLost(title, explanation);
     }
     void CloseAllButStartWindow(bool keepTestWindow) override
     {
@@ -629,7 +641,8 @@ TEST_F(EndingTest, AFailedUploadKeepsTheAnswersUntilTheyAreSentAgain)
 }
 
 // The session failing while the test goes on (the connection lost a second time) leaves the
-// window open with its answers; Done then sends them over a new connection.
+// window open with its answers and a notice that says how to send them, which holds nothing up:
+// the student answers on while it stands, and Done then sends the answers over a new connection.
 TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
 {
     QPointer<winTest> window = Start();
@@ -648,6 +661,19 @@ TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
     EXPECT_FALSE(window->HasEnded());
     EXPECT_TRUE(window->HoldsUnsentAnswers());
     EXPECT_TRUE(windows().Calls.contains(QStringLiteral("CloseAllButStartAndTestWindow")));
+    EXPECT_TRUE(windows().Messages().isEmpty()) << "no box to answer before going on";
+    QMessageBox* notice = window->ConnectionLostNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->windowModality(), Qt::NonModal);
+    EXPECT_EQ(notice->text(), ConnectionSocket::kConnectionSocket_ConnectionLost());
+    EXPECT_TRUE(notice->informativeText().contains(QStringLiteral("keep answering, then press Done")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The student's typing reaches the page while the notice stands.
+    CPEditFieldBig* field = window->Containers().at(1)->fldAnswer();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Loire"));
+    EXPECT_EQ(field->text(), QStringLiteral("Loire"));
 
     reporter().answers = { true };
     window->btnDone()->Push();
@@ -658,6 +684,7 @@ TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
     EXPECT_FALSE(window->HoldsUnsentAnswers());
     EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->isHidden());
     EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
+    EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(2), QStringLiteral("Loire"));
 }
 
 TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)

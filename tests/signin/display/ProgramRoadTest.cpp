@@ -1,20 +1,31 @@
 // The program itself, started with "--connect=" against the test teacher server on loopback, on
-// the virtual display: the student's keys (sent through the X server with xdotool) choose the quiz
-// in the program's chooser and type a name in its name window, the quiz downloads, and the program
-// reaches the test window's interface. The server's transcript is checked, and the screen is saved
-// at each window (build/test-screenshots/signin-program-*.png).
+// the virtual display, driven by the student's keys (sent through the X server with xdotool):
+// - the whole road: the quiz chosen in the program's chooser, a name typed in its name window, the
+//   questions answered in the test window and Done pressed, and the server decodes the answers;
+// - the road on which the server goes down during the test: the line drops and the reconnection
+//   is refused, a second quiz asked for from the start window is refused over the kept answers,
+//   Done fails while the server is down, and Send Again, once it is back, delivers every answer.
+// The server's transcript is checked, and the screen is saved at each step
+// (build/test-screenshots/signin-program-*.png).
+#include "peers/QuizSamples.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
 #include "streams/Encryption.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/studentRecord.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <memory>
 
 using TestPeers::WaitFor;
 
@@ -72,6 +83,16 @@ QString focusedWindowTitle()
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
+// The display's window that has the keyboard focus (its X window number); empty when none has it.
+QString focusedWindow()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") });
+    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
 // Waits until the program's window of that title has the keyboard focus.
 bool focusedOn(const QString& title)
 {
@@ -91,22 +112,151 @@ bool shownOnDisplay(const QString& title)
     });
 }
 
-TEST(ProgramRoad, ConnectChooseTypeANameAndReachTheTestWindow)
+// Whether a window of that title is mapped on the display now.
+bool onDisplay(const QString& title)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QLatin1Char('^') + title + QLatin1Char('$') });
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
+        && xdotool.exitCode() == 0;
+}
+
+// Waits until the test window is up and its page built: the window is shown and its loading
+// window ("Quiz Loading", which takes the keys while it stands) has gone and stays gone.
+bool testWindowReady()
+{
+    if (!shownOnDisplay(QStringLiteral("Brelvox")))
+        return false;
+    int goneFor = 0;
+    return WaitFor([&] {
+        goneFor = onDisplay(QStringLiteral("Quiz Loading")) ? 0 : goneFor + 1;
+        return goneFor >= 5;
+    });
+}
+
+// Brings the program's visible window of that title to the front and gives it the keyboard, as a
+// window manager does when the student clicks the window.
+bool focusWindow(const QString& title)
+{
+    return xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+               QLatin1Char('^') + title + QLatin1Char('$'), QStringLiteral("windowraise"),
+               QStringLiteral("windowfocus"), QStringLiteral("--sync") })
+        && focusedOn(title);
+}
+
+// Waits until the screen shows something else than before: what the keys just did is drawn.
+bool screenChangedFrom(const QImage& before)
+{
+    return WaitFor([&] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage() != before; });
+}
+
+QImage screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// A quiz whose questions come in their own order: the fill-in question, then the multiple-choice
+// question with its choices as written. The keyboard's road through the test window: Done, Stop,
+// the scroll bar, the answer field, the choices.
+QByteArray roadQuiz()
+{
+    auto quiz = std::make_shared<Quiz>();
+    quiz->name = QStringLiteral("Road Quiz");
+    quiz->giveRandomOrder = false;
+    quiz->MCRandom = false;
+    const auto blank = quiz->AddQuestion();
+    blank->questionType = questionRecord::kFillInTheBlank;
+    blank->question = QStringLiteral("The capital of France?");
+    blank->TACorrectAnswer = QStringLiteral("Paris");
+    const auto choice = quiz->AddQuestion();
+    choice->questionType = questionRecord::kMultipleChoice;
+    choice->question = QStringLiteral("Which one?");
+    choice->SetChoice(1, QStringLiteral("This one"));
+    choice->SetChoice(2, QStringLiteral("That one"));
+    choice->MCCorrectAnswer = 2;
+    SmartWriteBuffer buffer;
+    quiz->writeQuizToStream(buffer, true, nullptr);
+    return buffer.GetBinaryData(true);
+}
+
+// The student answers the road quiz in the test window, by keys: "Paris", and the first choice.
+void answerRoadQuiz()
+{
+    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
+    const QImage before = screen();
+    for (int tab = 0; tab < 3; ++tab)
+        EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+    EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("Paris") }));
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space") }));
+    EXPECT_TRUE(screenChangedFrom(before));
+}
+
+// The results blocks the server received, decoded, in order.
+QList<std::shared_ptr<Quiz>> uploads(const TestPeers::TeacherServer& server)
+{
+    QList<std::shared_ptr<Quiz>> decoded;
+    static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
+    for (const TestPeers::TeacherConnection* c : server.Connections()) {
+        int block = 0;
+        for (const QString& line : c->Lines) {
+            const QRegularExpressionMatch m = header.match(line);
+            if (m.hasMatch() && block < c->Blocks.size())
+                decoded.append(TestPeers::DecodeResults(
+                    c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
+        }
+    }
+    return decoded;
+}
+
+// Whether the decoded upload holds the road quiz's answers as answerRoadQuiz gave them.
+bool roadAnswersArrived(const std::shared_ptr<Quiz>& decoded)
+{
+    if (!decoded || decoded->StudentCount() != 1)
+        return false;
+    const auto student = decoded->Student(1);
+    return student->TAAnswerGiven(1) == QStringLiteral("Paris") && student->MCAnswerGiven(2) == 1;
+}
+
+// The pellidor program against the server, which it finds through the loopback settings.
+class ProgramProcess
+{
+public:
+    ProgramProcess(const TestPeers::TeacherServer& server, const QString& option)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PELLIDOR_SESSION_PORT"), QString::number(server.Port()));
+        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(freeUdpPort()));
+        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
+        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
+        process.setProcessEnvironment(environment);
+        process.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor"));
+        process.setArguments({ option });
+        process.start();
+    }
+    ~ProgramProcess()
+    {
+        process.terminate();
+        process.waitForFinished(5000);
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    QProcess process;
+};
+
+TEST(ProgramRoad, ConnectChooseTypeANameAnswerAndSendTheAnswers)
 {
     TestPeers::TeacherServer server;
     server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2");
-
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PELLIDOR_SESSION_PORT"), QString::number(server.Port()));
-    environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(freeUdpPort()));
-    environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
-    environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
-    program.setProcessEnvironment(environment);
-    program.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor"));
-    program.setArguments({ QStringLiteral("--connect=127.0.0.1") });
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
+    server.QuizRecords = roadQuiz();
+    ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1"));
+    ASSERT_TRUE(program.process.waitForStarted(10000));
 
     // The connecting window connects; the server's list brings up the chooser on it.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("PLDR:12")); }));
@@ -118,31 +268,123 @@ TEST(ProgramRoad, ConnectChooseTypeANameAndReachTheTestWindow)
 
     // The name window: separators typed into it are swallowed.
     ASSERT_TRUE(focusedOn(QStringLiteral("Enter Name"))) << focusedWindowTitle().toStdString();
-    const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QImage before = screen();
     EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("Ann; Lee") }));
     // The typed name on the screen, for the screenshot.
-    EXPECT_TRUE(WaitFor([&] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage() != before; }));
+    EXPECT_TRUE(screenChangedFrom(before));
     saveScreen(QStringLiteral("typed-name"));
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
 
     // The quiz downloads and the program opens its test window.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("OKAY:")); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(shownOnDisplay(QStringLiteral("Brelvox")));
+    ASSERT_TRUE(testWindowReady());
     saveScreen(QStringLiteral("test-window"));
     EXPECT_EQ(plainTranscript(server),
         (QStringList { QStringLiteral("PLDR:12"), QStringLiteral("REQZ:Q1,0"), QStringLiteral("STNE=Ann Lee"),
             QStringLiteral("OKAY:") }));
-    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
-    const QString log = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_FALSE(log.contains(QStringLiteral("STNE"))) << "no identity line in the program's log";
 
-    program.terminate();
-    program.waitForFinished(5000);
-    if (program.state() != QProcess::NotRunning) {
-        program.kill();
-        program.waitForFinished(3000);
-    }
+    // The student answers and presses Done (Ctrl+D): the answers reach the server, which decodes
+    // them.
+    answerRoadQuiz();
+    saveScreen(QStringLiteral("answered"));
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+    ASSERT_TRUE(WaitFor([&] { return !uploads(server).isEmpty(); }))
+        << plainTranscript(server).join(QLatin1Char('|')).toStdString();
+    const auto decoded = uploads(server);
+    ASSERT_EQ(decoded.size(), 1);
+    EXPECT_TRUE(roadAnswersArrived(decoded.first()));
+    EXPECT_EQ(decoded.first()->Student(1)->Name, QStringLiteral("Ann Lee"));
+    saveScreen(QStringLiteral("sent"));
+
+    EXPECT_EQ(program.process.state(), QProcess::Running)
+        << program.process.readAllStandardError().toStdString();
+    const QString log = QString::fromLocal8Bit(program.process.readAllStandardError());
+    EXPECT_FALSE(log.contains(QStringLiteral("STNE"))) << "no identity line in the program's log";
+}
+
+TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBack)
+{
+    TestPeers::TeacherServer server;
+    server.QuizList = QStringLiteral("Algebra;S-1,Biology;S-2");
+    server.QuizRecords = roadQuiz();
+    // No name to ask: the road is about what follows the download.
+    server.Mode = 3;
+    ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/S-1"));
+    ASSERT_TRUE(program.process.waitForStarted(10000));
+    ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("OKAY:")); }))
+        << plainTranscript(server).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(testWindowReady());
+    answerRoadQuiz();
+
+    // The server goes down: the line drops and the one silent reconnection is refused. The test
+    // window keeps the answers and says how to send them; the start window comes back.
+    server.RefuseConnections();
+    server.Connections().first()->Abort();
+    ASSERT_TRUE(shownOnDisplay(QStringLiteral("Connection to the Teacher Lost")));
+    ASSERT_TRUE(shownOnDisplay(QStringLiteral("Brelvox Pellidor")));
+    saveScreen(QStringLiteral("connection-lost"));
+
+    // Done while the server is down: the error (message boxes bear the program's name), then the
+    // offer to send again. The student declines it (Escape: Close Quiz), and Return at the
+    // confirmation keeps the answers: Go Back is its default.
+    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+    EXPECT_TRUE(focusedOn(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
+    saveScreen(QStringLiteral("send-failed"));
+    QString box = focusedWindow();
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitFor([&] {
+        return focusedWindow() != box && focusedWindowTitle() == QStringLiteral("Brelvox Pellidor");
+    })) << "the offer to send again has the keyboard";
+    saveScreen(QStringLiteral("send-again-offered"));
+    box = focusedWindow();
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
+    ASSERT_TRUE(WaitFor([&] {
+        return focusedWindow() != box && focusedWindowTitle() == QStringLiteral("Brelvox Pellidor");
+    })) << "the confirmation has the keyboard";
+    saveScreen(QStringLiteral("close-unsent-asked"));
+    box = focusedWindow();
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    EXPECT_TRUE(WaitFor([&] { return focusedWindow() != box; }));
+    ASSERT_TRUE(onDisplay(QStringLiteral("Brelvox"))) << "the window and its answers stay";
+
+    // The server takes connections again. The student asks the start window for the other quiz:
+    // refused over the kept answers (the new quiz would come into their window), and Return
+    // takes the offer to go back to them.
+    ASSERT_TRUE(server.TakeConnectionsAgain());
+    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
+    QImage before = screen();
+    EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("127.0.0.1/S-2") }));
+    EXPECT_TRUE(screenChangedFrom(before));
+    box = focusedWindow();
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitFor([&] { return focusedWindow() != box; })) << "the refusal has the keyboard";
+    saveScreen(QStringLiteral("second-quiz-refused"));
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    EXPECT_TRUE(focusedOn(QStringLiteral("Brelvox")))
+        << "back in the test window: " << focusedWindowTitle().toStdString();
+    ASSERT_EQ(program.process.state(), QProcess::Running)
+        << program.process.readAllStandardError().toStdString();
+    saveScreen(QStringLiteral("back-to-the-answers"));
+
+    // Done offers to send again; Send Again (Return) delivers every answer of the test over a new
+    // connection of the same session, signed in again for the same quiz.
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+    EXPECT_TRUE(focusedOn(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitFor([&] { return !uploads(server).isEmpty(); }))
+        << plainTranscript(server).join(QLatin1Char('|')).toStdString();
+    const auto decoded = uploads(server);
+    ASSERT_EQ(decoded.size(), 1);
+    EXPECT_TRUE(roadAnswersArrived(decoded.first()));
+    EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("RECO:")));
+    EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("REQZ:S-1,0")));
+    EXPECT_FALSE(server.Transcript().contains(QStringLiteral("REQZ:S-2,0")))
+        << "the second quiz never started";
+    saveScreen(QStringLiteral("sent-again"));
+    EXPECT_EQ(program.process.state(), QProcess::Running)
+        << program.process.readAllStandardError().toStdString();
 }
 
 } // namespace

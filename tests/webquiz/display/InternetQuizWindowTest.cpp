@@ -1,3 +1,4 @@
+#include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
@@ -23,6 +24,7 @@
 #include "webquiz/winTestInternet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -129,7 +131,7 @@ protected:
     // Opens the window and the quiz of text, and waits for the quiz page.
     winTestInternet* OpenQuiz(const QString& text, const QString& target)
     {
-        winTestInternet* window = winTestInternet::Shared();
+        winTestInternet* window = ProgramsInternetQuizWindow();
         QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
@@ -192,7 +194,7 @@ protected:
 
 TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     EXPECT_EQ(winTestInternet::Shared(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
@@ -246,10 +248,10 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_EQ(bar->parentWidget(), window);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(window->ContentArea()->y(), bar->height());
-    EXPECT_EQ(window->QuizTerminateQuiz(), bar->Item(QStringLiteral("QuizTerminateQuiz")));
-    EXPECT_EQ(window->EditSelectAll(), bar->Item(QStringLiteral("EditSelectAll")));
-    EXPECT_EQ(window->UntitledMenu0(), bar->Item(QStringLiteral("UntitledMenu0")));
-    EXPECT_EQ(window->kGeneral_QuizMenu(), bar->Item(QStringLiteral("kGeneral_QuizMenu")));
+    EXPECT_EQ(window->MenuBar()->QuizTerminateQuiz(), bar->Item(QStringLiteral("QuizTerminateQuiz")));
+    EXPECT_EQ(window->MenuBar()->EditSelectAll(), bar->Item(QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(window->MenuBar()->UntitledMenu0(), bar->Item(QStringLiteral("UntitledMenu0")));
+    EXPECT_EQ(window->MenuBar()->kGeneral_QuizMenu(), bar->Item(QStringLiteral("kGeneral_QuizMenu")));
 
     // A closed window is not used again; the next one shows the same bar.
     QPointer<winTestInternet> first(window);
@@ -259,7 +261,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
     winMainWindow::OpenWindow()->amClosingMySelf = true;
     winMainWindow::OpenWindow()->close();
-    winTestInternet* second = winTestInternet::Shared();
+    winTestInternet* second = ProgramsInternetQuizWindow();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
 }
@@ -278,7 +280,7 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
     ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
     EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
     EXPECT_FALSE(StartWindowShown());
 
@@ -300,7 +302,7 @@ TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
             waiting << socket;
     });
     qputenv("PELLIDOR_QUIZ_HOST", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -316,7 +318,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
 {
     Touch(QStringLiteral("notes.txt"));
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -440,7 +442,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
 TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     InternetTestMenuBar::Shared()->hide();
     EdgeLocks::SetGeometry(window->ContentArea(), 0, 0, 1024, 768);
     window->timResizeFullscreenView_Action();
@@ -541,14 +543,16 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     EXPECT_TRUE(asked.explanation.startsWith(QLatin1String("Do you want to terminate this internet quiz?")));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
     EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(asked.destructive) << "Return keeps the quiz: unsubmitted answers are lost for good";
     EXPECT_EQ(asked.window, window);
     EXPECT_TRUE(window->isVisible());
 
     // Terminate Quiz, Cancel: the same question, the quiz goes on.
     reporter.answers << false;
-    window->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->QuizTerminateQuiz()->trigger();
     ASSERT_EQ(reporter.calls.size(), 2);
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(reporter.calls[1].destructive);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(DesktopItems().size(), 1);
 
@@ -568,9 +572,34 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     window = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     closing = window;
     reporter.answers << true;
-    window->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->QuizTerminateQuiz()->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(StartWindowShown());
+}
+
+// Ctrl+Q, typed in the quiz window, is refused while the quiz is on: the window's close cleans the
+// desktop and leaves the lock-down, which quitting would skip. Once the quiz has ended the program
+// quits again.
+TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
+{
+    int quits = 0;
+    App().SetQuitForTesting([&quits] { ++quits; });
+    winTestInternet* window
+        = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 0);
+    ASSERT_EQ(reporter.calls.size(), 1);
+    EXPECT_EQ(reporter.calls.first().message, PellidorApp::kApp_QuitRefused());
+    EXPECT_TRUE(window->isVisible());
+
+    QPointer<winTestInternet> closing(window);
+    reporter.answers << true;
+    window->MenuBar()->QuizTerminateQuiz()->trigger();
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(App().RequestQuit());
+    EXPECT_EQ(quits, 1);
+    App().SetQuitForTesting([] {});
 }
 
 TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
@@ -579,7 +608,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     reporter.answers << false;
     window->ShowFor(QStringLiteral("127.0.0.1:") + QString::number(port) + QStringLiteral("/nothing/Q7"));
     ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
@@ -590,6 +619,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
         << asked.explanation.toStdString();
     EXPECT_TRUE(asked.explanation.endsWith(QLatin1String("\n\nDo you wish to terminate the quiz?")));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Terminate"));
+    EXPECT_TRUE(asked.destructive);
     EXPECT_EQ(asked.window, window);
     // The answer was to go on: nothing closes the window once the answer is handled.
     QPointer<winTestInternet> kept(window);
@@ -614,7 +644,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
     // The student's own screenshot from before: a quiz that never began listed no desktop, so its
     // close deletes nothing.
     Touch(QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> closing(window);
     window->ShowFor(QStringLiteral("Abc12&x=1"));
     ASSERT_EQ(reporter.calls.size(), 1);
@@ -629,7 +659,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
 
 TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QProgressBar* bar = window->prgProgress();
     window->htmViewer_DocumentBegin(QStringLiteral("http://127.0.0.1/a"));
     EXPECT_EQ(bar->maximum(), 0);
@@ -662,7 +692,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     qputenv("PELLIDOR_WEB_DOMAIN", "brelvox.test");
     Touch(QStringLiteral("Screen shot 3.png"));
     const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> previewing(window);
     bool ranInside = false;
     // The preview runs modal: the checks run inside it.
@@ -690,7 +720,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><head><title>Preview of a file</title></head><body>Draft</body></html>");
     page.close();
-    window = winTestInternet::Shared();
+    window = ProgramsInternetQuizWindow();
     previewing = window;
     QTimer::singleShot(0, window, [&] {
         EXPECT_TRUE(

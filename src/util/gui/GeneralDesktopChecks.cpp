@@ -1,4 +1,4 @@
-#include "ui/GeneralDesktopChecks.h"
+#include "util/gui/GeneralDesktopChecks.h"
 
 #include "util/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
-#include "ui/GeneralDesktopChecks.h"
+#include "util/gui/GeneralDesktopChecks.h"
 
 #include <QClipboard>
 #include <QDir>

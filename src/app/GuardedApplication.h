@@ -5,12 +5,12 @@
 // The program's Qt application: every event is delivered through PellidorApp::DeliverGuarded, so
 // an exception that no handler took reaches the unhandled-error dialog, and the program goes on
 // when the student continues.
-class PellidorApplication : public QApplication
+class GuardedApplication : public QApplication
 {
     Q_OBJECT
 
 public:
-    PellidorApplication(int& argc, char** argv);
+    GuardedApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

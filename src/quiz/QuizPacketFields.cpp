@@ -1,0 +1,67 @@
+#include "quiz/QuizPacketFields.h"
+
+#include "questions/resource.h"
+
+namespace QuizPacketFields {
+
+std::shared_ptr<resource> newAttachment(const BSpacket& packet, int32_t kind)
+{
+    auto attachment = std::make_shared<resource>();
+    attachment->type = kind;
+    attachment->name = text(packet.bString);
+    attachment->originalName = text(packet.bString2);
+    return attachment;
+}
+
+void fillStyledAttachment(resource& attachment, const BSpacket& packet)
+{
+    std::shared_ptr<FormattedText> styled;
+    try {
+        styled = styledFromXml(packet.bString4);
+    } catch (const std::exception&) {
+        styled.reset();
+    }
+    if (styled && !styled->StyleRuns().isEmpty()) {
+        attachment.myTextFile = styled->Text();
+        attachment.myTextFileStyled = std::move(styled);
+        return;
+    }
+    attachment.myTextFile = text(packet.bString3);
+    attachment.myTextFileStyled
+        = std::make_shared<FormattedText>(attachment.myTextFile, FormattedText::kPlainText);
+}
+
+std::shared_ptr<resource> attachmentFromRecord(const BSpacket& packet, int32_t base)
+{
+    switch (packet.code - base) {
+    case resource::kPicture: {
+        auto attachment = newAttachment(packet, resource::kPicture);
+        attachment->mySoundMovieDAT = ownedBytes(packet.bString3);
+        return attachment;
+    }
+    case resource::kWebLink: {
+        auto attachment = newAttachment(packet, resource::kWebLink);
+        attachment->myWebLink = text(packet.bString3);
+        return attachment;
+    }
+    case resource::kSoundMovie: {
+        auto attachment = newAttachment(packet, resource::kSoundMovie);
+        attachment->mySoundMovieDAT = ownedBytes(packet.bString3);
+        return attachment;
+    }
+    case resource::kTextFile: {
+        // A plain text file travels as this record and comes back as a styled-text attachment
+        // that has only its plain text.
+        auto attachment = newAttachment(packet, resource::kStyledText);
+        attachment->myTextFile = text(packet.bString3);
+        return attachment;
+    }
+    default: {
+        auto attachment = newAttachment(packet, resource::kStyledText);
+        fillStyledAttachment(*attachment, packet);
+        return attachment;
+    }
+    }
+}
+
+} // namespace QuizPacketFields

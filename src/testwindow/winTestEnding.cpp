@@ -1,0 +1,417 @@
+// Ending the test and sending the answers: Done, Stop and the end of the time, the results page,
+// a failed upload kept for sending again, and the window's close.
+#include "questionview/QuestionContainer.h"
+#include "quiz/Quiz.h"
+#include "students/studentRecord.h"
+#include "testwindow/QuizInfoBlock.h"
+#include "testwindow/TestSession.h"
+#include "testwindow/winTest.h"
+#include "ui/CPListboxSmall.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/Kiosk.h"
+#include "ui/LabelFit.h"
+#include "util/General.h"
+#include "util/LangConstants.h"
+#include "util/PlaceholderText.h"
+#include "util/gui/GeneralDesktopChecks.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <algorithm>
+
+// ---- Closing -------------------------------------------------------------------------------------
+
+bool winTest::Event_CancelClose()
+{
+    return !AmClosingMyself;
+}
+
+void winTest::Event_Close()
+{
+    // The loader stops at its next step and touches none of the panels that go with the window.
+    StopLoading();
+    // The session ends with the window that holds it: the answers go with the window.
+    if (const std::shared_ptr<TestSession> session = std::exchange(mySession, nullptr))
+        session->Closed();
+    if (myLockedDown) {
+        myLockedDown = false;
+        // The desktop is cleaned whatever leaving the lock-down reports; the failure is reported
+        // after that (the application's error dialog).
+        std::exception_ptr leavingFailed;
+        try {
+            Kiosk::ExitKioskMode();
+        } catch (...) {
+            leavingFailed = std::current_exception();
+        }
+        General::SecurityPostTest(StartingDesktopFiles);
+        if (leavingFailed)
+            std::rethrow_exception(leavingFailed);
+    }
+}
+
+// ---- Ending the test ------------------------------------------------------------------------------
+
+bool winTest::AskDuringTest(const QString& message, const QString& explanation, const QString& actionCaption,
+    const QString& cancelCaption, bool& overruled)
+{
+    QPointer<winTest> self(this);
+    myQuestionOpen = true;
+    myQuestionOverruled = false;
+    // Locked down the question stands alone over the full-screen window; otherwise a sheet.
+    const bool answer = General::AskQuestion(
+        message, explanation, actionCaption, cancelCaption, true, myLockedDown ? nullptr : this);
+    if (!self) {
+        overruled = true;
+        return false;
+    }
+    myQuestionOpen = false;
+    overruled = myQuestionOverruled;
+    return answer;
+}
+
+void winTest::btnDone_Action()
+{
+    // Nothing to end before a quiz was shown, nor while the results are being sent.
+    if (!myTheQuiz || mySending)
+        return;
+    if (HasEndedQuiz) {
+        if (myAnswersUnsent)
+            OfferToSendAgain();
+        else
+            CloseQuiz();
+        return;
+    }
+    if (IsPreview) {
+        EndQuiz();
+        return;
+    }
+    int32_t unanswered = 0;
+    for (qsizetype i = 0; i < myContainers.size(); ++i) {
+        if (myContainers.at(i)->IsUnanswered())
+            ++unanswered;
+    }
+    if (unanswered == 0) {
+        EndQuiz();
+        return;
+    }
+    QPointer<winTest> self(this);
+    bool overruled = false;
+    const bool endAnyway = AskDuringTest(kTestWindow_UnansweredQuestions(),
+        PlaceholderText::Fill(
+            kTestWindow_UnansweredQuestionsExplain(), { { u"%x", QString::number(unanswered) } }),
+        kTestWindow_UnansweredDone(), kTestWindow_UnansweredGoBack(), overruled);
+    // The time may have run out meanwhile and ended the test, or the session closed the window.
+    if (!self || overruled || HasEndedQuiz || !endAnyway)
+        return;
+    EndQuiz();
+}
+
+void winTest::QuizInfoBlock1_TimeExpired()
+{
+    if (!myTheQuiz || HasEndedQuiz)
+        return;
+    // The time decides: a Done warning or Stop question still open is closed as cancelled.
+    if (myQuestionOpen) {
+        myQuestionOverruled = true;
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    }
+    QPointer<winTest> self(this);
+    General::MessageBox(kTestWindow_TimeExpired(), kTestWindow_TimeExpiredExplain(), true, this);
+    if (!self || HasEndedQuiz)
+        return;
+    EndQuiz();
+}
+
+void winTest::btnStop_Action()
+{
+    if (!myTheQuiz || mySending || HasEndedQuiz)
+        return;
+    if (IsPreview) {
+        StopQuiz();
+        return;
+    }
+    QPointer<winTest> self(this);
+    bool overruled = false;
+    const bool goOn = AskDuringTest(kTestWindow_UnansweredQuestions(), kTestWindow_StopQuizExplainPellidor(),
+        kTestWindow_StopQuizContinue(), kTestWindow_StopQuizStop(), overruled);
+    if (!self || overruled || HasEndedQuiz || goOn)
+        return;
+    StopQuiz();
+}
+
+void winTest::QuizInfoBlock1_DoneButton()
+{
+    if (HasEndedQuiz && !mySending)
+        CloseQuiz();
+}
+
+void winTest::btnWaitDone_Action()
+{
+    if (!mySending)
+        CloseQuiz();
+}
+
+void winTest::EndPreview()
+{
+    myBtnDone->Push();
+}
+
+void winTest::StopQuiz()
+{
+    myQuizInfoBlock1->StopTimer();
+    if (IsPreview) {
+        CloseQuiz();
+        return;
+    }
+    for (qsizetype i = 0; i < myContainers.size(); ++i)
+        myContainers.at(i)->SaveAnswer(*myTheStudent);
+    // Only a countdown that ran used time; without one the time used stays as it was.
+    if (myTheQuiz->timeLimit > 0 && myQuizInfoBlock1->CountdownStarted()) {
+        const int64_t limit = static_cast<int64_t>(myTheQuiz->timeLimit) * (myTheQuiz->period == 1 ? 60 : 1);
+        const int64_t used = limit - myQuizInfoBlock1->TimeLimitLeft();
+        myTheStudent->TimeLimitAlreadyUsed = static_cast<int32_t>(std::clamp<int64_t>(used, 0, INT32_MAX));
+    }
+    myStopped = true;
+    if (mySession)
+        mySession->Stop();
+    if (!SendTheResults())
+        return;
+    CloseQuiz();
+}
+
+bool winTest::SendTheResults()
+{
+    QPointer<winTest> self(this);
+    // Held for the call: the window may go while the results are on their way.
+    const std::shared_ptr<TestSession> session = mySession;
+    mySending = true;
+    const bool sent = session && session->SendResults();
+    if (!self)
+        return false;
+    mySending = false;
+    if (sent) {
+        myAnswersUnsent = false;
+        myResultsSent = true;
+        return true;
+    }
+    // The answers are not thrown away: the window keeps them and offers to send them again.
+    HasEndedQuiz = true;
+    myAnswersUnsent = true;
+    myBtnStop->hide();
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->setEnabled(false);
+    OfferToSendAgain();
+    return false;
+}
+
+void winTest::OfferToSendAgain()
+{
+    QPointer<winTest> self(this);
+    QWidget* parent = myLockedDown ? nullptr : this;
+    while (myAnswersUnsent) {
+        const bool again = General::AskQuestion(kTestWindow_NotSent(), kTestWindow_NotSentExplain(),
+            kTestWindow_NotSentSendAgain(), kTestWindow_NotSentClose(), true, parent);
+        if (!self)
+            return;
+        if (again) {
+            const std::shared_ptr<TestSession> session = mySession;
+            mySending = true;
+            const bool sent = session && session->ResendResults();
+            if (!self)
+                return;
+            mySending = false;
+            if (!sent)
+                continue;
+            myAnswersUnsent = false;
+            myResultsSent = true;
+            if (myStopped)
+                CloseQuiz();
+            else
+                ShowResults();
+            return;
+        }
+        // Closing loses the answers: Return goes back to the window.
+        const bool close
+            = General::AskDestructiveQuestion(kTestWindow_CloseUnsent(), kTestWindow_CloseUnsentExplain(),
+                kTestWindow_NotSentClose(), kTestWindow_UnansweredGoBack(), parent);
+        if (!self)
+            return;
+        if (close)
+            CloseQuiz();
+        // Back to the window: its Done button offers the choice again.
+        return;
+    }
+}
+
+bool winTest::HoldsUnsentAnswers() const
+{
+    return myTheQuiz && !IsPreview && !myResultsSent && !AmClosingMyself;
+}
+
+void winTest::ResultsNotSent()
+{
+    // During the test nothing changes: Done sends the answers again through the session. An
+    // upload that failed while the window waited for it is offered again when that wait returns.
+    if (HasEndedQuiz && !mySending)
+        myAnswersUnsent = true;
+}
+
+void winTest::ConnectionLost(const QString& title, const QString& explanation)
+{
+    // One notice at a time: a later loss replaces it.
+    if (myConnectionLostNotice)
+        myConnectionLostNotice->close();
+    auto* notice = new QMessageBox(this);
+    notice->setObjectName(QStringLiteral("ConnectionLostNotice"));
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::NonModal);
+    notice->setWindowTitle(title);
+    notice->setIcon(QMessageBox::Warning);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setText(title);
+    notice->setInformativeText(explanation);
+    for (QLabel* label : notice->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    notice->addButton(LangConstants::kGeneral_OK(), QMessageBox::AcceptRole);
+    myConnectionLostNotice = notice;
+    // Over the window it belongs to, also over a start window that came back meanwhile.
+    show();
+    raise();
+    notice->show();
+    notice->raise();
+}
+
+QMessageBox* winTest::ConnectionLostNotice() const
+{
+    return myConnectionLostNotice;
+}
+
+void winTest::EndQuiz()
+{
+    HasEndedQuiz = true;
+    myQuizInfoBlock1->StopTimer();
+    for (qsizetype i = 0; i < myContainers.size(); ++i) {
+        QuestionContainer* panel = myContainers.at(i);
+        panel->StopMovies();
+        if (!IsPreview)
+            panel->SaveAnswer(*myTheStudent);
+    }
+    if (IsPreview) {
+        CloseQuiz();
+        return;
+    }
+    // The word bank cannot change an answer any more.
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->setEnabled(false);
+    if (!SendTheResults())
+        return;
+    ShowResults();
+}
+
+void winTest::ShowResults()
+{
+    if (!myTheQuiz->showStudentsResults) {
+        CloseQuiz();
+        return;
+    }
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->setEnabled(false);
+    myScrollBar1->setValue(0);
+    myQuizInfoBlock1->InitializeScore(*myTheStudent);
+    // The scroll value is 0: window positions are page positions.
+    int32_t q = WindowTop(myQuizInfoBlock1) + myQuizInfoBlock1->height();
+    const bool visible = mySession && mySession->ResultsShown();
+
+    if (myTheQuiz->onlyShowScore) {
+        while (!myResourceContainers.isEmpty())
+            delete myResourceContainers.takeLast();
+        while (!myContainers.isEmpty())
+            delete myContainers.takeLast();
+        update();
+    } else {
+        // The wait text stands below the score header however tall it grew, with its Done button
+        // under it; while it shows, that button is the page's only Done (the page's own would
+        // stand below the hidden panels, over or beside the wait text). A wait text wider than its
+        // line in the desktop's font wraps and grows, and its Done button moves down with it.
+        LabelFit::WrapAndGrow(myLblWait);
+        SetWindowPosition(myLblWait, WindowLeft(myLblWait), std::max(WindowTop(myLblWait), q + 20));
+        SetWindowPosition(
+            myBtnWaitDone, WindowLeft(myBtnWaitDone), WindowTop(myLblWait) + myLblWait->height() + 20);
+        myLblWait->setVisible(!visible);
+        myBtnWaitDone->setVisible(!visible);
+        myBtnDone->setVisible(visible);
+        for (QWidget* panel : std::as_const(myResourceContainers)) {
+            SetWindowPosition(panel, WindowLeft(panel), q);
+            panel->setVisible(visible);
+            q += panel->height();
+        }
+        bool parking = false;
+        for (qsizetype i = 0; i < myContainers.size(); ++i) {
+            QuestionContainer* panel = myContainers.at(i);
+            if (q > kParkPanelsBeyond)
+                parking = true;
+            if (parking) {
+                if (panel->DestinationTop == -1)
+                    Reparent(panel, myContent);
+                SetWindowPosition(panel, kParkedLeft, kParkedTop);
+                panel->DestinationTop = q;
+            } else {
+                // A panel that loading parked comes onto the page in full, not just its top.
+                if (panel->DestinationTop != -1) {
+                    Reparent(panel, myCanvas1);
+                    panel->DestinationTop = -1;
+                }
+                SetWindowPosition(panel, mPageLeft, q);
+            }
+            panel->setVisible(visible);
+            panel->InitializeAnswer(*myTheStudent);
+            q += panel->height();
+        }
+    }
+
+    if (mLastTop + 10 + myBtnDone->height() + 20 > kLastButtonBottom)
+        SetWindowPosition(myBtnDone, kParkedLeft, WindowTop(myBtnDone));
+    else
+        SetWindowPosition(myBtnDone, WindowLeft(myBtnDone), q + 10);
+    myBtnStop->hide();
+
+    const int32_t bottom = q + 10 + myBtnDone->height() + 20;
+    int32_t maximum = bottom - ContentHeight();
+    if (myTheQuiz->hideDesktop)
+        maximum += kFullScreenPageTop;
+    myScrollBar1->setMaximum(std::max(maximum, 0));
+    myScrollBar1->setEnabled(visible);
+    myGradedPageShown = true;
+}
+
+void winTest::SetDoShowResults(bool visible)
+{
+    if (!myTheQuiz || !myTheQuiz->showStudentsResults || myTheQuiz->onlyShowScore)
+        return;
+    // While the student still answers the switch changes nothing; the session keeps it, and the
+    // graded page starts in its latest state.
+    if (!myGradedPageShown)
+        return;
+    myLblWait->setVisible(!visible);
+    myBtnWaitDone->setVisible(!visible);
+    myBtnDone->setVisible(visible);
+    for (qsizetype i = 0; i < myContainers.size(); ++i)
+        myContainers.at(i)->setVisible(visible);
+    myScrollBar1->setEnabled(visible);
+}
+
+void winTest::CloseQuiz()
+{
+    hide();
+    emit HandedBack();
+    AmClosingMyself = true;
+    close();
+}

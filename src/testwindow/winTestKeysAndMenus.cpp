@@ -1,0 +1,173 @@
+// Scrolling, keys and menus: the page keys, the wheel, the scroll bar that brings parked panels
+// in, and the Quiz menu's commands.
+#include "questionview/QuestionContainer.h"
+#include "quiz/Quiz.h"
+#include "testwindow/TestMenuBar.h"
+#include "testwindow/winTest.h"
+#include "ui/CPPushButton.h"
+#include "ui/Canvas.h"
+#include "ui/KeyText.h"
+#include "util/General.h"
+#include "util/gui/GeneralDesktopChecks.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+void winTest::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("QuizDone"), [this] { _QuizDone_Action(); });
+    AddMenuHandler(QStringLiteral("QuizCancel"), [this] { _QuizCancel_Action(); });
+}
+
+// ---- Scrolling and keys ---------------------------------------------------------------------------
+
+void winTest::ScrollBar1_ValueChanged(int value)
+{
+    General::FreezeUpdate(this);
+    myCanvas1->scroll(0, mLastScrollValue - value);
+    mLastScrollValue = value;
+    for (qsizetype n = myContainers.size() - 1; n >= 0; --n) {
+        QuestionContainer* c = myContainers.at(n);
+        if (c->DestinationTop == -1)
+            break;
+        if (c->DestinationTop - value + c->height() < kBringInAbove) {
+            c->setParent(myCanvas1);
+            SetWindowPosition(c, mPageLeft, c->DestinationTop - value);
+            c->show();
+            c->DestinationTop = -1;
+        }
+    }
+    if (WindowLeft(myBtnDone) == kParkedLeft && !myContainers.isEmpty()) {
+        QuestionContainer* last = myContainers.last();
+        const int32_t lastTop = WindowTop(last);
+        if (last->DestinationTop == -1
+            && lastTop + last->height() + 10 + myBtnDone->height() + 20 < kBringInAbove) {
+            SetWindowPosition(myBtnDone, mPageLeft + 20, lastTop + last->height() + 10);
+            if (!myBtnStop->isHidden())
+                SetWindowPosition(
+                    myBtnStop, WindowLeft(myBtnDone) + myBtnDone->width() + 8, WindowTop(myBtnDone));
+        }
+    }
+    General::UnfreezeUpdate(this);
+}
+
+void winTest::Scroll(int32_t notches)
+{
+    const int64_t wanted = static_cast<int64_t>(myScrollBar1->value()) + 20LL * notches;
+    myScrollBar1->setValue(static_cast<int>(
+        std::max<int64_t>(std::min<int64_t>(wanted, myScrollBar1->maximum()), myScrollBar1->minimum())));
+}
+
+bool winTest::HandleKey(const QString& key, bool inTextArea)
+{
+    QScrollBar* bar = myScrollBar1;
+    switch (KeyCode(key)) {
+    case 1:
+        bar->setValue(0);
+        return true;
+    case 4:
+        bar->setValue(bar->maximum());
+        return true;
+    case 11:
+        bar->setValue(std::max(bar->value() - bar->pageStep(), 0));
+        return true;
+    case 12:
+        bar->setValue(std::min(bar->value() + bar->pageStep(), bar->maximum()));
+        return true;
+    case 30:
+        if (inTextArea)
+            return false;
+        bar->setValue(std::max(bar->value() - bar->singleStep(), 0));
+        return true;
+    case 31:
+        if (inTextArea)
+            return false;
+        bar->setValue(std::min(bar->value() + bar->singleStep(), bar->maximum()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool winTest::Event_KeyDown(const QString& key)
+{
+    return HandleKey(key, false);
+}
+
+bool winTest::Event_MouseWheel(int32_t, int32_t, int32_t, int32_t deltaY)
+{
+    Scroll(deltaY);
+    return true;
+}
+
+void winTest::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsModifierKey(event) && Event_KeyDown(KeyText(event))) {
+        event->accept();
+        return;
+    }
+    FrameworkWindow::keyPressEvent(event);
+}
+
+void winTest::wheelEvent(QWheelEvent* event)
+{
+    // Notches toward the end of the page are positive; a wheel turned away from the student
+    // moves toward the top.
+    // Fine-grained wheels and touchpads send parts of a notch: they add up to whole ones.
+    myWheelRemainder -= event->angleDelta().y();
+    const int32_t notches = myWheelRemainder / 120;
+    myWheelRemainder -= notches * 120;
+    const QPoint position = event->position().toPoint();
+    if (notches != 0)
+        Event_MouseWheel(position.x(), position.y(), -event->angleDelta().x() / 120, notches);
+    event->accept();
+}
+
+bool winTest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == myScrollBar1) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!IsModifierKey(key) && Event_KeyDown(KeyText(key)))
+                return true;
+        } else if (event->type() == QEvent::Wheel) {
+            wheelEvent(static_cast<QWheelEvent*>(event));
+            return true;
+        }
+    }
+    return FrameworkWindow::eventFilter(watched, event);
+}
+
+// ---- Menus ---------------------------------------------------------------------------------------
+
+void winTest::Event_EnableMenuItems()
+{
+    if (!myBtnStop->isHidden() && myBtnStop->isEnabled())
+        TestMenuBar::Get()->QuizCancel()->setEnabled(true);
+    if (!myBtnDone->isHidden() && myBtnDone->isEnabled())
+        TestMenuBar::Get()->QuizDone()->setEnabled(true);
+    // On the results page waiting for the teacher, the wait text's Done stands for the page's.
+    if (!myBtnWaitDone->isHidden() && myBtnWaitDone->isEnabled())
+        TestMenuBar::Get()->QuizDone()->setEnabled(true);
+}
+
+bool winTest::_QuizDone_Action()
+{
+    // A parked button is still visible: the command works wherever the page stands.
+    if (!myBtnDone->isHidden() && myBtnDone->isEnabled())
+        myBtnDone->Push();
+    else if (!myBtnWaitDone->isHidden() && myBtnWaitDone->isEnabled())
+        myBtnWaitDone->Push();
+    return false;
+}
+
+bool winTest::_QuizCancel_Action()
+{
+    if (!myBtnStop->isHidden() && myBtnStop->isEnabled())
+        myBtnStop->Push();
+    return false;
+}

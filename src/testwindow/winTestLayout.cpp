@@ -1,0 +1,229 @@
+// Layout and placement: the content area below the menu bar, the two layouts (full screen and
+// screen height), control positions in window coordinates and the shadow frame around the page.
+#include "testwindow/QuizInfoBlock.h"
+#include "testwindow/winTest.h"
+#include "ui/BundleResources.h"
+#include "ui/CPListboxSmall.h"
+#include "ui/Canvas.h"
+#include "ui/Kiosk.h"
+#include "util/General.h"
+#include "util/Val.h"
+#include "util/gui/GeneralDesktopChecks.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+std::optional<winTest::ScreenArea>& screenForTesting()
+{
+    static std::optional<winTest::ScreenArea> screen;
+    return screen;
+}
+
+void drawScaled(QPainter* g, const QWidget* canvas, const BundlePicture& picture)
+{
+    // A picture that cannot be loaded leaves its edge blank.
+    if (g != nullptr && picture)
+        g->drawImage(QRect(0, 0, canvas->width(), canvas->height()), *picture);
+}
+
+} // namespace
+
+// ---- The content area below the menu bar ------------------------------------------------------------
+
+void winTest::PlaceMenuBarAndContent()
+{
+    const int32_t barHeight = myMenuBar->isHidden() ? 0 : myMenuBar->sizeHint().height();
+    myMenuBar->setGeometry(0, 0, width(), barHeight);
+    myContent->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+}
+
+void winTest::resizeEvent(QResizeEvent* event)
+{
+    FrameworkWindow::resizeEvent(event);
+    PlaceMenuBarAndContent();
+}
+
+int32_t winTest::ContentTop() const
+{
+    return geometry().top() + myContent->y();
+}
+
+int32_t winTest::ContentHeight() const
+{
+    return myContent->height();
+}
+
+void winTest::SetContentTop(int32_t top)
+{
+    const int32_t barHeight = myMenuBar->isHidden() ? 0 : myMenuBar->sizeHint().height();
+    QRect r = geometry();
+    r.moveTop(top - barHeight);
+    setGeometry(r);
+}
+
+void winTest::SetContentHeight(int32_t height)
+{
+    const int32_t barHeight = myMenuBar->isHidden() ? 0 : myMenuBar->sizeHint().height();
+    // The window cannot be resized by the student: its size is fixed at what the layout gives it.
+    setFixedSize(kContentWidth, height + barHeight);
+    PlaceMenuBarAndContent();
+}
+
+int32_t winTest::WindowLeft(const QWidget* control) const
+{
+    return control->mapTo(myContent, QPoint(0, 0)).x();
+}
+
+int32_t winTest::WindowTop(const QWidget* control) const
+{
+    return control->mapTo(myContent, QPoint(0, 0)).y();
+}
+
+void winTest::SetWindowPosition(QWidget* control, int32_t left, int32_t top)
+{
+    QWidget* parent = control->parentWidget();
+    const QPoint origin = parent == myContent ? QPoint(0, 0) : parent->mapTo(myContent, QPoint(0, 0));
+    control->move(left - origin.x(), top - origin.y());
+}
+
+void winTest::Reparent(QWidget* control, QWidget* newParent)
+{
+    const int32_t left = WindowLeft(control);
+    const int32_t top = WindowTop(control);
+    const bool hidden = control->isHidden();
+    control->setParent(newParent);
+    SetWindowPosition(control, left, top);
+    control->setVisible(!hidden);
+}
+
+// ---- Placement and lock-down ----------------------------------------------------------------------
+
+void winTest::SetScreenForTesting(std::optional<ScreenArea> screen)
+{
+    screenForTesting() = screen;
+}
+
+winTest::ScreenArea winTest::MainScreen()
+{
+    if (screenForTesting())
+        return *screenForTesting();
+    ScreenArea area;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area.height = screen->geometry().height();
+    area.available = MainScreenAvailableArea();
+    return area;
+}
+
+void winTest::ZoomFullScreen()
+{
+    StartingDesktopFiles = General::SecurityPreTest();
+    Kiosk::EnterKioskMode();
+    myLockedDown = true;
+    // The whole screen: the menu bar is hidden as the system's is in kiosk mode; its shortcuts
+    // still work.
+    myMenuBar->hide();
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    showFullScreen();
+    // A desktop without a window manager has nobody to act on the full-screen request.
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->geometry());
+    PlaceMenuBarAndContent();
+
+    const ScreenArea screen = MainScreen();
+    mPageLeft = ToInt32(screen.available.width() / 2.0 - myCanvas1->width() / 2.0);
+    mLastTop = kFullScreenPageTop;
+    myCanvas1->setGeometry(mPageLeft, mLastTop, myCanvas1->width(), screen.height - mLastTop - 24);
+    // The header stands on the page canvas: it follows the canvas to the page's top-left corner.
+    SetWindowPosition(myQuizInfoBlock1, mPageLeft, mLastTop);
+
+    myScrollBar1->setGeometry(
+        mPageLeft + myCanvas1->width(), mLastTop, myScrollBar1->width(), myCanvas1->height());
+    myScrollBar1->setPageStep(myScrollBar1->height());
+    const bool wordBank = !myLstWordBank->isHidden();
+    if (wordBank)
+        myLstWordBank->setGeometry(myScrollBar1->x() + myScrollBar1->width() + 10, mLastTop + 10,
+            myLstWordBank->width(), myScrollBar1->height() - 20);
+    int32_t r = myScrollBar1->x() + myScrollBar1->width();
+    if (wordBank)
+        r = myLstWordBank->x() + myLstWordBank->width() + 10;
+
+    const int32_t pageBottom = myCanvas1->y() + myCanvas1->height();
+    myCanLeft->setGeometry(
+        mPageLeft - myCanLeft->width(), mLastTop + 6, myCanLeft->width(), myCanvas1->height() - 10);
+    myCanRight->setGeometry(r, mLastTop + 6, myCanRight->width(), myCanLeft->height());
+    myCanTop->setGeometry(
+        mPageLeft + 8, mLastTop - myCanTop->height(), r - myCanvas1->x() - 17, myCanTop->height());
+    myCanBottom->setGeometry(mPageLeft + 8, pageBottom, r - myCanvas1->x() - 17, myCanBottom->height());
+    myCanTopLeft->move(mPageLeft + 8 - myCanTopLeft->width(), mLastTop + 6 - myCanTopLeft->height());
+    myCanTopRight->move(r - 9, mLastTop + 6 - myCanTopRight->height());
+    myCanBottomLeft->move(mPageLeft + 8 - myCanBottomLeft->width(), pageBottom - 4);
+    myCanBottomRight->move(r - 9, pageBottom - 4);
+    for (Canvas* shadow : { myCanLeft, myCanRight, myCanTop, myCanBottom, myCanTopLeft, myCanTopRight,
+             myCanBottomLeft, myCanBottomRight })
+        shadow->show();
+}
+
+void winTest::ZoomScreenHeight()
+{
+    const ScreenArea screen = MainScreen();
+    SetContentHeight(screen.available.height() - 65);
+    SetContentTop(screen.available.top() + 50);
+    const int32_t height = ContentHeight();
+    myCanvas1->resize(myCanvas1->width(), height);
+    myScrollBar1->resize(myScrollBar1->width(), height);
+    myScrollBar1->setPageStep(myScrollBar1->height());
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->resize(myLstWordBank->width(), myScrollBar1->height() - 20);
+}
+
+void winTest::canLeft_Paint(QPainter* g)
+{
+    drawScaled(g, myCanLeft, BundleResources::ShadowLeft());
+}
+
+void winTest::canRight_Paint(QPainter* g)
+{
+    drawScaled(g, myCanRight, BundleResources::ShadowRight());
+}
+
+void winTest::canTop_Paint(QPainter* g)
+{
+    drawScaled(g, myCanTop, BundleResources::ShadowTop());
+}
+
+void winTest::canBottom_Paint(QPainter* g)
+{
+    drawScaled(g, myCanBottom, BundleResources::ShadowBottom());
+}
+
+void winTest::canBottomRight_Open()
+{
+    if (const BundlePicture picture = BundleResources::ShadowBottomRight())
+        myCanBottomRight->SetBackdrop(*picture);
+}
+
+void winTest::canBottomLeft_Open()
+{
+    if (const BundlePicture picture = BundleResources::ShadowBottomLeft())
+        myCanBottomLeft->SetBackdrop(*picture);
+}
+
+void winTest::canTopLeft_Open()
+{
+    if (const BundlePicture picture = BundleResources::ShadowTopLeft())
+        myCanTopLeft->SetBackdrop(*picture);
+}
+
+void winTest::canTopRight_Open()
+{
+    if (const BundlePicture picture = BundleResources::ShadowTopRight())
+        myCanTopRight->SetBackdrop(*picture);
+}

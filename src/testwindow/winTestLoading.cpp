@@ -1,0 +1,202 @@
+// Loading the page: starting the test, the loader that builds the attachments' and questions'
+// panels step by step, and its end.
+#include "questions/questionRecord.h"
+#include "questions/resource.h"
+#include "questionview/MovieContainer.h"
+#include "questionview/QuestionContainer.h"
+#include "questionview/ResourceContainer.h"
+#include "quiz/Quiz.h"
+#include "students/StudentEntry.h"
+#include "students/studentRecord.h"
+#include "testwindow/QuizInfoBlock.h"
+#include "testwindow/TestPageLoader.h"
+#include "testwindow/TestSession.h"
+#include "testwindow/winTest.h"
+#include "testwindow/winTestProgress.h"
+#include "ui/CPListboxSmall.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticTextBig.h"
+#include "ui/Canvas.h"
+#include "ui/EdgeLocks.h"
+#include "util/General.h"
+#include "util/PlaceholderText.h"
+#include "util/StaticRandom.h"
+#include "util/gui/GeneralDesktopChecks.h"
+#include "util/gui/GeneralWindows.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+void winTest::StopLoading()
+{
+    if (!myLoader->IsRunning())
+        return;
+    myLoader->Stop();
+    if (winTestProgress* loading = winTestProgress::Find())
+        loading->close();
+}
+
+// ---- Opening a quiz and building the page ----------------------------------------------------------
+
+void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord> student, bool preview,
+    std::shared_ptr<StudentEntry> entry, std::shared_ptr<TestSession> session)
+{
+    mySession = std::move(session);
+    myTheQuiz = std::move(quiz);
+    myTheStudent = std::move(student);
+    myTheStudentEntry = std::move(entry);
+    IsPreview = preview;
+
+    const QStringList words = myTheQuiz->ReturnWordBank();
+    if (!words.isEmpty()) {
+        EdgeLocks::SetWidth(myQuizInfoBlock1, myQuizInfoBlock1->width() - kWordBankWidth);
+        myLblWait->resize(myLblWait->width() - kWordBankWidth, myLblWait->height() + 20);
+        myLblWait->setWordWrap(true);
+        myCanvas1->resize(myCanvas1->width() - kWordBankWidth, myCanvas1->height());
+        myScrollBar1->move(myScrollBar1->x() - kWordBankWidth, myScrollBar1->y());
+        myLstWordBank->move(myScrollBar1->x() + myScrollBar1->width() + 10, myLstWordBank->y());
+        myLstWordBank->show();
+        for (const QString& word : words)
+            myLstWordBank->AddRow(word);
+    }
+
+    if (myTheQuiz->hideDesktop && !IsPreview)
+        ZoomFullScreen();
+    else
+        ZoomScreenHeight();
+
+    if (!myLstWordBank->isHidden())
+        myQuizInfoBlock1->DisplayLinear();
+    myQuizInfoBlock1->Initialize(*myTheQuiz, myTheStudent.get());
+
+    mLastTop += myQuizInfoBlock1->height() + 10;
+
+    mQuestions.clear();
+    for (qsizetype i = 1; i < myTheQuiz->Questions.size(); ++i)
+        mQuestions.append(myTheQuiz->Questions.at(i));
+    if (myTheQuiz->giveRandomOrder) {
+        QList<int32_t> order;
+        for (int32_t i = 0; i < mQuestions.size(); ++i)
+            order.append(i);
+        StaticRandom::Shuffle(order);
+        QList<std::shared_ptr<questionRecord>> shuffled;
+        for (int32_t i : std::as_const(order))
+            shuffled.append(mQuestions.at(i));
+        mQuestions = shuffled;
+    }
+
+    winTestProgress::Get()->show();
+    winTestProgress::Get()->repaint();
+
+    QPointer<winTest> self(this);
+    myLoader->Start(TestLoadThread1_Run(), [self](const QString& reason) {
+        if (self)
+            self->LoaderFailed(reason);
+    });
+}
+
+CooperativeSteps winTest::TestLoadThread1_Run()
+{
+    // The quiz's own attachments, above the questions; never parked.
+    for (qsizetype i = 0; i < myTheQuiz->Resources.size(); ++i) {
+        const std::shared_ptr<resource> attachment = myTheQuiz->Resources.at(i);
+        QWidget* panel = nullptr;
+        const int32_t top = mLastTop - mLastScrollValue;
+        if (attachment->type == 2) {
+            auto* movie = new MovieContainer(myContent);
+            movie->setGeometry(mPageLeft, top, MovieContainer::kInitialWidth, MovieContainer::kInitialHeight);
+            EdgeLocks::SetWidth(movie, myCanvas1->width());
+            movie->Initialize(*attachment);
+            panel = movie;
+        } else {
+            auto* media = new ResourceContainer(myContent);
+            media->setGeometry(
+                mPageLeft, top, ResourceContainer::kInitialWidth, ResourceContainer::kInitialHeight);
+            EdgeLocks::SetWidth(media, myCanvas1->width());
+            media->Initialize(*attachment, myTheQuiz->hideDesktop);
+            panel = media;
+        }
+        Reparent(panel, myCanvas1);
+        panel->show();
+        myResourceContainers.append(panel);
+        mLastTop += panel->height();
+        co_yield CooperativeSteps::Turn {};
+    }
+
+    // The questions, numbered from 1 in page order.
+    bool parking = false;
+    for (qsizetype i = 0; i < mQuestions.size(); ++i) {
+        if (mLastTop > kParkPanelsBeyond)
+            parking = true;
+        auto* panel = new QuestionContainer(myContent);
+        panel->setObjectName(QStringLiteral("QuestionContainer_%1").arg(i + 1));
+        if (parking) {
+            panel->move(kParkedLeft, kParkedTop);
+            panel->DestinationTop = mLastTop;
+        } else {
+            // At its page top, wherever the page stands scrolled.
+            panel->move(mPageLeft, mLastTop - mLastScrollValue);
+        }
+        panel->SetWidth(myCanvas1->width());
+        co_await panel->InitializeSteps(static_cast<int32_t>(i + 1), mQuestions.at(i), myTheStudent);
+        if (!parking)
+            Reparent(panel, myCanvas1);
+        // The panels the page opens with are drawn in their own steps; the others draw their
+        // pictures when the student first scrolls to them.
+        if (!parking && panel->y() < myCanvas1->height())
+            panel->MakePictures();
+        panel->show();
+        myContainers.append(panel);
+        mLastTop += panel->height();
+        co_yield CooperativeSteps::Turn {};
+    }
+
+    LoaderFinished();
+}
+
+void winTest::LoaderFinished()
+{
+    const int32_t rowTop = mLastTop + 10;
+    const bool parkButtons = rowTop + myBtnDone->height() + 20 > kLastButtonBottom;
+    if (parkButtons)
+        SetWindowPosition(myBtnDone, kParkedLeft, WindowTop(myBtnDone));
+    else
+        SetWindowPosition(myBtnDone, WindowLeft(myBtnDone), rowTop - mLastScrollValue);
+    myBtnDone->show();
+    if (!myTheQuiz->requireToFinish) {
+        myBtnStop->show();
+        if (parkButtons)
+            SetWindowPosition(myBtnStop, kParkedLeft, WindowTop(myBtnStop));
+        else
+            SetWindowPosition(myBtnStop, WindowLeft(myBtnStop), WindowTop(myBtnDone));
+    }
+    mLastTop = rowTop + myBtnDone->height() + 20;
+
+    int32_t maximum = mLastTop - myScrollBar1->height();
+    if (myTheQuiz->hideDesktop && !IsPreview)
+        maximum -= kFullScreenPageTop;
+    myScrollBar1->setMaximum(std::max(maximum, 0));
+
+    if (winTestProgress* loading = winTestProgress::Find())
+        loading->close();
+    repaint();
+    myQuizInfoBlock1->StartTimer();
+    emit LoadingFinished();
+}
+
+void winTest::LoaderFailed(const QString& reason)
+{
+    if (winTestProgress* loading = winTestProgress::Find())
+        loading->close();
+    General::MessageBox(kTestWindow_LoadError(),
+        PlaceholderText::Fill(kTestWindow_LoadErrorExplain(), { { u"%x", reason } }), true, this);
+    myLoadFailure = reason;
+    // No Done or Stop will ever show: the window closes (leaving kiosk mode), and whoever started
+    // the test ends the session through its failure path.
+    QPointer<winTest> self(this);
+    emit LoadingFailed(reason);
+    if (self && isVisible()) {
+        AmClosingMyself = true;
+        close();
+    }
+}

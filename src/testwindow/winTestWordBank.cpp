@@ -1,0 +1,192 @@
+// The word bank beside the page: the words drawn as links, a click puts the word into the answer
+// field that last had the focus.
+#include "questionview/QuestionContainer.h"
+#include "quiz/Quiz.h"
+#include "testwindow/winTest.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListboxSmall.h"
+
+#include <QAction>
+#include <QPainter>
+
+namespace {
+
+const QColor kWordUnavailable(0xB2, 0xB2, 0xB2);
+const QColor kWordPressed(0x00, 0x7E, 0x00);
+const QColor kWordUsed(0x7E, 0x00, 0x70);
+const QColor kWordFree(0x00, 0x00, 0xFF);
+
+} // namespace
+
+CPEditFieldBig* winTest::LastSelectedField() const
+{
+    return mLastSelectedField;
+}
+
+void winTest::ConnectWordBank()
+{
+    CPListboxSmall* list = myLstWordBank;
+    connect(list, &CellEventsListbox::CellTextPaint, this,
+        [this](QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y, bool& handled) {
+            handled = lstWordBank_CellTextPaint(g, row, column, x, y);
+        });
+    connect(list, &CellEventsListbox::CellBackgroundPaint, this,
+        [this](QPainter* g, int32_t row, int32_t column, bool& handled) {
+            handled = lstWordBank_CellBackgroundPaint(g, row, column);
+        });
+    connect(list, &CellEventsListbox::CellMouseMove, this, &winTest::lstWordBank_CellMouseMove);
+    connect(list, &CellEventsListbox::CellMouseDrag, this, &winTest::lstWordBank_CellMouseDrag);
+    connect(list, &CellEventsListbox::CellMouseUp, this, &winTest::lstWordBank_CellMouseUp);
+    connect(list, &CellEventsListbox::CellMouseDown, this,
+        [this](int32_t row, int32_t column, int32_t x, int32_t y, bool& follow) {
+            follow = lstWordBank_CellMouseDown(row, column, x, y);
+        });
+    connect(list, &CellEventsListbox::Change, this, &winTest::lstWordBank_Change);
+    connect(list, &CellEventsListbox::KeyDown, this,
+        [this](const QString& key, bool& handled) { handled = lstWordBank_KeyDown(key); });
+}
+
+bool winTest::WordBankActive(int32_t row, int32_t column) const
+{
+    return row != -1 && column != -1 && myLstWordBank->isEnabled() && myTheQuiz && myTheQuiz->wbClicking;
+}
+
+int32_t winTest::WordWidth(int32_t row, int32_t column) const
+{
+    // Measured anew each time, in the list's own font.
+    QImage picture(1, 1, QImage::Format_ARGB32);
+    QPainter g(&picture);
+    g.setFont(myLstWordBank->font());
+    return g.fontMetrics().horizontalAdvance(myLstWordBank->Cell(row, column));
+}
+
+bool winTest::WordInUse(const QString& word) const
+{
+    // The panels are counted again at every step: the loader may add some meanwhile.
+    for (qsizetype i = 0; i < myContainers.size(); ++i) {
+        const CPEditFieldBig* field = myContainers.at(i)->fldAnswer();
+        if (field != nullptr && field->text().compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    if (!myTheQuiz || !myTheQuiz->wbClicking)
+        return false;
+    if (row >= myLstWordBank->ListCount())
+        return false;
+    const QString word = myLstWordBank->Cell(row, column);
+    QColor color = kWordFree;
+    if (!myLstWordBank->isEnabled())
+        color = kWordUnavailable;
+    else if (row == mWordBankDownRow)
+        color = kWordPressed;
+    else if (WordInUse(word))
+        color = kWordUsed;
+    QFont font = g->font();
+    font.setUnderline(true);
+    g->setFont(font);
+    g->setPen(color);
+    g->drawText(x, y, word);
+    return true;
+}
+
+bool winTest::lstWordBank_CellBackgroundPaint(QPainter*, int32_t, int32_t)
+{
+    // No background and no selection highlight.
+    return true;
+}
+
+void winTest::lstWordBank_CellMouseMove(int32_t row, int32_t column, int32_t x, int32_t)
+{
+    QWidget* surface = myLstWordBank->viewport();
+    if (!WordBankActive(row, column)) {
+        surface->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    surface->setCursor(x <= WordWidth(row, column) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool winTest::lstWordBank_CellMouseDown(int32_t row, int32_t column, int32_t x, int32_t)
+{
+    if (!WordBankActive(row, column)) {
+        mWordBankDownRow = -1;
+        return false;
+    }
+    if (x <= WordWidth(row, column)) {
+        mWordBankDownRow = row;
+        myLstWordBank->InvalidateCell(row, column);
+    }
+    return true;
+}
+
+void winTest::lstWordBank_CellMouseDrag(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    if (!WordBankActive(row, column))
+        return;
+    const int32_t before = mWordBankDownRow;
+    const bool onWord
+        = x >= 0 && x <= WordWidth(row, column) && y >= 0 && y <= myLstWordBank->DefaultRowHeight();
+    mWordBankDownRow = onWord ? row : -1;
+    if (mWordBankDownRow != before)
+        myLstWordBank->InvalidateCell(row, column);
+}
+
+void winTest::lstWordBank_CellMouseUp(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    if (!WordBankActive(row, column)) {
+        mWordBankDownRow = -1;
+        return;
+    }
+    const bool onWord
+        = x >= 0 && x <= WordWidth(row, column) && y >= 0 && y <= myLstWordBank->DefaultRowHeight();
+    if (onWord && mLastSelectedField) {
+        QPointer<CPEditFieldBig> field = mLastSelectedField;
+        const QString old = field->text();
+        // The whole answer is replaced by the word.
+        field->setText(myLstWordBank->Cell(row, column));
+        if (field) {
+            field->setFocus();
+            field->selectAll();
+        }
+        for (int32_t r = 0; r < myLstWordBank->ListCount(); ++r) {
+            if (myLstWordBank->Cell(r, 0).compare(old, Qt::CaseInsensitive) == 0) {
+                myLstWordBank->InvalidateCell(r, 0);
+                break;
+            }
+        }
+    }
+    mWordBankDownRow = -1;
+    myLstWordBank->InvalidateCell(row, column);
+}
+
+void winTest::lstWordBank_Change()
+{
+    if (myLstWordBank->ListIndex() != -1)
+        myLstWordBank->SetListIndex(-1);
+}
+
+bool winTest::lstWordBank_KeyDown(const QString& key)
+{
+    return HandleKey(key, false);
+}
+
+void winTest::SetLastSelectedField(CPEditFieldBig* field)
+{
+    mLastSelectedField = field;
+    myLstWordBank->setEnabled(field != nullptr && !HasEndedQuiz);
+}
+
+void winTest::UpdateWordBank(const QString& oldText, const QString& newText)
+{
+    if (!myLstWordBank->isEnabled())
+        return;
+    for (int32_t r = 0; r < myLstWordBank->ListCount(); ++r) {
+        const QString word = myLstWordBank->Cell(r, 0);
+        if (word.compare(oldText, Qt::CaseInsensitive) == 0
+            || word.compare(newText, Qt::CaseInsensitive) == 0)
+            myLstWordBank->InvalidateCell(r, 0);
+    }
+}

@@ -1,0 +1,189 @@
+// The road on which a test window keeps a student's answers, with the program's own routes, the
+// real windows and scripted dialogs, against the test teacher server on loopback: the server drops
+// the line and refuses the reconnection; the start window that comes back cannot start another
+// quiz over the kept answers (the student goes back to them instead); Done fails while the server
+// is down, and once it takes connections again Send Again delivers every answer of the test.
+#include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/winMainWindow.h"
+#include "peers/QuizSamples.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "program/DesktopSessionRoutes.h"
+#include "questions/questionRecord.h"
+#include "questionview/QuestionContainer.h"
+#include "questionview/QuestionContainerElements.h"
+#include "signin/SignInTestSupport.h"
+#include "signin/winConnecting.h"
+#include "support/ScriptedReporter.h"
+#include "testwindow/TestPageLoader.h"
+#include "testwindow/winTest.h"
+#include "testwindow/winTestProgress.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+#include "ui/TextArea.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <memory>
+
+using TestPeers::WaitFor;
+
+namespace {
+
+class KeptAnswersRoadTest : public SignInWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SignInWindowTest::SetUp();
+        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
+        PellidorGlobal::SetRoutes(&routes);
+        // No name to ask: the road is about what happens after the quiz has opened.
+        server.Mode = 3;
+        server.QuizList = QStringLiteral("Sample Quiz;S-1,Second Quiz;S-2");
+    }
+
+    void TearDown() override
+    {
+        while (winTestProgress* loading = winTestProgress::Find())
+            loading->close();
+        SignInWindowTest::TearDown();
+        PellidorGlobal::SetRoutes(nullptr);
+        qunsetenv("PELLIDOR_SESSION_PORT");
+    }
+
+    // The start window's Connect with the text typed into it. (A quiz identifier of letters and
+    // digits alone would be an Internet quiz's: the test's quizzes have a dash.)
+    static void Connect(const QString& text)
+    {
+        winMainWindow* start = winMainWindow::Shared();
+        start->show();
+        start->fldServerAddress()->setText(text);
+        start->btnConnect()->Push();
+    }
+
+    static int TestWindowCount()
+    {
+        int count = 0;
+        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
+            count += qobject_cast<winTest*>(FrameworkWindow::Window(i)) != nullptr ? 1 : 0;
+        return count;
+    }
+
+    // The results blocks the server received, decoded, in order.
+    QList<std::shared_ptr<Quiz>> Uploads() const
+    {
+        QList<std::shared_ptr<Quiz>> uploads;
+        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
+        for (const TestPeers::TeacherConnection* c : server.Connections()) {
+            int block = 0;
+            for (const QString& line : c->Lines) {
+                const QRegularExpressionMatch m = header.match(line);
+                if (m.hasMatch() && block < c->Blocks.size())
+                    uploads.append(TestPeers::DecodeResults(
+                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
+            }
+        }
+        return uploads;
+    }
+
+    QStringList Questions() const
+    {
+        QStringList questions;
+        for (const ScriptedReporter::Call& call : reporter.calls)
+            questions.append(call.message);
+        return questions;
+    }
+
+    TestPeers::TeacherServer server;
+    DesktopSessionRoutes routes;
+    ScriptedReporter reporter;
+};
+
+TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServerIsBack)
+{
+    // The first quiz opens and the student answers every question.
+    Connect(QStringLiteral("127.0.0.1/S-1"));
+    ASSERT_TRUE(WaitFor([] {
+        winTest* w = winTest::Find();
+        return w != nullptr && !w->btnDone()->isHidden() && !w->TestLoadThread1()->IsRunning();
+    }));
+    QPointer<winTest> first = winTest::Find();
+    ASSERT_EQ(first->Containers().size(), 3);
+    for (QuestionContainer* panel : first->Containers()) {
+        // The quiz asks for its questions in a shuffled order.
+        switch (panel->mQuestion->questionType) {
+        case questionRecord::kMultipleChoice: {
+            // The second choice, wherever the quiz's order shows it.
+            const qsizetype shown = panel->mChoiceRandomOrder.indexOf(2);
+            const qsizetype row = shown >= 0 ? shown : 1;
+            ASSERT_NE(panel->radChoice(static_cast<int32_t>(row)), nullptr);
+            panel->radChoice(static_cast<int32_t>(row))->setChecked(true);
+            break;
+        }
+        case questionRecord::kFillInTheBlank:
+            panel->fldAnswer()->setText(QStringLiteral("Paris"));
+            break;
+        default:
+            panel->fldEssay()->SetText(QStringLiteral("An essay"));
+            break;
+        }
+    }
+
+    // The server goes down: the line drops and the silent reconnection is refused. The window
+    // keeps the answers and says how to send them; no box holds the student up.
+    server.RefuseConnections();
+    server.Connections().first()->Abort();
+    ASSERT_TRUE(WaitFor([&] { return first && first->ConnectionLostNotice() != nullptr; }));
+    EXPECT_TRUE(first->HoldsUnsentAnswers());
+    EXPECT_FALSE(first->HasEnded());
+    EXPECT_TRUE(reporter.calls.isEmpty());
+    ASSERT_NE(winMainWindow::OpenWindow(), nullptr) << "the start window came back";
+
+    // The student connects to another quiz from the start window: refused, and Go Back brings
+    // the kept window to the front. No second test window, no connecting window.
+    reporter.answers = { true };
+    Connect(QStringLiteral("127.0.0.1/S-2"));
+    EXPECT_EQ(Questions(), QStringList { winMainWindow::kMainWindow_AnswersNotSent() });
+    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(TestWindowCount(), 1);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(WaitFor([&] { return FrameworkWindow::Window(0) == first.data(); }, 3000));
+    EXPECT_TRUE(first->HoldsUnsentAnswers());
+
+    // Done while the server is still down: the answers cannot go out. Send Again is not chosen
+    // yet, and closing is refused at the confirmation (Go Back).
+    reporter.calls.clear();
+    reporter.answers = { false, false };
+    first->btnDone()->Push();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->HasEnded());
+    EXPECT_TRUE(first->HoldsUnsentAnswers());
+    EXPECT_TRUE(Questions().contains(winTest::kTestWindow_NotSent()));
+    EXPECT_EQ(Questions().last(), winTest::kTestWindow_CloseUnsent());
+    EXPECT_TRUE(Uploads().isEmpty());
+
+    // The server takes connections again: Done offers Send Again, and the answers go out over a
+    // new connection of the same session, signed in again.
+    ASSERT_TRUE(server.TakeConnectionsAgain());
+    reporter.calls.clear();
+    reporter.answers = { true };
+    first->btnDone()->Push();
+    ASSERT_TRUE(WaitFor([&] { return !Uploads().isEmpty(); }));
+    EXPECT_EQ(Questions(), QStringList { winTest::kTestWindow_NotSent() });
+    EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("RECO:")));
+    EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("REQZ:S-1,0")));
+    const QList<std::shared_ptr<Quiz>> uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1);
+    ASSERT_TRUE(uploads.first());
+    EXPECT_TRUE(TestPeers::SampleAnswersMatch(*uploads.first()))
+        << "every answer of the first test reached the server";
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->HoldsUnsentAnswers());
+    EXPECT_EQ(TestWindowCount(), 1);
+    EXPECT_EQ(quitRequests, 0);
+}
+
+} // namespace
