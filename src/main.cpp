@@ -1,7 +1,7 @@
 // The pellidor program: start-up only. The application object does the rest.
+#include "app/GuardedApplication.h"
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
-#include "app/PellidorApplication.h"
 #include "app/PellidorGlobal.h"
 #include "platform/gui/SharedGraphicsContext.h"
 #include "program/DesktopSessionRoutes.h"
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     FileTypes::Initialize();
     // No OpenGL at start-up: the first web view or video makes the shared context.
     SharedGraphicsContext::PostponeUntilNeeded();
-    PellidorApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Brelvox Pellidor"));
     application.setApplicationVersion(App().LongVersion());
     // The program quits only on its own paths: the start window's close, Quit, the error dialog.

@@ -266,11 +266,13 @@ qint64 ReadStyledTexts(const Quiz& quiz)
     qint64 characters = 0;
     for (qsizetype i = 1; i < quiz.Questions.size(); ++i) {
         const questionRecord& q = *quiz.Questions.at(i);
-        if (q.StyledQuestion)
-            characters += q.StyledQuestion->MakeCopy()->Text().size();
+        if (q.StyledQuestion) {
+            const std::shared_ptr<FormattedText> copy = q.StyledQuestion->MakeCopy();
+            characters += copy->Text().size() + copy->StyleRuns().size();
+        }
         for (qsizetype n = 1; n < q.StyledMCChoices.size(); ++n) {
             if (const std::shared_ptr<FormattedText>& styled = q.StyledChoice(n))
-                characters += styled->Text().size();
+                characters += styled->Text().size() + styled->MakeCopy()->StyleRuns().size();
         }
     }
     return characters;

@@ -38,8 +38,10 @@ QByteArray Records(Quiz& quiz);
 QByteArray RecordsOfAbout(qint64 bytes, uint32_t seed = 1);
 
 // Reads every styled text of the quiz the way the test window reads them while it builds its
-// page: a question's styled text through a copy (the panel draws the copy with its point value
-// appended), each styled choice in place. Returns the characters read, for the caller to keep.
+// page: a question's styled text through a copy whose runs it measures (the panel draws the copy
+// with its point value appended), a styled choice for its plain text and then through a copy as
+// well. (A program whose texts are read in place on first use reads them so here too.) Returns
+// the characters and runs read, for the caller to keep.
 qint64 ReadStyledTexts(const Quiz& quiz);
 
 // Typed answers for grading: for a question's accepted answer, what a student types (right,

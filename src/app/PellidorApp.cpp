@@ -179,18 +179,11 @@ bool PellidorApp::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-QString PellidorApp::kApp_QuitRefused()
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("PellidorApp.kApp_QuitRefused"), QStringLiteral("Quiz Still Open"));
-}
-
-QString PellidorApp::kApp_QuitRefusedExplain()
-{
-    return LocalizedText::Lookup(QStringLiteral("PellidorApp.kApp_QuitRefusedExplain"),
-        QStringLiteral("Brelvox Pellidor cannot quit while a quiz is open. Finish the quiz in its window: "
-                       "Done sends your answers to your teacher, and the quiz then closes."));
-}
+// Key and English default of each of PellidorApp's texts.
+const LocalizedText::Text PellidorApp::kApp_QuitRefused(u"PellidorApp.kApp_QuitRefused", u"Quiz Still Open");
+const LocalizedText::Text PellidorApp::kApp_QuitRefusedExplain(u"PellidorApp.kApp_QuitRefusedExplain",
+    u"Brelvox Pellidor cannot quit while a quiz is open. Finish the quiz in its window: "
+    u"Done sends your answers to your teacher, and the quiz then closes.");
 
 QString PellidorApp::LongVersion() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/LocalizedText.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ class UDPListener;
 // application's three events: open (start discovery, then connect at once to the server that
 // "--connect=" names or show the start window), close (delete the temporary files of the delete
 // pool) and an unhandled error (the unhandled-error dialog). The Qt application itself is
-// PellidorApplication, which hands every exception that reaches the event loop to this object.
+// GuardedApplication, which hands every exception that reaches the event loop to this object.
 class PellidorApp : public QObject
 {
     Q_OBJECT
@@ -58,8 +60,8 @@ public:
     // quit. The application object watches every key press for it once it exists.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    static QString kApp_QuitRefused();
-    static QString kApp_QuitRefusedExplain();
+    static const LocalizedText::Text kApp_QuitRefused;
+    static const LocalizedText::Text kApp_QuitRefusedExplain;
 
     // The application's long version text ("0.1.0").
     QString LongVersion() const;

@@ -4,16 +4,10 @@
 
 namespace PellidorMenuConstants {
 
-QString kMenus_AppleAboutPellidor()
-{
-    return LocalizedText::Lookup(QStringLiteral("PellidorMenuConstants.kMenus_AppleAboutPellidor"),
-        QStringLiteral("About Brelvox Pellidor..."));
-}
-
-QString kMenus_TerminateQuiz()
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("PellidorMenuConstants.kMenus_TerminateQuiz"), QStringLiteral("Terminate Quiz"));
-}
+// Key and English default of each of PellidorMenuConstants's texts.
+const LocalizedText::Text kMenus_AppleAboutPellidor(
+    u"PellidorMenuConstants.kMenus_AppleAboutPellidor", u"About Brelvox Pellidor...");
+const LocalizedText::Text kMenus_TerminateQuiz(
+    u"PellidorMenuConstants.kMenus_TerminateQuiz", u"Terminate Quiz");
 
 } // namespace PellidorMenuConstants

@@ -20,11 +20,6 @@ QPointer<winAbout>& sharedAbout()
     return window;
 }
 
-QString lookUpAbout(const char* name, const QString& english)
-{
-    return LocalizedText::Lookup(QStringLiteral("winAbout.") + QLatin1String(name), english);
-}
-
 template <typename Label>
 Label* placeLabel(QWidget* parent, const char* name, int left, int top, int width, int height, int textSize)
 {
@@ -149,17 +144,11 @@ void winAbout::_FileClose_Action()
     close();
 }
 
-QString winAbout::kAbout_Version()
-{
-    return lookUpAbout("kAbout_Version", QStringLiteral("Version %x"));
-}
-
-QString winAbout::kAbout_Title()
-{
-    return lookUpAbout("kAbout_Title", QStringLiteral("About"));
-}
+// Key and English default of each of winAbout's texts.
+const LocalizedText::Text winAbout::kAbout_Version(u"winAbout.kAbout_Version", u"Version %x");
+const LocalizedText::Text winAbout::kAbout_Title(u"winAbout.kAbout_Title", u"About");
 
 QString winAbout::kAbout_Copyright()
 {
-    return lookUpAbout("kAbout_Copyright", VendorSettings::Copyright());
+    return LocalizedText::Lookup(u"winAbout.kAbout_Copyright", VendorSettings::Copyright());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/WindowBase.h"
+#include "util/LocalizedText.h"
 
 class AppIconCanvas;
 class CPStaticTextBig;
@@ -31,8 +32,8 @@ public:
     WebLinkSmall* WebLinkSmall1() const { return myWebLinkSmall1; }
 
     // The window's texts ("winAbout." and the constant's name).
-    static QString kAbout_Version();
-    static QString kAbout_Title();
+    static const LocalizedText::Text kAbout_Version;
+    static const LocalizedText::Text kAbout_Title;
     static QString kAbout_Copyright();
 
 public slots:

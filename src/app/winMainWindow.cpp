@@ -31,11 +31,6 @@ QPointer<winMainWindow>& sharedWindow()
     return window;
 }
 
-QString mainWindowText(const char* name, const QString& english)
-{
-    return LocalizedText::Lookup(QStringLiteral("winMainWindow.") + QLatin1String(name), english);
-}
-
 QFont mainWindowFont(const QWidget* control, int pixels)
 {
     QFont font = control->font();
@@ -528,53 +523,29 @@ void winMainWindow::_AppleAbout_Action()
 
 // ---- Texts ------------------------------------------------------------------------------------
 
-QString winMainWindow::kMainWindow_WhatIs()
-{
-    return mainWindowText("kMainWindow_WhatIs", QStringLiteral("What is Brelvox Pellidor?"));
-}
-
-QString winMainWindow::kMainWindow_Select()
-{
-    return mainWindowText(
-        "kMainWindow_Select", QStringLiteral("Select a quiz on the local network, or type a quiz address."));
-}
-
-QString winMainWindow::kMainWindow_Searching()
-{
-    return mainWindowText("kMainWindow_Searching", QStringLiteral("Searching for quizzes..."));
-}
-
-QString winMainWindow::kMainWindow_Connect()
-{
-    return mainWindowText("kMainWindow_Connect", QStringLiteral("&Connect"));
-}
-
-QString winMainWindow::kMainWindow_ServerAddress()
-{
-    return mainWindowText("kMainWindow_ServerAddress", QStringLiteral("Quiz &Address:"));
-}
-
-QString winMainWindow::kMainWindow_AnswersNotSent()
-{
-    return mainWindowText("kMainWindow_AnswersNotSent", QStringLiteral("Answers Not Sent"));
-}
-
-QString winMainWindow::kMainWindow_AnswersNotSentExplain()
-{
-    return mainWindowText("kMainWindow_AnswersNotSentExplain",
-        QStringLiteral("The answers of the quiz you were taking have not been sent to your teacher yet. "
-                       "They are kept in the quiz's window: go back to it and press Done to send them, "
-                       "then connect to the next quiz."));
-}
-
-QString winMainWindow::kMainWindow_GoBackToQuiz()
-{
-    return mainWindowText("kMainWindow_GoBackToQuiz", QStringLiteral("Go Back to the Quiz"));
-}
+const LocalizedText::Text winMainWindow::kMainWindow_WhatIs(
+    u"winMainWindow.kMainWindow_WhatIs", u"What is Brelvox Pellidor?");
+const LocalizedText::Text winMainWindow::kMainWindow_Select(
+    u"winMainWindow.kMainWindow_Select", u"Select a quiz on the local network, or type a quiz address.");
+const LocalizedText::Text winMainWindow::kMainWindow_Searching(
+    u"winMainWindow.kMainWindow_Searching", u"Searching for quizzes...");
+const LocalizedText::Text winMainWindow::kMainWindow_Connect(
+    u"winMainWindow.kMainWindow_Connect", u"&Connect");
+const LocalizedText::Text winMainWindow::kMainWindow_ServerAddress(
+    u"winMainWindow.kMainWindow_ServerAddress", u"Quiz &Address:");
+const LocalizedText::Text winMainWindow::kMainWindow_AnswersNotSent(
+    u"winMainWindow.kMainWindow_AnswersNotSent", u"Answers Not Sent");
+const LocalizedText::Text winMainWindow::kMainWindow_AnswersNotSentExplain(
+    u"winMainWindow.kMainWindow_AnswersNotSentExplain",
+    u"The answers of the quiz you were taking have not been sent to your teacher yet. "
+    u"They are kept in the quiz's window: go back to it and press Done to send them, "
+    u"then connect to the next quiz.");
+const LocalizedText::Text winMainWindow::kMainWindow_GoBackToQuiz(
+    u"winMainWindow.kMainWindow_GoBackToQuiz", u"Go Back to the Quiz");
 
 QString winMainWindow::kMainWindow_AboutString()
 {
-    return mainWindowText("kMainWindow_AboutString",
+    return LocalizedText::Lookup(u"winMainWindow.kMainWindow_AboutString",
         QStringLiteral(
             "Brelvox Pellidor is a utility for taking quizzes over a network with Brelvox. Brelvox "
             "Pellidor can be used to take quizzes that are hosted on an Internet server or a desktop "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/WindowBase.h"
+#include "util/LocalizedText.h"
 
 #include <QTimer>
 #include <cstdint>
@@ -21,8 +22,9 @@ class StaticText;
 // program refuses to quit (a quiz window is open): then it stays.
 //
 // One start window at a time: Shared() returns the open one or makes a new one (which opens at
-// once); callers then show it. The session, the connecting window's Cancel, the test window and
-// the Internet quiz window call winMainWindow::Shared()->show() when they end. While a quiz window
+// once); callers then show it. The windows above it never reach it: the connecting window's
+// Cancel, the test window and the Internet quiz window say that they hand back (HandedBack), and
+// the program's routes show the start window then. While a quiz window
 // holds answers that were not sent, Connect starts nothing and offers to go back to that window.
 //
 // The window's content is the design's 425 x 342 pixel area, Content(), below the program's menu
@@ -75,15 +77,15 @@ public:
     void Event_EnableMenuItems();
 
     // The window's texts ("winMainWindow." and the constant's name).
-    static QString kMainWindow_WhatIs();
-    static QString kMainWindow_Select();
-    static QString kMainWindow_Searching();
-    static QString kMainWindow_Connect();
-    static QString kMainWindow_ServerAddress();
+    static const LocalizedText::Text kMainWindow_WhatIs;
+    static const LocalizedText::Text kMainWindow_Select;
+    static const LocalizedText::Text kMainWindow_Searching;
+    static const LocalizedText::Text kMainWindow_Connect;
+    static const LocalizedText::Text kMainWindow_ServerAddress;
     static QString kMainWindow_AboutString();
-    static QString kMainWindow_AnswersNotSent();
-    static QString kMainWindow_AnswersNotSentExplain();
-    static QString kMainWindow_GoBackToQuiz();
+    static const LocalizedText::Text kMainWindow_AnswersNotSent;
+    static const LocalizedText::Text kMainWindow_AnswersNotSentExplain;
+    static const LocalizedText::Text kMainWindow_GoBackToQuiz;
 
     // The colours of the "What is" link.
     static inline const QColor kLinkColor = QColor(0x00, 0x00, 0xFF);

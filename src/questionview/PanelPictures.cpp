@@ -25,7 +25,7 @@ QImage::Format formatOf(int32_t depth)
 }
 } // namespace
 
-QImage NewPicture(int32_t width, int32_t height, int32_t depth)
+void CheckPicture(int32_t width, int32_t height, int32_t depth)
 {
     if (width < 1 || height < 1) {
         throw OutOfBoundsException(
@@ -34,6 +34,12 @@ QImage NewPicture(int32_t width, int32_t height, int32_t depth)
     const int32_t bits = depth == 16 || depth == 1 ? depth : 32;
     if (injectedFailure() && injectedFailure()(width, height, bits))
         throw OutOfMemoryException(QStringLiteral("Not enough memory for a picture."));
+}
+
+QImage NewPicture(int32_t width, int32_t height, int32_t depth)
+{
+    CheckPicture(width, height, depth);
+    const int32_t bits = depth == 16 || depth == 1 ? depth : 32;
     QImage picture(width, height, formatOf(bits));
     if (picture.isNull())
         throw OutOfMemoryException(QStringLiteral("Not enough memory for a picture."));

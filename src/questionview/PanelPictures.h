@@ -13,6 +13,10 @@ namespace PanelPictures {
 // height below 1.
 QImage NewPicture(int32_t width, int32_t height, int32_t depth);
 
+// Raises what NewPicture raises before it sets memory aside (a width or height below 1, the
+// failure set for testing) for a picture to be made later with NewPicture.
+void CheckPicture(int32_t width, int32_t height, int32_t depth);
+
 // The picture's colour depth in bits per pixel (32, 16 or 1); 0 for none.
 int32_t Depth(const QImage& picture);
 

@@ -157,6 +157,23 @@ void QuestionContainer::CreateControls()
     myLblQuestion->hide();
 }
 
+bool QuestionContainer::event(QEvent* event)
+{
+    // The loading window is modal while the page is built. When it closes, Qt passes the news
+    // that the window is no longer blocked to every widget inside it, one by one: tens of
+    // thousands on a long page, in one turn of the event loop. Blocking is the window's own state
+    // and nothing inside a panel acts on it, so the news stops at the panel.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        return true;
+    return QWidget::event(event);
+}
+
+void QuestionContainer::MakePictures()
+{
+    for (const Canvas* canvas : findChildren<Canvas*>())
+        canvas->Backdrop();
+}
+
 void QuestionContainer::SetWidth(int32_t width)
 {
     EdgeLocks::SetWidth(this, width);

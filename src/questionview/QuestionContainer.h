@@ -85,6 +85,10 @@ public:
     // Sets the panel's width as the test window does before Initialize: the controls locked to
     // the right edge follow at once, shown or not.
     void SetWidth(int32_t width);
+    // Draws the pictures of the panel's texts now rather than when the panel is first painted:
+    // for a panel on the screen the page opens with, whose pictures would otherwise all be drawn
+    // in one paint.
+    void MakePictures();
 
     // Shows the question as number `number` on the page, preset from the student's record:
     // the question text, the media panels and the answer controls, in that order.
@@ -174,6 +178,7 @@ public slots:
     void popMatch_Change(QuestionContainerElements::popMatch* element);
 
 protected:
+    bool event(QEvent* event) override;
     // The question text with its point value, drawn into canQuestion's picture (or shown in
     // lblQuestion when the picture cannot be made); moves PagePanel1 below it.
     virtual void LoadQuestionField();

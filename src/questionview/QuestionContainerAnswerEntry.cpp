@@ -160,29 +160,44 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
     int32_t rowHeight = 0;
     for (qsizetype i = 0; i < mChoiceRandomOrder.size(); ++i) {
         const int32_t choice = mChoiceRandomOrder.at(i);
-        const std::shared_ptr<FormattedText>& styled = question.StyledChoice(choice);
-        QImage picture;
-        if (styled && !styled->Text().isEmpty()) {
+        const std::shared_ptr<FormattedText>& styledChoice = question.StyledChoice(choice);
+        // Measured and drawn through a copy: the quiz keeps its styled choices in their packed
+        // form while it is taken.
+        const std::shared_ptr<FormattedText> styled
+            = styledChoice && !styledChoice->Text().isEmpty() ? styledChoice->MakeCopy() : nullptr;
+        QSize pictureSize;
+        if (styled) {
             try {
                 const int32_t width = pageWidth - kChoicePictureMargin;
-                picture = PanelPictures::NewPicture(width,
-                    StyledTextDrawing::FormattedTextHeight(*styled, width) + kChoicePictureExtraHeight, 32);
+                pictureSize = QSize(width,
+                    StyledTextDrawing::FormattedTextHeight(*styled, width) + kChoicePictureExtraHeight);
+                PanelPictures::CheckPicture(pictureSize.width(), pictureSize.height(), 32);
             } catch (const std::exception&) {
-                picture = QImage(); // the row takes the plain form
+                pictureSize = QSize(); // the row takes the plain form
             }
         }
-        if (!picture.isNull()) {
-            {
-                QPainter g(&picture);
-                StyledTextDrawing::DrawFormattedText(g, *styled, 0, kChoicePictureTop, picture.width());
-            }
+        if (pictureSize.isValid()) {
             EdgeLocks::SetWidth(row, kBareButtonWidth);
             ClickableCanvas* canvas = multipleSelect
                 ? static_cast<ClickableCanvas*>(new QuestionContainerElements::canMSChoice(*this))
                 : static_cast<ClickableCanvas*>(new QuestionContainerElements::canMCChoice(*this));
             canvas->AssociatedControl = row;
-            canvas->setGeometry(row->x() + kBareButtonWidth, row->y(), picture.width(), picture.height());
-            canvas->SetBackdrop(picture);
+            canvas->setGeometry(
+                row->x() + kBareButtonWidth, row->y(), pictureSize.width(), pictureSize.height());
+            // Drawn when the choice is first shown, as the question's text is.
+            canvas->SetDeferredBackdrop(
+                [styled, pictureSize] {
+                    QImage picture = PanelPictures::NewPicture(pictureSize.width(), pictureSize.height(), 32);
+                    QPainter g(&picture);
+                    StyledTextDrawing::DrawFormattedText(
+                        g, *styled, 0, kChoicePictureTop, pictureSize.width());
+                    return picture;
+                },
+                [styled, pictureSize](QPainter& g) {
+                    g.fillRect(QRect(QPoint(0, 0), pictureSize), Qt::white);
+                    StyledTextDrawing::DrawFormattedText(
+                        g, *styled, 0, kChoicePictureTop, pictureSize.width());
+                });
             rowHeight = std::max(canvas->height(), kLeastRowHeight);
         } else {
             const QString& caption = question.Choice(choice);

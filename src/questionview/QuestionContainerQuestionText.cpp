@@ -79,12 +79,21 @@ void QuestionContainer::LoadQuestionField()
     myPagePanel1->move(myPagePanel1->x(), myPagePanel1->y() - change);
 
     try {
-        QImage picture = PanelPictures::NewPicture(myCanQuestion->width(), height, 32);
-        {
-            QPainter g(&picture);
-            StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, picture.width());
-        }
-        myCanQuestion->SetBackdrop(picture);
+        // The picture is drawn when the question is first shown: a page is built for every
+        // question of the quiz, most of which lie far below what the student sees.
+        const int32_t width = myCanQuestion->width();
+        PanelPictures::CheckPicture(width, height, 32);
+        myCanQuestion->SetDeferredBackdrop(
+            [text, width, height] {
+                QImage picture = PanelPictures::NewPicture(width, height, 32);
+                QPainter g(&picture);
+                StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, width);
+                return picture;
+            },
+            [text, width, height](QPainter& g) {
+                g.fillRect(0, 0, width, height, Qt::white);
+                StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, width);
+            });
     } catch (const std::exception&) {
         myLblQuestion->setText(text->Text());
         myLblQuestion->show();

@@ -125,10 +125,10 @@ bool QuizBlockDecoder::ReadStyledTextsAhead()
         return true;
     try {
         if (question->StyledQuestion)
-            std::as_const(*question->StyledQuestion).StyleRuns();
+            question->StyledQuestion->ReadAhead();
         for (const std::shared_ptr<FormattedText>& choice : question->StyledMCChoices) {
             if (choice)
-                std::as_const(*choice).StyleRuns();
+                choice->ReadAhead();
         }
     } catch (const std::exception&) {
         // Memory running out: nothing more is read ahead, and the decoding goes on.
@@ -198,6 +198,9 @@ void QuizBlockDecoder::MakeRoom(qsizetype room)
     }
     if (myData.size() - myFilled < room) {
         const qsizetype wanted = std::max<qsizetype>(myFilled + room, myData.size() + kWindowStep);
+        // Exactly that much: resize alone would round the storage up to the next power of two,
+        // doubling the window (a 64 KB window held 128 KB).
+        myData.reserve(wanted);
         myData.resize(wanted);
     }
 }

@@ -19,8 +19,9 @@ class ProgressSink;
 // is held to its announced sizes exactly as GZip::Uncompress holds it.
 //
 // Time the caller's thread would spend waiting for the inflating goes to reading the styled texts
-// of the questions already finished, which the test window would otherwise read as it builds its
-// page; reading a text earlier gives the runs it would have given later.
+// of the questions already finished (FormattedText::ReadAhead), which the test window would
+// otherwise read as it builds its page; reading a text earlier gives the runs it would have given
+// later.
 class QuizBlockDecoder
 {
 public:
@@ -56,8 +57,8 @@ private:
     // Takes the next inflated piece, waiting for it; false when no more can come for now.
     // Meanwhile the styled texts of finished questions are read.
     bool TakeNextPiece(QByteArray& piece);
-    // Reads the styled texts of the next finished question, as the test window reads them all
-    // when it builds its page; false when the finished questions' texts are all read (or the
+    // Reads the styled texts of the next finished question ahead, as the test window reads them
+    // all when it builds its page; false when the finished questions' texts are all read (or the
     // records were refused).
     bool ReadStyledTextsAhead();
     // Reads the records an inflated piece completes (a piece after a failure or a refused

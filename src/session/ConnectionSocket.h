@@ -2,6 +2,7 @@
 
 #include "session/LoginInformation.h"
 #include "session/MsgSocket.h"
+#include "util/LocalizedText.h"
 #include "util/Settings.h"
 
 #include <QPointer>
@@ -133,18 +134,18 @@ public:
     void Event_Error();
 
     // The session's texts (titles and explanations of its messages).
-    static QString kConnectionSocket_ErrorConnecting();
-    static QString kConnectionSocket_ErrorConnectingExplain();
-    static QString kConnectionSocket_ErrorConnected();
-    static QString kConnectionSocket_ErrorConnectedExplain();
-    static QString kConnectionSocket_ErrorQuiz();
-    static QString kConnectionSocket_ErrorQuizExplain();
-    static QString kConnectionSocket_ConnectionLost();
-    static QString kConnectionSocket_ConnectionLostExplain();
-    static QString kConnectionSocket_ErrorSendingResults();
-    static QString kConnectionSocket_ErrorSendingResultsExplain();
-    static QString kConnectionSocket_AlreadyTook();
-    static QString kConnectionSocket_AlreadyTookExplain();
+    static const LocalizedText::Text kConnectionSocket_ErrorConnecting;
+    static const LocalizedText::Text kConnectionSocket_ErrorConnectingExplain;
+    static const LocalizedText::Text kConnectionSocket_ErrorConnected;
+    static const LocalizedText::Text kConnectionSocket_ErrorConnectedExplain;
+    static const LocalizedText::Text kConnectionSocket_ErrorQuiz;
+    static const LocalizedText::Text kConnectionSocket_ErrorQuizExplain;
+    static const LocalizedText::Text kConnectionSocket_ConnectionLost;
+    static const LocalizedText::Text kConnectionSocket_ConnectionLostExplain;
+    static const LocalizedText::Text kConnectionSocket_ErrorSendingResults;
+    static const LocalizedText::Text kConnectionSocket_ErrorSendingResultsExplain;
+    static const LocalizedText::Text kConnectionSocket_AlreadyTook;
+    static const LocalizedText::Text kConnectionSocket_AlreadyTookExplain;
 
 protected:
     // Tests and the fuzz target put the session into a status directly.

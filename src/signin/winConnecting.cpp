@@ -1,6 +1,5 @@
 #include "signin/winConnecting.h"
 
-#include "app/winMainWindow.h"
 #include "signin/ConnectingSession.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
@@ -20,38 +19,19 @@ SharedWindow<winConnecting>& sharedConnecting()
     return shared;
 }
 
-QString connectingText(const char* name, const char* english)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winConnecting.") + QLatin1String(name), QString::fromUtf8(english));
-}
-
 } // namespace
 
-QString winConnecting::kConnecting_Title()
-{
-    return connectingText("kConnecting_Title", "Connecting...");
-}
-
-QString winConnecting::kConnecting_Connecting()
-{
-    return connectingText("kConnecting_Connecting", "Connecting to server...");
-}
-
-QString winConnecting::kConnecting_Connected()
-{
-    return connectingText("kConnecting_Connected", "Preparing for quiz...");
-}
-
-QString winConnecting::kConnecting_Downloading()
-{
-    return connectingText("kConnecting_Downloading", "Downloading quiz...");
-}
-
-QString winConnecting::kConnecting_Opening()
-{
-    return connectingText("kConnecting_Opening", "Opening quiz...");
-}
+// Key and English default of each of winConnecting's texts.
+const LocalizedText::Text winConnecting::kConnecting_Title(
+    u"winConnecting.kConnecting_Title", u"Connecting...");
+const LocalizedText::Text winConnecting::kConnecting_Connecting(
+    u"winConnecting.kConnecting_Connecting", u"Connecting to server...");
+const LocalizedText::Text winConnecting::kConnecting_Connected(
+    u"winConnecting.kConnecting_Connected", u"Preparing for quiz...");
+const LocalizedText::Text winConnecting::kConnecting_Downloading(
+    u"winConnecting.kConnecting_Downloading", u"Downloading quiz...");
+const LocalizedText::Text winConnecting::kConnecting_Opening(
+    u"winConnecting.kConnecting_Opening", u"Opening quiz...");
 
 winConnecting* winConnecting::Instance()
 {
@@ -131,8 +111,8 @@ void winConnecting::btnCancel_Action()
     // The timer goes with the window: a Cancel before it fired attempts no connection.
     myTimer1->stop();
     close();
-    // A new start window: the one that handed over has closed.
-    winMainWindow::Shared()->show();
+    // The start window that handed over has closed: whoever opened this window shows a new one.
+    emit HandedBack();
 }
 
 void winConnecting::Connected()

@@ -2,6 +2,7 @@
 
 #include "signin/ProgressBarSink.h"
 #include "signin/SignInWindowBase.h"
+#include "util/LocalizedText.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,11 +55,16 @@ public:
 
     int32_t DataLength() const { return myDataLength; }
 
-    static QString kConnecting_Title();
-    static QString kConnecting_Connecting();
-    static QString kConnecting_Connected();
-    static QString kConnecting_Downloading();
-    static QString kConnecting_Opening();
+    static const LocalizedText::Text kConnecting_Title;
+    static const LocalizedText::Text kConnecting_Connecting;
+    static const LocalizedText::Text kConnecting_Connected;
+    static const LocalizedText::Text kConnecting_Downloading;
+    static const LocalizedText::Text kConnecting_Opening;
+
+signals:
+    // Cancel closed the window: whoever opened it shows a start window again (the one that
+    // handed over has closed).
+    void HandedBack();
 
 public slots:
     void btnCancel_Action();

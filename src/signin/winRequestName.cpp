@@ -24,35 +24,19 @@ SharedWindow<winRequestName>& sharedRequestName()
     return shared;
 }
 
-QString requestNameText(const char* name, const char* english)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winRequestName.") + QLatin1String(name), QString::fromUtf8(english));
-}
-
 const QColor kHintColor(0x7F, 0x7F, 0x7F);
 
 } // namespace
 
-QString winRequestName::kChooseName_PleaseEnter()
-{
-    return requestNameText("kChooseName_PleaseEnter", "Enter your name to begin your assessment.");
-}
-
-QString winRequestName::kChooseName_NamePrompt()
-{
-    return requestNameText("kChooseName_NamePrompt", "Name:");
-}
-
-QString winRequestName::kChooseName_EmailPrompt()
-{
-    return requestNameText("kChooseName_EmailPrompt", "Email:");
-}
-
-QString winRequestName::kChooseName_Optional()
-{
-    return requestNameText("kChooseName_Optional", "(optional)");
-}
+// Key and English default of each of winRequestName's texts.
+const LocalizedText::Text winRequestName::kChooseName_PleaseEnter(
+    u"winRequestName.kChooseName_PleaseEnter", u"Enter your name to begin your assessment.");
+const LocalizedText::Text winRequestName::kChooseName_NamePrompt(
+    u"winRequestName.kChooseName_NamePrompt", u"Name:");
+const LocalizedText::Text winRequestName::kChooseName_EmailPrompt(
+    u"winRequestName.kChooseName_EmailPrompt", u"Email:");
+const LocalizedText::Text winRequestName::kChooseName_Optional(
+    u"winRequestName.kChooseName_Optional", u"(optional)");
 
 winRequestName* winRequestName::Instance()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signin/SignInWindowBase.h"
+#include "util/LocalizedText.h"
 
 #include <memory>
 
@@ -42,10 +43,10 @@ public:
 
     bool WasCancel() const { return wasCancel; }
 
-    static QString kChooseName_PleaseEnter();
-    static QString kChooseName_NamePrompt();
-    static QString kChooseName_EmailPrompt();
-    static QString kChooseName_Optional();
+    static const LocalizedText::Text kChooseName_PleaseEnter;
+    static const LocalizedText::Text kChooseName_NamePrompt;
+    static const LocalizedText::Text kChooseName_EmailPrompt;
+    static const LocalizedText::Text kChooseName_Optional;
 
 public slots:
     void StaticText1_Open();

@@ -21,28 +21,16 @@ SharedWindow<winRequestNameLDAPPrompt>& sharedLDAPPrompt()
     return shared;
 }
 
-QString promptText(const char* name, const char* english)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winRequestNameLDAPPrompt.") + QLatin1String(name), QString::fromUtf8(english));
-}
-
 } // namespace
 
-QString winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplain()
-{
-    return promptText("kChooseName_LDAPPromptExplain", "Enter your username and password to log in.");
-}
-
-QString winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplainNoAuth()
-{
-    return promptText("kChooseName_LDAPPromptExplainNoAuth", "Enter your username to log in.");
-}
-
-QString winRequestNameLDAPPrompt::kChooseName_UserName()
-{
-    return promptText("kChooseName_UserName", "User Name:");
-}
+// Key and English default of each of winRequestNameLDAPPrompt's texts.
+const LocalizedText::Text winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplain(
+    u"winRequestNameLDAPPrompt.kChooseName_LDAPPromptExplain",
+    u"Enter your username and password to log in.");
+const LocalizedText::Text winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplainNoAuth(
+    u"winRequestNameLDAPPrompt.kChooseName_LDAPPromptExplainNoAuth", u"Enter your username to log in.");
+const LocalizedText::Text winRequestNameLDAPPrompt::kChooseName_UserName(
+    u"winRequestNameLDAPPrompt.kChooseName_UserName", u"User Name:");
 
 winRequestNameLDAPPrompt* winRequestNameLDAPPrompt::Instance()
 {

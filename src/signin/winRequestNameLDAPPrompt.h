@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signin/SignInWindowBase.h"
+#include "util/LocalizedText.h"
 
 class CPEditFieldBig;
 class CPPushButton;
@@ -38,9 +39,9 @@ public:
 
     bool WasCancel() const { return wasCancel; }
 
-    static QString kChooseName_LDAPPromptExplain();
-    static QString kChooseName_LDAPPromptExplainNoAuth();
-    static QString kChooseName_UserName();
+    static const LocalizedText::Text kChooseName_LDAPPromptExplain;
+    static const LocalizedText::Text kChooseName_LDAPPromptExplainNoAuth;
+    static const LocalizedText::Text kChooseName_UserName;
 
 public slots:
     void fldUsername_KeyDown(const QString& key, bool& handled);

@@ -33,11 +33,9 @@ constexpr int kPasswordColumn = 4;
 
 } // namespace
 
-QString winRequestNameList::kChooseName_ListTItle()
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winRequestNameList.kChooseName_ListTItle"), QStringLiteral("Choose Name"));
-}
+// Key and English default of each of winRequestNameList's texts.
+const LocalizedText::Text winRequestNameList::kChooseName_ListTItle(
+    u"winRequestNameList.kChooseName_ListTItle", u"Choose Name");
 
 winRequestNameList* winRequestNameList::Instance()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signin/SignInWindowBase.h"
+#include "util/LocalizedText.h"
 
 class CPEditFieldBig;
 class CPListbox;
@@ -38,7 +39,7 @@ public:
 
     bool IsCancelled() const { return WasCancel; }
 
-    static QString kChooseName_ListTItle();
+    static const LocalizedText::Text kChooseName_ListTItle;
 
 public slots:
     void lblWelcome_Open();

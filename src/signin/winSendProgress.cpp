@@ -20,11 +20,9 @@ SharedWindow<winSendProgress>& sharedSendProgress()
 
 } // namespace
 
-QString winSendProgress::kProgress_Sending()
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winSendProgress.kProgress_Sending"), QStringLiteral("Sending Results..."));
-}
+// Key and English default of each of winSendProgress's texts.
+const LocalizedText::Text winSendProgress::kProgress_Sending(
+    u"winSendProgress.kProgress_Sending", u"Sending Results...");
 
 winSendProgress* winSendProgress::Instance()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signin/SignInWindowBase.h"
+#include "util/LocalizedText.h"
 
 #include <cstdint>
 
@@ -33,7 +34,7 @@ public:
     // True once the student pressed Cancel; read by the results writer.
     bool IsCancel = false;
 
-    static QString kProgress_Sending();
+    static const LocalizedText::Text kProgress_Sending;
 
 public slots:
     void btnCancel_Action();

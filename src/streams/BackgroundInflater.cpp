@@ -3,15 +3,16 @@
 #include "streams/GZip.h"
 
 #include <QThreadPool>
+#include <algorithm>
 #include <exception>
 
 namespace {
 
 // Inflated pieces that may wait for the reader: enough to keep both threads busy, few enough
 // that a reader slower than the inflating holds little more than its own window.
-constexpr size_t kMostReady = 3;
+constexpr size_t kMostReady = 2;
 // Spare piece buffers kept for reuse.
-constexpr size_t kMostSpare = 2;
+constexpr size_t kMostSpare = 1;
 
 // The threads that inflate, kept from one block to the next. Each block has a thread to itself
 // (a block waiting for a thread while its reader waits for it would never end), and there are
@@ -30,6 +31,7 @@ QThreadPool& inflatingThreads()
 } // namespace
 
 BackgroundInflater::BackgroundInflater(qint64 sourceSize, qint64 uncompressedSize)
+    : myPieceSize(kHeadroom + std::clamp<qint64>(uncompressedSize / 64, 16 * 1024, kPieceBytes))
 {
     GZip::CheckAnnouncedSizes(sourceSize, uncompressedSize);
     inflatingThreads().start([this, sourceSize, uncompressedSize] {
@@ -102,8 +104,7 @@ bool BackgroundInflater::Take(QByteArray& piece, bool wait)
 void BackgroundInflater::Recycle(QByteArray buffer)
 {
     // Only a piece's own buffer: a reader's window that grew to hold a long record is let go.
-    const qsizetype pieceSize = kHeadroom + kPieceBytes;
-    if (buffer.capacity() < pieceSize || buffer.capacity() > pieceSize + pieceSize / 2
+    if (buffer.capacity() < myPieceSize || buffer.capacity() > myPieceSize + myPieceSize / 2
         || !buffer.isDetached())
         return;
     const std::lock_guard lock(myMutex);
@@ -146,9 +147,9 @@ QByteArray BackgroundInflater::NewPiece()
         }
     }
     if (piece.isNull())
-        piece = QByteArray(kHeadroom + kPieceBytes, Qt::Uninitialized);
+        piece = QByteArray(myPieceSize, Qt::Uninitialized);
     else
-        piece.resize(kHeadroom + kPieceBytes);
+        piece.resize(myPieceSize);
     return piece;
 }
 

@@ -21,9 +21,10 @@
 class BackgroundInflater
 {
 public:
-    // Inflated bytes per piece, and the spare room in front of them.
+    // Inflated bytes per piece at most (a small block has smaller pieces, so that the pieces on
+    // their way stay small beside it), and the spare room in front of them.
     static constexpr qsizetype kPieceBytes = 128 * 1024;
-    static constexpr qsizetype kHeadroom = 16 * 1024;
+    static constexpr qsizetype kHeadroom = 8 * 1024;
 
     // Raises GZipException, on the calling thread, for announced sizes GZip::CheckAnnouncedSizes
     // refuses; the thread starts otherwise.
@@ -62,6 +63,8 @@ private:
     // Hands a piece to the reader, waiting while too many wait for it; false when stopped.
     bool Publish(QByteArray& piece, qsizetype filled);
 
+    // The size of a piece's buffer, headroom included.
+    const qsizetype myPieceSize;
     mutable std::mutex myMutex;
     std::condition_variable myInputChanged;
     std::condition_variable myOutputChanged;

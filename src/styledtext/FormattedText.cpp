@@ -3,6 +3,7 @@
 #include "platform/RuntimeException.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineEnds.h"
+#include "styledtext/PackedRuns.h"
 #include "styledtext/StyledText.h"
 #include "util/Val.h"
 
@@ -66,6 +67,12 @@ const FormattedTextRun& FormattedText::RunAt(qsizetype index, const char* operat
 std::shared_ptr<FormattedText> FormattedText::MakeCopy() const
 {
     auto copy = std::make_shared<FormattedText>();
+    ReadAhead();
+    if (!myPackedRuns.isEmpty()) {
+        // Both read their runs from the same bytes when asked: the runs are new either way.
+        copy->myPackedRuns = myPackedRuns;
+        return copy;
+    }
     copy->StyleRuns().reserve(StyleRuns().size());
     for (qsizetype i = 0; i < StyleRuns().size(); ++i)
         copy->StyleRuns().append(RunAt(i, "MakeCopy").MakeCopy());
@@ -82,6 +89,10 @@ StyledText FormattedText::ToStyledText() const
 
 QString FormattedText::Text() const
 {
+    // A text waiting to be read gives its plain text without its runs being made.
+    ReadAhead();
+    if (!myPackedRuns.isEmpty())
+        return PackedRuns::Text(myPackedRuns);
     QString text;
     for (qsizetype i = 0; i < StyleRuns().size(); ++i)
         text += RunAt(i, "Text").Text;

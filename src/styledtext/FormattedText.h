@@ -40,8 +40,14 @@ public:
     // read takes less memory than its runs. The result is the same as the kXML constructor's on
     // the bytes' text.
     static std::shared_ptr<FormattedText> FromXMLBytes(QByteArray utf8);
+    // Reads the XML given to FromXMLBytes now, into a packed form (PackedRuns) from which the runs
+    // are made quickly when they are asked for: a fraction of the runs' memory until then. A
+    // text that copies and plain-text reads leave in that form (MakeCopy, Text) keeps it. Does
+    // nothing for a text whose runs are there.
+    void ReadAhead() const;
 
-    // A new text whose runs are copies of these runs.
+    // A new text whose runs are copies of these runs. A text still in its XML or packed form is
+    // copied in that form, both read when their runs are first asked for.
     std::shared_ptr<FormattedText> MakeCopy() const;
     StyledText ToStyledText() const;
     // The runs' texts concatenated, line ends as they stand.
@@ -91,23 +97,25 @@ public:
     // on one.
     const QList<std::shared_ptr<FormattedTextRun>>& StyleRuns() const
     {
-        if (!myUnreadXml.isEmpty())
-            ReadPendingXML();
+        if (!myUnreadXml.isEmpty() || !myPackedRuns.isEmpty())
+            ReadPending();
         return myRuns;
     }
     QList<std::shared_ptr<FormattedTextRun>>& StyleRuns()
     {
-        if (!myUnreadXml.isEmpty())
-            ReadPendingXML();
+        if (!myUnreadXml.isEmpty() || !myPackedRuns.isEmpty())
+            ReadPending();
         return myRuns;
     }
 
 private:
-    // Reading the XML given to FromXMLBytes on first use changes nothing a caller can see, so it
-    // happens behind const access as well.
-    void ReadPendingXML() const;
+    // Reading the XML given to FromXMLBytes, or the packed runs, on first use changes nothing a
+    // caller can see, so it happens behind const access as well.
+    void ReadPending() const;
     mutable QList<std::shared_ptr<FormattedTextRun>> myRuns;
+    // At most one of these holds the text while its runs are not made.
     mutable QByteArray myUnreadXml;
+    mutable QByteArray myPackedRuns;
 
     void LoadFromXML(const QString& text);
     // Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).

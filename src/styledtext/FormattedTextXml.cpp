@@ -4,6 +4,7 @@
 #include "platform/RuntimeException.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
+#include "styledtext/PackedRuns.h"
 #include "styledtext/StyledTextXmlReader.h"
 #include "util/General.h"
 
@@ -129,11 +130,27 @@ std::shared_ptr<FormattedText> FormattedText::FromXMLBytes(QByteArray utf8)
     return styled;
 }
 
-void FormattedText::ReadPendingXML() const
+void FormattedText::ReadPending() const
 {
+    if (!myPackedRuns.isEmpty()) {
+        myRuns = PackedRuns::Unpack(std::exchange(myPackedRuns, QByteArray()));
+        return;
+    }
     const QString text = QString::fromUtf8(std::exchange(myUnreadXml, QByteArray()));
     // Reading only sets the runs; the const object's visible state is what it always stood for.
     const_cast<FormattedText*>(this)->LoadFromXML(text);
+}
+
+void FormattedText::ReadAhead() const
+{
+    if (myUnreadXml.isEmpty())
+        return;
+    ReadPending();
+    QByteArray packed;
+    if (!myRuns.isEmpty() && PackedRuns::Pack(myRuns, packed)) {
+        myRuns.clear();
+        myPackedRuns = packed;
+    }
 }
 
 void FormattedText::LoadFromXML(const QString& text)

@@ -5,6 +5,7 @@
 // only in what they accept, never in what they make of it.
 #include "styledtext/StyledTextXmlReader.h"
 
+#include "styledtext/FontNames.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineEnds.h"
@@ -82,7 +83,7 @@ void noteAttribute(SectionAttributes& attributes, QStringView name, QStringView 
 std::shared_ptr<FormattedTextRun> runWithAttributes(const SectionAttributes& attributes)
 {
     auto run = std::make_shared<FormattedTextRun>();
-    run->TextFont = attributes.font.toString();
+    run->TextFont = FontNames::Shared(attributes.font);
     run->TextSize = ValInt32(attributes.size);
     run->TextColor = General::StringToColor(attributes.color);
     run->Bold = FormattedText::englishStringToBoolean(attributes.bold);

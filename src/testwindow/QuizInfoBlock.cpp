@@ -442,26 +442,11 @@ void QuizInfoBlock::UpdateTimeRemaining()
 
 // ---- Texts ---------------------------------------------------------------------------------------
 
-QString QuizInfoBlock::kQuizInfoBlock_TimeRemaining(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_TimeRemaining"),
-        QStringLiteral("Time Remaining: %x minutes, %y seconds"), language);
-}
-
-QString QuizInfoBlock::kQuizInfoBlock_Score(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_Score"),
-        QStringLiteral("%x% (%y points earned out of %z possible)"), language);
-}
-
-QString QuizInfoBlock::kQuizInfoBlock_QuestionsCorrect(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_QuestionsCorrect"),
-        QStringLiteral("%x questions correct out of %y possible"), language);
-}
-
-QString QuizInfoBlock::kQuizInfoBlock_UngradedEssays(const QString& language)
-{
-    return LocalizedText::Lookup(QStringLiteral("QuizInfoBlock.kQuizInfoBlock_UngradedEssays"),
-        QStringLiteral("%x ungraded essays. Not final score."), language);
-}
+const LocalizedText::Text QuizInfoBlock::kQuizInfoBlock_TimeRemaining(
+    u"QuizInfoBlock.kQuizInfoBlock_TimeRemaining", u"Time Remaining: %x minutes, %y seconds");
+const LocalizedText::Text QuizInfoBlock::kQuizInfoBlock_Score(
+    u"QuizInfoBlock.kQuizInfoBlock_Score", u"%x% (%y points earned out of %z possible)");
+const LocalizedText::Text QuizInfoBlock::kQuizInfoBlock_QuestionsCorrect(
+    u"QuizInfoBlock.kQuizInfoBlock_QuestionsCorrect", u"%x questions correct out of %y possible");
+const LocalizedText::Text QuizInfoBlock::kQuizInfoBlock_UngradedEssays(
+    u"QuizInfoBlock.kQuizInfoBlock_UngradedEssays", u"%x ungraded essays. Not final score.");

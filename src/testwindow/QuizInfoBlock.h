@@ -4,6 +4,7 @@
 #include "ui/CPStaticTextBig.h"
 #include "ui/Canvas.h"
 #include "ui/StaticText.h"
+#include "util/LocalizedText.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -84,10 +85,10 @@ public:
     static double Microseconds();
 
     // --- Texts ---
-    static QString kQuizInfoBlock_TimeRemaining(const QString& language = QString());
-    static QString kQuizInfoBlock_Score(const QString& language = QString());
-    static QString kQuizInfoBlock_QuestionsCorrect(const QString& language = QString());
-    static QString kQuizInfoBlock_UngradedEssays(const QString& language = QString());
+    static const LocalizedText::Text kQuizInfoBlock_TimeRemaining;
+    static const LocalizedText::Text kQuizInfoBlock_Score;
+    static const LocalizedText::Text kQuizInfoBlock_QuestionsCorrect;
+    static const LocalizedText::Text kQuizInfoBlock_UngradedEssays;
 
 signals:
     // The time limit has passed; raised once.

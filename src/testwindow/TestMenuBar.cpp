@@ -29,14 +29,14 @@ TestMenuBar* TestMenuBar::Get()
 TestMenuBar::TestMenuBar()
 {
     setObjectName(QStringLiteral("TestMenuBar"));
-    kGeneral_QuizMenu();
-    EditMenu();
+    BuildQuizMenu();
+    BuildEditMenu();
     // Shortcuts are matched after the focus widget has heard of the key: the update runs then, so
     // Done and Cancel follow the buttons as they are at that moment.
     qApp->installEventFilter(this);
 }
 
-void TestMenuBar::kGeneral_QuizMenu()
+void TestMenuBar::BuildQuizMenu()
 {
     AddMenu(QStringLiteral("kGeneral_QuizMenu"), LangConstants::kGeneral_Quiz());
     AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizDone"), LangConstants::kGeneral_Done(),
@@ -45,7 +45,7 @@ void TestMenuBar::kGeneral_QuizMenu()
         LangConstants::kGeneral_Cancel(), QStringLiteral("Ctrl+."), false);
 }
 
-void TestMenuBar::EditMenu()
+void TestMenuBar::BuildEditMenu()
 {
     const QString menu = QStringLiteral("EditMenu");
     AddMenu(menu, LangConstants::kMenus_Edit());

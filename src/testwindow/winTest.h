@@ -32,13 +32,6 @@ class TestSession;
 class questionRecord;
 class studentRecord;
 
-// Declares no operations; the Internet quiz window implements it as well.
-class PreviewInterface
-{
-public:
-    virtual ~PreviewInterface() = default;
-};
-
 // The window in which the student takes a local-network quiz: one scrollable page (the canvas
 // Canvas1) holding the quiz header, the panels of the quiz's attachments and questions and the
 // Done and Stop buttons, the scroll bar beside it, and the word bank beside that.
@@ -52,7 +45,7 @@ public:
 //
 // The window closes only when AmClosingMyself is set (by the window itself or by the quiz
 // session's failure path); every other close is refused.
-class winTest : public FrameworkWindow, public PreviewInterface, public QuestionPanelHost
+class winTest : public FrameworkWindow, public QuestionPanelHost
 {
     Q_OBJECT
 
@@ -91,20 +84,6 @@ public:
     // The loader that builds the page, stepped by the event loop; running while the page is built.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
     CPListboxSmall* lstWordBank() const { return myLstWordBank; }
-
-    // --- Menu items of the window's menu bar, by name ---
-    QAction* EditMenu() const;
-    QAction* EditSelectAll() const;
-    QAction* UntitledMenu0() const;
-    QAction* EditClear() const;
-    QAction* EditPaste() const;
-    QAction* EditCopy() const;
-    QAction* EditCut() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditUndo() const;
-    QAction* kGeneral_QuizMenu() const;
-    QAction* QuizCancel() const;
-    QAction* QuizDone() const;
 
     // --- The window's content area: its Top on the screen and its Height ---
     int32_t ContentTop() const;
@@ -216,6 +195,9 @@ signals:
     void LoadingFailed(const QString& reason);
     // The page is complete: the buttons are shown, the scroll range set, the countdown started.
     void LoadingFinished();
+    // The quiz is over and the window closes on its own (not when the program quits): whoever
+    // opened it shows a start window, the only window the student can go on from.
+    void HandedBack();
 
 public slots:
     // --- Event handlers, by the control and the event ---

@@ -1,6 +1,5 @@
 // Ending the test and sending the answers: Done, Stop and the end of the time, the results page,
 // a failed upload kept for sending again, and the window's close.
-#include "app/winMainWindow.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
@@ -11,12 +10,12 @@
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
 #include "ui/Canvas.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "ui/Kiosk.h"
 #include "ui/LabelFit.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/PlaceholderText.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QAction>
@@ -412,7 +411,7 @@ void winTest::SetDoShowResults(bool visible)
 void winTest::CloseQuiz()
 {
     hide();
-    winMainWindow::Shared()->show();
+    emit HandedBack();
     AmClosingMyself = true;
     close();
 }

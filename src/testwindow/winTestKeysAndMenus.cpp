@@ -6,9 +6,9 @@
 #include "testwindow/winTest.h"
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "ui/KeyText.h"
 #include "util/General.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QAction>
@@ -144,64 +144,15 @@ bool winTest::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Menus ---------------------------------------------------------------------------------------
 
-QAction* winTest::EditMenu() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("EditMenu"));
-}
-QAction* winTest::EditSelectAll() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("EditSelectAll"));
-}
-QAction* winTest::UntitledMenu0() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("UntitledMenu0"));
-}
-QAction* winTest::EditClear() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("EditClear"));
-}
-QAction* winTest::EditPaste() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("EditPaste"));
-}
-QAction* winTest::EditCopy() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("EditCopy"));
-}
-QAction* winTest::EditCut() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("EditCut"));
-}
-QAction* winTest::UntitledMenu1() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("UntitledMenu1"));
-}
-QAction* winTest::EditUndo() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("EditUndo"));
-}
-QAction* winTest::kGeneral_QuizMenu() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("kGeneral_QuizMenu"));
-}
-QAction* winTest::QuizCancel() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("QuizCancel"));
-}
-QAction* winTest::QuizDone() const
-{
-    return TestMenuBar::Get()->Item(QStringLiteral("QuizDone"));
-}
-
 void winTest::Event_EnableMenuItems()
 {
     if (!myBtnStop->isHidden() && myBtnStop->isEnabled())
-        QuizCancel()->setEnabled(true);
+        TestMenuBar::Get()->QuizCancel()->setEnabled(true);
     if (!myBtnDone->isHidden() && myBtnDone->isEnabled())
-        QuizDone()->setEnabled(true);
+        TestMenuBar::Get()->QuizDone()->setEnabled(true);
     // On the results page waiting for the teacher, the wait text's Done stands for the page's.
     if (!myBtnWaitDone->isHidden() && myBtnWaitDone->isEnabled())
-        QuizDone()->setEnabled(true);
+        TestMenuBar::Get()->QuizDone()->setEnabled(true);
 }
 
 bool winTest::_QuizDone_Action()

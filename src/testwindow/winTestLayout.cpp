@@ -5,10 +5,10 @@
 #include "ui/BundleResources.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/Canvas.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "ui/Kiosk.h"
 #include "util/General.h"
 #include "util/Val.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QGuiApplication>

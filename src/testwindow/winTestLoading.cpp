@@ -18,10 +18,10 @@
 #include "ui/CPStaticTextBig.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "util/General.h"
 #include "util/PlaceholderText.h"
 #include "util/StaticRandom.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QScrollBar>
@@ -141,6 +141,10 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         co_await panel->InitializeSteps(static_cast<int32_t>(i + 1), mQuestions.at(i), myTheStudent);
         if (!parking)
             Reparent(panel, myCanvas1);
+        // The panels the page opens with are drawn in their own steps; the others draw their
+        // pictures when the student first scrolls to them.
+        if (!parking && panel->y() < myCanvas1->height())
+            panel->MakePictures();
         panel->show();
         myContainers.append(panel);
         mLastTop += panel->height();

@@ -71,14 +71,8 @@ void winTestProgress::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-QString winTestProgress::kTestProgress_Title(const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winTestProgress.kTestProgress_Title"), QStringLiteral("Quiz Loading"), language);
-}
-
-QString winTestProgress::kTestProgress_Loading(const QString& language)
-{
-    return LocalizedText::Lookup(
-        QStringLiteral("winTestProgress.kTestProgress_Loading"), QStringLiteral("Loading quiz..."), language);
-}
+// Key and English default of each of winTestProgress's texts.
+const LocalizedText::Text winTestProgress::kTestProgress_Title(
+    u"winTestProgress.kTestProgress_Title", u"Quiz Loading");
+const LocalizedText::Text winTestProgress::kTestProgress_Loading(
+    u"winTestProgress.kTestProgress_Loading", u"Loading quiz...");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/FrameworkWindow.h"
+#include "util/LocalizedText.h"
 
 class QProgressBar;
 class StaticText;
@@ -23,8 +24,8 @@ public:
     StaticText* StaticText1() const { return myStaticText1; }
     QProgressBar* ProgressBar1() const { return myProgressBar1; }
 
-    static QString kTestProgress_Title(const QString& language = QString());
-    static QString kTestProgress_Loading(const QString& language = QString());
+    static const LocalizedText::Text kTestProgress_Title;
+    static const LocalizedText::Text kTestProgress_Loading;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,15 +2,47 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <exception>
+#include <utility>
 
 Canvas::Canvas(QWidget* parent)
     : QWidget(parent)
 { }
 
+const QImage& Canvas::Backdrop() const
+{
+    MakeDeferredBackdrop();
+    return myBackdrop;
+}
+
 void Canvas::SetBackdrop(const QImage& backdrop)
 {
     myBackdrop = backdrop;
+    myMakeBackdrop = nullptr;
+    myDrawInstead = nullptr;
     update();
+}
+
+void Canvas::SetDeferredBackdrop(std::function<QImage()> make, std::function<void(QPainter&)> drawInstead)
+{
+    myBackdrop = QImage();
+    myMakeBackdrop = std::move(make);
+    myDrawInstead = std::move(drawInstead);
+    update();
+}
+
+void Canvas::MakeDeferredBackdrop() const
+{
+    if (!myMakeBackdrop)
+        return;
+    const std::function<QImage()> make = std::exchange(myMakeBackdrop, nullptr);
+    try {
+        myBackdrop = make();
+        myDrawInstead = nullptr;
+    } catch (const std::exception&) {
+        // No picture: the content is painted straight onto the canvas instead.
+        myBackdrop = QImage();
+    }
 }
 
 void Canvas::Event_Open()
@@ -54,9 +86,12 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event)
 
 void Canvas::paintEvent(QPaintEvent*)
 {
+    MakeDeferredBackdrop();
     QPainter painter(this);
     if (!myBackdrop.isNull())
         painter.drawImage(0, 0, myBackdrop);
+    else if (myDrawInstead)
+        myDrawInstead(painter);
     emit Paint(&painter);
 }
 

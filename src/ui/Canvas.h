@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 
@@ -18,8 +19,15 @@ class Canvas : public QWidget, public ControlOpening
 public:
     explicit Canvas(QWidget* parent = nullptr);
 
-    const QImage& Backdrop() const { return myBackdrop; }
+    // The backdrop picture; one given to SetDeferredBackdrop is made now if it was not yet.
+    const QImage& Backdrop() const;
     void SetBackdrop(const QImage& backdrop);
+    // A backdrop made only when it is first needed: when the canvas is painted or Backdrop is
+    // asked for. A page of thousands of panels then makes the pictures of the panels the student
+    // looks at, not a picture for every panel as it is built. `make` returns the picture; when it
+    // raises (memory running out), `drawInstead` paints the same content straight onto the canvas
+    // at every paint.
+    void SetDeferredBackdrop(std::function<QImage()> make, std::function<void(QPainter&)> drawInstead);
 
 signals:
     void Open();
@@ -42,6 +50,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage myBackdrop;
+    void MakeDeferredBackdrop() const;
+
+    // Made on first use behind const access: what the canvas shows is the same either way.
+    mutable QImage myBackdrop;
+    mutable std::function<QImage()> myMakeBackdrop;
+    mutable std::function<void(QPainter&)> myDrawInstead;
     bool myMouseKept = false;
 };

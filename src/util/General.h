@@ -16,9 +16,12 @@ class QImage;
 class QObject;
 class Reporter;
 
-// The program's toolbox (model half). Its dialog and measuring routines that need widgets are in
-// util/gui/GeneralDialogs.h; the line-form escaping of the record streams is in
-// streams/LineEscaping.h. Other files add to the same namespace.
+// The program's toolbox (model half). Other headers add to the same namespace, each beside what
+// its functions work on: util/NumberText.h and util/DateSeconds.h (numbers and dates as records
+// carry them), util/gui/GeneralWindows.h (measuring real controls), util/gui/GeneralDesktopChecks.h
+// (the desktop checks around a locked-down test), streams/LineEscaping.h, streams/LongStrings.h and
+// streams/GeneralFileStreams.h (the record streams' forms and files), rtfhtml/HTMLEntityEncoding.h
+// (the HTML text of a plain text).
 namespace General {
 
 // ---- Conversions -------------------------------------------------------------------------

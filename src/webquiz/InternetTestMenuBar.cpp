@@ -28,11 +28,11 @@ InternetTestMenuBar::InternetTestMenuBar()
     // On Linux the bar stands in the window; a desktop's global menu would take it out of sight in
     // the locked-down full screen.
     setNativeMenuBar(false);
-    kGeneral_QuizMenu();
-    EditMenu();
+    BuildQuizMenu();
+    BuildEditMenu();
 }
 
-void InternetTestMenuBar::kGeneral_QuizMenu()
+void InternetTestMenuBar::BuildQuizMenu()
 {
     QMenu* menu = addMenu(LangConstants::kGeneral_Quiz());
     menu->setObjectName(QStringLiteral("kGeneral_QuizMenu"));
@@ -41,7 +41,7 @@ void InternetTestMenuBar::kGeneral_QuizMenu()
         PellidorMenuConstants::kMenus_TerminateQuiz(), QStringLiteral("Ctrl+."));
 }
 
-void InternetTestMenuBar::EditMenu()
+void InternetTestMenuBar::BuildEditMenu()
 {
     QMenu* menu = addMenu(QStringLiteral("&Edit"));
     menu->setObjectName(QStringLiteral("EditMenu"));

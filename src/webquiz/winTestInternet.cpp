@@ -1,11 +1,9 @@
 #include "webquiz/winTestInternet.h"
 
-#include "app/winMainWindow.h"
 #include "ui/BundleResources.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
-#include "ui/GeneralDesktopChecks.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
 #include "ui/PopUpWindows.h"
@@ -13,6 +11,7 @@
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
+#include "util/gui/GeneralDesktopChecks.h"
 #include "webquiz/InternetQuizAddress.h"
 #include "webquiz/InternetTestMenuBar.h"
 
@@ -32,55 +31,25 @@ namespace {
 constexpr int kDesignWidth = 656;
 constexpr int kDesignHeight = 620;
 
-QString text(const char* name, const QString& english)
-{
-    return LocalizedText::Lookup(QStringLiteral("winTestInternet.") + QLatin1String(name), english);
-}
-
-QString kInternetTest_ConfirmTerminate()
-{
-    return text("kInternetTest_ConfirmTerminate", QStringLiteral("Terminate Internet Quiz?"));
-}
-
-QString kInternetTest_ConfirmTerminateExplain()
-{
-    return text("kInternetTest_ConfirmTerminateExplain",
-        QStringLiteral(
-            "Do you want to terminate this internet quiz? The window will be closed immediately. If "
-            "you have not yet submitted the quiz, your results will not be saved, and you will not "
-            "be able to log in again using the same name."));
-}
-
-QString kInternetTest_Terminate()
-{
-    return text("kInternetTest_Terminate", QStringLiteral("Terminate"));
-}
-
-QString kInternetTest_Error()
-{
-    return text("kInternetTest_Error", QStringLiteral("Internet Test Error"));
-}
-
-QString kInternetTest_ErrorExplain()
-{
-    return text("kInternetTest_ErrorExplain",
-        QStringLiteral(
-            "An error has occurred while taking this Internet Quiz:\n\n%x\n\nDo you wish to terminate "
-            "the quiz?"));
-}
-
-QString kInternetTest_NotAnIdentifier()
-{
-    return text("kInternetTest_NotAnIdentifier", QStringLiteral("Not a Quiz Identifier"));
-}
-
-QString kInternetTest_NotAnIdentifierExplain()
-{
-    return text("kInternetTest_NotAnIdentifierExplain",
-        QStringLiteral(
-            "\"%x\" is not a quiz identifier: a quiz identifier is made of letters and digits only. "
-            "Check the identifier you were given and try again."));
-}
+// Key and English default of each of winTestInternet's texts.
+const LocalizedText::Text kInternetTest_ConfirmTerminate(
+    u"winTestInternet.kInternetTest_ConfirmTerminate", u"Terminate Internet Quiz?");
+const LocalizedText::Text kInternetTest_ConfirmTerminateExplain(
+    u"winTestInternet.kInternetTest_ConfirmTerminateExplain",
+    u"Do you want to terminate this internet quiz? The window will be closed immediately. If "
+    u"you have not yet submitted the quiz, your results will not be saved, and you will not "
+    u"be able to log in again using the same name.");
+const LocalizedText::Text kInternetTest_Terminate(u"winTestInternet.kInternetTest_Terminate", u"Terminate");
+const LocalizedText::Text kInternetTest_Error(u"winTestInternet.kInternetTest_Error", u"Internet Test Error");
+const LocalizedText::Text kInternetTest_ErrorExplain(u"winTestInternet.kInternetTest_ErrorExplain",
+    u"An error has occurred while taking this Internet Quiz:\n\n%x\n\nDo you wish to terminate "
+    u"the quiz?");
+const LocalizedText::Text kInternetTest_NotAnIdentifier(
+    u"winTestInternet.kInternetTest_NotAnIdentifier", u"Not a Quiz Identifier");
+const LocalizedText::Text kInternetTest_NotAnIdentifierExplain(
+    u"winTestInternet.kInternetTest_NotAnIdentifierExplain",
+    u"\"%x\" is not a quiz identifier: a quiz identifier is made of letters and digits only. "
+    u"Check the identifier you were given and try again.");
 
 QPointer<winTestInternet>& sharedWindow()
 {
@@ -261,60 +230,9 @@ void winTestInternet::resizeEvent(QResizeEvent* event)
 
 // --- Menu items ---
 
-namespace {
-
-QAction* itemOf(const QPointer<InternetTestMenuBar>& bar, const QWidget* window, const char* name)
+InternetTestMenuBar* winTestInternet::MenuBar() const
 {
-    if (!bar || bar->parent() != window)
-        return nullptr;
-    return bar->Item(QLatin1String(name));
-}
-
-} // namespace
-
-QAction* winTestInternet::kGeneral_QuizMenu() const
-{
-    return itemOf(myMenuBar, this, "kGeneral_QuizMenu");
-}
-QAction* winTestInternet::QuizTerminateQuiz() const
-{
-    return itemOf(myMenuBar, this, "QuizTerminateQuiz");
-}
-QAction* winTestInternet::EditMenu() const
-{
-    return itemOf(myMenuBar, this, "EditMenu");
-}
-QAction* winTestInternet::EditUndo() const
-{
-    return itemOf(myMenuBar, this, "EditUndo");
-}
-QAction* winTestInternet::UntitledMenu1() const
-{
-    return itemOf(myMenuBar, this, "UntitledMenu1");
-}
-QAction* winTestInternet::EditCut() const
-{
-    return itemOf(myMenuBar, this, "EditCut");
-}
-QAction* winTestInternet::EditCopy() const
-{
-    return itemOf(myMenuBar, this, "EditCopy");
-}
-QAction* winTestInternet::EditPaste() const
-{
-    return itemOf(myMenuBar, this, "EditPaste");
-}
-QAction* winTestInternet::EditClear() const
-{
-    return itemOf(myMenuBar, this, "EditClear");
-}
-QAction* winTestInternet::UntitledMenu0() const
-{
-    return itemOf(myMenuBar, this, "UntitledMenu0");
-}
-QAction* winTestInternet::EditSelectAll() const
-{
-    return itemOf(myMenuBar, this, "EditSelectAll");
+    return myMenuBar && myMenuBar->parent() == this ? myMenuBar.data() : nullptr;
 }
 
 // --- The quiz ---
@@ -535,7 +453,7 @@ void winTestInternet::HandBack()
     // Every end of a quiz, the close box's too, leads back to a start window: the program has no
     // other window left to go on from. A preview returns to whoever asked for it.
     if (!myIsPreview)
-        winMainWindow::Shared()->show();
+        emit HandedBack();
 }
 
 bool winTestInternet::AskToTerminate()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "testwindow/winTest.h"
 #include "ui/FrameworkWindow.h"
 #include "webquiz/InternetQuizGuard.h"
 
@@ -34,7 +33,7 @@ class winWebBrowse;
 // (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.
 // The same window can show a preview of an address or a file without the test's rules; nothing in
 // the program starts one.
-class winTestInternet : public FrameworkWindow, public PreviewInterface
+class winTestInternet : public FrameworkWindow
 {
     Q_OBJECT
 
@@ -70,18 +69,8 @@ public:
     // The area that holds the controls (the window less its menu bar).
     QWidget* ContentArea() const { return myContent; }
 
-    // --- Menu items, searched in the menu bar the window shows; null when it shows none ---
-    QAction* kGeneral_QuizMenu() const;
-    QAction* QuizTerminateQuiz() const;
-    QAction* EditMenu() const;
-    QAction* EditUndo() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditCut() const;
-    QAction* EditCopy() const;
-    QAction* EditPaste() const;
-    QAction* EditClear() const;
-    QAction* UntitledMenu0() const;
-    QAction* EditSelectAll() const;
+    // The shared menu bar while this window shows it, else null.
+    InternetTestMenuBar* MenuBar() const;
 
     // The browser windows of the quiz's pop-ups.
     PopUpWindows* PopUps() const { return myPopUps; }
@@ -93,6 +82,11 @@ public:
     bool IsPreview() const { return myIsPreview; }
     bool IsBrelvoxServer() const { return myIsBrelvoxServer; }
     const QStringList& StartingDesktopFiles() const { return myStartingDesktopFiles; }
+
+signals:
+    // The quiz has ended (end marker, Terminate Quiz or the close box): whoever opened the window
+    // shows a start window. A preview never hands back.
+    void HandedBack();
 
 public slots:
     void htmViewer_DocumentComplete(const QString& address);
@@ -146,7 +140,7 @@ private:
     void GuardPopUp(winWebBrowse* window);
     // Ends the quiz once the current event is over: a navigation callback never deletes its page.
     void QueueEndQuiz();
-    // Shows the start window after the quiz (not after a preview).
+    // Hands the student back to a start window after the quiz (not after a preview).
     void HandBack();
     bool AskToTerminate();
     void ShowLoadingPage();

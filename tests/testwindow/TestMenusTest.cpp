@@ -78,17 +78,17 @@ TEST_F(TestMenusTest, EveryTestWindowShowsTheSharedMenus)
 {
     auto* first = new winTest;
     auto* second = new winTest;
-    EXPECT_EQ(first->QuizDone(), second->QuizDone());
+    EXPECT_EQ(second->MenuBar()->actions().value(0), TestMenuBar::Get()->kGeneral_QuizMenu());
     EXPECT_EQ(first->MenuBar()->actions(), second->MenuBar()->actions());
-    EXPECT_EQ(first->EditSelectAll()->objectName(), QStringLiteral("EditSelectAll"));
-    EXPECT_EQ(first->kGeneral_QuizMenu(), TestMenuBar::Get()->Menus()[0]->menuAction());
+    EXPECT_EQ(TestMenuBar::Get()->EditSelectAll()->objectName(), QStringLiteral("EditSelectAll"));
+    EXPECT_EQ(TestMenuBar::Get()->kGeneral_QuizMenu(), TestMenuBar::Get()->Menus()[0]->menuAction());
 }
 
 TEST_F(TestMenusTest, DoneAndCancelFollowThePagesButtons)
 {
     auto* window = new winTest;
-    QAction* done = window->QuizDone();
-    QAction* cancel = window->QuizCancel();
+    QAction* done = TestMenuBar::Get()->QuizDone();
+    QAction* cancel = TestMenuBar::Get()->QuizCancel();
     struct State
     {
         const char* label;
@@ -116,7 +116,7 @@ TEST_F(TestMenusTest, DoneAndCancelFollowThePagesButtons)
         EXPECT_EQ(done->isEnabled(), s.doneOn);
         EXPECT_EQ(cancel->isEnabled(), s.cancelOn);
         // The Edit items are the platform's.
-        EXPECT_TRUE(window->EditCopy()->isEnabled());
+        EXPECT_TRUE(TestMenuBar::Get()->EditCopy()->isEnabled());
     }
 }
 
@@ -135,8 +135,8 @@ TEST_F(TestMenusTest, ChoosingDoneOrCancelPushesItsButtonOnlyWhileItIsThere)
 
     window->btnDone()->show();
     window->btnStop()->show();
-    window->QuizDone()->setEnabled(true);
-    window->QuizDone()->trigger();
+    TestMenuBar::Get()->QuizDone()->setEnabled(true);
+    TestMenuBar::Get()->QuizDone()->trigger();
     EXPECT_EQ(donePushed.count(), 1);
     EXPECT_FALSE(window->_QuizCancel_Action());
     EXPECT_EQ(stopPushed.count(), 1);
@@ -181,11 +181,11 @@ TEST_F(TestMenusTest, EditItemsActOnTheFocusedField)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     field->setFocus();
     field->deselect();
-    window->EditSelectAll()->trigger();
+    TestMenuBar::Get()->EditSelectAll()->trigger();
     EXPECT_EQ(field->selectedText(), QStringLiteral("photosynthesis"));
-    window->EditClear()->trigger();
+    TestMenuBar::Get()->EditClear()->trigger();
     EXPECT_EQ(field->text(), QString());
-    window->EditUndo()->trigger();
+    TestMenuBar::Get()->EditUndo()->trigger();
     EXPECT_EQ(field->text(), QStringLiteral("photosynthesis"));
 }
 

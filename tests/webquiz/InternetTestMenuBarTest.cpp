@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QTranslator>
 #include <gtest/gtest.h>
-#include <type_traits>
 
 namespace {
 
@@ -35,10 +34,6 @@ struct Row
 
 // The bar is built once per run, with the texts of the language installed then: this one test
 // builds it in another language, and every later use in the run sees the same bar.
-// Both quiz windows are marked as windows that can show a preview.
-static_assert(std::is_base_of_v<PreviewInterface, winTestInternet>);
-static_assert(std::is_base_of_v<PreviewInterface, winTest>);
-
 TEST(InternetTestMenuBarTest, OneSharedBarWithTheQuizMenuLocalizedAndTheEditMenuFixed)
 {
     OtherLanguage french;

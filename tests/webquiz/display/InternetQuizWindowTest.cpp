@@ -1,3 +1,4 @@
+#include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
@@ -131,7 +132,7 @@ protected:
     // Opens the window and the quiz of text, and waits for the quiz page.
     winTestInternet* OpenQuiz(const QString& text, const QString& target)
     {
-        winTestInternet* window = winTestInternet::Shared();
+        winTestInternet* window = ProgramsInternetQuizWindow();
         QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
@@ -206,7 +207,7 @@ protected:
 
 TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     EXPECT_EQ(winTestInternet::Shared(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
@@ -260,10 +261,10 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_EQ(bar->parentWidget(), window);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(window->ContentArea()->y(), bar->height());
-    EXPECT_EQ(window->QuizTerminateQuiz(), bar->Item(QStringLiteral("QuizTerminateQuiz")));
-    EXPECT_EQ(window->EditSelectAll(), bar->Item(QStringLiteral("EditSelectAll")));
-    EXPECT_EQ(window->UntitledMenu0(), bar->Item(QStringLiteral("UntitledMenu0")));
-    EXPECT_EQ(window->kGeneral_QuizMenu(), bar->Item(QStringLiteral("kGeneral_QuizMenu")));
+    EXPECT_EQ(window->MenuBar()->QuizTerminateQuiz(), bar->Item(QStringLiteral("QuizTerminateQuiz")));
+    EXPECT_EQ(window->MenuBar()->EditSelectAll(), bar->Item(QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(window->MenuBar()->UntitledMenu0(), bar->Item(QStringLiteral("UntitledMenu0")));
+    EXPECT_EQ(window->MenuBar()->kGeneral_QuizMenu(), bar->Item(QStringLiteral("kGeneral_QuizMenu")));
 
     // A closed window is not used again; the next one shows the same bar.
     QPointer<winTestInternet> first(window);
@@ -273,7 +274,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
     winMainWindow::OpenWindow()->amClosingMySelf = true;
     winMainWindow::OpenWindow()->close();
-    winTestInternet* second = winTestInternet::Shared();
+    winTestInternet* second = ProgramsInternetQuizWindow();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
 }
@@ -292,7 +293,7 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
     ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
     EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
     EXPECT_FALSE(StartWindowShown());
 
@@ -314,7 +315,7 @@ TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
             waiting << socket;
     });
     qputenv("PELLIDOR_QUIZ_HOST", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -330,7 +331,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
 {
     Touch(QStringLiteral("notes.txt"));
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -454,7 +455,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
 TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     InternetTestMenuBar::Shared()->hide();
     EdgeLocks::SetGeometry(window->ContentArea(), 0, 0, 1024, 768);
     window->timResizeFullscreenView_Action();
@@ -561,7 +562,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
 
     // Terminate Quiz, Cancel: the same question, the quiz goes on.
     reporter.answers << false;
-    window->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->QuizTerminateQuiz()->trigger();
     ASSERT_EQ(reporter.calls.size(), 2);
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(reporter.calls[1].destructive);
@@ -584,7 +585,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     window = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     closing = window;
     reporter.answers << true;
-    window->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->QuizTerminateQuiz()->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(StartWindowShown());
 }
@@ -607,7 +608,7 @@ TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
 
     QPointer<winTestInternet> closing(window);
     reporter.answers << true;
-    window->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->QuizTerminateQuiz()->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(App().RequestQuit());
     EXPECT_EQ(quits, 1);
@@ -620,7 +621,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     reporter.answers << false;
     window->ShowFor(QStringLiteral("127.0.0.1:") + QString::number(port) + QStringLiteral("/nothing/Q7"));
     ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
@@ -656,7 +657,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
     // The student's own screenshot from before: a quiz that never began listed no desktop, so its
     // close deletes nothing.
     Touch(QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> closing(window);
     window->ShowFor(QStringLiteral("Abc12&x=1"));
     ASSERT_EQ(reporter.calls.size(), 1);
@@ -671,7 +672,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
 
 TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QProgressBar* bar = window->prgProgress();
     window->htmViewer_DocumentBegin(QStringLiteral("http://127.0.0.1/a"));
     EXPECT_EQ(bar->maximum(), 0);
@@ -704,7 +705,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     qputenv("PELLIDOR_WEB_DOMAIN", "brelvox.test");
     Touch(QStringLiteral("Screen shot 3.png"));
     const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> previewing(window);
     bool ranInside = false;
     // The preview runs modal: the checks run inside it.
@@ -732,7 +733,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><head><title>Preview of a file</title></head><body>Draft</body></html>");
     page.close();
-    window = winTestInternet::Shared();
+    window = ProgramsInternetQuizWindow();
     previewing = window;
     QTimer::singleShot(0, window, [&] {
         EXPECT_TRUE(

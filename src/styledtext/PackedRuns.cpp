@@ -1,0 +1,216 @@
+#include "styledtext/PackedRuns.h"
+
+#include "styledtext/FontNames.h"
+#include "styledtext/FormattedTextRun.h"
+
+#include <QColor>
+#include <cstring>
+#include <limits>
+
+namespace PackedRuns {
+
+namespace {
+
+// One run: a byte of flags, a byte of more flags, the size, the colour (eight bytes of 16-bit
+// components when valid), then the font name and the text, each a 32-bit count of characters
+// followed by one byte a character (Latin-1) or two (UTF-16).
+enum Flag : uint8_t
+{
+    kBold = 1,
+    kItalic = 2,
+    kUnderline = 4,
+    kSuperscript = 8,
+    kSubscript = 16,
+    kStrikeThrough = 32,
+    kColorValid = 64,
+};
+enum MoreFlag : uint8_t
+{
+    kFontWide = 1,
+    kTextWide = 2,
+    kFontNull = 4,
+    kTextNull = 8,
+};
+
+// The characters are read through constData(): utf16() would turn a null text into an empty one.
+bool isLatin1(const QString& text)
+{
+    const auto* c = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (c[i] > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+void putBytes(QByteArray& out, const void* data, qsizetype size)
+{
+    out.append(static_cast<const char*>(data), size);
+}
+
+void putString(QByteArray& out, const QString& text, bool wide)
+{
+    const auto count = static_cast<uint32_t>(text.size());
+    putBytes(out, &count, sizeof count);
+    if (wide) {
+        putBytes(out, text.constData(), text.size() * qsizetype(sizeof(char16_t)));
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = static_cast<char>(from[i]);
+}
+
+class Reader
+{
+public:
+    explicit Reader(QByteArrayView bytes)
+        : myAt(bytes.data())
+        , myEnd(bytes.data() + bytes.size())
+    { }
+
+    bool AtEnd() const { return myAt >= myEnd; }
+
+    template <typename T> T Get()
+    {
+        T value {};
+        std::memcpy(&value, myAt, sizeof value);
+        myAt += sizeof value;
+        return value;
+    }
+
+    QString String(bool wide, bool isNull)
+    {
+        const auto count = static_cast<qsizetype>(Get<uint32_t>());
+        if (isNull)
+            return QString();
+        if (count == 0)
+            return QStringLiteral("");
+        if (wide) {
+            // Copied byte for byte: the characters need not lie at an even address here.
+            QString text(count, Qt::Uninitialized);
+            std::memcpy(text.data(), myAt, static_cast<size_t>(count) * sizeof(char16_t));
+            myAt += count * qsizetype(sizeof(char16_t));
+            return text;
+        }
+        QString text = QString::fromLatin1(myAt, count);
+        myAt += count;
+        return text;
+    }
+
+    // A font name, shared with the runs that name the same font.
+    QString FontName(bool wide, bool isNull)
+    {
+        if (wide)
+            return isNull ? String(true, true) : FontNames::Shared(QStringView(String(true, false)));
+        if (isNull)
+            return String(false, true);
+        const auto count = static_cast<qsizetype>(Get<uint32_t>());
+        if (count == 0)
+            return QStringLiteral("");
+        const QString font = FontNames::Shared(QLatin1StringView(myAt, count));
+        myAt += count;
+        return font;
+    }
+
+    void Skip(bool wide)
+    {
+        const auto count = Get<uint32_t>();
+        myAt += qsizetype(count) * (wide ? 2 : 1);
+    }
+
+private:
+    const char* myAt;
+    const char* myEnd;
+};
+
+} // namespace
+
+bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& packed)
+{
+    packed.clear();
+    QByteArray out;
+    for (const std::shared_ptr<FormattedTextRun>& run : runs) {
+        if (!run)
+            return false;
+        const QColor& color = run->TextColor;
+        if (color.isValid() && color.spec() != QColor::Rgb)
+            return false;
+        if (run->Text.size() > std::numeric_limits<int32_t>::max()
+            || run->TextFont.size() > std::numeric_limits<int32_t>::max())
+            return false;
+        const bool fontWide = !isLatin1(run->TextFont);
+        const bool textWide = !isLatin1(run->Text);
+        uint8_t flags = 0;
+        flags |= run->Bold ? kBold : 0;
+        flags |= run->Italic ? kItalic : 0;
+        flags |= run->Underline ? kUnderline : 0;
+        flags |= run->Superscript ? kSuperscript : 0;
+        flags |= run->Subscript ? kSubscript : 0;
+        flags |= run->StrikeThrough ? kStrikeThrough : 0;
+        flags |= color.isValid() ? kColorValid : 0;
+        uint8_t more = 0;
+        more |= fontWide ? kFontWide : 0;
+        more |= textWide ? kTextWide : 0;
+        more |= run->TextFont.isNull() ? kFontNull : 0;
+        more |= run->Text.isNull() ? kTextNull : 0;
+        putBytes(out, &flags, 1);
+        putBytes(out, &more, 1);
+        const int32_t size = run->TextSize;
+        putBytes(out, &size, sizeof size);
+        if (color.isValid()) {
+            const quint64 components = color.rgba64();
+            putBytes(out, &components, sizeof components);
+        }
+        putString(out, run->TextFont, fontWide);
+        putString(out, run->Text, textWide);
+    }
+    packed = out;
+    return true;
+}
+
+QList<std::shared_ptr<FormattedTextRun>> Unpack(QByteArrayView packed)
+{
+    QList<std::shared_ptr<FormattedTextRun>> runs;
+    Reader in(packed);
+    while (!in.AtEnd()) {
+        const auto flags = in.Get<uint8_t>();
+        const auto more = in.Get<uint8_t>();
+        auto run = std::make_shared<FormattedTextRun>();
+        run->Bold = (flags & kBold) != 0;
+        run->Italic = (flags & kItalic) != 0;
+        run->Underline = (flags & kUnderline) != 0;
+        run->Superscript = (flags & kSuperscript) != 0;
+        run->Subscript = (flags & kSubscript) != 0;
+        run->StrikeThrough = (flags & kStrikeThrough) != 0;
+        run->TextSize = in.Get<int32_t>();
+        run->TextColor = (flags & kColorValid) != 0
+            ? QColor::fromRgba64(QRgba64::fromRgba64(in.Get<quint64>()))
+            : QColor();
+        run->TextFont = in.FontName((more & kFontWide) != 0, (more & kFontNull) != 0);
+        run->Text = in.String((more & kTextWide) != 0, (more & kTextNull) != 0);
+        runs.append(std::move(run));
+    }
+    return runs;
+}
+
+QString Text(QByteArrayView packed)
+{
+    QString text;
+    Reader in(packed);
+    while (!in.AtEnd()) {
+        const auto flags = in.Get<uint8_t>();
+        const auto more = in.Get<uint8_t>();
+        in.Get<int32_t>();
+        if ((flags & kColorValid) != 0)
+            in.Get<quint64>();
+        in.Skip((more & kFontWide) != 0);
+        text += in.String((more & kTextWide) != 0, (more & kTextNull) != 0);
+    }
+    return text;
+}
+
+} // namespace PackedRuns
