@@ -12,6 +12,77 @@ function(pellidor_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The sanitizer pass (PELLIDOR_SANITIZE): the program's code (src/) is built a second time under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every test program, the gallery and every
+# fuzz replay is linked a second time against that build, under sanitized/ in the build tree with
+# the same file names. The tests' own code is compiled once for both: it drives the program and is
+# not what the sanitizers check, and compiling it twice would be half of the pass's build time.
+# Linked with a sanitized library, an executable carries the sanitizers' runtime, so the program's
+# code is checked wherever it runs.
+
+# pellidor_add_code_library(<name> SOURCES <file>... [LIBS <lib>...] [DEFINITIONS <def>...]
+#                           [NEEDS <target>...])
+# The program's code as the static library <name>_plain and, with PELLIDOR_SANITIZE, its sanitized
+# build <name>_sanitized. Everything links <name>, which stands for the plain build, or for the
+# sanitized one in a target whose PELLIDOR_SANITIZED property is on, all the way down the links.
+# Both builds compile the moc output generated once, for the plain one.
+function(pellidor_add_code_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINITIONS;NEEDS" ${ARGN})
+    set(variants plain)
+    if(PELLIDOR_SANITIZE)
+        list(APPEND variants sanitized)
+    endif()
+    foreach(variant IN LISTS variants)
+        set(library ${name}_${variant})
+        if(variant STREQUAL "plain")
+            add_library(${library} STATIC ${ARG_SOURCES})
+        else()
+            set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_plain_autogen)
+            set(mocs ${moc_dir}/mocs_compilation.cpp)
+            set_source_files_properties(${mocs} PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+            add_library(${library} STATIC ${ARG_SOURCES} ${mocs})
+            set_target_properties(${library} PROPERTIES AUTOMOC OFF PELLIDOR_SANITIZED ON)
+            target_include_directories(${library} PRIVATE ${moc_dir}/include)
+            add_dependencies(${library} ${name}_plain_autogen)
+            target_compile_options(${library} PRIVATE ${PELLIDOR_SANITIZE_OPTIONS})
+            target_link_options(${library} INTERFACE ${PELLIDOR_SANITIZE_LINK_OPTIONS})
+        endif()
+        set_target_properties(${library} PROPERTIES OUTPUT_NAME ${library})
+        target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${library} PUBLIC ${ARG_LIBS})
+        target_compile_definitions(${library} PRIVATE ${ARG_DEFINITIONS})
+        if(ARG_NEEDS)
+            add_dependencies(${library} ${ARG_NEEDS})
+        endif()
+    endforeach()
+    add_library(${name} INTERFACE)
+    if(PELLIDOR_SANITIZE)
+        target_link_libraries(${name} INTERFACE
+            $<IF:$<BOOL:$<TARGET_PROPERTY:PELLIDOR_SANITIZED>>,${name}_sanitized,${name}_plain>)
+    else()
+        target_link_libraries(${name} INTERFACE ${name}_plain)
+    endif()
+endfunction()
+
+# pellidor_add_test_executable(<name> <folder> SOURCES <file>... LIBS <lib>...)
+# An executable of test code (a test program, the gallery, a fuzz replay) in <folder> of the build
+# tree. With PELLIDOR_SANITIZE the same objects are linked again as <name>_sanitized, into
+# sanitized/<folder> under the same file name, against the sanitized build of the program's code.
+function(pellidor_add_test_executable name folder)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name}_objects OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name}_objects PUBLIC ${ARG_LIBS})
+    add_executable(${name})
+    target_link_libraries(${name} PRIVATE ${name}_objects)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
+    if(PELLIDOR_SANITIZE)
+        add_executable(${name}_sanitized)
+        target_link_libraries(${name}_sanitized PRIVATE ${name}_objects)
+        set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF PELLIDOR_SANITIZED ON OUTPUT_NAME ${name}
+            RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/sanitized/${folder})
+    endif()
+endfunction()
+
 # pellidor_add_test_program(<name> [ON_DISPLAY] DIRS <dir>... LIBS <lib>...)
 # One GoogleTest program per test folder, one CTest entry per program (starting a process per case
 # costs far more than most cases do; PELLIDOR_TEST_PER_CASE lists every case instead, for IDEs).
@@ -19,18 +90,29 @@ endfunction()
 # scripts/run-on-display.sh on a virtual X display of its own, for the tests that need the window
 # system or a web view. Those entries carry the label "display"; each has its own display, so they
 # run side by side.
-# In a sanitizer build the programs that show web pages (listed in PELLIDOR_WEB_VIEW_PROGRAMS, and
+# Under the sanitizers the programs that show web pages (listed in PELLIDOR_WEB_VIEW_PROGRAMS, and
 # the gallery) run without two of AddressSanitizer's checks, for what the web engine does inside
 # its own library: it frees some of its objects through a pointer to a base of another size
 # (new-delete-type-mismatch), and it leaves its process-wide objects to the end of the process,
 # with parts made by libraries without frame pointers (libudev), whose leak reports name no
 # library a suppression could match. Every other program keeps both checks; the windows' own code
-# runs with them in the offscreen programs.
+# runs with them in the offscreen programs. A plain build's programs have no sanitizers to set.
 set(PELLIDOR_WEB_VIEW_TEST_PROPERTIES)
 if(PELLIDOR_SANITIZE)
     set(PELLIDOR_WEB_VIEW_TEST_PROPERTIES
         ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:detect_leaks=0")
 endif()
+
+# pellidor_test_variants(<out> <target>) : the target, and its sanitized twin when there is one.
+# A twin's CTest entries are named after it (<name>_sanitized; one entry per case: sanitized.<case>),
+# so that the test script runs them as a pass of their own.
+function(pellidor_test_variants out target)
+    set(targets ${target})
+    if(PELLIDOR_SANITIZE AND TARGET ${target}_sanitized)
+        list(APPEND targets ${target}_sanitized)
+    endif()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
 
 function(pellidor_add_test_program name)
     cmake_parse_arguments(ARG "ON_DISPLAY" "" "DIRS;LIBS" ${ARGN})
@@ -39,36 +121,46 @@ function(pellidor_add_test_program name)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} pellidor_test_main GTest::gtest GTest::gmock)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    pellidor_add_test_executable(${name} tests SOURCES ${sources}
+        LIBS ${ARG_LIBS} pellidor_test_main GTest::gtest GTest::gmock)
+    target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     # Tests find their checked-in data from the source tree, and save what is to be looked at
     # (screenshots) into the build tree.
-    target_compile_definitions(${name} PRIVATE PELLIDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    target_compile_definitions(${name}_objects PRIVATE PELLIDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         PELLIDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(display_runner ${PROJECT_SOURCE_DIR}/scripts/run-on-display.sh)
-    if(ARG_ON_DISPLAY)
-        set(properties LABELS display)
-    else()
-        set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    endif()
-    if(name IN_LIST PELLIDOR_WEB_VIEW_PROGRAMS)
-        list(APPEND properties ${PELLIDOR_WEB_VIEW_TEST_PROPERTIES})
-    endif()
-    if(PELLIDOR_TEST_PER_CASE)
+    pellidor_test_variants(targets ${name})
+    foreach(target IN LISTS targets)
         if(ARG_ON_DISPLAY)
-            set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${display_runner})
-        endif()
-        gtest_discover_tests(${name}
-            DISCOVERY_MODE PRE_TEST
-            DISCOVERY_TIMEOUT 120
-            PROPERTIES ${properties} TIMEOUT 300)
-    else()
-        if(ARG_ON_DISPLAY)
-            add_test(NAME ${name} COMMAND ${display_runner} $<TARGET_FILE:${name}>)
+            # The display programs take the longest (web pages, a window system): CTest starts
+            # them first, so that no core waits alone for one at the end.
+            set(properties LABELS display COST 10)
         else()
-            add_test(NAME ${name} COMMAND ${name})
+            set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
         endif()
-        set_tests_properties(${name} PROPERTIES ${properties} TIMEOUT 600)
-    endif()
+        if(target MATCHES "_sanitized$" AND name IN_LIST PELLIDOR_WEB_VIEW_PROGRAMS)
+            list(APPEND properties ${PELLIDOR_WEB_VIEW_TEST_PROPERTIES})
+        endif()
+        if(PELLIDOR_TEST_PER_CASE)
+            if(ARG_ON_DISPLAY)
+                set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${display_runner})
+            endif()
+            set(prefix)
+            if(target MATCHES "_sanitized$")
+                set(prefix sanitized.)
+            endif()
+            gtest_discover_tests(${target}
+                TEST_PREFIX "${prefix}"
+                DISCOVERY_MODE PRE_TEST
+                DISCOVERY_TIMEOUT 120
+                PROPERTIES ${properties} TIMEOUT 300)
+        else()
+            if(ARG_ON_DISPLAY)
+                add_test(NAME ${target} COMMAND ${display_runner} $<TARGET_FILE:${target}>)
+            else()
+                add_test(NAME ${target} COMMAND ${target})
+            endif()
+            set_tests_properties(${target} PROPERTIES ${properties} TIMEOUT 600)
+        endif()
+    endforeach()
 endfunction()

@@ -10,12 +10,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QSet>
+#include <QNetworkProxy>
+#include <QStringView>
 #include <QUdpSocket>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,9 @@ QCoreApplication& application()
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         // The listener hears loopback only.
         qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+        // Loopback goes through no proxy: asking the system's proxy configuration for each new
+        // socket (on a thread of its own) took a share of every run.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         return QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
     }();
     return *app;
@@ -52,24 +57,38 @@ QUdpSocket& sender(int which)
     return *senders[which];
 }
 
+// Whether two of the texts are the same but for case. Sorted views, kept from one call to the
+// next: sets of lowered copies made this check a third of every run.
+bool hasDuplicate(std::vector<QStringView>& texts)
+{
+    const auto lessIgnoringCase
+        = [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    std::sort(texts.begin(), texts.end(), lessIgnoringCase);
+    return std::adjacent_find(texts.begin(), texts.end(), [](QStringView a, QStringView b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }) != texts.end();
+}
+
 void checkInvariants(const UDPListener& listener, int32_t now)
 {
+    static std::vector<QStringView> addresses;
+    static std::vector<QStringView> ids;
     check(listener.DiscoveredServers.size() <= UDPListener::kMaxServers);
-    QSet<QString> addresses;
+    addresses.clear();
     for (const DiscoveredServer& server : listener.DiscoveredServers) {
-        check(!addresses.contains(server.RemoteAddress.toLower()));
-        addresses.insert(server.RemoteAddress.toLower());
+        addresses.push_back(server.RemoteAddress);
         check(!server.QuizzesOffered.isEmpty());
         check(server.QuizzesOffered.size() <= UDPListener::kMaxQuizzesPerServer);
         check(static_cast<int64_t>(now) - server.TimeCollected <= UDPListener::kSilenceTicks);
-        QSet<QString> ids;
+        ids.clear();
         for (const DiscoveredQuiz& quiz : server.QuizzesOffered) {
-            check(!ids.contains(quiz.QuizID.toLower()));
-            ids.insert(quiz.QuizID.toLower());
+            ids.push_back(quiz.QuizID);
             check(!quiz.QuizID.contains(QLatin1Char(',')) && !quiz.QuizID.contains(QLatin1Char(':')));
             check(!quiz.QuizName.contains(QLatin1Char(',')) && !quiz.QuizName.contains(QLatin1Char(':')));
         }
+        check(!hasDuplicate(ids));
     }
+    check(!hasDuplicate(addresses));
 }
 
 } // namespace

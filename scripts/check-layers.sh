@@ -53,10 +53,12 @@ layers=(
 # owns what it was given. The test window is handed the session that downloaded its quiz, and the
 # connecting window the session it stands for, each through a narrow interface of its own folder;
 # src/program wires windows to sessions. No window reaches the program's global objects or the
-# session class itself.
+# session class itself, nor the start window: a window that ends says so (HandedBack) and the
+# program shows the start window.
 not_included=()
 for folder in testwindow signin webquiz; do
-    not_included+=("$folder app/PellidorGlobal.h" "$folder session/ConnectionSocket.h")
+    not_included+=("$folder app/PellidorGlobal.h" "$folder session/ConnectionSocket.h"
+        "$folder app/winMainWindow.h")
 done
 
 declare -A forbidden

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds Pellidor and runs the whole test suite, as CI does; installs missing Debian packages first.
-# - The normal build, warnings as errors, and every test program once, side by side (windows on
-#   Qt's offscreen platform; the display programs each on a virtual X display of its own).
-# - The sanitizer build: the program's code under AddressSanitizer and UndefinedBehaviorSanitizer,
-#   windows included, and every test program again, each with its tests in a random order.
-# Both builds leave out what the tests do not run (the benchmarks) and debug information, which
-# only a debugger reads, and link with lld: building is most of the time this takes.
+# - One build, warnings as errors, of the program's code twice, plain and under AddressSanitizer and
+#   UndefinedBehaviorSanitizer, and of the tests once, linked with each (cmake/PellidorHelpers.cmake).
+# - Every test program once, side by side (windows on Qt's offscreen platform; the display programs
+#   each on a virtual X display of its own).
+# - Every test program again against the sanitized code, windows included, each with its tests in a
+#   random order.
+# The build leaves out what the tests do not run (the benchmarks) and debug information, which
+# only a debugger reads, and links with lld: building is most of the time this takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +20,9 @@ export PELLIDOR_DISCOVERY_ADDRESS=127.0.0.1
 export PELLIDOR_DISCOVERY_BIND_ADDRESS=127.0.0.1
 
 # An existing build folder's autogen step does not notice new Q_OBJECT files on its own: force it.
-for dir in build build-asan; do
-    [ -d "$dir" ] && find "$dir" -path "*_autogen/timestamp" -delete
-done
+if [ -d build ]; then
+    find build -path "*_autogen/timestamp" -delete
+fi
 
 build_options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPELLIDOR_BENCH=OFF)
@@ -34,14 +36,14 @@ scripts/check-layers.sh
 echo "== Paths named in the docs"
 scripts/check-doc-paths.sh
 
-echo "== Normal build"
-cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=OFF
+echo "== Build (the program's code plain and sanitized, the tests once)"
+cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
 
-echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), tests in a random order"
-cmake -S . -B build-asan "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
-cmake --build build-asan -j "$jobs"
+echo "== Tests"
+(cd build && ctest --output-on-failure -j "$jobs" -E '_sanitized$')
+
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a random order"
 # The suppression files name the system libraries whose own doings the sanitizers would report,
 # each with why; nothing of this program's code is suppressed.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan-suppressions.txt
@@ -52,4 +54,4 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppre
 # (--gtest_shuffle --gtest_random_seed=<seed>). The Internet quiz window's display tests run in
 # the normal pass only: under AddressSanitizer its web pages stop loading after the first test
 # (the web engine's allocations, not this program's, go through the sanitizer's allocator).
-(cd build-asan && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -E '^test_webquiz_display$')
+(cd build && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -R '_sanitized$' -E '^test_webquiz_display_sanitized$')

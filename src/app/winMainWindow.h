@@ -22,8 +22,9 @@ class StaticText;
 // program refuses to quit (a quiz window is open): then it stays.
 //
 // One start window at a time: Shared() returns the open one or makes a new one (which opens at
-// once); callers then show it. The session, the connecting window's Cancel, the test window and
-// the Internet quiz window call winMainWindow::Shared()->show() when they end. While a quiz window
+// once); callers then show it. The windows above it never reach it: the connecting window's
+// Cancel, the test window and the Internet quiz window say that they hand back (HandedBack), and
+// the program's routes show the start window then. While a quiz window
 // holds answers that were not sent, Connect starts nothing and offers to go back to that window.
 //
 // The window's content is the design's 425 x 342 pixel area, Content(), below the program's menu

@@ -2,6 +2,7 @@
 
 #include "program/DesktopSession.h"
 #include "program/LockedDesktopBrowserWindows.h"
+#include "program/StartWindowReturn.h"
 #include "signin/winConnecting.h"
 #include "testwindow/winTest.h"
 #include "webquiz/winTestInternet.h"
@@ -14,13 +15,16 @@ DesktopSessionRoutes::DesktopSessionRoutes()
 void DesktopSessionRoutes::ConnectToQuiz(const QString& address, const QString& quizID)
 {
     winConnecting* window = winConnecting::Instance();
+    ShowStartWindowWhenHandedBack(window);
     window->SetSession(DesktopSession::Make(address, quizID));
     window->show();
 }
 
 void DesktopSessionRoutes::ShowInternetQuiz(const QString& text)
 {
-    winTestInternet::Shared()->ShowFor(text);
+    winTestInternet* window = winTestInternet::Shared();
+    ShowStartWindowWhenHandedBack(window);
+    window->ShowFor(text);
 }
 
 FrameworkWindow* DesktopSessionRoutes::WindowHoldingUnsentAnswers()

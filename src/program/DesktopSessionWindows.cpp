@@ -2,6 +2,7 @@
 
 #include "app/winMainWindow.h"
 #include "program/DesktopSession.h"
+#include "program/StartWindowReturn.h"
 #include "signin/SignInWindowBase.h"
 #include "signin/winConnecting.h"
 #include "signin/winNetSelectQuiz.h"
@@ -119,6 +120,7 @@ void DesktopSessionWindows::ShowTest(
 {
     auto* window = new winTest;
     myTestWindow = window;
+    ShowStartWindowWhenHandedBack(window);
     // A page that cannot be built ends the session: the window has told the student and closes
     // itself, and the start window comes back.
     const std::weak_ptr<DesktopSession> session = mySession;

@@ -198,6 +198,9 @@ void QuizBlockDecoder::MakeRoom(qsizetype room)
     }
     if (myData.size() - myFilled < room) {
         const qsizetype wanted = std::max<qsizetype>(myFilled + room, myData.size() + kWindowStep);
+        // Exactly that much: resize alone would round the storage up to the next power of two,
+        // doubling the window (a 64 KB window held 128 KB).
+        myData.reserve(wanted);
         myData.resize(wanted);
     }
 }

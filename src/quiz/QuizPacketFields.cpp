@@ -1,6 +1,7 @@
 #include "quiz/QuizPacketFields.h"
 
 #include "questions/resource.h"
+#include "styledtext/LineEnds.h"
 
 namespace QuizPacketFields {
 
@@ -26,7 +27,9 @@ void fillStyledAttachment(resource& attachment, const BSpacket& packet)
         attachment.myTextFileStyled = std::move(styled);
         return;
     }
-    attachment.myTextFile = text(packet.bString3);
+    // The plain text stands in, with its line ends in the one shape styled runs keep (CR LF), as
+    // read from a styled form: saved and read again, it stays the same text.
+    attachment.myTextFile = LineEnds::ToCrLf(text(packet.bString3));
     attachment.myTextFileStyled
         = std::make_shared<FormattedText>(attachment.myTextFile, FormattedText::kPlainText);
 }

@@ -24,11 +24,22 @@ int32_t SystemTicks()
     return static_cast<int32_t>(started.elapsed() * 60 / 1000);
 }
 
-// The identifier of one announcement entry: the text between the first and the second ":".
+// The identifier of one announcement entry: the text between the first and the second ":"
+// (found in place: announcements come often, with many entries).
 QString EntryID(const QString& entry)
 {
-    const QStringList fields = entry.split(QLatin1Char(':'));
-    return fields.size() > 1 ? fields.at(1) : QString();
+    const qsizetype first = entry.indexOf(QLatin1Char(':'));
+    if (first < 0)
+        return QString();
+    const qsizetype second = entry.indexOf(QLatin1Char(':'), first + 1);
+    return entry.mid(first + 1, second < 0 ? -1 : second - first - 1);
+}
+
+// The name of one announcement entry: the text before the first ":".
+QString EntryName(const QString& entry)
+{
+    const qsizetype first = entry.indexOf(QLatin1Char(':'));
+    return first < 0 ? entry : entry.left(first);
 }
 
 } // namespace
@@ -101,7 +112,10 @@ void UDPListener::DataAvailable()
 {
     bool changed = false;
     while (hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = receiveDatagram(kMaxDatagramSize);
+        // A buffer of the datagram's own size rather than the largest a datagram may have.
+        const qint64 pending = pendingDatagramSize();
+        const QNetworkDatagram datagram
+            = receiveDatagram(pending >= 0 && pending < kMaxDatagramSize ? pending : kMaxDatagramSize);
         const QString text = QString::fromUtf8(datagram.data());
         if (text.contains(kRequestMarker, Qt::CaseInsensitive))
             continue;
@@ -183,12 +197,12 @@ bool UDPListener::SetQuizzesOffered(DiscoveredServer& server, const QString& ann
             changed = true;
         }
     }
-    for (const QString& entry : entries) {
-        const QString id = EntryID(entry);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& id = ids.at(i);
         if (server.HasQuiz(id) || server.QuizzesOffered.size() >= kMaxQuizzesPerServer)
             continue;
         DiscoveredQuiz quiz;
-        quiz.QuizName = entry.section(QLatin1Char(':'), 0, 0);
+        quiz.QuizName = EntryName(entries.at(i));
         quiz.QuizID = id;
         server.QuizzesOffered.append(quiz);
         changed = true;

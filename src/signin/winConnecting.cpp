@@ -1,6 +1,5 @@
 #include "signin/winConnecting.h"
 
-#include "app/winMainWindow.h"
 #include "signin/ConnectingSession.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticTextBig.h"
@@ -112,8 +111,8 @@ void winConnecting::btnCancel_Action()
     // The timer goes with the window: a Cancel before it fired attempts no connection.
     myTimer1->stop();
     close();
-    // A new start window: the one that handed over has closed.
-    winMainWindow::Shared()->show();
+    // The start window that handed over has closed: whoever opened this window shows a new one.
+    emit HandedBack();
 }
 
 void winConnecting::Connected()

@@ -61,6 +61,11 @@ public:
     static const LocalizedText::Text kConnecting_Downloading;
     static const LocalizedText::Text kConnecting_Opening;
 
+signals:
+    // Cancel closed the window: whoever opened it shows a start window again (the one that
+    // handed over has closed).
+    void HandedBack();
+
 public slots:
     void btnCancel_Action();
     void Timer1_Action();

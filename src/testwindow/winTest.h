@@ -195,6 +195,9 @@ signals:
     void LoadingFailed(const QString& reason);
     // The page is complete: the buttons are shown, the scroll range set, the countdown started.
     void LoadingFinished();
+    // The quiz is over and the window closes on its own (not when the program quits): whoever
+    // opened it shows a start window, the only window the student can go on from.
+    void HandedBack();
 
 public slots:
     // --- Event handlers, by the control and the event ---

@@ -1,6 +1,5 @@
 // Ending the test and sending the answers: Done, Stop and the end of the time, the results page,
 // a failed upload kept for sending again, and the window's close.
-#include "app/winMainWindow.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
@@ -412,7 +411,7 @@ void winTest::SetDoShowResults(bool visible)
 void winTest::CloseQuiz()
 {
     hide();
-    winMainWindow::Shared()->show();
+    emit HandedBack();
     AmClosingMyself = true;
     close();
 }

@@ -25,6 +25,10 @@ QString Str(int64_t value)
 
 QString Str(double value)
 {
+    // An infinity (a text number too large for a double, read and scaled) goes out as a number too
+    // large again, which Val reads back as the same infinity: "inf" would read back as 0.
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("1e999") : QStringLiteral("-1e999");
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole)
         return QString::number(static_cast<qlonglong>(value)); // also turns -0 into "0"
     // QString::number always uses the C locale, never the default QLocale.

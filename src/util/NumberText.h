@@ -12,7 +12,8 @@ namespace General {
 QString Str(int32_t value);
 QString Str(int64_t value);
 // A whole number without a decimal point ("2", "-1", "1500"); any other finite number in the
-// shortest text that Val reads back to the same double ("2.5", "0.1", "1e-07").
+// shortest text that Val reads back to the same double ("2.5", "0.1", "1e-07"); an infinity as
+// "1e999" or "-1e999", which Val reads back as that infinity.
 QString Str(double value);
 // The pattern "#": the value rounded to the nearest whole number (halves away from zero), digits
 // only, saturating at the 64-bit limits; 0 for a value that is not a number.

@@ -1,6 +1,5 @@
 #include "webquiz/winTestInternet.h"
 
-#include "app/winMainWindow.h"
 #include "ui/BundleResources.h"
 #include "ui/CPStaticTextSmall.h"
 #include "ui/Canvas.h"
@@ -454,7 +453,7 @@ void winTestInternet::HandBack()
     // Every end of a quiz, the close box's too, leads back to a start window: the program has no
     // other window left to go on from. A preview returns to whoever asked for it.
     if (!myIsPreview)
-        winMainWindow::Shared()->show();
+        emit HandedBack();
 }
 
 bool winTestInternet::AskToTerminate()

@@ -83,6 +83,11 @@ public:
     bool IsBrelvoxServer() const { return myIsBrelvoxServer; }
     const QStringList& StartingDesktopFiles() const { return myStartingDesktopFiles; }
 
+signals:
+    // The quiz has ended (end marker, Terminate Quiz or the close box): whoever opened the window
+    // shows a start window. A preview never hands back.
+    void HandedBack();
+
 public slots:
     void htmViewer_DocumentComplete(const QString& address);
     void htmViewer_CancelLoad(const QString& address, bool& cancel);
@@ -135,7 +140,7 @@ private:
     void GuardPopUp(winWebBrowse* window);
     // Ends the quiz once the current event is over: a navigation callback never deletes its page.
     void QueueEndQuiz();
-    // Shows the start window after the quiz (not after a preview).
+    // Hands the student back to a start window after the quiz (not after a preview).
     void HandBack();
     bool AskToTerminate();
     void ShowLoadingPage();

@@ -333,9 +333,11 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
             EXPECT_TRUE(reporter.calls.first().question);
             EXPECT_EQ(reporter.calls.first().message, winMainWindow::kMainWindow_AnswersNotSent());
             EXPECT_EQ(reporter.calls.first().actionCaption, winMainWindow::kMainWindow_GoBackToQuiz());
-            EXPECT_EQ(
-                TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == &held; }, goBack ? 3000 : 200),
-                goBack)
+            // The window system's activation of the held window (the one thing that brings it to
+            // the front) comes with the pending events, whether it was asked for or not; the front
+            // is checked once they ran.
+            TestPeers::RunPendingEvents();
+            EXPECT_EQ(FrameworkWindow::Window(0) == &held, goBack)
                 << "Go Back brings the window with the answers to the front";
             routes.heldAnswers = nullptr;
         }

@@ -25,7 +25,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -546,6 +548,79 @@ TEST(WriterRoundTrip, ChoicesWithGapsAreClosedUpOnWritingAndComeBackClosed)
     auto read = readBack(written(*fixtureQuiz()));
     EXPECT_EQ(read->Question(1)->MCChoices, mc->MCChoices);
     EXPECT_EQ(read->Question(1)->MCCorrectAnswer, 2);
+}
+
+// Amounts that a file spells too large for a double read as infinities; written again they must
+// read back as the same infinities, not as 0 (a band no score reaches would take every score).
+TEST(WriterRoundTrip, InfiniteAmountsComeBackInfinite)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* amount;
+        double value;
+        std::function<void(Quiz&, double)> set;
+        std::function<double(Quiz&)> get;
+    } cases[] = {
+        { "band minimum", kInf,
+            [](Quiz& quiz, double v) {
+                quiz.EvaluationEntries = { std::make_shared<EvaluationEntry>(v, QString()) };
+            },
+            [](Quiz& quiz) {
+                return quiz.EvaluationEntries.value(0) ? quiz.EvaluationEntries[0]->MinScore : 0.0;
+            } },
+        { "negative band minimum", -kInf,
+            [](Quiz& quiz, double v) {
+                quiz.EvaluationEntries = { std::make_shared<EvaluationEntry>(v, QString()) };
+            },
+            [](Quiz& quiz) {
+                return quiz.EvaluationEntries.value(0) ? quiz.EvaluationEntries[0]->MinScore : 0.0;
+            } },
+        { "question points", kInf, [](Quiz& quiz, double v) { quiz.Question(1)->pointValue = v; },
+            [](Quiz& quiz) { return quiz.Question(1)->pointValue; } },
+        { "deduction for a wrong answer", -kInf, [](Quiz& quiz, double v) { quiz.deductWrongAmount = v; },
+            [](Quiz& quiz) { return quiz.deductWrongAmount; } },
+        { "numeric answer", kInf, [](Quiz& quiz, double v) { quiz.Question(1)->NumericCorrectAnswer = v; },
+            [](Quiz& quiz) { return quiz.Question(1)->NumericCorrectAnswer; } },
+    };
+    for (const auto& c : cases) {
+        Quiz quiz;
+        quiz.AddQuestion()->questionType = questionRecord::kNumeric;
+        c.set(quiz, c.value);
+        auto read = readBack(written(quiz));
+        ASSERT_EQ(read->QuestionCount(), 1) << c.amount;
+        EXPECT_EQ(c.get(*read), c.value) << c.amount;
+    }
+}
+
+// A text attachment that comes without its styled form reads as its plain text; saved, it gets a
+// styled form, whose runs hold CR LF line ends. The first read must hold the same text the second
+// does, whatever line ends the plain text had.
+TEST(WriterRoundTrip, APlainTextAttachmentReadsTheSameAfterItsFirstSave)
+{
+    const struct
+    {
+        const char* shape;
+        QString text;
+    } cases[] = {
+        { "LF", QStringLiteral("one\ntwo\n") },
+        { "CR", QStringLiteral("one\rtwo") },
+        { "CR LF", QStringLiteral("one\r\ntwo") },
+    };
+    for (const auto& c : cases) {
+        Quiz quiz;
+        auto plain = attachment(resource::kStyledText, QStringLiteral("notes"));
+        plain->myTextFile = c.text;
+        quiz.Resources = { plain };
+        auto first = readBack(written(quiz));
+        ASSERT_EQ(first->Resources.size(), 1) << c.shape;
+        auto second = readBack(written(*first));
+        ASSERT_EQ(second->Resources.size(), 1) << c.shape;
+        EXPECT_EQ(first->Resources[0]->myTextFile, second->Resources[0]->myTextFile) << c.shape;
+        EXPECT_EQ(xmlOf(first->Resources[0]->myTextFileStyled), xmlOf(second->Resources[0]->myTextFileStyled))
+            << c.shape;
+        EXPECT_EQ(written(*first), written(*second)) << c.shape;
+    }
 }
 
 TEST(WriterRoundTrip, TheSerialisedQuizDecodesCompressedAndPlain)

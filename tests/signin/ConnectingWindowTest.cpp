@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -161,7 +162,7 @@ TEST_F(ConnectingWindowTest, TheTimerConnectsTheSessionOnce)
 
 // The window holds the session it stands for: when it goes, nothing holds the session any more,
 // and its connection goes too.
-TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndBringsTheStartWindow)
+TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndHandsBack)
 {
     QPointer<winConnecting> window = winConnecting::Instance();
     std::weak_ptr<DesktopSession> session;
@@ -174,9 +175,10 @@ TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndBringsTh
     }
     QPointer<QTimer> timer = window->Timer1();
     ASSERT_TRUE(timer->isActive());
+    QSignalSpy handedBack(window.data(), &winConnecting::HandedBack);
     window->btnCancel()->Push();
     EXPECT_FALSE(timer->isActive());
-    EXPECT_TRUE(StartWindowShown());
+    EXPECT_EQ(handedBack.count(), 1) << "whoever opened the window shows the start window";
     EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
@@ -211,9 +213,9 @@ TEST_F(ConnectingWindowTest, CancelWhileTheQuizDownloadsDropsTheConnectionWithou
     EXPECT_EQ(window->ProgressBar1()->value(), 40);
 
     const int linesBefore = server.Transcript().size();
-    EXPECT_FALSE(StartWindowShown());
+    QSignalSpy handedBack(window, &winConnecting::HandedBack);
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(StartWindowShown());
+    EXPECT_EQ(handedBack.count(), 1);
     EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !server.Connections().first()->IsOpen(); }));
     EXPECT_EQ(server.Transcript().size(), linesBefore) << "nothing is sent when the student cancels";

@@ -10,6 +10,7 @@
 #include "peers/WaitFor.h"
 #include "program/DesktopSession.h"
 #include "program/DesktopSessionWindows.h"
+#include "program/StartWindowReturn.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
@@ -274,6 +275,8 @@ struct Road
         session->SetWaitStep(std::chrono::milliseconds(5));
         session->SetPort(server.Port());
         winConnecting* window = winConnecting::Instance();
+        // As the program's routes open it: Cancel brings back the start window.
+        ShowStartWindowWhenHandedBack(window);
         window->SetSession(desktopSession);
         window->show();
     }

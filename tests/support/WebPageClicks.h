@@ -42,17 +42,20 @@ inline std::optional<QPointF> ElementCentre(QWebEngineView* view, const QString&
         "  return [(left + right) / 2, (top + bottom) / 2];"
         "})()")
                                .arg(elementScript);
-    auto answer = std::make_shared<QVariantList>();
+    // Each question waits for its own answer, a place or null (not loaded yet), and is asked again
+    // at once after null; an answer the engine dropped is asked again after a while.
+    auto answer = std::make_shared<std::optional<QVariantList>>();
     const bool answered = QTest::qWaitFor(
         [&] {
+            answer->reset();
             view->page()->runJavaScript(script, [answer](const QVariant& v) { *answer = v.toList(); });
-            (void)QTest::qWaitFor([&] { return answer->size() == 2; }, 500);
-            return answer->size() == 2;
+            (void)QTest::qWaitFor([&] { return answer->has_value(); }, 500);
+            return answer->has_value() && (*answer)->size() == 2;
         },
         60000);
     if (!answered)
         return std::nullopt;
-    return QPointF(answer->at(0).toDouble(), answer->at(1).toDouble());
+    return QPointF((*answer)->at(0).toDouble(), (*answer)->at(1).toDouble());
 }
 
 // Clicks the element's centre with the left button, once the engine has painted the page (input

@@ -12,6 +12,7 @@
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "program/DesktopSession.h"
+#include "program/StartWindowReturn.h"
 #include "questionview/QuestionContainer.h"
 #include "session/ConnectionSocket.h"
 #include "streams/SmartWriteBuffer.h"
@@ -49,6 +50,8 @@ public:
         ScriptedWindows::ShowTest(quiz, student);
         auto* window = new winTest;
         Window = window;
+        // As the program opens it: a quiz that ends brings back the start window.
+        ShowStartWindowWhenHandedBack(window);
         if (BeforeShowFor)
             BeforeShowFor(window, *student);
         window->ShowFor(quiz, student, false, nullptr, Session.lock());

@@ -62,6 +62,8 @@ const DoubleCase kDoubleCases[] = {
     { 123456.789, "123456.789" },
     { 1e-7, "1e-07" },
     { 1.0 / 3.0, "0.3333333333333333" },
+    { std::numeric_limits<double>::infinity(), "1e999" },
+    { -std::numeric_limits<double>::infinity(), "-1e999" },
 };
 
 } // namespace
@@ -77,7 +79,8 @@ TEST(NumberText, EveryTextReadsBackToTheSameDoubleUnderACommaLocale)
     const CommaLocale comma;
     ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     const double values[] = { 0, 2.5, -2.5, 0.1, 1.0 / 3.0, 1e-7, 6.02214076e23, 1e300, -1e-300, 1e16, 2e20,
-        725, 0.725, std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min() };
+        725, 0.725, std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
     for (const double value : values) {
         const QString text = General::Str(value);
         EXPECT_FALSE(text.contains(QLatin1Char(','))) << text.toStdString();

@@ -136,7 +136,8 @@ TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
     environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
     environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
     program.setProcessEnvironment(environment);
-    program.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor"));
+    // The program beside this test program's folder: under the sanitizers, their build of it.
+    program.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pellidor"));
     program.start();
     ASSERT_TRUE(program.waitForStarted(10000));
     // Its start window comes up on the display, and the program keeps running.

@@ -16,6 +16,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -231,7 +232,8 @@ public:
         environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
         environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
         process.setProcessEnvironment(environment);
-        process.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor"));
+        // The program beside this test program's folder: under the sanitizers, their build of it.
+        process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pellidor"));
         process.setArguments({ option });
         process.start();
     }

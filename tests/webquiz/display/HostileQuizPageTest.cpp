@@ -3,6 +3,7 @@
 // pop-up windows and pop-ups left open behind the quiz. Clicks go through the window system, as
 // the student's do (support/WebPageClicks.h); every absence is checked after something that came
 // later on the same page has arrived, never after a pause.
+#include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
@@ -122,7 +123,7 @@ protected:
     // Opens the vendor-hosted quiz and waits until its page has loaded.
     winTestInternet* OpenQuiz(const QString& identifier)
     {
-        winTestInternet* window = winTestInternet::Shared();
+        winTestInternet* window = ProgramsInternetQuizWindow();
         window->ShowFor(identifier);
         const QString address = host.Address(QuizTarget(identifier));
         EXPECT_TRUE(WaitFor([&] { return Loaded(window->htmViewer(), address); }))
@@ -198,7 +199,7 @@ TEST_F(HostileQuizPageTest, AnEndMarkerLinkInAFrameEndsTheQuiz)
 
 TEST_F(HostileQuizPageTest, RedirectsAreJudgedWhereTheyLand)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     window->ShowFor(QStringLiteral("Rd1"));
     // The quiz address answers 302 to its locked-down page: the window locks the desktop down.
     ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }))

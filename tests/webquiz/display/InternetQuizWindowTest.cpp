@@ -1,3 +1,4 @@
+#include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
@@ -38,6 +39,7 @@
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -130,7 +132,7 @@ protected:
     // Opens the window and the quiz of text, and waits for the quiz page.
     winTestInternet* OpenQuiz(const QString& text, const QString& target)
     {
-        winTestInternet* window = winTestInternet::Shared();
+        winTestInternet* window = ProgramsInternetQuizWindow();
         QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
@@ -144,6 +146,18 @@ protected:
     {
         return !window->htmViewer()->page()->isLoading()
             && window->htmViewer()->url().scheme() == QLatin1String("http");
+    }
+
+    // The page's answer to a script, as text; empty when the page gave none in a while (a busy
+    // engine may drop a question). The answer goes where it outlives the call, for it may come
+    // after the call has given up on it.
+    static QString PageAnswer(winTestInternet* window, const QString& script)
+    {
+        auto answer = std::make_shared<std::optional<QString>>();
+        window->htmViewer()->page()->runJavaScript(
+            script, [answer](const QVariant& v) { *answer = v.toString(); });
+        WaitFor([&] { return answer->has_value(); }, 1000);
+        return answer->value_or(QString());
     }
 
     static void Click(winTestInternet* window, const char* id) { Click(window->htmViewer(), id); }
@@ -193,7 +207,7 @@ protected:
 
 TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     EXPECT_EQ(winTestInternet::Shared(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
@@ -260,7 +274,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
     winMainWindow::OpenWindow()->amClosingMySelf = true;
     winMainWindow::OpenWindow()->close();
-    winTestInternet* second = winTestInternet::Shared();
+    winTestInternet* second = ProgramsInternetQuizWindow();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
 }
@@ -279,7 +293,7 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
     ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
     EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
     EXPECT_FALSE(StartWindowShown());
 
@@ -301,7 +315,7 @@ TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
             waiting << socket;
     });
     qputenv("PELLIDOR_QUIZ_HOST", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -317,7 +331,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
 {
     Touch(QStringLiteral("notes.txt"));
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
@@ -441,7 +455,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
 TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     InternetTestMenuBar::Shared()->hide();
     EdgeLocks::SetGeometry(window->ContentArea(), 0, 0, 1024, 768);
     window->timResizeFullscreenView_Action();
@@ -607,7 +621,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     reporter.answers << false;
     window->ShowFor(QStringLiteral("127.0.0.1:") + QString::number(port) + QStringLiteral("/nothing/Q7"));
     ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
@@ -643,7 +657,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
     // The student's own screenshot from before: a quiz that never began listed no desktop, so its
     // close deletes nothing.
     Touch(QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> closing(window);
     window->ShowFor(QStringLiteral("Abc12&x=1"));
     ASSERT_EQ(reporter.calls.size(), 1);
@@ -658,7 +672,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
 
 TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
 {
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QProgressBar* bar = window->prgProgress();
     window->htmViewer_DocumentBegin(QStringLiteral("http://127.0.0.1/a"));
     EXPECT_EQ(bar->maximum(), 0);
@@ -691,7 +705,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     qputenv("PELLIDOR_WEB_DOMAIN", "brelvox.test");
     Touch(QStringLiteral("Screen shot 3.png"));
     const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
-    winTestInternet* window = winTestInternet::Shared();
+    winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> previewing(window);
     bool ranInside = false;
     // The preview runs modal: the checks run inside it.
@@ -719,7 +733,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><head><title>Preview of a file</title></head><body>Draft</body></html>");
     page.close();
-    window = winTestInternet::Shared();
+    window = ProgramsInternetQuizWindow();
     previewing = window;
     QTimer::singleShot(0, window, [&] {
         EXPECT_TRUE(
@@ -742,26 +756,20 @@ TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
     ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
     ASSERT_TRUE(WaitFor([&] { return window->htmViewer()->focusProxy() != nullptr; }));
     // The keys go to the answer field once the page says it has the focus.
-    auto focused = std::make_shared<QString>();
     ASSERT_TRUE(WaitFor([&] {
-        window->htmViewer()->page()->runJavaScript(
-            QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"),
-            [focused](const QVariant& v) { *focused = v.toString(); });
-        WaitFor([&] { return *focused == QLatin1String("answer"); }, 1000);
-        return *focused == QLatin1String("answer");
+        return PageAnswer(window,
+                   QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"))
+            == QLatin1String("answer");
     }));
     QTest::keyClicks(window->htmViewer()->focusProxy(), QStringLiteral("ATP"));
     ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; }));
     EXPECT_EQ(keys.join(QString()), QStringLiteral("ATP"));
-    // The page answers later, perhaps after the test: each answer goes where it outlives the test.
-    // A busy engine may drop a question, so it is asked again until the answer is the text.
-    auto value = std::make_shared<QString>();
+    // The page takes the keys in on its own time: asked until the field holds the text.
+    QString value;
     EXPECT_TRUE(WaitFor([&] {
-        window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('answer').value"),
-            [value](const QVariant& v) { *value = v.toString(); });
-        WaitFor([&] { return *value == QLatin1String("ATP"); }, 1000);
-        return *value == QLatin1String("ATP");
-    })) << value->toStdString();
+        value = PageAnswer(window, QStringLiteral("document.getElementById('answer').value"));
+        return value == QLatin1String("ATP");
+    })) << value.toStdString();
 }
 
 } // namespace
