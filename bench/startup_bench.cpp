@@ -5,6 +5,7 @@
 // - ProgramToOpenHandler: the real program started as a process (offscreen) until its open handler
 //   sends the discovery request, which it does just before it makes the start window: loading the
 //   libraries and making the application. The two together are the time to the window.
+#include "LoopbackProgramEnvironment.h"
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
@@ -74,12 +75,8 @@ void BM_ProgramToOpenHandler(benchmark::State& state)
         QUdpSocket probe;
         probe.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress);
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(probe.localPort()));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(
+            LoopbackProgramEnvironment(QStringLiteral("offscreen"), probe.localPort()));
         process.setProgram(program);
 
         QElapsedTimer clock;

@@ -5,6 +5,8 @@
 // this display, which no change to the program can take away.
 //
 // Needs an X display (DISPLAY set), e.g. scripts/run-on-display.sh build-release/bench/window_startup_bench
+#include "LoopbackProgramEnvironment.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
@@ -118,12 +120,7 @@ void TimeToWindow(benchmark::State& state, const QString& program)
         QUdpSocket probe;
         probe.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress);
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(probe.localPort()));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(LoopbackProgramEnvironment(QStringLiteral("xcb"), probe.localPort()));
         process.setProgram(program);
         QElapsedTimer clock;
         clock.start();
