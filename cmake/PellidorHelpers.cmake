@@ -21,13 +21,15 @@ endfunction()
 # code is checked wherever it runs.
 
 # pellidor_add_code_library(<name> SOURCES <file>... [LIBS <lib>...] [DEFINITIONS <def>...]
-#                           [NEEDS <target>...])
+#                           [NEEDS <target>...] [PRECOMPILE <header-set>... | PRECOMPILE_LIKE <lib>])
 # The program's code as the static library <name>_plain and, with PELLIDOR_SANITIZE, its sanitized
 # build <name>_sanitized. Everything links <name>, which stands for the plain build, or for the
 # sanitized one in a target whose PELLIDOR_SANITIZED property is on, all the way down the links.
-# Both builds compile the moc output generated once, for the plain one.
+# Both builds compile the moc output generated once, for the plain one. Each build makes its own
+# precompiled header of the PRECOMPILE sets, or uses that of the same build of the code library
+# PRECOMPILE_LIKE.
 function(pellidor_add_code_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINITIONS;NEEDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRECOMPILE_LIKE" "SOURCES;LIBS;DEFINITIONS;NEEDS;PRECOMPILE" ${ARGN})
     set(variants plain)
     if(PELLIDOR_SANITIZE)
         list(APPEND variants sanitized)
@@ -54,6 +56,11 @@ function(pellidor_add_code_library name)
         if(ARG_NEEDS)
             add_dependencies(${library} ${ARG_NEEDS})
         endif()
+        if(ARG_PRECOMPILE)
+            pellidor_precompile(${library} ${ARG_PRECOMPILE})
+        elseif(ARG_PRECOMPILE_LIKE)
+            pellidor_precompile_like(${library} ${ARG_PRECOMPILE_LIKE}_${variant})
+        endif()
     endforeach()
     add_library(${name} INTERFACE)
     if(PELLIDOR_SANITIZE)
@@ -64,14 +71,23 @@ function(pellidor_add_code_library name)
     endif()
 endfunction()
 
-# pellidor_add_test_executable(<name> <folder> SOURCES <file>... LIBS <lib>...)
+# pellidor_add_test_executable(<name> <folder> SOURCES <file>... LIBS <lib>...
+#                              [PRECOMPILE_LIKE <target>])
 # An executable of test code (a test program, the gallery, a fuzz replay) in <folder> of the build
 # tree. With PELLIDOR_SANITIZE the same objects are linked again as <name>_sanitized, into
 # sanitized/<folder> under the same file name, against the sanitized build of the program's code.
+# Its sources use the precompiled header of <target>, which is compiled with the same flags.
 function(pellidor_add_test_executable name folder)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRECOMPILE_LIKE" "SOURCES;LIBS" ${ARGN})
     add_library(${name}_objects OBJECT ${ARG_SOURCES})
     target_link_libraries(${name}_objects PUBLIC ${ARG_LIBS})
+    if(ARG_PRECOMPILE_LIKE)
+        pellidor_precompile_like(${name}_objects ${ARG_PRECOMPILE_LIKE})
+        # Test code declares no Qt classes of its own, so its moc output is all but empty, and
+        # reading the precompiled header would be most of its compile time.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_objects_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     add_executable(${name})
     target_link_libraries(${name} PRIVATE ${name}_objects)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
@@ -83,7 +99,7 @@ function(pellidor_add_test_executable name folder)
     endif()
 endfunction()
 
-# pellidor_add_test_program(<name> [ON_DISPLAY] DIRS <dir>... LIBS <lib>...)
+# pellidor_add_test_program(<name> [ON_DISPLAY] DIRS <dir>... LIBS <lib>... [PRECOMPILE_LIKE <target>])
 # One GoogleTest program per test folder, one CTest entry per program (starting a process per case
 # costs far more than most cases do; PELLIDOR_TEST_PER_CASE lists every case instead, for IDEs).
 # Windows run on Qt's offscreen platform; with ON_DISPLAY the program runs through
@@ -114,20 +130,43 @@ function(pellidor_test_variants out target)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# pellidor_test_program_settings(<target> LIBS <lib>...) : what every test program's objects are
+# compiled with (also the host of the test programs' precompiled header).
+function(pellidor_test_program_settings target)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS} pellidor_test_main GTest::gtest GTest::gmock)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    # Tests find their checked-in data from the source tree, and save what is to be looked at
+    # (screenshots) into the build tree.
+    target_compile_definitions(${target} PRIVATE PELLIDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        PELLIDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
+# pellidor_add_test_headers(<name> LIBS <lib>... HEADERS <header-set>...)
+# Makes the precompiled header that test programs linking <lib>... share: a library of no code of
+# its own, compiled as their objects are. GCC takes a precompiled header only where every macro
+# it was made with is defined alike, so it cannot be any one program's: each defines more.
+function(pellidor_add_test_headers name)
+    if(NOT PELLIDOR_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Only the precompiled header is made here.\n")
+    add_library(${name} OBJECT ${source})
+    pellidor_test_program_settings(${name} LIBS ${ARG_LIBS})
+    pellidor_precompile(${name} ${ARG_HEADERS})
+endfunction()
+
 function(pellidor_add_test_program name)
-    cmake_parse_arguments(ARG "ON_DISPLAY" "" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "ON_DISPLAY" "PRECOMPILE_LIKE" "DIRS;LIBS" ${ARGN})
     pellidor_glob_sources(sources ${ARG_DIRS})
     list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
     if(NOT sources)
         return()
     endif()
-    pellidor_add_test_executable(${name} tests SOURCES ${sources}
-        LIBS ${ARG_LIBS} pellidor_test_main GTest::gtest GTest::gmock)
-    target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-    # Tests find their checked-in data from the source tree, and save what is to be looked at
-    # (screenshots) into the build tree.
-    target_compile_definitions(${name}_objects PRIVATE PELLIDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        PELLIDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    pellidor_add_test_executable(${name} tests SOURCES ${sources} PRECOMPILE_LIKE ${ARG_PRECOMPILE_LIKE})
+    pellidor_test_program_settings(${name}_objects LIBS ${ARG_LIBS})
     set(display_runner ${PROJECT_SOURCE_DIR}/scripts/run-on-display.sh)
     pellidor_test_variants(targets ${name})
     foreach(target IN LISTS targets)
