@@ -62,6 +62,16 @@ protected:
         return viewer->url().toString() == address && !viewer->page()->isLoading();
     }
 
+    // Every browser window has loaded its page. Clicks wait for it: while a new window loads, the
+    // engine takes seconds to answer the scripts that find the next link to click.
+    static bool EveryPageLoaded()
+    {
+        for (winWebBrowse* browser : BrowserWindows())
+            if (browser->HTMLViewer1()->url().isEmpty() || browser->HTMLViewer1()->page()->isLoading())
+                return false;
+        return true;
+    }
+
     static void SaveScreenshot(QWidget* window, const QString& name)
     {
         const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
@@ -168,6 +178,7 @@ TEST_F(BrowserWindowTest, APageOpensWindowsOnlyFromClicksAtMostFiveAndTheyCloseW
     for (int opened = 1; opened <= 5; ++opened) {
         ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
         ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1 + opened; })) << opened;
+        ASSERT_TRUE(WaitFor(EveryPageLoaded)) << opened;
     }
     // Beyond five, nothing; the link clicked after those two has brought its page by then.
     ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));

@@ -146,6 +146,16 @@ protected:
         return windows;
     }
 
+    // Every browser window has loaded its page. Clicks wait for it: while another window loads,
+    // the engine takes seconds to answer the scripts that find the next link to click.
+    static bool EveryPageLoaded()
+    {
+        for (winWebBrowse* browser : BrowserWindows())
+            if (browser->HTMLViewer1()->url().isEmpty() || browser->HTMLViewer1()->page()->isLoading())
+                return false;
+        return true;
+    }
+
     int RequestsStartingWith(const QString& start) const
     {
         int count = 0;
@@ -171,7 +181,11 @@ TEST_F(HostileQuizPageTest, AMailOrProgramLinkClickedInAFrameOpensNothing)
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     // Every web view: the quiz window's and a plain browser window's.
     auto* browser = new winWebBrowse;
-    browser->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/quiz.php?id=Plain")));
+    const QString plain = host.Address(QStringLiteral("/quiz.php?id=Plain"));
+    browser->HTMLViewer1()->LoadURL(plain);
+    // Its page is there before the clicks in the quiz window: loading while those are dealt with,
+    // it would take seconds.
+    ASSERT_TRUE(WaitFor([&] { return Loaded(browser->HTMLViewer1(), plain); }));
     int next = 0;
     for (HTMLViewer* viewer : { window->htmViewer(), browser->HTMLViewer1() }) {
         SCOPED_TRACE(viewer->objectName().toStdString());
@@ -241,6 +255,7 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
     for (int opened = 1; opened <= 4; ++opened) {
         ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
         ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == opened; })) << opened;
+        ASSERT_TRUE(WaitFor(EveryPageLoaded)) << opened;
         if (opened == 1)
             first = BrowserWindows().first();
     }
@@ -248,6 +263,7 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
     ASSERT_TRUE(ClickId(first->HTMLViewer1(), "more"));
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 5; }));
     ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/popup.html?from=popup")); }));
+    ASSERT_TRUE(WaitFor(EveryPageLoaded));
 
     // Two more clicks open nothing: the page's next link, clicked after them, has brought its page,
     // so they have been dealt with.
