@@ -669,7 +669,7 @@ TEST(WriterRoundTrip, TheUploadedStudentRecordComesBackIntoItsPlace)
     expectSameStudent(*teacher.Student(1), *student, 8);
 }
 
-TEST(WriterRoundTrip, AQuestionsTextFileBecomesAStyledTextInTwoSteps)
+TEST(WriterRoundTrip, AQuestionsTextFileStaysAPlainTextAfterEverySave)
 {
     Quiz quiz;
     auto question = quiz.AddQuestion();
@@ -688,8 +688,51 @@ TEST(WriterRoundTrip, AQuestionsTextFileBecomesAStyledTextInTwoSteps)
     const auto second = twice->Question(1)->resources.at(0);
     EXPECT_EQ(second->type, resource::kStyledText);
     EXPECT_EQ(second->myTextFile, QStringLiteral("plain notes"));
-    ASSERT_TRUE(second->myTextFileStyled);
-    EXPECT_EQ(second->myTextFileStyled->Text(), QStringLiteral("plain notes"));
+    EXPECT_FALSE(second->myTextFileStyled);
+}
+
+// A question's text attachment reads back as it was read the first time, and a second save
+// writes the file the first one wrote: a results file saved, opened and saved again stays the same.
+TEST(WriterRoundTrip, AQuestionsTextAttachmentWritesTheSameFileAtEverySave)
+{
+    const struct
+    {
+        const char* name;
+        int32_t type;
+        QString text;
+        std::shared_ptr<FormattedText> styledForm;
+    } cases[] = {
+        { "text file", resource::kTextFile, QStringLiteral("plain notes"), nullptr },
+        { "text file with LF line ends", resource::kTextFile, QStringLiteral("one\ntwo\n"), nullptr },
+        { "styled text without a styled form", resource::kStyledText, QStringLiteral("one\r\ntwo"), nullptr },
+        { "empty styled text without a styled form", resource::kStyledText, QString(), nullptr },
+        { "styled text with its styled form", resource::kStyledText, QStringLiteral("Styled words"),
+            styled(QStringLiteral("Styled words")) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quiz quiz;
+        auto question = quiz.AddQuestion();
+        question->questionType = questionRecord::kEssay;
+        auto text = attachment(c.type, QStringLiteral("notes"));
+        text->myTextFile = c.text;
+        text->myTextFileStyled = c.styledForm;
+        question->resources = { text };
+
+        auto once = readBack(written(quiz));
+        ASSERT_EQ(once->QuestionCount(), 1);
+        ASSERT_EQ(once->Question(1)->resources.size(), 1);
+        const auto first = once->Question(1)->resources.at(0);
+        EXPECT_EQ(first->myTextFile, c.text);
+        auto twice = readBack(written(*once));
+        ASSERT_EQ(twice->QuestionCount(), 1);
+        ASSERT_EQ(twice->Question(1)->resources.size(), 1);
+        const auto second = twice->Question(1)->resources.at(0);
+        EXPECT_EQ(second->type, first->type);
+        EXPECT_EQ(second->myTextFile, first->myTextFile);
+        EXPECT_EQ(xmlOf(second->myTextFileStyled), xmlOf(first->myTextFileStyled));
+        EXPECT_EQ(written(*twice), written(*once));
+    }
 }
 
 TEST(WriterRoundTrip, DirectorySettingsOnlyWithDirectorySignIn)
