@@ -1,11 +1,11 @@
 # Precompiled headers (PELLIDOR_PRECOMPILED_HEADERS): every unity batch would otherwise parse the
 # standard library, Qt and GoogleTest headers again, several seconds each time. A precompiled
 # header serves only compilations with the flags it was made with, so there is one per set of
-# flags: the model (which the session shares), the windows, each also sanitized, the model tests
-# (which the fuzz replays share) and the window tests. Only headers from outside the tree are in
-# them: a change to the program's own headers never rebuilds one.
+# flags: the model's (which the session and the fuzz replays share) and the windows' (which the
+# replays that open windows share), each also sanitized, the model tests' and the window tests'.
+# Only headers from outside the tree are in them: a change to the program's own headers never
+# rebuilds one.
 # The lists hold the headers most sources include; a source still includes what it uses.
-option(PELLIDOR_PRECOMPILED_HEADERS "Precompile the library headers that most sources include" ON)
 
 set(PELLIDOR_PCH_MODEL_HEADERS
     <algorithm> <array> <cmath> <cstdint> <cstring> <deque> <functional> <limits> <memory>
