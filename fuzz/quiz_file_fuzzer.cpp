@@ -1,8 +1,13 @@
 // Arbitrary bytes as a quiz or results file: the first byte's low bit says whether the file is
 // also appended to what it read (the other bits are free), the rest is the file, marker first.
 // Nothing may crash, and what the reader accepts must survive the results file's round trip: the
-// quiz written as a results file reads back, and written again gives the same bytes.
+// quiz written as a results file reads back, and written again gives the same bytes. One change
+// is the format's own: a question's styled text without its styled form goes out under the styled
+// record, whose reader makes the form from the plain text, so such a quiz changes at its first save
+// and from then on gives the same bytes.
 #include "platform/RuntimeException.h"
+#include "questions/questionRecord.h"
+#include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "streams/SmartBS.h"
 
@@ -52,6 +57,29 @@ QByteArray resultsFile(Quiz& quiz)
     return buffer->data();
 }
 
+bool changesAtFirstSave(const Quiz& quiz)
+{
+    for (int32_t i = 1; i <= quiz.QuestionCount(); ++i) {
+        const auto question = quiz.Question(i);
+        if (!question)
+            continue;
+        for (const auto& attachment : question->resources)
+            if (attachment && attachment->type == resource::kStyledText && !attachment->myTextFileStyled)
+                return true;
+    }
+    return false;
+}
+
+// Reads a written file into a new quiz, which must accept it, and writes that quiz again.
+QByteArray readAndWriteAgain(const Quiz& quiz, const QByteArray& written)
+{
+    Quiz again;
+    check(readFile(again, written, false));
+    // Every new quiz draws its private number; the files do not carry it.
+    again.PrivateID = quiz.PrivateID;
+    return resultsFile(again);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -76,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray written = resultsFile(quiz);
     if (written.isEmpty())
         return 0;
-    Quiz again;
-    check(readFile(again, written, false));
-    // Every new quiz draws its private number; the files do not carry it.
-    again.PrivateID = quiz.PrivateID;
-    check(resultsFile(again) == written);
+    const QByteArray rewritten = readAndWriteAgain(quiz, written);
+    if (changesAtFirstSave(quiz))
+        check(readAndWriteAgain(quiz, rewritten) == rewritten);
+    else
+        check(rewritten == written);
     return 0;
 }

@@ -189,12 +189,8 @@ void questionRecord::writeResource(SmartStream& out, int32_t index)
         throw NilObjectException(
             QStringLiteral("questionRecord.writeResource: attachment %1 is nil.").arg(index));
 
-    // A question's text file has a record of its own, read back as a styled text without a styled
-    // form. A styled text without a styled form (what that record reads back as) goes out as that
-    // record too: under the styled record the reader would make a styled form of its plain text,
-    // and every later save would write a different file.
-    const bool textOnly = attachment->type == resource::kStyledText && !attachment->myTextFileStyled;
-    const int32_t kind = textOnly ? static_cast<int32_t>(resource::kTextFile) : attachment->type;
-    const BSpacket packet = attachment->ToRecord(RecordCode::kQuestionFirstAttachment + kind, false);
+    // A question's text file has a record of its own, read back as its plain text.
+    const BSpacket packet
+        = attachment->ToRecord(RecordCode::kQuestionFirstAttachment + attachment->type, false);
     WritePacket(out, packet, QStringLiteral("resource.name"), QStringLiteral("resource.originalName"));
 }

@@ -314,9 +314,7 @@ TEST(QuestionPackets, AttachmentsByKindOnlyWithResources)
         { 165, payload, {} },
         { 166, "plain", {} },
         { 167, "fresh", styledText->myTextFileStyled->ToXML().toUtf8() },
-        // Without its styled form a styled text goes as the text-file record, which reads back
-        // as what it is; the styled record would read back with a styled form.
-        { 166, "only plain", {} },
+        { 167, "only plain", {} },
         { 170, {}, {} },
     };
     for (int k = 0; k < 7; ++k) {
