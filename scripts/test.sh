@@ -51,7 +51,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 # A test that passes only after another has run fails here; the seed at the top of its output
 # ("Randomizing tests' orders with a seed of <seed>") repeats the order
-# (--gtest_shuffle --gtest_random_seed=<seed>). The Internet quiz window's display tests run in
-# the normal pass only: under AddressSanitizer its web pages stop loading after the first test
-# (the web engine's allocations, not this program's, go through the sanitizer's allocator).
-(cd build && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -R '_sanitized$' -E '^test_webquiz_display_sanitized$')
+# (--gtest_shuffle --gtest_random_seed=<seed>).
+(cd build && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -R '_sanitized$')
