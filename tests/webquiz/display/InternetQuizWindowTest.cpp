@@ -138,7 +138,10 @@ protected:
         window->ShowFor(text);
         const bool loaded
             = WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); });
-        EXPECT_TRUE(loaded) << host.Requests.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(loaded) << "requests: " << host.Requests.join(QLatin1Char(' ')).toStdString()
+                            << "; completed: " << completed.join(QLatin1Char(' ')).toStdString()
+                            << "; showing " << window->htmViewer()->url().toString().left(80).toStdString()
+                            << (window->htmViewer()->page()->isLoading() ? ", loading" : "");
         return window;
     }
 
@@ -761,6 +764,8 @@ TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
                    QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"))
             == QLatin1String("answer");
     }));
+    // Input that reaches the view before the engine has painted the page is dropped.
+    ASSERT_TRUE(WebPageWaits::Painted(window->htmViewer()));
     QTest::keyClicks(window->htmViewer()->focusProxy(), QStringLiteral("ATP"));
     ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; }));
     EXPECT_EQ(keys.join(QString()), QStringLiteral("ATP"));
