@@ -14,7 +14,6 @@
 #include "util/Val.h"
 
 #include <QSet>
-#include <algorithm>
 
 using namespace QuizPacketFields;
 
@@ -108,12 +107,11 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         student.SetForceCorrect(questionIndex, packet.bByte);
         break;
     case kForceCorrectWhole: {
-        // The magnitude travels as text, the sign as a flag of its own.
-        const int64_t magnitude = ValInt32(packet.bString);
-        const int64_t value = packet.bString2 == "1" ? -magnitude : magnitude;
-        student.SetForceCorrect(questionIndex,
-            static_cast<int32_t>(std::clamp<int64_t>(
-                value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+        // The magnitude travels as text, the sign as a flag of its own. The magnitude is read
+        // whole and saturated only once signed: the lowest Int32 has a magnitude one beyond the
+        // highest, and capping it first would bring -2147483648 back as -2147483647.
+        const double magnitude = Val(packet.bString);
+        student.SetForceCorrect(questionIndex, ToInt32(packet.bString2 == "1" ? -magnitude : magnitude));
         break;
     }
     case kEssayNotes:

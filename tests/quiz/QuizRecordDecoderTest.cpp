@@ -483,7 +483,9 @@ TEST(QuizRecordDecoder, StudentRecordsFollowTheirOrderRules)
         { "override text replaces the byte override", { Byte(210, 1), Four(211, "2", "", "") }, 1,
             [](studentRecord& s) { return s.ForceCorrect(1) == 2; } },
         { "override text beyond Int32 saturates", { Four(211, "99999999999", "1", "") }, 1,
-            [](studentRecord& s) { return s.ForceCorrect(1) == -std::numeric_limits<int32_t>::max(); } },
+            [](studentRecord& s) { return s.ForceCorrect(1) == std::numeric_limits<int32_t>::min(); } },
+        { "override text beyond Int32 saturates upwards", { Four(211, "99999999999", "", "") }, 1,
+            [](studentRecord& s) { return s.ForceCorrect(1) == std::numeric_limits<int32_t>::max(); } },
         // Essay points: a number wins; without one the grading state decides.
         { "essay state 0", { Four(203, "", "0", "") }, 2,
             [](studentRecord& s) { return s.TGPoints(1) == -1.0; } },

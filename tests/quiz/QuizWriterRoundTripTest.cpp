@@ -669,6 +669,47 @@ TEST(WriterRoundTrip, TheUploadedStudentRecordComesBackIntoItsPlace)
     expectSameStudent(*teacher.Student(1), *student, 8);
 }
 
+// A whole-number override travels as its magnitude and a sign flag. Every Int32 comes back, the
+// lowest too, whose magnitude is one beyond the highest Int32: in the upload's line form and in a
+// results file.
+TEST(WriterRoundTrip, EveryWholeOverrideComesBackInTheUploadAndInAResultsFile)
+{
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
+    const int32_t overrides[]
+        = { kLowest, kLowest + 1, -129, -128, -1, 0, 1, 127, 128, 255, kHighest - 1, kHighest };
+    for (const int32_t force : overrides) {
+        SCOPED_TRACE("override " + std::to_string(force));
+        Quiz quiz;
+        quiz.AddQuestion()->questionType = questionRecord::kMultipleChoice;
+        quiz.AddStudent()->SetForceCorrect(1, force);
+
+        SmartWriteBuffer upload;
+        quiz.Student(1)->WriteToStream(upload);
+        SmartReadBuffer uploadBuffer;
+        uploadBuffer.SetBinaryData(upload.GetBinaryData(true));
+        Quiz teacher;
+        teacher.AddQuestion()->questionType = questionRecord::kMultipleChoice;
+        teacher.AddStudent();
+        ASSERT_TRUE(teacher.ReadStudentFromBuffer(uploadBuffer, *teacher.Student(1)));
+        EXPECT_EQ(teacher.Student(1)->ForceCorrect(1), force) << "upload";
+
+        auto device = std::make_shared<QBuffer>();
+        device->open(QIODevice::ReadWrite);
+        SmartBS file;
+        file.setBS(device);
+        file.writePString(QByteArrayLiteral("Brelvox2ResultsFile"));
+        quiz.writeQuizToStream(file, true, nullptr);
+        quiz.writeResultsToStream(file, nullptr);
+        device->seek(0);
+        Quiz opened;
+        ASSERT_TRUE(opened.readFromStream(&file, false, nullptr, nullptr))
+            << opened.ReadErrorMessage().toStdString();
+        ASSERT_EQ(opened.StudentCount(), 1);
+        EXPECT_EQ(opened.Student(1)->ForceCorrect(1), force) << "results file";
+    }
+}
+
 TEST(WriterRoundTrip, AQuestionsTextFileBecomesAStyledTextInTwoSteps)
 {
     Quiz quiz;
