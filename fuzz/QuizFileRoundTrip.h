@@ -1,0 +1,181 @@
+#pragma once
+
+// The round trip of a quiz or results file, for the quiz_file fuzz target and for the test that
+// plants reader faults to show the target catches them. What the reader accepts is written as a
+// results file, read back and written again, and the two writes are compared record by record.
+//
+// They may differ in one way, the format's own: a question's text attachment read without its
+// styled form goes out under the styled record with only its plain text, and the styled record's
+// reader makes the form from that text, whose line ends become CR LF. So that record, and nothing
+// else, changes at the first save: its text's line ends become CR LF and its styled form is filled
+// in. From then on every save gives the same bytes.
+#include "platform/RuntimeException.h"
+#include "questions/resource.h"
+#include "quiz/Quiz.h"
+#include "streams/BSpacket.h"
+#include "streams/RecordCodes.h"
+#include "streams/SmartBS.h"
+#include "styledtext/FormattedText.h"
+#include "styledtext/LineEnds.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace QuizFileRoundTrip {
+
+inline std::shared_ptr<QBuffer> MemoryFile(const QByteArray& bytes)
+{
+    auto buffer = std::make_shared<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadWrite);
+    return buffer;
+}
+
+// Reads a quiz or results file, marker first, as opening a file does.
+inline bool ReadFile(Quiz& quiz, const QByteArray& bytes, bool append)
+{
+    SmartBS file;
+    file.setBS(MemoryFile(bytes));
+    return quiz.readFromStream(&file, append, nullptr, nullptr);
+}
+
+// The quiz as SaveResults writes it, in memory; empty when a value does not fit the file (the
+// save refuses it with a message then).
+inline QByteArray ResultsFile(Quiz& quiz)
+{
+    const auto buffer = MemoryFile(QByteArray());
+    SmartBS file;
+    file.setBS(buffer);
+    try {
+        file.writePString(QByteArrayLiteral("Brelvox2ResultsFile"));
+        quiz.writeQuizToStream(file, true, nullptr);
+        quiz.writeResultsToStream(file, nullptr);
+    } catch (const RuntimeException&) {
+        return QByteArray();
+    }
+    return buffer->data();
+}
+
+// The records of a file ResultsFile wrote, after its marker.
+inline QList<BSpacket> Records(const QByteArray& file)
+{
+    SmartBS stream;
+    stream.setBS(MemoryFile(file));
+    stream.readPString();
+    QList<BSpacket> records;
+    while (!stream.eof())
+        records.append(stream.readPacket());
+    return records;
+}
+
+inline bool SameRecord(const BSpacket& a, const BSpacket& b)
+{
+    return a.code == b.code && a.type == b.type && a.bBoolean == b.bBoolean && a.bByte == b.bByte
+        && a.bString == b.bString && a.bString2 == b.bString2 && a.bString3 == b.bString3
+        && a.bString4 == b.bString4;
+}
+
+// Whether `second` is `first` as the first save changes it (see above).
+inline bool IsTheFirstSavesChange(const BSpacket& first, const BSpacket& second)
+{
+    if (first.code != RecordCode::kQuestionFirstAttachment + resource::kStyledText
+        || first.type != BSpacket::kFourStrings || !first.bString4.isEmpty())
+        return false;
+    const QString text = LineEnds::ToCrLf(QString::fromUtf8(first.bString3));
+    BSpacket changed = first;
+    changed.bString3 = text.toUtf8();
+    changed.bString4 = FormattedText(text, FormattedText::kPlainText).ToXML().toUtf8();
+    return SameRecord(second, changed);
+}
+
+// What tells the second write from the first beyond the first save's change; empty when nothing.
+inline QString Difference(const QByteArray& first, const QByteArray& second)
+{
+    if (second == first)
+        return QString();
+    const QList<BSpacket> before = Records(first);
+    const QList<BSpacket> after = Records(second);
+    if (before.size() != after.size())
+        return QStringLiteral("%1 records written, %2 when written again")
+            .arg(before.size())
+            .arg(after.size());
+    bool changed = false;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (SameRecord(before.at(i), after.at(i)))
+            continue;
+        if (!IsTheFirstSavesChange(before.at(i), after.at(i)))
+            return QStringLiteral("record %1 (code %2) changed when written again")
+                .arg(i + 1)
+                .arg(before.at(i).code);
+        changed = true;
+    }
+    if (!changed)
+        return QStringLiteral("the same records written as other bytes");
+    return QString();
+}
+
+// Reads a file that ResultsFile wrote into a new quiz. The fuzz target reads with ReadFile; the
+// harness's own test plants faults here.
+using ReadBack = std::function<bool(Quiz& quiz, const QByteArray& file)>;
+
+inline bool ReadWritten(Quiz& quiz, const QByteArray& file)
+{
+    return ReadFile(quiz, file, false);
+}
+
+struct Outcome
+{
+    // Whether the reader accepted the file and the quiz could be written: the round trip ran.
+    bool compared = false;
+    // What went wrong in the round trip; empty when nothing did.
+    QString fault;
+};
+
+// The round trip of one file. With `append` the file is read and then appended to itself: a quiz
+// file adds its questions again, a results file is compared with the questions it brought and
+// adds its students again.
+inline Outcome Check(const QByteArray& file, bool append, const ReadBack& readBack = ReadWritten)
+{
+    Quiz quiz;
+    try {
+        if (!ReadFile(quiz, file, false) || (append && !ReadFile(quiz, file, true)))
+            return {};
+    } catch (const RuntimeException&) {
+        return {}; // damage the stream itself refuses, passed on to whoever opened the file
+    }
+    const QByteArray written = ResultsFile(quiz);
+    if (written.isEmpty())
+        return {};
+
+    // Reads a written file back and writes it again; every new quiz draws its private number,
+    // which the files do not carry.
+    const auto writtenAgain = [&](const QByteArray& bytes, QByteArray& again) {
+        Quiz read;
+        if (!readBack(read, bytes))
+            return QStringLiteral("a written file was not read back: %1").arg(read.ReadErrorMessage());
+        read.PrivateID = quiz.PrivateID;
+        again = ResultsFile(read);
+        if (again.isEmpty())
+            return QStringLiteral("a quiz read back from its file could not be written again");
+        return QString();
+    };
+    QByteArray second;
+    if (QString fault = writtenAgain(written, second); !fault.isEmpty())
+        return { true, fault };
+    if (QString fault = Difference(written, second); !fault.isEmpty())
+        return { true, fault };
+    if (second != written) {
+        QByteArray third;
+        if (QString fault = writtenAgain(second, third); !fault.isEmpty())
+            return { true, fault };
+        if (third != second)
+            return { true, QStringLiteral("the second save changed the file again") };
+    }
+    return { true, QString() };
+}
+
+} // namespace QuizFileRoundTrip
