@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6sql6-sqlite tzdata
     zlib1g-dev libdeflate-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core xvfb xauth xdotool clang-format lld
+    fonts-dejavu-core fonts-noto-core fonts-liberation2 xvfb xauth xdotool clang-format lld
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)

@@ -10,6 +10,7 @@
 // in pixels or points ("13px", "11pt"), optionally after a family ("DejaVu Sans 12pt"; DejaVu Sans
 // when none is given).
 #include "Gallery.h"
+#include "support/TestFonts.h"
 #include "support/WebPageWaits.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -201,6 +202,8 @@ int renderPages(const QString& folder, const QStringList& names)
 
 int main(int argc, char** argv)
 {
+    // The pages are measured as the tests measure the windows, whichever fonts the machine has.
+    UseTestFontConfiguration();
     QApplication app(argc, argv);
     // The program behaves as its Mac OS X self once it opens; so do the pages.
     General::SetVersionFlagsFromSystem();

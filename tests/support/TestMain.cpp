@@ -6,13 +6,15 @@
 //   and discovery requests and the discovery listener stay on this machine;
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
-// - the platform's process-wide registries start empty for every test.
+// - the platform's process-wide registries start empty for every test;
+// - the default font and the stand-ins for missing families are the same on every machine.
 // With --regenerate-reference-files the tests that compare output with a reference file under
 // tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
 #include "platform/FileTypeRegistry.h"
 #include "platform/MacFileServices.h"
 #include "platform/SystemInformation.h"
 #include "support/ReferenceFiles.h"
+#include "support/TestFonts.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     keepOnlyLoopbackSettings();
+    UseTestFontConfiguration();
     QTemporaryDir settingsFolder(QDir::tempPath() + QStringLiteral("/pellidor-test-settings-XXXXXX"));
     if (!settingsFolder.isValid()) {
         fprintf(stderr, "No folder for the test settings: %s\n", qPrintable(settingsFolder.errorString()));
