@@ -1,13 +1,17 @@
 // Arbitrary bytes as the HTML form of styled text, as a database row may hold it, read once as
 // UTF-8 and once as UTF-16 (which reaches the unpaired surrogates UTF-8 cannot carry). Reading
-// must give a styled text for every input, every run with a text, and writing that styled text
-// back must give HTML without line ends that reads again.
+// must give a styled text for every input, every run with a text; writing that styled text back
+// must give HTML without line ends, whose runs read back are the first runs up to the form's
+// losses (StyledTextHTMLLosses.h, the README's list).
+#include "InvariantCount.h"
+#include "StyledTextHTMLLosses.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -16,6 +20,15 @@ void check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+void printRun(const char* label, qsizetype index, const FormattedTextRun& run)
+{
+    std::fprintf(stderr, "%s %lld: \"%s\" font \"%s\" size %d colour %s%s%s%s%s%s%s\n", label,
+        static_cast<long long>(index), qPrintable(run.Text.toHtmlEscaped()), qPrintable(run.TextFont),
+        run.TextSize, qPrintable(run.TextColor.name()), run.Bold ? " bold" : "", run.Italic ? " italic" : "",
+        run.Underline ? " underline" : "", run.Superscript ? " superscript" : "",
+        run.Subscript ? " subscript" : "", run.StrikeThrough ? " strike" : "");
 }
 
 void readAndWriteBack(const QString& html)
@@ -28,12 +41,25 @@ void readAndWriteBack(const QString& html)
     const FormattedText again(written, FormattedText::kHTML);
     for (const auto& run : again.StyleRuns())
         check(run != nullptr && !run->Text.isEmpty());
+    const StyledTextHTMLLosses::Prediction predicted = StyledTextHTMLLosses::AfterTheTrip(text);
+    InvariantCount::Reached();
+    if (!StyledTextHTMLLosses::CameBackAsPredicted(predicted, again)) {
+        std::fprintf(stderr, "written: %s\n", qPrintable(written));
+        for (qsizetype i = 0; i < predicted.runs.size(); ++i)
+            printRun("predicted", i, predicted.runs.at(i));
+        if (predicted.cut)
+            std::fprintf(stderr, "(and anything after a not-equal sign)\n");
+        for (qsizetype i = 0; i < again.StyleRuns().size(); ++i)
+            printRun("read back", i, *again.StyleRuns().at(i));
+        std::abort();
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     const char* bytes = reinterpret_cast<const char*>(data);
     readAndWriteBack(QString::fromUtf8(bytes, static_cast<qsizetype>(size)));
     QString wide(static_cast<qsizetype>(size / 2), Qt::Uninitialized);

@@ -51,7 +51,8 @@ QString HtmlReferencedCharacter(const QString& name)
         char32_t point = static_cast<char32_t>(value);
         if (value > 0x10FFFF || QChar::isSurrogate(point))
             point = QChar::ReplacementCharacter;
-        return QString::fromUcs4(&point, 1);
+        // Not QString::fromUcs4, which takes a leading U+FEFF for a byte order mark and drops it.
+        return QStringView(QChar::fromUcs4(point)).toString();
     }
     static const struct
     {

@@ -138,6 +138,9 @@ TEST(HTMLParser, NumericReferencesReachEveryCodePoint)
         { "beyond Unicode", QStringLiteral("&#1114112;&#xFFFFFF;"), u'"' + replacement + replacement + u'"' },
         { "a surrogate", QStringLiteral("&#xD800;&#57343;"), u'"' + replacement + replacement + u'"' },
         { "too many digits is literal", QStringLiteral("&#123456789;"), QStringLiteral("\"&#123456789;\"") },
+        // U+FEFF is a character like any other here, not a byte order mark to drop.
+        { "the zero-width no-break space", QStringLiteral("&#65279;a&#xFEFF;"),
+            QStringLiteral("\"\uFEFFa\uFEFF\"") },
         { "in an attribute", QStringLiteral("<a title='&#x1F600;'>"),
             QStringLiteral("a{title=") + smile + u'}' },
     });

@@ -1,5 +1,8 @@
 // What a styled text keeps and loses when it is written as HTML and read back, as it is when a
-// database row stores it.
+// database row stores it. The losses are listed once, with the prediction of what comes back that
+// the HTML fuzz target checks every input against (StyledTextHTMLLosses.h); every case here is
+// also a case of that prediction.
+#include "StyledTextHTMLLosses.h"
 #include "rtfhtml/StyledTextHTMLTestHelpers.h"
 #include "util/General.h"
 
@@ -12,6 +15,45 @@ using RoundTripRuns = std::vector<QString>;
 FormattedText throughHtml(const FormattedText& text)
 {
     return readHtml(text.ToHTML());
+}
+
+// Runs of the given texts and font names (which htmlTestText cannot state when they hold a
+// semicolon), each with the same further attributes.
+FormattedText withFonts(
+    std::initializer_list<std::pair<QString, QString>> runs, const QString& attributes = QString())
+{
+    FormattedText text;
+    for (const auto& [content, font] : runs) {
+        auto run = htmlTestRun(content, attributes);
+        run->TextFont = font;
+        text.StyleRuns().append(run);
+    }
+    return text;
+}
+
+// The runs the losses' list predicts, described; a prediction cut at a not-equal sign ends in "...".
+RoundTripRuns predicted(const FormattedText& text)
+{
+    const StyledTextHTMLLosses::Prediction prediction = StyledTextHTMLLosses::AfterTheTrip(text);
+    RoundTripRuns runs;
+    for (const FormattedTextRun& run : prediction.runs)
+        runs.push_back(describeHtmlRun(run));
+    if (prediction.cut)
+        runs.push_back(QStringLiteral("..."));
+    return runs;
+}
+
+// The runs that came back, described, as many as the prediction foresees and "..." after them when
+// it was cut.
+RoundTripRuns cameBack(const FormattedText& text)
+{
+    const StyledTextHTMLLosses::Prediction prediction = StyledTextHTMLLosses::AfterTheTrip(text);
+    RoundTripRuns runs = describeHtmlRuns(throughHtml(text));
+    if (prediction.cut && runs.size() >= static_cast<size_t>(prediction.runs.size())) {
+        runs.resize(static_cast<size_t>(prediction.runs.size()));
+        runs.push_back(QStringLiteral("..."));
+    }
+    return runs;
 }
 
 TEST(StyledTextHTMLRoundTrip, WhatComesBackAsItWas)
@@ -61,8 +103,10 @@ TEST(StyledTextHTMLRoundTrip, WhatComesBackAsItWas)
             htmlTestText({ { QStringLiteral("a"), QStringLiteral("b") }, { QStringLiteral("b"), QString() },
                 { QStringLiteral("c"), QStringLiteral("b") } }) },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(describeHtmlRuns(throughHtml(c.text)), describeHtmlRuns(c.text)) << c.name;
+        EXPECT_EQ(predicted(c.text), describeHtmlRuns(c.text)) << c.name;
+    }
 }
 
 TEST(StyledTextHTMLRoundTrip, WhatIsLost)
@@ -143,9 +187,48 @@ TEST(StyledTextHTMLRoundTrip, WhatIsLost)
             htmlTestText({ { QStringLiteral("a"), QStringLiteral("f=Serif: Bold") },
                 { QStringLiteral("b"), QStringLiteral("f=A\r\nB") } }),
             { "a {f=Serif}", "b {f=A<br>B}" } },
+        // The font name is written as it is inside the style attribute: a character reference in
+        // it is read as its character, and what follows a semicolon as further style, which the
+        // run's own size and colour come after.
+        { "a character reference in a font name",
+            withFonts({ { QStringLiteral("a"), QStringLiteral("A&amp;B &#65;&x;C") } }), { "a {f=A&B AC}" } },
+        { "style after a semicolon in a font name",
+            withFonts({ { QStringLiteral("a"), QStringLiteral("X; color: #0000FF; font-size: 9") } }),
+            { "a {s=9;f=X;c=0000FF}" } },
+        { "the run's own colour after a font name's",
+            withFonts(
+                { { QStringLiteral("b"), QStringLiteral("Y; color: #0000FF") } }, QStringLiteral("c=00FF00")),
+            { "b {f=Y;c=00FF00}" } },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(describeHtmlRuns(throughHtml(c.text)), c.runs) << c.name;
+        const RoundTripRuns expected = predicted(c.text);
+        EXPECT_EQ(cameBack(c.text), expected) << c.name;
+    }
+}
+
+// Every character of the losses' table, alone and between letters, plain and in an element.
+TEST(StyledTextHTMLRoundTrip, EveryCharacterOfTheLossesTableComesBackAsItSays)
+{
+    QList<StyledTextHTMLLosses::CharacterLoss> rows;
+    for (const QChar c : StyledTextHTMLLosses::kLostAsNamedReferences)
+        rows.append({ c.unicode(), QStringView() });
+    for (const auto& row : StyledTextHTMLLosses::kCodePageNumbers)
+        rows.append(row);
+    for (const auto& row : StyledTextHTMLLosses::kAsciiStandIns)
+        rows.append(row);
+    for (const auto& row : std::as_const(rows)) {
+        const QString character(QChar(row.character));
+        const QString back = row.comesBackAs.toString();
+        const std::string name = "U+" + QString::number(row.character, 16).toStdString();
+        EXPECT_EQ(describeHtmlRuns(throughHtml(htmlTestText({ { u'a' + character + u'b', QString() } }))),
+            RoundTripRuns { describeHtmlRun(*htmlTestRun(u'a' + back + u'b')) })
+            << name;
+        EXPECT_EQ(describeHtmlRuns(throughHtml(htmlTestText({ { character, QStringLiteral("i") } }))),
+            back.isEmpty() ? RoundTripRuns {}
+                           : RoundTripRuns { describeHtmlRun(*htmlTestRun(back, QStringLiteral("i"))) })
+            << name;
+    }
 }
 
 TEST(StyledTextHTMLRoundTrip, TheDefaultSizesComeBackAsThePlatformsOwn)
