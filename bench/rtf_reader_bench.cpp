@@ -3,6 +3,7 @@
 // of plain paragraphs, one of Cyrillic written as Unicode words alone, one of Chinese written as
 // double-byte escapes, and braces nested to the end, where the nesting limit keeps the cost of
 // the group rescans bounded.
+#include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 
 #include <QGuiApplication>
@@ -80,10 +81,10 @@ QString deeplyNestedDocument()
 void readRtfDocument(benchmark::State& state, const QString& document)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormattedText(document, FormattedText::kRTF).StyleRuns().size());
+        benchmark::DoNotOptimize(FormattedTextForms::Read(document, FormattedText::kRTF).StyleRuns().size());
     state.SetBytesProcessed(state.iterations() * document.size());
     state.counters["runs"]
-        = static_cast<double>(FormattedText(document, FormattedText::kRTF).StyleRuns().size());
+        = static_cast<double>(FormattedTextForms::Read(document, FormattedText::kRTF).StyleRuns().size());
 }
 
 void BM_ReadRtf_WordProcessorDocument(benchmark::State& state)

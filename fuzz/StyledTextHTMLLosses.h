@@ -1,8 +1,8 @@
 #pragma once
 
 // What a styled text loses on its way through the HTML form that database rows hold
-// (FormattedText::ToHTML, read back as FormattedText's HTML kind), as the README lists it: the
-// runs a text comes back as, predicted from its runs alone. The styled_text_html fuzz target
+// (FormattedTextForms::ToHTML, read back by FormattedTextForms::LoadFromHTML), as the README lists
+// it: the runs a text comes back as, predicted from its runs alone. The styled_text_html fuzz target
 // compares the prediction with what really comes back; the HTML round-trip test checks it on its
 // cases and checks every row of the character table against the real trip.
 //
@@ -23,6 +23,7 @@
 // - in a font name, line ends come back as the text "<br>", character references are read as the
 //   characters they name, and a semicolon or a second colon ends the name (what follows is read
 //   as further style).
+#include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "util/Val.h"
@@ -251,7 +252,7 @@ inline void ReadStyle(const QString& style, FormattedTextRun& run)
             value.remove(QStringLiteral("px"), Qt::CaseInsensitive);
             run.TextSize = ValInt32(value);
         } else if (is("color")) {
-            run.TextColor = FormattedText::HTMLColor(value);
+            run.TextColor = FormattedTextForms::HTMLColor(value);
         }
     }
 }

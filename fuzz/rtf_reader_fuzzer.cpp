@@ -3,6 +3,7 @@
 // every colour must be a valid one, and text read from bytes must come out as well-formed UTF-16:
 // Unicode words and double-byte escapes never leave half a surrogate pair behind.
 #include "FuzzGuiApplication.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 
@@ -37,7 +38,7 @@ bool wellFormedUtf16(const QString& text)
 void readRtf(const QString& rtf, bool checkText)
 {
     // (A text that is only state, such as a lone font table, rightly gives no run at all.)
-    const FormattedText text(rtf, FormattedText::kRTF);
+    const FormattedText text = FormattedTextForms::Read(rtf, FormattedText::kRTF);
     for (const auto& run : text.StyleRuns()) {
         check(run != nullptr);
         check(run->TextColor.isValid());

@@ -6,6 +6,7 @@
 // NUL characters (which RTF readers drop), and superscript on text that is also subscript.
 // The document's font table must hold every font name whole, installed or not.
 #include "FuzzGuiApplication.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RtfColor.h"
 #include "rtfhtml/RtfFont.h"
@@ -108,7 +109,7 @@ std::vector<StyledUnit> styledUnits(const FormattedText& text, bool asWritten)
 
 void writeAndReadBack(FormattedText& text)
 {
-    const QString rtf = text.ToRTF({ 720, -1 });
+    const QString rtf = FormattedTextForms::ToRTF(text, { 720, -1 });
     const RTFDoc doc(rtf);
     // The writer numbers the fonts from 0 in the order it first meets them, case ignored: each
     // number's table entry must hold the name, and every run written in that font must read

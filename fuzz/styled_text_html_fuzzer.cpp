@@ -5,6 +5,7 @@
 // losses (StyledTextHTMLLosses.h, the README's list).
 #include "InvariantCount.h"
 #include "StyledTextHTMLLosses.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 
@@ -33,12 +34,12 @@ void printRun(const char* label, qsizetype index, const FormattedTextRun& run)
 
 void readAndWriteBack(const QString& html)
 {
-    const FormattedText text(html, FormattedText::kHTML);
+    const FormattedText text = FormattedTextForms::Read(html, FormattedText::kHTML);
     for (const auto& run : text.StyleRuns())
         check(run != nullptr && !run->Text.isEmpty());
-    const QString written = text.ToHTML();
+    const QString written = FormattedTextForms::ToHTML(text);
     check(!written.contains(u'\r') && !written.contains(u'\n'));
-    const FormattedText again(written, FormattedText::kHTML);
+    const FormattedText again = FormattedTextForms::Read(written, FormattedText::kHTML);
     for (const auto& run : again.StyleRuns())
         check(run != nullptr && !run->Text.isEmpty());
     const StyledTextHTMLLosses::Prediction predicted = StyledTextHTMLLosses::AfterTheTrip(text);

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Fails when the sources under src/ depend the wrong way between folders:
 # - an #include of a folder in a higher layer (or of a folder the list below does not know);
-# - a class's members defined outside the folder whose header declares the class, apart from the
-#   few listed in `defined_elsewhere` below;
+# - a class's members defined outside the folder whose header declares the class;
 # - an #include that `not_included` below forbids although the layers would allow it.
 # The layers are listed from the lowest up; the folders of one line form one layer and may include
-# each other. Keep this list and the README's "Layers" paragraph in step.
+# each other. Keep this list and the picture in docs/architecture.md ("The layers") in step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -73,22 +72,6 @@ for i in "${!layers[@]}"; do
     done
 done
 
-# Members defined outside their class's folder on purpose, as "Class::member folder": the styled
-# text's RTF and HTML forms (reading, writing and the HTML reader's own steps) belong to the
-# RTF/HTML subsystem, which reads and writes them with its own tokenizer, tables and parser; the
-# styled text only declares them so that every caller finds them on the text. Nothing else may
-# define a class's members outside its folder.
-defined_elsewhere=(
-    "FormattedText::LoadFromRTF rtfhtml"
-    "FormattedText::ToRTF rtfhtml"
-    "FormattedText::LoadFromHTML rtfhtml"
-    "FormattedText::ToHTML rtfhtml"
-    "FormattedText::HandleDOMObject rtfhtml"
-    "FormattedText::HTMLSizeToPoints rtfhtml"
-    "FormattedText::HTMLColor rtfhtml"
-    "FormattedText::HTMLCSSParse rtfhtml"
-)
-
 # Sets `folder` to the folder a path below src/ belongs to: its first folder, util/gui and
 # platform/gui apart, "main" for a file directly in src/.
 folder_of() {
@@ -143,16 +126,10 @@ while read -r header name; do
 done < <(awk 'FILENAME ~ /\.h$/ && match($0, /^class [A-Za-z_][A-Za-z0-9_]*( final)?( :.*)?$/) {
         name = $2; print FILENAME, name }' "${files[@]}")
 
-declare -A allowed
-for entry in "${defined_elsewhere[@]}"; do
-    allowed[$entry]=1
-done
-
-while read -r file class member; do
+while read -r file class _; do
     [ -n "${home[$class]+set}" ] || continue
     folder_of "${file#src/}"
     [ "${home[$class]}" != "$folder" ] || continue
-    [ -z "${allowed["$class::$member $folder"]+set}" ] || continue
     problems+=("$file defines members of $class, which belongs to '${home[$class]}'")
 done < <(awk 'FILENAME ~ /\.cpp$/ && /^[A-Za-z_]/ {
         head = $0; sub(/\(.*/, "", head)

@@ -2,6 +2,7 @@
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "server/DatabaseAction.h"
 #include "server/QuestionRowValues.h"
 #include "server/RowReading.h"
@@ -42,7 +43,7 @@ QList<std::shared_ptr<DatabaseInsertAction>> questionRecord::WriteToDatabase(boo
     row.Set(QStringLiteral("question"), question);
     row.Set(QStringLiteral("question_type"), questionType);
     if (StyledQuestion)
-        row.Set(QStringLiteral("styled_question"), StyledQuestion->ToHTML());
+        row.Set(QStringLiteral("styled_question"), FormattedTextForms::ToHTML(*StyledQuestion));
     row.Set(QStringLiteral("ta_correct_answer"), TACorrectAnswer);
     row.Set(QStringLiteral("ta_answer_type"), TAAnswerType);
     row.Set(QStringLiteral("nm_correct_answer"), NumericCorrectAnswer);
@@ -89,7 +90,7 @@ QList<std::shared_ptr<DatabaseInsertAction>> questionRecord::WriteToDatabase(boo
         action->Data->Set(kQuestionRowsParent, self);
         action->Data->Set(QStringLiteral("choice_text"), Choice(i));
         if (const auto& styled = StyledChoice(i))
-            action->Data->Set(QStringLiteral("styled_choice_text"), styled->ToHTML());
+            action->Data->Set(QStringLiteral("styled_choice_text"), FormattedTextForms::ToHTML(*styled));
         actions.append(action);
     }
     for (const QString& answer : std::as_const(moreCorrectAnswers)) {
@@ -145,7 +146,8 @@ QuestionRowValues questionRecord::ReadRecords(
     values.questionType = Whole(field("question_type"));
     const QString styled = field("styled_question");
     if (!styled.isEmpty())
-        values.StyledQuestion = std::make_shared<FormattedText>(styled, FormattedText::kHTML);
+        values.StyledQuestion
+            = std::make_shared<FormattedText>(FormattedTextForms::Read(styled, FormattedText::kHTML));
     values.TACorrectAnswer = field("ta_correct_answer");
     values.TAAnswerType = Whole(field("ta_answer_type"));
     values.wrongAnswerExplanation = field("wrong_answer_explanation");
@@ -177,8 +179,8 @@ QuestionRowValues questionRecord::ReadRecords(
             if (hasStyled) {
                 if (i >= choices.styled.size())
                     choices.styled.resize(i + 1);
-                choices.styled[i] = std::make_shared<FormattedText>(
-                    table.FieldAt(row, QStringLiteral("styled_choice_text")), FormattedText::kHTML);
+                choices.styled[i] = std::make_shared<FormattedText>(FormattedTextForms::Read(
+                    table.FieldAt(row, QStringLiteral("styled_choice_text")), FormattedText::kHTML));
             }
         }
         // Rows of empty texts leave the lists as long as their highest choice, as a question

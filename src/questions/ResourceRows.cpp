@@ -1,6 +1,7 @@
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "server/DatabaseAction.h"
 #include "server/RowReading.h"
 #include "server/pgSQLRecordSet.h"
@@ -40,7 +41,8 @@ std::shared_ptr<DatabaseInsertAction> resource::writeToRecord()
     } else if (type == kTextFile) {
         row.Set(QStringLiteral("textdata"), myTextFile);
     } else if (type == kStyledText) {
-        row.Set(QStringLiteral("textdata"), myTextFileStyled ? myTextFileStyled->ToHTML() : myTextFile);
+        row.Set(QStringLiteral("textdata"),
+            myTextFileStyled ? FormattedTextForms::ToHTML(*myTextFileStyled) : myTextFile);
     }
     return action;
 }

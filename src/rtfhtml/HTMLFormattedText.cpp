@@ -1,8 +1,9 @@
 // The HTML form of a styled text, in which database rows store it: the writer (ToHTML) and the
-// reader behind FormattedText's HTML kind.
+// reader of the HTML kind.
 #include "platform/RuntimeException.h"
 #include "rtfhtml/DOMObject.h"
 #include "rtfhtml/DOMTag.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/HTMLEntityEncoding.h"
 #include "rtfhtml/HTMLParser.h"
 #include "styledtext/FormattedText.h"
@@ -114,26 +115,10 @@ QString StyledHtmlFirstFace(const QString& faces)
     return faces.section(u',', 0, 0).trimmed();
 }
 
-} // namespace
-
-QString FormattedText::ToHTML() const
-{
-    QString html;
-    for (qsizetype i = 0; i < StyleRuns().size(); ++i)
-        StyledHtmlAppendRun(html, RunAt(i, "ToHTML"));
-    // The run texts hold no line ends any more; a font name still can.
-    return StyledHtmlReplaceLineEnds(html, QLatin1String("<br>"));
-}
-
-void FormattedText::LoadFromHTML(const QString& text)
-{
-    HTMLParser parser;
-    const std::shared_ptr<DOMTag> root = parser.Parse(text);
-    HandleDOMObject(root.get(), std::make_shared<FormattedTextRun>());
-}
-
-void FormattedText::HandleDOMObject(
-    const DOMObject* node, const std::shared_ptr<FormattedTextRun>& runTemplate)
+// Appends to text the runs of node and everything below it, starting from the template run
+// (which becomes a run itself when node is a text).
+void HandleDOMObject(
+    FormattedText& text, const DOMObject* node, const std::shared_ptr<FormattedTextRun>& runTemplate)
 {
     if (!runTemplate)
         throw NilObjectException(QStringLiteral("FormattedText.HandleDOMObject: the template is nil."));
@@ -145,9 +130,9 @@ void FormattedText::HandleDOMObject(
     pending.append({ node, runTemplate });
     while (!pending.isEmpty()) {
         auto [current, run] = pending.takeLast();
-        if (const auto* text = dynamic_cast<const DOMText*>(current)) {
-            run->Text = text->text;
-            StyleRuns().append(run);
+        if (const auto* textNode = dynamic_cast<const DOMText*>(current)) {
+            run->Text = textNode->text;
+            text.StyleRuns().append(run);
             continue;
         }
         const auto* element = dynamic_cast<const DOMTag*>(current);
@@ -174,14 +159,14 @@ void FormattedText::HandleDOMObject(
                 = StyledHtmlFirstFace(element->attr.HasKey(face) ? element->attr.Value(face) : run->TextFont);
             const QString size = QStringLiteral("size");
             if (element->attr.HasKey(size))
-                run->TextSize = HTMLSizeToPoints(ValInt32(element->attr.Value(size)));
+                run->TextSize = FormattedTextForms::HTMLSizeToPoints(ValInt32(element->attr.Value(size)));
             const QString color = QStringLiteral("color");
             if (element->attr.HasKey(color))
-                run->TextColor = HTMLColor(element->attr.Value(color));
+                run->TextColor = FormattedTextForms::HTMLColor(element->attr.Value(color));
         } else if (is("span")) {
             const QString style = element->GetAttribute(QStringLiteral("style"));
             if (!style.isEmpty())
-                HTMLCSSParse(style, *run);
+                FormattedTextForms::HTMLCSSParse(style, *run);
         }
         // Last child on top, so that the children come off the stack in document order.
         for (qsizetype i = element->items.size() - 1; i >= 0; --i)
@@ -189,7 +174,25 @@ void FormattedText::HandleDOMObject(
     }
 }
 
-int32_t FormattedText::HTMLSizeToPoints(int32_t htmlSize)
+} // namespace
+
+QString FormattedTextForms::ToHTML(const FormattedText& text)
+{
+    QString html;
+    for (qsizetype i = 0; i < text.StyleRuns().size(); ++i)
+        StyledHtmlAppendRun(html, text.RunAt(i, "ToHTML"));
+    // The run texts hold no line ends any more; a font name still can.
+    return StyledHtmlReplaceLineEnds(html, QLatin1String("<br>"));
+}
+
+void FormattedTextForms::LoadFromHTML(FormattedText& text, const QString& html)
+{
+    HTMLParser parser;
+    const std::shared_ptr<DOMTag> root = parser.Parse(html);
+    HandleDOMObject(text, root.get(), std::make_shared<FormattedTextRun>());
+}
+
+int32_t FormattedTextForms::HTMLSizeToPoints(int32_t htmlSize)
 {
     static constexpr int32_t kPoints[] = { 7, 9, 12, 14, 18, 24, 34 };
     if (htmlSize < 1 || htmlSize > 7)
@@ -197,7 +200,7 @@ int32_t FormattedText::HTMLSizeToPoints(int32_t htmlSize)
     return kPoints[htmlSize - 1];
 }
 
-QColor FormattedText::HTMLColor(const QString& text)
+QColor FormattedTextForms::HTMLColor(const QString& text)
 {
     QString value = text;
     if (value.startsWith(u'#'))
@@ -215,7 +218,7 @@ QColor FormattedText::HTMLColor(const QString& text)
     return QColor(0, 0, 0);
 }
 
-void FormattedText::HTMLCSSParse(const QString& style, FormattedTextRun& run)
+void FormattedTextForms::HTMLCSSParse(const QString& style, FormattedTextRun& run)
 {
     const QStringList declarations = style.split(u';');
     for (const QString& declaration : declarations) {

@@ -1,4 +1,5 @@
-// The RTF form of FormattedText: reading RTF (the RTF constructor kind) and writing it.
+// The RTF form of a styled text: reading RTF (the RTF kind) and writing it.
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RtfColor.h"
 #include "rtfhtml/RtfFont.h"
@@ -7,12 +8,12 @@
 #include "styledtext/LineEnds.h"
 #include "util/General.h"
 
-void FormattedText::LoadFromRTF(const QString& text)
+void FormattedTextForms::LoadFromRTF(FormattedText& text, const QString& rtf)
 {
-    StyleRuns().clear();
-    const RTFDoc doc(text);
-    doc.ToFormattedText(*this);
-    for (const auto& run : StyleRuns())
+    text.StyleRuns().clear();
+    const RTFDoc doc(rtf);
+    doc.ToFormattedText(text);
+    for (const auto& run : text.StyleRuns())
         run->TextSize = General::ConvertTextSize(run->TextSize, 0);
 }
 
@@ -173,21 +174,16 @@ private:
 
 } // namespace
 
-QString FormattedText::ToRTF(const QList<int32_t>& tabStops)
+QString FormattedTextForms::ToRTF(FormattedText& text, const QList<int32_t>& tabStops)
 {
     RtfBodyWriter writer(tabStops);
     const FormattedTextRun* previous = nullptr;
-    for (qsizetype i = 0; i < StyleRuns().size(); ++i) {
-        RunAt(i, "ToRTF");
-        FormattedTextRun& run = *StyleRuns()[i];
+    for (qsizetype i = 0; i < text.StyleRuns().size(); ++i) {
+        text.RunAt(i, "ToRTF");
+        FormattedTextRun& run = *text.StyleRuns()[i];
         run.Text = LineEnds::ToCrLf(run.Text);
         writer.WriteRun(run, previous);
         previous = &run;
     }
     return writer.Document();
-}
-
-QString FormattedText::ToRTF()
-{
-    return ToRTF(QList<int32_t>());
 }

@@ -1,6 +1,7 @@
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "server/DatabaseAction.h"
 #include "server/RowReading.h"
 #include "server/StudentRowValues.h"
@@ -45,7 +46,7 @@ QList<std::shared_ptr<DatabaseInsertAction>> studentRecord::WriteToDatabase()
     if (TimeTaken.isValid())
         row.Set(QStringLiteral("timetaken"), RowReading::GMTTimestamp(TimeTaken));
     if (GraderNotes)
-        row.Set(QStringLiteral("gradernotes"), GraderNotes->ToHTML());
+        row.Set(QStringLiteral("gradernotes"), FormattedTextForms::ToHTML(*GraderNotes));
     actions.append(studentRow);
 
     const int32_t questions = parent->QuestionCount();
@@ -150,7 +151,8 @@ StudentRowValues studentRecord::ReadRecords(
     if (studentRows.HasField(QStringLiteral("gradernotes"))) {
         values.hasGraderNotes = true;
         try {
-            values.GraderNotes = std::make_shared<FormattedText>(field("gradernotes"), FormattedText::kHTML);
+            values.GraderNotes = std::make_shared<FormattedText>(
+                FormattedTextForms::Read(field("gradernotes"), FormattedText::kHTML));
         } catch (const std::exception&) {
             // The HTML reader reads any text; should building the notes fail all the same, the
             // student's notes stay as they were.

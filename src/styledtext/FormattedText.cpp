@@ -43,12 +43,6 @@ FormattedText::FormattedText(const QString& text, int32_t kind)
     case kXML:
         LoadFromXML(text);
         break;
-    case kRTF:
-        LoadFromRTF(text);
-        break;
-    case kHTML:
-        LoadFromHTML(text);
-        break;
     default:
         break;
     }

@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-class DOMObject;
 class FormattedTextRun;
-class QColor;
 class StyledText;
 
 // A styled text: an ordered list of runs, each with its own character attributes. There are no
@@ -18,7 +16,8 @@ class StyledText;
 class FormattedText
 {
 public:
-    // The kinds of text the constructor from a String reads.
+    // The kinds of styled text: the constructor from a string reads the first two,
+    // FormattedTextForms::Read (src/rtfhtml) all four.
     static constexpr int32_t kPlainText = 0;
     static constexpr int32_t kXML = 1;
     static constexpr int32_t kRTF = 2;
@@ -30,9 +29,9 @@ public:
     // at most one line end, at its very end.
     explicit FormattedText(const StyledText& styled);
     // kPlainText: one run with the text unchanged (line ends kept as they are). kXML: the runs of
-    // the XML form; input that is empty or not well-formed gives no runs. kRTF: the runs of an
-    // RTF text, read as far as its well-formed pieces go (never an error). kHTML: the runs of an
-    // HTML text (LoadFromHTML), never an error either. Any other kind gives no runs.
+    // the XML form; input that is empty or not well-formed gives no runs. The RTF and HTML forms
+    // are read above this folder, by FormattedTextForms::Read (src/rtfhtml), which chooses the
+    // reader by kind; here they, like any other kind, give no runs.
     FormattedText(const QString& text, int32_t kind);
     // The runs of the XML form given as its UTF-8 bytes, as they arrive in a downloaded quiz. The
     // bytes are read only when the runs are first asked for: a quiz's styled texts are then read
@@ -60,28 +59,6 @@ public:
     // The XML form in which styled text travels inside records; the empty text for no runs or a
     // single empty run.
     QString ToXML() const;
-    // The RTF form: a Mac-character-set document whose font and colour tables hold the fonts
-    // and colours the runs use, each run introduced by the control words of what differs from
-    // the run before it. Every tab stop (in twips) is set in the head and again after every line
-    // end. Writing stores the runs' texts back with CR LF line ends. Strike-through is not
-    // written. Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
-    QString ToRTF(const QList<int32_t>& tabStops);
-    // The RTF form without tab stops.
-    QString ToRTF();
-    // The HTML form in which styled text is stored in database rows; defined with the HTML
-    // reader (rtfhtml/HTMLFormattedText.cpp). One flat stretch per run: a span with the font (an
-    // apostrophe of its name as "&#39;"), the size unless it is 12 or 13 and the colour unless it
-    // is black; then b, i, u, sup and sub as flagged; then the encoded text with every line end
-    // as "<BR>". Strike-through is not written.
-    QString ToHTML() const;
-    // The reader's conversions. An HTML font size 1 to 7 in points (0 for any other size).
-    static int32_t HTMLSizeToPoints(int32_t htmlSize);
-    // A colour written as three or six hexadecimal digits, with or without "#"; black for any
-    // other length. Colour names are not known.
-    static QColor HTMLColor(const QString& text);
-    // Sets run's font, size and colour from the declarations of a style attribute.
-    static void HTMLCSSParse(const QString& style, FormattedTextRun& run);
-
     // Appends the other text's run objects themselves (shared, not copied). A missing other text
     // raises NilObjectException.
     void Append(const std::shared_ptr<FormattedText>& other);
@@ -108,6 +85,10 @@ public:
         return myRuns;
     }
 
+    // The run at index, which must be there; a null run raises NilObjectException naming the
+    // operation ("FormattedText.<operation>: run <index> is nil.").
+    const FormattedTextRun& RunAt(qsizetype index, const char* operation) const;
+
 private:
     // Reading the XML given to FromXMLBytes, or the packed runs, on first use changes nothing a
     // caller can see, so it happens behind const access as well.
@@ -118,14 +99,4 @@ private:
     mutable QByteArray myPackedRuns;
 
     void LoadFromXML(const QString& text);
-    // Defined with the RTF reader (rtfhtml/RTFFormattedText.cpp).
-    void LoadFromRTF(const QString& text);
-    // Appends the runs of the HTML text: one run per text node, with the character formatting
-    // of the elements around it. Runs already there stay in front.
-    void LoadFromHTML(const QString& text);
-    // Appends the runs of node and everything below it, starting from the template run (which
-    // becomes a run itself when node is a text).
-    void HandleDOMObject(const DOMObject* node, const std::shared_ptr<FormattedTextRun>& runTemplate);
-
-    const FormattedTextRun& RunAt(qsizetype index, const char* operation) const;
 };

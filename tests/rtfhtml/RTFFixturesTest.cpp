@@ -2,6 +2,7 @@
 // read into the text and styles each file says. Every expected run list is a reviewed golden
 // file beside its document.
 #include "RTFTestHelpers.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RTFGroup.h"
 #include "rtfhtml/RTFRun.h"
@@ -59,7 +60,7 @@ RtfFixtureRead readRtfFixtureRuns(const QString& rtf)
             read.runs.push_back(describeWithTableFont(styled, *runs[i], doc));
     }
     // The styled-text constructor reads the same runs.
-    const FormattedText constructed(rtf, FormattedText::kRTF);
+    const FormattedText constructed = FormattedTextForms::Read(rtf, FormattedText::kRTF);
     EXPECT_EQ(describeRtfRuns(constructed), describeRtfRuns(read.styled));
     return read;
 }
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Writers, RTFFixtures,
 
 TEST(RTFFixtureDetails, InstalledFontsAndKeyRuns)
 {
-    const FormattedText text(readRtfFixture(QStringLiteral("libreoffice-styles.rtf")), FormattedText::kRTF);
+    const FormattedText text = FormattedTextForms::Read(
+        readRtfFixture(QStringLiteral("libreoffice-styles.rtf")), FormattedText::kRTF);
     const auto find = [&](const QString& runText) -> const FormattedTextRun* {
         for (const auto& run : text.StyleRuns()) {
             if (run->Text == runText)
@@ -146,8 +148,8 @@ TEST(RTFFixtureDetails, FallbackBytesDecodeInTheFontsCodePage)
         QString fallbacksOnly = rtf;
         fallbacksOnly.remove(QRegularExpression(QStringLiteral("\\\\u-?[0-9]+ ?")));
         ASSERT_NE(fallbacksOnly, rtf);
-        const QString expected = FormattedText(rtf, FormattedText::kRTF).Text();
-        EXPECT_EQ(FormattedText(fallbacksOnly, FormattedText::kRTF).Text(), expected);
+        const QString expected = FormattedTextForms::Read(rtf, FormattedText::kRTF).Text();
+        EXPECT_EQ(FormattedTextForms::Read(fallbacksOnly, FormattedText::kRTF).Text(), expected);
         EXPECT_TRUE(expected.contains(QString::fromUtf8("Съешь"))
             || expected.contains(QString::fromUtf8("Ξεσκεπάζω")));
     }

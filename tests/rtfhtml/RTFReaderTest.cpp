@@ -1,4 +1,5 @@
 #include "RTFTestHelpers.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RTFGroup.h"
 #include "util/General.h"
@@ -46,7 +47,8 @@ TEST(RTFReader, TextGroupsAndRuns)
         // Characters beyond ASCII that stand raw in the text are kept as they are.
         { "caf\xc3\xa9 \xf0\x9f\x98\x80", { "café 😀" } },
     });
-    FormattedText withNul(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), FormattedText::kRTF);
+    FormattedText withNul
+        = FormattedTextForms::Read(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), FormattedText::kRTF);
     EXPECT_EQ(describeRtfRuns(withNul), rtfUtf8List({ "ab" }));
 }
 
@@ -336,20 +338,23 @@ TEST(RTFReader, GroupNestingIsCapped)
     const int depth = RTFGroup::kMaxGroupDepth;
     // At the deepest allowed level a group is still a group; one level deeper its braces are
     // dropped and what it says holds to the end of the group around it.
-    EXPECT_EQ(
-        describeRtfRuns(FormattedText(nested(depth - 1, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
+    EXPECT_EQ(describeRtfRuns(FormattedTextForms::Read(
+                  nested(depth - 1, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
         rtfUtf8List({ "a {b}", "b" }));
-    EXPECT_EQ(describeRtfRuns(FormattedText(nested(depth, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
+    EXPECT_EQ(describeRtfRuns(
+                  FormattedTextForms::Read(nested(depth, QStringLiteral("{\\b a}b")), FormattedText::kRTF)),
         rtfUtf8List({ "ab {b}" }));
     // A stray closing brace at that depth is still text.
-    EXPECT_EQ(describeRtfRuns(FormattedText(nested(depth, QStringLiteral("a\\}b")), FormattedText::kRTF)),
+    EXPECT_EQ(describeRtfRuns(
+                  FormattedTextForms::Read(nested(depth, QStringLiteral("a\\}b")), FormattedText::kRTF)),
         rtfUtf8List({ "a}b" }));
 
     // Far deeper nesting, closed or not, reads without exhausting the stack.
-    EXPECT_EQ(describeRtfRuns(FormattedText(
+    EXPECT_EQ(describeRtfRuns(FormattedTextForms::Read(
                   nested(200000, QStringLiteral("\\i x")) + QStringLiteral("y"), FormattedText::kRTF)),
         rtfUtf8List({ "x {i}", "y" }));
-    EXPECT_EQ(FormattedText(QString(200000, u'{') + QStringLiteral("z"), FormattedText::kRTF).Text(),
+    EXPECT_EQ(
+        FormattedTextForms::Read(QString(200000, u'{') + QStringLiteral("z"), FormattedText::kRTF).Text(),
         QStringLiteral("z"));
 }
 
@@ -363,7 +368,7 @@ TEST(RTFReader, NumbersSaturate)
     QString raised;
     for (int i = 0; i < 100; ++i)
         raised += QStringLiteral("\\up");
-    const FormattedText text(raised + QStringLiteral(" x"), FormattedText::kRTF);
+    const FormattedText text = FormattedTextForms::Read(raised + QStringLiteral(" x"), FormattedText::kRTF);
     ASSERT_EQ(text.StyleRuns().size(), 1);
     EXPECT_EQ(text.StyleRuns().at(0)->TextSize, INT32_MAX);
 
@@ -436,7 +441,7 @@ TEST(RTFReader, SizesAndStylesOfTheStyledRuns)
     EXPECT_FALSE(run.Superscript || run.StrikeThrough);
 
     // Reading replaces whatever runs the text held.
-    FormattedText reused(QStringLiteral("{\\b a}b"), FormattedText::kRTF);
+    FormattedText reused = FormattedTextForms::Read(QStringLiteral("{\\b a}b"), FormattedText::kRTF);
     EXPECT_EQ(reused.StyleRuns().size(), 2);
 }
 

@@ -3,6 +3,7 @@
 // Helpers for the RTF reader's and writer's tests: RTF written as UTF-8 literals and runs described in one
 // line each, so a table of cases can compare whole results at once.
 
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFGroup.h"
 #include "rtfhtml/RTFRun.h"
 #include "styledtext/FormattedText.h"
@@ -60,7 +61,7 @@ inline std::vector<QString> describeRtfRuns(const FormattedText& text, bool skip
 
 inline FormattedText readRtf(const char* rtf)
 {
-    return FormattedText(QString::fromUtf8(rtf), FormattedText::kRTF);
+    return FormattedTextForms::Read(QString::fromUtf8(rtf), FormattedText::kRTF);
 }
 
 inline std::vector<QString> rtfUtf8List(std::initializer_list<const char*> list)

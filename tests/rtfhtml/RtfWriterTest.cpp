@@ -1,6 +1,7 @@
 // Styled text written as RTF: the document's exact text, and what the RTF reader makes of it.
 #include "RTFTestHelpers.h"
 #include "platform/RuntimeException.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFDoc.h"
 #include "support/ReferenceFiles.h"
 #include "util/General.h"
@@ -69,7 +70,7 @@ TEST(RtfWriter, WorkedExample)
             .italic = true,
             .superscript = true },
     });
-    EXPECT_EQ(text.ToRTF({ 720, 1440 }),
+    EXPECT_EQ(FormattedTextForms::ToRTF(text, { 720, 1440 }),
         QStringLiteral("{\\rtf1\\mac{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Helvetica;}}"
                        "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\\tx720\n\\tx1440\n\\uc0"
                        "\\f0\\fs24\\cf1\\b Hi\\cf2\\b0\\par\\tx720\\tx1440 a\\{b\\u233"
@@ -80,9 +81,10 @@ TEST(RtfWriter, WorkedExample)
 TEST(RtfWriter, DocumentWithoutRuns)
 {
     FormattedText empty;
-    EXPECT_EQ(empty.ToRTF(), QStringLiteral("{\\rtf1\\mac{\\fonttbl}{\\colortbl;}\\uc0}"));
-    EXPECT_EQ(empty.ToRTF({ 360 }), QStringLiteral("{\\rtf1\\mac{\\fonttbl}{\\colortbl;}\\tx360\n\\uc0}"));
-    EXPECT_EQ(empty.ToRTF({}), empty.ToRTF());
+    EXPECT_EQ(FormattedTextForms::ToRTF(empty), QStringLiteral("{\\rtf1\\mac{\\fonttbl}{\\colortbl;}\\uc0}"));
+    EXPECT_EQ(FormattedTextForms::ToRTF(empty, { 360 }),
+        QStringLiteral("{\\rtf1\\mac{\\fonttbl}{\\colortbl;}\\tx360\n\\uc0}"));
+    EXPECT_EQ(FormattedTextForms::ToRTF(empty, {}), FormattedTextForms::ToRTF(empty));
 }
 
 struct RtfBodyCase
@@ -97,7 +99,7 @@ template <std::size_t N> void expectRtfBodies(const RtfBodyCase (&cases)[N])
     for (const RtfBodyCase& c : cases) {
         SCOPED_TRACE(c.what);
         FormattedText text = rtfStyledText(c.runs);
-        EXPECT_EQ(rtfWrittenBody(text.ToRTF()), QString::fromUtf8(c.body));
+        EXPECT_EQ(rtfWrittenBody(FormattedTextForms::ToRTF(text)), QString::fromUtf8(c.body));
     }
 }
 
@@ -202,7 +204,7 @@ TEST(RtfWriter, Characters)
 TEST(RtfWriter, TabStopsAfterEveryParagraphMark)
 {
     FormattedText text = rtfStyledText({ { .text = "a\nb" }, { .text = "\r", .bold = true } });
-    EXPECT_EQ(text.ToRTF({ 100, -5 }),
+    EXPECT_EQ(FormattedTextForms::ToRTF(text, { 100, -5 }),
         QStringLiteral("{\\rtf1\\mac{\\fonttbl{\\f0\\fnil ;}}{\\colortbl;\\red0\\green0\\blue0;}"
                        "\\tx100\n\\tx-5\n\\uc0\\f0\\fs24\\cf1 a\\par\\tx100\\tx-5 b\\b\\par\\tx100\\tx-5}"));
 }
@@ -211,21 +213,22 @@ TEST(RtfWriter, StoresCrLfLineEndsInTheRuns)
 {
     FormattedText text = rtfStyledText({ { .text = "\na\rb\r\n" }, { .text = "plain" } });
     const std::shared_ptr<FormattedTextRun> first = text.StyleRuns().at(0);
-    text.ToRTF();
+    FormattedTextForms::ToRTF(text);
     EXPECT_EQ(first->Text, QStringLiteral("\r\na\r\nb\r\n"));
     EXPECT_EQ(text.StyleRuns().at(1)->Text, QStringLiteral("plain"));
 
     // A run shared twice is written twice, the second time with nothing changed before it.
     FormattedText shared = rtfStyledText({ { .text = "x\n", .bold = true } });
     shared.StyleRuns().append(shared.StyleRuns().at(0));
-    EXPECT_EQ(rtfWrittenBody(shared.ToRTF()), QStringLiteral("\\f0\\fs24\\cf1\\b x\\par x\\par"));
+    EXPECT_EQ(rtfWrittenBody(FormattedTextForms::ToRTF(shared)),
+        QStringLiteral("\\f0\\fs24\\cf1\\b x\\par x\\par"));
 }
 
 TEST(RtfWriter, MissingRunIsAnError)
 {
     FormattedText text = rtfStyledText({ { .text = "a" } });
     text.StyleRuns().append(nullptr);
-    EXPECT_THROW(text.ToRTF(), NilObjectException);
+    EXPECT_THROW(FormattedTextForms::ToRTF(text), NilObjectException);
 }
 
 // ---- Read back by the RTF reader ---------------------------------------------------------
@@ -333,9 +336,9 @@ TEST(RtfWriterReadBack, SameTextStylesFontsAndColors)
     for (const RtfRoundTripCase& c : cases) {
         SCOPED_TRACE(c.what);
         FormattedText text = rtfStyledText(c.runs);
-        const QString rtf = text.ToRTF({ 720 });
+        const QString rtf = FormattedTextForms::ToRTF(text, { 720 });
         // The reader's own fonts: the names written, since those fonts are installed.
-        const FormattedText read(rtf, FormattedText::kRTF);
+        const FormattedText read = FormattedTextForms::Read(rtf, FormattedText::kRTF);
         EXPECT_EQ(rtfStyledCharacters(read), rtfStyledCharacters(text)) << rtf.toStdString();
         EXPECT_EQ(read.Text(), text.Text());
     }
@@ -349,11 +352,11 @@ TEST(RtfWriterReadBack, FontsThatAreNotInstalled)
         { .text = "c", .font = "Schrift \u00c4\u00df" },
         { .text = "d", .font = "Qx Missing" },
     });
-    const QString rtf = text.ToRTF();
+    const QString rtf = FormattedTextForms::ToRTF(text);
     // The font table gives every name back whole ...
     EXPECT_EQ(rtfStyledCharacters(rtfReadWithTableFonts(rtf)), rtfStyledCharacters(text));
     // ... and a font that is not installed gets the reader's stand-by, none for these names.
-    const FormattedText read(rtf, FormattedText::kRTF);
+    const FormattedText read = FormattedTextForms::Read(rtf, FormattedText::kRTF);
     EXPECT_EQ(read.Text(), QStringLiteral("abcd"));
     for (const auto& run : read.StyleRuns())
         EXPECT_EQ(run->TextFont, QString()) << run->Text.toStdString();
@@ -364,21 +367,25 @@ TEST(RtfWriterReadBack, WhatDoesNotComeBack)
     // Both raised and lowered: written, and read back, as lowered.
     FormattedText both
         = rtfStyledText({ { .text = "x", .font = "DejaVu Sans", .superscript = true, .subscript = true } });
-    const FormattedText readBoth(both.ToRTF(), FormattedText::kRTF);
+    const FormattedText readBoth
+        = FormattedTextForms::Read(FormattedTextForms::ToRTF(both), FormattedText::kRTF);
     EXPECT_EQ(describeRtfRuns(readBoth, true), rtfUtf8List({ "x {sub f=DejaVu Sans}" }));
     // Strike-through is not written.
     FormattedText struck = rtfStyledText({ { .text = "x", .font = "DejaVu Sans", .strikeThrough = true } });
-    const FormattedText readStruck(struck.ToRTF(), FormattedText::kRTF);
+    const FormattedText readStruck
+        = FormattedTextForms::Read(FormattedTextForms::ToRTF(struck), FormattedText::kRTF);
     ASSERT_EQ(readStruck.StyleRuns().size(), 1);
     EXPECT_FALSE(readStruck.StyleRuns().at(0)->StrikeThrough);
     // The reader drops NUL characters wherever they stand.
     FormattedText withNul = rtfStyledText({ { .font = "DejaVu Sans" } });
     withNul.StyleRuns().at(0)->Text = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
-    EXPECT_EQ(FormattedText(withNul.ToRTF(), FormattedText::kRTF).Text(), QStringLiteral("ab"));
+    EXPECT_EQ(FormattedTextForms::Read(FormattedTextForms::ToRTF(withNul), FormattedText::kRTF).Text(),
+        QStringLiteral("ab"));
     // Font names that differ in case only are one font, spelled as it was first met.
     FormattedText cased = rtfStyledText(
         { { .text = "a", .font = "DejaVu Sans" }, { .text = "b", .font = "dejavu sans", .bold = true } });
-    const FormattedText readCased(cased.ToRTF(), FormattedText::kRTF);
+    const FormattedText readCased
+        = FormattedTextForms::Read(FormattedTextForms::ToRTF(cased), FormattedText::kRTF);
     EXPECT_EQ(describeRtfRuns(readCased, true), rtfUtf8List({ "a {f=DejaVu Sans}", "b {b f=DejaVu Sans}" }));
 }
 
@@ -409,7 +416,8 @@ TEST_P(RtfWriterGolden, WritesTheGoldenDocumentAndReadsItBack)
     ASSERT_FALSE(xml.isEmpty()) << "missing styled text " << GetParam().name;
     FormattedText text(xml, FormattedText::kXML);
     ASSERT_FALSE(text.StyleRuns().isEmpty());
-    const QString rtf = text.ToRTF(QList<int32_t>(GetParam().tabStops.begin(), GetParam().tabStops.end()));
+    const QString rtf = FormattedTextForms::ToRTF(
+        text, QList<int32_t>(GetParam().tabStops.begin(), GetParam().tabStops.end()));
     if (ReferenceFiles::Regenerating()) {
         QFile file(rtfTestDataPath(name + QStringLiteral(".rtf")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

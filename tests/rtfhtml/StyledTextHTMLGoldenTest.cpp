@@ -1,5 +1,6 @@
 // Styled texts written as HTML and read back, compared with reviewed golden files (see
 // data/html/README.md).
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/StyledTextHTMLTestHelpers.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ TEST_P(StyledTextHTMLGolden, WrittenAndReadBackAsTheGoldenFilesSay)
     const FormattedText text(xml, FormattedText::kXML);
     ASSERT_FALSE(text.StyleRuns().isEmpty()) << GetParam() << ".xml holds no runs";
 
-    const QString html = text.ToHTML();
+    const QString html = FormattedTextForms::ToHTML(text);
     QStringList lines;
     for (const QString& run : describeHtmlRuns(readHtml(html)))
         lines << run;

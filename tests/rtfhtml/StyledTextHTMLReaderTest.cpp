@@ -1,4 +1,5 @@
-// Reading styled text from HTML: the styled text's HTML constructor kind and its conversions.
+// Reading styled text from HTML: the HTML kind (FormattedTextForms) and its conversions.
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/StyledTextHTMLTestHelpers.h"
 #include "util/General.h"
 
@@ -100,7 +101,7 @@ TEST(StyledTextHTMLReader, SpanStyles)
     };
     for (const auto& c : cases) {
         const auto run = htmlTestRun(QStringLiteral("x"));
-        FormattedText::HTMLCSSParse(QString::fromUtf8(c.style), *run);
+        FormattedTextForms::HTMLCSSParse(QString::fromUtf8(c.style), *run);
         EXPECT_EQ(describeHtmlRun(*run), QString::fromUtf8(c.run)) << c.style;
     }
     // Through a span element, as its style attribute; a span without one changes nothing.
@@ -144,17 +145,17 @@ TEST(StyledTextHTMLReader, HtmlColours)
         { "#\U0001F600ab", QColor(0, 170, 187) },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormattedText::HTMLColor(QString::fromUtf8(c.text)), c.color) << c.text;
+        EXPECT_EQ(FormattedTextForms::HTMLColor(QString::fromUtf8(c.text)), c.color) << c.text;
 }
 
 TEST(StyledTextHTMLReader, HtmlSizes)
 {
     const int32_t points[] = { 0, 7, 9, 12, 14, 18, 24, 34, 0 };
     for (int32_t size = 0; size <= 8; ++size)
-        EXPECT_EQ(FormattedText::HTMLSizeToPoints(size), points[size]) << size;
-    EXPECT_EQ(FormattedText::HTMLSizeToPoints(-1), 0);
-    EXPECT_EQ(FormattedText::HTMLSizeToPoints(INT32_MIN), 0);
-    EXPECT_EQ(FormattedText::HTMLSizeToPoints(INT32_MAX), 0);
+        EXPECT_EQ(FormattedTextForms::HTMLSizeToPoints(size), points[size]) << size;
+    EXPECT_EQ(FormattedTextForms::HTMLSizeToPoints(-1), 0);
+    EXPECT_EQ(FormattedTextForms::HTMLSizeToPoints(INT32_MIN), 0);
+    EXPECT_EQ(FormattedTextForms::HTMLSizeToPoints(INT32_MAX), 0);
 }
 
 TEST(StyledTextHTMLReader, RunsStartFromThePlatformsDefaults)

@@ -3,6 +3,7 @@
 // the HTML fuzz target checks every input against (StyledTextHTMLLosses.h); every case here is
 // also a case of that prediction.
 #include "StyledTextHTMLLosses.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/StyledTextHTMLTestHelpers.h"
 #include "util/General.h"
 
@@ -14,7 +15,7 @@ using RoundTripRuns = std::vector<QString>;
 
 FormattedText throughHtml(const FormattedText& text)
 {
-    return readHtml(text.ToHTML());
+    return readHtml(FormattedTextForms::ToHTML(text));
 }
 
 // Runs of the given texts and font names (which htmlTestText cannot state when they hold a
@@ -253,8 +254,8 @@ TEST(StyledTextHTMLRoundTrip, WritingWhatWasReadGivesTheSameHTML)
         = htmlTestText({ { QStringLiteral("Title\r\n"), QStringLiteral("b;s=18;f=Georgia;c=000080") },
             { QStringLiteral("H"), QString() }, { QStringLiteral("2"), QStringLiteral("sub") },
             { QStringLiteral("O \u2264 caf\u00E9 \u2260 \U0001F600 \u2022"), QStringLiteral("i;strike") } });
-    const QString once = throughHtml(text).ToHTML();
-    EXPECT_EQ(readHtml(once).ToHTML(), once);
+    const QString once = FormattedTextForms::ToHTML(throughHtml(text));
+    EXPECT_EQ(FormattedTextForms::ToHTML(readHtml(once)), once);
 }
 
 } // namespace

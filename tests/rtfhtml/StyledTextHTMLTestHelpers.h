@@ -3,6 +3,7 @@
 // Helpers for the tests of the styled text's HTML form: runs made from and described by one line
 // of attributes, so a table of cases can state whole styled texts and compare whole results.
 
+#include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "support/QtPrinters.h"
@@ -106,5 +107,5 @@ inline std::vector<QString> describeHtmlRuns(const FormattedText& text)
 
 inline FormattedText readHtml(const QString& html)
 {
-    return FormattedText(html, FormattedText::kHTML);
+    return FormattedTextForms::Read(html, FormattedText::kHTML);
 }

@@ -1,5 +1,6 @@
-// Writing a styled text as the HTML fragment that database rows hold (FormattedText::ToHTML).
+// Writing a styled text as the HTML fragment that database rows hold (FormattedTextForms::ToHTML).
 #include "platform/RuntimeException.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/StyledTextHTMLTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ TEST(StyledTextHTMLWriter, TheThreeRunExampleIsWrittenByteForByte)
     text.StyleRuns().append(htmlTestRun(QStringLiteral("a<b"), QStringLiteral("i;u;f=Arial;s=14;c=FF0000")));
     text.StyleRuns().append(htmlTestRun(QStringLiteral("\u00E9"), QStringLiteral("sup;s=12;c=000080")));
 
-    EXPECT_EQ(text.ToHTML(),
+    EXPECT_EQ(FormattedTextForms::ToHTML(text),
         QStringLiteral("<b>Hi<BR>you</b>"
                        "<span style='font-family: \"Arial\"; font-size: 14px; color: #FF0000; '>"
                        "<i><u>a&lt;b</u></i></span>"
@@ -84,7 +85,7 @@ TEST(StyledTextHTMLWriter, OneStretchPerRun)
             QStringLiteral("<span style='font-family: \"\u30E1\u30A4\u30EA\u30AA & <Sans>\"; '>x</span>") },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.text.ToHTML(), c.html) << c.name;
+        EXPECT_EQ(FormattedTextForms::ToHTML(c.text), c.html) << c.name;
 }
 
 TEST(StyledTextHTMLWriter, AMissingRunIsRefusedInWords)
@@ -92,7 +93,7 @@ TEST(StyledTextHTMLWriter, AMissingRunIsRefusedInWords)
     FormattedText text = htmlTestText({ { QStringLiteral("a"), QString() } });
     text.StyleRuns().append(nullptr);
     try {
-        text.ToHTML();
+        FormattedTextForms::ToHTML(text);
         ADD_FAILURE() << "a missing run was written";
     } catch (const NilObjectException& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("FormattedText.ToHTML: run 1 is nil."));

@@ -1,6 +1,7 @@
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
+#include "rtfhtml/FormattedTextForms.h"
 #include "server/DatabaseAction.h"
 #include "server/ResultsDatabase.h"
 #include "server/RowTestHelpers.h"
@@ -280,7 +281,7 @@ QList<std::shared_ptr<pgSQLRecordSet>> updateTables(ResultsDatabase& database, i
 // A styled text as its HTML form, or "(none)".
 QString htmlOf(const std::shared_ptr<FormattedText>& text)
 {
-    return text ? text->ToHTML() : QStringLiteral("(none)");
+    return text ? FormattedTextForms::ToHTML(*text) : QStringLiteral("(none)");
 }
 
 // The styled text read back has the runs that were written, attribute for attribute.

@@ -95,13 +95,9 @@ TEST(FormattedText, OtherKinds)
 {
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), 7).StyleRuns().isEmpty());
     EXPECT_TRUE(FormattedText(QStringLiteral("text"), -1).StyleRuns().isEmpty());
-    // HTML is read by the HTML reader.
-    const FormattedText html(QStringLiteral("<b>a</b>"), FormattedText::kHTML);
-    ASSERT_EQ(html.StyleRuns().size(), 1);
-    EXPECT_EQ(html.StyleRuns().at(0)->Text, QStringLiteral("a"));
-    EXPECT_TRUE(html.StyleRuns().at(0)->Bold);
-    // RTF is read by the RTF reader.
-    EXPECT_EQ(FormattedText(QStringLiteral("{\\rtf1 a}"), FormattedText::kRTF).Text(), QStringLiteral("a"));
+    // The RTF and HTML forms are read above the styled text (FormattedTextForms::Read).
+    EXPECT_TRUE(FormattedText(QStringLiteral("<b>a</b>"), FormattedText::kHTML).StyleRuns().isEmpty());
+    EXPECT_TRUE(FormattedText(QStringLiteral("{\\rtf1 a}"), FormattedText::kRTF).StyleRuns().isEmpty());
 }
 
 TEST(FormattedText, CopiesAreIndependentAndAppendShares)
