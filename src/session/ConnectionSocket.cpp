@@ -180,13 +180,11 @@ void ConnectionSocket::Event_DataAvailable()
         LineTooLongError();
 }
 
-void ConnectionSocket::BytesWritten(qint64 bytes)
+void ConnectionSocket::BytesWritten(qint64 /*bytes*/)
 {
     if (myClosed)
         return;
-    const qint64 left = bytesToWrite();
-    Event_SendProgress(bytes, left);
-    if (left == 0)
+    if (bytesToWrite() == 0)
         Event_SendComplete(false);
 }
 
@@ -201,13 +199,10 @@ bool ConnectionSocket::Event_SendProgress(qint64 /*bytesSent*/, qint64 bytesLeft
 
 void ConnectionSocket::Event_SendComplete(bool /*userAborted*/)
 {
+    // Only the end of what was written: bytes in the kernel's hands have not reached the teacher
+    // yet. The upload's end is the results writer's to report, once they have been acknowledged.
     if (myCloseOnSendComplete)
         disconnectFromHost();
-    if (myStatus == kSending) {
-        myStatus = kStored;
-        rWriter.reset();
-        myWindows.SendProgressClose();
-    }
 }
 
 void ConnectionSocket::Event_Error()

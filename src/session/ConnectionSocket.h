@@ -126,7 +126,12 @@ public:
     void WritingResultsFailed(const QString& reason);
     void WritingResultsSuccessful();
 
-    // The socket's events.
+    // Whether some session is sending results now (from Done or Stop until the upload has
+    // ended): the teacher's machine has not yet acknowledged all of them.
+    static bool ResultsGoingOut() { return ourSendsUnderWay > 0; }
+
+    // The socket's events. Event_SendProgress: the results writer's count of the block's bytes
+    // the teacher's machine has acknowledged and of those it has not.
     void Event_Connected();
     void Event_DataAvailable();
     bool Event_SendProgress(qint64 bytesSent, qint64 bytesLeft);
@@ -262,4 +267,6 @@ private:
     bool myOverForGood = false;
     int32_t myUploadTotal = 0;
     std::chrono::milliseconds myWaitStep = kWaitStep;
+    // SendResults calls on the stack in every session.
+    static inline int ourSendsUnderWay = 0;
 };

@@ -81,7 +81,9 @@ bool ConnectionSocket::SendResults()
 {
     const Busy busy(*this);
     ++mySendWaits;
+    ++ourSendsUnderWay;
     const auto endWait = qScopeGuard([self = QPointer<ConnectionSocket>(this)] {
+        --ourSendsUnderWay;
         if (self)
             --self->mySendWaits;
     });
@@ -98,8 +100,8 @@ bool ConnectionSocket::SendResults()
         return false;
     myStatus = kSending;
     myUploadTotal = 0;
-    // Held here as well as in rWriter: the send-complete event may release rWriter before the
-    // writer has made its report.
+    // Held here as well as in rWriter: the writer's own report releases rWriter while the writer
+    // is still at work.
     auto writer = std::make_shared<ResultsWriter>(*this, theStudent, UncompressedFormat);
     rWriter = writer;
     writer->Start();

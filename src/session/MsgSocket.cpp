@@ -1,5 +1,6 @@
 #include "session/MsgSocket.h"
 
+#include "platform/SocketSendQueue.h"
 #include "util/Characters.h"
 
 MsgSocket::MsgSocket(QObject* parent)
@@ -45,4 +46,12 @@ bool MsgSocket::HasLine()
 bool MsgSocket::LineTooLong()
 {
     return myBuffer.LineTooLong();
+}
+
+void MsgSocket::ResetConnection()
+{
+    // abort() alone closes the descriptor, and the kernel goes on sending what it holds.
+    if (socketDescriptor() != -1)
+        SocketSendQueue::DropQueuedBytesOnClose(socketDescriptor());
+    abort();
 }

@@ -29,6 +29,11 @@ public:
     int32_t LastErrorCode() const { return myLastErrorCode; }
     static int32_t ErrorCodeFor(QAbstractSocket::SocketError error);
 
+    // Drops the connection at once together with whatever it still has to send, in Qt's buffer
+    // and in the kernel's: the peer gets a reset, and none of those bytes reaches it later, even
+    // when it starts reading again.
+    void ResetConnection();
+
 protected:
     // Moves whatever the socket has received into the line buffer.
     void FillBuffer();

@@ -1,10 +1,16 @@
 #include "session/ResultsWriter.h"
 
 #include "platform/RuntimeException.h"
+#include "platform/SocketSendQueue.h"
 #include "session/ConnectionSocket.h"
 #include "session/SessionRecords.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "util/Settings.h"
+#include "util/Val.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -18,12 +24,25 @@ ResultsWriter::ResultsWriter(
     : TheStudent(std::move(student))
     , TheSocket(&socket)
     , UncompressedFormat(uncompressedFormat)
+    , myStallLimit(StallLimit())
 {
-    myPollTimer.setInterval(20);
+    myPollTimer.setInterval(kPollStep);
     connect(&myPollTimer, &QTimer::timeout, this, &ResultsWriter::Poll);
 }
 
 ResultsWriter::~ResultsWriter() = default;
+
+std::chrono::milliseconds ResultsWriter::StallLimit()
+{
+    const QString text = Settings::Value(
+        "PELLIDOR_RESULTS_STALL_SECONDS", QStringLiteral("Session/ResultsStallSeconds"), QString());
+    const double seconds = Val(QStringView(text));
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return kDefaultStallLimit;
+    constexpr double kMostSeconds = 24 * 60 * 60;
+    const double milliseconds = std::ceil(std::min(seconds, kMostSeconds) * 1000);
+    return std::chrono::milliseconds(static_cast<int64_t>(milliseconds));
+}
 
 void ResultsWriter::Start()
 {
@@ -51,15 +70,14 @@ void ResultsWriter::Run()
 
         ConnectionSocket& socket = *TheSocket;
         socket.UploadAnnounced(static_cast<int32_t>(block.size()));
+        myBlockSize = static_cast<int32_t>(block.size());
+        myBlockLeftShown = myBlockSize;
 
-        // What has left the socket is counted from its own reports; the socket forgets its
-        // queue when the connection breaks.
+        // What the teacher's machine has not acknowledged is read from the socket and the kernel
+        // on every pass; until the first reading it is everything this upload writes.
         const QByteArray headerLine = header.toUtf8() + "\r\n";
-        myBytesLeft = headerLine.size() + block.size();
-        connect(&socket, &QIODevice::bytesWritten, this, [this](qint64 bytes) {
-            myBytesLeft = std::max<int64_t>(0, myBytesLeft - bytes);
-            Poll();
-        });
+        myOutstanding = headerLine.size() + block.size();
+        connect(&socket, &QIODevice::bytesWritten, this, &ResultsWriter::Poll);
         // Connected after the session's own error handling, which reports first.
         connect(&socket, &QAbstractSocket::errorOccurred, this, &ResultsWriter::Poll);
         connect(&socket, &QAbstractSocket::disconnected, this, &ResultsWriter::Poll);
@@ -70,10 +88,12 @@ void ResultsWriter::Run()
         if (socket.state() == QAbstractSocket::ConnectedState) {
             socket.WriteLine(header);
             socket.write(block);
-            // Bytes still queued from before (the "STOP:" line) are reported as written too:
-            // counting the whole queue keeps the upload from being called sent before its end.
-            myBytesLeft = socket.bytesToWrite();
+            // Bytes still queued from before (the "STOP:" line) count too: the upload is not
+            // done before the whole queue has been acknowledged.
+            myOutstanding = socket.bytesToWrite();
         }
+        myLeastOutstanding = myOutstanding;
+        mySinceProgress.start();
         myPollTimer.start();
         Poll();
     } catch (const RuntimeException& e) {
@@ -93,13 +113,20 @@ void ResultsWriter::Poll()
         return;
     }
     ConnectionSocket& socket = *TheSocket;
+    TakeReading();
     const int32_t error = socket.LastErrorCode();
     const bool connected = socket.state() == QAbstractSocket::ConnectedState;
-    const bool done = myBytesLeft == 0 || error != 0 || !connected || socket.UploadCancelled();
+    // Handing the bytes to the kernel is not their arrival: a line that went silent takes them
+    // without a word. Only the teacher's machine's acknowledgement of the last byte ends the
+    // upload well.
+    const bool acknowledged = myOutstanding == 0;
+    const bool stalled
+        = !acknowledged && std::chrono::milliseconds(mySinceProgress.elapsed()) >= myStallLimit;
+    const bool done = acknowledged || error != 0 || !connected || socket.UploadCancelled() || stalled;
     if (!done)
         return;
-    if (myBytesLeft > 0)
-        Failed(QStringLiteral("Not all data sent") + kLineEnd + QString::number(error));
+    if (!acknowledged)
+        Failed(QStringLiteral("Not all data sent") + kLineEnd + QString::number(error), true);
     else if (error != 0 || !connected)
         Failed(QStringLiteral("Error or disconnection during results sending") + kLineEnd
             + QString::number(error));
@@ -110,12 +137,43 @@ void ResultsWriter::Poll()
     }
 }
 
-void ResultsWriter::Failed(const QString& reason)
+void ResultsWriter::TakeReading()
+{
+    // A connection that is gone keeps its last reading: Qt forgets its queue when it drops one.
+    if (!TheSocket || TheSocket->state() != QAbstractSocket::ConnectedState)
+        return;
+    ConnectionSocket& socket = *TheSocket;
+    const std::optional<int64_t> unacknowledged
+        = SocketSendQueue::UnacknowledgedBytes(socket.socketDescriptor());
+    // A count the system cannot give is never taken for an acknowledgement.
+    if (!unacknowledged)
+        return;
+    myOutstanding = socket.bytesToWrite() + *unacknowledged;
+    if (myOutstanding < myLeastOutstanding) {
+        myLeastOutstanding = myOutstanding;
+        mySinceProgress.start();
+    }
+    // The block goes last, so what is outstanding is its end; the sending window shows what the
+    // teacher's machine has of it.
+    const int64_t blockLeft = std::min<int64_t>(myOutstanding, myBlockSize);
+    if (blockLeft != myBlockLeftShown) {
+        myBlockLeftShown = blockLeft;
+        socket.Event_SendProgress(myBlockSize - blockLeft, blockLeft);
+    }
+}
+
+void ResultsWriter::Failed(const QString& reason, bool dropConnection)
 {
     if (myFinished)
         return;
     myFinished = true;
     myPollTimer.stop();
+    if (!TheSocket)
+        return;
+    // Bytes the teacher's machine has not acknowledged must never arrive after the student was
+    // told they did not: the answers may be sent again, and would then reach the teacher twice.
+    if (dropConnection && TheSocket->state() != QAbstractSocket::UnconnectedState)
+        TheSocket->ResetConnection();
     if (TheSocket)
         TheSocket->WritingResultsFailed(reason);
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <sys/socket.h>
 #include <zlib.h>
 
 namespace TestPeers {
@@ -105,8 +106,27 @@ bool TeacherConnection::IsOpen() const
     return mySocket != nullptr && mySocket->state() == QAbstractSocket::ConnectedState;
 }
 
+void TeacherConnection::SetSilent(bool silent)
+{
+    if (mySilent == silent || mySocket == nullptr)
+        return;
+    mySilent = silent;
+    // Qt reads whatever arrives into its own buffer unless that is bounded: a full one of a
+    // single byte stops it reading from the kernel.
+    mySocket->setReadBufferSize(silent ? 1 : 0);
+    if (!silent) {
+        QPointer<TeacherConnection> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->ReadyRead();
+        });
+    }
+}
+
 void TeacherConnection::ReadyRead()
 {
+    if (mySilent)
+        return;
     myPending += mySocket->readAll();
     for (;;) {
         if (myBlockLeft > 0) {
@@ -252,10 +272,44 @@ void TeacherConnection::PacedStep()
 
 TeacherServer::TeacherServer(quint16 port)
     : QuizRecords(SampleQuizRecords(0))
+    , myPort(port)
 {
-    myServer.listen(QHostAddress(QHostAddress::LocalHost), port);
+    Listen();
     myPort = myServer.serverPort();
     connect(&myServer, &QTcpServer::newConnection, this, &TeacherServer::NewConnection);
+}
+
+bool TeacherServer::Listen()
+{
+    if (!myServer.listen(QHostAddress(QHostAddress::LocalHost), myPort))
+        return false;
+    if (myReceiveBufferSize > 0)
+        SetReceiveBufferSize(myReceiveBufferSize);
+    return true;
+}
+
+void TeacherServer::SetReceiveBufferSize(int bytes)
+{
+    myReceiveBufferSize = bytes;
+    // Accepted connections inherit the listening socket's buffer, and the window their first
+    // packets offer is reckoned from it.
+    if (bytes > 0 && myServer.isListening())
+        ::setsockopt(
+            static_cast<int>(myServer.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
+void TeacherServer::GoSilent()
+{
+    mySilent = true;
+    for (TeacherConnection* connection : std::as_const(myConnections))
+        connection->SetSilent(true);
+}
+
+void TeacherServer::SpeakAgain()
+{
+    mySilent = false;
+    for (TeacherConnection* connection : std::as_const(myConnections))
+        connection->SetSilent(false);
 }
 
 TeacherServer::~TeacherServer() = default;
@@ -272,13 +326,17 @@ void TeacherServer::RefuseConnections()
 
 bool TeacherServer::TakeConnectionsAgain()
 {
-    return myServer.isListening() || myServer.listen(QHostAddress(QHostAddress::LocalHost), myPort);
+    return myServer.isListening() || Listen();
 }
 
 void TeacherServer::NewConnection()
 {
-    while (QTcpSocket* socket = myServer.nextPendingConnection())
-        myConnections.append(new TeacherConnection(*this, socket));
+    while (QTcpSocket* socket = myServer.nextPendingConnection()) {
+        auto* connection = new TeacherConnection(*this, socket);
+        myConnections.append(connection);
+        if (mySilent)
+            connection->SetSilent(true);
+    }
 }
 
 QList<TeacherConnection*> TeacherServer::Connections() const

@@ -39,6 +39,11 @@ public:
     void Close();
     void Abort();
     bool IsOpen() const;
+    // Silent, the connection reads nothing more and so answers nothing, and stays open: what the
+    // client sends waits in the server machine's receive buffer until that is full, and the rest
+    // stays unacknowledged in the client's, as behind a line that dropped. Speaking again, it
+    // reads what waited and goes on.
+    void SetSilent(bool silent);
 
     // Everything received, in order: one entry per line; a results block appears as the line
     // "<block N bytes>" right after its "RSTR:" line, its bytes in Blocks.
@@ -70,6 +75,7 @@ private:
     qint64 myPacedSent = 0;
     QElapsedTimer myPaceClock;
     QTimer myPaceTimer;
+    bool mySilent = false;
 };
 
 // A scriptable teacher's quiz server on 127.0.0.1 and an ephemeral port. By default it plays a
@@ -90,6 +96,17 @@ public:
     // stay as they are.
     void RefuseConnections();
     bool TakeConnectionsAgain();
+    // The receive buffer of the connections it takes from now on (SO_RCVBUF, set on the listening
+    // socket before they are accepted; 0: the system's). A small one holds only a few kilobytes of
+    // what a client sends unread, so a silent server leaves a longer results block unacknowledged,
+    // as a teacher behind a dropped line does. (A loopback server that merely stops reading lets
+    // its kernel acknowledge whatever fits its usual buffer of a megabyte or more.)
+    void SetReceiveBufferSize(int bytes);
+    // Every connection goes silent (see TeacherConnection::SetSilent), the ones it takes later
+    // too, until it speaks again.
+    void GoSilent();
+    void SpeakAgain();
+    bool IsSilent() const { return mySilent; }
 
     // The script of the default teacher.
     int Version = 12;
@@ -137,9 +154,13 @@ private:
     friend class TeacherConnection;
     void NewConnection();
 
+    bool Listen();
+
     QTcpServer myServer;
     quint16 myPort = 0;
     QList<TeacherConnection*> myConnections;
+    int myReceiveBufferSize = 0;
+    bool mySilent = false;
 };
 
 // Compresses with zlib at level 1, as the program's record buffers are compressed.

@@ -101,8 +101,11 @@ TEST_F(UploadTest, CancelWithBytesStillQueued)
     EXPECT_EQ(
         windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
     EXPECT_FALSE(windows.SendProgressOpen);
-    EXPECT_EQ(session->state(), QAbstractSocket::ConnectedState)
-        << "the upload does not close the connection";
+    // What was still queued goes with the connection, which is reset: it can never reach the
+    // teacher after the student was told the results were not sent.
+    EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !server.Connections().at(0)->IsOpen(); }));
+    EXPECT_TRUE(server.Connections().at(0)->Blocks.isEmpty());
 }
 
 TEST_F(UploadTest, ConnectionClosedDuringTheUpload)

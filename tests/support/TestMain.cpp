@@ -12,6 +12,7 @@
 // tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
 #include "platform/FileTypeRegistry.h"
 #include "platform/MacFileServices.h"
+#include "platform/SocketSendQueue.h"
 #include "platform/SystemInformation.h"
 #include "support/ReferenceFiles.h"
 #include "support/TestFonts.h"
@@ -84,6 +85,7 @@ class FreshRegistries : public ::testing::EmptyTestEventListener
         FileTypeRegistry::ResetForTesting();
         SystemInformation::ResetForTesting();
         MacFileServices::ResetForTesting();
+        SocketSendQueue::ResetForTesting();
     }
 };
 
