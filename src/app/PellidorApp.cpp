@@ -6,6 +6,7 @@
 #include "app/winMainWindow.h"
 #include "platform/RuntimeException.h"
 #include "platform/gui/SystemBrowser.h"
+#include "session/ConnectionSocket.h"
 #include "session/UDPListener.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
@@ -154,14 +155,19 @@ bool PellidorApp::QuitRefused()
         if (FrameworkWindow* window = FrameworkWindow::Window(i); window != nullptr && window->RefusesQuit())
             refusing = window;
     }
-    if (refusing == nullptr)
+    // Answers that the teacher's machine has not acknowledged yet would be lost with the program.
+    const bool sending = ConnectionSocket::ResultsGoingOut();
+    if (refusing == nullptr && !sending)
         return false;
-    refusing->show();
-    refusing->raise();
-    refusing->activateWindow();
+    if (refusing != nullptr) {
+        refusing->show();
+        refusing->raise();
+        refusing->activateWindow();
+    }
     // A box of its own: a locked-down quiz window fills the screen, and a sheet would hang from
     // whichever window the student was in.
-    General::MessageBox(kApp_QuitRefused(), kApp_QuitRefusedExplain(), false, nullptr);
+    General::MessageBox(
+        kApp_QuitRefused(), sending ? kApp_QuitRefusedSending() : kApp_QuitRefusedExplain(), false, nullptr);
     return true;
 }
 
@@ -184,6 +190,9 @@ const LocalizedText::Text PellidorApp::kApp_QuitRefused(u"PellidorApp.kApp_QuitR
 const LocalizedText::Text PellidorApp::kApp_QuitRefusedExplain(u"PellidorApp.kApp_QuitRefusedExplain",
     u"Brelvox Pellidor cannot quit while a quiz is open. Finish the quiz in its window: "
     u"Done sends your answers to your teacher, and the quiz then closes.");
+const LocalizedText::Text PellidorApp::kApp_QuitRefusedSending(u"PellidorApp.kApp_QuitRefusedSending",
+    u"Brelvox Pellidor cannot quit while your answers are still going out to your teacher: quitting now "
+    u"could lose them. Wait until the sending window has closed.");
 
 QString PellidorApp::LongVersion() const
 {

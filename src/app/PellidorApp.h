@@ -49,11 +49,12 @@ public:
     // Requests the program's normal quit, exit status 0 (the close event runs on the way).
     void Quit();
     // The student's quit (the Quit menu item, Ctrl+Q in any window, closing the start window):
-    // refused while an open window refuses it, as a quiz window does until it closes itself;
-    // otherwise Quit. True when the quit was requested.
+    // refused while an open window refuses it, as a quiz window does until it closes itself, and
+    // while results are being sent; otherwise Quit. True when the quit was requested.
     bool RequestQuit();
-    // Whether an open window refuses that the program quits now. When one does, the student is
-    // told why, over that window, which comes to the front.
+    // Whether an open window refuses that the program quits now, or results are still on their
+    // way to the teacher. When so, the student is told why, over that window, which comes to the
+    // front.
     bool QuitRefused();
 
     // Ctrl+Q in any window of the program, also in those without a menu bar, is the student's
@@ -62,6 +63,8 @@ public:
 
     static const LocalizedText::Text kApp_QuitRefused;
     static const LocalizedText::Text kApp_QuitRefusedExplain;
+    // The explanation while results are being sent.
+    static const LocalizedText::Text kApp_QuitRefusedSending;
 
     // The application's long version text ("0.1.0").
     QString LongVersion() const;
