@@ -4,7 +4,7 @@
 // transcript and decodes the results a client uploads.
 //
 //   pellidor_teacher_server --quiz FILE [--port N] [--discovery-port N] [--name NAME] [--id ID]
-//                           [--transcript FILE]
+//                           [--transcript FILE] [--silent-for SECONDS]
 #include "peers/DiscoveryAnnouncer.h"
 #include "peers/QuizSamples.h"
 #include "peers/TeacherServer.h"
@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -117,7 +118,12 @@ int main(int argc, char** argv)
     const QCommandLineOption transcriptOption(QStringLiteral("transcript"),
         QStringLiteral("Where to write what the clients send (default: standard output)."),
         QStringLiteral("file"));
-    parser.addOptions({ quizOption, portOption, discoveryOption, nameOption, idOption, transcriptOption });
+    const QCommandLineOption silentOption(QStringLiteral("silent-for"),
+        QStringLiteral("Go silent for that long once a client has the quiz, as a teacher behind a dropped "
+                       "line: read nothing and close nothing, with a small receive buffer."),
+        QStringLiteral("seconds"));
+    parser.addOptions(
+        { quizOption, portOption, discoveryOption, nameOption, idOption, transcriptOption, silentOption });
     parser.process(app);
 
     if (!parser.isSet(quizOption)) {
@@ -154,6 +160,23 @@ int main(int argc, char** argv)
     }
     server.QuizRecords = records.GetBinaryData(true);
     server.QuizList = name + QLatin1Char(';') + id;
+    if (parser.isSet(silentOption)) {
+        const int silentMs = qRound(parser.value(silentOption).toDouble() * 1000);
+        server.SetReceiveBufferSize(4096);
+        server.OnLine = [&server, silentMs](
+                            TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+            // Not again when the client comes back to send its results once more.
+            if (code == QLatin1String("OKAY") && !connection.Reconnecting && !server.IsSilent()) {
+                out() << "Silent for " << silentMs << " ms" << Qt::endl;
+                server.GoSilent();
+                QTimer::singleShot(silentMs, &server, [&server] {
+                    out() << "Speaking again" << Qt::endl;
+                    server.SpeakAgain();
+                });
+            }
+            return false;
+        };
+    }
 
     QFile transcriptFile;
     if (parser.isSet(transcriptOption)) {
