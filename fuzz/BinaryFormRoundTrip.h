@@ -4,6 +4,7 @@
 // evaluation bands, directory settings): what is read from arbitrary bytes must survive its own
 // form, written, read back and written again to the same bytes. Included by one fuzz target per
 // program.
+#include "InvariantCount.h"
 #include "platform/RuntimeException.h"
 
 #include <QBuffer>
@@ -54,6 +55,7 @@ template <typename Record> void Check(const QByteArray& bytes)
     const std::optional<QByteArray> written = writtenForm(first);
     if (!written)
         return;
+    InvariantCount::Reached();
     Record second;
     readFrom(second, *written);
     check(writtenForm(second) == written);

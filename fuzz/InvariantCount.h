@@ -33,7 +33,8 @@ public:
 private:
     long long myInputs = 0;
     long long myReached = 0;
-    bool myReachedThisInput = false;
+    // Until the first input: a target's set-up may run its own check once, which counts for none.
+    bool myReachedThisInput = true;
 };
 
 inline Counter& Instance()

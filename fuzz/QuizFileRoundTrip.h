@@ -2,21 +2,13 @@
 
 // The round trip of a quiz or results file, for the quiz_file fuzz target and for the test that
 // plants reader faults to show the target catches them. What the reader accepts is written as a
-// results file, read back and written again, and the two writes are compared record by record.
-//
-// They may differ in one way, the format's own: a question's text attachment read without its
-// styled form goes out under the styled record with only its plain text, and the styled record's
-// reader makes the form from that text, whose line ends become CR LF. So that record, and nothing
-// else, changes at the first save: its text's line ends become CR LF and its styled form is filled
-// in. From then on every save gives the same bytes.
+// results file, read back and written again, and the two writes are compared record by record:
+// they may differ only by the first save's change (WrittenRecords.h), and a third write must then
+// give the second's bytes.
+#include "WrittenRecords.h"
 #include "platform/RuntimeException.h"
-#include "questions/resource.h"
 #include "quiz/Quiz.h"
-#include "streams/BSpacket.h"
-#include "streams/RecordCodes.h"
 #include "streams/SmartBS.h"
-#include "styledtext/FormattedText.h"
-#include "styledtext/LineEnds.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -66,30 +58,7 @@ inline QList<BSpacket> Records(const QByteArray& file)
     SmartBS stream;
     stream.setBS(MemoryFile(file));
     stream.readPString();
-    QList<BSpacket> records;
-    while (!stream.eof())
-        records.append(stream.readPacket());
-    return records;
-}
-
-inline bool SameRecord(const BSpacket& a, const BSpacket& b)
-{
-    return a.code == b.code && a.type == b.type && a.bBoolean == b.bBoolean && a.bByte == b.bByte
-        && a.bString == b.bString && a.bString2 == b.bString2 && a.bString3 == b.bString3
-        && a.bString4 == b.bString4;
-}
-
-// Whether `second` is `first` as the first save changes it (see above).
-inline bool IsTheFirstSavesChange(const BSpacket& first, const BSpacket& second)
-{
-    if (first.code != RecordCode::kQuestionFirstAttachment + resource::kStyledText
-        || first.type != BSpacket::kFourStrings || !first.bString4.isEmpty())
-        return false;
-    const QString text = LineEnds::ToCrLf(QString::fromUtf8(first.bString3));
-    BSpacket changed = first;
-    changed.bString3 = text.toUtf8();
-    changed.bString4 = FormattedText(text, FormattedText::kPlainText).ToXML().toUtf8();
-    return SameRecord(second, changed);
+    return WrittenRecords::ReadAll(stream);
 }
 
 // What tells the second write from the first beyond the first save's change; empty when nothing.
@@ -97,22 +66,10 @@ inline QString Difference(const QByteArray& first, const QByteArray& second)
 {
     if (second == first)
         return QString();
-    const QList<BSpacket> before = Records(first);
-    const QList<BSpacket> after = Records(second);
-    if (before.size() != after.size())
-        return QStringLiteral("%1 records written, %2 when written again")
-            .arg(before.size())
-            .arg(after.size());
     bool changed = false;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (SameRecord(before.at(i), after.at(i)))
-            continue;
-        if (!IsTheFirstSavesChange(before.at(i), after.at(i)))
-            return QStringLiteral("record %1 (code %2) changed when written again")
-                .arg(i + 1)
-                .arg(before.at(i).code);
-        changed = true;
-    }
+    const QString difference = WrittenRecords::Difference(Records(first), Records(second), &changed);
+    if (!difference.isEmpty())
+        return difference;
     if (!changed)
         return QStringLiteral("the same records written as other bytes");
     return QString();

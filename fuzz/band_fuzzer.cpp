@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     BinaryFormRoundTrip::Check<EvaluationEntry>(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     return 0;

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a binary record file: the first byte says whether the cipher is on, the
 // rest is a marker and records. Nothing may crash, damaged lengths must be refused, and whatever
 // reads must write back and read again unchanged.
+#include "InvariantCount.h"
 #include "platform/RuntimeException.h"
 #include "streams/SmartBS.h"
 
@@ -52,6 +53,7 @@ bool readFile(SmartBS& bs, QByteArray& marker, QList<BSpacket>& records)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     if (size < 1)
         return 0;
     const bool encrypted = (data[0] & 1) != 0;
@@ -78,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0; // a deciphered string whose enciphered form no longer fits a short string
     }
     writer.setPosition(0);
+    InvariantCount::Reached();
     QByteArray markerAgain;
     QList<BSpacket> again;
     check(readFile(writer, markerAgain, again));

@@ -15,6 +15,7 @@ void lineRoundTrip(const QString& line)
     LDAPInfo first;
     first.FromString(line);
     const QString written = first.ToString();
+    InvariantCount::Reached();
     LDAPInfo second;
     second.FromString(written);
     BinaryFormRoundTrip::check(second.ToString() == written);
@@ -24,6 +25,7 @@ void lineRoundTrip(const QString& line)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));

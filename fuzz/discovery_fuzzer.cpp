@@ -4,6 +4,7 @@
 // byte, then that many bytes. Nothing may crash, and the listener's promises must hold: one entry
 // per server address, no two quizzes of a server with the same identifier, no entry without a
 // quiz, within its caps, and no server kept that has been silent for more than 20 seconds.
+#include "InvariantCount.h"
 #include "session/UDPListener.h"
 
 #include <QByteArray>
@@ -95,6 +96,7 @@ void checkInvariants(const UDPListener& listener, int32_t now)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     application();
     UDPListener listener(quint16(0));
     check(listener.state() == QAbstractSocket::BoundState);
@@ -122,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (listener.hasPendingDatagrams())
             emit listener.readyRead();
         check(!listener.hasPendingDatagrams());
+        InvariantCount::Reached();
         checkInvariants(listener, now);
     }
     // The start window's timer purges on its own, too.

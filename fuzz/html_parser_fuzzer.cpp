@@ -4,6 +4,7 @@
 // lists it, the same tree for the same text and a tree for the entity encoding of the text, and
 // the searches, lookups and text form must walk any tree. Each input is parsed twice: the choices
 // spread over the inputs what parsing every combination of each input would cost.
+#include "InvariantCount.h"
 #include "platform/RuntimeException.h"
 #include "rtfhtml/DOMTag.h"
 #include "rtfhtml/HTMLEntityEncoding.h"
@@ -91,8 +92,10 @@ void readAndWalk(const QString& html, const Checks& checks)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     if (size < 1)
         return 0;
+    InvariantCount::Reached(); // every text is read and its tree walked
     const uint8_t choice = data[0];
     const Checks checks { (choice & 2) != 0, (choice & 4) != 0, (choice & 8) != 0 };
     const uint8_t* text = data + 1;

@@ -7,6 +7,7 @@
 // announced size is the next two bytes. The two bytes after those set the size of the pieces
 // (1 to 4096 bytes); each block is also decoded when it arrives whole, and with all but its last
 // byte in one piece.
+#include "InvariantCount.h"
 #include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizBlockDecoder.h"
@@ -104,6 +105,7 @@ Outcome decodeInPieces(const QByteArray& block, qint64 announced, bool compresse
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     if (size < 5)
         return 0;
     const int kind = data[0] % 3;
@@ -120,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         announced = announcedRaw;
 
     const Outcome whole = readWhole(block, announced, compressed);
+    InvariantCount::Reached();
     for (const qsizetype piece : { qsizetype(0), pieceSize, block.size() - 1 })
         check(decodeInPieces(block, announced, compressed, piece) == whole);
     return 0;

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a received line-form buffer of records, as a compressed block whose announced
 // size is taken from the first four bytes, and as a value to escape. Nothing may crash, and the
 // rules the peers rely on must hold.
+#include "InvariantCount.h"
 #include "streams/GZip.h"
 #include "streams/LineEscaping.h"
 #include "streams/SmartReadBuffer.h"
@@ -70,8 +71,10 @@ void readAsLines(const QByteArray& data)
     SmartReadBuffer again;
     again.SetBinaryData(writer.GetBinaryData(true));
     const QList<BSpacket> second = readAll(again);
-    if (lossless)
+    if (lossless) {
+        InvariantCount::Reached();
         check(sameRecords(first, second));
+    }
 }
 
 void escapeValue(const QByteArray& value)
@@ -107,6 +110,7 @@ void uncompressBlock(const QByteArray& data)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     readAsLines(input);
     escapeValue(input);

@@ -3,6 +3,7 @@
 // every colour must be a valid one, and text read from bytes must come out as well-formed UTF-16:
 // Unicode words and double-byte escapes never leave half a surrogate pair behind.
 #include "FuzzGuiApplication.h"
+#include "InvariantCount.h"
 #include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
@@ -51,6 +52,8 @@ void readRtf(const QString& rtf, bool checkText)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
+    InvariantCount::Reached(); // every input meets the checks
     const char* bytes = reinterpret_cast<const char*>(data);
     readRtf(QString::fromLatin1(bytes, static_cast<qsizetype>(size)), true);
     QString wide(static_cast<qsizetype>(size / 2), Qt::Uninitialized);

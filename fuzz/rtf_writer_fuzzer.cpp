@@ -6,6 +6,7 @@
 // NUL characters (which RTF readers drop), and superscript on text that is also subscript.
 // The document's font table must hold every font name whole, installed or not.
 #include "FuzzGuiApplication.h"
+#include "InvariantCount.h"
 #include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RtfColor.h"
@@ -158,6 +159,8 @@ void parseTables(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
+    InvariantCount::Reached(); // every input meets the checks
     FuzzBytes bytes(data, size);
     FormattedText text;
     for (int i = 0; i < 16 && !bytes.AtEnd(); ++i)

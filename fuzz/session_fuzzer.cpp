@@ -5,6 +5,7 @@
 // server drops the connection at the end. Nothing may crash or hang, and what the read loop
 // promises must hold: in a status that reads lines, every complete line that arrived is read in
 // the same event.
+#include "InvariantCount.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
 #include "session/LoginInformation.h"
@@ -244,6 +245,7 @@ bool readsLines(ConnectionSocket::SessionStatus status)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
     application();
     QTcpServer& listening = server();
     Input in(data, size);
@@ -315,8 +317,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         runPending();
         if (session->state() == QAbstractSocket::ConnectedState && readsLines(session->Status())
-            && session->QuizStreamDownloadThreshold == 0)
+            && session->QuizStreamDownloadThreshold == 0) {
+            InvariantCount::Reached();
             check(!session->HasLine());
+        }
     }
     check(
         session->Status() >= ConnectionSocket::kCancelled && session->Status() <= ConnectionSocket::kStored);

@@ -1,9 +1,11 @@
 // Arbitrary bytes in the line form as one student's record, read into its place in a quiz that
 // has a question of every type (and two of types this program does not know), as the teacher's
 // side reads an upload. Nothing may crash, and what is read must survive its own record: the
-// students written, read back into the same quiz and written again give the same bytes, every
-// answer under the question it was given for. (A stream whose records change the questions
-// themselves is left to the quiz readers' targets.)
+// students written, read back into a quiz with the same questions and written again give the same
+// bytes, every answer under the question it was given for. A stream may also carry records that
+// change the questions: the second quiz then reads the same stream first, which gives it the same
+// questions, and sets its students aside before it reads what was written.
+#include "InvariantCount.h"
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
@@ -73,15 +75,12 @@ bool readStudent(Quiz& quiz, const QByteArray& records)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto quiz = quizWithEveryType();
     const QByteArray questions = questionsOf(*quiz);
     try {
-        if (!readStudent(
-                *quiz, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))))
-            return 0;
-        // Answers are checked against the questions they were given for; a stream that changed
-        // the questions is the quiz readers' matter.
-        if (questionsOf(*quiz) != questions)
+        if (!readStudent(*quiz, input))
             return 0;
     } catch (const RuntimeException&) {
         return 0;
@@ -89,7 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray written = studentsOf(*quiz);
     if (written.isEmpty())
         return 0;
-    const auto again = quizWithEveryType();
+    auto again = quizWithEveryType();
+    const QByteArray changedQuestions = questionsOf(*quiz);
+    if (changedQuestions != questions) {
+        check(readStudent(*again, input));
+        check(questionsOf(*again) == changedQuestions);
+        again->Students.resize(1); // the list is 1-based: element 0 stays empty
+        again->AddStudent();
+    }
+    InvariantCount::Reached();
     check(readStudent(*again, written));
     check(studentsOf(*again) == written);
     return 0;

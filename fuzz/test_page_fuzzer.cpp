@@ -1,7 +1,9 @@
 // Arbitrary bytes as a downloaded quiz in the line form; every quiz the decoder accepts is opened
 // in a test window on the offscreen platform and its page built as the loader builds it, so the
 // window code meets hostile quizzes. Nothing may crash, and the page must be whole: the loader
-// ends (or fails with a reason), with one panel per quiz attachment and one per question.
+// ends with one panel per quiz attachment and one per question, in that order, or fails with a
+// reason, having built panels in that order up to where it failed.
+#include "InvariantCount.h"
 #include "questions/questionRecord.h"
 #include "questionview/MoviePlayback.h"
 #include "quiz/Quiz.h"
@@ -67,24 +69,49 @@ public:
     void Step(int32_t) override { }
 };
 
-// The page of a quiz beyond these is built the same way, only longer.
-constexpr int32_t kMostQuestions = 100;
-constexpr qsizetype kMostAttachments = 20;
+// A quiz beyond these is left out: its page is built the same way, only longer. They are about
+// what the loader builds in a second in the fuzzing build, with the sanitizers, once the window
+// is open (on 8 cores shared with other work: 150 questions of every type in 1.6 s after the
+// first 8, 180 quiz attachments in 0.5 s after the first 20).
+constexpr int32_t kMostQuestions = 150;
+constexpr qsizetype kMostAttachments = 300;
 
-// Opens the quiz in a test window, lets the loader build the page and closes the window again.
+// Opens the quiz in a test window, lets the loader build the page, checks the panels and closes
+// the window again.
 void buildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
 {
     QPointer<winTest> window(new winTest);
+    // The panels as they stand when the loader fails, before the window closes itself.
+    qsizetype attachmentPanels = -1;
+    qsizetype questionPanels = -1;
+    QString failure;
+    QObject::connect(window.data(), &winTest::LoadingFailed, [&](const QString& reason) {
+        failure = reason;
+        attachmentPanels = window->ResourceContainers().size();
+        questionPanels = window->Containers().size();
+    });
+    bool finished = false;
+    QObject::connect(window.data(), &winTest::LoadingFinished, [&] { finished = true; });
     window->ShowFor(quiz, student, true, nullptr);
     QDeadlineTimer deadline(60000);
     while (window && window->TestLoadThread1()->IsRunning()) {
         check(!deadline.hasExpired());
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    if (window && window->LoadFailure().isEmpty()) {
+    check(finished != (attachmentPanels >= 0));
+    if (finished) {
+        check(window != nullptr);
         check(window->ResourceContainers().size() == quiz->Resources.size());
         check(window->Containers().size() == quiz->QuestionCount());
+    } else {
+        // The attachments come first; the panel whose step failed is not among them.
+        check(!failure.isEmpty());
+        check(attachmentPanels <= quiz->Resources.size());
+        check(questionPanels <= quiz->QuestionCount());
+        check(questionPanels == 0 || attachmentPanels == quiz->Resources.size());
+        check(attachmentPanels + questionPanels < quiz->Resources.size() + quiz->QuestionCount());
     }
+    InvariantCount::Reached();
     if (window) {
         window->AmClosingMyself = true;
         window->close();
@@ -132,6 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The replay program makes its own application object and calls no initializer.
+    InvariantCount::Input();
     static int argc = 1;
     static char name[] = "test_page_fuzzer";
     static char* args[] = { name, nullptr };

@@ -3,6 +3,7 @@
 // when left out). Nothing may crash, and the address must be the one its form promises: a
 // vendor-hosted identifier only of letters and digits, on the vendor's host; a server path under
 // http or https; both ending in the identifier and a token of 32 lowercase hexadecimal digits.
+#include "InvariantCount.h"
 #include "webquiz/InternetQuizAddress.h"
 
 #include <QByteArray>
@@ -37,6 +38,8 @@ bool isToken(const QString& token)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InvariantCount::Input();
+    InvariantCount::Reached(); // every input meets the checks below
     const QList<QByteArray> parts
         = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\0');
     const QString typed = QString::fromUtf8(parts.value(0));
