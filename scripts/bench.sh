@@ -12,3 +12,9 @@ for b in build-release/bench/*_bench; do
     echo "== $b"
     "$b" "$@"
 done
+# On a real display (Xvfb, as the display tests run): the program's start-up, which needs one,
+# and the test page again, whose pictures go to the display through shared memory there.
+for b in window_startup_bench test_window_bench; do
+    echo "== build-release/bench/$b (on a display)"
+    scripts/run-on-display.sh "build-release/bench/$b" "$@"
+done

@@ -1,5 +1,6 @@
 // Loading the page: starting the test, the loader that builds the attachments' and questions'
 // panels step by step, and its end.
+#include "platform/gui/SteppedFirstPaint.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "questionview/MovieContainer.h"
@@ -64,6 +65,8 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
         ZoomFullScreen();
     else
         ZoomScreenHeight();
+    // At its size for the test: up to a screen's worth of fresh memory to paint.
+    SteppedFirstPaint::Apply(this);
 
     if (!myLstWordBank->isHidden())
         myQuizInfoBlock1->DisplayLinear();

@@ -3,6 +3,7 @@
 // range, the loading window around it all and the countdown after it; panels and buttons parked
 // beyond the page's limits; the loader stopped by a closing window or ended by an error.
 #include "TestWindowSupport.h"
+#include "platform/gui/SteppedFirstPaint.h"
 #include "questions/resource.h"
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/QuestionContainer.h"
@@ -15,10 +16,36 @@
 #include "ui/Canvas.h"
 #include "ui/StaticText.h"
 
+#include <QEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
+
+// The question panels that are painted (the panel itself or any control on it).
+class PanelPaints : public QObject
+{
+public:
+    PanelPaints() { qApp->installEventFilter(this); }
+    ~PanelPaints() override { qApp->removeEventFilter(this); }
+    QSet<const QuestionContainer*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        for (const QObject* o = watched; o != nullptr; o = o->parent()) {
+            if (const auto* panel = qobject_cast<const QuestionContainer*>(o)) {
+                painted.insert(panel);
+                break;
+            }
+        }
+        return false;
+    }
+};
 
 class PageBuildTest : public TestWindowTest
 {
@@ -179,6 +206,36 @@ TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
     // The window repaints meanwhile: its event loop is not held.
     RunLoader(window);
     EXPECT_EQ(window->Containers().size(), 30);
+}
+
+TEST_F(PageBuildTest, OnlyThePanelsInViewArePainted)
+{
+    AddQuestions(40);
+    PanelPaints paints;
+    winTest* window = Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !SteppedFirstPaint::IsPending(window) && paints.painted.contains(window->Containers().first());
+    }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    const auto inView = [&](const QuestionContainer* panel) {
+        return panel->parentWidget() == window->Canvas1()
+            && panel->geometry().intersects(window->Canvas1()->rect());
+    };
+    ASSERT_FALSE(inView(window->Containers().last()));
+    for (const QuestionContainer* panel : std::as_const(paints.painted))
+        EXPECT_TRUE(inView(panel)) << panel->objectName().toStdString();
+
+    // Scrolled to the middle of the page, the window paints the panels it shows there.
+    paints.painted.clear();
+    window->ScrollBar1()->setValue(window->ScrollBar1()->maximum() / 2);
+    window->repaint();
+    QCoreApplication::processEvents();
+    const QuestionContainer* middle = window->Containers().at(20);
+    ASSERT_TRUE(inView(middle));
+    EXPECT_TRUE(paints.painted.contains(middle));
+    for (const QuestionContainer* panel : std::as_const(paints.painted))
+        EXPECT_TRUE(inView(panel)) << panel->objectName().toStdString();
 }
 
 TEST_F(PageBuildTest, ClosingTheWindowStopsTheLoaderAtItsNextStep)

@@ -1,6 +1,7 @@
 #include "platform/gui/MacKioskServices.h"
 
 #include "platform/FunctionNotFoundException.h"
+#include "platform/gui/SteppedFirstPaint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,6 +244,8 @@ void addShield(QScreen* screen)
     // Not showFullScreen: that activates the window, and a shield never takes the focus.
     shield->setWindowState(Qt::WindowFullScreen);
     shield->show();
+    // A screen's worth of fresh memory to paint black.
+    SteppedFirstPaint::Apply(shield);
 }
 
 void removeShields()

@@ -3,6 +3,7 @@
 // twenty questions under a picture scrolls, and a locked-down test covers the screen. Each case
 // saves its screenshot into the build folder's test-screenshots/ for review.
 #include "../TestWindowSupport.h"
+#include "platform/gui/SteppedFirstPaint.h"
 #include "questions/resource.h"
 #include "questionview/QuestionContainer.h"
 #include "ui/StaticText.h"
@@ -126,6 +127,7 @@ TEST_F(TestWindowOnDisplayTest, LockedDownTestCoversTheScreen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == screen; }, 20000))
         << window->geometry().width() << " x " << window->geometry().height();
     // Painted now, so the screen's picture shows the window at its full size.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(window); }, 20000));
     window->repaint();
     Save(QGuiApplication::primaryScreen()->grabWindow(0), QStringLiteral("test-locked-down"));
     window->AmClosingMyself = true;

@@ -1,0 +1,138 @@
+// A large window's first paint prepared over turns of the event loop: the exposure held until the
+// window's backing store is made and written, the window then painted whole; small windows left
+// alone; a window hidden, resized or deleted meanwhile.
+#include "platform/gui/SteppedFirstPaint.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A widget that counts the paints the window's repaint manager gives it (a picture rendered of
+// the window paints it too, outside any exposure).
+class PaintCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paintsOnScreen = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (window()->testAttribute(Qt::WA_Mapped))
+            ++paintsOnScreen;
+    }
+};
+
+class SteppedFirstPaintTest : public ::testing::Test
+{
+protected:
+    // A top-level window of the given size with a child covering its top-left corner.
+    std::unique_ptr<QWidget> MakeWindow(QSize size)
+    {
+        auto window = std::make_unique<QWidget>();
+        window->setGeometry(QRect(QPoint(40, 40), size));
+        counter = new PaintCounter(window.get());
+        counter->setGeometry(0, 0, 100, 100);
+        return window;
+    }
+    // Turns of the event loop until the window's first paint is no longer being prepared.
+    static int TurnsWhilePending(const QWidget* window)
+    {
+        int turns = 0;
+        while (SteppedFirstPaint::IsPending(window) && turns < 10000) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        return turns;
+    }
+
+    PaintCounter* counter = nullptr;
+};
+
+TEST_F(SteppedFirstPaintTest, ALargeWindowIsPaintedOnlyOnceItsBackingStoreIsWritten)
+{
+    // 1,000 x 800 pixels: about three megabytes, a dozen bands.
+    auto window = MakeWindow(QSize(1000, 800));
+    window->show();
+    SteppedFirstPaint::Apply(window.get());
+    ASSERT_TRUE(SteppedFirstPaint::IsPending(window.get()));
+
+    int turns = 0;
+    while (SteppedFirstPaint::IsPending(window.get()) && turns < 10000) {
+        QCoreApplication::processEvents();
+        ++turns;
+        if (SteppedFirstPaint::IsPending(window.get())) {
+            // The exposure waits: nothing is painted on the screen meanwhile.
+            EXPECT_FALSE(window->testAttribute(Qt::WA_Mapped));
+            EXPECT_EQ(counter->paintsOnScreen, 0);
+        }
+    }
+    EXPECT_GT(turns, 5);
+    EXPECT_EQ(window->backingStore()->size(), window->size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_Mapped));
+}
+
+TEST_F(SteppedFirstPaintTest, ASmallWindowIsPaintedAsUsual)
+{
+    // 300 x 200 pixels fit in one band.
+    auto window = MakeWindow(QSize(300, 200));
+    window->show();
+    SteppedFirstPaint::Apply(window.get());
+    EXPECT_FALSE(SteppedFirstPaint::IsPending(window.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+}
+
+TEST_F(SteppedFirstPaintTest, AWindowResizedMeanwhileIsPreparedAtItsNewSize)
+{
+    auto window = MakeWindow(QSize(1000, 800));
+    window->show();
+    SteppedFirstPaint::Apply(window.get());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(SteppedFirstPaint::IsPending(window.get()));
+    window->resize(1100, 900);
+
+    TurnsWhilePending(window.get());
+    EXPECT_FALSE(SteppedFirstPaint::IsPending(window.get()));
+    EXPECT_EQ(window->backingStore()->size(), QSize(1100, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+}
+
+TEST_F(SteppedFirstPaintTest, AWindowHiddenMeanwhileEndsThePreparationAndPaintsWhenShownAgain)
+{
+    auto window = MakeWindow(QSize(1000, 800));
+    window->show();
+    SteppedFirstPaint::Apply(window.get());
+    QCoreApplication::processEvents();
+    window->hide();
+    EXPECT_LE(TurnsWhilePending(window.get()), 2);
+    EXPECT_EQ(counter->paintsOnScreen, 0);
+
+    window->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+}
+
+TEST_F(SteppedFirstPaintTest, AWindowDeletedMeanwhileLeavesNothingBehind)
+{
+    auto window = MakeWindow(QSize(1000, 800));
+    window->show();
+    SteppedFirstPaint::Apply(window.get());
+    QCoreApplication::processEvents();
+    QPointer<QObject> preparation
+        = window->findChild<QObject*>(QStringLiteral("SteppedFirstPaint"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(preparation, nullptr);
+    window.reset();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(preparation, nullptr);
+}
+
+} // namespace
