@@ -137,8 +137,7 @@ PageFigures OpenOnce(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<st
         = firstScreen->Painted() ? (firstScreen->PaintedAtNs() - startNs) / 1e6 : figures.total;
     figures.firstScreenCpu = firstScreen->Painted() ? firstScreen->PaintedAtCpuMs() - cpuAtStart : 0;
     firstScreen.reset();
-    window->AmClosingMyself = true;
-    window->close();
+    window->CloseMyself();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return figures;
 }

@@ -112,10 +112,8 @@ void buildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentR
         check(attachmentPanels + questionPanels < quiz->Resources.size() + quiz->QuestionCount());
     }
     InvariantCount::Reached();
-    if (window) {
-        window->AmClosingMyself = true;
-        window->close();
-    }
+    if (window)
+        window->CloseMyself();
     while (winTestProgress* loading = winTestProgress::Find())
         loading->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -81,11 +81,16 @@ void PellidorApp::Event_Open(const QString& commandLine)
 
     const ConnectOption option = ParseConnectOption(commandLine);
     if (!option.found) {
-        winMainWindow::Shared()->show();
+        ShowStartWindow();
         return;
     }
     // Unlike the start window's Connect, the command line always makes a local-network session.
     PellidorGlobal::Routes().ConnectToQuiz(option.address, option.quizID);
+}
+
+void PellidorApp::ShowStartWindow()
+{
+    winMainWindow::Shared()->show();
 }
 
 void PellidorApp::ListenForDiscovery(UDPListener* listener)

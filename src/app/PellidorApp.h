@@ -46,6 +46,10 @@ public:
     // the dialog ended with one of its buttons.
     bool Event_UnhandledException(const QString& message, const QStringList& stack);
 
+    // Shows the start window, the home of the program: the open one, or a new one. The open
+    // event shows it, and the program when a window above the shell hands the student back.
+    void ShowStartWindow();
+
     // Requests the program's normal quit, exit status 0 (the close event runs on the way).
     void Quit();
     // The student's quit (the Quit menu item, Ctrl+Q in any window, closing the start window):

@@ -19,8 +19,10 @@ std::shared_ptr<DesktopSession> DesktopSession::Make(const QString& address, con
     DesktopSessionWindows* own = windows.get();
     std::shared_ptr<DesktopSession> session(
         new DesktopSession(addressed(new ConnectionSocket(std::move(windows)), address, quizID)));
-    // The windows hand the session to the test window they open for its quiz.
+    // The windows hand the session to the connecting window and to the test window they open for
+    // its quiz.
     own->SetSession(session);
+    own->OpenConnectingWindow();
     return session;
 }
 

@@ -19,9 +19,9 @@ class DesktopSession final : public ConnectingSession, public TestSession
 {
 public:
     // A session with the server at address, on the session port of the settings, for the quiz
-    // (empty: the student chooses from the server's list), driving the desktop's windows
-    // (DesktopSessionWindows): a new download opens a new test window, handed this session. It
-    // does not connect yet: its connecting window does.
+    // (empty: the student chooses from the server's list), with windows of its own on the desktop
+    // (DesktopSessionWindows): its connecting window opens at once, holds the session and connects
+    // it 100 ms later; a new download opens a new test window, handed this session.
     static std::shared_ptr<DesktopSession> Make(const QString& address, const QString& quizID);
     // The same with the caller's windows (tests script them), which must outlive the session.
     static std::shared_ptr<DesktopSession> Make(
@@ -31,7 +31,8 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // The connection, while it lives (null once disposed of and deleted).
+    // The connection, while it lives (null once disposed of and deleted). Public for the tests,
+    // which point it at their teacher server and shorten its waits.
     ConnectionSocket* Connection() const { return myConnection; }
 
     // --- ConnectingSession ---

@@ -3,7 +3,6 @@
 #include "program/DesktopSession.h"
 #include "program/LockedDesktopBrowserWindows.h"
 #include "program/StartWindowReturn.h"
-#include "signin/winConnecting.h"
 #include "testwindow/winTest.h"
 #include "webquiz/winTestInternet.h"
 
@@ -14,17 +13,18 @@ DesktopSessionRoutes::DesktopSessionRoutes()
 
 void DesktopSessionRoutes::ConnectToQuiz(const QString& address, const QString& quizID)
 {
-    winConnecting* window = winConnecting::Instance();
-    ShowStartWindowWhenHandedBack(window);
-    window->SetSession(DesktopSession::Make(address, quizID));
-    window->show();
+    // The session's connecting window holds it from now on.
+    DesktopSession::Make(address, quizID);
 }
 
 void DesktopSessionRoutes::ShowInternetQuiz(const QString& text)
 {
-    winTestInternet* window = winTestInternet::Shared();
-    ShowStartWindowWhenHandedBack(window);
-    window->ShowFor(text);
+    if (myInternetQuizWindow.isNull() || !myInternetQuizWindow->IsOpen()) {
+        myInternetQuizWindow = new winTestInternet;
+        myInternetQuizWindow->show();
+        ShowStartWindowWhenHandedBack(myInternetQuizWindow.data());
+    }
+    myInternetQuizWindow->ShowFor(text);
 }
 
 FrameworkWindow* DesktopSessionRoutes::WindowHoldingUnsentAnswers()

@@ -2,6 +2,10 @@
 
 #include "app/SessionRoutes.h"
 
+#include <QPointer>
+
+class winTestInternet;
+
 // The program's routes from the start window (and the "--connect=" start-up) up to the windows
 // above the shell: a local-network quiz is a new session (DesktopSession) handed to the connecting
 // window, which connects it 100 ms later and holds it until the session opens its quiz in a new
@@ -17,7 +21,11 @@ public:
     DesktopSessionRoutes();
 
     void ConnectToQuiz(const QString& address, const QString& quizID) override;
+    // One Internet quiz window at a time: the open one, or a new one.
     void ShowInternetQuiz(const QString& text) override;
     // The frontmost test window that holds answers not sent yet.
     FrameworkWindow* WindowHoldingUnsentAnswers() override;
+
+private:
+    QPointer<winTestInternet> myInternetQuizWindow;
 };

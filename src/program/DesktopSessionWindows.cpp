@@ -1,6 +1,6 @@
 #include "program/DesktopSessionWindows.h"
 
-#include "app/winMainWindow.h"
+#include "app/PellidorApp.h"
 #include "program/DesktopSession.h"
 #include "program/StartWindowReturn.h"
 #include "signin/SignInWindowBase.h"
@@ -17,6 +17,26 @@
 #include <QList>
 #include <QPointer>
 
+namespace {
+
+// The session's window of a kind while it is open (made and not closed), else null. A closed
+// window waits for its deletion a while: it is never used again.
+template <typename Window> Window* openOrNull(const QPointer<Window>& window)
+{
+    return SignInWindowBase::IsInWindowList(window) ? window.data() : nullptr;
+}
+
+// The session's open window of a kind, or a new one when it has none open.
+template <typename Window> Window* openOrNew(QPointer<Window>& window)
+{
+    if (Window* open = openOrNull(window))
+        return open;
+    window = new Window;
+    return window;
+}
+
+} // namespace
+
 DesktopSessionWindows::DesktopSessionWindows() = default;
 
 DesktopSessionWindows::~DesktopSessionWindows() = default;
@@ -31,81 +51,90 @@ winTest* DesktopSessionWindows::TestWindow() const
     return myTestWindow;
 }
 
-QWidget* DesktopSessionWindows::SheetParent()
+winConnecting* DesktopSessionWindows::OpenConnectingWindow()
 {
-    return winConnecting::OpenInstance();
+    winConnecting* window = openOrNew(myConnecting);
+    ShowStartWindowWhenHandedBack(window);
+    window->SetSession(mySession.lock());
+    window->show();
+    return window;
+}
+
+winConnecting* DesktopSessionWindows::ConnectingWindow() const
+{
+    return openOrNull(myConnecting);
 }
 
 // ---- The connecting window: only an open one is told; none is made for a late call ----------
 
 void DesktopSessionWindows::ConnectingConnected()
 {
-    if (winConnecting* window = winConnecting::OpenInstance())
+    if (winConnecting* window = ConnectingWindow())
         window->Connected();
 }
 
 void DesktopSessionWindows::ConnectingDownloading(int32_t byteCount)
 {
-    if (winConnecting* window = winConnecting::OpenInstance())
+    if (winConnecting* window = ConnectingWindow())
         window->Downloading(byteCount);
 }
 
 void DesktopSessionWindows::ConnectingDownloadProgress(int32_t bytesReceived)
 {
-    if (winConnecting* window = winConnecting::OpenInstance())
+    if (winConnecting* window = ConnectingWindow())
         window->DownloadProgress(bytesReceived);
 }
 
 void DesktopSessionWindows::ConnectingOpening()
 {
-    if (winConnecting* window = winConnecting::OpenInstance())
+    if (winConnecting* window = ConnectingWindow())
         window->Opening();
 }
 
 ProgressSink* DesktopSessionWindows::ConnectingProgressBar()
 {
-    winConnecting* window = winConnecting::OpenInstance();
+    winConnecting* window = ConnectingWindow();
     return window != nullptr ? window->ProgressBar1Sink() : nullptr;
 }
 
 void DesktopSessionWindows::ConnectingHide()
 {
-    if (winConnecting* window = winConnecting::OpenInstance())
+    if (winConnecting* window = ConnectingWindow())
         window->hide();
 }
 
 void DesktopSessionWindows::ConnectingClose()
 {
-    if (winConnecting* window = winConnecting::OpenInstance())
+    if (winConnecting* window = ConnectingWindow())
         window->close();
 }
 
-// ---- The sheets ---------------------------------------------------------------------------------
+// ---- The sheets: on the open connecting window, or application-modal without one -------------
 
 QString DesktopSessionWindows::SelectQuiz(const QStringList& entries)
 {
-    return winNetSelectQuiz::Instance()->ShowFor(entries, SheetParent());
+    return openOrNew(myQuizChooser)->ShowFor(entries, ConnectingWindow());
 }
 
 QString DesktopSessionWindows::RequestName(QString& email)
 {
-    return winRequestName::Instance()->GetName(nullptr, SheetParent(), email);
+    return openOrNew(myRequestName)->GetName(nullptr, ConnectingWindow(), email);
 }
 
 QString DesktopSessionWindows::RequestNameList(const LoginInformation& login)
 {
-    return winRequestNameList::Instance()->GetName(login, SheetParent());
+    return openOrNew(myRequestNameList)->GetName(login, ConnectingWindow());
 }
 
 bool DesktopSessionWindows::RequestNameLDAPList(
     const LoginInformation& login, QString& user, QString& password)
 {
-    return winRequestNameLDAPList::Instance()->ShowFor(login, SheetParent(), user, password);
+    return openOrNew(myRequestNameLDAPList)->ShowFor(login, ConnectingWindow(), user, password);
 }
 
 bool DesktopSessionWindows::RequestNameLDAPPrompt(bool passwordRequired, QString& user, QString& password)
 {
-    return winRequestNameLDAPPrompt::Instance()->ShowFor(passwordRequired, SheetParent(), user, password);
+    return openOrNew(myRequestNameLDAPPrompt)->ShowFor(passwordRequired, ConnectingWindow(), user, password);
 }
 
 void DesktopSessionWindows::MessageBox(const QString& title, const QString& explanation)
@@ -127,7 +156,7 @@ void DesktopSessionWindows::ShowTest(
     QObject::connect(window, &winTest::LoadingFailed, window, [session] {
         if (const std::shared_ptr<DesktopSession> held = session.lock())
             held->Cancel();
-        winMainWindow::Shared()->show();
+        App().ShowStartWindow();
     });
     window->ShowFor(quiz, student, false, nullptr, mySession.lock());
 }
@@ -159,31 +188,31 @@ void DesktopSessionWindows::TestWindowConnectionLost(const QString& title, const
 
 void DesktopSessionWindows::SendProgressShow()
 {
-    winSendProgress::Instance()->show();
+    openOrNew(mySendProgress)->show();
 }
 
 void DesktopSessionWindows::SendProgressSetMax(int32_t totalBytes)
 {
-    if (winSendProgress* window = winSendProgress::OpenInstance())
+    if (winSendProgress* window = openOrNull(mySendProgress))
         window->SetProgressMax(totalBytes);
 }
 
 void DesktopSessionWindows::SendProgressSet(int32_t bytesLeft)
 {
-    if (winSendProgress* window = winSendProgress::OpenInstance())
+    if (winSendProgress* window = openOrNull(mySendProgress))
         window->SetProgress(bytesLeft);
 }
 
 bool DesktopSessionWindows::SendProgressIsCancel()
 {
     // Read on every pass of the writer's wait: a window that is gone is not made again for it.
-    winSendProgress* window = winSendProgress::OpenInstance();
+    winSendProgress* window = openOrNull(mySendProgress);
     return window != nullptr && window->IsCancel;
 }
 
 void DesktopSessionWindows::SendProgressClose()
 {
-    if (winSendProgress* window = winSendProgress::OpenInstance())
+    if (winSendProgress* window = openOrNull(mySendProgress))
         window->close();
 }
 
@@ -191,24 +220,20 @@ void DesktopSessionWindows::SendProgressClose()
 
 void DesktopSessionWindows::ShowStartWindow()
 {
-    winMainWindow::Shared()->show();
+    App().ShowStartWindow();
 }
 
 void DesktopSessionWindows::CloseAllButStartWindow(bool keepTestWindow)
 {
     // Closing a window can close or delete others (a sheet goes with its parent): the windows are
     // taken first and each is looked at again before it is closed.
-    QList<QPointer<FrameworkWindow>> windows;
-    for (int i = 0; i < FrameworkWindow::WindowCount(); ++i) {
-        if (auto* signIn = qobject_cast<SignInWindowBase*>(FrameworkWindow::Window(i)))
-            windows.append(signIn);
-    }
-    for (const QPointer<FrameworkWindow>& window : windows) {
-        if (window)
+    const QList<QPointer<SignInWindowBase>> windows = { myQuizChooser.data(), myRequestName.data(),
+        myRequestNameList.data(), myRequestNameLDAPList.data(), myRequestNameLDAPPrompt.data(),
+        mySendProgress.data(), myConnecting.data() };
+    for (const QPointer<SignInWindowBase>& window : windows) {
+        if (openOrNull(window))
             window->close();
     }
-    if (!keepTestWindow && myTestWindow) {
-        myTestWindow->AmClosingMyself = true;
-        myTestWindow->close();
-    }
+    if (!keepTestWindow && myTestWindow)
+        myTestWindow->CloseMyself();
 }

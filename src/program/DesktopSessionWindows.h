@@ -6,14 +6,21 @@
 #include <memory>
 
 class DesktopSession;
-class QWidget;
+class winConnecting;
+class winNetSelectQuiz;
+class winRequestName;
+class winRequestNameLDAPList;
+class winRequestNameLDAPPrompt;
+class winRequestNameList;
+class winSendProgress;
 class winTest;
 
 // One session's windows on the desktop: the connecting window, the quiz chooser, the four name
 // windows and the sending-progress window of the sign-in folder, the program's message box, the
-// start window, and the session's own test window. Each session has its own (it owns them), so
-// what the session tells its test window (the teacher's switch, unsent answers, a failure) reaches
-// the window that shows its quiz and no other.
+// start window, and the session's own test window. Each session has its own, which makes, holds and
+// closes its sign-in windows and its test window, so what the session tells its windows (its
+// progress, the teacher's switch, unsent answers, a failure) reaches those that stand for it and no
+// other quiz's. Only opening one makes a window: a progress call finds it open or does nothing.
 //
 // The quiz chooser and the name windows are sheets on the connecting window, run from inside the
 // session's handler for received data; a session that fails while one is up closes it, and the
@@ -24,8 +31,13 @@ public:
     DesktopSessionWindows();
     ~DesktopSessionWindows() override;
 
-    // The session these windows belong to: the test window opened for its quiz is handed it.
+    // The session these windows belong to: the connecting window and the test window opened for
+    // its quiz are handed it.
     void SetSession(const std::shared_ptr<DesktopSession>& session);
+    // Opens the session's connecting window, handed the session: the window connects it 100 ms
+    // later and holds it until the quiz opens; its Cancel drops the connection and brings back a
+    // start window.
+    winConnecting* OpenConnectingWindow();
     // The test window that shows this session's quiz, while it is open.
     winTest* TestWindow() const;
 
@@ -56,15 +68,23 @@ public:
     bool SendProgressIsCancel() override;
     void SendProgressClose() override;
     void ShowStartWindow() override;
-    // Closes the sign-in windows and, unless keepTestWindow, this session's test window (its close
-    // guard told that the program closes it). Other windows (another quiz's test window, the
-    // Internet quiz, About) are not this session's to close.
+    // Closes this session's sign-in windows and, unless keepTestWindow, its test window (which
+    // closes itself as on its own end). Other windows (another session's sign-in and test
+    // windows, the Internet quiz, About) are not this session's to close.
     void CloseAllButStartWindow(bool keepTestWindow) override;
 
-private:
-    // The window the sheets hang from: the open connecting window, or none (application-modal).
-    static QWidget* SheetParent();
+protected:
+    // The session's connecting window while it is open, or null.
+    winConnecting* ConnectingWindow() const;
 
+private:
     std::weak_ptr<DesktopSession> mySession;
+    QPointer<winConnecting> myConnecting;
+    QPointer<winNetSelectQuiz> myQuizChooser;
+    QPointer<winRequestName> myRequestName;
+    QPointer<winRequestNameList> myRequestNameList;
+    QPointer<winRequestNameLDAPList> myRequestNameLDAPList;
+    QPointer<winRequestNameLDAPPrompt> myRequestNameLDAPPrompt;
+    QPointer<winSendProgress> mySendProgress;
     QPointer<winTest> myTestWindow;
 };

@@ -1,7 +1,6 @@
 #include "program/LockedDesktopBrowserWindows.h"
 
 #include "questionview/LockedDesktopLinks.h"
-#include "testwindow/winTest.h"
 #include "ui/HTMLViewer.h"
 #include "ui/winWebBrowse.h"
 
@@ -15,13 +14,13 @@ namespace {
 class LockedDesktopBrowserWindows : public LockedDesktopLinks::BrowserWindows
 {
 public:
-    QWidget* OpenWindow(const QUrl& address) override
+    QWidget* OpenWindow(const QUrl& address, QWidget* from) override
     {
         auto* window = new winWebBrowse;
         // A link's window belongs to the quiz it came from: it does not outlive the test window,
         // which leaves the lock-down as it goes.
-        if (winTest* test = winTest::Find())
-            QObject::connect(test, &QObject::destroyed, window, &QWidget::close);
+        if (from != nullptr)
+            QObject::connect(from, &QObject::destroyed, window, &QWidget::close);
         window->HTMLViewer1()->LoadURL(address.toString(QUrl::FullyEncoded));
         return window;
     }

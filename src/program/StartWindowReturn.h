@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/winMainWindow.h"
+#include "app/PellidorApp.h"
 
 #include <QObject>
 
@@ -11,5 +11,5 @@
 template <typename Window> void ShowStartWindowWhenHandedBack(Window* window)
 {
     QObject::disconnect(window, &Window::HandedBack, nullptr, nullptr);
-    QObject::connect(window, &Window::HandedBack, window, [] { winMainWindow::Shared()->show(); });
+    QObject::connect(window, &Window::HandedBack, window, [] { App().ShowStartWindow(); });
 }

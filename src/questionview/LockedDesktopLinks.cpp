@@ -41,7 +41,7 @@ bool IsOpenableAddress(const QString& address)
         && !url.host().isEmpty();
 }
 
-bool ShowURL(const QString& address)
+bool ShowURL(const QString& address, QWidget* from)
 {
     LinkState& state = linkState();
     bool shown = false;
@@ -51,7 +51,7 @@ bool ShowURL(const QString& address)
         state.opened.removeIf(
             [](const QPointer<QWidget>& window) { return window.isNull() || !window->isVisible(); });
         if (state.opened.size() < kMostOpenWindows) {
-            if (QWidget* window = state.windows->OpenWindow(url)) {
+            if (QWidget* window = state.windows->OpenWindow(url, from)) {
                 state.opened.append(window);
                 shown = true;
             }

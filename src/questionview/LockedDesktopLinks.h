@@ -23,8 +23,9 @@ class BrowserWindows
 public:
     virtual ~BrowserWindows();
     // Opens a new plain browser window showing the address and returns it (null when none could
-    // be opened).
-    virtual QWidget* OpenWindow(const QUrl& address) = 0;
+    // be opened). The window belongs to from, the window of the link (its test window): it closes
+    // when that window goes.
+    virtual QWidget* OpenWindow(const QUrl& address, QWidget* from) = 0;
     // Shows the address in a window that OpenWindow opened and brings it to the front.
     virtual void ShowIn(QWidget* window, const QUrl& address) = 0;
 };
@@ -37,8 +38,9 @@ void SetBrowserWindows(std::shared_ptr<BrowserWindows> windows);
 // Whether the address opens here: http or https with a host.
 bool IsOpenableAddress(const QString& address);
 
-// Opens the address in a plain browser window. True when it was shown.
-bool ShowURL(const QString& address);
+// Opens the address in a plain browser window that belongs to from, the window the link was
+// clicked in. True when it was shown.
+bool ShowURL(const QString& address, QWidget* from);
 
 struct Request
 {

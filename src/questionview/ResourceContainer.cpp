@@ -208,7 +208,7 @@ void ResourceContainer::lblLink_Action()
 {
     // The address the help tag shows, as the quiz gave it.
     if (mHidingDesktop)
-        LockedDesktopLinks::ShowURL(myLinkAddress);
+        LockedDesktopLinks::ShowURL(myLinkAddress, window());
     else
         SystemBrowser::ShowURL(myLinkAddress);
 }

@@ -3,6 +3,7 @@
 #include "ui/EdgeLocks.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 
 SignInWindowBase::SignInWindowBase(FrameType frame, Placement placement, int width, int height)
     : WindowBase(frame, placement)

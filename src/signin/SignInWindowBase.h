@@ -2,13 +2,12 @@
 
 #include "ui/WindowBase.h"
 
-#include <QPointer>
-
 // What the session and sign-in windows share on top of WindowBase:
 // - a fixed size and a frame without close, minimise or maximise buttons; a close asked for by
 //   the window system (a frame's close button, a window manager's key) is refused, since these
 //   windows end only through their own buttons or when the program closes them;
-// - deletion once closed, so that a window asked for again is always a new one;
+// - deletion once closed, so that a window asked for again is always a new one (the session's
+//   windows, DesktopSessionWindows in src/program, make and hold them);
 // - the modal run of the sheets, which tells whether one of the window's own buttons ended it.
 class SignInWindowBase : public WindowBase
 {
@@ -36,32 +35,4 @@ protected:
 
 private:
     bool myEndedByButton = false;
-};
-
-// The shared instance of a session window: the open window of the class, or a new one when none
-// is open (the first use, or any use after the window was closed). A closed window is never
-// reused.
-template <typename Window> class SharedWindow
-{
-public:
-    // The open window, or null.
-    Window* Open() const
-    {
-        return myWindow && SignInWindowBase::IsInWindowList(myWindow) ? myWindow.data() : nullptr;
-    }
-    // The open window, made when there is none; made tells whether it is new.
-    Window* Get(bool* made = nullptr)
-    {
-        Window* open = Open();
-        if (made != nullptr)
-            *made = open == nullptr;
-        if (open == nullptr) {
-            open = new Window;
-            myWindow = open;
-        }
-        return open;
-    }
-
-private:
-    QPointer<Window> myWindow;
 };

@@ -11,16 +11,6 @@
 #include <QProgressBar>
 #include <QTimer>
 
-namespace {
-
-SharedWindow<winConnecting>& sharedConnecting()
-{
-    static SharedWindow<winConnecting> shared;
-    return shared;
-}
-
-} // namespace
-
 // Key and English default of each of winConnecting's texts.
 const LocalizedText::Text winConnecting::kConnecting_Title(
     u"winConnecting.kConnecting_Title", u"Connecting...");
@@ -32,20 +22,6 @@ const LocalizedText::Text winConnecting::kConnecting_Downloading(
     u"winConnecting.kConnecting_Downloading", u"Downloading quiz...");
 const LocalizedText::Text winConnecting::kConnecting_Opening(
     u"winConnecting.kConnecting_Opening", u"Opening quiz...");
-
-winConnecting* winConnecting::Instance()
-{
-    bool made = false;
-    winConnecting* window = sharedConnecting().Get(&made);
-    if (made)
-        window->show();
-    return window;
-}
-
-winConnecting* winConnecting::OpenInstance()
-{
-    return sharedConnecting().Open();
-}
 
 winConnecting::winConnecting()
     : SignInWindowBase(MovableModalDialog, MainScreenPlacement, 322, 112)
@@ -86,6 +62,7 @@ winConnecting::winConnecting()
     connect(myBtnCancel, &CPPushButton::Action, this, &winConnecting::btnCancel_Action);
     connect(myTimer1, &QTimer::timeout, this, &winConnecting::Timer1_Action);
     myTimer1->start();
+    show();
 }
 
 winConnecting::~winConnecting() = default;

@@ -24,12 +24,9 @@ class winConnecting : public SignInWindowBase
     Q_OBJECT
 
 public:
-    // The shared instance: the open connecting window, or a new one, visible at once and with
-    // its timer counting, when none is open.
-    static winConnecting* Instance();
-    // The open connecting window, or null; never makes one.
-    static winConnecting* OpenInstance();
-
+    // A new connecting window, shown at once, its timer counting: it connects the session it is
+    // handed (SetSession) 100 ms later.
+    winConnecting();
     ~winConnecting() override;
 
     // The session the window stands for: its timer connects it and Cancel drops it. The window
@@ -71,9 +68,6 @@ public slots:
     void Timer1_Action();
 
 private:
-    winConnecting();
-    template <typename> friend class SharedWindow;
-
     CPStaticTextBig* myStaticText1;
     QProgressBar* myProgressBar1;
     CPPushButton* myBtnCancel;

@@ -10,26 +10,6 @@
 
 #include <QPointer>
 
-namespace {
-
-SharedWindow<winNetSelectQuiz>& sharedChooser()
-{
-    static SharedWindow<winNetSelectQuiz> shared;
-    return shared;
-}
-
-} // namespace
-
-winNetSelectQuiz* winNetSelectQuiz::Instance()
-{
-    return sharedChooser().Get();
-}
-
-winNetSelectQuiz* winNetSelectQuiz::OpenInstance()
-{
-    return sharedChooser().Open();
-}
-
 winNetSelectQuiz::winNetSelectQuiz()
     : SignInWindowBase(SheetWindow, DefaultPlacement, 300, 254)
     , myStaticText1(new CPStaticTextBig(this))

@@ -17,10 +17,8 @@ class winNetSelectQuiz : public SignInWindowBase
     Q_OBJECT
 
 public:
-    // The shared instance: the open chooser, or a new one when none is open.
-    static winNetSelectQuiz* Instance();
-    static winNetSelectQuiz* OpenInstance();
-
+    // A new chooser, not shown yet (ShowFor shows it).
+    winNetSelectQuiz();
     CPStaticTextBig* StaticText1() const { return myStaticText1; }
     CPListbox* lstQuizzes() const { return myLstQuizzes; }
     CPPushButton* btnOK() const { return myBtnOK; }
@@ -46,9 +44,6 @@ protected:
     bool wasCancel = false;
 
 private:
-    winNetSelectQuiz();
-    template <typename> friend class SharedWindow;
-
     CPStaticTextBig* myStaticText1;
     CPListbox* myLstQuizzes;
     CPPushButton* myBtnOK;

@@ -18,12 +18,6 @@
 
 namespace {
 
-SharedWindow<winRequestName>& sharedRequestName()
-{
-    static SharedWindow<winRequestName> shared;
-    return shared;
-}
-
 const QColor kHintColor(0x7F, 0x7F, 0x7F);
 
 } // namespace
@@ -37,16 +31,6 @@ const LocalizedText::Text winRequestName::kChooseName_EmailPrompt(
     u"winRequestName.kChooseName_EmailPrompt", u"Email:");
 const LocalizedText::Text winRequestName::kChooseName_Optional(
     u"winRequestName.kChooseName_Optional", u"(optional)");
-
-winRequestName* winRequestName::Instance()
-{
-    return sharedRequestName().Get();
-}
-
-winRequestName* winRequestName::OpenInstance()
-{
-    return sharedRequestName().Open();
-}
 
 winRequestName::winRequestName()
     : SignInWindowBase(SheetWindow, MainScreenPlacement, 326, 170)

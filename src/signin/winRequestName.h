@@ -20,10 +20,8 @@ class winRequestName : public SignInWindowBase
     Q_OBJECT
 
 public:
-    // The shared instance: the open window, or a new one when none is open.
-    static winRequestName* Instance();
-    static winRequestName* OpenInstance();
-
+    // A new window, not shown yet (GetName shows it).
+    winRequestName();
     CPStaticTextBig* StaticText1() const { return myStaticText1; }
     CPStaticTextSmall* StaticText2() const { return myStaticText2; }
     CPStaticTextBig* lblName() const { return myLblName; }
@@ -64,9 +62,6 @@ protected:
     std::shared_ptr<Quiz> forQuiz;
 
 private:
-    winRequestName();
-    template <typename> friend class SharedWindow;
-
     void WindowOpened();
     void ShowHint(bool hint);
     // The rule of the returned texts: the separators and control characters removed.

@@ -13,26 +13,6 @@
 
 #include <QPointer>
 
-namespace {
-
-SharedWindow<winRequestNameLDAPList>& sharedLDAPList()
-{
-    static SharedWindow<winRequestNameLDAPList> shared;
-    return shared;
-}
-
-} // namespace
-
-winRequestNameLDAPList* winRequestNameLDAPList::Instance()
-{
-    return sharedLDAPList().Get();
-}
-
-winRequestNameLDAPList* winRequestNameLDAPList::OpenInstance()
-{
-    return sharedLDAPList().Open();
-}
-
 winRequestNameLDAPList::winRequestNameLDAPList()
     : SignInWindowBase(SheetWindow, MainScreenPlacement, 340, 314)
     , myFldPassword(new CPEditFieldBig(this))

@@ -17,10 +17,8 @@ class winRequestNameLDAPList : public SignInWindowBase
     Q_OBJECT
 
 public:
-    // The shared instance: the open window, or a new one when none is open.
-    static winRequestNameLDAPList* Instance();
-    static winRequestNameLDAPList* OpenInstance();
-
+    // A new window, not shown yet (ShowFor shows it).
+    winRequestNameLDAPList();
     CPEditFieldBig* fldPassword() const { return myFldPassword; }
     CPStaticTextBig* elaWelcome1() const { return myElaWelcome1; }
     CPStaticTextSmall* elaExplain1() const { return myElaExplain1; }
@@ -50,9 +48,6 @@ protected:
     bool wasCancel = false;
 
 private:
-    winRequestNameLDAPList();
-    template <typename> friend class SharedWindow;
-
     CPEditFieldBig* myFldPassword;
     CPStaticTextBig* myElaWelcome1;
     CPStaticTextSmall* myElaExplain1;

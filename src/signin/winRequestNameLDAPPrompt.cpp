@@ -13,16 +13,6 @@
 
 #include <QPointer>
 
-namespace {
-
-SharedWindow<winRequestNameLDAPPrompt>& sharedLDAPPrompt()
-{
-    static SharedWindow<winRequestNameLDAPPrompt> shared;
-    return shared;
-}
-
-} // namespace
-
 // Key and English default of each of winRequestNameLDAPPrompt's texts.
 const LocalizedText::Text winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplain(
     u"winRequestNameLDAPPrompt.kChooseName_LDAPPromptExplain",
@@ -31,16 +21,6 @@ const LocalizedText::Text winRequestNameLDAPPrompt::kChooseName_LDAPPromptExplai
     u"winRequestNameLDAPPrompt.kChooseName_LDAPPromptExplainNoAuth", u"Enter your username to log in.");
 const LocalizedText::Text winRequestNameLDAPPrompt::kChooseName_UserName(
     u"winRequestNameLDAPPrompt.kChooseName_UserName", u"User Name:");
-
-winRequestNameLDAPPrompt* winRequestNameLDAPPrompt::Instance()
-{
-    return sharedLDAPPrompt().Get();
-}
-
-winRequestNameLDAPPrompt* winRequestNameLDAPPrompt::OpenInstance()
-{
-    return sharedLDAPPrompt().Open();
-}
 
 winRequestNameLDAPPrompt::winRequestNameLDAPPrompt()
     : SignInWindowBase(SheetWindow, MainScreenPlacement, 340, 169)

@@ -16,10 +16,8 @@ class winRequestNameLDAPPrompt : public SignInWindowBase
     Q_OBJECT
 
 public:
-    // The shared instance: the open window, or a new one when none is open.
-    static winRequestNameLDAPPrompt* Instance();
-    static winRequestNameLDAPPrompt* OpenInstance();
-
+    // A new window, not shown yet (ShowFor shows it).
+    winRequestNameLDAPPrompt();
     CPStaticTextBig* elaWelcome() const { return myElaWelcome; }
     CPStaticTextSmall* elaExplain() const { return myElaExplain; }
     CPStaticTextBig* elaUsername() const { return myElaUsername; }
@@ -53,9 +51,6 @@ protected:
     bool wasCancel = false;
 
 private:
-    winRequestNameLDAPPrompt();
-    template <typename> friend class SharedWindow;
-
     CPStaticTextBig* myElaWelcome;
     CPStaticTextSmall* myElaExplain;
     CPStaticTextBig* myElaUsername;

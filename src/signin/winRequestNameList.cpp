@@ -19,12 +19,6 @@
 
 namespace {
 
-SharedWindow<winRequestNameList>& sharedRequestNameList()
-{
-    static SharedWindow<winRequestNameList> shared;
-    return shared;
-}
-
 // The list's two heights: the whole height, and the height that leaves room for the password row.
 constexpr int kListFullHeight = 194;
 constexpr int kListWithPasswordHeight = 160;
@@ -36,16 +30,6 @@ constexpr int kPasswordColumn = 4;
 // Key and English default of each of winRequestNameList's texts.
 const LocalizedText::Text winRequestNameList::kChooseName_ListTItle(
     u"winRequestNameList.kChooseName_ListTItle", u"Choose Name");
-
-winRequestNameList* winRequestNameList::Instance()
-{
-    return sharedRequestNameList().Get();
-}
-
-winRequestNameList* winRequestNameList::OpenInstance()
-{
-    return sharedRequestNameList().Open();
-}
 
 winRequestNameList::winRequestNameList()
     : SignInWindowBase(SheetWindow, MainScreenPlacement, 300, 306)

@@ -18,10 +18,8 @@ class winRequestNameList : public SignInWindowBase
     Q_OBJECT
 
 public:
-    // The shared instance: the open window, or a new one when none is open.
-    static winRequestNameList* Instance();
-    static winRequestNameList* OpenInstance();
-
+    // A new window, not shown yet (GetName shows it).
+    winRequestNameList();
     CPStaticTextBig* lblWelcome() const { return myLblWelcome; }
     CPStaticTextSmall* elaChooseName() const { return myElaChooseName; }
     CPListbox* lstName() const { return myLstName; }
@@ -54,9 +52,6 @@ protected:
     bool WasCancel = false;
 
 private:
-    winRequestNameList();
-    template <typename> friend class SharedWindow;
-
     void WindowOpened();
 
     CPStaticTextBig* myLblWelcome;

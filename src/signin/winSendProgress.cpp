@@ -10,33 +10,9 @@
 
 #include <QProgressBar>
 
-namespace {
-
-SharedWindow<winSendProgress>& sharedSendProgress()
-{
-    static SharedWindow<winSendProgress> shared;
-    return shared;
-}
-
-} // namespace
-
 // Key and English default of each of winSendProgress's texts.
 const LocalizedText::Text winSendProgress::kProgress_Sending(
     u"winSendProgress.kProgress_Sending", u"Sending Results...");
-
-winSendProgress* winSendProgress::Instance()
-{
-    bool made = false;
-    winSendProgress* window = sharedSendProgress().Get(&made);
-    if (made)
-        window->show();
-    return window;
-}
-
-winSendProgress* winSendProgress::OpenInstance()
-{
-    return sharedSendProgress().Open();
-}
 
 winSendProgress::winSendProgress()
     : SignInWindowBase(MovableModalDialog, MainScreenPlacement, 284, 110)
@@ -66,6 +42,7 @@ winSendProgress::winSendProgress()
     myBtnCancel->setAutoDefault(false);
 
     connect(myBtnCancel, &CPPushButton::Action, this, &winSendProgress::btnCancel_Action);
+    show();
 }
 
 void winSendProgress::SetProgressMax(int32_t total)

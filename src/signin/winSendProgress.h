@@ -17,10 +17,8 @@ class winSendProgress : public SignInWindowBase
     Q_OBJECT
 
 public:
-    // The shared instance: the open window, or a new one, visible at once, when none is open.
-    static winSendProgress* Instance();
-    static winSendProgress* OpenInstance();
-
+    // A new sending window, shown at once.
+    winSendProgress();
     CPStaticTextBig* lblCaption() const { return myLblCaption; }
     QProgressBar* ProgressBar1() const { return myProgressBar1; }
     CPPushButton* btnCancel() const { return myBtnCancel; }
@@ -40,9 +38,6 @@ public slots:
     void btnCancel_Action();
 
 private:
-    winSendProgress();
-    template <typename> friend class SharedWindow;
-
     CPStaticTextBig* myLblCaption;
     QProgressBar* myProgressBar1;
     CPPushButton* myBtnCancel;

@@ -2,7 +2,8 @@
 
 // The quiz session that downloaded a test window's quiz, as the window sees it. The window is
 // handed it with the quiz and holds it until the window has closed; the window reaches no other
-// session, and nothing reaches this one through the window.
+// session, and the program reaches this one only through the window's own calls (tests read it
+// back, winTest::Session).
 class TestSession
 {
 public:

@@ -66,14 +66,6 @@ winTest::~winTest()
     }
 }
 
-winTest* winTest::Find()
-{
-    for (int i = 0; i < WindowCount(); ++i)
-        if (auto* w = qobject_cast<winTest*>(Window(i)))
-            return w;
-    return nullptr;
-}
-
 // ---- Construction --------------------------------------------------------------------------------
 
 void winTest::Layout()

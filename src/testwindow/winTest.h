@@ -43,7 +43,7 @@ class studentRecord;
 // scrolls; a control's window position is read and set through WindowLeft, WindowTop and
 // SetWindowPosition, whatever its parent.
 //
-// The window closes only when AmClosingMyself is set (by the window itself or by the quiz
+// The window closes only through CloseMyself (the window itself at its quiz's end, or the quiz
 // session's failure path); every other close is refused.
 class winTest : public FrameworkWindow, public QuestionPanelHost
 {
@@ -53,15 +53,12 @@ public:
     explicit winTest(QWidget* parent = nullptr);
     ~winTest() override;
 
-    // The frontmost open test window, or null (for tests: the program hands each window its own
-    // session and never looks windows up).
-    static winTest* Find();
-
     static constexpr int32_t kContentWidth = 656;
     static constexpr int32_t kContentHeight = 500;
 
-    // Set just before the program (this window or the quiz session) closes the window.
-    bool AmClosingMyself = false;
+    // Closes the window as the program does (this window at its quiz's end, or the quiz session's
+    // failure path): the one close the window lets through. True when it closed.
+    bool CloseMyself();
 
     // --- Controls ---
     QWidget* ContentArea() const { return myContent; }
@@ -124,6 +121,7 @@ public:
     // results through it, and its close ends it. Without one (a preview) nothing is sent.
     void ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord> student, bool preview,
         std::shared_ptr<StudentEntry> entry, std::shared_ptr<TestSession> session = nullptr);
+    // The session the window holds; public so that tests can check which one it was handed.
     const std::shared_ptr<TestSession>& Session() const { return mySession; }
     // The page keys: Home, End, Page Up, Page Down, and Up and Down outside an essay area.
     bool HandleKey(const QString& key, bool inTextArea) override;
@@ -138,7 +136,7 @@ public:
     bool HoldsUnsentAnswers() const;
     // Quitting the program is refused while the window is open, during the test and on the
     // results page, until the window closes itself or the session's failure path closes it.
-    bool RefusesQuit() const override { return !AmClosingMyself; }
+    bool RefusesQuit() const override { return !myAmClosingMyself; }
     // The session tells that the answers were not sent (a failed upload, or a failure while the
     // test goes on); the window keeps them and offers to send them again.
     void ResultsNotSent();
@@ -247,6 +245,8 @@ protected:
     void CloseQuiz();
 
     void AddMenuHandlers();
+    // CloseMyself's first step, for a close that runs without Qt's event delivery.
+    void SetClosingMyself() { myAmClosingMyself = true; }
 
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -297,6 +297,7 @@ private:
     // State, as the other parts of the window read and write it.
     QList<QuestionContainer*> myContainers;
     std::shared_ptr<TestSession> mySession;
+    bool myAmClosingMyself = false;
     std::shared_ptr<Quiz> myTheQuiz;
     std::shared_ptr<studentRecord> myTheStudent;
     int32_t mLastScrollValue = 0;

@@ -30,7 +30,13 @@
 
 bool winTest::Event_CancelClose()
 {
-    return !AmClosingMyself;
+    return !myAmClosingMyself;
+}
+
+bool winTest::CloseMyself()
+{
+    myAmClosingMyself = true;
+    return close();
 }
 
 void winTest::Event_Close()
@@ -253,7 +259,7 @@ void winTest::OfferToSendAgain()
 
 bool winTest::HoldsUnsentAnswers() const
 {
-    return myTheQuiz && !IsPreview && !myResultsSent && !AmClosingMyself;
+    return myTheQuiz && !IsPreview && !myResultsSent && !myAmClosingMyself;
 }
 
 void winTest::ResultsNotSent()
@@ -412,6 +418,5 @@ void winTest::CloseQuiz()
 {
     hide();
     emit HandedBack();
-    AmClosingMyself = true;
-    close();
+    CloseMyself();
 }

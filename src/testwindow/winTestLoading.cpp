@@ -198,8 +198,6 @@ void winTest::LoaderFailed(const QString& reason)
     // the test ends the session through its failure path.
     QPointer<winTest> self(this);
     emit LoadingFailed(reason);
-    if (self && isVisible()) {
-        AmClosingMyself = true;
-        close();
-    }
+    if (self && isVisible())
+        CloseMyself();
 }

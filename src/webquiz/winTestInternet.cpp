@@ -51,12 +51,6 @@ const LocalizedText::Text kInternetTest_NotAnIdentifierExplain(
     u"\"%x\" is not a quiz identifier: a quiz identifier is made of letters and digits only. "
     u"Check the identifier you were given and try again.");
 
-QPointer<winTestInternet>& sharedWindow()
-{
-    static QPointer<winTestInternet> window;
-    return window;
-}
-
 // An edge of the shadow frame: its whole picture stretched over the whole canvas.
 void paintStretched(QPainter* g, const QWidget* canvas, const BundlePicture& picture)
 {
@@ -73,16 +67,6 @@ void setBackdrop(Canvas* canvas, const BundlePicture& picture)
 }
 
 } // namespace
-
-winTestInternet* winTestInternet::Shared()
-{
-    QPointer<winTestInternet>& window = sharedWindow();
-    if (window.isNull() || !window->IsOpen()) {
-        window = new winTestInternet;
-        window->show();
-    }
-    return window;
-}
 
 winTestInternet::winTestInternet()
     : FrameworkWindow(DocumentWindow, MainScreenPlacement)

@@ -38,13 +38,14 @@ class winTestInternet : public FrameworkWindow
     Q_OBJECT
 
 public:
-    // The open Internet quiz window, or a new one (visible, with an empty viewer) when none is open.
-    // A closed window is never returned again.
-    static winTestInternet* Shared();
+    // A new window with an empty viewer, not shown yet; deleted once closed. The program's routes
+    // open one at a time.
+    winTestInternet();
+    ~winTestInternet() override;
 
     // Opens the quiz of the text the student typed in the start window: a quiz identifier of letters
-    // and digits (vendor-hosted), or a server path ending in such an identifier. Called once, on the
-    // window Shared() returned.
+    // and digits (vendor-hosted), or a server path ending in such an identifier. Called once, on a
+    // new window.
     void ShowFor(const QString& text);
 
     // Shows the page at address, or the file, without the test's rules; returns when the window has
@@ -113,9 +114,6 @@ public slots:
     bool _QuizTerminateQuiz_Action();
 
 protected:
-    winTestInternet();
-    ~winTestInternet() override;
-
     // Ends the quiz: hides the window, shows the start window (the open one or a new one; not after
     // a preview) and closes the window.
     void EndQuiz();

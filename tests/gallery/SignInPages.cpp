@@ -63,7 +63,7 @@ QStringList SampleClassList()
 
 QWidget* MakeSignInConnectingPage()
 {
-    winConnecting* window = Opened(winConnecting::Instance());
+    winConnecting* window = Opened(new winConnecting);
     window->Connected();
     window->Downloading(250000);
     window->DownloadProgress(100000);
@@ -72,7 +72,7 @@ QWidget* MakeSignInConnectingPage()
 
 QWidget* MakeSignInChooseQuizPage()
 {
-    winNetSelectQuiz* window = Opened(winNetSelectQuiz::Instance());
+    winNetSelectQuiz* window = Opened(new winNetSelectQuiz);
     window->FillList(
         { QStringLiteral("Algebra 1: Linear Equations;Q1"), GallerySamples::LongQuizName() + ";Q2",
             QStringLiteral("Spelling Week 12;Q3"), QStringLiteral("Français: les verbes irréguliers;Q4") });
@@ -82,7 +82,7 @@ QWidget* MakeSignInChooseQuizPage()
 
 QWidget* MakeSignInTypedNamePage()
 {
-    winRequestName* window = Opened(winRequestName::Instance());
+    winRequestName* window = Opened(new winRequestName);
     window->fldName()->setText(QStringLiteral("Maria Alejandra Castellanos-Whitfield"));
     return window;
 }
@@ -100,7 +100,7 @@ QWidget* MakeSignInTypedNameTranslatedPage()
         { QStringLiteral("LangConstants.kChooseName_Begin"), QStringLiteral("&Commencer") },
         { QStringLiteral("LangConstants.kGeneral_Cancel"), QStringLiteral("Abandonner") },
         { QStringLiteral("LangConstants.kChooseName_TypeTitle"), QStringLiteral("Saisir le nom") } });
-    winRequestName* window = Opened(winRequestName::Instance());
+    winRequestName* window = Opened(new winRequestName);
     window->fldName()->setText(QStringLiteral("Léa Dubois"));
     return window;
 }
@@ -111,7 +111,7 @@ QWidget* MakeSignInClassListPage()
     info.ListOfStudentNames = SampleClassList();
     for (qsizetype i = 0; i < info.ListOfStudentNames.size(); ++i)
         info.ListHasPassword.append(i % 3 == 2);
-    winRequestNameList* window = Opened(winRequestNameList::Instance());
+    winRequestNameList* window = Opened(new winRequestNameList);
     window->FillList(info);
     // A name that needs a password: the list makes room for the password row.
     window->lstName()->SetListIndex(2);
@@ -127,7 +127,7 @@ QWidget* MakeSignInDirectoryListPage()
     for (const QString& name : info.ListOfStudentNames)
         info.ListOfLdapDns.append(
             QStringLiteral("uid=") + name.left(4).toLower() + QStringLiteral(",ou=students"));
-    winRequestNameLDAPList* window = Opened(winRequestNameLDAPList::Instance());
+    winRequestNameLDAPList* window = Opened(new winRequestNameLDAPList);
     window->FillList(info);
     window->lstStudents()->SetListIndex(4);
     window->fldPassword()->setText(QStringLiteral("secret"));
@@ -136,7 +136,7 @@ QWidget* MakeSignInDirectoryListPage()
 
 QWidget* MakeSignInDirectoryPromptPage()
 {
-    winRequestNameLDAPPrompt* window = Opened(winRequestNameLDAPPrompt::Instance());
+    winRequestNameLDAPPrompt* window = Opened(new winRequestNameLDAPPrompt);
     window->LayoutFor(true);
     window->fldUsername()->setText(QStringLiteral("mcastellanos"));
     window->fldPassword()->setText(QStringLiteral("secret"));
@@ -145,7 +145,7 @@ QWidget* MakeSignInDirectoryPromptPage()
 
 QWidget* MakeSignInDirectoryPromptNoPasswordPage()
 {
-    winRequestNameLDAPPrompt* window = Opened(winRequestNameLDAPPrompt::Instance());
+    winRequestNameLDAPPrompt* window = Opened(new winRequestNameLDAPPrompt);
     window->LayoutFor(false);
     window->fldUsername()->setText(QStringLiteral("mcastellanos"));
     return window;
@@ -153,7 +153,7 @@ QWidget* MakeSignInDirectoryPromptNoPasswordPage()
 
 QWidget* MakeSignInSendingPage()
 {
-    winSendProgress* window = Opened(winSendProgress::Instance());
+    winSendProgress* window = Opened(new winSendProgress);
     window->SetProgressMax(48000);
     window->SetProgress(20000);
     return window;

@@ -71,13 +71,13 @@ TEST_F(DesktopSessionWindowsTest, CallsWithoutAConnectingWindowMakeNone)
     EXPECT_EQ(windows.ConnectingProgressBar(), nullptr);
     windows.ConnectingHide();
     windows.ConnectingClose();
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
     // Likewise the sending window: its flag reads false once it is gone.
     windows.SendProgressSetMax(100);
     windows.SendProgressSet(50);
     EXPECT_FALSE(windows.SendProgressIsCancel());
     windows.SendProgressClose();
-    EXPECT_EQ(winSendProgress::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winSendProgress>(), nullptr);
     // Nor do the test window's calls make a test window.
     windows.SetTestWindowsShowResults(true);
     EXPECT_FALSE(windows.TestWindowHoldsUnsentAnswers());
@@ -87,7 +87,13 @@ TEST_F(DesktopSessionWindowsTest, CallsWithoutAConnectingWindowMakeNone)
 
 TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
 {
-    winConnecting* connecting = winConnecting::Instance();
+    const auto session = NewSession();
+    windows.SetSession(session);
+    winConnecting* connecting = windows.OpenConnectingWindow();
+    ASSERT_NE(connecting, nullptr);
+    EXPECT_TRUE(connecting->isVisible());
+    EXPECT_EQ(connecting->Session(), session) << "the connecting window holds the session it stands for";
+    EXPECT_EQ(windows.OpenConnectingWindow(), connecting) << "one connecting window per session";
     windows.ConnectingConnected();
     EXPECT_EQ(connecting->StaticText1()->text(), winConnecting::kConnecting_Connected());
     windows.ConnectingDownloading(3000);
@@ -100,10 +106,18 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     windows.ConnectingHide();
     EXPECT_FALSE(connecting->isVisible());
     windows.ConnectingClose();
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
+    // Closed but not yet deleted: never reused.
+    winConnecting* second = windows.OpenConnectingWindow();
+    EXPECT_NE(second, connecting);
+    EXPECT_EQ(second->StaticText1()->text(), QStringLiteral("Connecting to server..."));
+    EXPECT_EQ(second->ProgressBar1()->maximum(), 0);
+    EXPECT_EQ(second->DataLength(), 0);
+    EXPECT_TRUE(second->Timer1()->isActive());
+    windows.ConnectingClose();
 
     windows.SendProgressShow();
-    winSendProgress* sending = winSendProgress::OpenInstance();
+    QPointer<winSendProgress> sending = FrontWindow<winSendProgress>();
     ASSERT_NE(sending, nullptr);
     EXPECT_TRUE(sending->isVisible());
     windows.SendProgressSetMax(5000);
@@ -113,7 +127,14 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     sending->btnCancel_Action();
     EXPECT_TRUE(windows.SendProgressIsCancel());
     windows.SendProgressClose();
-    EXPECT_EQ(winSendProgress::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winSendProgress>(), nullptr);
+    // The next send gets a new window, whatever happened to this one.
+    windows.SendProgressShow();
+    winSendProgress* next = FrontWindow<winSendProgress>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, sending.data());
+    EXPECT_FALSE(windows.SendProgressIsCancel());
+    EXPECT_EQ(next->MaxProg(), 0);
 }
 
 TEST_F(DesktopSessionWindowsTest, TheStartWindowComesBackAsTheProgramsOwn)
@@ -165,31 +186,50 @@ TEST_F(DesktopSessionWindowsTest, EachQuizOpensANewTestWindowHandedItsSession)
     EXPECT_FALSE(otherWindows.TestWindowHoldsUnsentAnswers());
 }
 
+// Two sessions, each with its connecting, sending and test windows: one session's failure closes
+// its own and leaves the other quiz's windows, the start window and every other window alone.
 TEST_F(DesktopSessionWindowsTest, CloseAllButStartWindowClosesTheSessionsOwnWindowsOnly)
 {
+    struct SessionsWindows
+    {
+        QPointer<winConnecting> connecting;
+        QPointer<winSendProgress> sending;
+        QPointer<winTest> test;
+    };
+    const auto open = [this](DesktopSessionWindows& sessionWindows, const QString& quizName) {
+        sessionWindows.SetSession(NewSession());
+        SessionsWindows opened;
+        opened.connecting = sessionWindows.OpenConnectingWindow();
+        sessionWindows.SendProgressShow();
+        opened.sending = FrontWindow<winSendProgress>();
+        const auto quiz = NewQuiz(quizName);
+        sessionWindows.ShowTest(quiz, quiz->Student(1));
+        opened.test = sessionWindows.TestWindow();
+        return opened;
+    };
     for (const bool keepTestWindow : { false, true }) {
         SCOPED_TRACE(keepTestWindow);
-        const auto session = NewSession();
-        windows.SetSession(session);
-        const auto quiz = NewQuiz(QStringLiteral("Own"));
-        windows.ShowTest(quiz, quiz->Student(1));
-        QPointer<winTest> own = windows.TestWindow();
-        QPointer<winTest> another = new winTest;
+        DesktopSessionWindows otherWindows;
+        const SessionsWindows own = open(windows, QStringLiteral("Own"));
+        const SessionsWindows another = open(otherWindows, QStringLiteral("Another"));
+        ASSERT_TRUE(own.connecting && own.sending && own.test);
+        ASSERT_TRUE(another.connecting && another.sending && another.test);
+        ASSERT_NE(own.sending, another.sending);
         QPointer<FrameworkWindow> start = winMainWindow::Shared();
         start->show();
         QPointer<FrameworkWindow> other = NamedWindow("winWebBrowse");
-        QPointer<winConnecting> connecting = winConnecting::Instance();
-        QPointer<winSendProgress> sending = winSendProgress::Instance();
         windows.CloseAllButStartWindow(keepTestWindow);
         FlushDeletes();
         EXPECT_TRUE(start && start->isVisible());
-        EXPECT_EQ(own && own->isVisible(), keepTestWindow);
-        EXPECT_TRUE(another && another->isVisible()) << "another quiz's window is not this session's";
+        EXPECT_EQ(own.test && own.test->isVisible(), keepTestWindow);
+        EXPECT_TRUE(own.connecting.isNull());
+        EXPECT_TRUE(own.sending.isNull());
+        EXPECT_TRUE(another.connecting && another.connecting->isVisible()) << "another quiz's windows";
+        EXPECT_TRUE(another.sending && another.sending->isVisible()) << "are not this session's";
+        EXPECT_TRUE(another.test && another.test->isVisible());
         EXPECT_TRUE(other && other->isVisible());
-        EXPECT_TRUE(connecting.isNull());
-        EXPECT_TRUE(sending.isNull());
-        delete own.data();
-        delete another.data();
+        otherWindows.CloseAllButStartWindow(false);
+        delete own.test.data();
         delete other.data();
         FlushDeletes();
     }

@@ -107,10 +107,10 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     // The first quiz opens and the student answers every question.
     Connect(QStringLiteral("127.0.0.1/S-1"));
     ASSERT_TRUE(WaitFor([] {
-        winTest* w = winTest::Find();
+        winTest* w = FrontWindow<winTest>();
         return w != nullptr && !w->btnDone()->isHidden() && !w->TestLoadThread1()->IsRunning();
     }));
-    QPointer<winTest> first = winTest::Find();
+    QPointer<winTest> first = FrontWindow<winTest>();
     ASSERT_EQ(first->Containers().size(), 3);
     for (QuestionContainer* panel : first->Containers()) {
         // The quiz asks for its questions in a shuffled order.
@@ -147,7 +147,7 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     reporter.answers = { true };
     Connect(QStringLiteral("127.0.0.1/S-2"));
     EXPECT_EQ(Questions(), QStringList { winMainWindow::kMainWindow_AnswersNotSent() });
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
     EXPECT_EQ(TestWindowCount(), 1);
     ASSERT_TRUE(first);
     EXPECT_TRUE(WaitFor([&] { return FrameworkWindow::Window(0) == first.data(); }, 3000));

@@ -73,11 +73,12 @@ class RecordingBrowserWindows : public LockedDesktopLinks::BrowserWindows
 public:
     ~RecordingBrowserWindows() override { qDeleteAll(windows); }
 
-    QWidget* OpenWindow(const QUrl& address) override
+    QWidget* OpenWindow(const QUrl& address, QWidget* from) override
     {
         auto* window = new QWidget;
         window->show();
         windows.append(window);
+        owners.append(from);
         shown.append({ window, address.toString() });
         return window;
     }
@@ -87,6 +88,8 @@ public:
     }
 
     QList<QWidget*> windows;
+    // The window of the link each window belongs to.
+    QList<QWidget*> owners;
     QList<std::pair<QWidget*, QString>> shown;
 };
 
@@ -390,6 +393,8 @@ TEST_F(MediaPanelsTest, WhileTheDesktopIsLockedLinksOpenInTheProgramsOwnWindowsU
     for (int click = 0; click < LockedDesktopLinks::kMostOpenWindows + 2; ++click)
         panel->lblLink_Action();
     EXPECT_EQ(windows->windows.size(), LockedDesktopLinks::kMostOpenWindows);
+    for (QWidget* owner : windows->owners)
+        EXPECT_EQ(owner, panel->window()) << "each window belongs to the window of its link";
     ASSERT_EQ(windows->shown.size(), LockedDesktopLinks::kMostOpenWindows + 2);
     QWidget* newest = windows->windows.last();
     EXPECT_EQ(windows->shown.last().first, newest);

@@ -48,7 +48,7 @@ TEST_F(ConnectingWindowTest, LaysOutAtTheDesignSizeInEveryLanguage)
         InstalledTranslation translation(LanguageTexts(language,
             { { QStringLiteral("winConnecting.kConnecting_Connecting"),
                 QStringLiteral("Verbindung zum Server wird hergestellt...") } }));
-        QPointer<winConnecting> window = winConnecting::Instance();
+        QPointer<winConnecting> window = new winConnecting;
         ASSERT_TRUE(window->isVisible()) << "the window is visible from the moment it is made";
         EXPECT_EQ(window->objectName(), QStringLiteral("winConnecting"));
         EXPECT_EQ(window->size(), QSize(322, 112));
@@ -78,28 +78,9 @@ TEST_F(ConnectingWindowTest, LaysOutAtTheDesignSizeInEveryLanguage)
     }
 }
 
-TEST_F(ConnectingWindowTest, TheSharedInstanceIsTheOpenWindowAndANewOneAfterAClose)
-{
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
-    winConnecting* first = winConnecting::Instance();
-    EXPECT_EQ(winConnecting::Instance(), first);
-    EXPECT_EQ(winConnecting::OpenInstance(), first);
-    first->Downloading(3000);
-    first->DownloadProgress(1500);
-    first->close();
-    // Closed but not yet deleted: never reused.
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
-    winConnecting* second = winConnecting::Instance();
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second->StaticText1()->text(), QStringLiteral("Connecting to server..."));
-    EXPECT_EQ(second->ProgressBar1()->maximum(), 0);
-    EXPECT_EQ(second->DataLength(), 0);
-    EXPECT_TRUE(second->Timer1()->isActive());
-}
-
 TEST_F(ConnectingWindowTest, TheStatesOfTheSessionShowInTheTextAndTheBar)
 {
-    winConnecting* window = winConnecting::Instance();
+    winConnecting* window = new winConnecting;
     window->Connected();
     EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Preparing for quiz..."));
     EXPECT_EQ(window->ProgressBar1()->maximum(), 0);
@@ -141,7 +122,7 @@ TEST_F(ConnectingWindowTest, TheStatesOfTheSessionShowInTheTextAndTheBar)
 TEST_F(ConnectingWindowTest, ProgressWithoutAnAnnouncedLengthShowsNothing)
 {
     // Before Downloading the total is 0: no division, the bar stays at 0.
-    winConnecting* window = winConnecting::Instance();
+    winConnecting* window = new winConnecting;
     window->DownloadProgress(1500);
     EXPECT_EQ(window->ProgressBar1()->value(), 0);
     window->Downloading(0);
@@ -152,7 +133,7 @@ TEST_F(ConnectingWindowTest, ProgressWithoutAnAnnouncedLengthShowsNothing)
 TEST_F(ConnectingWindowTest, TheTimerConnectsTheSessionOnce)
 {
     auto session = NewSession();
-    winConnecting* window = winConnecting::Instance();
+    winConnecting* window = new winConnecting;
     window->SetSession(session);
     ASSERT_TRUE(WaitFor([&] { return !server.Transcript().isEmpty(); }));
     EXPECT_EQ(server.Transcript().value(0), QStringLiteral("PLDR:12"));
@@ -164,7 +145,7 @@ TEST_F(ConnectingWindowTest, TheTimerConnectsTheSessionOnce)
 // and its connection goes too.
 TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndHandsBack)
 {
-    QPointer<winConnecting> window = winConnecting::Instance();
+    QPointer<winConnecting> window = new winConnecting;
     std::weak_ptr<DesktopSession> session;
     QPointer<ConnectionSocket> connection;
     {
@@ -179,7 +160,7 @@ TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndHandsBac
     window->btnCancel()->Push();
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(handedBack.count(), 1) << "whoever opened the window shows the start window";
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
     // The timer that connects went with its window before it fired: no connection was attempted.
@@ -204,7 +185,7 @@ TEST_F(ConnectingWindowTest, CancelWhileTheQuizDownloadsDropsTheConnectionWithou
     windows.QuizChoices.append(QStringLiteral("Q1"));
     windows.Names.append({ QStringLiteral("Ann"), QString() });
     auto session = NewSession();
-    winConnecting* window = winConnecting::Instance();
+    winConnecting* window = new winConnecting;
     window->SetSession(session);
     // The scripted windows stand for the session's side; the real window gets the same calls.
     ASSERT_TRUE(WaitFor([&] { return windows.CallsOf(QStringLiteral("DownloadProgress")).size() > 0; }));
@@ -216,7 +197,7 @@ TEST_F(ConnectingWindowTest, CancelWhileTheQuizDownloadsDropsTheConnectionWithou
     QSignalSpy handedBack(window, &winConnecting::HandedBack);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(handedBack.count(), 1);
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !server.Connections().first()->IsOpen(); }));
     EXPECT_EQ(server.Transcript().size(), linesBefore) << "nothing is sent when the student cancels";
     EXPECT_TRUE(windows.Messages().isEmpty());

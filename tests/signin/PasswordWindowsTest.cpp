@@ -31,7 +31,7 @@ protected:
     template <typename Window> static void Answer(std::function<void(Window&)> action)
     {
         WhileModal([action] {
-            Window* open = Window::OpenInstance();
+            Window* open = FrontWindow<Window>();
             ASSERT_NE(open, nullptr);
             ASSERT_TRUE(open->isVisible());
             open->activateWindow();
@@ -95,7 +95,7 @@ TEST_F(PasswordWindowsTest, ClassListLaysOutAtTheDesignSize)
         SCOPED_TRACE(c.language);
         InstalledTranslation translation(
             LanguageTexts(c.language, { { QStringLiteral("LangConstants.kGeneral_Cancel"), cancel } }));
-        winRequestNameList* window = winRequestNameList::Instance();
+        winRequestNameList* window = new winRequestNameList;
         window->OpenWindow();
         EXPECT_EQ(window->size(), QSize(300, c.height));
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Choose Name"));
@@ -128,7 +128,7 @@ TEST_F(PasswordWindowsTest, ClassListLaysOutAtTheDesignSize)
 
 TEST_F(PasswordWindowsTest, ClassListShowsThePasswordRowForTheNamesThatNeedOne)
 {
-    winRequestNameList* window = winRequestNameList::Instance();
+    winRequestNameList* window = new winRequestNameList;
     Answer<winRequestNameList>([](winRequestNameList& w) {
         CPListbox* list = w.lstName();
         ASSERT_EQ(list->ListCount(), 3);
@@ -243,12 +243,12 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QPointer<winRequestNameList> window = winRequestNameList::Instance();
+        QPointer<winRequestNameList> window = new winRequestNameList;
         EXPECT_EQ(window->lstName()->ListCount(), 0);
         QPointer<CPEditFieldBig> password = window->fldPassword();
         Answer<winRequestNameList>(c.answer);
         EXPECT_EQ(window->GetName(ClassList(), &parent), c.expected);
-        EXPECT_EQ(winRequestNameList::OpenInstance(), nullptr);
+        EXPECT_EQ(FrontWindow<winRequestNameList>(), nullptr);
         if (password) {
             EXPECT_TRUE(password->text().isEmpty()) << "the password is cleared before the window goes";
         }
@@ -258,7 +258,7 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
 
 TEST_F(PasswordWindowsTest, AnEmptyClassListReturnsNothing)
 {
-    winRequestNameList* window = winRequestNameList::Instance();
+    winRequestNameList* window = new winRequestNameList;
     Answer<winRequestNameList>([](winRequestNameList& w) {
         EXPECT_EQ(w.lstName()->ListCount(), 0);
         QTest::keyClick(w.lstName(), Qt::Key_Return);
@@ -272,7 +272,7 @@ TEST_F(PasswordWindowsTest, DirectoryListLaysOutWithOrWithoutThePasswordRow)
 {
     for (const bool requiresPassword : { true, false }) {
         SCOPED_TRACE(requiresPassword);
-        winRequestNameLDAPList* window = winRequestNameLDAPList::Instance();
+        winRequestNameLDAPList* window = new winRequestNameLDAPList;
         Answer<winRequestNameLDAPList>([requiresPassword](winRequestNameLDAPList& w) {
             EXPECT_EQ(w.size(), QSize(340, 314));
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled"));
@@ -358,7 +358,7 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        winRequestNameLDAPList* window = winRequestNameLDAPList::Instance();
+        winRequestNameLDAPList* window = new winRequestNameLDAPList;
         QPointer<CPEditFieldBig> field = window->fldPassword();
         Answer<winRequestNameLDAPList>(c.answer);
         QString user = QStringLiteral("before");
@@ -369,14 +369,14 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
         if (field) {
             EXPECT_TRUE(field->text().isEmpty());
         }
-        EXPECT_EQ(winRequestNameLDAPList::OpenInstance(), nullptr);
+        EXPECT_EQ(FrontWindow<winRequestNameLDAPList>(), nullptr);
         FlushDeletes();
     }
 }
 
 TEST_F(PasswordWindowsTest, AnEmptyDirectoryListEndsOnlyByCancel)
 {
-    winRequestNameLDAPList* window = winRequestNameLDAPList::Instance();
+    winRequestNameLDAPList* window = new winRequestNameLDAPList;
     Answer<winRequestNameLDAPList>([](winRequestNameLDAPList& w) {
         w.btnOK()->Push();
         EXPECT_TRUE(w.isVisible());
@@ -393,7 +393,7 @@ TEST_F(PasswordWindowsTest, DirectoryPromptLaysOutWithOrWithoutThePasswordRow)
 {
     for (const bool requiresPassword : { true, false }) {
         SCOPED_TRACE(requiresPassword);
-        winRequestNameLDAPPrompt* window = winRequestNameLDAPPrompt::Instance();
+        winRequestNameLDAPPrompt* window = new winRequestNameLDAPPrompt;
         Answer<winRequestNameLDAPPrompt>([requiresPassword](winRequestNameLDAPPrompt& w) {
             EXPECT_EQ(w.size(), QSize(340, requiresPassword ? 169 : 135));
             const Placed controls[] = {
@@ -474,7 +474,7 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        winRequestNameLDAPPrompt* window = winRequestNameLDAPPrompt::Instance();
+        winRequestNameLDAPPrompt* window = new winRequestNameLDAPPrompt;
         QPointer<CPEditFieldBig> field = window->fldPassword();
         Answer<winRequestNameLDAPPrompt>(c.answer);
         QString user = QStringLiteral("before");
@@ -485,7 +485,7 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
         if (field) {
             EXPECT_TRUE(field->text().isEmpty());
         }
-        EXPECT_EQ(winRequestNameLDAPPrompt::OpenInstance(), nullptr);
+        EXPECT_EQ(FrontWindow<winRequestNameLDAPPrompt>(), nullptr);
         FlushDeletes();
     }
 }
@@ -496,7 +496,7 @@ namespace {
 
 TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
 {
-    winRequestNameList* list = winRequestNameList::Instance();
+    winRequestNameList* list = new winRequestNameList;
     Answer<winRequestNameList>([](winRequestNameList& w) {
         w.lstName()->SetListIndex(0);
         w.lstName()->setFocus();
@@ -507,7 +507,7 @@ TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
     list->GetName(ClassList(), &parent);
     FlushDeletes();
 
-    winRequestNameLDAPPrompt* prompt = winRequestNameLDAPPrompt::Instance();
+    winRequestNameLDAPPrompt* prompt = new winRequestNameLDAPPrompt;
     Answer<winRequestNameLDAPPrompt>([](winRequestNameLDAPPrompt& w) {
         w.fldUsername()->setFocus();
         QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);

@@ -70,26 +70,26 @@ TEST_F(PromptFitTest, PromptsShowTheirWholeTextsBesideTheirFields)
     const QList<WindowCase> windows {
         { "typed name",
             [] {
-                winRequestName* w = winRequestName::Instance();
+                winRequestName* w = new winRequestName;
                 w->OpenWindow();
                 return QList<PromptRow> { { w->lblName(), w->fldName(), 306, 43 },
                     { w->lblEmail(), w->fldEmail(), 306, 43 } };
             } },
         { "class list",
             [] {
-                winRequestNameList* w = winRequestNameList::Instance();
+                winRequestNameList* w = new winRequestNameList;
                 w->OpenWindow();
                 return QList<PromptRow> { { w->lblPassword(), w->fldPassword(), 281, 68 } };
             } },
         { "directory list",
             [] {
-                winRequestNameLDAPList* w = winRequestNameLDAPList::Instance();
+                winRequestNameLDAPList* w = new winRequestNameLDAPList;
                 w->OpenWindow();
                 return QList<PromptRow> { { w->lblPassword(), w->fldPassword(), 320, 72 } };
             } },
         { "directory prompt",
             [] {
-                winRequestNameLDAPPrompt* w = winRequestNameLDAPPrompt::Instance();
+                winRequestNameLDAPPrompt* w = new winRequestNameLDAPPrompt;
                 w->OpenWindow();
                 return QList<PromptRow> { { w->elaUsername(), w->fldUsername(), 320, 80 },
                     { w->elaPassword(), w->fldPassword(), 320, 80 } };
@@ -125,7 +125,7 @@ TEST_F(PromptFitTest, ATranslatedBeginCaptionWidensItsButtonAndCancelMovesAlong)
     for (const DesktopFont& desktop : DesktopFonts()) {
         SCOPED_TRACE(desktop.label);
         QApplication::setFont(desktop.font);
-        winRequestName* w = winRequestName::Instance();
+        winRequestName* w = new winRequestName;
         w->OpenWindow();
         // Language 1 widens the window by 48 pixels; the fields follow its right edge.
         ASSERT_EQ(w->width(), 326 + 48);

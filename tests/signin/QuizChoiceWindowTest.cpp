@@ -19,7 +19,7 @@ TEST_F(QuizChoiceWindowTest, LaysOutAtTheDesignSize)
     for (int language : { 0, 1 }) {
         SCOPED_TRACE(language);
         InstalledTranslation translation(LanguageTexts(language));
-        winNetSelectQuiz* window = winNetSelectQuiz::Instance();
+        winNetSelectQuiz* window = new winNetSelectQuiz;
         window->OpenWindow();
         EXPECT_EQ(window->size(), QSize(300, 254));
         EXPECT_EQ(window->Frame(), FrameworkWindow::SheetWindow);
@@ -48,7 +48,7 @@ TEST_F(QuizChoiceWindowTest, LaysOutAtTheDesignSize)
 TEST_F(QuizChoiceWindowTest, TheHeadlineIsPlainBeforeMacOSX)
 {
     General::IsMacOSX = false;
-    winNetSelectQuiz* window = winNetSelectQuiz::Instance();
+    winNetSelectQuiz* window = new winNetSelectQuiz;
     window->OpenWindow();
     EXPECT_FALSE(window->StaticText1()->font().bold());
 }
@@ -137,11 +137,11 @@ TEST_F(QuizChoiceWindowTest, ReturnsTheChosenIdentifierOrNothing)
     parent.show();
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        winNetSelectQuiz* window = winNetSelectQuiz::Instance();
+        winNetSelectQuiz* window = new winNetSelectQuiz;
         EXPECT_FALSE(window->WasCancel());
         EXPECT_EQ(window->lstQuizzes()->ListCount(), 0) << "every call starts with a new window";
         WhileModal([&] {
-            winNetSelectQuiz* open = winNetSelectQuiz::OpenInstance();
+            winNetSelectQuiz* open = FrontWindow<winNetSelectQuiz>();
             ASSERT_NE(open, nullptr);
             ASSERT_TRUE(open->isVisible());
             open->activateWindow();
@@ -150,7 +150,7 @@ TEST_F(QuizChoiceWindowTest, ReturnsTheChosenIdentifierOrNothing)
             c.answer(*open);
         });
         EXPECT_EQ(window->ShowFor(c.entries, &parent), c.expected);
-        EXPECT_EQ(winNetSelectQuiz::OpenInstance(), nullptr) << "ShowFor closes the window";
+        EXPECT_EQ(FrontWindow<winNetSelectQuiz>(), nullptr) << "ShowFor closes the window";
         FlushDeletes();
     }
 }
@@ -161,7 +161,7 @@ TEST_F(QuizChoiceWindowTest, AChooserClosedByTheProgramAnswersNothing)
     auto* parent = new QWidget;
     parent->setAttribute(Qt::WA_DeleteOnClose);
     parent->show();
-    QPointer<winNetSelectQuiz> window = winNetSelectQuiz::Instance();
+    QPointer<winNetSelectQuiz> window = new winNetSelectQuiz;
     WhileModal([&] {
         window->lstQuizzes()->SetListIndex(0);
         window->close();

@@ -18,7 +18,7 @@ TEST_F(SendProgressWindowTest, LaysOutAtTheDesignSize)
     for (int language : { 0, 1 }) {
         SCOPED_TRACE(language);
         InstalledTranslation translation(LanguageTexts(language));
-        winSendProgress* window = winSendProgress::Instance();
+        winSendProgress* window = new winSendProgress;
         EXPECT_TRUE(window->isVisible()) << "visible from the moment it is made";
         EXPECT_EQ(window->size(), QSize(284, 110));
         EXPECT_EQ(window->Frame(), FrameworkWindow::MovableModalDialog);
@@ -46,7 +46,7 @@ TEST_F(SendProgressWindowTest, LaysOutAtTheDesignSize)
 
 TEST_F(SendProgressWindowTest, TheBarShowsTheShareSentInsideItsRange)
 {
-    winSendProgress* window = winSendProgress::Instance();
+    winSendProgress* window = new winSendProgress;
     window->SetProgressMax(5000);
     EXPECT_EQ(window->ProgressBar1()->maximum(), 100);
     EXPECT_EQ(window->ProgressBar1()->value(), 0);
@@ -66,7 +66,7 @@ TEST_F(SendProgressWindowTest, TheBarShowsTheShareSentInsideItsRange)
 
 TEST_F(SendProgressWindowTest, ProgressBeforeItsTotalShowsNothing)
 {
-    winSendProgress* window = winSendProgress::Instance();
+    winSendProgress* window = new winSendProgress;
     window->SetProgress(100);
     EXPECT_EQ(window->ProgressBar1()->value(), 0);
     window->SetProgressMax(0);
@@ -76,18 +76,18 @@ TEST_F(SendProgressWindowTest, ProgressBeforeItsTotalShowsNothing)
 
 TEST_F(SendProgressWindowTest, CancelRaisesTheFlagOnceAndLeavesTheWindowUp)
 {
-    QPointer<winSendProgress> window = winSendProgress::Instance();
+    QPointer<winSendProgress> window = new winSendProgress;
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(window->IsCancel);
     EXPECT_FALSE(window->btnCancel()->isEnabled()) << "a second press is impossible";
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(winSendProgress::OpenInstance(), window.data());
+    EXPECT_EQ(FrontWindow<winSendProgress>(), window.data());
 
     // The next send gets a new window, whatever happened to this one.
     window->close();
-    winSendProgress* next = winSendProgress::Instance();
+    winSendProgress* next = new winSendProgress;
     EXPECT_NE(next, window.data());
     EXPECT_FALSE(next->IsCancel);
     EXPECT_EQ(next->MaxProg(), 0);

@@ -44,7 +44,7 @@ protected:
         EXPECT_TRUE(TestPeers::SampleQuizMatches(*road.shownQuiz));
         EXPECT_FALSE(road.StartWindowUp());
         EXPECT_TRUE(driver.Done()) << driver.Left() << " sheets never came up";
-        EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+        EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
         EXPECT_TRUE(road.windows.Calls.contains(QStringLiteral("Opening")));
         EXPECT_EQ(road.windows.DownloadMaximum, 1000);
         EXPECT_EQ(road.windows.OpeningMaximum, 100);
@@ -191,7 +191,7 @@ TEST_F(SessionRoadTest, CancelInASheetStopsTheSession)
         ASSERT_TRUE(another.WaitForEnd());
         EXPECT_FALSE(another.shownQuiz);
         EXPECT_TRUE(another.StartWindowUp());
-        EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+        EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
         ASSERT_TRUE(WaitFor([&] { return another.Transcript().contains(QStringLiteral("STOP:")); }));
         EXPECT_EQ(another.Transcript().last(), QStringLiteral("STOP:"));
         FlushDeletes();
@@ -212,7 +212,7 @@ TEST_F(SessionRoadTest, TheConnectingWindowsCancelDropsTheSessionWithoutALine)
     driver.ChooseQuiz(0);
     driver.TypeName(QStringLiteral("Ann"), QString());
     road.Start();
-    QPointer<winConnecting> window = winConnecting::OpenInstance();
+    QPointer<winConnecting> window = FrontWindow<winConnecting>();
     ASSERT_TRUE(WaitFor([&] { return window && window->ProgressBar1()->value() >= 40; }));
     EXPECT_EQ(window->ProgressBar1()->maximum(), 1000);
     const QStringList before = road.Transcript();
@@ -232,7 +232,7 @@ TEST_F(SessionRoadTest, WindowsClosedUnderASheetLeaveNothingBehind)
     QPointer<winRequestName> sheet;
     driver.ChooseQuiz(0);
     driver.Add([&] {
-        sheet = winRequestName::OpenInstance();
+        sheet = FrontWindow<winRequestName>();
         if (!sheet || !sheet->isVisible())
             return false;
         QTest::keyClicks(sheet->fldName(), QStringLiteral("Ann"));
@@ -243,7 +243,7 @@ TEST_F(SessionRoadTest, WindowsClosedUnderASheetLeaveNothingBehind)
     road.Start();
     ASSERT_TRUE(road.WaitForEnd());
     EXPECT_TRUE(sheet.isNull());
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
     EXPECT_FALSE(road.shownQuiz);
     // The empty answer is a cancelled sign-in: the name never went out.
     ASSERT_TRUE(WaitFor([&] { return road.Transcript().contains(QStringLiteral("STOP:")); }));
@@ -260,7 +260,7 @@ TEST_F(SessionRoadTest, TheResultsGoOutWithTheSendingWindow)
     ASSERT_TRUE(road.shownQuiz);
     TestPeers::AnswerSampleQuiz(*road.shownQuiz, *road.shownStudent);
     EXPECT_TRUE(road.session->SendResults());
-    EXPECT_EQ(winSendProgress::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winSendProgress>(), nullptr);
     const QStringList calls = road.windows.Calls;
     EXPECT_TRUE(calls.contains(QStringLiteral("SendProgressShow")));
     EXPECT_TRUE(calls.contains(QStringLiteral("SendProgressMax")));
@@ -284,18 +284,19 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
     start->btnConnect()->Push();
     EXPECT_FALSE(StartWindowShown()) << "the start window hands over";
-    ASSERT_NE(winConnecting::OpenInstance(), nullptr);
-    const std::shared_ptr<ConnectingSession> session = winConnecting::OpenInstance()->Session();
+    ASSERT_NE(FrontWindow<winConnecting>(), nullptr);
+    const std::shared_ptr<ConnectingSession> session = FrontWindow<winConnecting>()->Session();
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return winTest::Find() != nullptr && winTest::Find()->TheQuiz(); }));
-    EXPECT_TRUE(TestPeers::SampleQuizMatches(*winTest::Find()->TheQuiz()));
-    EXPECT_EQ(std::dynamic_pointer_cast<ConnectingSession>(winTest::Find()->Session()), session)
+    ASSERT_TRUE(
+        WaitFor([&] { return FrontWindow<winTest>() != nullptr && FrontWindow<winTest>()->TheQuiz(); }));
+    EXPECT_TRUE(TestPeers::SampleQuizMatches(*FrontWindow<winTest>()->TheQuiz()));
+    EXPECT_EQ(std::dynamic_pointer_cast<ConnectingSession>(FrontWindow<winTest>()->Session()), session)
         << "the test window holds the session that downloaded its quiz";
     ASSERT_TRUE(WaitFor([&] { return road.Transcript().contains(QStringLiteral("OKAY:")); }));
     EXPECT_EQ(road.Transcript(),
         (QStringList { QStringLiteral("PLDR:12"), QStringLiteral("REQZ:Q2,0"), QStringLiteral("STNE=Ann"),
             QStringLiteral("OKAY:") }));
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
 
     // While the test window holds its answers, Connect starts nothing.
     FlushDeletes();
@@ -304,20 +305,19 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     start->show();
     start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
     start->btnConnect()->Push();
-    EXPECT_EQ(winConnecting::OpenInstance(), nullptr);
+    EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
     EXPECT_TRUE(Messages().contains(winMainWindow::kMainWindow_AnswersNotSent()));
 
     // Once the test window is gone, again, and the connecting window's Cancel before the
     // connection: the start window returns.
-    QPointer<winTest> test = winTest::Find();
-    test->AmClosingMyself = true;
-    test->close();
+    QPointer<winTest> test = FrontWindow<winTest>();
+    test->CloseMyself();
     FlushDeletes();
     start->btnConnect()->Push();
-    ASSERT_NE(winConnecting::OpenInstance(), nullptr);
-    QPointer<QTimer> connectTimer = winConnecting::OpenInstance()->Timer1();
+    ASSERT_NE(FrontWindow<winConnecting>(), nullptr);
+    QPointer<QTimer> connectTimer = FrontWindow<winConnecting>()->Timer1();
     ASSERT_TRUE(connectTimer->isActive());
-    winConnecting::OpenInstance()->btnCancel()->Push();
+    FrontWindow<winConnecting>()->btnCancel()->Push();
     EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(quitRequests, 0);
     // The timer that connects stopped before it fired, and nothing else connects.

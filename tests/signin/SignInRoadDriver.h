@@ -10,7 +10,6 @@
 #include "peers/WaitFor.h"
 #include "program/DesktopSession.h"
 #include "program/DesktopSessionWindows.h"
-#include "program/StartWindowReturn.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
@@ -22,6 +21,7 @@
 #include "signin/winSendProgress.h"
 #include "streams/Encryption.h"
 #include "students/studentRecord.h"
+#include "support/FrontWindow.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
@@ -59,20 +59,20 @@ public:
     {
         Calls.append(QStringLiteral("Downloading"));
         DesktopSessionWindows::ConnectingDownloading(byteCount);
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = ConnectingWindow())
             DownloadMaximum = window->ProgressBar1()->maximum();
     }
     void ConnectingOpening() override
     {
         Calls.append(QStringLiteral("Opening"));
         DesktopSessionWindows::ConnectingOpening();
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = ConnectingWindow())
             OpeningMaximum = window->ProgressBar1()->maximum();
     }
     void ConnectingHide() override
     {
         Calls.append(QStringLiteral("Hide"));
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = ConnectingWindow())
             ValueAtHide = window->ProgressBar1()->value();
         DesktopSessionWindows::ConnectingHide();
     }
@@ -127,13 +127,13 @@ public:
     void ChooseQuiz(int row, const QString& look = QString())
     {
         Add([=, this] {
-            winNetSelectQuiz* w = Visible(winNetSelectQuiz::OpenInstance());
+            winNetSelectQuiz* w = Visible(FrontWindow<winNetSelectQuiz>());
             if (w == nullptr)
                 return false;
             See(w, look);
             Seen.append(QStringLiteral("quizzes %1 parent %2")
                             .arg(w->lstQuizzes()->ListCount())
-                            .arg(w->parentWidget() == winConnecting::OpenInstance() ? 1 : 0));
+                            .arg(w->parentWidget() == FrontWindow<winConnecting>() ? 1 : 0));
             w->lstQuizzes()->SetListIndex(row);
             w->btnOK()->Push();
             return true;
@@ -142,13 +142,13 @@ public:
     void TypeName(const QString& name, const QString& email, const QString& look = QString())
     {
         Add([=, this] {
-            winRequestName* w = Visible(winRequestName::OpenInstance());
+            winRequestName* w = Visible(FrontWindow<winRequestName>());
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("name \"%1\" begin %2 parent %3")
                             .arg(w->fldName()->text())
                             .arg(w->btnBegin()->isEnabled() ? 1 : 0)
-                            .arg(w->parentWidget() == winConnecting::OpenInstance() ? 1 : 0));
+                            .arg(w->parentWidget() == FrontWindow<winConnecting>() ? 1 : 0));
             QTest::keyClicks(w->fldName(), name);
             if (!email.isEmpty()) {
                 w->fldEmail()->clear();
@@ -162,7 +162,7 @@ public:
     void ChooseClassName(int row, const QString& password, const QString& look = QString())
     {
         Add([=, this] {
-            winRequestNameList* w = Visible(winRequestNameList::OpenInstance());
+            winRequestNameList* w = Visible(FrontWindow<winRequestNameList>());
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("class list %1 selected %2 password shown %3")
@@ -179,7 +179,7 @@ public:
     void ChooseDirectoryName(int row, const QString& password, const QString& look = QString())
     {
         Add([=, this] {
-            winRequestNameLDAPList* w = Visible(winRequestNameLDAPList::OpenInstance());
+            winRequestNameLDAPList* w = Visible(FrontWindow<winRequestNameLDAPList>());
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("directory list %1 selected %2 password \"%3\"")
@@ -196,7 +196,7 @@ public:
     void PromptDirectory(const QString& user, const QString& password, const QString& look = QString())
     {
         Add([=, this] {
-            winRequestNameLDAPPrompt* w = Visible(winRequestNameLDAPPrompt::OpenInstance());
+            winRequestNameLDAPPrompt* w = Visible(FrontWindow<winRequestNameLDAPPrompt>());
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("directory prompt user \"%1\" password \"%2\"")
@@ -212,15 +212,15 @@ public:
     void CancelSheet()
     {
         Add([this] {
-            if (winRequestName* w = Visible(winRequestName::OpenInstance())) {
+            if (winRequestName* w = Visible(FrontWindow<winRequestName>())) {
                 w->btnStop()->Push();
                 return true;
             }
-            if (winRequestNameList* w = Visible(winRequestNameList::OpenInstance())) {
+            if (winRequestNameList* w = Visible(FrontWindow<winRequestNameList>())) {
                 w->btnCancel()->Push();
                 return true;
             }
-            if (winNetSelectQuiz* w = Visible(winNetSelectQuiz::OpenInstance())) {
+            if (winNetSelectQuiz* w = Visible(FrontWindow<winNetSelectQuiz>())) {
                 w->btnCancel()->Push();
                 return true;
             }
@@ -274,11 +274,10 @@ struct Road
         session = desktopSession->Connection();
         session->SetWaitStep(std::chrono::milliseconds(5));
         session->SetPort(server.Port());
-        winConnecting* window = winConnecting::Instance();
-        // As the program's routes open it: Cancel brings back the start window.
-        ShowStartWindowWhenHandedBack(window);
-        window->SetSession(desktopSession);
-        window->show();
+        // As the program opens it: the session's own windows open its connecting window, whose
+        // Cancel brings back the start window.
+        windows.SetSession(desktopSession);
+        windows.OpenConnectingWindow();
     }
 
     // Whether the session brought back the start window (the home of the program).

@@ -3,6 +3,7 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
+#include "support/FrontWindow.h"
 #include "ui/FrameworkWindow.h"
 #include "util/General.h"
 

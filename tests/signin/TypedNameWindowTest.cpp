@@ -32,9 +32,9 @@ protected:
     QString Ask(std::function<void(winRequestName&)> answer, QString& email,
         const std::shared_ptr<Quiz>& quiz = nullptr)
     {
-        winRequestName* window = winRequestName::Instance();
+        winRequestName* window = new winRequestName;
         WhileModal([answer] {
-            winRequestName* open = winRequestName::OpenInstance();
+            winRequestName* open = FrontWindow<winRequestName>();
             ASSERT_NE(open, nullptr);
             open->activateWindow();
             // Not every platform reports the activation; the answer does not depend on it.
@@ -42,7 +42,7 @@ protected:
             answer(*open);
         });
         const QString name = window->GetName(quiz, &parent, email);
-        EXPECT_EQ(winRequestName::OpenInstance(), nullptr) << "GetName closes the window";
+        EXPECT_EQ(FrontWindow<winRequestName>(), nullptr) << "GetName closes the window";
         FlushDeletes();
         return name;
     }
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(TypedNameWindowTest, ANewWindowAtTheDesignSize)
 {
-    winRequestName* window = winRequestName::Instance();
+    winRequestName* window = new winRequestName;
     window->OpenWindow();
     EXPECT_EQ(window->size(), QSize(326, 170));
     EXPECT_EQ(window->Frame(), FrameworkWindow::SheetWindow);
@@ -112,7 +112,7 @@ TEST_F(TypedNameWindowTest, OtherLanguagesFitCancelAndLanguageOneWidensTheWindow
         SCOPED_TRACE(c.language);
         InstalledTranslation translation(
             LanguageTexts(c.language, { { QStringLiteral("LangConstants.kGeneral_Cancel"), cancel } }));
-        winRequestName* window = winRequestName::Instance();
+        winRequestName* window = new winRequestName;
         window->OpenWindow();
         EXPECT_EQ(window->width(), c.windowWidth);
         EXPECT_EQ(window->btnBegin()->geometry(), QRect(c.beginLeft, 130, 80, 20));
@@ -134,7 +134,7 @@ TEST_F(TypedNameWindowTest, OtherLanguagesFitCancelAndLanguageOneWidensTheWindow
 
 TEST_F(TypedNameWindowTest, SeparatorsNeverEnterTheFieldsTypedOrPasted)
 {
-    winRequestName* window = winRequestName::Instance();
+    winRequestName* window = new winRequestName;
     window->show();
     CPEditFieldBig* name = window->fldName();
     name->setFocus();
@@ -184,7 +184,7 @@ TEST_F(TypedNameWindowTest, SeparatorsNeverEnterTheFieldsTypedOrPasted)
 
 TEST_F(TypedNameWindowTest, TheEmailHintComesAndGoesWithTheFocus)
 {
-    winRequestName* window = winRequestName::Instance();
+    winRequestName* window = new winRequestName;
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

@@ -18,6 +18,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
 #include "support/DesktopFonts.h"
+#include "support/FrontWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
@@ -79,8 +80,7 @@ public:
     {
         ScriptedWindows::CloseAllButStartWindow(keepTestWindow);
         if (Window && !keepTestWindow) {
-            Window->AmClosingMyself = true;
-            Window->close();
+            Window->CloseMyself();
         }
     }
 };
@@ -215,11 +215,11 @@ protected:
         session->SetWaitStep(std::chrono::milliseconds(5));
         desktopSession->Connect();
         const bool loaded = TestPeers::WaitFor([] {
-            winTest* w = winTest::Find();
+            winTest* w = FrontWindow<winTest>();
             return w != nullptr && !w->btnDone()->isHidden() && !w->TestLoadThread1()->IsRunning();
         });
         EXPECT_TRUE(loaded) << windows().Calls.join(QLatin1Char('|')).toStdString();
-        return loaded ? winTest::Find() : nullptr;
+        return loaded ? FrontWindow<winTest>() : nullptr;
     }
 
     static void Answer(winTest* window, int32_t question, const QString& text)

@@ -125,8 +125,7 @@ TEST_F(PageBuildTest, QuestionsInQuizOrderOrShuffledWithTheQuizListKept)
     winTest* inOrder = Open();
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(inOrder->Questions().at(i), quiz->Questions.at(i + 1));
-    inOrder->AmClosingMyself = true;
-    inOrder->close();
+    inOrder->CloseMyself();
 
     quiz->giveRandomOrder = true;
     winTest* shuffled = Open();
@@ -244,8 +243,7 @@ TEST_F(PageBuildTest, ClosingTheWindowStopsTheLoaderAtItsNextStep)
     QPointer<winTest> window = Open(false);
     while (window->Containers().size() < 2)
         QCoreApplication::processEvents();
-    window->AmClosingMyself = true;
-    window->close();
+    window->CloseMyself();
     EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();

@@ -100,8 +100,7 @@ TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
     EXPECT_FALSE(window->canTopLeft()->Backdrop().isNull());
 
     // Closing the window leaves the lock-down.
-    window->AmClosingMyself = true;
-    window->close();
+    window->CloseMyself();
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
 }
 
@@ -112,7 +111,7 @@ class DirectlyClosedTestWindow : public winTest
 public:
     void CloseDirectly()
     {
-        AmClosingMyself = true;
+        SetClosingMyself();
         QCloseEvent close;
         closeEvent(&close);
     }

@@ -1,6 +1,7 @@
 // The test window as it is constructed: its settings, its controls in their places with their
 // texts and looks, and its close guard.
 #include "TestWindowSupport.h"
+#include "support/FrontWindow.h"
 #include "support/QtPrinters.h"
 #include "testwindow/TestMenuBar.h"
 #include "ui/CPListboxSmall.h"
@@ -138,7 +139,7 @@ TEST_F(TestWindowFrameTest, FreshWindowHoldsNoTestYet)
     EXPECT_EQ(window->LastTop(), 0);
     EXPECT_EQ(window->LastScrollValue(), 0);
     EXPECT_FALSE(window->HasEnded());
-    EXPECT_FALSE(window->AmClosingMyself);
+    EXPECT_TRUE(window->RefusesQuit()) << "the window is not closing itself";
     EXPECT_FALSE(window->Preview());
     EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
     EXPECT_EQ(window->QuizInfoBlock1()->TimeLimitLength(), 0);
@@ -150,24 +151,22 @@ TEST_F(TestWindowFrameTest, OnlyTheProgramClosesTheWindow)
     QPointer<winTest> window = new winTest;
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    window->AmClosingMyself = true;
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(window->CloseMyself());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(TestWindowFrameTest, FindReturnsTheFrontmostOpenWindow)
+// The window list the program finds the frontmost window holding unsent answers in.
+TEST_F(TestWindowFrameTest, TheFrontmostOpenWindowIsTheNewest)
 {
     auto* first = new winTest;
-    EXPECT_EQ(winTest::Find(), first);
+    EXPECT_EQ(FrontWindow<winTest>(), first);
     auto* second = new winTest;
-    EXPECT_EQ(winTest::Find(), second) << "a window made comes to the front";
-    second->AmClosingMyself = true;
-    second->close();
-    EXPECT_EQ(winTest::Find(), first);
-    first->AmClosingMyself = true;
-    first->close();
-    EXPECT_EQ(winTest::Find(), nullptr);
+    EXPECT_EQ(FrontWindow<winTest>(), second) << "a window made comes to the front";
+    second->CloseMyself();
+    EXPECT_EQ(FrontWindow<winTest>(), first);
+    first->CloseMyself();
+    EXPECT_EQ(FrontWindow<winTest>(), nullptr);
 }
 
 TEST_F(TestWindowFrameTest, DestroyingTheWindowLeavesTheSessionsQuiz)
@@ -176,8 +175,7 @@ TEST_F(TestWindowFrameTest, DestroyingTheWindowLeavesTheSessionsQuiz)
     std::weak_ptr<Quiz> weakQuiz = quiz;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    window->AmClosingMyself = true;
-    window->close();
+    window->CloseMyself();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(weakQuiz.expired());
     EXPECT_EQ(student->parent, quiz.get());

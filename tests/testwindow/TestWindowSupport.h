@@ -6,6 +6,7 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/StyledTextDrawing.h"
+#include "support/FrontWindow.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -77,9 +78,8 @@ protected:
 
     static void CloseEverything()
     {
-        while (winTest* w = winTest::Find()) {
-            w->AmClosingMyself = true;
-            w->close();
+        while (winTest* w = FrontWindow<winTest>()) {
+            w->CloseMyself();
         }
         while (winTestProgress* p = winTestProgress::Find())
             p->close();

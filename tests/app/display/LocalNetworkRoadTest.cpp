@@ -138,9 +138,8 @@ protected:
 
     void TearDown() override
     {
-        while (winTest* window = winTest::Find()) {
-            window->AmClosingMyself = true;
-            window->close();
+        while (winTest* window = FrontWindow<winTest>()) {
+            window->CloseMyself();
         }
         if (winMainWindow* start = winMainWindow::OpenWindow()) {
             start->amClosingMySelf = true;
@@ -169,11 +168,11 @@ protected:
     static winTest* WaitForTestWindow()
     {
         const bool loaded = WaitFor([] {
-            winTest* w = winTest::Find();
+            winTest* w = FrontWindow<winTest>();
             return w != nullptr && w->isVisible() && !w->btnDone()->isHidden()
                 && !w->TestLoadThread1()->IsRunning();
         });
-        return loaded ? winTest::Find() : nullptr;
+        return loaded ? FrontWindow<winTest>() : nullptr;
     }
 
     // The results blocks the server received, decoded, in order.

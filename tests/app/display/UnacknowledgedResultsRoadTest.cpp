@@ -24,6 +24,7 @@
 #include "signin/winSendProgress.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/FrontWindow.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -134,10 +135,8 @@ protected:
     void TearDown() override
     {
         boxWatch.stop();
-        while (winTest* window = winTest::Find()) {
-            window->AmClosingMyself = true;
-            window->close();
-        }
+        while (winTest* window = FrontWindow<winTest>())
+            window->CloseMyself();
         if (winMainWindow* start = winMainWindow::OpenWindow()) {
             start->amClosingMySelf = true;
             start->close();
@@ -167,11 +166,11 @@ protected:
         driver.TypeName(QStringLiteral("Ann Lee"), QString());
         start->btnConnect()->Push();
         const bool loaded = WaitFor([] {
-            winTest* w = winTest::Find();
+            winTest* w = FrontWindow<winTest>();
             return w != nullptr && w->isVisible() && !w->btnDone()->isHidden()
                 && !w->TestLoadThread1()->IsRunning();
         });
-        winTest* window = winTest::Find();
+        winTest* window = FrontWindow<winTest>();
         if (!loaded || window == nullptr || window->Containers().size() != 3)
             return nullptr;
         const QList<QuestionContainer*> panels = window->Containers();
@@ -237,7 +236,7 @@ protected:
         auto* press = new QTimer(&boxWatch);
         press->setInterval(50);
         QObject::connect(press, &QTimer::timeout, press, [this, press] {
-            winSendProgress* sending = winSendProgress::OpenInstance();
+            winSendProgress* sending = FrontWindow<winSendProgress>();
             if (sending == nullptr || !sending->isVisible())
                 return;
             press->stop();
@@ -399,8 +398,7 @@ TEST_F(UnacknowledgedResultsRoad, ATeacherSilentForLessThanTheStallLimitGetsOneU
     bool sendingWhileSilent = false;
     QTimer::singleShot(1000, &server, [&] {
         resultsPageWhileSilent = window && !window->lblWait()->isHidden();
-        sendingWhileSilent
-            = winSendProgress::OpenInstance() != nullptr && ConnectionSocket::ResultsGoingOut();
+        sendingWhileSilent = FrontWindow<winSendProgress>() != nullptr && ConnectionSocket::ResultsGoingOut();
         server.SpeakAgain();
     });
     window->btnDone()->Push();

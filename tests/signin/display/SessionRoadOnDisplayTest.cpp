@@ -46,7 +46,7 @@ protected:
     void SaveConnectingWhileDownloading()
     {
         QObject::connect(&watch, &QTimer::timeout, [this] {
-            winConnecting* window = winConnecting::OpenInstance();
+            winConnecting* window = FrontWindow<winConnecting>();
             if (window != nullptr && window->isVisible() && window->ProgressBar1()->maximum() == 1000
                 && window->ProgressBar1()->value() > 0 && !saved.contains(QStringLiteral("connecting"))) {
                 Save(window, QStringLiteral("connecting"));
@@ -88,7 +88,7 @@ TEST_F(SessionRoadOnDisplayTest, TypedNameWithANameAlreadyTakenThenTheResults)
     // The results go out with the sending window, saved as it stands.
     TestPeers::AnswerSampleQuiz(*road.shownQuiz, *road.shownStudent, 400000);
     road.windows.AfterSendProgressMax = [this] {
-        if (winSendProgress* window = winSendProgress::OpenInstance())
+        if (winSendProgress* window = FrontWindow<winSendProgress>())
             Save(window, QStringLiteral("sending"));
     };
     EXPECT_TRUE(road.session->SendResults());

@@ -104,8 +104,7 @@ TEST_F(LockedDownLinksTest, ALinkOpensInTheProgramsOwnBrowserWindowWhichGoesWith
 
     // The test's end closes it.
     QPointer<winWebBrowse> opened(browser);
-    window->AmClosingMyself = true;
-    window->close();
+    window->CloseMyself();
     EXPECT_TRUE(WaitFor([&] { return opened.isNull(); }));
 }
 

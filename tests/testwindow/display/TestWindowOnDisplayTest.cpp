@@ -130,8 +130,7 @@ TEST_F(TestWindowOnDisplayTest, LockedDownTestCoversTheScreen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(window); }, 20000));
     window->repaint();
     Save(QGuiApplication::primaryScreen()->grabWindow(0), QStringLiteral("test-locked-down"));
-    window->AmClosingMyself = true;
-    window->close();
+    window->CloseMyself();
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
 }
 

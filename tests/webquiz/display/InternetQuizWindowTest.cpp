@@ -211,7 +211,7 @@ protected:
 TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
 {
     winTestInternet* window = ProgramsInternetQuizWindow();
-    EXPECT_EQ(winTestInternet::Shared(), window);
+    EXPECT_EQ(ProgramsInternetQuizWindow(), window) << "one window at a time";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
     EXPECT_EQ(window->ContentArea()->size(), QSize(656, 620));
@@ -509,7 +509,7 @@ TEST_F(InternetQuizWindowTest, TheEndMarkerClosesBackToTheStartWindowAndCleansTh
     // No lock-down was entered, so none is left.
     EXPECT_FALSE(MacKioskServices::CallNames().contains(QStringLiteral("CGReleaseAllDisplays")));
     // The next quiz gets a new window.
-    EXPECT_NE(winTestInternet::Shared(), nullptr);
+    EXPECT_NE(ProgramsInternetQuizWindow(), nullptr);
 }
 
 TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
