@@ -39,11 +39,6 @@ SessionRoutes& Routes()
     return *currentRoutes();
 }
 
-bool HasRoutes()
-{
-    return currentRoutes() != nullptr;
-}
-
 void SetRoutes(SessionRoutes* r)
 {
     currentRoutes() = r;

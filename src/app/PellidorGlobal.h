@@ -19,7 +19,6 @@ void SetTheUDPListener(UDPListener* listener);
 // The routes to the windows above the shell (see SessionRoutes.h). Not owned; must be set before
 // the start window or the start-up hands over.
 SessionRoutes& Routes();
-bool HasRoutes();
 void SetRoutes(SessionRoutes* routes);
 
 // Releases the discovery socket: the program's end, after the event loop; tests use it between

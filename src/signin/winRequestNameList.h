@@ -35,8 +35,6 @@ public:
     // GetName's first step: one row per class-list name, none selected.
     void FillList(const LoginInformation& info);
 
-    bool IsCancelled() const { return WasCancel; }
-
     static const LocalizedText::Text kChooseName_ListTItle;
 
 public slots:

@@ -73,7 +73,6 @@ public:
     int32_t TimeLimitLeft() const;
 
     int32_t TimeLimitLength() const { return myTimeLimitLength; }
-    double TimerStartMS() const { return myTimerStartMS; }
     // Whether the countdown's timer runs.
     bool IsCounting() const;
     // Whether a countdown was started in this test (it may have been stopped since).

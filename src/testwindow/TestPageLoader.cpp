@@ -51,7 +51,6 @@ void TestPageLoader::RunOneStep()
     bool failed = false;
     try {
         more = myWork.Step();
-        ++myStepsRun;
     } catch (const std::exception& error) {
         failed = true;
         failure = QString::fromUtf8(error.what());

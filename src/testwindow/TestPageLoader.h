@@ -30,9 +30,6 @@ public:
     bool IsRunning() const;
     void Stop();
 
-    // The number of steps run so far (for tests and the benchmark).
-    int StepsRun() const { return myStepsRun; }
-
 private:
     void RunOneStep();
 
@@ -42,5 +39,4 @@ private:
     bool myRunning = false;
     bool myStepping = false;
     bool myStopAsked = false;
-    int myStepsRun = 0;
 };

@@ -103,7 +103,6 @@ public:
     const QList<QWidget*>& ResourceContainers() const { return myResourceContainers; }
     const std::shared_ptr<Quiz>& TheQuiz() const { return myTheQuiz; }
     const std::shared_ptr<studentRecord>& TheStudent() const { return myTheStudent; }
-    const std::shared_ptr<StudentEntry>& TheStudentEntry() const { return myTheStudentEntry; }
     const QList<std::shared_ptr<questionRecord>>& Questions() const { return mQuestions; }
     int32_t LastScrollValue() const { return mLastScrollValue; }
     bool HasEnded() const { return HasEndedQuiz; }

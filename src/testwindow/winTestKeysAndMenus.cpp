@@ -9,7 +9,6 @@
 #include "ui/KeyText.h"
 #include "util/General.h"
 #include "util/gui/GeneralDesktopChecks.h"
-#include "util/gui/GeneralWindows.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -27,7 +26,6 @@ void winTest::AddMenuHandlers()
 
 void winTest::ScrollBar1_ValueChanged(int value)
 {
-    General::FreezeUpdate(this);
     myCanvas1->scroll(0, mLastScrollValue - value);
     mLastScrollValue = value;
     for (qsizetype n = myContainers.size() - 1; n >= 0; --n) {
@@ -52,7 +50,6 @@ void winTest::ScrollBar1_ValueChanged(int value)
                     myBtnStop, WindowLeft(myBtnDone) + myBtnDone->width() + 8, WindowTop(myBtnDone));
         }
     }
-    General::UnfreezeUpdate(this);
 }
 
 void winTest::Scroll(int32_t notches)

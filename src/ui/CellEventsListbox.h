@@ -44,7 +44,6 @@ public:
     // -1 for the automatic height.
     int32_t DefaultRowHeight() const { return myDefaultRowHeight; }
     void SetDefaultRowHeight(int32_t height);
-    bool Hierarchical() const { return myHierarchical; }
     void SetHierarchical(bool hierarchical);
     bool HasHeading() const;
     void SetHasHeading(bool hasHeading);

@@ -79,7 +79,6 @@ public:
     // --- State, for the windows around it and for tests ---
     const QString& DestinationURL() const { return myDestinationURL; }
     bool IsFullScreen() const { return myIsFullScreen; }
-    bool IsClosing() const { return myIsClosing; }
     bool IsPreview() const { return myIsPreview; }
     bool IsBrelvoxServer() const { return myIsBrelvoxServer; }
     const QStringList& StartingDesktopFiles() const { return myStartingDesktopFiles; }

@@ -42,10 +42,4 @@ void Ensure()
     placeholder = nullptr;
 }
 
-bool IsMade()
-{
-    const QOpenGLContext* context = qt_gl_global_share_context();
-    return context != nullptr && context != placeholder && context->isValid();
-}
-
 } // namespace SharedGraphicsContext

@@ -17,7 +17,4 @@ void PostponeUntilNeeded();
 // placeholder still stands for it. Nothing when the context was made at start-up.
 void Ensure();
 
-// Whether the shared context is a real one (made by Ensure, or by the web engine at start-up).
-bool IsMade();
-
 } // namespace SharedGraphicsContext

@@ -44,13 +44,4 @@ void SetWindowCollapseWidget(QWidget* window, bool show)
         window->show(); // changing the flags hides a window
 }
 
-void CenterWindow(QWidget*)
-{ }
-
-void FreezeUpdate(QWidget*)
-{ }
-
-void UnfreezeUpdate(QWidget*)
-{ }
-
 } // namespace General

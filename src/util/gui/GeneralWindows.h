@@ -21,9 +21,4 @@ int32_t IdealHeight(QLabel* label);
 // Shows or removes the window's collapse (minimise) button.
 void SetWindowCollapseWidget(QWidget* window, bool show);
 
-// Kept for the windows that call them; they have no effect.
-void CenterWindow(QWidget* window);
-void FreezeUpdate(QWidget* window);
-void UnfreezeUpdate(QWidget* window);
-
 } // namespace General
