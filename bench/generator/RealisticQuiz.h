@@ -12,7 +12,7 @@ class Quiz;
 // real-sized, varied data: questions of every type in a classroom's mix, sentences of varied
 // words and lengths that never repeat, about 30% of the questions styled (some with styled
 // choices), and a few pictures of incompressible bytes. Text like this inflates and decodes at
-// the speed a classroom sees; the old repeated text hid half of the decoding cost.
+// the speed a classroom sees, where repeated text would hide half of the decoding cost.
 //
 // Everything is drawn from a seeded generator, so a given size and seed always make the same quiz.
 namespace RealisticQuiz {

@@ -2,7 +2,6 @@
 
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
-#include "session/SessionRecords.h"
 #include "streams/SmartReadBuffer.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
@@ -100,7 +99,7 @@ std::shared_ptr<Quiz> DecodeResults(const QByteArray& block, bool uncompressed, 
         else
             buffer.SetBinaryData(block, rawLength);
         auto quiz = std::make_shared<Quiz>();
-        if (!SessionRecords::ReadQuiz(*quiz, buffer, nullptr))
+        if (!quiz->ReadFromBuffer(buffer, 1, 1, nullptr))
             return nullptr;
         return quiz;
     } catch (const std::exception&) {

@@ -206,8 +206,7 @@ TEST_F(WordBankTest, KeysScrollThePageAndTheEndLeavesTheListGrey)
 }
 
 // Beside a word bank the page is 180 pixels narrower than the design's; the graded review's rows
-// narrow with it, and their pictures, drawn 556 wide for the design's page, used to lose the words
-// beyond the row's edge. Every row's text now wraps inside what the row shows.
+// narrow with it, and every row's text wraps inside what the row shows, none beyond its edge.
 TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
 {
     quiz->useWordBank = true;
