@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails when README.md or a page under docs/ names a path of the repository that does not exist,
-# naming the page, the line and the path. What counts as a path:
+# Fails when README.md, a page under docs/ or a folder's README.md under src/ names a path of the
+# repository that does not exist, naming the page, the line and the path. What counts as a path:
 # - a word in inline code or in a fenced code block that starts with one of the folders below
 #   (`src/...`, `tests/...`, `scripts/...`, ...); words are split at blanks and "=", so a command
 #   line or a setting such as `DEMO_QUIZ=samples/quizzes/timed.qiz` is looked at word by word;
@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 folders=(src tests scripts bench fuzz docs samples resources cmake .ci)
 
 pages=(README.md)
-for page in docs/*.md; do
+for page in docs/*.md src/*/README.md; do
     [ -f "$page" ] && pages+=("$page")
 done
 
