@@ -470,7 +470,8 @@ void RTFGroup::HandleUnicodeCharacter(
 
 void RTFGroup::AppendCodePoint(RTFAttributes& attributes, RTFDoc& doc, char32_t codePoint)
 {
-    const QString character = QString::fromUcs4(&codePoint, 1);
+    // Not QString::fromUcs4, which takes a leading U+FEFF for a byte order mark and drops it.
+    const QString character = QStringView(QChar::fromUcs4(codePoint)).toString();
     if (attributes.IsFontTable) {
         if (!attributes.Ignore)
             HandleFontCharacter(attributes, doc, character);

@@ -130,6 +130,8 @@ TEST(RTFReader, UnicodeCharactersAndTheirFallbacks)
         // Code points above 32767 written as negative numbers count modulo 65536.
         { "\\u-4064?", { "\uf020" } },
         { "\\u-1?", { "\uffff" } },
+        // U+FEFF is a character like any other here, not a byte order mark to drop.
+        { "a\\u-257?b\\u65279?", { "a\ufeffb\ufeff" } },
         // Surrogate pairs are joined, also across other control words; a lone half is U+FFFD.
         { "\\u-10179?\\u-8704?", { "😀" } },
         { "\\uc0 \\u55357\\uc1 \\u56832\\'3f.", { "😀." } },
