@@ -9,6 +9,7 @@
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/Kiosk.h"
+#include "ui/ShadowFrame.h"
 #include "util/LangConstants.h"
 
 #include <QAction>
@@ -17,15 +18,6 @@
 #include <QScrollBar>
 
 namespace {
-
-Canvas* shadowCanvas(QWidget* content, const char* name, int left, int top, int width, int height)
-{
-    auto* canvas = new Canvas(content);
-    canvas->setObjectName(QLatin1String(name));
-    canvas->setGeometry(left, top, width, height);
-    canvas->hide();
-    return canvas;
-}
 
 CPPushButton* pageButton(QWidget* page, const char* name, const QString& caption, int left, int width)
 {
@@ -124,18 +116,15 @@ void winTest::_CreateControls0()
     myBtnWaitDone = pageButton(myCanvas1, "btnWaitDone", LangConstants::kGeneral_Done(), 21, 90);
     connect(myBtnWaitDone, &CPPushButton::Action, this, &winTest::btnWaitDone_Action);
 
-    myCanLeft = shadowCanvas(myContent, "canLeft", -50, 54, 10, 100);
-    connect(myCanLeft, &Canvas::Paint, this, &winTest::canLeft_Paint);
-    myCanRight = shadowCanvas(myContent, "canRight", 675, 72, 10, 100);
-    connect(myCanRight, &Canvas::Paint, this, &winTest::canRight_Paint);
-    myCanBottomRight = shadowCanvas(myContent, "canBottomRight", 664, 512, 21, 17);
-    connect(myCanBottomRight, &Canvas::Open, this, &winTest::canBottomRight_Open);
-    myCanBottomLeft = shadowCanvas(myContent, "canBottomLeft", -13, 512, 18, 17);
-    connect(myCanBottomLeft, &Canvas::Open, this, &winTest::canBottomLeft_Open);
-    myCanTopLeft = shadowCanvas(myContent, "canTopLeft", -37, -29, 18, 14);
-    connect(myCanTopLeft, &Canvas::Open, this, &winTest::canTopLeft_Open);
-    myCanTopRight = shadowCanvas(myContent, "canTopRight", 645, -37, 21, 14);
-    connect(myCanTopRight, &Canvas::Open, this, &winTest::canTopRight_Open);
+    myShadowFrame = std::make_unique<ShadowFrame>(myContent,
+        ShadowFrame::Places { .left = QRect(-50, 54, 10, 100),
+            .right = QRect(675, 72, 10, 100),
+            .top = QRect(185, -45, 63, 10),
+            .bottom = QRect(251, 512, 63, 13),
+            .topLeft = QRect(-37, -29, 18, 14),
+            .topRight = QRect(645, -37, 21, 14),
+            .bottomLeft = QRect(-13, 512, 18, 17),
+            .bottomRight = QRect(664, 512, 21, 17) });
 
     myScrollBar1 = new QScrollBar(Qt::Vertical, myContent);
     myScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
@@ -149,11 +138,6 @@ void winTest::_CreateControls0()
     // The page keys and the wheel are the window's, also while the scroll bar has the focus.
     myScrollBar1->installEventFilter(this);
     connect(myScrollBar1, &QScrollBar::valueChanged, this, &winTest::ScrollBar1_ValueChanged);
-
-    myCanTop = shadowCanvas(myContent, "canTop", 185, -45, 63, 10);
-    connect(myCanTop, &Canvas::Paint, this, &winTest::canTop_Paint);
-    myCanBottom = shadowCanvas(myContent, "canBottom", 251, 512, 63, 13);
-    connect(myCanBottom, &Canvas::Paint, this, &winTest::canBottom_Paint);
 
     myLoader = std::make_unique<TestPageLoader>();
 

@@ -26,6 +26,7 @@ class QTimer;
 class QuestionContainer;
 class QuizInfoBlock;
 class Quiz;
+class ShadowFrame;
 class StudentEntry;
 class TestPageLoader;
 class TestSession;
@@ -69,15 +70,15 @@ public:
     CPPushButton* btnStop() const { return myBtnStop; }
     CPStaticTextBig* lblWait() const { return myLblWait; }
     CPPushButton* btnWaitDone() const { return myBtnWaitDone; }
-    Canvas* canLeft() const { return myCanLeft; }
-    Canvas* canRight() const { return myCanRight; }
-    Canvas* canBottomRight() const { return myCanBottomRight; }
-    Canvas* canBottomLeft() const { return myCanBottomLeft; }
-    Canvas* canTopLeft() const { return myCanTopLeft; }
-    Canvas* canTopRight() const { return myCanTopRight; }
+    Canvas* canLeft() const;
+    Canvas* canRight() const;
+    Canvas* canBottomRight() const;
+    Canvas* canBottomLeft() const;
+    Canvas* canTopLeft() const;
+    Canvas* canTopRight() const;
     QScrollBar* ScrollBar1() const { return myScrollBar1; }
-    Canvas* canTop() const { return myCanTop; }
-    Canvas* canBottom() const { return myCanBottom; }
+    Canvas* canTop() const;
+    Canvas* canBottom() const;
     // The loader that builds the page, stepped by the event loop; running while the page is built.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
     CPListboxSmall* lstWordBank() const { return myLstWordBank; }
@@ -203,14 +204,6 @@ public slots:
     void btnDone_Action();
     void btnStop_Action();
     void btnWaitDone_Action();
-    void canLeft_Paint(QPainter* g);
-    void canRight_Paint(QPainter* g);
-    void canTop_Paint(QPainter* g);
-    void canBottom_Paint(QPainter* g);
-    void canBottomRight_Open();
-    void canBottomLeft_Open();
-    void canTopLeft_Open();
-    void canTopRight_Open();
     void ScrollBar1_ValueChanged(int value);
     bool _QuizDone_Action();
     bool _QuizCancel_Action();
@@ -331,15 +324,9 @@ private:
     CPPushButton* myBtnStop = nullptr;
     CPStaticTextBig* myLblWait = nullptr;
     CPPushButton* myBtnWaitDone = nullptr;
-    Canvas* myCanLeft = nullptr;
-    Canvas* myCanRight = nullptr;
-    Canvas* myCanBottomRight = nullptr;
-    Canvas* myCanBottomLeft = nullptr;
-    Canvas* myCanTopLeft = nullptr;
-    Canvas* myCanTopRight = nullptr;
+    // The drop shadow around the page in full screen.
+    std::unique_ptr<ShadowFrame> myShadowFrame;
     QScrollBar* myScrollBar1 = nullptr;
-    Canvas* myCanTop = nullptr;
-    Canvas* myCanBottom = nullptr;
     std::unique_ptr<TestPageLoader> myLoader;
     CPListboxSmall* myLstWordBank = nullptr;
 };

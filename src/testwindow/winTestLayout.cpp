@@ -2,10 +2,10 @@
 // screen height), control positions in window coordinates and the shadow frame around the page.
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/winTest.h"
-#include "ui/BundleResources.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/Canvas.h"
 #include "ui/Kiosk.h"
+#include "ui/ShadowFrame.h"
 #include "util/General.h"
 #include "util/Val.h"
 #include "util/gui/GeneralDesktopChecks.h"
@@ -13,7 +13,6 @@
 
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
@@ -24,13 +23,6 @@ std::optional<winTest::ScreenArea>& screenForTesting()
 {
     static std::optional<winTest::ScreenArea> screen;
     return screen;
-}
-
-void drawScaled(QPainter* g, const QWidget* canvas, const BundlePicture& picture)
-{
-    // A picture that cannot be loaded leaves its edge blank.
-    if (g != nullptr && picture)
-        g->drawImage(QRect(0, 0, canvas->width(), canvas->height()), *picture);
 }
 
 } // namespace
@@ -155,20 +147,7 @@ void winTest::ZoomFullScreen()
     if (wordBank)
         r = myLstWordBank->x() + myLstWordBank->width() + 10;
 
-    const int32_t pageBottom = myCanvas1->y() + myCanvas1->height();
-    myCanLeft->setGeometry(
-        mPageLeft - myCanLeft->width(), mLastTop + 6, myCanLeft->width(), myCanvas1->height() - 10);
-    myCanRight->setGeometry(r, mLastTop + 6, myCanRight->width(), myCanLeft->height());
-    myCanTop->setGeometry(
-        mPageLeft + 8, mLastTop - myCanTop->height(), r - myCanvas1->x() - 17, myCanTop->height());
-    myCanBottom->setGeometry(mPageLeft + 8, pageBottom, r - myCanvas1->x() - 17, myCanBottom->height());
-    myCanTopLeft->move(mPageLeft + 8 - myCanTopLeft->width(), mLastTop + 6 - myCanTopLeft->height());
-    myCanTopRight->move(r - 9, mLastTop + 6 - myCanTopRight->height());
-    myCanBottomLeft->move(mPageLeft + 8 - myCanBottomLeft->width(), pageBottom - 4);
-    myCanBottomRight->move(r - 9, pageBottom - 4);
-    for (Canvas* shadow : { myCanLeft, myCanRight, myCanTop, myCanBottom, myCanTopLeft, myCanTopRight,
-             myCanBottomLeft, myCanBottomRight })
-        shadow->show();
+    myShadowFrame->PlaceAround(QRect(mPageLeft, mLastTop, r - mPageLeft, myCanvas1->height()));
 }
 
 void winTest::ZoomScreenHeight()
@@ -184,46 +163,44 @@ void winTest::ZoomScreenHeight()
         myLstWordBank->resize(myLstWordBank->width(), myScrollBar1->height() - 20);
 }
 
-void winTest::canLeft_Paint(QPainter* g)
+// ---- The shadow frame's canvases, by their names ----------------------------------------------------
+
+Canvas* winTest::canLeft() const
 {
-    drawScaled(g, myCanLeft, BundleResources::ShadowLeft());
+    return myShadowFrame->Left();
 }
 
-void winTest::canRight_Paint(QPainter* g)
+Canvas* winTest::canRight() const
 {
-    drawScaled(g, myCanRight, BundleResources::ShadowRight());
+    return myShadowFrame->Right();
 }
 
-void winTest::canTop_Paint(QPainter* g)
+Canvas* winTest::canTop() const
 {
-    drawScaled(g, myCanTop, BundleResources::ShadowTop());
+    return myShadowFrame->Top();
 }
 
-void winTest::canBottom_Paint(QPainter* g)
+Canvas* winTest::canBottom() const
 {
-    drawScaled(g, myCanBottom, BundleResources::ShadowBottom());
+    return myShadowFrame->Bottom();
 }
 
-void winTest::canBottomRight_Open()
+Canvas* winTest::canTopLeft() const
 {
-    if (const BundlePicture picture = BundleResources::ShadowBottomRight())
-        myCanBottomRight->SetBackdrop(*picture);
+    return myShadowFrame->TopLeft();
 }
 
-void winTest::canBottomLeft_Open()
+Canvas* winTest::canTopRight() const
 {
-    if (const BundlePicture picture = BundleResources::ShadowBottomLeft())
-        myCanBottomLeft->SetBackdrop(*picture);
+    return myShadowFrame->TopRight();
 }
 
-void winTest::canTopLeft_Open()
+Canvas* winTest::canBottomLeft() const
 {
-    if (const BundlePicture picture = BundleResources::ShadowTopLeft())
-        myCanTopLeft->SetBackdrop(*picture);
+    return myShadowFrame->BottomLeft();
 }
 
-void winTest::canTopRight_Open()
+Canvas* winTest::canBottomRight() const
 {
-    if (const BundlePicture picture = BundleResources::ShadowTopRight())
-        myCanTopRight->SetBackdrop(*picture);
+    return myShadowFrame->BottomRight();
 }

@@ -7,6 +7,7 @@
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
 #include "ui/PopUpWindows.h"
+#include "ui/ShadowFrame.h"
 #include "ui/winWebBrowse.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QScreen>
@@ -50,21 +50,6 @@ const LocalizedText::Text kInternetTest_NotAnIdentifierExplain(
     u"winTestInternet.kInternetTest_NotAnIdentifierExplain",
     u"\"%x\" is not a quiz identifier: a quiz identifier is made of letters and digits only. "
     u"Check the identifier you were given and try again.");
-
-// An edge of the shadow frame: its whole picture stretched over the whole canvas.
-void paintStretched(QPainter* g, const QWidget* canvas, const BundlePicture& picture)
-{
-    if (!picture)
-        return;
-    g->drawImage(QRect(0, 0, canvas->width(), canvas->height()), *picture,
-        QRect(0, 0, picture->width(), picture->height()));
-}
-
-void setBackdrop(Canvas* canvas, const BundlePicture& picture)
-{
-    if (picture)
-        canvas->SetBackdrop(*picture);
-}
 
 } // namespace
 
@@ -100,25 +85,15 @@ void winTestInternet::CreateControls()
     myHtmViewer->setObjectName(QStringLiteral("htmViewer"));
     myHtmViewer->setGeometry(0, 0, 656, 600);
 
-    auto makeCanvas = [this](const char* name, int left, int top, int width, int height) {
-        auto* canvas = new Canvas(myContent);
-        canvas->setObjectName(QLatin1String(name));
-        canvas->setGeometry(left, top, width, height);
-        canvas->setFocusPolicy(Qt::NoFocus);
-        canvas->hide();
-        return canvas;
-    };
-    myCanTop = makeCanvas("canTop", 205, -25, 63, 10);
-    myCanBottom = makeCanvas("canBottom", 288, 720, 63, 13);
-    myCanLeft = makeCanvas("canLeft", -30, 74, 10, 100);
-    myCanRight = makeCanvas("canRight", 695, 92, 10, 100);
-    myCanBottomRight = makeCanvas("canBottomRight", 684, 697, 21, 17);
-    setBackdrop(myCanBottomRight, BundleResources::ShadowBottomRight());
-    myCanBottomLeft = makeCanvas("canBottomLeft", 13, 668, 18, 17);
-    setBackdrop(myCanBottomLeft, BundleResources::ShadowBottomLeft());
-    myCanTopLeft = makeCanvas("canTopLeft", -17, -9, 18, 14);
-    myCanTopRight = makeCanvas("canTopRight", 665, -17, 21, 14);
-    setBackdrop(myCanTopRight, BundleResources::ShadowTopRight());
+    myShadowFrame = std::make_unique<ShadowFrame>(myContent,
+        ShadowFrame::Places { .left = QRect(-30, 74, 10, 100),
+            .right = QRect(695, 92, 10, 100),
+            .top = QRect(205, -25, 63, 10),
+            .bottom = QRect(288, 720, 63, 13),
+            .topLeft = QRect(-17, -9, 18, 14),
+            .topRight = QRect(665, -17, 21, 14),
+            .bottomLeft = QRect(13, 668, 18, 17),
+            .bottomRight = QRect(684, 697, 21, 17) });
 
     myPopUps = new PopUpWindows(this);
     connect(myPopUps, &PopUpWindows::Opened, this, &winTestInternet::GuardPopUp);
@@ -160,14 +135,6 @@ void winTestInternet::CreateControls()
         myHtmViewer, &HTMLViewer::ProgressChanged, this, &winTestInternet::htmViewer_DocumentProgressChanged);
     connect(myHtmViewer, &HTMLViewer::TitleChanged, this, &winTestInternet::htmViewer_TitleChanged);
     connect(myHtmViewer, &HTMLViewer::KeyDown, this, &winTestInternet::htmViewer_KeyDown);
-    connect(myCanTop, &Canvas::Paint, this, &winTestInternet::canTop_Paint);
-    connect(myCanBottom, &Canvas::Paint, this, &winTestInternet::canBottom_Paint);
-    connect(myCanLeft, &Canvas::Paint, this, &winTestInternet::canLeft_Paint);
-    connect(myCanRight, &Canvas::Paint, this, &winTestInternet::canRight_Paint);
-    connect(myCanBottomRight, &Canvas::Open, this, &winTestInternet::canBottomRight_Open);
-    connect(myCanBottomLeft, &Canvas::Open, this, &winTestInternet::canBottomLeft_Open);
-    connect(myCanTopLeft, &Canvas::Open, this, &winTestInternet::canTopLeft_Open);
-    connect(myCanTopRight, &Canvas::Open, this, &winTestInternet::canTopRight_Open);
     connect(
         myTimResizeFullscreenView, &QTimer::timeout, this, &winTestInternet::timResizeFullscreenView_Action);
 }
@@ -530,64 +497,48 @@ void winTestInternet::timResizeFullscreenView_Action()
     myPrgProgress->move(r - myPrgProgress->width(), myPrgProgress->y());
     myLblStatus->resize(myPrgProgress->x() - myLblStatus->x() - 4, myLblStatus->height());
 
-    myCanLeft->setGeometry(l - myCanLeft->width(), 46, myCanLeft->width(), viewer->height() - 6 - 4);
-    myCanLeft->show();
-    myCanRight->setGeometry(r, 46, myCanRight->width(), myCanLeft->height());
-    myCanRight->show();
-    myCanTop->setGeometry(l + 8, 40 - myCanTop->height(), r - viewer->x() - 8 - 9, myCanTop->height());
-    myCanTop->show();
-    myCanBottom->setGeometry(
-        l + 8, viewer->y() + viewer->height(), r - viewer->x() - 8 - 9, myCanBottom->height());
-    myCanBottom->show();
-    myCanTopLeft->move(l + 8 - myCanTopLeft->width(), 46 - myCanTopLeft->height());
-    myCanTopLeft->show();
-    myCanTopRight->move(r - 9, 46 - myCanTopRight->height());
-    myCanTopRight->show();
-    myCanBottomLeft->move(l + 8 - myCanBottomLeft->width(), viewer->y() + viewer->height() - 4);
-    myCanBottomLeft->show();
-    myCanBottomRight->move(r - 9, viewer->y() + viewer->height() - 4);
-    myCanBottomRight->show();
+    myShadowFrame->PlaceAround(viewer->geometry());
     viewer->show();
 }
 
-// --- The shadow frame ---
+// --- The shadow frame's canvases, by their names ---
 
-void winTestInternet::canTop_Paint(QPainter* g)
+Canvas* winTestInternet::canTop() const
 {
-    paintStretched(g, myCanTop, BundleResources::ShadowTop());
+    return myShadowFrame->Top();
 }
 
-void winTestInternet::canBottom_Paint(QPainter* g)
+Canvas* winTestInternet::canBottom() const
 {
-    paintStretched(g, myCanBottom, BundleResources::ShadowBottom());
+    return myShadowFrame->Bottom();
 }
 
-void winTestInternet::canLeft_Paint(QPainter* g)
+Canvas* winTestInternet::canLeft() const
 {
-    paintStretched(g, myCanLeft, BundleResources::ShadowLeft());
+    return myShadowFrame->Left();
 }
 
-void winTestInternet::canRight_Paint(QPainter* g)
+Canvas* winTestInternet::canRight() const
 {
-    paintStretched(g, myCanRight, BundleResources::ShadowRight());
+    return myShadowFrame->Right();
 }
 
-void winTestInternet::canBottomRight_Open()
+Canvas* winTestInternet::canBottomRight() const
 {
-    setBackdrop(myCanBottomRight, BundleResources::ShadowBottomRight());
+    return myShadowFrame->BottomRight();
 }
 
-void winTestInternet::canBottomLeft_Open()
+Canvas* winTestInternet::canBottomLeft() const
 {
-    setBackdrop(myCanBottomLeft, BundleResources::ShadowBottomLeft());
+    return myShadowFrame->BottomLeft();
 }
 
-void winTestInternet::canTopLeft_Open()
+Canvas* winTestInternet::canTopLeft() const
 {
-    setBackdrop(myCanTopLeft, BundleResources::ShadowTopLeft());
+    return myShadowFrame->TopLeft();
 }
 
-void winTestInternet::canTopRight_Open()
+Canvas* winTestInternet::canTopRight() const
 {
-    setBackdrop(myCanTopRight, BundleResources::ShadowTopRight());
+    return myShadowFrame->TopRight();
 }

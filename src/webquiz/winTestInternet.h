@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class Canvas;
 class CPStaticTextSmall;
@@ -15,6 +16,7 @@ class QAction;
 class QPainter;
 class QProgressBar;
 class QTimer;
+class ShadowFrame;
 class winWebBrowse;
 
 // The window in which the student takes an Internet quiz: an HTML viewer over a status line and a
@@ -56,14 +58,14 @@ public:
 
     // --- Controls ---
     HTMLViewer* htmViewer() const { return myHtmViewer; }
-    Canvas* canTop() const { return myCanTop; }
-    Canvas* canBottom() const { return myCanBottom; }
-    Canvas* canLeft() const { return myCanLeft; }
-    Canvas* canRight() const { return myCanRight; }
-    Canvas* canBottomRight() const { return myCanBottomRight; }
-    Canvas* canBottomLeft() const { return myCanBottomLeft; }
-    Canvas* canTopLeft() const { return myCanTopLeft; }
-    Canvas* canTopRight() const { return myCanTopRight; }
+    Canvas* canTop() const;
+    Canvas* canBottom() const;
+    Canvas* canLeft() const;
+    Canvas* canRight() const;
+    Canvas* canBottomRight() const;
+    Canvas* canBottomLeft() const;
+    Canvas* canTopLeft() const;
+    Canvas* canTopRight() const;
     QTimer* timResizeFullscreenView() const { return myTimResizeFullscreenView; }
     CPStaticTextSmall* lblStatus() const { return myLblStatus; }
     QProgressBar* prgProgress() const { return myPrgProgress; }
@@ -99,14 +101,6 @@ public slots:
     void htmViewer_DocumentProgressChanged(const QString& address, int32_t percent);
     void htmViewer_TitleChanged(const QString& title);
     void htmViewer_KeyDown(const QString& key, bool& swallow);
-    void canTop_Paint(QPainter* g);
-    void canBottom_Paint(QPainter* g);
-    void canLeft_Paint(QPainter* g);
-    void canRight_Paint(QPainter* g);
-    void canBottomRight_Open();
-    void canBottomLeft_Open();
-    void canTopLeft_Open();
-    void canTopRight_Open();
     // The full-screen layout, run once, 50 ms after the switch to full screen.
     void timResizeFullscreenView_Action();
     // Terminate Quiz: in a preview it ends at once, otherwise once the student confirms.
@@ -160,14 +154,8 @@ private:
     QPointer<InternetTestMenuBar> myMenuBar;
     PopUpWindows* myPopUps = nullptr;
     HTMLViewer* myHtmViewer = nullptr;
-    Canvas* myCanTop = nullptr;
-    Canvas* myCanBottom = nullptr;
-    Canvas* myCanLeft = nullptr;
-    Canvas* myCanRight = nullptr;
-    Canvas* myCanBottomRight = nullptr;
-    Canvas* myCanBottomLeft = nullptr;
-    Canvas* myCanTopLeft = nullptr;
-    Canvas* myCanTopRight = nullptr;
+    // The drop shadow around the viewer in full screen.
+    std::unique_ptr<ShadowFrame> myShadowFrame;
     QTimer* myTimResizeFullscreenView = nullptr;
     CPStaticTextSmall* myLblStatus = nullptr;
     QProgressBar* myPrgProgress = nullptr;
