@@ -6,6 +6,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace TestPeers {
@@ -114,6 +115,29 @@ bool SampleAnswersMatch(const Quiz& decoded)
     const auto student = decoded.Student(1);
     return student->MCAnswerGiven(1) == 2 && student->TAAnswerGiven(2) == QStringLiteral("Paris")
         && !student->TGAnswerGiven(3).isEmpty();
+}
+
+QString ResultsSummary(studentRecord& decoded, Quiz& served)
+{
+    // The stream names no questions: each answer record closes the next one, and every question
+    // has one (with its override record before it), so the question numbers the record holds
+    // anything under are the questions whose records arrived.
+    QSet<int32_t> arrived;
+    for (int map = 0; map < studentRecord::kAnswerMapCount; ++map)
+        for (const int32_t q : decoded.StoredQuestions(static_cast<studentRecord::AnswerMap>(map)))
+            arrived.insert(q);
+    // Whether an answer is given depends on the question's type, which the served quiz knows.
+    Quiz* const own = decoded.parent;
+    decoded.parent = &served;
+    int given = 0;
+    for (const int32_t q : std::as_const(arrived))
+        if (q >= 1 && q <= served.QuestionCount() && decoded.DidAnswer(q))
+            ++given;
+    decoded.parent = own;
+    return QStringLiteral("%1 decoded: %2 of %3 questions answered")
+        .arg(decoded.Name)
+        .arg(given)
+        .arg(arrived.size());
 }
 
 } // namespace TestPeers

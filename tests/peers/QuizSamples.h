@@ -27,5 +27,9 @@ void AnswerSampleQuiz(Quiz& quiz, studentRecord& student, qint64 essayBytes = 0)
 std::shared_ptr<Quiz> DecodeResults(const QByteArray& block, bool uncompressed, qint64 rawLength);
 // Whether the decoded upload holds every answer that AnswerSampleQuiz gave.
 bool SampleAnswersMatch(const Quiz& decoded);
+// What a decoded upload holds, in words: "<name> decoded: <given> of <questions> questions
+// answered", counting the questions whose answer records arrived and, of those, the ones that
+// hold an answer of the type `served` gives the question.
+QString ResultsSummary(studentRecord& decoded, Quiz& served);
 
 } // namespace TestPeers

@@ -37,8 +37,9 @@ QTextStream& out()
 class Transcript : public QObject
 {
 public:
-    Transcript(TestPeers::TeacherServer& server, QIODevice& device)
+    Transcript(TestPeers::TeacherServer& server, Quiz& served, QIODevice& device)
         : myServer(server)
+        , myServed(served)
         , myOut(&device)
     {
         connect(&server, &TestPeers::TeacherServer::LineReceived, this, &Transcript::Update);
@@ -79,12 +80,13 @@ private:
             myOut << "client " << c + 1 << ": the results block could not be decoded\n";
             return;
         }
-        const auto student = decoded->Students.at(1);
-        myOut << "client " << c + 1 << ": results of " << TestPeers::StudentName(*student) << " for "
-              << decoded->Questions.size() - 1 << " questions decoded\n";
+        myOut << "client " << c + 1 << ": results of "
+              << TestPeers::ResultsSummary(*decoded->Students.at(1), myServed) << '\n';
     }
 
     TestPeers::TeacherServer& myServer;
+    // The quiz being served: the types of its questions tell which answers were given.
+    Quiz& myServed;
     QTextStream myOut;
     QList<qsizetype> myLinesWritten;
     QList<qsizetype> myBlocksDecoded;
@@ -189,7 +191,7 @@ int main(int argc, char** argv)
     } else {
         transcriptFile.open(stdout, QIODevice::WriteOnly);
     }
-    Transcript transcript(server, transcriptFile);
+    Transcript transcript(server, *quiz, transcriptFile);
 
     TestPeers::DiscoveryAnnouncer announcer(static_cast<quint16>(parser.value(discoveryOption).toUInt()));
     announcer.Quizzes = { { name, id } };

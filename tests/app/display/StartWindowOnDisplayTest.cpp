@@ -1,21 +1,29 @@
 // End to end on a virtual display: the stand-alone test teacher's server serves a sample quiz on
 // 127.0.0.1 and announces it; the program started against it lists the quiz in its start window.
-// Screenshots go to build/test-screenshots/.
+// The server's transcript says what an upload held. Screenshots go to build/test-screenshots/.
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "session/SessionRecords.h"
+#include "streams/SmartWriteBuffer.h"
+#include "students/studentRecord.h"
 #include "ui/CPListbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -65,13 +73,17 @@ quint16 freeTcpPort()
 class TeacherServerProcess
 {
 public:
-    TeacherServerProcess(const QString& quiz, const QString& id, quint16 sessionPort, quint16 discoveryPort)
+    TeacherServerProcess(const QString& quiz, const QString& id, quint16 sessionPort, quint16 discoveryPort,
+        const QString& transcript = QString())
     {
         process.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
-        process.setArguments(
-            { QStringLiteral("--quiz"), QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/") + quiz,
-                QStringLiteral("--id"), id, QStringLiteral("--port"), QString::number(sessionPort),
-                QStringLiteral("--discovery-port"), QString::number(discoveryPort) });
+        QStringList arguments { QStringLiteral("--quiz"),
+            QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/") + quiz, QStringLiteral("--id"), id,
+            QStringLiteral("--port"), QString::number(sessionPort), QStringLiteral("--discovery-port"),
+            QString::number(discoveryPort) };
+        if (!transcript.isEmpty())
+            arguments << QStringLiteral("--transcript") << transcript;
+        process.setArguments(arguments);
         process.start();
     }
     ~TeacherServerProcess()
@@ -153,6 +165,57 @@ TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
         program.kill();
         program.waitForFinished(3000);
     }
+}
+
+// The server's transcript counts what an upload brought: the questions whose answers arrived and
+// how many of them the student answered, as the demo's transcript shows them.
+TEST(StartWindowOnDisplay, TheTestServersTranscriptCountsTheAnswersThatArrived)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString transcript = folder.filePath(QStringLiteral("transcript.txt"));
+    const quint16 sessionPort = freeTcpPort();
+    TeacherServerProcess server(QStringLiteral("every-question-type.qiz"), QStringLiteral("EQ-1"),
+        sessionPort, freeUdpPort(), transcript);
+    ASSERT_TRUE(server.process.waitForStarted(10000));
+
+    // The sample's eight questions, three of them answered, as the program uploads them.
+    auto quiz = std::make_shared<Quiz>();
+    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
+    quiz->OpenQuiz(nullptr);
+    ASSERT_EQ(quiz->QuestionCount(), 8);
+    const auto student = quiz->AddStudent();
+    student->Name = QStringLiteral("Ann Student");
+    student->SetMCAnswerGiven(1, 2);
+    student->SetTAAnswerGiven(2, QStringLiteral("Paris"));
+    student->SetSVAnswerGiven(8, 1);
+    SmartWriteBuffer buffer;
+    SessionRecords::WriteStudent(*student, buffer);
+    const QByteArray block = buffer.GetBinaryData(false);
+
+    QTcpSocket client;
+    ASSERT_TRUE(TestPeers::WaitFor([&] {
+        if (client.state() != QAbstractSocket::ConnectedState) {
+            client.abort();
+            client.connectToHost(QHostAddress(QHostAddress::LocalHost), sessionPort);
+            client.waitForConnected(1000);
+        }
+        return client.state() == QAbstractSocket::ConnectedState;
+    }));
+    client.write(
+        QStringLiteral("RSTR:%1,%2\r\n").arg(block.size()).arg(buffer.GetBinaryDataLength()).toUtf8());
+    client.write(block);
+    ASSERT_TRUE(client.waitForBytesWritten(10000));
+
+    QString written;
+    EXPECT_TRUE(TestPeers::WaitFor([&] {
+        QFile file(transcript);
+        written = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return written.contains(QStringLiteral("decoded"));
+    })) << written.toStdString();
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("client 1: results of Ann Student decoded: 3 of 8 questions answered\n")))
+        << written.toStdString();
 }
 
 } // namespace
