@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMetaEnum>
+#include <QScopeGuard>
 #include <exception>
 #include <memory>
 
@@ -164,15 +165,24 @@ bool PellidorApp::QuitRefused()
     const bool sending = ConnectionSocket::ResultsGoingOut();
     if (refusing == nullptr && !sending)
         return false;
+    // Ctrl+Q pressed again while the refusal stands is refused by that same box.
+    if (myQuitRefusalShown)
+        return true;
+    QString explanation;
     if (refusing != nullptr) {
         refusing->show();
         refusing->raise();
         refusing->activateWindow();
+        explanation = refusing->QuitRefusalExplanation();
     }
+    if (sending)
+        explanation = kApp_QuitRefusedSending();
+    myQuitRefusalShown = true;
+    const auto shown = qScopeGuard([this] { myQuitRefusalShown = false; });
     // A box of its own: a locked-down quiz window fills the screen, and a sheet would hang from
     // whichever window the student was in.
     General::MessageBox(
-        kApp_QuitRefused(), sending ? kApp_QuitRefusedSending() : kApp_QuitRefusedExplain(), false, nullptr);
+        kApp_QuitRefused(), explanation.isEmpty() ? kApp_QuitRefusedExplain() : explanation, false, nullptr);
     return true;
 }
 

@@ -87,6 +87,8 @@ private:
     void ListenForDiscovery(UDPListener* listener);
 
     std::function<void()> myQuitForTesting;
+    // The quit refusal's box stands.
+    bool myQuitRefusalShown = false;
 };
 
 // The one application object, made on first use (start-up makes it before the event loop).

@@ -137,6 +137,8 @@ public:
     // Quitting the program is refused while the window is open, during the test and on the
     // results page, until the window closes itself or the session's failure path closes it.
     bool RefusesQuit() const override { return !myAmClosingMyself; }
+    // Once the answers went out, the refusal no longer says that Done sends them.
+    QString QuitRefusalExplanation() const override;
     // The session tells that the answers were not sent (a failed upload, or a failure while the
     // test goes on); the window keeps them and offers to send them again.
     void ResultsNotSent();
@@ -176,6 +178,7 @@ public:
     static const LocalizedText::Text kTestWindow_NotSentClose;
     static const LocalizedText::Text kTestWindow_CloseUnsent;
     static const LocalizedText::Text kTestWindow_CloseUnsentExplain;
+    static const LocalizedText::Text kTestWindow_QuitRefusedSent;
 
     // The screen the layouts use; tests give their own (full height and available area).
     struct ScreenArea

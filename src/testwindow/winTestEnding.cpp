@@ -262,6 +262,11 @@ bool winTest::HoldsUnsentAnswers() const
     return myTheQuiz && !IsPreview && !myResultsSent && !myAmClosingMyself;
 }
 
+QString winTest::QuitRefusalExplanation() const
+{
+    return myResultsSent ? kTestWindow_QuitRefusedSent() : QString();
+}
+
 void winTest::ResultsNotSent()
 {
     // During the test nothing changes: Done sends the answers again through the session. An

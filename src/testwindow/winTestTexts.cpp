@@ -42,3 +42,6 @@ const LocalizedText::Text winTest::kTestWindow_CloseUnsent(
     u"winTest.kTestWindow_CloseUnsent", u"Answers Not Sent");
 const LocalizedText::Text winTest::kTestWindow_CloseUnsentExplain(u"winTest.kTestWindow_CloseUnsentExplain",
     u"Your answers were not sent to your teacher. If you close the quiz now, they are lost.");
+const LocalizedText::Text winTest::kTestWindow_QuitRefusedSent(u"winTest.kTestWindow_QuitRefusedSent",
+    u"Your answers have been sent to your teacher. Close the quiz with Done in its window; "
+    u"Brelvox Pellidor can quit after that.");

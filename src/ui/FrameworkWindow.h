@@ -86,6 +86,9 @@ public:
     bool IsOpen() const { return myOpened && !myClosed; }
     // Whether the window refuses that the program quits now (a test that is being taken).
     virtual bool RefusesQuit() const { return false; }
+    // Why the window refuses the quit, told to the student, when the program's general reason
+    // would not be true of it; empty for the general reason.
+    virtual QString QuitRefusalExplanation() const { return QString(); }
     // Opens the window now, without showing it, unless it has opened already.
     void OpenWindow();
 

@@ -739,4 +739,48 @@ TEST_F(EndingTest, TheWindowRefusesEveryCloseButItsOwn)
     EXPECT_EQ(quits, 1);
 }
 
+// The refusal says what is true when it is given: during the test that Done sends the answers,
+// on the results page that they went out and that Done closes the quiz.
+TEST_F(EndingTest, TheQuitRefusalSaysWhetherTheAnswersWentOut)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(App().RequestQuit());
+    ASSERT_EQ(reporter().calls.size(), 1);
+    EXPECT_EQ(reporter().calls.last().message, PellidorApp::kApp_QuitRefused());
+    EXPECT_EQ(reporter().calls.last().explanation, PellidorApp::kApp_QuitRefusedExplain());
+
+    reporter().answers = { true };
+    window->btnDone()->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->isHidden()) << "the results page";
+    reporter().calls.clear();
+    EXPECT_FALSE(App().RequestQuit());
+    ASSERT_EQ(reporter().calls.size(), 1);
+    EXPECT_EQ(reporter().calls.last().message, PellidorApp::kApp_QuitRefused());
+    EXPECT_EQ(reporter().calls.last().explanation, winTest::kTestWindow_QuitRefusedSent());
+}
+
+// Ctrl+Q pressed again while the refusal's box stands (the box's own event loop runs the key) is
+// refused by that box: no second box stacks on it. Once it is closed, the next Ctrl+Q shows one.
+TEST_F(EndingTest, AQuitAskedWhileTheRefusalStandsShowsNoSecondBox)
+{
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    int asked = 0;
+    bool refusedAgain = false;
+    reporter().During = [&](const QString& message) {
+        if (message != PellidorApp::kApp_QuitRefused() || ++asked > 1)
+            return;
+        refusedAgain = !App().RequestQuit();
+    };
+    EXPECT_FALSE(App().RequestQuit());
+    EXPECT_TRUE(refusedAgain);
+    EXPECT_EQ(reporter().Messages(), QStringList { PellidorApp::kApp_QuitRefused() });
+    reporter().During = nullptr;
+    EXPECT_FALSE(App().RequestQuit());
+    EXPECT_EQ(reporter().calls.size(), 2);
+}
+
 } // namespace
