@@ -113,6 +113,7 @@ winMainWindow::winMainWindow(QWidget* parent)
 
     myStaticText5 = new CPStaticTextSmall(myContent);
     myStaticText5->setObjectName(QStringLiteral("StaticText5"));
+    myStaticText5->SetKeyboardLink(true);
     myStaticText5->setGeometry(20, 47, 385, 15);
     myStaticText5->setText(kMainWindow_WhatIs());
     QFont link = mainWindowFont(myStaticText5, 11);
@@ -206,6 +207,7 @@ winMainWindow::winMainWindow(QWidget* parent)
     connect(myStaticText5, &StaticText::MouseDown, this, &winMainWindow::StaticText5_MouseDown);
     connect(myStaticText5, &StaticText::MouseDrag, this, &winMainWindow::StaticText5_MouseDrag);
     connect(myStaticText5, &StaticText::MouseUp, this, &winMainWindow::StaticText5_MouseUp);
+    connect(myStaticText5, &StaticText::KeyActivated, this, &winMainWindow::StaticText5_Action);
     connect(this, &WindowBase::Open, this, &winMainWindow::Window_Open);
     connect(this, &WindowBase::Close, this, &winMainWindow::Window_Close);
 
@@ -467,12 +469,16 @@ void winMainWindow::StaticText5_MouseDrag(int32_t x, int32_t y)
 void winMainWindow::StaticText5_MouseUp(int32_t x, int32_t y)
 {
     SetLinkColor(kLinkColor);
-    if (IsInsideLink(x, y)) {
-        // The text's paragraphs are separated by carriage returns, which a label shows as nothing.
-        QString about = kMainWindow_AboutString();
-        about.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        General::MessageBox(QStringLiteral("Brelvox Pellidor"), about, false, this);
-    }
+    if (IsInsideLink(x, y))
+        StaticText5_Action();
+}
+
+void winMainWindow::StaticText5_Action()
+{
+    // The text's paragraphs are separated by carriage returns, which a label shows as nothing.
+    QString about = kMainWindow_AboutString();
+    about.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    General::MessageBox(QStringLiteral("Brelvox Pellidor"), about, false, this);
 }
 
 // ---- Timers -----------------------------------------------------------------------------------

@@ -104,6 +104,8 @@ public slots:
     void StaticText5_MouseDown(int32_t x, int32_t y, bool& keepMouse);
     void StaticText5_MouseDrag(int32_t x, int32_t y);
     void StaticText5_MouseUp(int32_t x, int32_t y);
+    // The link's action, by the mouse or the keys: what Brelvox Pellidor is.
+    void StaticText5_Action();
     void PurgeOld_Action();
     void turnOffStatus_Action();
     void _FileClose_Action();

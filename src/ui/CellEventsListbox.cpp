@@ -1,6 +1,7 @@
 #include "ui/CellEventsListbox.h"
 
 #include "platform/RuntimeException.h"
+#include "ui/FocusMark.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -75,6 +76,8 @@ CellEventsListbox::CellEventsListbox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBar(new ListboxScrollBar(Qt::Vertical, this));
     setItemDelegate(new CellEventsListboxDelegate(this));
+    // The plain border below shows no focus of its own.
+    FocusMark::Apply(this);
 
     // A plain border of one pixel, in a quiet grey.
     setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -209,6 +209,19 @@ void CellEventsListbox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // While nothing is selected an arrow selects the row it stands on (the first unless the
+    // student moved), so that Down selects a list's only row: Qt would only move from it.
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (arrow && event->modifiers() == Qt::NoModifier && ListCount() > 0 && ListIndex() == -1
+        && selectionMode() != QAbstractItemView::NoSelection) {
+        const QModelIndex current = currentIndex();
+        const int32_t row = current.isValid() ? current.row() : 0;
+        if (row >= 0 && row < ListCount()) {
+            SetListIndex(row);
+            event->accept();
+            return;
+        }
+    }
     QTreeWidget::keyPressEvent(event);
 }
 

@@ -1,12 +1,107 @@
 #include "ui/StaticText.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+namespace {
+
+// Space, Return or Enter without a modifier: the keys that activate a keyboard link.
+bool activatesLink(const QKeyEvent* key)
+{
+    return (key->modifiers() & ~Qt::KeypadModifier) == 0
+        && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+}
+
+// A keyboard link as a screen reader sees it: a link named by its text, pressed as the keys press
+// it.
+class LinkAccessible : public QAccessibleWidget
+{
+public:
+    explicit LinkAccessible(StaticText* link)
+        : QAccessibleWidget(link, QAccessible::Link)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            return link()->text();
+        return text;
+    }
+
+    QStringList actionNames() const override { return { pressAction() }; }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction())
+            emit link()->KeyActivated();
+    }
+
+private:
+    StaticText* link() const { return static_cast<StaticText*>(widget()); }
+};
+
+QAccessibleInterface* linkInterface(const QString& className, QObject* object)
+{
+    // Asked for each class of the object from the most derived one up; a link is one at any.
+    auto* label = qobject_cast<StaticText*>(object);
+    if (label == nullptr || !label->IsKeyboardLink()
+        || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new LinkAccessible(label);
+}
+
+} // namespace
 
 StaticText::StaticText(QWidget* parent)
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+}
+
+void StaticText::SetKeyboardLink(bool link)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&linkInterface);
+        return true;
+    }();
+    (void)installed;
+    myKeyboardLink = link;
+    setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
+    // An interface made before, for the label it was then, is dropped: the next one asked for is
+    // made for what it is now.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    update();
+}
+
+void StaticText::keyPressEvent(QKeyEvent* event)
+{
+    if (myKeyboardLink && activatesLink(event)) {
+        event->accept();
+        emit KeyActivated();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void StaticText::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!myKeyboardLink || !hasFocus())
+        return;
+    // Around the text, as far as the label shows it.
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+    focus.rect = painter.boundingRect(contentsRect(), flags, text()).adjusted(-2, 0, 2, 0) & rect();
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 bool StaticText::Event_MouseDown(int32_t x, int32_t y)
@@ -38,6 +133,12 @@ void StaticText::Event_MouseExit()
 
 bool StaticText::event(QEvent* event)
 {
+    // A focused link takes its keys before a window's default button or shortcut does.
+    if (event->type() == QEvent::ShortcutOverride && myKeyboardLink
+        && activatesLink(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     // The label is its own buddy while its accelerator is handled (Qt then draws the letter
     // underlined and registers it); the shortcut becomes the AcceleratorKey event.
     if (event->type() == QEvent::Shortcut) {

@@ -15,6 +15,12 @@ class StaticText : public QLabel
 public:
     explicit StaticText(QWidget* parent = nullptr);
 
+    // Makes the label a link the keyboard reaches as well as the mouse: a tab stop that shows a
+    // focus mark around its text and raises KeyActivated for Space, Return and Enter. A screen
+    // reader finds it as a link named by its text, which its press action follows.
+    void SetKeyboardLink(bool link);
+    bool IsKeyboardLink() const { return myKeyboardLink; }
+
 signals:
     // The accelerator letter of the text was pressed (with Alt) while the label is shown.
     void AcceleratorKey();
@@ -24,6 +30,8 @@ signals:
     void MouseDown(int32_t x, int32_t y, bool& keepMouse);
     void MouseDrag(int32_t x, int32_t y);
     void MouseUp(int32_t x, int32_t y);
+    // Space, Return or Enter on a keyboard link, or a screen reader's press.
+    void KeyActivated();
 
 protected:
     // The framework's mouse notifications, in the label's coordinates. Each raises the event of
@@ -35,6 +43,8 @@ protected:
     virtual void Event_MouseExit();
 
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -48,4 +58,5 @@ private:
     void UpdateAccelerator();
 
     bool myMouseKept = false;
+    bool myKeyboardLink = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/TextArea.h"
 
+#include "ui/FocusMark.h"
 #include "ui/KeyText.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,8 @@ TextArea::TextArea(QWidget* parent)
         QPalette::Inactive, QPalette::HighlightedText, colors.color(QPalette::Inactive, QPalette::Text));
     setPalette(colors);
     connect(this, &QPlainTextEdit::textChanged, this, &TextArea::TextChange);
+    // The frame shows no focus of its own.
+    FocusMark::Apply(this);
 }
 
 void TextArea::SetBackColor(const QColor& color)

@@ -5,7 +5,10 @@
 
 WebLinkSmall::WebLinkSmall(QWidget* parent)
     : CPStaticTextSmall(parent)
-{ }
+{
+    SetKeyboardLink(true);
+    connect(this, &StaticText::KeyActivated, this, [this] { SystemBrowser::ShowURL(LinkAddress); });
+}
 
 void WebLinkSmall::SetText(const QString& text)
 {

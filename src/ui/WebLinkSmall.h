@@ -5,7 +5,8 @@
 #include <QColor>
 
 // The small link label that opens its address itself, in the system's browser or mail program,
-// when the mouse is released inside it. The address is the label's text as it stands when the
+// when the mouse is released inside it, or for Space or Return while it has the focus (it is a
+// tab stop with a focus mark). The address is the label's text as it stands when the
 // label opens, unless the owner sets another (in its Open handler or later); SetText sets both.
 class WebLinkSmall : public CPStaticTextSmall
 {

@@ -4,7 +4,10 @@
 
 textLink::textLink(QWidget* parent)
     : CPStaticTextBig(parent)
-{ }
+{
+    SetKeyboardLink(true);
+    connect(this, &StaticText::KeyActivated, this, &textLink::Action);
+}
 
 void textLink::Event_Open()
 {

@@ -5,8 +5,9 @@
 #include <QColor>
 
 // A label that looks and behaves like a web link: blue and underlined with the pointing finger,
-// green while pressed, and Action when the mouse is released over it. What the action does is
-// its owner's business. It takes the mouse itself: its owner gets Open and Action only.
+// green while pressed, and Action when the mouse is released over it, or for Space or Return
+// while it has the focus (it is a tab stop with a focus mark). What the action does is its
+// owner's business. It takes the mouse itself: its owner gets Open and Action only.
 class textLink : public CPStaticTextBig
 {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "ui/WebLinkSmall.h"
 #include "util/General.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -97,6 +98,39 @@ TEST_F(AboutWindow, LinksOpenTheirAddresses)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://www.brelvox.test")));
     EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
+}
+
+// The same links by the keyboard: Tab reaches the web link and then the mail link, and Return
+// opens each; a screen reader finds them as links named by their texts.
+TEST_F(AboutWindow, TheKeyboardReachesAndOpensTheLinks)
+{
+    SystemBrowser::ResetForTesting();
+    QList<QUrl> opened;
+    SystemBrowser::SetOpenerForTesting([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    winAbout* about = winAbout::Shared();
+    about->show();
+    QApplication::setActiveWindow(about);
+    about->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(about, Qt::Key_Tab);
+    ASSERT_TRUE(about->StaticText3()->hasFocus());
+    QTest::keyClick(about->StaticText3(), Qt::Key_Return);
+    QTest::keyClick(about->StaticText3(), Qt::Key_Tab);
+    ASSERT_TRUE(about->WebLinkSmall1()->hasFocus());
+    QTest::keyClick(about->WebLinkSmall1(), Qt::Key_Return);
+    SystemBrowser::ResetForTesting();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://www.brelvox.test")));
+    EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
+    for (QWidget* link :
+        { static_cast<QWidget*>(about->StaticText3()), static_cast<QWidget*>(about->WebLinkSmall1()) }) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::Link);
+        EXPECT_EQ(reader->text(QAccessible::Name), static_cast<QLabel*>(link)->text());
+    }
 }
 
 TEST_F(AboutWindow, OlderSystemsShowTheNamePlainAndTranslationsWithoutPlaceholderStand)

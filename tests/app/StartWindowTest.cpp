@@ -14,6 +14,7 @@
 #include "util/General.h"
 #include "util/gui/GeneralWindows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
@@ -438,6 +439,59 @@ TEST_F(StartWindow, WhatIsLinkShowsTheSheetOnlyForAReleaseInside)
     EXPECT_TRUE(
         reporter.calls.at(0).explanation.endsWith(QStringLiteral("our website, http://www.brelvox.test.")));
     EXPECT_EQ(reporter.calls.at(0).window, w) << "a sheet over the start window";
+}
+
+// The keyboard reaches everything: Shift+Tab from the list goes to the "What is" link, which
+// Return and Space open; in the list the arrows select, Down the only row too.
+TEST_F(StartWindow, TheLinkAndTheListTakeTheKeyboard)
+{
+    ScriptedReporter reporter;
+    AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    QApplication::setActiveWindow(w);
+    CPListbox* list = w->lstQuizzes();
+    ASSERT_EQ(list->ListCount(), 1);
+    ASSERT_EQ(list->ListIndex(), -1);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("10.0.0.9/Q1"));
+    // With a row selected the arrows move as before.
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->ListIndex(), 0);
+
+    QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+    CPStaticTextSmall* link = w->StaticText5();
+    ASSERT_TRUE(link->hasFocus());
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        reporter.calls.clear();
+        QTest::keyClick(link, key);
+        ASSERT_EQ(reporter.calls.size(), 1);
+        EXPECT_EQ(reporter.calls.at(0).message, QStringLiteral("Brelvox Pellidor"));
+    }
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Link);
+    EXPECT_EQ(reader->text(QAccessible::Name), winMainWindow::kMainWindow_WhatIs());
+}
+
+// With several rows and none selected, the first arrow selects the row the list stands on.
+TEST_F(StartWindow, TheFirstArrowSelectsTheRowTheListStandsOn)
+{
+    AddServer(QStringLiteral("10.0.0.9"),
+        { { QStringLiteral("Algebra"), QStringLiteral("Q1") },
+            { QStringLiteral("Biology"), QStringLiteral("Q2") } });
+    winMainWindow* w = winMainWindow::Shared();
+    w->show();
+    QApplication::setActiveWindow(w);
+    CPListbox* list = w->lstQuizzes();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->ListIndex(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("10.0.0.9/Q2"));
 }
 
 TEST_F(StartWindow, OtherLanguagesFitTheLabelsToTheirTexts)

@@ -6,9 +6,13 @@
 #include "ui/WebLinkSmall.h"
 #include "ui/textLink.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -153,6 +157,99 @@ TEST_F(LinkLabelsTest, WebLinkSmallOwnersSetTheAddressAndMayKeepThePressedLookAw
     ASSERT_FALSE(SystemBrowser::Requests().isEmpty());
     EXPECT_EQ(SystemBrowser::Requests().last().address, QStringLiteral("file:///etc/passwd"));
     EXPECT_FALSE(SystemBrowser::Requests().last().opened);
+}
+
+// Every kind of link is a tab stop the keyboard activates with Space, Return and Enter (other keys
+// pass on), and a screen reader finds it as a link named by its text, whose press activates it.
+// A plain label stays out of the tab order.
+TEST_F(LinkLabelsTest, EveryLinkIsATabStopThatTheKeysAndAScreenReaderActivate)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* link = new textLink(&window);
+    link->setText(QStringLiteral("Open the attachment"));
+    link->setGeometry(10, 10, 200, 20);
+    int actions = 0;
+    QObject::connect(link, &textLink::Action, link, [&] { ++actions; });
+    auto* web = new WebLinkSmall(&window);
+    web->SetText(QStringLiteral("https://www.brelvox.test/"));
+    web->setGeometry(10, 40, 200, 18);
+    auto* plain = new StaticText(&window);
+    plain->setText(QStringLiteral("Just a label"));
+    plain->setGeometry(10, 70, 200, 18);
+    window.show();
+
+    EXPECT_NE(link->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_NE(web->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_EQ(plain->focusPolicy(), Qt::NoFocus);
+
+    const struct
+    {
+        const char* label;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool activates;
+    } keys[] = {
+        { "Space", Qt::Key_Space, Qt::NoModifier, true },
+        { "Return", Qt::Key_Return, Qt::NoModifier, true },
+        { "Enter", Qt::Key_Enter, Qt::KeypadModifier, true },
+        { "a letter", Qt::Key_A, Qt::NoModifier, false },
+        { "Page Down", Qt::Key_PageDown, Qt::NoModifier, false },
+        { "Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false },
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.label);
+        actions = 0;
+        opened.clear();
+        QKeyEvent linkKey(
+            QEvent::KeyPress, k.key, k.modifiers, k.key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(link, &linkKey);
+        EXPECT_EQ(actions, k.activates ? 1 : 0);
+        EXPECT_EQ(linkKey.isAccepted(), k.activates) << "a key that does nothing goes on to the page";
+        QKeyEvent webKey(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(web, &webKey);
+        EXPECT_EQ(opened,
+            k.activates ? QStringList { QStringLiteral("https://www.brelvox.test/") } : QStringList());
+    }
+
+    for (StaticText* label : { static_cast<StaticText*>(link), static_cast<StaticText*>(web) }) {
+        SCOPED_TRACE(label->text().toStdString());
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::Link);
+        EXPECT_EQ(reader->text(QAccessible::Name), label->text());
+        ASSERT_NE(reader->actionInterface(), nullptr);
+        actions = 0;
+        opened.clear();
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(actions + opened.size(), 1);
+    }
+    QAccessibleInterface* plainReader = QAccessible::queryAccessibleInterface(plain);
+    ASSERT_NE(plainReader, nullptr);
+    EXPECT_NE(plainReader->role(), QAccessible::Link);
+}
+
+// A link that the keyboard reached shows it: a mark around its text, gone once the focus moves on.
+TEST_F(LinkLabelsTest, ALinkReachedByTheKeyboardShowsAFocusMark)
+{
+    QWidget window;
+    window.resize(300, 80);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    before->setGeometry(10, 10, 80, 24);
+    auto* link = new textLink(&window);
+    link->setText(QStringLiteral("Open the attachment"));
+    link->setGeometry(10, 40, 200, 20);
+    link->OpenControl();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::OtherFocusReason);
+    const QImage unfocused = link->grab().toImage();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_NE(link->grab().toImage(), unfocused);
+    QTest::keyClick(link, Qt::Key_Tab);
+    EXPECT_FALSE(link->hasFocus());
+    EXPECT_EQ(link->grab().toImage(), unfocused);
 }
 
 QImage filledPicture(QSize size, QColor colour)
