@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
+#include "questionview/QuestionAccessibility.h"
 #include "questionview/QuestionContainerElements.h"
 #include "questionview/QuestionPanelHost.h"
 #include "ui/BundleResources.h"
@@ -19,6 +20,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <limits>
 
 namespace Elements = QuestionContainerElements;
@@ -67,6 +69,7 @@ QuestionContainer::QuestionContainer(QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(kDesignWidth, kDesignHeight);
+    QuestionAccessibility::Install();
     CreateControls();
 }
 
@@ -149,6 +152,13 @@ void QuestionContainer::CreateControls()
     setUpPanelLabel(myLblWrongAnswerExplanation);
     EdgeLocks::SetLocks(myLblWrongAnswerExplanation, EdgeLocks::StretchWidth);
     myLblWrongAnswerExplanation->hide();
+
+    myLblCannotShow = new CPStaticTextBig(myPagePanel1->Page(kPageCount - 1));
+    myLblCannotShow->setObjectName(QStringLiteral("lblCannotShow"));
+    myLblCannotShow->setGeometry(60 - 56, 94 - 90, 560, 20);
+    setUpPanelLabel(myLblCannotShow);
+    myLblCannotShow->setText(kQuestionContainer_CannotShow());
+    EdgeLocks::SetLocks(myLblCannotShow, EdgeLocks::StretchWidth);
 
     myLblQuestion = new CPStaticTextBig(this);
     myLblQuestion->setObjectName(QStringLiteral("lblQuestion"));
@@ -279,6 +289,10 @@ const LocalizedText::Text QuestionContainer::kQuestionContainer_PointValueMS(
     u"QuestionContainer.kQuestionContainer_PointValueMS", u"(%x points per correct choice)");
 const LocalizedText::Text QuestionContainer::kQuestionContainer_PointValueMT(
     u"QuestionContainer.kQuestionContainer_PointValueMT", u"(%x points per match)");
+const LocalizedText::Text QuestionContainer::kQuestionContainer_AccessibleName(
+    u"QuestionContainer.kQuestionContainer_AccessibleName", u"Question %x: %y");
+const LocalizedText::Text QuestionContainer::kQuestionContainer_CannotShow(
+    u"QuestionContainer.kQuestionContainer_CannotShow", u"This question cannot be shown.");
 
 // ---- Building the panel ----
 
@@ -300,6 +314,34 @@ CooperativeSteps QuestionContainer::InitializeSteps(
     LoadQuestionField();
     co_await LoadResources();
     co_await LoadAnswerFields(std::move(student));
+    PutAttachmentsFirstInTabOrder();
+}
+
+void QuestionContainer::PutAttachmentsFirstInTabOrder()
+{
+    if (resources.isEmpty())
+        return;
+    // The attachments' panels are made after the first answer controls, which come with the
+    // panel: the keyboard meets them first, as the page shows them. The panel's part of the
+    // window's focus chain follows the panel itself, made as it was after it.
+    QWidget* last = nullptr;
+    QList<QWidget*> answers;
+    for (QWidget* w = nextInFocusChain(); w != this && isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == 0)
+            continue;
+        const bool attachment = std::any_of(resources.cbegin(), resources.cend(),
+            [w](const QWidget* panel) { return panel == w || panel->isAncestorOf(w); });
+        if (attachment)
+            last = w;
+        else if (myPagePanel1->isAncestorOf(w))
+            answers.append(w);
+    }
+    if (last == nullptr)
+        return;
+    for (QWidget* answer : std::as_const(answers)) {
+        QWidget::setTabOrder(last, answer);
+        last = answer;
+    }
 }
 
 // ---- The number badge ----

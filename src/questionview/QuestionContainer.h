@@ -58,7 +58,8 @@ public:
     static constexpr int32_t kDesignWidth = 640;
     static constexpr int32_t kDesignHeight = 200;
     // The number of pages of PagePanel1: 0 choices, 1 multiple select, 2 one-line answer,
-    // 3 essay, 4 matching, 5 review of a typed answer, 6 review of choices, 7 unused.
+    // 3 essay, 4 matching, 5 review of a typed answer, 6 review of choices, 7 a question of a
+    // kind the program does not know (a note and nothing to answer with).
     static constexpr int32_t kPageCount = 8;
 
     // --- Properties ---
@@ -125,6 +126,7 @@ public:
     Canvas* canAnswer() const { return myCanAnswer; }
     StaticText* lblWrongAnswerExplanation() const { return myLblWrongAnswerExplanation; }
     CPStaticTextBig* lblQuestion() const { return myLblQuestion; }
+    CPStaticTextBig* lblCannotShow() const { return myLblCannotShow; }
     // Element `index` of a control array (from 0), or null beyond its last; the Count accessors
     // give the number of elements.
     QuestionContainerElements::radChoice* radChoice(int32_t index) const;
@@ -152,6 +154,10 @@ public:
     static const LocalizedText::Text kQuestionContainer_PointValue;
     static const LocalizedText::Text kQuestionContainer_PointValueMS;
     static const LocalizedText::Text kQuestionContainer_PointValueMT;
+    // The panel's name for a screen reader: its number and the question's text as plain text.
+    static const LocalizedText::Text kQuestionContainer_AccessibleName;
+    // The note in place of the answers of a question of a kind the program does not know.
+    static const LocalizedText::Text kQuestionContainer_CannotShow;
 
     // The text that follows the question: a blank and the point value of the question's type
     // under the quiz's point display setting, or "" when none is shown (also for a value per
@@ -208,6 +214,7 @@ private:
     friend class QuestionContainerElements::canAnsChoice;
 
     void CreateControls();
+    void PutAttachmentsFirstInTabOrder();
     CooperativeSteps LoadChoiceRows(std::shared_ptr<studentRecord> student, bool multipleSelect);
     // Fills a letter popup with the empty item and the letters of `count` right-column entries.
     CooperativeSteps PopulateMatchPopup(QuestionContainerElements::popMatch* popup, int32_t count);
@@ -237,6 +244,7 @@ private:
     Canvas* myCanAnswer = nullptr;
     StaticText* myLblWrongAnswerExplanation = nullptr;
     CPStaticTextBig* myLblQuestion = nullptr;
+    CPStaticTextBig* myLblCannotShow = nullptr;
 
     QList<QuestionContainerElements::radChoice*> myRadChoice;
     QList<QuestionContainerElements::chkChoice*> myChkChoice;

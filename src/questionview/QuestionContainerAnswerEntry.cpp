@@ -28,6 +28,7 @@ constexpr int32_t kMultipleSelectPage = 1;
 constexpr int32_t kOneLinePage = 2;
 constexpr int32_t kEssayPage = 3;
 constexpr int32_t kMatchingPage = 4;
+constexpr int32_t kUnknownTypePage = QuestionContainer::kPageCount - 1;
 
 // Rows of choices: the gap between rows, the bare button beside a choice's picture, the height
 // of a row at least, and the picture's margins (4 pixels inside the page's right edge).
@@ -111,6 +112,9 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
         co_await LoadSVAnswerField(student);
         break;
     default:
+        // A kind of question this program does not know: a note where the answers would be, in
+        // the same place, and nothing the student could answer with.
+        myPagePanel1->SetValue(kUnknownTypePage);
         break;
     }
     EdgeLocks::SetHeight(this, myPagePanel1->y() + myPagePanel1->height() + kPanelBottomMargin);
@@ -182,6 +186,8 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
                 ? static_cast<ClickableCanvas*>(new QuestionContainerElements::canMSChoice(*this))
                 : static_cast<ClickableCanvas*>(new QuestionContainerElements::canMCChoice(*this));
             canvas->AssociatedControl = row;
+            // The bare button's caption is a picture: its name is the choice's text.
+            row->setAccessibleName(styled->Text());
             canvas->setGeometry(
                 row->x() + kBareButtonWidth, row->y(), pictureSize.width(), pictureSize.height());
             // Drawn when the choice is first shown, as the question's text is.
@@ -307,6 +313,7 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
             reviewBox->move(reviewBox->x(), top);
         }
         left->setText(question.MatchLeft(r));
+        popup->setAccessibleName(question.MatchLeft(r));
         entry->setText(General::NumberToLetter(r + 1) + QStringLiteral(". ")
             + question.MatchRight(mMatchRandomOrder.at(r)));
         co_await PopulateMatchPopup(popup, pairs);

@@ -1,12 +1,14 @@
 #include "questionview/QuestionContainerElements.h"
 
 #include "questionview/QuestionContainer.h"
+#include "questionview/QuestionPanelHost.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
 #include "ui/PageWheelRule.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -264,6 +266,37 @@ void popMatch::focusInEvent(QFocusEvent* event)
 {
     CPPopupMenuSmall::focusInEvent(event);
     emit GotFocus();
+}
+
+void popMatch::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down:
+        // Alt+Down opens the list.
+        if ((event->modifiers() & Qt::AltModifier) != 0)
+            break;
+        [[fallthrough]];
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Left for the page, as the keys a closed menu does not take.
+        event->ignore();
+        return;
+    default:
+        break;
+    }
+    CPPopupMenuSmall::keyPressEvent(event);
+}
+
+void popMatch::showPopup()
+{
+    // The list opens beside the menu: over the question it answers, not over others below the
+    // page's edge.
+    if (QuestionPanelHost* host = QuestionPanelHost::Of(this))
+        host->KeepInView(this);
+    CPPopupMenuSmall::showPopup();
 }
 
 // ---- labels and canvases ----

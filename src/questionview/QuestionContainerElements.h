@@ -73,7 +73,13 @@ private:
     QString myCaption;
 };
 
-// The letter chosen in one matching row: item 0 is empty, items 1 on are the letters.
+// The letter chosen in one matching row: item 0 is empty, items 1 on are the letters. Its
+// accessible name is the left-column item it answers, its value the letter.
+//
+// The letter changes only through the opened list (Space, Alt+Down or a click open it; the arrows
+// and Return choose in it) or by typing a letter: the keys that move around the page (the arrows,
+// Page Up, Page Down, Home, End) go on to the page while the list is closed, so a student who
+// scrolls never changes an answer. The list opens only once the menu stands in view.
 class popMatch : public CPPopupMenuSmall
 {
     Q_OBJECT
@@ -81,11 +87,14 @@ class popMatch : public CPPopupMenuSmall
 public:
     explicit popMatch(QuestionContainer& panel);
 
+    void showPopup() override;
+
 signals:
     void GotFocus();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The left-column item of one matching row.

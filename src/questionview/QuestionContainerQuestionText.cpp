@@ -73,6 +73,11 @@ void QuestionContainer::LoadQuestionField()
     if (!suffix.isEmpty())
         text->StyleRuns().append(std::make_shared<FormattedTextRun>(suffix));
 
+    // The text is a picture: a screen reader reads it from the names.
+    myCanQuestion->setAccessibleName(text->Text());
+    setAccessibleName(PlaceholderText::Fill(kQuestionContainer_AccessibleName(),
+        { { u"%x", QString::number(mQuestionNumber) }, { u"%y", text->Text() } }));
+
     const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, myCanQuestion->width());
     const int32_t change = myCanQuestion->height() - height;
     EdgeLocks::SetHeight(myCanQuestion, height);

@@ -5,10 +5,11 @@
 class CPEditFieldBig;
 class QWidget;
 
-// What a question panel asks of the test window that holds it: page scrolling by keys and the
-// word bank. The test window implements it; a panel finds it as the top-level window that holds
-// the panel. A panel shown anywhere else (the gallery, a test without a window) finds none, and
-// its hooks then do nothing: keys reach its fields and the word bank is not told.
+// What a question panel asks of the test window that holds it: page scrolling by keys, keeping a
+// control in view and the word bank. The test window implements it; a panel finds it as the
+// top-level window that holds the panel. A panel shown anywhere else (the gallery, a test without
+// a window) finds none, and its hooks then do nothing: keys reach its fields and the word bank is
+// not told.
 class QuestionPanelHost
 {
 public:
@@ -23,6 +24,9 @@ public:
     // An answer field's text changed from previousText to newText: the word bank redraws the
     // words equal to either.
     virtual void UpdateWordBank(const QString& previousText, const QString& newText) = 0;
+    // Scrolls the page so that the control (on a panel of the page) stands whole inside what the
+    // student sees, with a margin: a pop-up menu asks before it opens its list.
+    virtual void KeepInView(QWidget* control) = 0;
 
     // The host of the panel: its top-level window when that is a test window, else null.
     static QuestionPanelHost* Of(const QWidget* panel);

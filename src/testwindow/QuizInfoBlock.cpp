@@ -196,6 +196,8 @@ void QuizInfoBlock::Initialize(const Quiz& quiz, const studentRecord* student)
 void QuizInfoBlock::DrawInstructions(const QString& instructions)
 {
     const FormattedText text(instructions, FormattedText::kPlainText);
+    // The instructions are a picture: a screen reader reads them from the name.
+    myCanInstructions->setAccessibleName(text.Text());
     const int32_t w = myCanInstructions->width();
     const int32_t pictureHeight = StyledTextDrawing::FormattedTextHeight(text, w) + 5;
     // The instructions stand on the white page.

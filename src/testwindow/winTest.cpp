@@ -13,6 +13,7 @@
 #include "util/LangConstants.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
@@ -41,14 +42,22 @@ winTest::winTest(QWidget* parent)
     CreateControls();
     AddMenuHandlers();
     OpenControls(this);
+    connect(qApp, &QApplication::focusChanged, this, &winTest::FocusChanged);
     show();
+    // The page holds the keyboard until the student moves to a control: the window activated
+    // while the page is built gives the focus to no control of its own choosing.
+    setFocus(Qt::OtherFocusReason);
 }
 
 winTest::~winTest()
 {
+    // The panels' controls give the focus up as they go, after this part of the window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The loader's work refers to the window's panels: it goes first, with its loading window.
     StopLoading();
     myLoader.reset();
+    if (myAwaitingRelease)
+        qApp->removeEventFilter(this);
     // A window destroyed without being closed does not leave the desktop locked down.
     if (myLockedDown) {
         myLockedDown = false;
@@ -134,8 +143,9 @@ void winTest::_CreateControls0()
     myScrollBar1->setSingleStep(20);
     myScrollBar1->setPageStep(500);
     myScrollBar1->setTracking(true);
-    myScrollBar1->setFocusPolicy(Qt::StrongFocus);
-    // The page keys and the wheel are the window's, also while the scroll bar has the focus.
+    // No tab stop: the page keys and the wheel scroll the page from anywhere in it, also while the
+    // scroll bar has the focus.
+    myScrollBar1->setFocusPolicy(Qt::NoFocus);
     myScrollBar1->installEventFilter(this);
     connect(myScrollBar1, &QScrollBar::valueChanged, this, &winTest::ScrollBar1_ValueChanged);
 

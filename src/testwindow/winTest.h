@@ -125,6 +125,13 @@ public:
     const std::shared_ptr<TestSession>& Session() const { return mySession; }
     // The page keys: Home, End, Page Up, Page Down, and Up and Down outside an essay area.
     bool HandleKey(const QString& key, bool inTextArea) override;
+    // Scrolls the page so that the control (on the page, or on a panel parked beyond it) stands
+    // whole inside the visible page with kFocusMargin to spare, its top first where it is taller
+    // than that; a parked panel comes onto the page. The page follows the focus this way whenever
+    // it moves from one control of the window to another (Tab, Shift+Tab, a click once the button
+    // is released, a shortcut), but not when the window gets its focus back.
+    void KeepInView(QWidget* control) override;
+    static constexpr int32_t kFocusMargin = 20;
     void SetLastSelectedField(CPEditFieldBig* field) override;
     void UpdateWordBank(const QString& oldText, const QString& newText) override;
     // The teacher's switch of the graded answers: on the graded page it shows the question panels
@@ -272,6 +279,12 @@ private:
     // Stops a loader that still runs, and closes its loading window.
     void StopLoading();
     void PlaceMenuBarAndContent();
+    void FocusChanged(QWidget* old, QWidget* now);
+    // The parked panel that holds the control, or null.
+    QuestionContainer* ParkedPanelHolding(QWidget* control) const;
+    // The keyboard goes through the page in its order: the header's and the panels' controls, then
+    // Done and Stop.
+    void PutButtonsLastInTabOrder();
     // The Done warning and the Stop question; overruled when the end of the time closed it (or
     // the window went) before the student answered.
     bool AskDuringTest(const QString& message, const QString& explanation, const QString& actionCaption,
@@ -318,6 +331,9 @@ private:
     bool myStopped = false;
     bool myGradedPageShown = false;
     QPointer<QMessageBox> myConnectionLostNotice;
+    // A control that took the focus from a press: the page follows it once the button is up.
+    QPointer<QWidget> myFocusAfterRelease;
+    bool myAwaitingRelease = false;
 
     QMenuBar* myMenuBar = nullptr;
     QWidget* myContent = nullptr;

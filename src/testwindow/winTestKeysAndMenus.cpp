@@ -11,7 +11,10 @@
 #include "util/gui/GeneralDesktopChecks.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -92,6 +95,9 @@ bool winTest::HandleKey(const QString& key, bool inTextArea)
 
 bool winTest::Event_KeyDown(const QString& key)
 {
+    // Space that no control took turns the page, as it does in a browser.
+    if (key == QStringLiteral(" "))
+        return HandleKey(QString(QChar(12)), false);
     return HandleKey(key, false);
 }
 
@@ -103,6 +109,11 @@ bool winTest::Event_MouseWheel(int32_t, int32_t, int32_t, int32_t deltaY)
 
 void winTest::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ShiftModifier) {
+        HandleKey(QString(QChar(11)), false);
+        event->accept();
+        return;
+    }
     if (!IsModifierKey(event) && Event_KeyDown(KeyText(event))) {
         event->accept();
         return;
@@ -124,8 +135,78 @@ void winTest::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void winTest::KeepInView(QWidget* control)
+{
+    if (control == nullptr || control->window() != this)
+        return;
+    QuestionContainer* parked = ParkedPanelHolding(control);
+    if (parked == nullptr && !myCanvas1->isAncestorOf(control))
+        return;
+    const int32_t value = myScrollBar1->value();
+    // The control's window top at the page's current place.
+    const int32_t top = parked != nullptr
+        ? parked->DestinationTop - value + control->mapTo(parked, QPoint(0, 0)).y()
+        : WindowTop(control);
+    const int32_t viewTop = myCanvas1->y() + kFocusMargin;
+    const int32_t viewBottom = myCanvas1->y() + myCanvas1->height() - kFocusMargin;
+    int64_t wanted = value;
+    if (top + control->height() > viewBottom)
+        wanted += top + control->height() - viewBottom;
+    if (top - (wanted - value) < viewTop)
+        wanted = static_cast<int64_t>(value) + top - viewTop;
+    wanted = std::clamp<int64_t>(wanted, myScrollBar1->minimum(), myScrollBar1->maximum());
+    if (wanted == value)
+        return;
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    myScrollBar1->setValue(static_cast<int>(wanted));
+    // A parked panel brought onto the page changes its parent, which takes the focus from it.
+    if (focused && QApplication::focusWidget() != focused && focused->window() == this)
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
+QuestionContainer* winTest::ParkedPanelHolding(QWidget* control) const
+{
+    for (QWidget* w = control; w != nullptr && w != myContent; w = w->parentWidget()) {
+        if (auto* panel = qobject_cast<QuestionContainer*>(w))
+            return panel->DestinationTop != -1 ? panel : nullptr;
+    }
+    return nullptr;
+}
+
+void winTest::FocusChanged(QWidget* old, QWidget* now)
+{
+    // A move inside the window: not the focus coming back with the window, nor from a pop-up's
+    // list, which leave the page where the student put it.
+    if (old == nullptr || now == nullptr || old->window() != this || now->window() != this)
+        return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A button moved from under the pointer between its press and release would miss its
+        // click.
+        myFocusAfterRelease = now;
+        if (!myAwaitingRelease) {
+            myAwaitingRelease = true;
+            qApp->installEventFilter(this);
+        }
+        return;
+    }
+    KeepInView(now);
+}
+
 bool winTest::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && myAwaitingRelease) {
+        myAwaitingRelease = false;
+        qApp->removeEventFilter(this);
+        // After the release has done its work.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (myFocusAfterRelease && myFocusAfterRelease->hasFocus())
+                    KeepInView(myFocusAfterRelease);
+                myFocusAfterRelease = nullptr;
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == myScrollBar1) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);

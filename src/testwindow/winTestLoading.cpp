@@ -157,8 +157,29 @@ CooperativeSteps winTest::TestLoadThread1_Run()
     LoaderFinished();
 }
 
+void winTest::PutButtonsLastInTabOrder()
+{
+    // The buttons were made with the window, before any panel. Qt orders only widgets that take
+    // the focus.
+    QWidget* last = previousInFocusChain();
+    while (last != this && last->focusPolicy() == Qt::NoFocus)
+        last = last->previousInFocusChain();
+    if (last == this)
+        return;
+    for (QWidget* button : { static_cast<QWidget*>(myBtnDone), static_cast<QWidget*>(myBtnStop),
+             static_cast<QWidget*>(myBtnWaitDone) }) {
+        if (last != button)
+            setTabOrder(last, button);
+        last = button;
+    }
+}
+
 void winTest::LoaderFinished()
 {
+    PutButtonsLastInTabOrder();
+    // The page has the keyboard, not one of its controls: the page keys and Space scroll it, and
+    // Tab goes to its first control.
+    setFocus(Qt::OtherFocusReason);
     const int32_t rowTop = mLastTop + 10;
     const bool parkButtons = rowTop + myBtnDone->height() + 20 > kLastButtonBottom;
     if (parkButtons)

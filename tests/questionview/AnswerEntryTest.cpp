@@ -5,6 +5,7 @@
 #include "streams/BoxedArrays.h"
 #include "support/DesktopFonts.h"
 #include "ui/CPEditFieldBig.h"
+#include "ui/CPStaticTextBig.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
 #include "util/gui/GeneralWindows.h"
@@ -437,6 +438,33 @@ TEST_F(AnswerEntryTest, AMatchingQuestionWithAMissingRightSideFailsToLoad)
     auto question = AddMatching({ QStringLiteral("a"), QStringLiteral("b") }, { QStringLiteral("x") });
     QuestionContainer panel;
     EXPECT_THROW(panel.Initialize(1, question, student), OutOfBoundsException);
+}
+
+// A question of a kind the program does not know keeps its place on the page and its empty answer,
+// and offers nothing to click or type into: a note says that it cannot be shown.
+TEST_F(AnswerEntryTest, AQuestionOfAnUnknownKindShowsANoteAndNothingToAnswerWith)
+{
+    for (const int32_t type : { 0, 11, 99 }) {
+        SCOPED_TRACE(type);
+        auto panel = Build(AddQuestion(type));
+        panel->show();
+        QStringList answerable;
+        for (const QWidget* control : panel->findChildren<QWidget*>()) {
+            if (control->isVisibleTo(panel.get()) && control->isEnabled()
+                && (control->focusPolicy() & Qt::TabFocus) != 0)
+                answerable.append(control->objectName());
+        }
+        EXPECT_EQ(answerable, QStringList());
+        ASSERT_TRUE(panel->lblCannotShow()->isVisibleTo(panel.get()));
+        EXPECT_EQ(panel->lblCannotShow()->text(), QuestionContainer::kQuestionContainer_CannotShow());
+        // The place it has always had: the answers' page at its design height below the text.
+        EXPECT_EQ(panel->PagePanel1()->height(), 100);
+        EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + 100 + 10);
+        auto record = quiz->AddStudent();
+        panel->SaveAnswer(*record);
+        for (int map = 0; map < studentRecord::kAnswerMapCount; ++map)
+            EXPECT_TRUE(record->StoredQuestions(static_cast<studentRecord::AnswerMap>(map)).isEmpty());
+    }
 }
 
 } // namespace

@@ -46,10 +46,12 @@ public:
     {
         wordBank.append({ previousText, newText });
     }
+    void KeepInView(QWidget* control) override { keptInView.append(control); }
 
     QList<KeyCall> keys;
     QList<CPEditFieldBig*> lastSelected;
     QList<std::pair<QString, QString>> wordBank;
+    QList<QWidget*> keptInView;
 };
 
 // A quiz with one student and the panels of its questions. Texts are measured in one fixed font;

@@ -140,8 +140,9 @@ TEST_F(QuestionContainerFrameTest, EachQuestionTypeShowsItsAnswerPage)
         { questionRecord::kMultipleSelect, false, 1 },
         { questionRecord::kNumeric, false, 2 },
         { questionRecord::kSurvey, false, 0 },
-        { 0, false, 0 },
-        { 9, false, 0 },
+        // A kind the program does not know: the page with the note and nothing to answer with.
+        { 0, false, 7 },
+        { 9, false, 7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

@@ -111,7 +111,8 @@ TEST_F(TestWindowFrameTest, ControlsCarryTheirTextsAndLooks)
     EXPECT_EQ(bar->singleStep(), 20);
     EXPECT_EQ(bar->pageStep(), 500);
     EXPECT_TRUE(bar->hasTracking());
-    EXPECT_NE(bar->focusPolicy(), Qt::NoFocus);
+    // No tab stop: the page keys work from anywhere on the page.
+    EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(window->Canvas1()->focusPolicy(), Qt::NoFocus);
 
     CPListboxSmall* words = window->lstWordBank();

@@ -159,8 +159,8 @@ QImage screen()
 }
 
 // A quiz whose questions come in their own order: the fill-in question, then the multiple-choice
-// question with its choices as written. The keyboard's road through the test window: Done, Stop,
-// the scroll bar, the answer field, the choices.
+// question with its choices as written. The keyboard's road through the test window, which opens
+// with the keyboard on its page: the answer field, the choices, Done, Stop.
 QByteArray roadQuiz()
 {
     auto quiz = std::make_shared<Quiz>();
@@ -187,8 +187,7 @@ void answerRoadQuiz()
 {
     ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
     const QImage before = screen();
-    for (int tab = 0; tab < 3; ++tab)
-        EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
     EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("Paris") }));
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space") }));
     EXPECT_TRUE(screenChangedFrom(before));

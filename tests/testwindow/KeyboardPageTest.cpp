@@ -1,0 +1,484 @@
+// The page with the keyboard: the focus walks the page in its order and the page follows it, the
+// keys that move around the page scroll it from every kind of control without changing an answer,
+// a letter menu opens its list only once it is in view, a click on a control at the page's edge
+// still clicks it, a panel parked beyond the page comes in with the focus, and a screen reader
+// finds a name for every part of the page.
+#include "TestWindowSupport.h"
+#include "peers/WaitFor.h"
+#include "platform/gui/SystemBrowser.h"
+#include "questions/resource.h"
+#include "questionview/QuestionContainer.h"
+#include "questionview/QuestionContainerElements.h"
+#include "questionview/ResourceContainer.h"
+#include "streams/SmartWriteBuffer.h"
+#include "styledtext/FormattedTextRun.h"
+#include "support/QtPrinters.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+#include "ui/Canvas.h"
+#include "ui/TextArea.h"
+#include "ui/textLink.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+namespace Elements = QuestionContainerElements;
+
+class KeyboardPageTest : public TestWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TestWindowTest::SetUp();
+        SystemBrowser::ResetForTesting();
+        SystemBrowser::SetOpenerForTesting([this](const QUrl& url) {
+            opened.append(url.toString());
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SystemBrowser::ResetForTesting();
+        TestWindowTest::TearDown();
+    }
+
+    // A link to a reading above the questions; one question of every type, a matching question
+    // with its first letter chosen, a multiple-choice question with a styled choice, and essays
+    // after them so that the page is taller than the window.
+    void AddEveryKind()
+    {
+        auto link = std::make_shared<resource>();
+        link->type = resource::kWebLink;
+        link->name = QStringLiteral("Unit 7 reading");
+        link->myWebLink = QStringLiteral("https://example.test/reading");
+        quiz->Resources.append(link);
+        choice = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Which planet is closest?"));
+        choice->SetChoice(1, QStringLiteral("Venus"));
+        choice->SetChoice(2, QStringLiteral("Mercury"));
+        auto styled = std::make_shared<FormattedText>(QStringLiteral("Mars"), FormattedText::kPlainText);
+        styled->StyleRuns().first()->Bold = true;
+        choice->SetChoice(3, QStringLiteral("Mars"));
+        choice->SetStyledChoice(3, styled);
+        auto questionLink = std::make_shared<resource>();
+        questionLink->type = resource::kWebLink;
+        questionLink->name = QStringLiteral("The planets");
+        questionLink->myWebLink = QStringLiteral("https://example.test/planets");
+        choice->resources.append(questionLink);
+        blank = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("The capital of France?"));
+        essay = AddQuestion(questionRecord::kEssay, QStringLiteral("Describe your favourite season."));
+        AddQuestion(questionRecord::kTrueFalse, QStringLiteral("Water boils at 100 degrees."));
+        matching = AddQuestion(questionRecord::kMatching, QStringLiteral("Match each animal with its home."));
+        matching->matches = { QStringLiteral("Bee"), QStringLiteral("Bird"), QStringLiteral("Fox") };
+        matching->matches2 = { QStringLiteral("Hive"), QStringLiteral("Nest"), QStringLiteral("Den") };
+        student->SetMTAnswerGiven(matching->index, 0, 0);
+        select = AddQuestion(questionRecord::kMultipleSelect, QStringLiteral("Which are prime?"));
+        for (const char* number : { "2", "4", "7" })
+            select->SetChoice(select->numChoices() + 1, QString::fromLatin1(number));
+        AddQuestion(questionRecord::kNumeric, QStringLiteral("12 x 12?"));
+        auto survey = AddQuestion(questionRecord::kSurvey, QStringLiteral("How did you find this quiz?"));
+        survey->SurveyChoices = { QStringLiteral("Easy"), QStringLiteral("Hard") };
+        for (int i = 0; i < 3; ++i)
+            AddQuestion(questionRecord::kEssay, QStringLiteral("Another essay %1.").arg(i + 1));
+    }
+
+    winTest* OpenActive()
+    {
+        auto* window = new winTest;
+        window->ShowFor(quiz, student, false, nullptr);
+        RunLoader(window);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+
+    // Whether the control stands whole inside the part of the page the window shows.
+    static bool InView(const winTest& window, const QWidget* control)
+    {
+        const int32_t top = window.WindowTop(control);
+        const QWidget* page = window.Canvas1();
+        return window.WindowLeft(control) >= page->x() && top >= page->y()
+            && top + control->height() <= page->y() + page->height();
+    }
+
+    static QuestionContainer* PanelOf(const winTest& window, const std::shared_ptr<questionRecord>& question)
+    {
+        for (QuestionContainer* panel : window.Containers())
+            if (panel->mQuestion == question)
+                return panel;
+        return nullptr;
+    }
+
+    // The answers the panels show, as the student record's packets carry them.
+    QByteArray Answers(const winTest& window) const
+    {
+        studentRecord record(quiz.get(), 99);
+        for (QuestionContainer* panel : window.Containers())
+            panel->SaveAnswer(record);
+        SmartWriteBuffer packets;
+        record.WriteToStream(packets);
+        return packets.GetBinaryData(true);
+    }
+
+    static textLink* Link(const winTest& window)
+    {
+        return qobject_cast<ResourceContainer*>(window.ResourceContainers().first())->lblLink();
+    }
+
+    std::shared_ptr<questionRecord> choice;
+    std::shared_ptr<questionRecord> blank;
+    std::shared_ptr<questionRecord> essay;
+    std::shared_ptr<questionRecord> matching;
+    std::shared_ptr<questionRecord> select;
+    QStringList opened;
+};
+
+// The page opens with the keyboard on the page itself. Tab goes through the attachments' links and
+// every question's controls in page order (a group of choices is entered at one of them, the
+// arrows move within it), then Done and Stop, never the scroll bar; after every Tab and every
+// Shift+Tab the focused control stands whole in view.
+TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    ASSERT_EQ(QApplication::focusWidget(), window);
+    ASSERT_GT(window->ScrollBar1()->maximum(), 0) << "a page taller than the window";
+
+    QList<QWidget*> forward;
+    for (int tab = 0; tab < 80; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (!forward.isEmpty() && focus == forward.first())
+            break;
+        forward.append(focus);
+        SCOPED_TRACE(focus->objectName().toStdString());
+        EXPECT_TRUE(InView(*window, focus)) << "top " << window->WindowTop(focus);
+        EXPECT_NE(focus, window->ScrollBar1());
+    }
+    ASSERT_GE(forward.size(), 10);
+    EXPECT_EQ(forward.first(), Link(*window));
+    // A question's own link stands between its text and its answers, and is met there.
+    QuestionContainer* choicePanel = PanelOf(*window, choice);
+    ASSERT_EQ(choicePanel->resources.size(), 1);
+    EXPECT_EQ(forward.at(1), qobject_cast<ResourceContainer*>(choicePanel->resources.first())->lblLink());
+    EXPECT_EQ(forward.at(2), choicePanel->radChoice(0));
+    EXPECT_EQ(forward.at(forward.size() - 2), window->btnDone());
+    EXPECT_EQ(forward.last(), window->btnStop());
+    // Page order: each control stands no higher than the one before it.
+    for (qsizetype i = 1; i < forward.size(); ++i) {
+        const int32_t before = forward.at(i - 1)->mapTo(window->Canvas1(), QPoint(0, 0)).y();
+        const int32_t after = forward.at(i)->mapTo(window->Canvas1(), QPoint(0, 0)).y();
+        EXPECT_GE(after, before) << forward.at(i)->objectName().toStdString();
+    }
+    for (const QWidget* control : { static_cast<const QWidget*>(PanelOf(*window, blank)->fldAnswer()),
+             static_cast<const QWidget*>(PanelOf(*window, essay)->fldEssay()),
+             static_cast<const QWidget*>(PanelOf(*window, matching)->popMatch(2)),
+             static_cast<const QWidget*>(PanelOf(*window, select)->chkChoice(2)) })
+        EXPECT_TRUE(forward.contains(control)) << control->objectName().toStdString();
+
+    // Backwards from the link (where the focus came round) to Stop and on to the link, the page
+    // following again.
+    for (qsizetype i = forward.size() - 1; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), forward.at(i))
+            << QApplication::focusWidget()->objectName().toStdString() << " for "
+            << forward.at(i)->objectName().toStdString() << " at " << i;
+        EXPECT_TRUE(InView(*window, forward.at(i))) << forward.at(i)->objectName().toStdString();
+    }
+}
+
+// The focus mark keeps its margin: a control the page follows to stands at least kFocusMargin
+// inside the page's edge, unless the page cannot scroll that far.
+TEST_F(KeyboardPageTest, ThePageLeavesAMarginBelowAndAboveTheFocus)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    QWidget* page = window->Canvas1();
+    QWidget* area = window->Containers().last()->fldEssay();
+    ASSERT_FALSE(InView(*window, area));
+    area->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(area->hasFocus());
+    EXPECT_EQ(window->WindowTop(area) + area->height(), page->y() + page->height() - winTest::kFocusMargin);
+    // From below: the control's top comes to the margin.
+    window->ScrollBar1()->setValue(window->ScrollBar1()->maximum());
+    QWidget* radio = PanelOf(*window, choice)->radChoice(1);
+    radio->setFocus(Qt::BacktabFocusReason);
+    if (window->ScrollBar1()->value() > 0) {
+        EXPECT_EQ(window->WindowTop(radio), page->y() + winTest::kFocusMargin);
+    }
+    EXPECT_TRUE(InView(*window, radio));
+}
+
+// The table of the page's keys: each key on each kind of control either scrolls the page or is
+// the control's own, and no key that moves around the page changes an answer.
+TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    QScrollBar* bar = window->ScrollBar1();
+    ASSERT_GT(bar->maximum(), 600);
+    QuestionContainer* matchPanel = PanelOf(*window, matching);
+    Elements::popMatch* popup = matchPanel->popMatch(0);
+    ASSERT_GT(popup->currentIndex(), 0);
+    const int32_t letter = popup->currentIndex();
+    textLink* link = Link(*window);
+
+    struct Kind
+    {
+        const char* name;
+        QWidget* control;
+    };
+    const QList<Kind> kinds {
+        { "radio button", PanelOf(*window, choice)->radChoice(1) },
+        { "check box", PanelOf(*window, select)->chkChoice(1) },
+        { "one-line field", PanelOf(*window, blank)->fldAnswer() },
+        { "essay area", PanelOf(*window, essay)->fldEssay() },
+        { "letter menu", popup },
+        { "link", link },
+        { "Done", window->btnDone() },
+        { "the page", window },
+    };
+    enum Scroll
+    {
+        Still,
+        Up,
+        Down,
+        ToTop,
+        ToEnd,
+    };
+    struct Key
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Scroll scroll;
+    };
+    const QList<Key> pageKeys {
+        { "Page Up", Qt::Key_PageUp, Qt::NoModifier, Up },
+        { "Page Down", Qt::Key_PageDown, Qt::NoModifier, Down },
+        { "Home", Qt::Key_Home, Qt::NoModifier, ToTop },
+        { "End", Qt::Key_End, Qt::NoModifier, ToEnd },
+    };
+    const int32_t from = 400;
+    const auto expectedValue = [&](Scroll scroll, int32_t step) {
+        switch (scroll) {
+        case Up:
+            return std::max(from - step, 0);
+        case Down:
+            return std::min(from + step, bar->maximum());
+        case ToTop:
+            return 0;
+        case ToEnd:
+            return bar->maximum();
+        case Still:
+            break;
+        }
+        return from;
+    };
+    const auto press = [&](QWidget* control, const Key& key) {
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(control->hasFocus() || control == window);
+        bar->setValue(from);
+        QTest::keyClick(control, key.key, key.modifiers);
+    };
+
+    const QByteArray answers = Answers(*window);
+    for (const Kind& kind : kinds) {
+        for (const Key& key : pageKeys) {
+            SCOPED_TRACE(std::string(key.name) + " on " + kind.name);
+            press(kind.control, key);
+            EXPECT_EQ(bar->value(), expectedValue(key.scroll, bar->pageStep()));
+            EXPECT_EQ(Answers(*window), answers);
+            EXPECT_EQ(popup->currentIndex(), letter);
+            EXPECT_FALSE(popup->view()->isVisible());
+        }
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "no page key opened the link";
+
+    // The arrows: a line of the page in a one-line field and on a closed letter menu, the caret
+    // in an essay.
+    const QList<std::tuple<const char*, QWidget*, Key>> arrows {
+        { "one-line field", PanelOf(*window, blank)->fldAnswer(), { "Up", Qt::Key_Up, Qt::NoModifier, Up } },
+        { "one-line field", PanelOf(*window, blank)->fldAnswer(),
+            { "Down", Qt::Key_Down, Qt::NoModifier, Down } },
+        { "letter menu", popup, { "Up", Qt::Key_Up, Qt::NoModifier, Up } },
+        { "letter menu", popup, { "Down", Qt::Key_Down, Qt::NoModifier, Down } },
+        { "letter menu", popup, { "Alt+Up", Qt::Key_Up, Qt::AltModifier, Up } },
+        { "essay area", PanelOf(*window, essay)->fldEssay(), { "Up", Qt::Key_Up, Qt::NoModifier, Still } },
+        { "essay area", PanelOf(*window, essay)->fldEssay(),
+            { "Down", Qt::Key_Down, Qt::NoModifier, Still } },
+        { "the page", window, { "Down", Qt::Key_Down, Qt::NoModifier, Down } },
+    };
+    for (const auto& [name, control, key] : arrows) {
+        SCOPED_TRACE(std::string(key.name) + " on " + name);
+        press(control, key);
+        EXPECT_EQ(bar->value(), expectedValue(key.scroll, bar->singleStep()));
+        EXPECT_EQ(Answers(*window), answers);
+        EXPECT_EQ(popup->currentIndex(), letter);
+    }
+
+    // Space turns the page where no control takes it, Shift+Space back.
+    press(window, { "Space", Qt::Key_Space, Qt::NoModifier, Down });
+    EXPECT_EQ(bar->value(), expectedValue(Down, bar->pageStep()));
+    press(window, { "Shift+Space", Qt::Key_Space, Qt::ShiftModifier, Up });
+    EXPECT_EQ(bar->value(), expectedValue(Up, bar->pageStep()));
+    EXPECT_EQ(Answers(*window), answers);
+
+    // On a letter menu Space and Alt+Down open the list and choose nothing; the link acts on
+    // Space and Return; none of them scrolls.
+    for (const Key& key : { Key { "Space", Qt::Key_Space, Qt::NoModifier, Still },
+             Key { "Alt+Down", Qt::Key_Down, Qt::AltModifier, Still } }) {
+        SCOPED_TRACE(key.name);
+        popup->setFocus(Qt::TabFocusReason);
+        const int32_t value = bar->value();
+        QTest::keyClick(popup, key.key, key.modifiers);
+        EXPECT_TRUE(popup->view()->isVisible());
+        EXPECT_EQ(bar->value(), value);
+        popup->hidePopup();
+        EXPECT_EQ(popup->currentIndex(), letter);
+    }
+    for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
+        opened.clear();
+        link->setFocus(Qt::TabFocusReason);
+        const int32_t value = bar->value();
+        QTest::keyClick(link, key);
+        EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.test/reading") });
+        EXPECT_EQ(bar->value(), value);
+    }
+    EXPECT_EQ(Answers(*window), answers);
+
+    // Typing a letter on a closed menu still chooses by the first letter.
+    popup->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(popup, Qt::Key_C);
+    EXPECT_EQ(popup->currentText(), QStringLiteral("C"));
+}
+
+// A letter menu the page scrolled away from opens its list only after the page brought it back.
+TEST_F(KeyboardPageTest, ALetterMenuOpensItsListOnlyInView)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    Elements::popMatch* popup = PanelOf(*window, matching)->popMatch(1);
+    popup->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(InView(*window, popup));
+    const int32_t letter = popup->currentIndex();
+    QTest::keyClick(popup, Qt::Key_End);
+    ASSERT_FALSE(InView(*window, popup));
+    ASSERT_TRUE(popup->hasFocus());
+    QTest::keyClick(popup, Qt::Key_Space);
+    EXPECT_TRUE(popup->view()->isVisible());
+    EXPECT_TRUE(InView(*window, popup));
+    popup->hidePopup();
+    EXPECT_EQ(popup->currentIndex(), letter);
+}
+
+// A press that gives a control at the page's edge the focus does not move it from under the
+// pointer before the release: the click counts, and the page then shows the control whole.
+TEST_F(KeyboardPageTest, AClickOnAControlAtThePagesEdgeStillClicksIt)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* box = PanelOf(*window, select)->chkChoice(2);
+    // The page stands so that the box's last few pixels show at the page's bottom edge.
+    QWidget* page = window->Canvas1();
+    const int32_t pageBottom = page->y() + page->height();
+    window->ScrollBar1()->setValue(window->ScrollBar1()->value() + window->WindowTop(box) - pageBottom + 6);
+    ASSERT_LT(window->WindowTop(box) + box->height(), pageBottom + box->height());
+    ASSERT_GT(window->WindowTop(box) + box->height(), pageBottom);
+    ASSERT_FALSE(box->isChecked());
+    const QPoint at = box->mapTo(window, QPoint(8, 2));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_FALSE(InView(*window, box)) << "still where it was pressed";
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return InView(*window, box); }, 3000));
+}
+
+// On a page taller than the window can place, a control of a panel parked beyond it that gets
+// the focus brings the panel onto the page, keeps the focus and stands in view.
+TEST_F(KeyboardPageTest, TheFocusBringsAParkedPanelOntoThePage)
+{
+    for (int i = 0; i < 105; ++i)
+        AddQuestion(questionRecord::kEssay, QStringLiteral("Essay %1").arg(i + 1));
+    winTest* window = OpenActive();
+    QuestionContainer* last = window->Containers().last();
+    ASSERT_NE(last->DestinationTop, -1) << "the last panel is parked";
+    TextArea* area = last->fldEssay();
+    area->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(last->DestinationTop, -1);
+    EXPECT_EQ(last->parentWidget(), window->Canvas1());
+    EXPECT_TRUE(area->hasFocus());
+    EXPECT_TRUE(InView(*window, area));
+    // Tab from there goes on to Done.
+    QTest::keyClick(area, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->btnDone());
+    EXPECT_TRUE(InView(*window, window->btnDone()));
+}
+
+// A screen reader's names: the instructions and each question's text (pictures on the page), each
+// panel as a group named by its number and text, each choice by its caption (a styled one by its
+// text), each letter menu by the item it answers with its letter as its value, the link by its
+// text.
+TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    const auto name = [](QObject* object) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(object);
+        return reader != nullptr ? reader->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    const auto role = [](QObject* object) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(object);
+        return reader != nullptr ? reader->role() : QAccessible::NoRole;
+    };
+    QuestionContainer* choicePanel = PanelOf(*window, choice);
+    QuestionContainer* matchPanel = PanelOf(*window, matching);
+    struct Case
+    {
+        const char* part;
+        QObject* object;
+        QString name;
+        QAccessible::Role role;
+    };
+    const QList<Case> cases {
+        { "instructions", window->QuizInfoBlock1()->canInstructions(),
+            QStringLiteral("Answer every question."), role(window->QuizInfoBlock1()->canInstructions()) },
+        { "first panel", choicePanel, QStringLiteral("Question 1: Which planet is closest? (1 points)"),
+            QAccessible::Grouping },
+        { "first question's text", choicePanel->canQuestion(),
+            QStringLiteral("Which planet is closest? (1 points)"), role(choicePanel->canQuestion()) },
+        { "survey panel", PanelOf(*window, quiz->Question(8)),
+            QStringLiteral("Question 8: How did you find this quiz?"), QAccessible::Grouping },
+        { "a captioned choice", choicePanel->radChoice(1), QStringLiteral("Mercury"),
+            QAccessible::RadioButton },
+        { "a styled choice", choicePanel->radChoice(2), QStringLiteral("Mars"), QAccessible::RadioButton },
+        { "a check box", PanelOf(*window, select)->chkChoice(2), QStringLiteral("7"), QAccessible::CheckBox },
+        { "an answered letter menu", matchPanel->popMatch(0), QStringLiteral("Bee"), QAccessible::ComboBox },
+        { "an open letter menu", matchPanel->popMatch(2), QStringLiteral("Fox"), QAccessible::ComboBox },
+        { "the link", Link(*window), QStringLiteral("Unit 7 reading"), QAccessible::Link },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(name(c.object), c.name);
+        EXPECT_EQ(role(c.object), c.role);
+    }
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(matchPanel->popMatch(0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->text(QAccessible::Value), matchPanel->popMatch(0)->currentText());
+    EXPECT_FALSE(menu->text(QAccessible::Value).isEmpty());
+    ASSERT_NE(menu->actionInterface(), nullptr);
+    menu->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(matchPanel->popMatch(0)->view()->isVisible());
+    EXPECT_TRUE(menu->state().expanded);
+    matchPanel->popMatch(0)->hidePopup();
+}
+
+} // namespace
