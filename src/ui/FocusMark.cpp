@@ -8,7 +8,8 @@ namespace FocusMark {
 
 namespace {
 
-const QString kName = QStringLiteral("FocusMark");
+const QString kWatcherName = QStringLiteral("FocusMarkWatcher");
+const QString kRingName = QStringLiteral("FocusMark");
 constexpr int kWidth = 2;
 
 // The ring: a child laid over the whole control, above its parts (a scroll area's viewport and
@@ -20,31 +21,9 @@ public:
         : QWidget(control)
         , myControl(control)
     {
-        setObjectName(kName);
+        setObjectName(kRingName);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        hide();
-        control->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            setGeometry(myControl->rect());
-            raise();
-            show();
-            break;
-        case QEvent::FocusOut:
-            hide();
-            break;
-        case QEvent::Resize:
-            setGeometry(myControl->rect());
-            break;
-        default:
-            break;
-        }
-        return false;
     }
 
 protected:
@@ -62,19 +41,62 @@ private:
     QWidget* myControl;
 };
 
+// Shows the ring while the control has the focus. The ring is made the first time: a page holds
+// an essay area in every question's panel, most of which never get the focus.
+class Watcher : public QObject
+{
+public:
+    explicit Watcher(QWidget* control)
+        : QObject(control)
+        , myControl(control)
+    {
+        setObjectName(kWatcherName);
+        control->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (myRing == nullptr)
+                myRing = new Ring(myControl);
+            myRing->setGeometry(myControl->rect());
+            myRing->raise();
+            myRing->show();
+            break;
+        case QEvent::FocusOut:
+            if (myRing != nullptr)
+                myRing->hide();
+            break;
+        case QEvent::Resize:
+            if (myRing != nullptr)
+                myRing->setGeometry(myControl->rect());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* myControl;
+    Ring* myRing = nullptr;
+};
+
 } // namespace
 
 void Apply(QWidget* control)
 {
-    if (control == nullptr || control->findChild<QWidget*>(kName, Qt::FindDirectChildrenOnly) != nullptr)
+    if (control == nullptr
+        || control->findChild<QObject*>(kWatcherName, Qt::FindDirectChildrenOnly) != nullptr)
         return;
-    new Ring(control);
+    new Watcher(control);
 }
 
 bool Shown(const QWidget* control)
 {
     const QWidget* ring
-        = control != nullptr ? control->findChild<QWidget*>(kName, Qt::FindDirectChildrenOnly) : nullptr;
+        = control != nullptr ? control->findChild<QWidget*>(kRingName, Qt::FindDirectChildrenOnly) : nullptr;
     return ring != nullptr && ring->isVisibleTo(control);
 }
 
