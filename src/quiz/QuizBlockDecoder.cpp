@@ -94,6 +94,16 @@ void QuizBlockDecoder::ReceiveCompressed(QByteArrayView bytes)
     QByteArray piece;
     while (myInflater->Waiting() > kMostWaiting && TakeNextPiece(piece))
         ReadPiece(std::exchange(piece, QByteArray()));
+    // While the bytes just given inflate, this thread would only wait for more to arrive: it reads
+    // the finished questions' styled texts ahead meanwhile, and the pieces as they come. Read
+    // during the download rather than after it, the texts wait in their packed form, smaller than
+    // their XML, and the window finds them read.
+    while (myInflater->Inflating()) {
+        if (myInflater->Take(piece, false))
+            ReadPiece(std::exchange(piece, QByteArray()));
+        else if (!ReadStyledTextsAhead())
+            break;
+    }
 }
 
 void QuizBlockDecoder::TakeInflated(bool untilEnd)

@@ -168,6 +168,8 @@ bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& pack
         putString(out, run->TextFont, fontWide);
         putString(out, run->Text, textWide);
     }
+    // Kept until the text is shown: without the room its growth left.
+    out.squeeze();
     packed = out;
     return true;
 }

@@ -74,18 +74,24 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
 
     mLastTop += myQuizInfoBlock1->height() + 10;
 
+    // Lists of every question, made at their size: a long quiz's would otherwise keep the room
+    // their growth left.
+    const qsizetype questionCount = std::max<qsizetype>(myTheQuiz->Questions.size() - 1, 0);
     mQuestions.clear();
+    mQuestions.reserve(questionCount);
     for (qsizetype i = 1; i < myTheQuiz->Questions.size(); ++i)
         mQuestions.append(myTheQuiz->Questions.at(i));
     if (myTheQuiz->giveRandomOrder) {
         QList<int32_t> order;
+        order.reserve(questionCount);
         for (int32_t i = 0; i < mQuestions.size(); ++i)
             order.append(i);
         StaticRandom::Shuffle(order);
         QList<std::shared_ptr<questionRecord>> shuffled;
+        shuffled.reserve(questionCount);
         for (int32_t i : std::as_const(order))
-            shuffled.append(mQuestions.at(i));
-        mQuestions = shuffled;
+            shuffled.append(std::move(mQuestions[i]));
+        mQuestions = std::move(shuffled);
     }
 
     winTestProgress::Get()->show();
