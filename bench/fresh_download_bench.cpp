@@ -1,70 +1,176 @@
-// The first download of a freshly started program: a realistic quiz of 10 or 100 MB over a link
-// paced at 100 Mbit/s, received by a new process with the C library's malloc at its default
-// settings (as the program runs it; the other download benchmarks keep freed memory for reuse,
-// which a fresh program does not have). The teacher's server stays in this process, in a thread
-// of its own; every run starts this program again as the student's side, which connects,
-// downloads and reports when the test window opened. Goals: the test window within 0.05 of the
-// transfer time after the block's last byte for 100 MB, within 0.1 for 10 MB
-// (after_last_byte_per_transfer).
+// The first download of a freshly started program, through to the first screen of its test: a
+// realistic quiz of 10 or 100 MB over a link paced at 100 Mbit/s, received by a new process with
+// the C library's malloc at its default settings (as the program runs it; the other download
+// benchmarks keep freed memory for reuse, which a fresh program does not have). The teacher's
+// server stays in this process, in a thread of its own; every run starts this program again as the
+// student's side, which connects, downloads, opens the real test window (offscreen, or on the
+// display the benchmark runs on) and builds its page until the first screen of questions stands
+// painted, its styled texts read as the window reads them.
+//
+// Goals: the first screen within 0.05 of the transfer time after the block's last byte for 100 MB,
+// within 0.1 for 10 MB (after_last_byte_per_transfer; opened_after_last_byte_per_transfer is the
+// moment the session handed the quiz to the window, as earlier rounds measured it); and the
+// student's peak memory above what the process held before it connected at most 1.6 times the
+// inflated records (peak_rss_per_inflated from the resident set, peak_heap_per_inflated from every
+// allocation the process made).
+//
+// PELLIDOR_BENCH_STUDENT_WRAPPER names a command to run the student's side under (a heap
+// profiler: "heaptrack -o /tmp/student"); the figures are then the profiler's.
+#include "CountingMalloc.h"
+#include "FirstScreenWatch.h"
 #include "PacedServerThread.h"
 #include "RealisticQuiz.h"
 #include "peers/QuizSamples.h"
 #include "peers/ScriptedWindows.h"
 #include "session/ConnectionSocket.h"
+#include "signin/winConnecting.h"
+#include "testwindow/TestPageLoader.h"
+#include "testwindow/winTest.h"
+#include "util/General.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QWindow>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr char kStudentSide[] = "--student-side-of-port";
 
-qint64 SteadyNs()
+// A line of /proc/self/status in kilobytes: "VmRSS" the resident set now, "VmHWM" the most it
+// has been. (Not getrusage's ru_maxrss: Linux carries into it the resident set the process had
+// before it started this program, which for a process the benchmark forked is the benchmark's
+// own, quiz and all.)
+long StatusKb(const QByteArray& name)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLong();
+    return 0;
 }
 
-// The student's side, in the fresh process: connect, download, and print the moment the test
-// window opened (the steady clock is the same in every process of the machine) and the most
-// memory the process held.
+// The session's windows as the scripts answer them (the quiz and the name), but shown as the
+// program shows them: the real connecting window with its progress while the quiz downloads, and
+// the test in a real test window.
+class WindowsWithTheTestWindow : public TestPeers::ScriptedWindows
+{
+public:
+    void ConnectingConnected() override
+    {
+        ScriptedWindows::ConnectingConnected();
+        if (winConnecting* window = winConnecting::OpenInstance())
+            window->Connected();
+    }
+    void ConnectingDownloading(int32_t byteCount) override
+    {
+        ScriptedWindows::ConnectingDownloading(byteCount);
+        if (winConnecting* window = winConnecting::OpenInstance())
+            window->Downloading(byteCount);
+    }
+    void ConnectingDownloadProgress(int32_t bytesReceived) override
+    {
+        ScriptedWindows::ConnectingDownloadProgress(bytesReceived);
+        if (winConnecting* window = winConnecting::OpenInstance())
+            window->DownloadProgress(bytesReceived);
+    }
+    void ConnectingOpening() override
+    {
+        ScriptedWindows::ConnectingOpening();
+        if (winConnecting* window = winConnecting::OpenInstance())
+            window->Opening();
+    }
+    ProgressSink* ConnectingProgressBar() override
+    {
+        winConnecting* window = winConnecting::OpenInstance();
+        return window != nullptr ? window->ProgressBar1Sink() : nullptr;
+    }
+    void ConnectingClose() override
+    {
+        ScriptedWindows::ConnectingClose();
+        if (winConnecting* window = winConnecting::OpenInstance())
+            window->close();
+    }
+    void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
+    {
+        ScriptedWindows::ShowTest(quiz, student);
+        OpenedNs = SteadyNs();
+        Window = new winTest;
+        Watch = std::make_unique<FirstScreenWatch>(Window);
+        Window->ShowFor(quiz, student, false, nullptr);
+    }
+
+    qint64 OpenedNs = 0;
+    QPointer<winTest> Window;
+    std::unique_ptr<FirstScreenWatch> Watch;
+};
+
+// The student's side, in the fresh process: show the connecting window, connect, download, open
+// the test and build its page until the first screen is painted; print when the window was opened
+// and when its first screen was painted (the steady clock is the same in every process of the
+// machine), and the memory the process held once the connecting window stood (what the program
+// holds when the download begins) and at most.
 int StudentSide(int argc, char** argv, quint16 port)
 {
-    QCoreApplication app(argc, argv);
-    TestPeers::ScriptedWindows windows;
+    QApplication app(argc, argv);
+    General::SetVersionFlagsFromSystem();
+    const winConnecting* connecting = winConnecting::Instance();
+    const QDeadlineTimer shown(10000);
+    while (!shown.hasExpired() && !(connecting->windowHandle() && connecting->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    WindowsWithTheTestWindow windows;
     windows.QuizChoices = { QStringLiteral("Q1") };
     windows.Names = { { QStringLiteral("Ann"), QString() } };
     ConnectionSocket session(windows);
     session.SetAddress(QStringLiteral("127.0.0.1"));
     session.SetPort(port);
+    const long rssBeforeKb = StatusKb("VmRSS");
+    const int64_t heapBefore = CountingMalloc::ResetPeak();
     session.Connect();
-    qint64 shown = 0;
     const QDeadlineTimer deadline(600000);
+    bool failed = false;
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (session.Status() == ConnectionSocket::kTaking) {
-            shown = SteadyNs();
+        if (windows.Watch) {
+            windows.Watch->Check();
+            if (windows.Watch->Painted())
+                break;
+            if (!windows.Window) {
+                failed = true;
+                break;
+            }
+        }
+        if (session.Status() == ConnectionSocket::kFailed
+            || session.Status() == ConnectionSocket::kCancelled) {
+            failed = true;
             break;
         }
-        if (session.Status() == ConnectionSocket::kFailed || session.Status() == ConnectionSocket::kCancelled)
-            break;
     }
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("shown %lld\nmax_rss_kb %ld\n", static_cast<long long>(shown), usage.ru_maxrss);
+    const qint64 painted = windows.Watch && windows.Watch->Painted() ? windows.Watch->PaintedAtNs() : 0;
+    std::printf("opened %lld\nfirst_screen %lld\nrss_before_kb %ld\nmax_rss_kb %ld\nheap_before %lld\n"
+                "heap_peak %lld\n",
+        static_cast<long long>(windows.OpenedNs), static_cast<long long>(painted), rssBeforeKb,
+        StatusKb("VmHWM"), static_cast<long long>(heapBefore),
+        static_cast<long long>(CountingMalloc::peakBytes.load()));
     std::fflush(stdout);
+    // What the window does once the first screen is painted is not measured.
+    if (windows.Window) {
+        windows.Window->AmClosingMyself = true;
+        windows.Window->close();
+    }
     session.abort();
-    return shown != 0 ? 0 : 1;
+    return painted != 0 && !failed ? 0 : 1;
 }
 
 // The "QSTR" line and compressed block of a generated quiz of about `megabytes` MB, made once.
@@ -88,6 +194,15 @@ const QByteArray& Announcement(int megabytes, qint64& rawSize)
 // 100 Mbit/s.
 constexpr qint64 kLinkBytesPerSecond = 100'000'000 / 8;
 
+// One line "name value" of the student's output, or 0.
+qint64 Field(const QList<QByteArray>& lines, const QByteArray& name)
+{
+    for (const QByteArray& line : lines)
+        if (line.startsWith(name + ' '))
+            return line.mid(name.size() + 1).toLongLong();
+    return 0;
+}
+
 void BM_FreshProcessPacedDownload(benchmark::State& state)
 {
     const int megabytes = static_cast<int>(state.range(0));
@@ -95,13 +210,22 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
     const QByteArray& announcement = Announcement(megabytes, rawSize);
     double transfer = 0;
     double afterLastByte = 0;
+    double openedAfterLastByte = 0;
+    double peakRss = 0;
+    double peakHeap = 0;
     double maxRss = 0;
     bool opened = true;
     for (auto _ : state) {
         PacedServerThread server(announcement, kLinkBytesPerSecond);
         QProcess student;
-        student.setProgram(QCoreApplication::applicationFilePath());
-        student.setArguments({ QString::fromLatin1(kStudentSide), QString::number(server.Port()) });
+        QStringList command { QCoreApplication::applicationFilePath(), QString::fromLatin1(kStudentSide),
+            QString::number(server.Port()) };
+        // A profiler to run the student's side under, e.g. "heaptrack -o /tmp/student".
+        const QString wrapper = qEnvironmentVariable("PELLIDOR_BENCH_STUDENT_WRAPPER");
+        if (!wrapper.isEmpty())
+            command = QProcess::splitCommand(wrapper) + command;
+        student.setProgram(command.takeFirst());
+        student.setArguments(command);
         // Nothing of this process's settings reaches the student's side: malloc at its defaults.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& name : environment.keys()) {
@@ -109,24 +233,27 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
                 || name.startsWith(QStringLiteral("GLIBC_TUNABLES")))
                 environment.remove(name);
         }
+        // Offscreen unless a display was named.
+        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         student.setProcessEnvironment(environment);
+        student.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         student.start();
         const bool finished = student.waitForFinished(600000);
         const auto [first, last] = server.BlockSent();
-        qint64 shown = 0;
-        long rssKb = 0;
-        for (const QByteArray& line : student.readAllStandardOutput().split('\n')) {
-            if (line.startsWith("shown "))
-                shown = line.mid(6).toLongLong();
-            else if (line.startsWith("max_rss_kb "))
-                rssKb = line.mid(11).toLong();
-        }
-        opened = opened && finished && shown != 0 && last != 0;
+        const QList<QByteArray> lines = student.readAllStandardOutput().split('\n');
+        const qint64 shown = Field(lines, "opened");
+        const qint64 painted = Field(lines, "first_screen");
+        opened = opened && finished && student.exitCode() == 0 && painted != 0 && last != 0;
         if (opened) {
             transfer += (last - first) / 1e9;
-            afterLastByte += (shown - last) / 1e9;
-            maxRss = std::max(maxRss, rssKb / 1024.0);
-            state.SetIterationTime((shown - first) / 1e9);
+            afterLastByte += (painted - last) / 1e9;
+            openedAfterLastByte += (shown - last) / 1e9;
+            peakRss
+                = std::max(peakRss, (Field(lines, "max_rss_kb") - Field(lines, "rss_before_kb")) * 1024.0);
+            peakHeap = std::max(peakHeap, double(Field(lines, "heap_peak") - Field(lines, "heap_before")));
+            maxRss = std::max(maxRss, Field(lines, "max_rss_kb") / 1024.0);
+            state.SetIterationTime((painted - first) / 1e9);
         } else {
             state.SetIterationTime(1);
         }
@@ -136,7 +263,12 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
     state.counters["transfer_s"] = transfer / iterations;
     state.counters["after_last_byte_s"] = afterLastByte / iterations;
     state.counters["after_last_byte_per_transfer"] = transfer > 0 ? afterLastByte / transfer : 0;
+    state.counters["opened_after_last_byte_per_transfer"] = transfer > 0 ? openedAfterLastByte / transfer : 0;
     state.counters["student_max_rss_MB"] = maxRss;
+    state.counters["peak_rss_MB"] = peakRss / (1024 * 1024);
+    state.counters["peak_heap_MB"] = peakHeap / (1024 * 1024);
+    state.counters["peak_rss_per_inflated"] = peakRss / double(rawSize);
+    state.counters["peak_heap_per_inflated"] = peakHeap / double(rawSize);
     if (!opened)
         state.SkipWithError("the quiz did not open");
 }

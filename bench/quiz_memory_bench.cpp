@@ -8,101 +8,13 @@
 //
 // Every allocation of the process (Qt's included) is counted: this program puts its own malloc
 // family in front of the C library's.
+#include "CountingMalloc.h"
 #include "RealisticQuiz.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizBlockDecoder.h"
 #include "streams/GZip.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cerrno>
-#include <cstring>
-#include <malloc.h>
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace {
-
-std::atomic<int64_t> liveBytes { 0 };
-std::atomic<int64_t> peakBytes { 0 };
-
-void Counted(void* pointer)
-{
-    if (pointer == nullptr)
-        return;
-    const int64_t now = liveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(pointer)))
-        + static_cast<int64_t>(malloc_usable_size(pointer));
-    int64_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) { }
-}
-
-void Uncounted(void* pointer)
-{
-    if (pointer != nullptr)
-        liveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(pointer)));
-}
-
-} // namespace
-
-extern "C" {
-void* malloc(size_t size)
-{
-    void* pointer = __libc_malloc(size);
-    Counted(pointer);
-    return pointer;
-}
-void* calloc(size_t count, size_t size)
-{
-    void* pointer = __libc_calloc(count, size);
-    Counted(pointer);
-    return pointer;
-}
-void* realloc(void* pointer, size_t size)
-{
-    Uncounted(pointer);
-    void* moved = __libc_realloc(pointer, size);
-    Counted(moved != nullptr ? moved : (size == 0 ? nullptr : pointer));
-    return moved;
-}
-void free(void* pointer)
-{
-    Uncounted(pointer);
-    __libc_free(pointer);
-}
-void* memalign(size_t alignment, size_t size)
-{
-    void* pointer = __libc_memalign(alignment, size);
-    Counted(pointer);
-    return pointer;
-}
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    return memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size)
-{
-    void* pointer = __libc_memalign(alignment, size);
-    if (pointer == nullptr)
-        return ENOMEM;
-    Counted(pointer);
-    *out = pointer;
-    return 0;
-}
-void* valloc(size_t size)
-{
-    return memalign(4096, size);
-}
-void* pvalloc(size_t size)
-{
-    return memalign(4096, (size + 4095) & ~size_t(4095));
-}
-}
 
 namespace {
 
@@ -138,15 +50,14 @@ void QuizMemory(benchmark::State& state, bool inPieces, bool readStyled = false)
     double peak = 0;
     double retained = 0;
     for (auto _ : state) {
-        const int64_t baseline = liveBytes.load();
-        peakBytes.store(baseline);
+        const int64_t baseline = CountingMalloc::ResetPeak();
         auto quiz = Decode(compressed, plainSize, inPieces);
         if (!quiz)
             state.SkipWithError("the realistic quiz was refused");
-        peak = static_cast<double>(peakBytes.load() - baseline);
+        peak = static_cast<double>(CountingMalloc::peakBytes.load() - baseline);
         if (quiz && readStyled)
             benchmark::DoNotOptimize(RealisticQuiz::ReadStyledTexts(*quiz));
-        retained = static_cast<double>(liveBytes.load() - baseline);
+        retained = static_cast<double>(CountingMalloc::liveBytes.load() - baseline);
         quiz.reset();
     }
     state.counters["quiz_MB"] = plainSize / 1e6;
