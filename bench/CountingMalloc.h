@@ -104,4 +104,3 @@ void* pvalloc(size_t size)
     return memalign(4096, (size + 4095) & ~size_t(4095));
 }
 }
-
