@@ -69,36 +69,36 @@ public:
     void ConnectingConnected() override
     {
         ScriptedWindows::ConnectingConnected();
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = Connecting.data())
             window->Connected();
     }
     void ConnectingDownloading(int32_t byteCount) override
     {
         ScriptedWindows::ConnectingDownloading(byteCount);
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = Connecting.data())
             window->Downloading(byteCount);
     }
     void ConnectingDownloadProgress(int32_t bytesReceived) override
     {
         ScriptedWindows::ConnectingDownloadProgress(bytesReceived);
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = Connecting.data())
             window->DownloadProgress(bytesReceived);
     }
     void ConnectingOpening() override
     {
         ScriptedWindows::ConnectingOpening();
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = Connecting.data())
             window->Opening();
     }
     ProgressSink* ConnectingProgressBar() override
     {
-        winConnecting* window = winConnecting::OpenInstance();
+        winConnecting* window = Connecting.data();
         return window != nullptr ? window->ProgressBar1Sink() : nullptr;
     }
     void ConnectingClose() override
     {
         ScriptedWindows::ConnectingClose();
-        if (winConnecting* window = winConnecting::OpenInstance())
+        if (winConnecting* window = Connecting.data())
             window->close();
     }
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
@@ -110,6 +110,8 @@ public:
         Window->ShowFor(quiz, student, false, nullptr);
     }
 
+    // The connecting window, shown before the session connects, as the program shows it.
+    QPointer<winConnecting> Connecting;
     qint64 OpenedNs = 0;
     QPointer<winTest> Window;
     std::unique_ptr<FirstScreenWatch> Watch;
@@ -124,12 +126,13 @@ int StudentSide(int argc, char** argv, quint16 port)
 {
     QApplication app(argc, argv);
     General::SetVersionFlagsFromSystem();
-    const winConnecting* connecting = winConnecting::Instance();
+    WindowsWithTheTestWindow windows;
+    windows.Connecting = new winConnecting;
     const QDeadlineTimer shown(10000);
-    while (!shown.hasExpired() && !(connecting->windowHandle() && connecting->windowHandle()->isExposed()))
+    while (!shown.hasExpired() && windows.Connecting
+        && !(windows.Connecting->windowHandle() && windows.Connecting->windowHandle()->isExposed()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    WindowsWithTheTestWindow windows;
     windows.QuizChoices = { QStringLiteral("Q1") };
     windows.Names = { { QStringLiteral("Ann"), QString() } };
     ConnectionSocket session(windows);
@@ -166,8 +169,7 @@ int StudentSide(int argc, char** argv, quint16 port)
     std::fflush(stdout);
     // What the window does once the first screen is painted is not measured.
     if (windows.Window) {
-        windows.Window->AmClosingMyself = true;
-        windows.Window->close();
+        windows.Window->CloseMyself();
     }
     session.abort();
     return painted != 0 && !failed ? 0 : 1;
