@@ -148,106 +148,83 @@ void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QStrin
 
 } // namespace
 
-// ---- radChoice ----
+// ---- The wrapping choice buttons ----
+
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+void WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::SetCaption(const QString& caption)
+{
+    myCaption = caption;
+    this->setAccessibleName(caption);
+    this->update();
+}
+
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+void WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::paintEvent(QPaintEvent*)
+{
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    paintWrappedButton(this, option, myCaption, CaptionRect(), kIndicator, kIndicatorArea);
+}
+
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+QRect WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::CaptionRect() const
+{
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    return wrappedCaptionRect(this, option, kCaptionArea);
+}
+
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+int32_t WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::CaptionHeight() const
+{
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    return wrappedCaptionHeight(this, option, kCaptionArea, myCaption);
+}
+
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+bool WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::hitButton(const QPoint& at) const
+{
+    return this->rect().contains(at);
+}
+
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+void WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::focusInEvent(QFocusEvent* event)
+{
+    Button::focusInEvent(event);
+    if (myGotFocus)
+        myGotFocus();
+}
+
+template class WrappedChoice<CPRadioButtonBig, QStyle::PE_IndicatorRadioButton,
+    QStyle::SE_RadioButtonIndicator, QStyle::SE_RadioButtonContents>;
+template class WrappedChoice<CPCheckBoxBig, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator,
+    QStyle::SE_CheckBoxContents>;
+
+// ---- radChoice and chkChoice ----
 
 radChoice::radChoice(QuestionContainer& panel)
-    : CPRadioButtonBig(startingPage(panel, kRadChoice))
+    : RadioChoice(startingPage(panel, kRadChoice))
 {
     joinArray(this, panel.myRadChoice, "radChoice", kRadChoice);
     setChecked(false);
-    connect(this, &radChoice::GotFocus, &panel, [this, &panel] { panel.radChoice_GotFocus(this); });
+    SetGotFocus([this, &panel] { panel.radChoice_GotFocus(this); });
     show();
 }
 
-void radChoice::SetCaption(const QString& caption)
-{
-    myCaption = caption;
-    setAccessibleName(caption);
-    update();
-}
-
-void radChoice::paintEvent(QPaintEvent*)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    paintWrappedButton(this, option, myCaption, CaptionRect(), QStyle::PE_IndicatorRadioButton,
-        QStyle::SE_RadioButtonIndicator);
-}
-
-QRect radChoice::CaptionRect() const
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    return wrappedCaptionRect(this, option, QStyle::SE_RadioButtonContents);
-}
-
-int32_t radChoice::CaptionHeight() const
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    return wrappedCaptionHeight(this, option, QStyle::SE_RadioButtonContents, myCaption);
-}
-
-bool radChoice::hitButton(const QPoint& at) const
-{
-    return rect().contains(at);
-}
-
-void radChoice::focusInEvent(QFocusEvent* event)
-{
-    CPRadioButtonBig::focusInEvent(event);
-    emit GotFocus();
-}
-
-// ---- chkChoice ----
-
 chkChoice::chkChoice(QuestionContainer& panel)
-    : CPCheckBoxBig(startingPage(panel, kChkChoice))
+    : CheckChoice(startingPage(panel, kChkChoice))
 {
     joinArray(this, panel.myChkChoice, "chkChoice", kChkChoice);
     setChecked(false);
-    connect(this, &chkChoice::GotFocus, &panel, [this, &panel] { panel.chkChoice_GotFocus(this); });
+    SetGotFocus([this, &panel] { panel.chkChoice_GotFocus(this); });
     show();
-}
-
-void chkChoice::SetCaption(const QString& caption)
-{
-    myCaption = caption;
-    setAccessibleName(caption);
-    update();
-}
-
-void chkChoice::paintEvent(QPaintEvent*)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    paintWrappedButton(
-        this, option, myCaption, CaptionRect(), QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator);
-}
-
-QRect chkChoice::CaptionRect() const
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    return wrappedCaptionRect(this, option, QStyle::SE_CheckBoxContents);
-}
-
-int32_t chkChoice::CaptionHeight() const
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    return wrappedCaptionHeight(this, option, QStyle::SE_CheckBoxContents, myCaption);
-}
-
-bool chkChoice::hitButton(const QPoint& at) const
-{
-    return rect().contains(at);
-}
-
-void chkChoice::focusInEvent(QFocusEvent* event)
-{
-    CPCheckBoxBig::focusInEvent(event);
-    emit GotFocus();
 }
 
 // ---- popMatch ----

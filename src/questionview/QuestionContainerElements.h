@@ -8,6 +8,8 @@
 #include "ui/Canvas.h"
 
 #include <QString>
+#include <QStyle>
+#include <functional>
 
 class QuestionContainer;
 
@@ -18,59 +20,56 @@ class QuestionContainer;
 // the array's name and the index ("radChoice_3").
 namespace QuestionContainerElements {
 
-// A radio button whose caption wraps over as many lines as its height holds, the button at the
-// first line. The caption is plain text: an "&" is shown, never taken as an accelerator.
-class radChoice : public CPRadioButtonBig
+// A choice button (a radio button or a check box) whose caption wraps over as many lines as its
+// height holds, the button at the first line, and whose whole rectangle takes a click. The
+// caption is plain text: an "&" is shown, never taken as an accelerator. Button is the control
+// class; the style elements are its indicator, the indicator's place and the caption's place.
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+class WrappedChoice : public Button
+{
+public:
+    using Button::Button;
+
+    QString Caption() const { return myCaption; }
+    void SetCaption(const QString& caption);
+    // Where the caption is painted, wrapped at its width.
+    QRect CaptionRect() const;
+    // The height that shows the whole caption at the button's width in its own font.
+    int32_t CaptionHeight() const;
+    // What the button does each time it takes the focus (tell its panel).
+    void SetGotFocus(std::function<void()> gotFocus) { myGotFocus = std::move(gotFocus); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& at) const override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QString myCaption;
+    std::function<void()> myGotFocus;
+};
+
+using RadioChoice = WrappedChoice<CPRadioButtonBig, QStyle::PE_IndicatorRadioButton,
+    QStyle::SE_RadioButtonIndicator, QStyle::SE_RadioButtonContents>;
+using CheckChoice = WrappedChoice<CPCheckBoxBig, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator,
+    QStyle::SE_CheckBoxContents>;
+
+// One choice of a single-answer question, and one of a question with several answers.
+class radChoice : public RadioChoice
 {
     Q_OBJECT
 
 public:
     explicit radChoice(QuestionContainer& panel);
-
-    QString Caption() const { return myCaption; }
-    void SetCaption(const QString& caption);
-    // Where the caption is painted, wrapped at its width.
-    QRect CaptionRect() const;
-    // The height that shows the whole caption at the button's width in its own font.
-    int32_t CaptionHeight() const;
-
-signals:
-    void GotFocus();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& at) const override;
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    QString myCaption;
 };
 
-// A check box with a wrapping caption, as radChoice.
-class chkChoice : public CPCheckBoxBig
+class chkChoice : public CheckChoice
 {
     Q_OBJECT
 
 public:
     explicit chkChoice(QuestionContainer& panel);
-
-    QString Caption() const { return myCaption; }
-    void SetCaption(const QString& caption);
-    // Where the caption is painted, wrapped at its width.
-    QRect CaptionRect() const;
-    // The height that shows the whole caption at the button's width in its own font.
-    int32_t CaptionHeight() const;
-
-signals:
-    void GotFocus();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& at) const override;
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    QString myCaption;
 };
 
 // The letter chosen in one matching row: item 0 is empty, items 1 on are the letters. Its

@@ -66,6 +66,7 @@ void ShadowFrame::PlaceAround(const QRect& page)
     myTopRight->move(right - 9, top + 6 - myTopRight->height());
     myBottomLeft->move(left + 8 - myBottomLeft->width(), bottom - 4);
     myBottomRight->move(right - 9, bottom - 4);
-    for (Canvas* canvas : { myLeft, myRight, myTop, myBottom, myTopLeft, myTopRight, myBottomLeft, myBottomRight })
+    for (Canvas* canvas :
+        { myLeft, myRight, myTop, myBottom, myTopLeft, myTopRight, myBottomLeft, myBottomRight })
         canvas->show();
 }
