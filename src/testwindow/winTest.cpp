@@ -56,8 +56,6 @@ winTest::~winTest()
     // The loader's work refers to the window's panels: it goes first, with its loading window.
     StopLoading();
     myLoader.reset();
-    if (myAwaitingRelease)
-        qApp->removeEventFilter(this);
     // A window destroyed without being closed does not leave the desktop locked down.
     if (myLockedDown) {
         myLockedDown = false;

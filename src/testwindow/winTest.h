@@ -280,6 +280,7 @@ private:
     void StopLoading();
     void PlaceMenuBarAndContent();
     void FocusChanged(QWidget* old, QWidget* now);
+    void FocusAfterRelease();
     // The parked panel that holds the control, or null.
     QuestionContainer* ParkedPanelHolding(QWidget* control) const;
     // The keyboard goes through the page in its order: the header's and the panels' controls, then
@@ -332,8 +333,9 @@ private:
     bool myGradedPageShown = false;
     QPointer<QMessageBox> myConnectionLostNotice;
     // A control that took the focus from a press: the page follows it once the button is up.
+    class ReleaseWatch;
     QPointer<QWidget> myFocusAfterRelease;
-    bool myAwaitingRelease = false;
+    ReleaseWatch* myReleaseWatch = nullptr;
 
     QMenuBar* myMenuBar = nullptr;
     QWidget* myContent = nullptr;

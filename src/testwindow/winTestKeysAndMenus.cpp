@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 void winTest::AddMenuHandlers()
 {
@@ -26,6 +27,38 @@ void winTest::AddMenuHandlers()
 }
 
 // ---- Scrolling and keys ---------------------------------------------------------------------------
+
+// Watches the application's events for the release of the mouse button, then goes, running its
+// action once the release has done its work.
+class winTest::ReleaseWatch : public QObject
+{
+public:
+    ReleaseWatch(QObject* owner, std::function<void()> action)
+        : QObject(owner)
+        , myAction(std::move(action))
+    { }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && !myReleased) {
+            myReleased = true;
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const std::function<void()> action = myAction;
+                    deleteLater();
+                    action();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> myAction;
+    bool myReleased = false;
+};
 
 void winTest::ScrollBar1_ValueChanged(int value)
 {
@@ -183,30 +216,25 @@ void winTest::FocusChanged(QWidget* old, QWidget* now)
         // A button moved from under the pointer between its press and release would miss its
         // click.
         myFocusAfterRelease = now;
-        if (!myAwaitingRelease) {
-            myAwaitingRelease = true;
-            qApp->installEventFilter(this);
+        if (myReleaseWatch == nullptr) {
+            myReleaseWatch = new ReleaseWatch(this, [this] { FocusAfterRelease(); });
+            qApp->installEventFilter(myReleaseWatch);
         }
         return;
     }
     KeepInView(now);
 }
 
+void winTest::FocusAfterRelease()
+{
+    myReleaseWatch = nullptr;
+    if (myFocusAfterRelease && myFocusAfterRelease->hasFocus())
+        KeepInView(myFocusAfterRelease);
+    myFocusAfterRelease = nullptr;
+}
+
 bool winTest::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && myAwaitingRelease) {
-        myAwaitingRelease = false;
-        qApp->removeEventFilter(this);
-        // After the release has done its work.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (myFocusAfterRelease && myFocusAfterRelease->hasFocus())
-                    KeepInView(myFocusAfterRelease);
-                myFocusAfterRelease = nullptr;
-            },
-            Qt::QueuedConnection);
-    }
     if (watched == myScrollBar1) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
