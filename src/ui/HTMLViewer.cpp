@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -117,6 +118,7 @@ HTMLViewer::HTMLViewer(QWidget* parent)
         [this](int percent) { emit ProgressChanged(url().toString(QUrl::FullyEncoded), percent); });
     connect(page(), &QWebEnginePage::linkHovered, this,
         [this](const QString& address) { emit StatusChanged(address); });
+    connect(page(), &QWebEnginePage::newWindowRequested, this, &HTMLViewer::DecideNewWindow);
 }
 
 void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
@@ -140,9 +142,10 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
             break;
         }
         myDocumentPending = false;
-        // A refused load, and one that gave way to another (the engine's "aborted"), fail with
+        // A refused load, one that gave way to another (the engine's "aborted") and one that a
+        // script stopped by writing a document of its own in its place (no error code) fail with
         // nothing to tell.
-        if (info.url() == myRefusedAddress || info.errorCode() == kAbortedErrorCode)
+        if (info.url() == myRefusedAddress || info.errorCode() == kAbortedErrorCode || info.errorCode() == 0)
             break;
         emit Error(info.errorCode(), info.errorString());
         break;
@@ -206,11 +209,24 @@ bool HTMLViewer::eventFilter(QObject* watched, QEvent* event)
     return QWebEngineView::eventFilter(watched, event);
 }
 
-QWebEngineView* HTMLViewer::createWindow(QWebEnginePage::WebWindowType)
+// The view makes no window of its own (QWebEngineView::createWindow), so the engine asks here,
+// with the address, before anything exists. Making the window first and judging its first address
+// later left an empty window for every refused request, and handed a page the empty window it asked
+// for: Qt WebEngine 6.4 takes the whole program down when the page writes into such a window
+// (window.open('') and document.write) and it is then adopted into a view.
+void HTMLViewer::DecideNewWindow(QWebEngineNewWindowRequest& request)
 {
+    if (!request.isUserInitiated() || !isWebAddress(request.requestedUrl()))
+        return;
+    QPointer<HTMLViewer> self(this);
+    bool cancel = false;
+    emit CancelNewWindow(request.requestedUrl().toString(QUrl::FullyEncoded), cancel);
+    if (cancel || !self)
+        return;
     HTMLViewer* viewer = nullptr;
     emit NewWindow(viewer);
-    return viewer;
+    if (viewer != nullptr)
+        request.openIn(viewer->page());
 }
 
 void HTMLViewer::Cut()

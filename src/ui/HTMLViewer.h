@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
 // The framework's HTML viewer on Qt WebEngine, with the events the program's windows handle:
@@ -16,20 +17,25 @@ class QWebEngineProfile;
 //   refuses the load;
 // - CancelFrameLoad the same for a frame inside the page; the viewer has already refused any frame
 //   address other than http and https (and the empty documents about:blank and about:srcdoc);
-// - NewWindow when the page asks for a new window: the handler answers a viewer (of a window it
-//   made), into which the page is loaded; no answer refuses the window;
+// - CancelNewWindow and NewWindow when the page asks for a new window. The request is decided
+//   before any window exists: the viewer refuses it unless the student's click made it and it
+//   names a web page (http or https: an empty window, which the page would fill itself, is never
+//   made); CancelNewWindow asks with the address the new window would load, and setting cancel
+//   refuses it; NewWindow then asks for a viewer (of a window the handler makes now), into which
+//   the page is opened; no answer refuses the window. A refused request leaves nothing behind;
 // - DocumentBegin once for each document of the main frame, with the address it landed on after
 //   any redirects, as the engine commits it; DocumentComplete with that address when it has
 //   loaded; Error with the engine's code and message when it could not be loaded (a load that
-//   CancelLoad refused, or that another load replaced, is no error);
+//   CancelLoad refused, that another load replaced, or that a script stopped by writing a document
+//   in its place, is no error);
 // - ProgressChanged with the address and the percentage loaded; StatusChanged with the status
 //   text (the address of the link under the pointer, empty when it leaves the link);
 // - KeyDown with the text of a key typed in the page (empty for a key without text); setting
 //   swallow keeps the key from the page.
 // Every viewer denies the page's requests for the camera, the microphone, the location and
-// notifications, and the program refuses every download. No viewer hands an address to another
-// program (the engine refuses every scheme it does not handle itself, such as mailto: or ssh:),
-// and a page's script opens a new window only from the student's click.
+// notifications, and the program refuses every download. No viewer hands an address to
+// another program (the engine refuses every scheme it does not handle itself, such as mailto: or ssh:), and a
+// page's script opens a new window only from the student's click.
 class HTMLViewer : public QWebEngineView
 {
     Q_OBJECT
@@ -54,6 +60,7 @@ signals:
     void TitleChanged(const QString& title);
     void CancelLoad(const QString& address, bool& cancel);
     void CancelFrameLoad(const QString& address, bool& cancel);
+    void CancelNewWindow(const QString& address, bool& cancel);
     void NewWindow(HTMLViewer*& viewer);
     void DocumentBegin(const QString& address);
     void DocumentComplete(const QString& address);
@@ -63,13 +70,13 @@ signals:
     void KeyDown(const QString& key, bool& swallow);
 
 protected:
-    QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReportTitle();
     void ReportLoading(const QWebEngineLoadingInfo& info);
+    void DecideNewWindow(QWebEngineNewWindowRequest& request);
     // The main frame's document has begun at address, unless it was reported already.
     void BeginDocument(const QUrl& address);
 

@@ -1,6 +1,10 @@
 #include "ui/PopUpWindows.h"
 
+#include "ui/HTMLViewer.h"
 #include "ui/winWebBrowse.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 
 PopUpWindows::PopUpWindows(QObject* owner)
     : QObject(owner)
@@ -14,31 +18,72 @@ PopUpWindows::~PopUpWindows()
 QList<winWebBrowse*> PopUpWindows::OpenWindows() const
 {
     QList<winWebBrowse*> open;
-    for (const QPointer<winWebBrowse>& window : myWindows)
+    for (const PopUp& popUp : myWindows)
         // A closed window is hidden at once and deleted a moment later.
-        if (window && window->isVisible())
-            open.append(window);
+        if (popUp.shown && popUp.window && popUp.window->isVisible())
+            open.append(popUp.window);
     return open;
+}
+
+void PopUpWindows::ForgetClosed()
+{
+    myWindows.removeIf([](const PopUp& popUp) {
+        return popUp.window.isNull() || (popUp.shown && !popUp.window->isVisible());
+    });
 }
 
 winWebBrowse* PopUpWindows::Open()
 {
-    myWindows.removeIf(
-        [](const QPointer<winWebBrowse>& window) { return window.isNull() || !window->isVisible(); });
+    ForgetClosed();
     if (myWindows.size() >= kMostOpen)
         return nullptr;
-    auto* window = new winWebBrowse;
+    auto* window = new winWebBrowse(nullptr, winWebBrowse::ShownLater);
     window->JoinPopUps(this);
-    myWindows.append(window);
+    myWindows.append({ window, false });
+    // The viewer reports its page (DocumentComplete) or the engine's error page (Error) before the
+    // page's own report of the load's end arrives below.
+    QPointer<PopUpWindows> set(this);
+    HTMLViewer* viewer = window->HTMLViewer1();
+    auto show = [set, window] {
+        if (set)
+            set->ShowFirstPage(window);
+    };
+    connect(viewer, &HTMLViewer::DocumentComplete, window, show);
+    connect(viewer, &HTMLViewer::Error, window, show);
+    connect(viewer->page(), &QWebEnginePage::loadingChanged, window,
+        [set, window](const QWebEngineLoadingInfo& info) {
+            if (set
+                && (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus
+                    || info.status() == QWebEngineLoadingInfo::LoadFailedStatus))
+                set->CloseUnseen(window);
+        });
     emit Opened(window);
     return window;
 }
 
+void PopUpWindows::ShowFirstPage(winWebBrowse* window)
+{
+    for (PopUp& popUp : myWindows) {
+        if (popUp.window == window && !popUp.shown) {
+            popUp.shown = true;
+            window->show();
+        }
+    }
+}
+
+void PopUpWindows::CloseUnseen(winWebBrowse* window)
+{
+    const qsizetype unseen
+        = myWindows.removeIf([window](const PopUp& popUp) { return popUp.window == window && !popUp.shown; });
+    if (unseen > 0)
+        window->close();
+}
+
 void PopUpWindows::CloseAll()
 {
-    const QList<QPointer<winWebBrowse>> windows = myWindows;
+    const QList<PopUp> windows = myWindows;
     myWindows.clear();
-    for (const QPointer<winWebBrowse>& window : windows)
-        if (window)
-            window->close();
+    for (const PopUp& popUp : windows)
+        if (popUp.window)
+            popUp.window->close();
 }

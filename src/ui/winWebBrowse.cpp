@@ -7,7 +7,7 @@
 
 #include <QUrl>
 
-winWebBrowse::winWebBrowse(QWidget* parent)
+winWebBrowse::winWebBrowse(QWidget* parent, Showing showing)
     : FrameworkWindow(FloatingWindow, ParentWindowPlacement, parent)
 {
     setWindowTitle(LangConstants::kGeneral_Brelvox());
@@ -36,8 +36,11 @@ winWebBrowse::winWebBrowse(QWidget* parent)
     connect(myHTMLViewer1, &HTMLViewer::TitleChanged, this, &winWebBrowse::HTMLViewer1_TitleChanged);
     connect(myHTMLViewer1, &HTMLViewer::NewWindow, this, &winWebBrowse::HTMLViewer1_NewWindow);
     connect(myHTMLViewer1, &HTMLViewer::CancelLoad, this, &winWebBrowse::HTMLViewer1_CancelLoad);
+    // A pop-up's address is judged by the same rule before its window is made.
+    connect(myHTMLViewer1, &HTMLViewer::CancelNewWindow, this, &winWebBrowse::HTMLViewer1_CancelLoad);
 
-    show();
+    if (showing == ShownAtOnce)
+        show();
 }
 
 void winWebBrowse::HTMLViewer1_TitleChanged(const QString& title)

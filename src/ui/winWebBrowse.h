@@ -10,8 +10,9 @@ class PopUpWindows;
 // The plain browser window: one HTML viewer filling the window, no address field, buttons or
 // status line. It opens the pages that the Internet quiz's page opens in a new window and the
 // web links of a locked-down quiz. Making one shows it at once (a floating window of 300 x 300
-// over the window in front, titled "Brelvox" until its page reports a title); it lives until the
-// student closes it or its owner closes it. Its title follows the page's title, and a page that
+// over the window in front, titled "Brelvox" until its page reports a title), unless it is made to
+// be shown later (a pop-up, which PopUpWindows shows once its first page has loaded); it lives
+// until the student closes it or its owner closes it. Its title follows the page's title, and a page that
 // asks for a new window gets one more browser window, in the window's set of pop-ups
 // (PopUpWindows): its own set, which closes with it, or the set it was opened in as a pop-up,
 // so pop-ups of pop-ups count against the same limit and close with the same owner.
@@ -23,7 +24,14 @@ class winWebBrowse : public FrameworkWindow
     Q_OBJECT
 
 public:
-    explicit winWebBrowse(QWidget* parent = nullptr);
+    enum Showing
+    {
+        ShownAtOnce,
+        // Hidden until its opener shows it (a pop-up, once its first page has loaded).
+        ShownLater,
+    };
+
+    explicit winWebBrowse(QWidget* parent = nullptr, Showing showing = ShownAtOnce);
 
     // The window's viewer: an opener hands it an address with LoadURL.
     HTMLViewer* HTMLViewer1() const { return myHTMLViewer1; }

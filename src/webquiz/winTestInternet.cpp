@@ -129,6 +129,7 @@ void winTestInternet::CreateControls()
     connect(myHtmViewer, &HTMLViewer::CancelFrameLoad, this, &winTestInternet::htmViewer_CancelFrameLoad);
     connect(myHtmViewer, &HTMLViewer::Error, this, &winTestInternet::htmViewer_Error);
     connect(myHtmViewer, &HTMLViewer::DocumentBegin, this, &winTestInternet::htmViewer_DocumentBegin);
+    connect(myHtmViewer, &HTMLViewer::CancelNewWindow, this, &winTestInternet::Popup_CancelLoad);
     connect(myHtmViewer, &HTMLViewer::NewWindow, this, &winTestInternet::htmViewer_NewWindow);
     connect(myHtmViewer, &HTMLViewer::StatusChanged, this, &winTestInternet::htmViewer_StatusChanged);
     connect(
@@ -315,6 +316,7 @@ void winTestInternet::GuardPopUp(winWebBrowse* window)
 {
     HTMLViewer* viewer = window->HTMLViewer1();
     connect(viewer, &HTMLViewer::CancelLoad, this, &winTestInternet::Popup_CancelLoad);
+    connect(viewer, &HTMLViewer::CancelNewWindow, this, &winTestInternet::Popup_CancelLoad);
     connect(viewer, &HTMLViewer::CancelFrameLoad, this, &winTestInternet::htmViewer_CancelFrameLoad);
 }
 
@@ -344,8 +346,8 @@ void winTestInternet::htmViewer_DocumentBegin(const QString& address)
 
 void winTestInternet::htmViewer_NewWindow(HTMLViewer*& viewer)
 {
-    // Beyond the limit the page gets no window. The pop-ups' own pop-ups come to the same set,
-    // so the guard follows them.
+    // Asked only once the guard has let the pop-up's address through. Beyond the limit the page
+    // gets no window. The pop-ups' own pop-ups come to the same set, so the guard follows them.
     if (winWebBrowse* browser = myPopUps->Open())
         viewer = browser->HTMLViewer1();
 }

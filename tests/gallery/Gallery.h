@@ -49,6 +49,8 @@ QWidget* MakeKioskPage();
 QWidget* MakeWebQuizPage();
 QWidget* MakeWebQuizFullScreenPage();
 QWidget* MakeWebQuizPopUpPage();
+// Whether the quiz page's pop-up shows: it does once its page has loaded.
+bool WebQuizPopUpShown(QWidget* page);
 
 // The pages of the question panels.
 QWidget* MakeQuestionChoicesPage();

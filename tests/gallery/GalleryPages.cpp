@@ -32,7 +32,7 @@ QList<GalleryPage> GalleryPages()
             MakeWebQuizFullScreenPage, true },
         { QStringLiteral("webquiz-popup"),
             QStringLiteral("The locked-down quiz page with a reading it opened in a pop-up window over it"),
-            MakeWebQuizPopUpPage, true },
+            MakeWebQuizPopUpPage, true, WebQuizPopUpShown },
         { QStringLiteral("question-choices"),
             QStringLiteral(
                 "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),

@@ -70,10 +70,13 @@ public:
                 htmViewer_NewWindow(viewer);
                 if (viewer == nullptr)
                     return;
+                // Placed once it shows, which is when its page has loaded.
                 QWidget* popUp = viewer->window();
-                popUp->resize(440, 300);
-                if (QScreen* display = screen())
-                    popUp->move(display->geometry().center() + QPoint(40, -60));
+                connect(viewer, &HTMLViewer::DocumentComplete, popUp, [this, popUp] {
+                    popUp->resize(440, 300);
+                    if (QScreen* display = screen())
+                        popUp->move(display->geometry().center() + QPoint(40, -60));
+                });
                 viewer->LoadURL(host->Address(QStringLiteral("/reading.html")));
             });
         }
@@ -105,4 +108,10 @@ QWidget* MakeWebQuizFullScreenPage()
 QWidget* MakeWebQuizPopUpPage()
 {
     return new GalleryWebQuizWindow(QStringLiteral("/quiz.php?id=Unit7&hidedesktop=1"), true);
+}
+
+bool WebQuizPopUpShown(QWidget* page)
+{
+    auto* window = qobject_cast<winTestInternet*>(page);
+    return window != nullptr && !window->PopUps()->OpenWindows().isEmpty();
 }

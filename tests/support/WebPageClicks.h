@@ -58,21 +58,23 @@ inline std::optional<QPointF> ElementCentre(QWebEngineView* view, const QString&
     return QPointF((*answer)->at(0).toDouble(), (*answer)->at(1).toDouble());
 }
 
-// Clicks the element's centre with the left button, once the engine has painted the page (input
-// that comes before is lost). False when the element was never found.
-inline bool ClickElement(QWebEngineView* view, const QString& elementScript)
+// Clicks the element's centre with the button (the left one unless given) and the keys held,
+// once the window system shows the view's window and the engine has painted the page (input that
+// comes before is lost; a pop-up's window shows only once its page has loaded). False when the
+// element was never found.
+inline bool ClickElement(QWebEngineView* view, const QString& elementScript,
+    Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const std::optional<QPointF> at = ElementCentre(view, elementScript);
-    if (!at || !WebPageWaits::Painted(view))
+    if (!at || !QTest::qWaitForWindowExposed(view->window()) || !WebPageWaits::Painted(view))
         return false;
     QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
     const QPointF global = target->mapToGlobal(*at);
-    QMouseEvent move(QEvent::MouseMove, *at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, *at, global, Qt::NoButton, Qt::NoButton, modifiers);
     QApplication::sendEvent(target, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, *at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, *at, global, button, button, modifiers);
     QApplication::sendEvent(target, &press);
-    QMouseEvent release(
-        QEvent::MouseButtonRelease, *at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, *at, global, button, Qt::NoButton, modifiers);
     QApplication::sendEvent(target, &release);
     return true;
 }

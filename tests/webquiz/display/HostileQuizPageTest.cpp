@@ -1,8 +1,9 @@
 // The Internet quiz window against a quiz site that tries what a hostile page would: links to
 // other programs and the end marker inside a frame, a redirect into the lock-down, a flood of
-// pop-up windows and pop-ups left open behind the quiz. Clicks go through the window system, as
-// the student's do (support/WebPageClicks.h); every absence is checked after something that came
-// later on the same page has arrived, never after a pause.
+// pop-up windows, pop-ups left open behind the quiz, pop-ups of every refused kind and windows
+// its script writes into. Clicks go through the window system, as the student's do
+// (support/WebPageClicks.h); every absence is checked after something that came later on the same
+// page has arrived, never after a pause.
 #include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
@@ -16,6 +17,7 @@
 #include "support/WebPageClicks.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/HTMLViewer.h"
+#include "ui/PopUpWindows.h"
 #include "ui/winWebBrowse.h"
 #include "webquiz/InternetQuizAddress.h"
 #include "webquiz/InternetTestMenuBar.h"
@@ -36,6 +38,23 @@ using WebPageClicks::ClickElement;
 using WebPageClicks::ClickId;
 
 const QString kHostilesWord = QStringLiteral("hostedwordfortests20");
+
+// Large blocks, so a click at an element's centre hits it whatever the fonts.
+const QByteArray kBlock = " style='display:block;height:44px'";
+
+// A link whose click runs the script, then loads "/written.html?<after>" into its own frame: once
+// that reaches the host, whatever the script asked of the engine has been dealt with.
+QByteArray scriptLink(const QByteArray& id, const QByteArray& script, const QByteArray& after)
+{
+    return "<a id='" + id + "' href='#'" + kBlock + " onclick=\"try { " + script
+        + " } finally { location.href = '/written.html?" + after + "'; } return false;\">" + id + "</a>";
+}
+
+// The script that opens a window at the address and writes a document into it at once.
+QByteArray writeInto(const QByteArray& address)
+{
+    return "var w = window.open('" + address + "'); w.document.write('<p>written</p>'); w.document.close();";
+}
 
 // An element of the page's frame.
 QString inFrame(const char* id)
@@ -59,34 +78,36 @@ protected:
         qputenv("PELLIDOR_QUIZ_WORD_HOSTED", kHostilesWord.toLatin1());
         App().SetQuitForTesting([] {});
 
-        // Large blocks, so a click at an element's centre hits it whatever the fonts.
-        const QByteArray block = " style='display:block;height:44px'";
         host.AddPage(QStringLiteral("/quiz.php"),
             "<html><head><title>Quiz</title></head><body style='margin:0;font:14px sans-serif'>"
             "<iframe id='frame' src='/frame.html' style='display:block;border:0;width:600px;height:200px'>"
             "</iframe>"
             "<a id='pop' href='/popup.html' target='_blank'"
-                + block + ">Reading</a><a id='end' href='/done.php?VK-ENDQUIZ'" + block
-                + ">Finish</a><a id='again' href='/again.php'" + block + ">Again</a></body></html>");
+                + kBlock + ">Reading</a><a id='end' href='/done.php?VK-ENDQUIZ'" + kBlock
+                + ">Finish</a><a id='again' href='/again.php'" + kBlock + ">Again</a></body></html>");
         host.AddPage(QStringLiteral("/frame.html"),
-            "<html><body style='margin:0'><a id='mail' href='mailto:teacher@school.test'" + block
-                + ">Mail</a><a id='shell' href='ssh://school.test/'" + block
-                + ">Shell</a><a id='next' href='/frame-next.html'" + block
-                + ">Next</a><a id='end' href='/done.php?VK-ENDQUIZ'" + block + ">Finish</a></body></html>");
+            "<html><body style='margin:0'><a id='mail' href='mailto:teacher@school.test'" + kBlock
+                + ">Mail</a><a id='shell' href='ssh://school.test/'" + kBlock
+                + ">Shell</a><a id='next' href='/frame-next.html'" + kBlock
+                + ">Next</a><a id='end' href='/done.php?VK-ENDQUIZ'" + kBlock + ">Finish</a></body></html>");
         host.AddPage(QStringLiteral("/frame-next.html"), "<html><body>The frame's next page</body></html>");
         host.AddPage(QStringLiteral("/popup.html"),
             "<html><head><title>Reading</title></head><body style='margin:0'><p>Cells are small.</p>"
             "<a id='more' href='/popup.html?from=popup' target='_blank'"
-                + block + ">More</a></body></html>");
+                + kBlock + ">More</a></body></html>");
         host.AddPage(QStringLiteral("/flood.php"),
             "<html><head><title>Flood</title></head><body style='margin:0'>"
             "<a id='pop' href='/popup.html' target='_blank'"
-                + block + ">Reading</a><a id='next' href='/flood.php?round=2'" + block
+                + kBlock + ">Reading</a><a id='next' href='/flood.php?round=2'" + kBlock
                 + ">Next</a><script>"
                   "for (var i = 0; i < 40; ++i) window.open('/popup.html?script=' + i);"
                   "document.title = '40 asked';</script></body></html>");
         host.AddPage(
             QStringLiteral("/done.php"), "<html><head><title>Done</title></head><body>done</body></html>");
+        host.AddPage(QStringLiteral("/written.html"),
+            "<html><head><title>Written</title></head><body>after</body></html>");
+        host.AddPage(QStringLiteral("/outside.html"),
+            "<html><head><title>Outside</title></head><body>x</body></html>");
         // A quiz whose address answers with a redirect into the lock-down, and a link that
         // redirects to the end marker.
         host.AddRedirect(QuizTarget(QStringLiteral("Rd1")), QStringLiteral("/quiz.php?id=Rd1&hidedesktop=1"));
@@ -163,6 +184,25 @@ protected:
             count += request.startsWith(start) ? 1 : 0;
         return count;
     }
+
+    // Browser windows made and not shown (yet).
+    static int UnseenBrowserWindows()
+    {
+        int unseen = 0;
+        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
+            if (auto* browser = qobject_cast<winWebBrowse*>(FrameworkWindow::Window(i)))
+                unseen += browser->isVisible() ? 0 : 1;
+        return unseen;
+    }
+
+    // Loads the page into the viewer and waits until it has loaded.
+    static void Load(HTMLViewer* viewer, const QString& address)
+    {
+        viewer->LoadURL(address);
+        ASSERT_TRUE(WaitFor([&] { return Loaded(viewer, address); })) << address.toStdString();
+    }
+
+    QByteArray Port() const { return QByteArray::number(host.Port()); }
 
     static bool StartWindowShown()
     {
@@ -303,6 +343,142 @@ TEST_F(HostileQuizPageTest, PopUpsCloseWhenTheQuizEnds)
     for (const QPointer<winWebBrowse>& popUp : popUps)
         EXPECT_TRUE(WaitFor([&] { return popUp.isNull(); }));
     EXPECT_TRUE(BrowserWindows().isEmpty());
+}
+
+// A click that opens a window and writes a document into it brought the web engine down, and the
+// whole program with it, the lock-down too, when the window was shown: one made for an empty
+// address (refused now before it has a window) and one made for a quiz page that the opener wrote
+// into before that page arrived (made, never shown, closed). From the page, from a frame of another
+// site and from a pop-up, in the quiz window and in a plain browser window: the program goes on
+// and no new window shows.
+TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
+{
+    const QByteArray reading = "http://127.0.0.1:" + Port() + "/popup.html?written";
+    auto frame = [&](const QByteArray& id, const QByteArray& path) {
+        return "<iframe id='" + id + "' src='http://localhost:" + Port() + path
+            + "' style='display:block;border:0;width:280px;height:44px'></iframe>";
+    };
+    host.AddPage(QStringLiteral("/writer.html"),
+        "<html><head><title>Writer</title></head><body style='margin:0'>"
+            + scriptLink("empty", writeInto(""), "empty")
+            + scriptLink("addressed", writeInto(reading), "addressed")
+            + frame("foreign-empty", "/writer-empty.html")
+            + frame("foreign-addressed", "/writer-addressed.html")
+            + "<a id='pop' href='/writer.html?popup' target='_blank'" + kBlock + ">Pop</a></body></html>");
+    host.AddPage(QStringLiteral("/writer-empty.html"),
+        "<html><body style='margin:0'>" + scriptLink("empty", writeInto(""), "foreign-empty")
+            + "</body></html>");
+    host.AddPage(QStringLiteral("/writer-addressed.html"),
+        "<html><body style='margin:0'>" + scriptLink("addressed", writeInto(reading), "foreign-addressed")
+            + "</body></html>");
+
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    int made = 0;
+    QObject::connect(window->PopUps(), &PopUpWindows::Opened, window, [&made] { ++made; });
+    auto* browser = new winWebBrowse;
+    const QString writer = host.Address(QStringLiteral("/writer.html"));
+    // Each form in each view: clicked, dealt with, and any window made for it closed unseen.
+    auto writeEach = [&](HTMLViewer* viewer, const QString& page) {
+        for (const char* form : { "empty", "addressed", "foreign-empty", "foreign-addressed" }) {
+            SCOPED_TRACE(form);
+            if (!Loaded(viewer, page))
+                Load(viewer, page);
+            const QString after = QStringLiteral("/written.html?") + QLatin1String(form);
+            const int before = host.Requests.count(after);
+            // A foreign frame's document cannot be reached from the page: the frame is clicked,
+            // and its link fills it.
+            ASSERT_TRUE(ClickId(viewer, form));
+            ASSERT_TRUE(WaitFor([&] { return host.Requests.count(after) == before + 1; }))
+                << host.Requests.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }));
+        }
+    };
+    {
+        SCOPED_TRACE("quiz window");
+        writeEach(window->htmViewer(), writer);
+    }
+    {
+        SCOPED_TRACE("plain browser window");
+        writeEach(browser->HTMLViewer1(), writer);
+    }
+    ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
+    ASSERT_TRUE(WaitFor([&] { return window->PopUps()->OpenWindows().size() == 1; }));
+    {
+        SCOPED_TRACE("quiz pop-up");
+        writeEach(window->PopUps()->OpenWindows().first()->HTMLViewer1(),
+            host.Address(QStringLiteral("/writer.html?popup")));
+    }
+
+    // The quiz's addressed forms had their windows made (twice from the quiz window, twice from
+    // its pop-up), besides the pop-up itself; only the pop-up and the plain window show.
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(BrowserWindows().size(), 2);
+    EXPECT_EQ(window->PopUps()->OpenWindows().size(), 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Every pop-up that the quiz's guard or the viewer refuses is refused before it has a window: none
+// is made, none is left behind, and none counts against the five that five clicks still open.
+TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
+{
+    const QByteArray outside = "http://localhost:" + Port() + "/outside.html";
+    auto opening = [](const QByteArray& id, const QByteArray& address) {
+        return "<a id='" + id + "' href='#'" + kBlock + " onclick=\"window.open(" + address
+            + "); return false;\">" + id + "</a>";
+    };
+    host.AddPage(QStringLiteral("/refusals.html"),
+        "<html><head><title>Refusals</title></head><body style='margin:0'>"
+            + opening("foreign", "'" + outside + "'")
+            + opening("blob", "URL.createObjectURL(new Blob(['<p>blob</p>'], { type: 'text/html' }))")
+            + opening("data", "'data:text/html,<p>data</p>'") + opening("blank", "'about:blank'")
+            + opening("empty", "''") + "<form action='" + outside
+            + "' method='post' target='_blank'><button id='form'" + kBlock
+            + ">Form</button></form><a id='link' href='" + outside + "'" + kBlock
+            + ">Outside</a><a id='pop' href='/popup.html' target='_blank'" + kBlock
+            + ">Reading</a><a id='next' href='/refusals.html?after'" + kBlock + ">Next</a></body></html>");
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    int made = 0;
+    QObject::connect(window->PopUps(), &PopUpWindows::Opened, window, [&made] { ++made; });
+    const QString refusals = host.Address(QStringLiteral("/refusals.html"));
+    Load(window->htmViewer(), refusals);
+
+    struct Form
+    {
+        const char* id;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Form forms[] = {
+        { "foreign", Qt::LeftButton, Qt::NoModifier },
+        { "blob", Qt::LeftButton, Qt::NoModifier },
+        { "data", Qt::LeftButton, Qt::NoModifier },
+        { "blank", Qt::LeftButton, Qt::NoModifier },
+        { "empty", Qt::LeftButton, Qt::NoModifier },
+        { "form", Qt::LeftButton, Qt::NoModifier },
+        // A link to another site opened in a new window by the student's own ways.
+        { "link", Qt::MiddleButton, Qt::NoModifier },
+        { "link", Qt::LeftButton, Qt::ControlModifier },
+        { "link", Qt::LeftButton, Qt::ShiftModifier },
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.id);
+        ASSERT_TRUE(ClickElement(window->htmViewer(),
+            QStringLiteral("document.getElementById('%1')").arg(QLatin1String(form.id)), form.button,
+            form.modifiers));
+    }
+    // The page's next link, clicked after them, has brought its page: they have been dealt with.
+    ASSERT_TRUE(ClickId(window->htmViewer(), "next"));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(window->htmViewer(), refusals + QStringLiteral("?after")); }));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(FrameworkWindow::WindowCount(), 1);
+    EXPECT_EQ(RequestsStartingWith(QStringLiteral("/outside.html")), 0);
+
+    for (int opened = 1; opened <= PopUpWindows::kMostOpen; ++opened) {
+        ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
+        ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == opened; })) << opened;
+        ASSERT_TRUE(WaitFor(EveryPageLoaded)) << opened;
+    }
+    EXPECT_EQ(made, PopUpWindows::kMostOpen);
 }
 
 } // namespace
