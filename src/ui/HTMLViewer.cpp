@@ -1,9 +1,13 @@
 #include "ui/HTMLViewer.h"
 
 #include "platform/gui/SharedGraphicsContext.h"
+#include "ui/Kiosk.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -72,6 +76,14 @@ protected:
         else
             myViewer->myLandingAddress = url;
         return !cancel;
+    }
+
+    QStringList chooseFiles(
+        FileSelectionMode mode, const QStringList& oldFiles, const QStringList& acceptedMimeTypes) override
+    {
+        if (Kiosk::DesktopLockedDown())
+            return {};
+        return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
     }
 
 private:
@@ -227,6 +239,34 @@ void HTMLViewer::DecideNewWindow(QWebEngineNewWindowRequest& request)
     emit NewWindow(viewer);
     if (viewer != nullptr)
         request.openIn(viewer->page());
+}
+
+void HTMLViewer::SetEditOnlyContextMenu(bool editOnly)
+{
+    myEditOnlyContextMenu = editOnly;
+}
+
+void HTMLViewer::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!myEditOnlyContextMenu) {
+        QWebEngineView::contextMenuEvent(event);
+        return;
+    }
+    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+    if (request == nullptr || !request->isContentEditable())
+        return;
+    // The page's own actions: the engine enables each as the element under the pointer allows.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(pageAction(QWebEnginePage::Undo));
+    menu->addAction(pageAction(QWebEnginePage::Redo));
+    menu->addSeparator();
+    menu->addAction(pageAction(QWebEnginePage::Cut));
+    menu->addAction(pageAction(QWebEnginePage::Copy));
+    menu->addAction(pageAction(QWebEnginePage::Paste));
+    menu->addSeparator();
+    menu->addAction(pageAction(QWebEnginePage::SelectAll));
+    menu->popup(event->globalPos());
 }
 
 void HTMLViewer::Cut()

@@ -33,7 +33,9 @@ class QWebEngineProfile;
 // - KeyDown with the text of a key typed in the page (empty for a key without text); setting
 //   swallow keeps the key from the page.
 // Every viewer denies the page's requests for the camera, the microphone, the location and
-// notifications, and the program refuses every download. No viewer hands an address to
+// notifications, and the program refuses every download. While the desktop is locked down
+// (Kiosk::DesktopLockedDown) a page's file chooser opens no dialog and gives the page no file:
+// the dialog would browse the student's folders over the locked-down screen. No viewer hands an address to
 // another program (the engine refuses every scheme it does not handle itself, such as mailto: or ssh:), and a
 // page's script opens a new window only from the student's click.
 class HTMLViewer : public QWebEngineView
@@ -56,6 +58,12 @@ public:
     void Clear();
     void SelectAll();
 
+    // With editOnly, the page's context menu offers only Undo, Redo, Cut, Copy, Paste and Select
+    // All, and only over an editable element (elsewhere there is no menu): nothing in it navigates
+    // (Back, Forward, Reload, a link in a new window) or saves (the page, a link, an image).
+    // Otherwise it is the engine's own menu.
+    void SetEditOnlyContextMenu(bool editOnly);
+
 signals:
     void TitleChanged(const QString& title);
     void CancelLoad(const QString& address, bool& cancel);
@@ -70,6 +78,7 @@ signals:
     void KeyDown(const QString& key, bool& swallow);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,6 +90,7 @@ private:
     void BeginDocument(const QUrl& address);
 
     class Page;
+    bool myEditOnlyContextMenu = false;
     // The last address that CancelLoad refused: its failed load is no error.
     QUrl myRefusedAddress;
     // A main-frame load has started and its document has not been reported yet; the address it

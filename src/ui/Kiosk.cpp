@@ -83,6 +83,17 @@ void ExitKioskMode()
         std::rethrow_exception(firstFailure);
 }
 
+bool DesktopLockedDown()
+{
+    KioskServices::SystemUIMode mode = KioskServices::kUIModeNormal;
+    try {
+        KioskServices::GetSystemUIMode(&mode, nullptr);
+    } catch (...) {
+        mode = KioskServices::kUIModeNormal;
+    }
+    return mode != KioskServices::kUIModeNormal || KioskServices::DisplaysCaptured();
+}
+
 void ExitKioskModeAtQuit()
 {
     try {

@@ -13,9 +13,9 @@ class QWidget;
 // looked up by name at every use; on Linux they shield every screen with a window of their own
 // and keep the program's windows above it (see there for what a Linux session cannot block).
 //
-// The module keeps no state: it does not know whether the desktop is locked down, and every call
-// runs all of its steps (entering twice repeats them; leaving without having entered is
-// harmless). Main thread only. Nothing is shown to the user.
+// The module keeps no state: whether the desktop is locked down is asked of the services
+// (DesktopLockedDown), and every call runs all of its steps (entering twice repeats them; leaving
+// without having entered is harmless). Main thread only. Nothing is shown to the user.
 namespace Kiosk {
 
 // Sets the all-hidden user-interface mode with the four options, removes the Hide item's shortcut,
@@ -29,6 +29,10 @@ void EnterKioskMode(QWidget* window = nullptr);
 // the first failure (a missing menu service) is raised at the end, so the displays are never left
 // captured because of it.
 void ExitKioskMode();
+
+// Whether the desktop is locked down now: the system's user-interface mode is not the normal one,
+// or the displays are captured (which alone answers when the mode cannot be asked).
+bool DesktopLockedDown();
 
 // What the application's quit runs: leaves kiosk mode when the system's user-interface mode or
 // its captured displays say the desktop is still locked down, and swallows every failure.

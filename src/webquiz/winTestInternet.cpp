@@ -83,6 +83,7 @@ void winTestInternet::CreateControls()
 
     myHtmViewer = new HTMLViewer(myContent);
     myHtmViewer->setObjectName(QStringLiteral("htmViewer"));
+    myHtmViewer->SetEditOnlyContextMenu(true);
     myHtmViewer->setGeometry(0, 0, 656, 600);
 
     myShadowFrame = std::make_unique<ShadowFrame>(myContent,
@@ -318,6 +319,7 @@ void winTestInternet::GuardPopUp(winWebBrowse* window)
     connect(viewer, &HTMLViewer::CancelLoad, this, &winTestInternet::Popup_CancelLoad);
     connect(viewer, &HTMLViewer::CancelNewWindow, this, &winTestInternet::Popup_CancelLoad);
     connect(viewer, &HTMLViewer::CancelFrameLoad, this, &winTestInternet::htmViewer_CancelFrameLoad);
+    viewer->SetEditOnlyContextMenu(true);
 }
 
 void winTestInternet::htmViewer_Error(int32_t code, const QString& message)

@@ -24,13 +24,13 @@ class winWebBrowse;
 // once that page has completed; it guards where the viewer may go, in every frame
 // (InternetQuizGuard), sends pages that ask for a new window into plain browser windows under the
 // same guard, which judges a pop-up's address before its window is made (at most
-// PopUpWindows::kMostOpen at once, pop-ups of pop-ups included), shows the viewer's status,
-// progress and title, asks the student what to do on a viewer error, switches to the locked-down
-// full screen when a document of the quiz lands on an address with "hidedesktop", and ends the
-// quiz on "VK-ENDQUIZ", on Terminate Quiz or on its close box (both ask first), bringing back the
-// start window. When it closes it closes its pop-ups, deletes the
-// screenshots saved on the desktop since the quiz began and leaves the lock-down. While the quiz is
-// on, the program does not quit.
+// PopUpWindows::kMostOpen at once, pop-ups of pop-ups included), offers only the editing commands
+// in the context menu of the page and of its pop-ups, shows the viewer's status, progress and
+// title, asks the student what to do on a viewer error, switches to the locked-down full screen
+// when a document of the quiz lands on an address with "hidedesktop", and ends the quiz on
+// "VK-ENDQUIZ", on Terminate Quiz or on its close box (both ask first), bringing back the start
+// window. When it closes it closes its pop-ups, deletes the screenshots saved on the desktop since
+// the quiz began and leaves the lock-down. While the quiz is on, the program does not quit.
 //
 // The design's controls stand in the window's content area, 656 x 620 pixels, under the menu bar
 // (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.

@@ -1,9 +1,9 @@
 // The Internet quiz window against a quiz site that tries what a hostile page would: links to
 // other programs and the end marker inside a frame, a redirect into the lock-down, a flood of
-// pop-up windows, pop-ups left open behind the quiz, pop-ups of every refused kind and windows
-// its script writes into. Clicks go through the window system, as the student's do
-// (support/WebPageClicks.h); every absence is checked after something that came later on the same
-// page has arrived, never after a pause.
+// pop-up windows, pop-ups left open behind the quiz, pop-ups of every refused kind, windows its
+// script writes into, and a file input and the context menu over the lock-down. Clicks go
+// through the window system, as the student's do (support/WebPageClicks.h); every absence is
+// checked after something that came later on the same page has arrived, never after a pause.
 #include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
@@ -23,7 +23,10 @@
 #include "webquiz/InternetTestMenuBar.h"
 #include "webquiz/winTestInternet.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -55,6 +58,37 @@ QByteArray writeInto(const QByteArray& address)
 {
     return "var w = window.open('" + address + "'); w.document.write('<p>written</p>'); w.document.close();";
 }
+
+// Watches the menus and file dialogs the program shows: each is noted and closed at once.
+class ShownPopUps : public QObject
+{
+public:
+    ShownPopUps() { qApp->installEventFilter(this); }
+    ~ShownPopUps() override { qApp->removeEventFilter(this); }
+
+    // The actions of each menu shown (separators left out).
+    QList<QList<QAction*>> menus;
+    int fileDialogs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            QList<QAction*> actions;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    actions.append(action);
+            menus.append(actions);
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+            ++fileDialogs;
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 // An element of the page's frame.
 QString inFrame(const char* id)
@@ -479,6 +513,93 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
         ASSERT_TRUE(WaitFor(EveryPageLoaded)) << opened;
     }
     EXPECT_EQ(made, PopUpWindows::kMostOpen);
+}
+
+// A file input gives the page no file and opens no dialog while the desktop is locked down: the
+// toolkit's dialog would browse the student's folders over the shield. Outside a lock-down it
+// opens as before.
+TEST_F(HostileQuizPageTest, AFileInputOpensNoDialogOverTheLockDown)
+{
+    host.AddPage(QStringLiteral("/upload.php"),
+        "<html><head><title>Upload</title></head><body style='margin:0'><input id='file' type='file'"
+        " style='display:block;width:300px;height:44px'></body></html>");
+    ShownPopUps shown;
+    auto chooseIn = [&](HTMLViewer* viewer) {
+        // The viewer asks whether the desktop is locked down when the page asks for a file.
+        MacKioskServices::ClearCalls();
+        EXPECT_TRUE(ClickId(viewer, "file"));
+        EXPECT_TRUE(WaitFor(
+            [] { return MacKioskServices::CallNames().contains(QStringLiteral("GetSystemUIMode")); }));
+    };
+
+    auto* browser = new winWebBrowse;
+    Load(browser->HTMLViewer1(), host.Address(QStringLiteral("/upload.php")));
+    chooseIn(browser->HTMLViewer1());
+    EXPECT_TRUE(WaitFor([&] { return shown.fileDialogs == 1; }));
+    browser->close();
+
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    window->htmViewer()->LoadURL(host.Address(QStringLiteral("/upload.php?hidedesktop=1")));
+    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return Loaded(window->htmViewer(), host.Address(QStringLiteral("/upload.php?hidedesktop=1")));
+    }));
+    ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
+    ASSERT_TRUE(WaitFor([&] { return window->htmViewer()->isVisible(); }));
+    chooseIn(window->htmViewer());
+    // The page's answer comes after the engine has given it the chooser's outcome.
+    auto files = std::make_shared<QVariant>();
+    window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('file').files.length"),
+        [files](const QVariant& v) { *files = v; });
+    ASSERT_TRUE(WaitFor([&] { return files->isValid(); }));
+    EXPECT_EQ(files->toInt(), 0);
+    EXPECT_EQ(shown.fileDialogs, 1);
+}
+
+// The context menu of the quiz's page and of its pop-ups offers only editing, and only over an
+// editable element; a plain browser window keeps the engine's own menu.
+TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
+{
+    host.AddPage(QStringLiteral("/menu.html"),
+        "<html><head><title>Menu</title></head><body style='margin:0'><a id='link' href='/popup.html'"
+            + kBlock + ">Link</a><p id='text'" + kBlock
+            + ">Some text</p><input id='field' type='text' value='answer'" + kBlock
+            + "><a id='pop' href='/menu.html?popup' target='_blank'" + kBlock + ">Pop</a></body></html>");
+    ShownPopUps shown;
+    auto rightClick = [](HTMLViewer* viewer, const char* id) {
+        return ClickElement(
+            viewer, QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id)), Qt::RightButton);
+    };
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    Load(window->htmViewer(), host.Address(QStringLiteral("/menu.html")));
+    ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
+    ASSERT_TRUE(WaitFor([&] { return window->PopUps()->OpenWindows().size() == 1; }));
+    HTMLViewer* popUp = window->PopUps()->OpenWindows().first()->HTMLViewer1();
+    ASSERT_TRUE(WaitFor([&] { return Loaded(popUp, host.Address(QStringLiteral("/menu.html?popup"))); }));
+
+    for (HTMLViewer* viewer : { window->htmViewer(), popUp }) {
+        SCOPED_TRACE(viewer->objectName().toStdString());
+        shown.menus.clear();
+        ASSERT_TRUE(rightClick(viewer, "link"));
+        ASSERT_TRUE(rightClick(viewer, "text"));
+        // The field's menu, asked for last, shows: the two before it were dealt with, and showed none.
+        ASSERT_TRUE(rightClick(viewer, "field"));
+        ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
+        ASSERT_EQ(shown.menus.size(), 1);
+        const QList<QAction*> editing
+            = { viewer->pageAction(QWebEnginePage::Undo), viewer->pageAction(QWebEnginePage::Redo),
+                  viewer->pageAction(QWebEnginePage::Cut), viewer->pageAction(QWebEnginePage::Copy),
+                  viewer->pageAction(QWebEnginePage::Paste), viewer->pageAction(QWebEnginePage::SelectAll) };
+        EXPECT_EQ(shown.menus.first(), editing);
+    }
+
+    auto* browser = new winWebBrowse;
+    Load(browser->HTMLViewer1(), host.Address(QStringLiteral("/menu.html")));
+    shown.menus.clear();
+    ASSERT_TRUE(rightClick(browser->HTMLViewer1(), "link"));
+    ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
+    EXPECT_TRUE(shown.menus.first().contains(
+        browser->HTMLViewer1()->pageAction(QWebEnginePage::CopyLinkToClipboard)));
 }
 
 } // namespace
