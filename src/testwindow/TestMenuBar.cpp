@@ -2,6 +2,7 @@
 
 #include "testwindow/winTest.h"
 #include "ui/FrameworkWindow.h"
+#include "ui/NamedMenuItems.h"
 #include "util/LangConstants.h"
 
 #include <QAction>
@@ -77,33 +78,18 @@ QMenu* TestMenuBar::AddMenu(const QString& name, const QString& text)
 void TestMenuBar::AddItem(const QString& menuName, const QString& name, const QString& text,
     const QString& shortcut, bool autoEnabled)
 {
-    QMenu* menu = nullptr;
-    for (QMenu* m : std::as_const(myMenus))
-        if (m->objectName() == menuName)
-            menu = m;
-    if (menu == nullptr)
+    QAction* menu = Item(menuName);
+    if (menu == nullptr || menu->menu() == nullptr)
         return;
-    auto* item = new QAction(text, menu);
-    item->setObjectName(name);
+    QAction* item = NamedMenuItems::Add(menu->menu(), name, text, shortcut);
     item->setProperty(kAutoEnabledProperty, autoEnabled);
-    if (text == QLatin1String("-"))
-        item->setSeparator(true);
-    if (!shortcut.isEmpty())
-        item->setShortcut(QKeySequence(shortcut));
     connect(item, &QAction::triggered, this, [this, name] { ItemChosen(name); });
-    menu->addAction(item);
     myItems.append(item);
 }
 
 QAction* TestMenuBar::Item(const QString& name) const
 {
-    for (QMenu* menu : myMenus)
-        if (menu->objectName() == name)
-            return menu->menuAction();
-    for (QAction* item : myItems)
-        if (item->objectName() == name)
-            return item;
-    return nullptr;
+    return NamedMenuItems::Find(myMenus, name);
 }
 
 bool TestMenuBar::IsAutoEnabled(const QString& name) const

@@ -35,19 +35,9 @@ public:
     QList<QMenu*> Menus() const { return myMenus; }
     // The menu or item of that name (the menus' own actions for the menu names), or null.
     QAction* Item(const QString& name) const;
-    // The menus (as their menu actions) and items, by the names the windows' handlers use.
-    QAction* kGeneral_QuizMenu() const { return Item(QStringLiteral("kGeneral_QuizMenu")); }
+    // The Quiz items the test window enables.
     QAction* QuizDone() const { return Item(QStringLiteral("QuizDone")); }
     QAction* QuizCancel() const { return Item(QStringLiteral("QuizCancel")); }
-    QAction* EditMenu() const { return Item(QStringLiteral("EditMenu")); }
-    QAction* EditUndo() const { return Item(QStringLiteral("EditUndo")); }
-    QAction* UntitledMenu1() const { return Item(QStringLiteral("UntitledMenu1")); }
-    QAction* EditCut() const { return Item(QStringLiteral("EditCut")); }
-    QAction* EditCopy() const { return Item(QStringLiteral("EditCopy")); }
-    QAction* EditPaste() const { return Item(QStringLiteral("EditPaste")); }
-    QAction* EditClear() const { return Item(QStringLiteral("EditClear")); }
-    QAction* UntitledMenu0() const { return Item(QStringLiteral("UntitledMenu0")); }
-    QAction* EditSelectAll() const { return Item(QStringLiteral("EditSelectAll")); }
     // Whether the platform enables the item of that name itself.
     bool IsAutoEnabled(const QString& name) const;
 
@@ -74,6 +64,7 @@ private:
     void ItemChosen(const QString& name);
 
     QList<QMenu*> myMenus;
+    // Every item of the menus, separators included.
     QList<QAction*> myItems;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/PellidorMenuConstants.h"
 #include "ui/FrameworkWindow.h"
+#include "ui/NamedMenuItems.h"
 #include "util/LangConstants.h"
 
 #include <QAction>
@@ -34,53 +35,41 @@ InternetTestMenuBar::InternetTestMenuBar()
 
 void InternetTestMenuBar::BuildQuizMenu()
 {
-    QMenu* menu = addMenu(LangConstants::kGeneral_Quiz());
-    menu->setObjectName(QStringLiteral("kGeneral_QuizMenu"));
-    menu->menuAction()->setObjectName(QStringLiteral("kGeneral_QuizMenu"));
-    AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizTerminateQuiz"),
-        PellidorMenuConstants::kMenus_TerminateQuiz(), QStringLiteral("Ctrl+."));
+    QMenu* menu = AddMenu(QStringLiteral("kGeneral_QuizMenu"), LangConstants::kGeneral_Quiz());
+    AddItem(menu, QStringLiteral("QuizTerminateQuiz"), PellidorMenuConstants::kMenus_TerminateQuiz(),
+        QStringLiteral("Ctrl+."));
 }
 
 void InternetTestMenuBar::BuildEditMenu()
 {
-    QMenu* menu = addMenu(QStringLiteral("&Edit"));
-    menu->setObjectName(QStringLiteral("EditMenu"));
-    menu->menuAction()->setObjectName(QStringLiteral("EditMenu"));
-    const QString edit = QStringLiteral("EditMenu");
-    AddItem(edit, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
-    AddItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"));
-    AddItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
-    AddItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"));
-    AddItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"));
-    AddItem(edit, QStringLiteral("EditClear"), QStringLiteral("&Delete"));
-    AddItem(edit, QStringLiteral("UntitledMenu0"), QStringLiteral("-"));
-    AddItem(edit, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"), QStringLiteral("Ctrl+A"));
+    QMenu* menu = AddMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
+    AddItem(menu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
+    AddItem(menu, QStringLiteral("UntitledMenu1"), QStringLiteral("-"));
+    AddItem(menu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
+    AddItem(menu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"));
+    AddItem(menu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"));
+    AddItem(menu, QStringLiteral("EditClear"), QStringLiteral("&Delete"));
+    AddItem(menu, QStringLiteral("UntitledMenu0"), QStringLiteral("-"));
+    AddItem(menu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"), QStringLiteral("Ctrl+A"));
 }
 
-QAction* InternetTestMenuBar::AddItem(
-    const QString& menuName, const QString& name, const QString& caption, const QString& shortcut)
+QMenu* InternetTestMenuBar::AddMenu(const QString& name, const QString& caption)
 {
-    QMenu* menu = findChild<QMenu*>(menuName, Qt::FindDirectChildrenOnly);
-    auto* item = new QAction(caption, menu);
-    item->setObjectName(name);
-    if (caption == QLatin1String("-"))
-        item->setSeparator(true);
-    else if (!shortcut.isEmpty())
-        item->setShortcut(QKeySequence(shortcut));
+    QMenu* menu = addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    myMenus.append(menu);
+    return menu;
+}
+
+void InternetTestMenuBar::AddItem(
+    QMenu* menu, const QString& name, const QString& caption, const QString& shortcut)
+{
+    QAction* item = NamedMenuItems::Add(menu, name, caption, shortcut);
     connect(item, &QAction::triggered, this, [name] { FrameworkWindow::DispatchMenuItem(name); });
-    menu->addAction(item);
-    return item;
 }
 
 QAction* InternetTestMenuBar::Item(const QString& name) const
 {
-    for (QAction* menuAction : actions()) {
-        if (menuAction->objectName() == name)
-            return menuAction;
-        if (QMenu* menu = menuAction->menu())
-            for (QAction* item : menu->actions())
-                if (item->objectName() == name)
-                    return item;
-    }
-    return nullptr;
+    return NamedMenuItems::Find(myMenus, name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMenuBar>
 
 class QAction;
@@ -24,25 +25,16 @@ public:
 
     // The menu or item of that name (a menu as its menu action), or null.
     QAction* Item(const QString& name) const;
-    // The menus (as their menu actions) and items, by the names the window's handlers use.
-    QAction* kGeneral_QuizMenu() const { return Item(QStringLiteral("kGeneral_QuizMenu")); }
-    QAction* QuizTerminateQuiz() const { return Item(QStringLiteral("QuizTerminateQuiz")); }
-    QAction* EditMenu() const { return Item(QStringLiteral("EditMenu")); }
-    QAction* EditUndo() const { return Item(QStringLiteral("EditUndo")); }
-    QAction* UntitledMenu1() const { return Item(QStringLiteral("UntitledMenu1")); }
-    QAction* EditCut() const { return Item(QStringLiteral("EditCut")); }
-    QAction* EditCopy() const { return Item(QStringLiteral("EditCopy")); }
-    QAction* EditPaste() const { return Item(QStringLiteral("EditPaste")); }
-    QAction* EditClear() const { return Item(QStringLiteral("EditClear")); }
-    QAction* UntitledMenu0() const { return Item(QStringLiteral("UntitledMenu0")); }
-    QAction* EditSelectAll() const { return Item(QStringLiteral("EditSelectAll")); }
 
 private:
     InternetTestMenuBar();
 
     void BuildQuizMenu();
     void BuildEditMenu();
+    QMenu* AddMenu(const QString& name, const QString& caption);
     // Appends an item to the menu of that name; the caption "-" makes a separator.
-    QAction* AddItem(const QString& menuName, const QString& name, const QString& caption,
-        const QString& shortcut = QString());
+    void AddItem(
+        QMenu* menu, const QString& name, const QString& caption, const QString& shortcut = QString());
+
+    QList<QMenu*> myMenus;
 };

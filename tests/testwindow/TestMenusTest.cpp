@@ -78,10 +78,13 @@ TEST_F(TestMenusTest, EveryTestWindowShowsTheSharedMenus)
 {
     auto* first = new winTest;
     auto* second = new winTest;
-    EXPECT_EQ(second->MenuBar()->actions().value(0), TestMenuBar::Get()->kGeneral_QuizMenu());
+    EXPECT_EQ(
+        second->MenuBar()->actions().value(0), TestMenuBar::Get()->Item(QStringLiteral("kGeneral_QuizMenu")));
     EXPECT_EQ(first->MenuBar()->actions(), second->MenuBar()->actions());
-    EXPECT_EQ(TestMenuBar::Get()->EditSelectAll()->objectName(), QStringLiteral("EditSelectAll"));
-    EXPECT_EQ(TestMenuBar::Get()->kGeneral_QuizMenu(), TestMenuBar::Get()->Menus()[0]->menuAction());
+    EXPECT_EQ(TestMenuBar::Get()->Item(QStringLiteral("EditSelectAll"))->objectName(),
+        QStringLiteral("EditSelectAll"));
+    EXPECT_EQ(TestMenuBar::Get()->Item(QStringLiteral("kGeneral_QuizMenu")),
+        TestMenuBar::Get()->Menus()[0]->menuAction());
 }
 
 TEST_F(TestMenusTest, DoneAndCancelFollowThePagesButtons)
@@ -116,7 +119,7 @@ TEST_F(TestMenusTest, DoneAndCancelFollowThePagesButtons)
         EXPECT_EQ(done->isEnabled(), s.doneOn);
         EXPECT_EQ(cancel->isEnabled(), s.cancelOn);
         // The Edit items are the platform's.
-        EXPECT_TRUE(TestMenuBar::Get()->EditCopy()->isEnabled());
+        EXPECT_TRUE(TestMenuBar::Get()->Item(QStringLiteral("EditCopy"))->isEnabled());
     }
 }
 
@@ -181,11 +184,11 @@ TEST_F(TestMenusTest, EditItemsActOnTheFocusedField)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     field->setFocus();
     field->deselect();
-    TestMenuBar::Get()->EditSelectAll()->trigger();
+    TestMenuBar::Get()->Item(QStringLiteral("EditSelectAll"))->trigger();
     EXPECT_EQ(field->selectedText(), QStringLiteral("photosynthesis"));
-    TestMenuBar::Get()->EditClear()->trigger();
+    TestMenuBar::Get()->Item(QStringLiteral("EditClear"))->trigger();
     EXPECT_EQ(field->text(), QString());
-    TestMenuBar::Get()->EditUndo()->trigger();
+    TestMenuBar::Get()->Item(QStringLiteral("EditUndo"))->trigger();
     EXPECT_EQ(field->text(), QStringLiteral("photosynthesis"));
 }
 

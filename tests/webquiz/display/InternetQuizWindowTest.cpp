@@ -264,10 +264,9 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_EQ(bar->parentWidget(), window);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(window->ContentArea()->y(), bar->height());
-    EXPECT_EQ(window->MenuBar()->QuizTerminateQuiz(), bar->Item(QStringLiteral("QuizTerminateQuiz")));
-    EXPECT_EQ(window->MenuBar()->EditSelectAll(), bar->Item(QStringLiteral("EditSelectAll")));
-    EXPECT_EQ(window->MenuBar()->UntitledMenu0(), bar->Item(QStringLiteral("UntitledMenu0")));
-    EXPECT_EQ(window->MenuBar()->kGeneral_QuizMenu(), bar->Item(QStringLiteral("kGeneral_QuizMenu")));
+    EXPECT_EQ(window->MenuBar(), bar);
+    for (const char* name : { "QuizTerminateQuiz", "EditSelectAll", "UntitledMenu0", "kGeneral_QuizMenu" })
+        EXPECT_NE(window->MenuBar()->Item(QLatin1String(name)), nullptr) << name;
 
     // A closed window is not used again; the next one shows the same bar.
     QPointer<winTestInternet> first(window);
@@ -565,7 +564,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
 
     // Terminate Quiz, Cancel: the same question, the quiz goes on.
     reporter.answers << false;
-    window->MenuBar()->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->Item(QStringLiteral("QuizTerminateQuiz"))->trigger();
     ASSERT_EQ(reporter.calls.size(), 2);
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(reporter.calls[1].destructive);
@@ -588,7 +587,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     window = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     closing = window;
     reporter.answers << true;
-    window->MenuBar()->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->Item(QStringLiteral("QuizTerminateQuiz"))->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(StartWindowShown());
 }
@@ -611,7 +610,7 @@ TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
 
     QPointer<winTestInternet> closing(window);
     reporter.answers << true;
-    window->MenuBar()->QuizTerminateQuiz()->trigger();
+    window->MenuBar()->Item(QStringLiteral("QuizTerminateQuiz"))->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(App().RequestQuit());
     EXPECT_EQ(quits, 1);

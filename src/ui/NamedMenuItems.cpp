@@ -1,0 +1,36 @@
+#include "ui/NamedMenuItems.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace NamedMenuItems {
+
+QAction* Add(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut)
+{
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(name);
+    if (caption == QLatin1String("-"))
+        item->setSeparator(true);
+    else if (!shortcut.isEmpty())
+        item->setShortcut(QKeySequence(shortcut));
+    menu->addAction(item);
+    return item;
+}
+
+QAction* Find(const QList<QMenu*>& menus, const QString& name)
+{
+    for (const QMenu* menu : menus) {
+        if (menu->objectName() == name)
+            return menu->menuAction();
+    }
+    for (const QMenu* menu : menus) {
+        for (QAction* item : menu->actions()) {
+            if (item->objectName() == name)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace NamedMenuItems
