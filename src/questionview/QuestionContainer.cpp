@@ -7,7 +7,7 @@
 #include "questionview/QuestionPanelHost.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"

@@ -4,7 +4,7 @@
 #include "ui/CPCheckBoxBig.h"
 #include "ui/CPPopupMenuSmall.h"
 #include "ui/CPRadioButtonBig.h"
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 
 #include <QString>

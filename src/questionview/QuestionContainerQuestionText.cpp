@@ -6,7 +6,7 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledTextDrawing.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"

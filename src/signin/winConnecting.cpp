@@ -2,7 +2,7 @@
 
 #include "signin/ConnectingSession.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"

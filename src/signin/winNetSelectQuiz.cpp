@@ -2,7 +2,7 @@
 
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "util/General.h"

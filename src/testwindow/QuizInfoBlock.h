@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/StaticText.h"
 #include "util/LocalizedText.h"

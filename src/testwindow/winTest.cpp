@@ -5,7 +5,7 @@
 #include "testwindow/TestPageLoader.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/Kiosk.h"

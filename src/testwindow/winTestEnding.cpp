@@ -8,7 +8,7 @@
 #include "testwindow/winTest.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/Kiosk.h"
 #include "ui/LabelFit.h"

@@ -16,7 +16,7 @@
 #include "testwindow/winTestProgress.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
 #include "util/General.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "webquiz/winTestInternet.h"
 
 #include "ui/BundleResources.h"
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
 #include "ui/HTMLViewer.h"

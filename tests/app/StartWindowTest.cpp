@@ -9,8 +9,7 @@
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 #include "util/General.h"
 #include "util/gui/GeneralWindows.h"
 

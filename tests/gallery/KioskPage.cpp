@@ -1,6 +1,6 @@
 #include "Gallery.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"

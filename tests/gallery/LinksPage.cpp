@@ -1,7 +1,6 @@
 #include "Gallery.h"
 #include "ui/AppIconCanvas.h"
-#include "ui/CPStaticTextBig.h"
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "ui/LabelFit.h"
 #include "ui/WebLinkSmall.h"

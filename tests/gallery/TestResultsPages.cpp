@@ -17,7 +17,7 @@
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 
 #include <QPointer>
 #include <QTimer>

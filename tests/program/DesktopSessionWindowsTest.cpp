@@ -12,7 +12,7 @@
 #include "support/ScriptedReporter.h"
 #include "testwindow/winTest.h"
 #include "testwindow/winTestProgress.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/WindowBase.h"
 
 #include <QPointer>

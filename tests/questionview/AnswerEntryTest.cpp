@@ -5,7 +5,7 @@
 #include "streams/BoxedArrays.h"
 #include "support/DesktopFonts.h"
 #include "ui/CPEditFieldBig.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
 #include "util/gui/GeneralWindows.h"

@@ -1,6 +1,6 @@
 #include "PanelTestSupport.h"
 #include "questionview/PanelPictures.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/PagePanel.h"
 #include "util/gui/GeneralWindows.h"

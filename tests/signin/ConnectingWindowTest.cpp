@@ -6,7 +6,7 @@
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 
 #include <QPointer>

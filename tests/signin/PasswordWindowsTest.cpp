@@ -6,8 +6,7 @@
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QClipboard>

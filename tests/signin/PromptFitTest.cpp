@@ -10,7 +10,7 @@
 #include "support/DesktopFonts.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 
 #include <QApplication>
 #include <functional>

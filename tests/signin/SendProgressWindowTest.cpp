@@ -1,7 +1,7 @@
 #include "SignInTestSupport.h"
 #include "signin/winSendProgress.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 
 #include <QPointer>
 #include <QProgressBar>

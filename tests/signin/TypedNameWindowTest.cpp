@@ -5,8 +5,7 @@
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "util/gui/GeneralWindows.h"
 

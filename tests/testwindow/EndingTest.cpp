@@ -23,7 +23,7 @@
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "support/ScriptedReporter.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/StaticText.h"
 

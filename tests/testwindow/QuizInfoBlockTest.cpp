@@ -4,7 +4,7 @@
 #include "support/DesktopFonts.h"
 #include "support/QtPrinters.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
 #include "ui/StaticText.h"

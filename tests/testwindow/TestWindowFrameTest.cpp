@@ -6,7 +6,7 @@
 #include "testwindow/TestMenuBar.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 

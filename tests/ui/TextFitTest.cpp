@@ -6,7 +6,7 @@
 #include "ui/CPCheckBoxBig.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPRadioButtonBig.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 
 #include <QFont>
 #include <QScrollArea>

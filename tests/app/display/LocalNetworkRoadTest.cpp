@@ -28,7 +28,7 @@
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextBig.h"
+#include "ui/CPStaticText.h"
 #include "ui/TextArea.h"
 #include "util/General.h"
 #include "util/gui/GeneralDialogs.h"

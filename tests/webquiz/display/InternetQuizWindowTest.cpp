@@ -13,7 +13,7 @@
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
-#include "ui/CPStaticTextSmall.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
 #include "ui/FrameworkWindow.h"
