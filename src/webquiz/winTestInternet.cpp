@@ -44,6 +44,11 @@ const LocalizedText::Text kInternetTest_Error(u"winTestInternet.kInternetTest_Er
 const LocalizedText::Text kInternetTest_ErrorExplain(u"winTestInternet.kInternetTest_ErrorExplain",
     u"An error has occurred while taking this Internet Quiz:\n\n%x\n\nDo you wish to terminate "
     u"the quiz?");
+const LocalizedText::Text kInternetTest_QuitRefusedExplain(
+    u"winTestInternet.kInternetTest_QuitRefusedExplain",
+    u"Brelvox Pellidor cannot quit while an Internet quiz is open. Submit the quiz on its page if "
+    u"you have not done so yet, then end the quiz with Terminate Quiz (in the Quiz menu, or "
+    u"Ctrl+.). The program can quit after that.");
 const LocalizedText::Text kInternetTest_NotAnIdentifier(
     u"winTestInternet.kInternetTest_NotAnIdentifier", u"Not a Quiz Identifier");
 const LocalizedText::Text kInternetTest_NotAnIdentifierExplain(
@@ -137,6 +142,7 @@ void winTestInternet::CreateControls()
         myHtmViewer, &HTMLViewer::ProgressChanged, this, &winTestInternet::htmViewer_DocumentProgressChanged);
     connect(myHtmViewer, &HTMLViewer::TitleChanged, this, &winTestInternet::htmViewer_TitleChanged);
     connect(myHtmViewer, &HTMLViewer::KeyDown, this, &winTestInternet::htmViewer_KeyDown);
+    connect(myHtmViewer, &QWebEngineView::urlChanged, this, &winTestInternet::htmViewer_URLChanged);
     connect(
         myTimResizeFullscreenView, &QTimer::timeout, this, &winTestInternet::timResizeFullscreenView_Action);
 }
@@ -319,7 +325,19 @@ void winTestInternet::GuardPopUp(winWebBrowse* window)
     connect(viewer, &HTMLViewer::CancelLoad, this, &winTestInternet::Popup_CancelLoad);
     connect(viewer, &HTMLViewer::CancelNewWindow, this, &winTestInternet::Popup_CancelLoad);
     connect(viewer, &HTMLViewer::CancelFrameLoad, this, &winTestInternet::htmViewer_CancelFrameLoad);
+    connect(viewer, &QWebEngineView::urlChanged, this, &winTestInternet::htmViewer_URLChanged);
     viewer->SetEditOnlyContextMenu(true);
+}
+
+// The address also changes without a load the guard was asked about: a move to a fragment, or one
+// a script made with history.pushState or replaceState. The end marker there ends the quiz too.
+void winTestInternet::htmViewer_URLChanged(const QUrl& address)
+{
+    InternetQuizGuard::State state = GuardState();
+    state.OwnPageScheme.clear();
+    if (InternetQuizGuard::Decide(address.toString(QUrl::FullyEncoded), state)
+        == InternetQuizGuard::Decision::EndQuiz)
+        QueueEndQuiz();
 }
 
 void winTestInternet::htmViewer_Error(int32_t code, const QString& message)
@@ -429,6 +447,11 @@ bool winTestInternet::_QuizTerminateQuiz_Action()
     if (AskToTerminate() && self)
         EndQuiz();
     return false;
+}
+
+QString winTestInternet::QuitRefusalExplanation() const
+{
+    return kInternetTest_QuitRefusedExplain();
 }
 
 bool winTestInternet::Event_CancelClose()

@@ -16,6 +16,7 @@ class QAction;
 class QPainter;
 class QProgressBar;
 class QTimer;
+class QUrl;
 class ShadowFrame;
 class winWebBrowse;
 
@@ -28,9 +29,10 @@ class winWebBrowse;
 // in the context menu of the page and of its pop-ups, shows the viewer's status, progress and
 // title, asks the student what to do on a viewer error, switches to the locked-down full screen
 // when a document of the quiz lands on an address with "hidedesktop", and ends the quiz on
-// "VK-ENDQUIZ", on Terminate Quiz or on its close box (both ask first), bringing back the start
-// window. When it closes it closes its pop-ups, deletes the screenshots saved on the desktop since
-// the quiz began and leaves the lock-down. While the quiz is on, the program does not quit.
+// "VK-ENDQUIZ" (loaded or reached without a load), on Terminate Quiz or on its close box (both ask
+// first), bringing back the start window. When it closes it closes its pop-ups, deletes the
+// screenshots saved on the desktop since the quiz began and leaves the lock-down. While the quiz is
+// on, the program does not quit.
 //
 // The design's controls stand in the window's content area, 656 x 620 pixels, under the menu bar
 // (InternetTestMenuBar); in full screen the menu bar is hidden and the content area is the screen.
@@ -102,6 +104,7 @@ public slots:
     void htmViewer_DocumentProgressChanged(const QString& address, int32_t percent);
     void htmViewer_TitleChanged(const QString& title);
     void htmViewer_KeyDown(const QString& key, bool& swallow);
+    void htmViewer_URLChanged(const QUrl& address);
     // The full-screen layout, run once, 50 ms after the switch to full screen.
     void timResizeFullscreenView_Action();
     // Terminate Quiz: in a preview it ends at once, otherwise once the student confirms.
@@ -119,6 +122,8 @@ protected:
     // Quitting the program is refused while the quiz is on: its close cleans the desktop and
     // leaves the lock-down, which a quit would skip.
     bool RefusesQuit() const override { return !myIsClosing && !myIsPreview; }
+    // The quiz ends with Terminate Quiz: the window has no Done and no teacher to send to.
+    QString QuitRefusalExplanation() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,9 +1,10 @@
 // The Internet quiz window against a quiz site that tries what a hostile page would: links to
 // other programs and the end marker inside a frame, a redirect into the lock-down, a flood of
 // pop-up windows, pop-ups left open behind the quiz, pop-ups of every refused kind, windows its
-// script writes into, and a file input and the context menu over the lock-down. Clicks go
-// through the window system, as the student's do (support/WebPageClicks.h); every absence is
-// checked after something that came later on the same page has arrived, never after a pause.
+// script writes into, a file input and the context menu over the lock-down, and the end marker
+// reached without a load. Clicks go through the window system, as the student's do
+// (support/WebPageClicks.h); every absence is checked after something that came later on the same
+// page has arrived, never after a pause.
 #include "ProgramsInternetQuizWindow.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
@@ -513,6 +514,51 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
         ASSERT_TRUE(WaitFor(EveryPageLoaded)) << opened;
     }
     EXPECT_EQ(made, PopUpWindows::kMostOpen);
+}
+
+// The end marker ends the quiz wherever the page takes its address without a load the guard was
+// asked about (a fragment, history.pushState and replaceState, in the quiz window or a pop-up), and
+// a pop-up asked for at an address with it ends the quiz without a window.
+TEST_F(HostileQuizPageTest, AnEndMarkerReachedWithoutALoadEndsTheQuiz)
+{
+    host.AddPage(QStringLiteral("/marker.html"),
+        "<html><head><title>Marker</title></head><body style='margin:0'><a id='fragment' href='#VK-ENDQUIZ'"
+            + kBlock + ">Fragment</a>"
+            + scriptLink("push", "history.pushState(null, '', '/marker.html?VK-ENDQUIZ');", "push")
+            + scriptLink("replace", "history.replaceState(null, '', '/marker.html#VK-ENDQUIZ');", "replace")
+            + scriptLink("window", "window.open('/done.php?VK-ENDQUIZ');", "window")
+            + "<a id='pop' href='/marker.html?popup' target='_blank'" + kBlock + ">Pop</a></body></html>");
+    struct Form
+    {
+        const char* id;
+        bool inPopUp;
+    };
+    for (const Form form : { Form { "fragment", false }, Form { "push", false }, Form { "replace", false },
+             Form { "window", false }, Form { "push", true } }) {
+        SCOPED_TRACE(std::string(form.id) + (form.inPopUp ? " in a pop-up" : ""));
+        QPointer<winTestInternet> window = OpenQuiz(QStringLiteral("Abc12"));
+        int made = 0;
+        QObject::connect(window->PopUps(), &PopUpWindows::Opened, window, [&made] { ++made; });
+        Load(window->htmViewer(), host.Address(QStringLiteral("/marker.html")));
+        HTMLViewer* viewer = window->htmViewer();
+        if (form.inPopUp) {
+            ASSERT_TRUE(ClickId(viewer, "pop"));
+            ASSERT_TRUE(WaitFor([&] { return window->PopUps()->OpenWindows().size() == 1; }));
+            viewer = window->PopUps()->OpenWindows().first()->HTMLViewer1();
+            ASSERT_TRUE(
+                WaitFor([&] { return Loaded(viewer, host.Address(QStringLiteral("/marker.html?popup"))); }));
+            made = 0;
+        }
+        ASSERT_TRUE(ClickId(viewer, form.id));
+        ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+        EXPECT_TRUE(StartWindowShown());
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
+        EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); }));
+        winMainWindow::OpenWindow()->amClosingMySelf = true;
+        winMainWindow::OpenWindow()->close();
+        ASSERT_TRUE(WaitFor([] { return FrameworkWindow::WindowCount() == 0; }));
+    }
 }
 
 // A file input gives the page no file and opens no dialog while the desktop is locked down: the

@@ -593,8 +593,8 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
 }
 
 // Ctrl+Q, typed in the quiz window, is refused while the quiz is on: the window's close cleans the
-// desktop and leaves the lock-down, which quitting would skip. Once the quiz has ended the program
-// quits again.
+// desktop and leaves the lock-down, which quitting would skip. The refusal says what ends the quiz
+// here (the window has no Done and no teacher). Once the quiz has ended the program quits again.
 TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
 {
     int quits = 0;
@@ -606,6 +606,10 @@ TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
     EXPECT_EQ(quits, 0);
     ASSERT_EQ(reporter.calls.size(), 1);
     EXPECT_EQ(reporter.calls.first().message, PellidorApp::kApp_QuitRefused());
+    EXPECT_EQ(reporter.calls.first().explanation,
+        QStringLiteral("Brelvox Pellidor cannot quit while an Internet quiz is open. Submit the quiz on its "
+                       "page if you have not done so yet, then end the quiz with Terminate Quiz (in the Quiz "
+                       "menu, or Ctrl+.). The program can quit after that."));
     EXPECT_TRUE(window->isVisible());
 
     QPointer<winTestInternet> closing(window);
