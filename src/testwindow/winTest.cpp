@@ -123,15 +123,11 @@ void winTest::_CreateControls0()
     myBtnWaitDone = pageButton(myCanvas1, "btnWaitDone", LangConstants::kGeneral_Done(), 21, 90);
     connect(myBtnWaitDone, &CPPushButton::Action, this, &winTest::btnWaitDone_Action);
 
+    // The shadow's design places: left, right, top, bottom, then the corners.
     myShadowFrame = std::make_unique<ShadowFrame>(myContent,
-        ShadowFrame::Places { .left = QRect(-50, 54, 10, 100),
-            .right = QRect(675, 72, 10, 100),
-            .top = QRect(185, -45, 63, 10),
-            .bottom = QRect(251, 512, 63, 13),
-            .topLeft = QRect(-37, -29, 18, 14),
-            .topRight = QRect(645, -37, 21, 14),
-            .bottomLeft = QRect(-13, 512, 18, 17),
-            .bottomRight = QRect(664, 512, 21, 17) });
+        ShadowFrame::Places { QRect(-50, 54, 10, 100), QRect(675, 72, 10, 100), QRect(185, -45, 63, 10),
+            QRect(251, 512, 63, 13), QRect(-37, -29, 18, 14), QRect(645, -37, 21, 14),
+            QRect(-13, 512, 18, 17), QRect(664, 512, 21, 17) });
 
     myScrollBar1 = new QScrollBar(Qt::Vertical, myContent);
     myScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));

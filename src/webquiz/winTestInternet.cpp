@@ -91,15 +91,11 @@ void winTestInternet::CreateControls()
     myHtmViewer->SetEditOnlyContextMenu(true);
     myHtmViewer->setGeometry(0, 0, 656, 600);
 
+    // The shadow's design places: left, right, top, bottom, then the corners.
     myShadowFrame = std::make_unique<ShadowFrame>(myContent,
-        ShadowFrame::Places { .left = QRect(-30, 74, 10, 100),
-            .right = QRect(695, 92, 10, 100),
-            .top = QRect(205, -25, 63, 10),
-            .bottom = QRect(288, 720, 63, 13),
-            .topLeft = QRect(-17, -9, 18, 14),
-            .topRight = QRect(665, -17, 21, 14),
-            .bottomLeft = QRect(13, 668, 18, 17),
-            .bottomRight = QRect(684, 697, 21, 17) });
+        ShadowFrame::Places { QRect(-30, 74, 10, 100), QRect(695, 92, 10, 100), QRect(205, -25, 63, 10),
+            QRect(288, 720, 63, 13), QRect(-17, -9, 18, 14), QRect(665, -17, 21, 14), QRect(13, 668, 18, 17),
+            QRect(684, 697, 21, 17) });
 
     myPopUps = new PopUpWindows(this);
     connect(myPopUps, &PopUpWindows::Opened, this, &winTestInternet::GuardPopUp);
