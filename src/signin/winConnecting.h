@@ -37,7 +37,6 @@ public:
     CPStaticTextBig* StaticText1() const { return myStaticText1; }
     QProgressBar* ProgressBar1() const { return myProgressBar1; }
     CPPushButton* btnCancel() const { return myBtnCancel; }
-    QTimer* Timer1() const { return myTimer1; }
     // The bar as the quiz decoder reports into it.
     ProgressSink* ProgressBar1Sink() { return &mySink; }
 

@@ -24,11 +24,6 @@ public:
     winRequestName();
     CPStaticTextBig* StaticText1() const { return myStaticText1; }
     CPStaticTextSmall* StaticText2() const { return myStaticText2; }
-    CPStaticTextBig* lblName() const { return myLblName; }
-    CPEditFieldBig* fldName() const { return myFldName; }
-    CPStaticTextBig* lblEmail() const { return myLblEmail; }
-    CPEditFieldBig* fldEmail() const { return myFldEmail; }
-    CPPushButton* btnBegin() const { return myBtnBegin; }
     CPPushButton* btnStop() const { return myBtnStop; }
 
     // Shows the window as a sheet on parent and returns the typed name once Begin or Cancel

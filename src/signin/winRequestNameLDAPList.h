@@ -20,9 +20,6 @@ public:
     // A new window, not shown yet (ShowFor shows it).
     winRequestNameLDAPList();
     CPEditFieldBig* fldPassword() const { return myFldPassword; }
-    CPStaticTextBig* elaWelcome1() const { return myElaWelcome1; }
-    CPStaticTextSmall* elaExplain1() const { return myElaExplain1; }
-    CPListbox* lstStudents() const { return myLstStudents; }
     CPStaticTextBig* lblPassword() const { return myLblPassword; }
     CPPushButton* btnOK() const { return myBtnOK; }
     CPPushButton* btnCancel() const { return myBtnCancel; }

@@ -18,11 +18,6 @@ class winRequestNameLDAPPrompt : public SignInWindowBase
 public:
     // A new window, not shown yet (ShowFor shows it).
     winRequestNameLDAPPrompt();
-    CPStaticTextBig* elaWelcome() const { return myElaWelcome; }
-    CPStaticTextSmall* elaExplain() const { return myElaExplain; }
-    CPStaticTextBig* elaUsername() const { return myElaUsername; }
-    CPEditFieldBig* fldUsername() const { return myFldUsername; }
-    CPStaticTextBig* elaPassword() const { return myElaPassword; }
     CPEditFieldBig* fldPassword() const { return myFldPassword; }
     CPPushButton* btnOK() const { return myBtnOK; }
     CPPushButton* btnCancel() const { return myBtnCancel; }

@@ -20,12 +20,8 @@ class winRequestNameList : public SignInWindowBase
 public:
     // A new window, not shown yet (GetName shows it).
     winRequestNameList();
-    CPStaticTextBig* lblWelcome() const { return myLblWelcome; }
-    CPStaticTextSmall* elaChooseName() const { return myElaChooseName; }
-    CPListbox* lstName() const { return myLstName; }
     CPStaticTextBig* lblPassword() const { return myLblPassword; }
     CPEditFieldBig* fldPassword() const { return myFldPassword; }
-    CPPushButton* btnBegin() const { return myBtnBegin; }
     CPPushButton* btnCancel() const { return myBtnCancel; }
 
     // Lists the class list of info, shows the window as a sheet on parent and returns once Begin

@@ -19,7 +19,6 @@ class winSendProgress : public SignInWindowBase
 public:
     // A new sending window, shown at once.
     winSendProgress();
-    CPStaticTextBig* lblCaption() const { return myLblCaption; }
     QProgressBar* ProgressBar1() const { return myProgressBar1; }
     CPPushButton* btnCancel() const { return myBtnCancel; }
 

@@ -10,6 +10,7 @@
 #include "signin/winRequestNameLDAPPrompt.h"
 #include "signin/winRequestNameList.h"
 #include "signin/winSendProgress.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "util/General.h"
@@ -83,7 +84,8 @@ QWidget* MakeSignInChooseQuizPage()
 QWidget* MakeSignInTypedNamePage()
 {
     winRequestName* window = Opened(new winRequestName);
-    window->fldName()->setText(QStringLiteral("Maria Alejandra Castellanos-Whitfield"));
+    Named<CPEditFieldBig>(window, "fldName")
+        ->setText(QStringLiteral("Maria Alejandra Castellanos-Whitfield"));
     return window;
 }
 
@@ -101,7 +103,7 @@ QWidget* MakeSignInTypedNameTranslatedPage()
         { QStringLiteral("LangConstants.kGeneral_Cancel"), QStringLiteral("Abandonner") },
         { QStringLiteral("LangConstants.kChooseName_TypeTitle"), QStringLiteral("Saisir le nom") } });
     winRequestName* window = Opened(new winRequestName);
-    window->fldName()->setText(QStringLiteral("Léa Dubois"));
+    Named<CPEditFieldBig>(window, "fldName")->setText(QStringLiteral("Léa Dubois"));
     return window;
 }
 
@@ -114,7 +116,7 @@ QWidget* MakeSignInClassListPage()
     winRequestNameList* window = Opened(new winRequestNameList);
     window->FillList(info);
     // A name that needs a password: the list makes room for the password row.
-    window->lstName()->SetListIndex(2);
+    Named<CPListbox>(window, "lstName")->SetListIndex(2);
     window->fldPassword()->setText(QStringLiteral("secret"));
     return window;
 }
@@ -129,7 +131,7 @@ QWidget* MakeSignInDirectoryListPage()
             QStringLiteral("uid=") + name.left(4).toLower() + QStringLiteral(",ou=students"));
     winRequestNameLDAPList* window = Opened(new winRequestNameLDAPList);
     window->FillList(info);
-    window->lstStudents()->SetListIndex(4);
+    Named<CPListbox>(window, "lstStudents")->SetListIndex(4);
     window->fldPassword()->setText(QStringLiteral("secret"));
     return window;
 }
@@ -138,7 +140,7 @@ QWidget* MakeSignInDirectoryPromptPage()
 {
     winRequestNameLDAPPrompt* window = Opened(new winRequestNameLDAPPrompt);
     window->LayoutFor(true);
-    window->fldUsername()->setText(QStringLiteral("mcastellanos"));
+    Named<CPEditFieldBig>(window, "fldUsername")->setText(QStringLiteral("mcastellanos"));
     window->fldPassword()->setText(QStringLiteral("secret"));
     return window;
 }
@@ -147,7 +149,7 @@ QWidget* MakeSignInDirectoryPromptNoPasswordPage()
 {
     winRequestNameLDAPPrompt* window = Opened(new winRequestNameLDAPPrompt);
     window->LayoutFor(false);
-    window->fldUsername()->setText(QStringLiteral("mcastellanos"));
+    Named<CPEditFieldBig>(window, "fldUsername")->setText(QStringLiteral("mcastellanos"));
     return window;
 }
 

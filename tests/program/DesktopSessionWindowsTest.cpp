@@ -9,6 +9,7 @@
 #include "signin/winConnecting.h"
 #include "signin/winSendProgress.h"
 #include "students/studentRecord.h"
+#include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "testwindow/winTest.h"
 #include "testwindow/winTestProgress.h"
@@ -113,7 +114,7 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     EXPECT_EQ(second->StaticText1()->text(), QStringLiteral("Connecting to server..."));
     EXPECT_EQ(second->ProgressBar1()->maximum(), 0);
     EXPECT_EQ(second->DataLength(), 0);
-    EXPECT_TRUE(second->Timer1()->isActive());
+    EXPECT_TRUE(Named<QTimer>(second, "Timer1")->isActive());
     windows.ConnectingClose();
 
     windows.SendProgressShow();

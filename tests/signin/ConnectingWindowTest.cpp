@@ -5,6 +5,7 @@
 #include "program/DesktopSession.h"
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
+#include "support/Named.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
@@ -69,9 +70,9 @@ TEST_F(ConnectingWindowTest, LaysOutAtTheDesignSizeInEveryLanguage)
         EXPECT_FALSE(window->btnCancel()->IsDefaultButton());
         EXPECT_EQ(window->ProgressBar1()->maximum(), 0);
         EXPECT_EQ(window->DataLength(), 0);
-        EXPECT_TRUE(window->Timer1()->isActive());
-        EXPECT_TRUE(window->Timer1()->isSingleShot());
-        EXPECT_EQ(window->Timer1()->interval(), 100);
+        EXPECT_TRUE(Named<QTimer>(window, "Timer1")->isActive());
+        EXPECT_TRUE(Named<QTimer>(window, "Timer1")->isSingleShot());
+        EXPECT_EQ(Named<QTimer>(window, "Timer1")->interval(), 100);
         window->close();
         FlushDeletes();
         EXPECT_TRUE(window.isNull());
@@ -137,7 +138,7 @@ TEST_F(ConnectingWindowTest, TheTimerConnectsTheSessionOnce)
     window->SetSession(session);
     ASSERT_TRUE(WaitFor([&] { return !server.Transcript().isEmpty(); }));
     EXPECT_EQ(server.Transcript().value(0), QStringLiteral("PLDR:12"));
-    EXPECT_FALSE(window->Timer1()->isActive());
+    EXPECT_FALSE(Named<QTimer>(window, "Timer1")->isActive());
     EXPECT_EQ(server.Connections().size(), 1);
 }
 
@@ -154,7 +155,7 @@ TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndHandsBac
         connection = made->Connection();
         window->SetSession(made);
     }
-    QPointer<QTimer> timer = window->Timer1();
+    QPointer<QTimer> timer = Named<QTimer>(window, "Timer1");
     ASSERT_TRUE(timer->isActive());
     QSignalSpy handedBack(window.data(), &winConnecting::HandedBack);
     window->btnCancel()->Push();

@@ -3,6 +3,7 @@
 #include "signin/winRequestNameLDAPList.h"
 #include "signin/winRequestNameLDAPPrompt.h"
 #include "signin/winRequestNameList.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
@@ -108,16 +109,16 @@ TEST_F(PasswordWindowsTest, ClassListLaysOutAtTheDesignSize)
         for (const Placed& p : controls)
             EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(p.name))->geometry(), p.geometry)
                 << p.name;
-        EXPECT_EQ(window->lstName()->geometry(), QRect(20, 60, 260, 194 + c.height - 306));
+        EXPECT_EQ(Named<CPListbox>(window, "lstName")->geometry(), QRect(20, 60, 260, 194 + c.height - 306));
         const QRect cancelButton = window->btnCancel()->geometry();
         EXPECT_EQ(cancelButton.x() + cancelButton.width(), 188) << "Cancel keeps its right edge";
         EXPECT_EQ(
             cancelButton.width(), c.language == 0 ? 80 : General::IdealWidth(window->btnCancel(), QString()));
         EXPECT_TRUE(window->lblPassword()->isHidden());
         EXPECT_TRUE(window->fldPassword()->isHidden());
-        EXPECT_EQ(window->lstName()->ColumnCount(), 5);
-        EXPECT_EQ(window->lstName()->ColumnWidths(), QStringLiteral("100%,0,0,0,0"));
-        EXPECT_TRUE(window->btnBegin()->IsDefaultButton());
+        EXPECT_EQ(Named<CPListbox>(window, "lstName")->ColumnCount(), 5);
+        EXPECT_EQ(Named<CPListbox>(window, "lstName")->ColumnWidths(), QStringLiteral("100%,0,0,0,0"));
+        EXPECT_TRUE(Named<CPPushButton>(window, "btnBegin")->IsDefaultButton());
         EXPECT_TRUE(window->btnCancel()->IsCancelButton());
         ExpectPasswordField(window->fldPassword());
         window->close();
@@ -129,7 +130,7 @@ TEST_F(PasswordWindowsTest, ClassListShowsThePasswordRowForTheNamesThatNeedOne)
 {
     winRequestNameList* window = new winRequestNameList;
     Answer<winRequestNameList>([](winRequestNameList& w) {
-        CPListbox* list = w.lstName();
+        CPListbox* list = Named<CPListbox>(&w, "lstName");
         ASSERT_EQ(list->ListCount(), 3);
         EXPECT_EQ(list->ListIndex(), -1) << "no row is selected when the sheet is shown";
         EXPECT_EQ(list->Cell(0, 4), QStringLiteral("1"));
@@ -173,69 +174,69 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
     const Case cases[] = {
         { "a name without a password",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(1);
-                w.btnBegin()->Push();
+                Named<CPListbox>(&w, "lstName")->SetListIndex(1);
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("Bo") },
         { "a name whose password was typed, then a name without one",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(0);
+                Named<CPListbox>(&w, "lstName")->SetListIndex(0);
                 w.fldPassword()->setText(QStringLiteral("secret"));
-                w.lstName()->SetListIndex(1);
-                w.btnBegin()->Push();
+                Named<CPListbox>(&w, "lstName")->SetListIndex(1);
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("Bo") },
         { "a password name with the field left empty",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(0);
-                w.btnBegin()->Push();
+                Named<CPListbox>(&w, "lstName")->SetListIndex(0);
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("Ann") },
         { "a double-click while the password row is hidden",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(1);
-                w.lstName()->SetListIndex(0);
-                emit w.lstName()->DoubleClick();
+                Named<CPListbox>(&w, "lstName")->SetListIndex(1);
+                Named<CPListbox>(&w, "lstName")->SetListIndex(0);
+                emit Named<CPListbox>(&w, "lstName")->DoubleClick();
             },
             QStringLiteral("Ann") },
         { "a double-click with the row shown takes the typed password",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(0);
+                Named<CPListbox>(&w, "lstName")->SetListIndex(0);
                 w.fldPassword()->setText(QStringLiteral("pw"));
-                emit w.lstName()->DoubleClick();
+                emit Named<CPListbox>(&w, "lstName")->DoubleClick();
             },
             QStringLiteral("Ann;pw") },
         { "Begin with no row selected",
             [](winRequestNameList& w) {
-                emit w.lstName()->DoubleClick();
+                emit Named<CPListbox>(&w, "lstName")->DoubleClick();
                 EXPECT_TRUE(w.isVisible());
-                w.btnBegin()->Push();
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QString() },
         { "Cancel whatever is selected and typed",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(0);
+                Named<CPListbox>(&w, "lstName")->SetListIndex(0);
                 w.fldPassword()->setText(QStringLiteral("secret"));
                 w.btnCancel()->Push();
             },
             QString() },
         { "Escape",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(1);
-                QTest::keyClick(w.lstName(), Qt::Key_Escape);
+                Named<CPListbox>(&w, "lstName")->SetListIndex(1);
+                QTest::keyClick(Named<CPListbox>(&w, "lstName"), Qt::Key_Escape);
             },
             QString() },
         { "a pasted password loses its line ends only",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(2);
+                Named<CPListbox>(&w, "lstName")->SetListIndex(2);
                 Paste(w.fldPassword(), QStringLiteral(" a:b,c\r\n"));
                 EXPECT_EQ(w.fldPassword()->text(), QStringLiteral(" a:b,c"));
-                w.btnBegin()->Push();
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("Cy; a:b,c") },
         { "closed by the program",
             [](winRequestNameList& w) {
-                w.lstName()->SetListIndex(1);
+                Named<CPListbox>(&w, "lstName")->SetListIndex(1);
                 w.close();
             },
             QString() },
@@ -243,7 +244,7 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QPointer<winRequestNameList> window = new winRequestNameList;
-        EXPECT_EQ(window->lstName()->ListCount(), 0);
+        EXPECT_EQ(Named<CPListbox>(window, "lstName")->ListCount(), 0);
         QPointer<CPEditFieldBig> password = window->fldPassword();
         Answer<winRequestNameList>(c.answer);
         EXPECT_EQ(window->GetName(ClassList(), &parent), c.expected);
@@ -259,8 +260,8 @@ TEST_F(PasswordWindowsTest, AnEmptyClassListReturnsNothing)
 {
     winRequestNameList* window = new winRequestNameList;
     Answer<winRequestNameList>([](winRequestNameList& w) {
-        EXPECT_EQ(w.lstName()->ListCount(), 0);
-        QTest::keyClick(w.lstName(), Qt::Key_Return);
+        EXPECT_EQ(Named<CPListbox>(&w, "lstName")->ListCount(), 0);
+        QTest::keyClick(Named<CPListbox>(&w, "lstName"), Qt::Key_Return);
     });
     EXPECT_EQ(window->GetName(LoginInformation(), &parent), QString());
 }
@@ -286,11 +287,13 @@ TEST_F(PasswordWindowsTest, DirectoryListLaysOutWithOrWithoutThePasswordRow)
             for (const Placed& p : controls)
                 EXPECT_EQ(w.findChild<QWidget*>(QString::fromLatin1(p.name))->geometry(), p.geometry)
                     << p.name;
-            EXPECT_EQ(w.lstStudents()->geometry(), QRect(20, 60, 300, requiresPassword ? 167 : 201));
+            EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->geometry(),
+                QRect(20, 60, 300, requiresPassword ? 167 : 201));
             EXPECT_EQ(w.fldPassword()->isHidden(), !requiresPassword);
             EXPECT_EQ(w.lblPassword()->isHidden(), !requiresPassword);
-            EXPECT_EQ(w.elaExplain1()->text(), QStringLiteral("Choose your name to begin your assessment."));
-            EXPECT_TRUE(w.elaWelcome1()->font().bold());
+            EXPECT_EQ(Named<CPStaticTextSmall>(&w, "elaExplain1")->text(),
+                QStringLiteral("Choose your name to begin your assessment."));
+            EXPECT_TRUE(Named<CPStaticTextBig>(&w, "elaWelcome1")->font().bold());
             EXPECT_TRUE(w.btnOK()->IsDefaultButton());
             EXPECT_TRUE(w.btnCancel()->IsCancelButton());
             ExpectPasswordField(w.fldPassword());
@@ -317,9 +320,9 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
     const Case cases[] = {
         { "the second of two equal display names", true,
             [](winRequestNameLDAPList& w) {
-                EXPECT_EQ(w.lstStudents()->ListIndex(), -1);
-                EXPECT_EQ(w.lstStudents()->Cell(1, 0), QStringLiteral("Ann Lee"));
-                w.lstStudents()->SetListIndex(1);
+                EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->ListIndex(), -1);
+                EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->Cell(1, 0), QStringLiteral("Ann Lee"));
+                Named<CPListbox>(&w, "lstStudents")->SetListIndex(1);
                 EXPECT_TRUE(w.fldPassword()->hasFocus());
                 QTest::keyClicks(w.fldPassword(), QStringLiteral(" s3cret "));
                 QTest::keyClick(w.fldPassword(), Qt::Key_Return);
@@ -327,7 +330,7 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
             true, QStringLiteral("uid=alee2,ou=8"), QStringLiteral(" s3cret ") },
         { "without a password", false,
             [](winRequestNameLDAPList& w) {
-                w.lstStudents()->SetListIndex(0);
+                Named<CPListbox>(&w, "lstStudents")->SetListIndex(0);
                 EXPECT_FALSE(w.fldPassword()->hasFocus());
                 w.btnOK()->Push();
             },
@@ -335,22 +338,22 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
         { "OK and Return do nothing without a row", true,
             [](winRequestNameLDAPList& w) {
                 w.btnOK()->Push();
-                QTest::keyClick(w.lstStudents(), Qt::Key_Return);
+                QTest::keyClick(Named<CPListbox>(&w, "lstStudents"), Qt::Key_Return);
                 EXPECT_TRUE(w.isVisible());
-                w.lstStudents()->SetListIndex(2);
+                Named<CPListbox>(&w, "lstStudents")->SetListIndex(2);
                 w.btnOK()->Push();
             },
             true, QStringLiteral("uid=bo,ou=7"), QString() },
         { "Cancel", true,
             [](winRequestNameLDAPList& w) {
-                w.lstStudents()->SetListIndex(0);
+                Named<CPListbox>(&w, "lstStudents")->SetListIndex(0);
                 w.fldPassword()->setText(QStringLiteral("secret"));
-                QTest::keyClick(w.lstStudents(), Qt::Key_Escape);
+                QTest::keyClick(Named<CPListbox>(&w, "lstStudents"), Qt::Key_Escape);
             },
             false, QStringLiteral("before"), QStringLiteral("before") },
         { "closed by the program", true,
             [](winRequestNameLDAPList& w) {
-                w.lstStudents()->SetListIndex(0);
+                Named<CPListbox>(&w, "lstStudents")->SetListIndex(0);
                 w.close();
             },
             false, QStringLiteral("before"), QStringLiteral("before") },
@@ -409,14 +412,14 @@ TEST_F(PasswordWindowsTest, DirectoryPromptLaysOutWithOrWithoutThePasswordRow)
             const int buttonsTop = requiresPassword ? 130 : 96;
             EXPECT_EQ(w.btnOK()->geometry(), QRect(240, buttonsTop, 80, 20));
             EXPECT_EQ(w.btnCancel()->geometry(), QRect(148, buttonsTop, 80, 20));
-            EXPECT_EQ(w.elaExplain()->text(),
+            EXPECT_EQ(Named<CPStaticTextSmall>(&w, "elaExplain")->text(),
                 requiresPassword ? QStringLiteral("Enter your username and password to log in.")
                                  : QStringLiteral("Enter your username to log in."));
-            EXPECT_EQ(w.elaUsername()->text(), QStringLiteral("User Name:"));
+            EXPECT_EQ(Named<CPStaticTextBig>(&w, "elaUsername")->text(), QStringLiteral("User Name:"));
             EXPECT_EQ(w.fldPassword()->isHidden(), !requiresPassword);
-            EXPECT_EQ(w.elaPassword()->isHidden(), !requiresPassword);
+            EXPECT_EQ(Named<CPStaticTextBig>(&w, "elaPassword")->isHidden(), !requiresPassword);
             ExpectPasswordField(w.fldPassword());
-            EXPECT_EQ(w.fldUsername()->echoMode(), QLineEdit::Normal);
+            EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldUsername")->echoMode(), QLineEdit::Normal);
             w.btnCancel()->Push();
         });
         QString user;
@@ -440,7 +443,7 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
     const Case cases[] = {
         { "user and password as typed, blanks kept", true,
             [](winRequestNameLDAPPrompt& w) {
-                QTest::keyClicks(w.fldUsername(), QStringLiteral(" alee "));
+                QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldUsername"), QStringLiteral(" alee "));
                 w.fldPassword()->setFocus();
                 QTest::keyClicks(w.fldPassword(), QStringLiteral(" p;w, "));
                 QTest::keyClick(w.fldPassword(), Qt::Key_Return);
@@ -450,18 +453,18 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
             QString() },
         { "the user name loses separators and control characters", false,
             [](winRequestNameLDAPPrompt& w) {
-                QTest::keyClicks(w.fldUsername(), QStringLiteral("a:l;e,e"));
-                EXPECT_EQ(w.fldUsername()->text(), QStringLiteral("alee"));
-                Paste(w.fldUsername(), QStringLiteral(";x\r\ny\t"));
-                EXPECT_EQ(w.fldUsername()->text(), QStringLiteral("aleexy"));
+                QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldUsername"), QStringLiteral("a:l;e,e"));
+                EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldUsername")->text(), QStringLiteral("alee"));
+                Paste(Named<CPEditFieldBig>(&w, "fldUsername"), QStringLiteral(";x\r\ny\t"));
+                EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldUsername")->text(), QStringLiteral("aleexy"));
                 w.btnOK()->Push();
             },
             true, QStringLiteral("aleexy"), QString() },
         { "Cancel leaves the caller's texts", true,
             [](winRequestNameLDAPPrompt& w) {
-                w.fldUsername()->setText(QStringLiteral("alee"));
+                Named<CPEditFieldBig>(&w, "fldUsername")->setText(QStringLiteral("alee"));
                 w.fldPassword()->setText(QStringLiteral("secret"));
-                QTest::keyClick(w.fldUsername(), Qt::Key_Escape);
+                QTest::keyClick(Named<CPEditFieldBig>(&w, "fldUsername"), Qt::Key_Escape);
             },
             false, QStringLiteral("before"), QStringLiteral("before") },
         { "closed by the program", true,
@@ -497,8 +500,8 @@ TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
 {
     winRequestNameList* list = new winRequestNameList;
     Answer<winRequestNameList>([](winRequestNameList& w) {
-        w.lstName()->SetListIndex(0);
-        w.lstName()->setFocus();
+        Named<CPListbox>(&w, "lstName")->SetListIndex(0);
+        Named<CPListbox>(&w, "lstName")->setFocus();
         QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
         EXPECT_TRUE(w.fldPassword()->hasFocus());
         w.btnCancel()->Push();
@@ -508,7 +511,7 @@ TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
 
     winRequestNameLDAPPrompt* prompt = new winRequestNameLDAPPrompt;
     Answer<winRequestNameLDAPPrompt>([](winRequestNameLDAPPrompt& w) {
-        w.fldUsername()->setFocus();
+        Named<CPEditFieldBig>(&w, "fldUsername")->setFocus();
         QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
         EXPECT_TRUE(w.fldPassword()->hasFocus());
         w.btnCancel()->Push();

@@ -8,6 +8,7 @@
 #include "signin/winRequestNameLDAPPrompt.h"
 #include "signin/winRequestNameList.h"
 #include "support/DesktopFonts.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
@@ -72,8 +73,10 @@ TEST_F(PromptFitTest, PromptsShowTheirWholeTextsBesideTheirFields)
             [] {
                 winRequestName* w = new winRequestName;
                 w->OpenWindow();
-                return QList<PromptRow> { { w->lblName(), w->fldName(), 306, 43 },
-                    { w->lblEmail(), w->fldEmail(), 306, 43 } };
+                return QList<PromptRow> {
+                    { Named<CPStaticTextBig>(w, "lblName"), Named<CPEditFieldBig>(w, "fldName"), 306, 43 },
+                    { Named<CPStaticTextBig>(w, "lblEmail"), Named<CPEditFieldBig>(w, "fldEmail"), 306, 43 }
+                };
             } },
         { "class list",
             [] {
@@ -91,8 +94,9 @@ TEST_F(PromptFitTest, PromptsShowTheirWholeTextsBesideTheirFields)
             [] {
                 winRequestNameLDAPPrompt* w = new winRequestNameLDAPPrompt;
                 w->OpenWindow();
-                return QList<PromptRow> { { w->elaUsername(), w->fldUsername(), 320, 80 },
-                    { w->elaPassword(), w->fldPassword(), 320, 80 } };
+                return QList<PromptRow> { { Named<CPStaticTextBig>(w, "elaUsername"),
+                                              Named<CPEditFieldBig>(w, "fldUsername"), 320, 80 },
+                    { Named<CPStaticTextBig>(w, "elaPassword"), w->fldPassword(), 320, 80 } };
             } },
     };
     for (const DesktopFont& desktop : DesktopFonts()) {
@@ -130,8 +134,9 @@ TEST_F(PromptFitTest, ATranslatedBeginCaptionWidensItsButtonAndCancelMovesAlong)
         // Language 1 widens the window by 48 pixels; the fields follow its right edge.
         ASSERT_EQ(w->width(), 326 + 48);
         expectPromptsFit(
-            { { w->lblName(), w->fldName(), 354, 43 }, { w->lblEmail(), w->fldEmail(), 354, 43 } });
-        const CPPushButton* begin = w->btnBegin();
+            { { Named<CPStaticTextBig>(w, "lblName"), Named<CPEditFieldBig>(w, "fldName"), 354, 43 },
+                { Named<CPStaticTextBig>(w, "lblEmail"), Named<CPEditFieldBig>(w, "fldEmail"), 354, 43 } });
+        const CPPushButton* begin = Named<CPPushButton>(w, "btnBegin");
         const CPPushButton* cancel = w->btnStop();
         EXPECT_TRUE(begin->HoldsCaption()) << begin->width();
         EXPECT_TRUE(cancel->HoldsCaption()) << cancel->width();

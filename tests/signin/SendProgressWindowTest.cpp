@@ -1,5 +1,6 @@
 #include "SignInTestSupport.h"
 #include "signin/winSendProgress.h"
+#include "support/Named.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
 
@@ -32,8 +33,8 @@ TEST_F(SendProgressWindowTest, LaysOutAtTheDesignSize)
         for (const Placed& c : controls)
             EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry(), c.geometry)
                 << c.name;
-        EXPECT_EQ(window->lblCaption()->text(), QStringLiteral("Sending Results..."));
-        EXPECT_TRUE(window->lblCaption()->font().bold());
+        EXPECT_EQ(Named<CPStaticTextBig>(window, "lblCaption")->text(), QStringLiteral("Sending Results..."));
+        EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblCaption")->font().bold());
         EXPECT_EQ(window->ProgressBar1()->maximum(), 0);
         EXPECT_TRUE(window->btnCancel()->IsCancelButton());
         EXPECT_FALSE(window->btnCancel()->IsDefaultButton());

@@ -4,6 +4,7 @@
 #include "program/DesktopSessionRoutes.h"
 #include "signin/ConnectingSession.h"
 #include "support/LogCapture.h"
+#include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -235,7 +236,7 @@ TEST_F(SessionRoadTest, WindowsClosedUnderASheetLeaveNothingBehind)
         sheet = FrontWindow<winRequestName>();
         if (!sheet || !sheet->isVisible())
             return false;
-        QTest::keyClicks(sheet->fldName(), QStringLiteral("Ann"));
+        QTest::keyClicks(Named<CPEditFieldBig>(sheet, "fldName"), QStringLiteral("Ann"));
         road.windows.CloseAllButStartWindow(false);
         FlushDeletes();
         return true;
@@ -315,7 +316,7 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     FlushDeletes();
     start->btnConnect()->Push();
     ASSERT_NE(FrontWindow<winConnecting>(), nullptr);
-    QPointer<QTimer> connectTimer = FrontWindow<winConnecting>()->Timer1();
+    QPointer<QTimer> connectTimer = Named<QTimer>(FrontWindow<winConnecting>(), "Timer1");
     ASSERT_TRUE(connectTimer->isActive());
     FrontWindow<winConnecting>()->btnCancel()->Push();
     EXPECT_TRUE(StartWindowShown());

@@ -22,6 +22,7 @@
 #include "streams/Encryption.h"
 #include "students/studentRecord.h"
 #include "support/FrontWindow.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
@@ -146,16 +147,16 @@ public:
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("name \"%1\" begin %2 parent %3")
-                            .arg(w->fldName()->text())
-                            .arg(w->btnBegin()->isEnabled() ? 1 : 0)
+                            .arg(Named<CPEditFieldBig>(w, "fldName")->text())
+                            .arg(Named<CPPushButton>(w, "btnBegin")->isEnabled() ? 1 : 0)
                             .arg(w->parentWidget() == FrontWindow<winConnecting>() ? 1 : 0));
-            QTest::keyClicks(w->fldName(), name);
+            QTest::keyClicks(Named<CPEditFieldBig>(w, "fldName"), name);
             if (!email.isEmpty()) {
-                w->fldEmail()->clear();
-                QTest::keyClicks(w->fldEmail(), email);
+                Named<CPEditFieldBig>(w, "fldEmail")->clear();
+                QTest::keyClicks(Named<CPEditFieldBig>(w, "fldEmail"), email);
             }
             See(w, look);
-            w->btnBegin()->Push();
+            Named<CPPushButton>(w, "btnBegin")->Push();
             return true;
         });
     }
@@ -166,13 +167,13 @@ public:
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("class list %1 selected %2 password shown %3")
-                            .arg(w->lstName()->ListCount())
-                            .arg(w->lstName()->ListIndex())
+                            .arg(Named<CPListbox>(w, "lstName")->ListCount())
+                            .arg(Named<CPListbox>(w, "lstName")->ListIndex())
                             .arg(w->fldPassword()->isHidden() ? 0 : 1));
-            w->lstName()->SetListIndex(row);
+            Named<CPListbox>(w, "lstName")->SetListIndex(row);
             QTest::keyClicks(w->fldPassword(), password);
             See(w, look);
-            w->btnBegin()->Push();
+            Named<CPPushButton>(w, "btnBegin")->Push();
             return true;
         });
     }
@@ -183,10 +184,10 @@ public:
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("directory list %1 selected %2 password \"%3\"")
-                            .arg(w->lstStudents()->ListCount())
-                            .arg(w->lstStudents()->ListIndex())
+                            .arg(Named<CPListbox>(w, "lstStudents")->ListCount())
+                            .arg(Named<CPListbox>(w, "lstStudents")->ListIndex())
                             .arg(w->fldPassword()->text()));
-            w->lstStudents()->SetListIndex(row);
+            Named<CPListbox>(w, "lstStudents")->SetListIndex(row);
             QTest::keyClicks(w->fldPassword(), password);
             See(w, look);
             w->btnOK()->Push();
@@ -200,8 +201,8 @@ public:
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("directory prompt user \"%1\" password \"%2\"")
-                            .arg(w->fldUsername()->text(), w->fldPassword()->text()));
-            QTest::keyClicks(w->fldUsername(), user);
+                            .arg(Named<CPEditFieldBig>(w, "fldUsername")->text(), w->fldPassword()->text()));
+            QTest::keyClicks(Named<CPEditFieldBig>(w, "fldUsername"), user);
             QTest::keyClicks(w->fldPassword(), password);
             See(w, look);
             w->btnOK()->Push();

@@ -2,6 +2,7 @@
 #include "quiz/Quiz.h"
 #include "signin/winRequestName.h"
 #include "students/studentRecord.h"
+#include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
@@ -84,12 +85,12 @@ TEST_F(TypedNameWindowTest, ANewWindowAtTheDesignSize)
     EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Welcome!"));
     EXPECT_TRUE(window->StaticText1()->font().bold());
     EXPECT_EQ(window->StaticText2()->text(), QStringLiteral("Enter your name to begin your assessment."));
-    EXPECT_EQ(window->lblName()->text(), QStringLiteral("Name:"));
-    EXPECT_EQ(window->lblEmail()->text(), QStringLiteral("Email:"));
-    EXPECT_TRUE(window->fldName()->text().isEmpty());
-    EXPECT_TRUE(ShowsHint(window->fldEmail()));
-    EXPECT_FALSE(window->btnBegin()->isEnabled());
-    EXPECT_TRUE(window->btnBegin()->IsDefaultButton());
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "lblName")->text(), QStringLiteral("Name:"));
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "lblEmail")->text(), QStringLiteral("Email:"));
+    EXPECT_TRUE(Named<CPEditFieldBig>(window, "fldName")->text().isEmpty());
+    EXPECT_TRUE(ShowsHint(Named<CPEditFieldBig>(window, "fldEmail")));
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnBegin")->isEnabled());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnBegin")->IsDefaultButton());
     EXPECT_TRUE(window->btnStop()->IsCancelButton());
     EXPECT_EQ(window->btnStop()->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(window->WasCancel());
@@ -114,7 +115,7 @@ TEST_F(TypedNameWindowTest, OtherLanguagesFitCancelAndLanguageOneWidensTheWindow
         winRequestName* window = new winRequestName;
         window->OpenWindow();
         EXPECT_EQ(window->width(), c.windowWidth);
-        EXPECT_EQ(window->btnBegin()->geometry(), QRect(c.beginLeft, 130, 80, 20));
+        EXPECT_EQ(Named<CPPushButton>(window, "btnBegin")->geometry(), QRect(c.beginLeft, 130, 80, 20));
         const QRect stop = window->btnStop()->geometry();
         EXPECT_EQ(stop.x() + stop.width(), c.cancelRight);
         if (c.language == 0)
@@ -123,9 +124,10 @@ TEST_F(TypedNameWindowTest, OtherLanguagesFitCancelAndLanguageOneWidensTheWindow
             EXPECT_EQ(stop.width(), General::IdealWidth(window->btnStop(), QString()));
         EXPECT_GT(General::IdealWidth(window->btnStop(), QString()), 80);
         // The locks stretch the texts and fields with the window; the prompts stay.
-        EXPECT_EQ(window->fldName()->geometry(), QRect(68, 62, c.windowWidth - 88, 22));
+        EXPECT_EQ(
+            Named<CPEditFieldBig>(window, "fldName")->geometry(), QRect(68, 62, c.windowWidth - 88, 22));
         EXPECT_EQ(window->StaticText2()->width(), c.windowWidth - 40);
-        EXPECT_EQ(window->lblEmail()->geometry(), QRect(20, 96, 43, 20));
+        EXPECT_EQ(Named<CPStaticTextBig>(window, "lblEmail")->geometry(), QRect(20, 96, 43, 20));
         window->close();
         FlushDeletes();
     }
@@ -135,17 +137,17 @@ TEST_F(TypedNameWindowTest, SeparatorsNeverEnterTheFieldsTypedOrPasted)
 {
     winRequestName* window = new winRequestName;
     window->show();
-    CPEditFieldBig* name = window->fldName();
+    CPEditFieldBig* name = Named<CPEditFieldBig>(window, "fldName");
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("A:n;n,"));
     EXPECT_EQ(name->text(), QStringLiteral("Ann"));
 
     name->clear();
-    EXPECT_FALSE(window->btnBegin()->isEnabled());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnBegin")->isEnabled());
     QTest::keyClick(name, Qt::Key_Space);
-    EXPECT_TRUE(window->btnBegin()->isEnabled()) << "a blank counts as a name";
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnBegin")->isEnabled()) << "a blank counts as a name";
     QTest::keyClick(name, Qt::Key_Backspace);
-    EXPECT_FALSE(window->btnBegin()->isEnabled());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnBegin")->isEnabled());
 
     struct Case
     {
@@ -163,7 +165,8 @@ TEST_F(TypedNameWindowTest, SeparatorsNeverEnterTheFieldsTypedOrPasted)
         name->clear();
         Paste(name, c.pasted);
         EXPECT_EQ(name->text(), c.kept) << c.pasted.toStdString();
-        EXPECT_EQ(window->btnBegin()->isEnabled(), !c.kept.isEmpty()) << c.pasted.toStdString();
+        EXPECT_EQ(Named<CPPushButton>(window, "btnBegin")->isEnabled(), !c.kept.isEmpty())
+            << c.pasted.toStdString();
     }
     // Pasting in the middle keeps the caret after what was pasted.
     name->setText(QStringLiteral("AB"));
@@ -172,7 +175,7 @@ TEST_F(TypedNameWindowTest, SeparatorsNeverEnterTheFieldsTypedOrPasted)
     EXPECT_EQ(name->text(), QStringLiteral("AxyB"));
     EXPECT_EQ(name->cursorPosition(), 3);
 
-    CPEditFieldBig* email = window->fldEmail();
+    CPEditFieldBig* email = Named<CPEditFieldBig>(window, "fldEmail");
     email->clear();
     QTest::keyClicks(email, QStringLiteral("a,b:c;@x"));
     EXPECT_EQ(email->text(), QStringLiteral("abc@x"));
@@ -187,19 +190,19 @@ TEST_F(TypedNameWindowTest, TheEmailHintComesAndGoesWithTheFocus)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->fldName()->setFocus();
-    EXPECT_TRUE(ShowsHint(window->fldEmail()));
-    window->fldEmail()->setFocus();
-    EXPECT_TRUE(window->fldEmail()->text().isEmpty());
-    EXPECT_FALSE(window->fldEmail()->font().italic());
-    EXPECT_EQ(ControlText::TextColor(window->fldEmail()), QColor(Qt::black));
-    window->fldName()->setFocus();
-    EXPECT_TRUE(ShowsHint(window->fldEmail()));
-    window->fldEmail()->setFocus();
-    QTest::keyClicks(window->fldEmail(), QStringLiteral("ann@school.test"));
-    window->fldName()->setFocus();
-    EXPECT_EQ(window->fldEmail()->text(), QStringLiteral("ann@school.test"));
-    EXPECT_FALSE(window->fldEmail()->font().italic());
+    Named<CPEditFieldBig>(window, "fldName")->setFocus();
+    EXPECT_TRUE(ShowsHint(Named<CPEditFieldBig>(window, "fldEmail")));
+    Named<CPEditFieldBig>(window, "fldEmail")->setFocus();
+    EXPECT_TRUE(Named<CPEditFieldBig>(window, "fldEmail")->text().isEmpty());
+    EXPECT_FALSE(Named<CPEditFieldBig>(window, "fldEmail")->font().italic());
+    EXPECT_EQ(ControlText::TextColor(Named<CPEditFieldBig>(window, "fldEmail")), QColor(Qt::black));
+    Named<CPEditFieldBig>(window, "fldName")->setFocus();
+    EXPECT_TRUE(ShowsHint(Named<CPEditFieldBig>(window, "fldEmail")));
+    Named<CPEditFieldBig>(window, "fldEmail")->setFocus();
+    QTest::keyClicks(Named<CPEditFieldBig>(window, "fldEmail"), QStringLiteral("ann@school.test"));
+    Named<CPEditFieldBig>(window, "fldName")->setFocus();
+    EXPECT_EQ(Named<CPEditFieldBig>(window, "fldEmail")->text(), QStringLiteral("ann@school.test"));
+    EXPECT_FALSE(Named<CPEditFieldBig>(window, "fldEmail")->font().italic());
 }
 
 TEST_F(TypedNameWindowTest, GetNameReturnsTheCleanNameAndEmail)
@@ -214,44 +217,44 @@ TEST_F(TypedNameWindowTest, GetNameReturnsTheCleanNameAndEmail)
     const Case cases[] = {
         { "name and e-mail by Return",
             [](winRequestName& w) {
-                QTest::keyClicks(w.fldName(), QStringLiteral("Ann Lee"));
-                w.fldEmail()->setFocus();
-                QTest::keyClicks(w.fldEmail(), QStringLiteral("ann@school.test"));
-                QTest::keyClick(w.fldEmail(), Qt::Key_Return);
+                QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldName"), QStringLiteral("Ann Lee"));
+                Named<CPEditFieldBig>(&w, "fldEmail")->setFocus();
+                QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldEmail"), QStringLiteral("ann@school.test"));
+                QTest::keyClick(Named<CPEditFieldBig>(&w, "fldEmail"), Qt::Key_Return);
             },
             QStringLiteral("Ann Lee"), QStringLiteral("ann@school.test") },
         { "the hint left in the e-mail field",
             [](winRequestName& w) {
-                w.fldName()->setText(QStringLiteral("Ann"));
-                w.btnBegin()->Push();
+                Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral("Ann"));
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("Ann"), QString() },
         { "the hint typed in other letters",
             [](winRequestName& w) {
-                w.fldName()->setText(QStringLiteral("Ann"));
-                w.fldEmail()->setText(QStringLiteral("(OPTIONAL)"));
-                w.btnBegin()->Push();
+                Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral("Ann"));
+                Named<CPEditFieldBig>(&w, "fldEmail")->setText(QStringLiteral("(OPTIONAL)"));
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("Ann"), QString() },
         { "blanks are kept",
             [](winRequestName& w) {
-                w.fldName()->setText(QStringLiteral(" Ann "));
-                w.btnBegin()->Push();
+                Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral(" Ann "));
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral(" Ann "), QString() },
         { "separators set into the fields are stripped",
             [](winRequestName& w) {
-                w.fldName()->setText(QStringLiteral("Ann;Lee\n"));
-                w.fldEmail()->setText(QStringLiteral("a,b@x"));
-                w.btnBegin()->Push();
+                Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral("Ann;Lee\n"));
+                Named<CPEditFieldBig>(&w, "fldEmail")->setText(QStringLiteral("a,b@x"));
+                Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("AnnLee"), QStringLiteral("ab@x") },
         { "Return while Begin is disabled does nothing",
             [](winRequestName& w) {
-                QTest::keyClick(w.fldName(), Qt::Key_Return);
+                QTest::keyClick(Named<CPEditFieldBig>(&w, "fldName"), Qt::Key_Return);
                 EXPECT_TRUE(w.isVisible());
-                QTest::keyClicks(w.fldName(), QStringLiteral("Bo"));
-                QTest::keyClick(w.fldName(), Qt::Key_Return);
+                QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldName"), QStringLiteral("Bo"));
+                QTest::keyClick(Named<CPEditFieldBig>(&w, "fldName"), Qt::Key_Return);
             },
             QStringLiteral("Bo"), QString() },
     };
@@ -269,10 +272,10 @@ TEST_F(TypedNameWindowTest, CancelReturnsNothingAndLeavesTheEmail)
         QString email = QStringLiteral("kept@school.test");
         const QString name = Ask(
             [byKey](winRequestName& w) {
-                w.fldName()->setText(QStringLiteral("Ann"));
-                w.fldEmail()->setText(QStringLiteral("other@school.test"));
+                Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral("Ann"));
+                Named<CPEditFieldBig>(&w, "fldEmail")->setText(QStringLiteral("other@school.test"));
                 if (byKey)
-                    QTest::keyClick(w.fldName(), Qt::Key_Escape);
+                    QTest::keyClick(Named<CPEditFieldBig>(&w, "fldName"), Qt::Key_Escape);
                 else
                     w.btnStop()->Push();
             },
@@ -294,9 +297,9 @@ TEST_F(TypedNameWindowTest, ANameTheQuizListsIsRefused)
     QString email;
     const QString name = Ask(
         [&](winRequestName& w) {
-            w.fldEmail()->setText(QStringLiteral("ann@school.test"));
-            w.fldName()->setText(QStringLiteral("Ann Lee"));
-            w.btnBegin()->Push();
+            Named<CPEditFieldBig>(&w, "fldEmail")->setText(QStringLiteral("ann@school.test"));
+            Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral("Ann Lee"));
+            Named<CPPushButton>(&w, "btnBegin")->Push();
             EXPECT_TRUE(w.isVisible()) << "the window stays up";
             ASSERT_EQ(reporter.calls.size(), 1);
             EXPECT_EQ(reporter.calls[0].message, QStringLiteral("\"Ann Lee\" Already Took the Assessment"));
@@ -304,13 +307,13 @@ TEST_F(TypedNameWindowTest, ANameTheQuizListsIsRefused)
                 QStringLiteral("A student with that name has already taken the assessment. Try again with a "
                                "different name."));
             EXPECT_EQ(reporter.calls[0].window, nullptr);
-            EXPECT_TRUE(w.fldName()->text().isEmpty());
-            EXPECT_TRUE(w.fldName()->hasFocus());
-            EXPECT_FALSE(w.btnBegin()->isEnabled());
-            EXPECT_EQ(w.fldEmail()->text(), QStringLiteral("ann@school.test"));
+            EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldName")->text().isEmpty());
+            EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldName")->hasFocus());
+            EXPECT_FALSE(Named<CPPushButton>(&w, "btnBegin")->isEnabled());
+            EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldEmail")->text(), QStringLiteral("ann@school.test"));
             // A name the quiz lists only as stopped is taken.
-            w.fldName()->setText(QStringLiteral("bo"));
-            w.btnBegin()->Push();
+            Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral("bo"));
+            Named<CPPushButton>(&w, "btnBegin")->Push();
         },
         email, quiz);
     EXPECT_EQ(name, QStringLiteral("bo"));
@@ -323,7 +326,7 @@ TEST_F(TypedNameWindowTest, AWindowClosedByTheProgramAnswersNothing)
     QString email = QStringLiteral("kept");
     const QString name = Ask(
         [](winRequestName& w) {
-            w.fldName()->setText(QStringLiteral("Ann"));
+            Named<CPEditFieldBig>(&w, "fldName")->setText(QStringLiteral("Ann"));
             w.close();
         },
         email);

@@ -26,6 +26,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "support/FrontWindow.h"
+#include "support/Named.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -223,7 +224,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
         winRequestName* name = FrontWindow<winRequestName>();
         if (named || name == nullptr || !name->isVisible())
             return;
-        if (!name->fldName()->hasFocus()) {
+        if (!Named<CPEditFieldBig>(name, "fldName")->hasFocus()) {
             focusWindow(name->windowTitle());
             return;
         }
