@@ -1,8 +1,11 @@
 #include "platform/gui/SteppedFirstPaint.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QExposeEvent>
+#include <QList>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -13,9 +16,14 @@ namespace SteppedFirstPaint {
 
 namespace {
 
-// About a third of the event loop's 30 ms where fresh memory is slowest.
+// A band: small enough that one takes a few milliseconds where fresh memory is slowest.
 constexpr qint64 kBandBytes = 256 * 1024;
 constexpr qint64 kBytesPerPixel = 4;
+// The bands written in one turn of the event loop, all windows together, stop once this much
+// time has gone: a third of the 30 ms a turn may take. Where memory is quick to touch, a window's
+// whole backing store is written in one turn.
+constexpr qint64 kTurnBudgetNs = 10'000'000;
+qint64 turnBudgetNs = kTurnBudgetNs;
 
 const QString kHelperName = QStringLiteral("SteppedFirstPaint");
 
@@ -35,9 +43,47 @@ public:
     {
         setObjectName(kHelperName);
         myHandle->installEventFilter(this);
-        myTimer.setInterval(0);
-        connect(&myTimer, &QTimer::timeout, this, &Preparation::Step);
-        myTimer.start();
+    }
+
+    // Writes the next band; false once the preparation has ended (and the object is on its way
+    // out).
+    bool Step()
+    {
+        if (myFinished)
+            return false;
+        if (!myWindow->isVisible() || myHandle != myWindow->windowHandle()) {
+            Finish();
+            return false;
+        }
+        QBackingStore* store = myWindow->backingStore();
+        const QSize size = myWindow->size();
+        if (store == nullptr || size.isEmpty()) {
+            Finish();
+            return false;
+        }
+        if (store->size() != size) {
+            store->resize(size);
+            myNextRow = 0;
+        }
+        const int rows = static_cast<int>(std::max<qint64>(1, kBandBytes / RowBytes(myWindow, size.width())));
+        const QRect band = QRect(0, myNextRow, size.width(), rows) & QRect(QPoint(0, 0), size);
+        // Only the window's background: its widgets are painted once, when the window is exposed.
+        store->beginPaint(QRegion(band));
+        if (QPaintDevice* device = store->paintDevice()) {
+            QPainter painter(device);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(band, myWindow->palette().window());
+        }
+        store->endPaint();
+        // The display reads the band too, and its own first reads of the memory are as slow:
+        // they come a band at a time as well.
+        store->flush(QRegion(band), myHandle);
+        myNextRow += rows;
+        if (myNextRow >= size.height()) {
+            Finish();
+            return false;
+        }
+        return true;
     }
 
 protected:
@@ -52,63 +98,64 @@ protected:
     }
 
 private:
-    void Step()
-    {
-        if (!myWindow->isVisible() || myHandle != myWindow->windowHandle()) {
-            Finish();
-            return;
-        }
-        QBackingStore* store = myWindow->backingStore();
-        const QSize size = myWindow->size();
-        if (store == nullptr || size.isEmpty()) {
-            Finish();
-            return;
-        }
-        if (store->size() != size) {
-            store->resize(size);
-            myNextRow = 0;
-        }
-        const int rows = static_cast<int>(std::max<qint64>(1, kBandBytes / RowBytes(myWindow, size.width())));
-        const QRect band = QRect(0, myNextRow, size.width(), rows) & QRect(QPoint(0, 0), size);
-        store->beginPaint(QRegion(band));
-        if (QPaintDevice* device = store->paintDevice())
-            myWindow->render(device, band.topLeft(), QRegion(band));
-        store->endPaint();
-        // The display reads the band too, and its own first reads of the memory are as slow:
-        // they come a band at a time as well, and the window shows its picture as it is made.
-        store->flush(QRegion(band), myHandle);
-        myNextRow += rows;
-        if (myNextRow >= size.height())
-            Finish();
-    }
-
     void Finish()
     {
-        myTimer.stop();
+        myFinished = true;
         myHandle->removeEventFilter(this);
-        if (myWindow->isVisible()) {
-            // The bands hold no picture of the window: all of it is painted anew.
-            myWindow->update();
-            if (myExposureHeld && myHandle->isExposed()) {
-                myReleasing = true;
-                QExposeEvent exposure(QRegion(QRect(QPoint(0, 0), myHandle->size())));
-                QPointer<Preparation> self(this);
-                QCoreApplication::sendEvent(myHandle, &exposure);
-                if (!self)
-                    return;
-            }
-        }
         setObjectName(QString());
         deleteLater();
+        if (!myWindow->isVisible())
+            return;
+        // The bands hold no picture of the window: all of it is painted anew.
+        myWindow->update();
+        if (myExposureHeld && myHandle->isExposed()) {
+            myReleasing = true;
+            QExposeEvent exposure(QRegion(QRect(QPoint(0, 0), myHandle->size())));
+            QCoreApplication::sendEvent(myHandle, &exposure);
+        }
     }
 
     QWidget* myWindow;
     QWindow* myHandle;
-    QTimer myTimer;
     int myNextRow = 0;
     bool myExposureHeld = false;
     bool myReleasing = false;
+    bool myFinished = false;
 };
+
+// The windows being prepared, the newest (the one in front) first, and the timer that steps them
+// at every turn of the event loop.
+struct Driver
+{
+    QList<QPointer<Preparation>> pending;
+    QPointer<QTimer> timer;
+};
+
+Driver& driver()
+{
+    static Driver instance;
+    return instance;
+}
+
+void RunOneTurn()
+{
+    Driver& d = driver();
+    if (d.pending.isEmpty()) {
+        d.timer->stop();
+        return;
+    }
+    QElapsedTimer spent;
+    spent.start();
+    // At least one band a turn.
+    do {
+        const QPointer<Preparation> first = d.pending.first();
+        if (first.isNull() || !first->Step())
+            d.pending.removeAll(first);
+    } while (!d.pending.isEmpty() && spent.nsecsElapsed() < turnBudgetNs);
+    d.pending.removeAll(QPointer<Preparation>());
+    if (d.pending.isEmpty())
+        d.timer->stop();
+}
 
 } // namespace
 
@@ -123,7 +170,20 @@ void Apply(QWidget* window)
     window->winId();
     if (window->windowHandle() == nullptr || window->backingStore() == nullptr)
         return;
-    new Preparation(window);
+    Driver& d = driver();
+    if (d.timer.isNull()) {
+        // Kept for the application object's life.
+        d.timer = new QTimer(QCoreApplication::instance());
+        d.timer->setInterval(0);
+        QObject::connect(d.timer, &QTimer::timeout, &RunOneTurn);
+    }
+    d.pending.prepend(new Preparation(window));
+    d.timer->start();
+}
+
+void SetOneBandATurnForTesting(bool oneBand)
+{
+    turnBudgetNs = oneBand ? 0 : kTurnBudgetNs;
 }
 
 bool IsPending(const QWidget* window)

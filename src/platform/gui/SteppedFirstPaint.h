@@ -9,11 +9,13 @@ class QWidget;
 // are slow (the shared memory of an X display's backing store under a virtual machine's page
 // tables: up to 15 ms a megabyte, against 0.1 ms for memory already touched), the first paint of a
 // full-screen window alone stops the event loop for 50 to 100 ms. Here the window's backing store
-// is made at the window's size and written a band of about a quarter of a megabyte at a time, one band a
-// turn, while the window's first exposure is held back; then the window is exposed and painted
-// whole, into memory already touched. The window shows no picture of its own until then (on a
-// fast machine a few turns of the event loop), and nothing the window does meanwhile is lost:
-// widgets repaint as the exposure comes.
+// is made at the window's size and filled with the window's background in bands of a quarter of a
+// megabyte, each handed to the display as well, as many in a turn of the event loop as fit in
+// 10 ms (all windows being prepared together, the newest first), while the window's first
+// exposure is held back; then the window is exposed and painted whole, into memory already
+// touched. Where memory is quick to touch that is all one turn; elsewhere the window shows its
+// background band by band first. Nothing the window does meanwhile is lost: its widgets paint as
+// the exposure comes.
 namespace SteppedFirstPaint {
 
 // For a top-level window that is shown (or about to be) and not yet painted. Nothing for a window
@@ -25,5 +27,8 @@ void Apply(QWidget* window);
 // Whether the window's first paint is still being prepared (tests that take a picture of the
 // window wait for it).
 bool IsPending(const QWidget* window);
+
+// For tests that watch the preparation as it goes: one band a turn, whatever the time.
+void SetOneBandATurnForTesting(bool oneBand);
 
 } // namespace SteppedFirstPaint

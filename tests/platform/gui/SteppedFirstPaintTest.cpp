@@ -33,6 +33,8 @@ protected:
 class SteppedFirstPaintTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { SteppedFirstPaint::SetOneBandATurnForTesting(true); }
+    void TearDown() override { SteppedFirstPaint::SetOneBandATurnForTesting(false); }
     // A top-level window of the given size with a child covering its top-left corner.
     std::unique_ptr<QWidget> MakeWindow(QSize size)
     {
@@ -74,10 +76,42 @@ TEST_F(SteppedFirstPaintTest, ALargeWindowIsPaintedOnlyOnceItsBackingStoreIsWrit
             EXPECT_EQ(counter->paintsOnScreen, 0);
         }
     }
-    EXPECT_GT(turns, 5);
+    // A dozen bands of a quarter of a megabyte.
+    EXPECT_GE(turns, 10);
     EXPECT_EQ(window->backingStore()->size(), window->size());
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
     EXPECT_TRUE(window->testAttribute(Qt::WA_Mapped));
+}
+
+TEST_F(SteppedFirstPaintTest, WindowsPreparedTogetherAreEachPaintedOnceReady)
+{
+    auto back = MakeWindow(QSize(1200, 900));
+    PaintCounter* backCounter = counter;
+    auto front = MakeWindow(QSize(1000, 800));
+    PaintCounter* frontCounter = counter;
+    back->show();
+    SteppedFirstPaint::Apply(back.get());
+    front->show();
+    SteppedFirstPaint::Apply(front.get());
+    ASSERT_TRUE(SteppedFirstPaint::IsPending(back.get()));
+    ASSERT_TRUE(SteppedFirstPaint::IsPending(front.get()));
+
+    for (int turns = 0;
+         (SteppedFirstPaint::IsPending(back.get()) || SteppedFirstPaint::IsPending(front.get()))
+         && turns < 10000;
+         ++turns) {
+        QCoreApplication::processEvents();
+        if (SteppedFirstPaint::IsPending(back.get())) {
+            EXPECT_EQ(backCounter->paintsOnScreen, 0);
+        }
+        if (SteppedFirstPaint::IsPending(front.get())) {
+            EXPECT_EQ(frontCounter->paintsOnScreen, 0);
+        }
+    }
+    EXPECT_EQ(back->backingStore()->size(), back->size());
+    EXPECT_EQ(front->backingStore()->size(), front->size());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return backCounter->paintsOnScreen > 0 && frontCounter->paintsOnScreen > 0; }));
 }
 
 TEST_F(SteppedFirstPaintTest, ASmallWindowIsPaintedAsUsual)
