@@ -40,6 +40,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -58,6 +59,15 @@ long StatusKb(const QByteArray& name)
         if (line.startsWith(name + ':'))
             return line.mid(name.size() + 1).trimmed().split(' ').first().toLong();
     return 0;
+}
+
+// The processor time of every thread of the process so far.
+double ProcessCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // The session's windows as the scripts answer them (the quiz and the name), but shown as the
@@ -139,6 +149,7 @@ int StudentSide(int argc, char** argv, quint16 port)
     session.SetAddress(QStringLiteral("127.0.0.1"));
     session.SetPort(port);
     const long rssBeforeKb = StatusKb("VmRSS");
+    const double cpuBefore = ProcessCpuMs();
     const int64_t heapBefore = CountingMalloc::ResetPeak();
     session.Connect();
     const QDeadlineTimer deadline(600000);
@@ -161,6 +172,7 @@ int StudentSide(int argc, char** argv, quint16 port)
         }
     }
     const qint64 painted = windows.Watch && windows.Watch->Painted() ? windows.Watch->PaintedAtNs() : 0;
+    std::printf("cpu_us %lld\n", static_cast<long long>((ProcessCpuMs() - cpuBefore) * 1000));
     std::printf("opened %lld\nfirst_screen %lld\nrss_before_kb %ld\nmax_rss_kb %ld\nheap_before %lld\n"
                 "heap_peak %lld\n",
         static_cast<long long>(windows.OpenedNs), static_cast<long long>(painted), rssBeforeKb,
@@ -216,6 +228,7 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
     double peakRss = 0;
     double peakHeap = 0;
     double maxRss = 0;
+    double studentCpu = 0;
     bool opened = true;
     for (auto _ : state) {
         PacedServerThread server(announcement, kLinkBytesPerSecond);
@@ -255,6 +268,7 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
                 = std::max(peakRss, (Field(lines, "max_rss_kb") - Field(lines, "rss_before_kb")) * 1024.0);
             peakHeap = std::max(peakHeap, double(Field(lines, "heap_peak") - Field(lines, "heap_before")));
             maxRss = std::max(maxRss, Field(lines, "max_rss_kb") / 1024.0);
+            studentCpu += Field(lines, "cpu_us") / 1e3;
             state.SetIterationTime((painted - first) / 1e9);
         } else {
             state.SetIterationTime(1);
@@ -267,6 +281,9 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
     state.counters["after_last_byte_per_transfer"] = transfer > 0 ? afterLastByte / transfer : 0;
     state.counters["opened_after_last_byte_per_transfer"] = transfer > 0 ? openedAfterLastByte / transfer : 0;
     state.counters["student_max_rss_MB"] = maxRss;
+    // The student's processor time (every thread) from connecting to the first screen: on a
+    // loaded machine the wall-clock figures above include the time it waited for a processor.
+    state.counters["student_cpu_ms"] = studentCpu / iterations;
     state.counters["peak_rss_MB"] = peakRss / (1024 * 1024);
     state.counters["peak_heap_MB"] = peakHeap / (1024 * 1024);
     state.counters["peak_rss_per_inflated"] = peakRss / double(rawSize);
