@@ -26,10 +26,8 @@ public:
 
     AppIconCanvas* Canvas1() const { return myCanvas1; }
     CPStaticTextSmall* StaticText1() const { return myStaticText1; }
-    CPStaticTextBig* StaticText6() const { return myStaticText6; }
     CPStaticTextSmall* StaticText2() const { return myStaticText2; }
     WebLinkSmall* StaticText3() const { return myStaticText3; }
-    WebLinkSmall* WebLinkSmall1() const { return myWebLinkSmall1; }
 
     // The window's texts ("winAbout." and the constant's name).
     static const LocalizedText::Text kAbout_Version;

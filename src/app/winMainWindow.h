@@ -27,8 +27,8 @@ class StaticText;
 // the program's routes show the start window then. While a quiz window
 // holds answers that were not sent, Connect starts nothing and offers to go back to that window.
 //
-// The window's content is the design's 425 x 342 pixel area, Content(), below the program's menu
-// bar (MainMenuBar); every control sits in the content at its design geometry.
+// The window's content is the design's 425 x 342 pixel area ("winMainWindowContent"), below the
+// program's menu bar (MainMenuBar); every control sits in the content at its design geometry.
 class winMainWindow : public WindowBase
 {
     Q_OBJECT
@@ -56,19 +56,12 @@ public:
 
     // Set just before the window closes itself on a hand-over; the close guard quits otherwise.
     bool amClosingMySelf = false;
-
-    QWidget* Content() const { return myContent; }
     MainMenuBar* MenuBar() const;
 
     // The controls, by their design names.
     StaticText* StaticText1() const { return myStaticText1; }
-    CPStaticTextSmall* StaticText5() const { return myStaticText5; }
     CPStaticTextBig* StaticText2() const { return myStaticText2; }
     CPListbox* lstQuizzes() const { return mylstQuizzes; }
-    CPStaticTextBig* StaticText4() const { return myStaticText4; }
-    CPEditFieldBig* fldServerAddress() const { return myfldServerAddress; }
-    CPPushButton* btnConnect() const { return mybtnConnect; }
-    ChasingArrows* ChasingArrows1() const { return myChasingArrows1; }
     StaticText* StaticText3() const { return myStaticText3; }
     QTimer* PurgeOld() { return &myPurgeOld; }
     QTimer* turnOffStatus() { return &myturnOffStatus; }

@@ -7,6 +7,7 @@
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/SystemBrowser.h"
+#include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "ui/AppIconCanvas.h"
 #include "ui/CPEditFieldBig.h"
@@ -57,26 +58,27 @@ TEST_F(AboutWindow, ShowsIconNameVersionCopyrightAndLinks)
     } layout[] = {
         { about->Canvas1(), QRect(102, 8, 64, 64) },
         { about->StaticText1(), QRect(24, 178, 220, 27) },
-        { about->StaticText6(), QRect(24, 84, 220, 19) },
+        { Named<CPStaticTextBig>(about, "StaticText6"), QRect(24, 84, 220, 19) },
         { about->StaticText2(), QRect(24, 111, 220, 12) },
         { about->StaticText3(), QRect(20, 134, 228, 18) },
-        { about->WebLinkSmall1(), QRect(20, 150, 228, 18) },
+        { Named<WebLinkSmall>(about, "WebLinkSmall1"), QRect(20, 150, 228, 18) },
     };
     for (const auto& c : layout)
         EXPECT_EQ(c.control->geometry(), c.geometry) << c.control->objectName().toStdString();
 
-    EXPECT_EQ(about->StaticText6()->text(), QStringLiteral("Brelvox Pellidor 3"));
-    EXPECT_TRUE(about->StaticText6()->font().bold());
+    EXPECT_EQ(Named<CPStaticTextBig>(about, "StaticText6")->text(), QStringLiteral("Brelvox Pellidor 3"));
+    EXPECT_TRUE(Named<CPStaticTextBig>(about, "StaticText6")->font().bold());
     EXPECT_EQ(about->StaticText2()->text(), QStringLiteral("Version ") + App().LongVersion());
     EXPECT_TRUE(about->StaticText1()->text().contains(QStringLiteral("\u00A9")));
     EXPECT_TRUE(about->StaticText1()->text().contains(QLatin1Char('\n'))) << "two lines";
     EXPECT_EQ(about->StaticText3()->text(), QStringLiteral("http://www.brelvox.test"));
     EXPECT_EQ(about->StaticText3()->LinkAddress, QStringLiteral("http://www.brelvox.test"));
-    EXPECT_EQ(about->WebLinkSmall1()->text(), General::SupportMailAddress());
-    EXPECT_EQ(about->WebLinkSmall1()->LinkAddress, QStringLiteral("mailto:") + General::SupportMailAddress());
-    for (QLabel* label :
-        { static_cast<QLabel*>(about->StaticText1()), static_cast<QLabel*>(about->StaticText6()),
-            static_cast<QLabel*>(about->StaticText2()), static_cast<QLabel*>(about->StaticText3()) })
+    EXPECT_EQ(Named<WebLinkSmall>(about, "WebLinkSmall1")->text(), General::SupportMailAddress());
+    EXPECT_EQ(Named<WebLinkSmall>(about, "WebLinkSmall1")->LinkAddress,
+        QStringLiteral("mailto:") + General::SupportMailAddress());
+    for (QLabel* label : { static_cast<QLabel*>(about->StaticText1()),
+             static_cast<QLabel*>(Named<CPStaticTextBig>(about, "StaticText6")),
+             static_cast<QLabel*>(about->StaticText2()), static_cast<QLabel*>(about->StaticText3()) })
         EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->objectName().toStdString();
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint) << "no collapse box";
 }
@@ -92,7 +94,7 @@ TEST_F(AboutWindow, LinksOpenTheirAddresses)
     winAbout* about = winAbout::Shared();
     about->show();
     QTest::mouseClick(about->StaticText3(), Qt::LeftButton, {}, QPoint(10, 9));
-    QTest::mouseClick(about->WebLinkSmall1(), Qt::LeftButton, {}, QPoint(10, 9));
+    QTest::mouseClick(Named<WebLinkSmall>(about, "WebLinkSmall1"), Qt::LeftButton, {}, QPoint(10, 9));
     SystemBrowser::ResetForTesting();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://www.brelvox.test")));
@@ -117,14 +119,14 @@ TEST_F(AboutWindow, TheKeyboardReachesAndOpensTheLinks)
     ASSERT_TRUE(about->StaticText3()->hasFocus());
     QTest::keyClick(about->StaticText3(), Qt::Key_Return);
     QTest::keyClick(about->StaticText3(), Qt::Key_Tab);
-    ASSERT_TRUE(about->WebLinkSmall1()->hasFocus());
-    QTest::keyClick(about->WebLinkSmall1(), Qt::Key_Return);
+    ASSERT_TRUE(Named<WebLinkSmall>(about, "WebLinkSmall1")->hasFocus());
+    QTest::keyClick(Named<WebLinkSmall>(about, "WebLinkSmall1"), Qt::Key_Return);
     SystemBrowser::ResetForTesting();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://www.brelvox.test")));
     EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
-    for (QWidget* link :
-        { static_cast<QWidget*>(about->StaticText3()), static_cast<QWidget*>(about->WebLinkSmall1()) }) {
+    for (QWidget* link : { static_cast<QWidget*>(about->StaticText3()),
+             static_cast<QWidget*>(Named<WebLinkSmall>(about, "WebLinkSmall1")) }) {
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->role(), QAccessible::Link);
@@ -140,7 +142,7 @@ TEST_F(AboutWindow, OlderSystemsShowTheNamePlainAndTranslationsWithoutPlaceholde
     winAbout* about = winAbout::Shared();
     QCoreApplication::removeTranslator(&translation);
     General::SetVersionFlags(0x1049);
-    EXPECT_FALSE(about->StaticText6()->font().bold());
+    EXPECT_FALSE(Named<CPStaticTextBig>(about, "StaticText6")->font().bold());
     EXPECT_EQ(about->StaticText2()->text(), QStringLiteral("Ausgabe"));
 }
 
@@ -232,9 +234,9 @@ TEST_F(MenuBar, UpdateEnablesWhatTheFocusedFieldAndTheStartWindowServe)
     EXPECT_FALSE(enabled("EditCopy"));
     EXPECT_FALSE(enabled("EditUndo"));
 
-    w->fldServerAddress()->setFocus();
-    QTest::keyClicks(w->fldServerAddress(), QStringLiteral("10.0.0.5"));
-    w->fldServerAddress()->selectAll();
+    Named<CPEditFieldBig>(w, "fldServerAddress")->setFocus();
+    QTest::keyClicks(Named<CPEditFieldBig>(w, "fldServerAddress"), QStringLiteral("10.0.0.5"));
+    Named<CPEditFieldBig>(w, "fldServerAddress")->selectAll();
     bar->UpdateMenus();
     EXPECT_TRUE(enabled("EditCut"));
     EXPECT_TRUE(enabled("EditCopy"));
@@ -242,7 +244,8 @@ TEST_F(MenuBar, UpdateEnablesWhatTheFocusedFieldAndTheStartWindowServe)
     EXPECT_TRUE(enabled("EditUndo"));
 
     bar->Item(QStringLiteral("EditClear"))->trigger();
-    EXPECT_TRUE(w->fldServerAddress()->text().isEmpty()) << "Clear acts on the focused field";
+    EXPECT_TRUE(Named<CPEditFieldBig>(w, "fldServerAddress")->text().isEmpty())
+        << "Clear acts on the focused field";
 }
 
 TEST_F(MenuBar, AboutOpensOneAboutWindow)
@@ -299,7 +302,7 @@ TEST_F(MenuBar, CtrlQReachesQuitFromEveryWindow)
     auto* bare = new FrameworkWindow(FrameworkWindow::DocumentWindow, FrameworkWindow::DefaultPlacement);
     bare->setAttribute(Qt::WA_DeleteOnClose);
     bare->show();
-    const QList<QWidget*> windows { start->fldServerAddress(), about, bare };
+    const QList<QWidget*> windows { Named<CPEditFieldBig>(start, "fldServerAddress"), about, bare };
     for (QWidget* target : windows) {
         SCOPED_TRACE(target->window()->metaObject()->className());
         QApplication::setActiveWindow(target->window());

@@ -5,6 +5,7 @@
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
 #include "session/UDPListener.h"
+#include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
@@ -86,40 +87,41 @@ QRect placeOf(QWidget* control)
 TEST_F(StartWindow, OpensAtItsDesignLayout)
 {
     winMainWindow* w = winMainWindow::Shared();
-    EXPECT_EQ(w->Content()->size(), QSize(425, 342));
+    EXPECT_EQ(Named<QWidget>(w, "winMainWindowContent")->size(), QSize(425, 342));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Brelvox Pellidor"));
-    EXPECT_EQ(w->minimumSize(), QSize(300, 280 + w->Content()->y()));
+    EXPECT_EQ(w->minimumSize(), QSize(300, 280 + Named<QWidget>(w, "winMainWindowContent")->y()));
     const struct
     {
         QWidget* control;
         QRect geometry;
     } layout[] = {
         { w->StaticText1(), QRect(20, 14, 385, 30) },
-        { w->StaticText5(), QRect(20, 47, 385, 15) },
+        { Named<CPStaticTextSmall>(w, "StaticText5"), QRect(20, 47, 385, 15) },
         { w->StaticText2(), QRect(20, 74, 385, 20) },
         { w->lstQuizzes(), QRect(20, 99, 385, 158) },
-        { w->StaticText4(), QRect(20, 269, 94, 20) },
-        { w->fldServerAddress(), QRect(126, 268, 279, 22) },
-        { w->btnConnect(), QRect(305, 302, 100, 20) },
-        { w->ChasingArrows1(), QRect(20, 306, 16, 16) },
+        { Named<CPStaticTextBig>(w, "StaticText4"), QRect(20, 269, 94, 20) },
+        { Named<CPEditFieldBig>(w, "fldServerAddress"), QRect(126, 268, 279, 22) },
+        { Named<CPPushButton>(w, "btnConnect"), QRect(305, 302, 100, 20) },
+        { Named<ChasingArrows>(w, "ChasingArrows1"), QRect(20, 306, 16, 16) },
         { w->StaticText3(), QRect(43, 305, 155, 18) },
     };
     for (const auto& c : layout) {
         EXPECT_EQ(placeOf(c.control), c.geometry) << c.control->objectName().toStdString();
-        EXPECT_EQ(c.control->parentWidget(), w->Content());
+        EXPECT_EQ(c.control->parentWidget(), Named<QWidget>(w, "winMainWindowContent"));
     }
     EXPECT_EQ(w->StaticText1()->text(), QStringLiteral("Brelvox Pellidor"));
-    EXPECT_EQ(w->StaticText5()->text(), QStringLiteral("What is Brelvox Pellidor?"));
+    EXPECT_EQ(
+        Named<CPStaticTextSmall>(w, "StaticText5")->text(), QStringLiteral("What is Brelvox Pellidor?"));
     EXPECT_EQ(w->StaticText3()->text(), QStringLiteral("Searching for quizzes..."));
-    EXPECT_EQ(w->btnConnect()->text(), QStringLiteral("&Connect"));
-    EXPECT_TRUE(w->btnConnect()->IsDefaultButton());
-    EXPECT_FALSE(w->btnConnect()->isEnabled());
-    EXPECT_TRUE(w->fldServerAddress()->text().isEmpty());
+    EXPECT_EQ(Named<CPPushButton>(w, "btnConnect")->text(), QStringLiteral("&Connect"));
+    EXPECT_TRUE(Named<CPPushButton>(w, "btnConnect")->IsDefaultButton());
+    EXPECT_FALSE(Named<CPPushButton>(w, "btnConnect")->isEnabled());
+    EXPECT_TRUE(Named<CPEditFieldBig>(w, "fldServerAddress")->text().isEmpty());
     EXPECT_EQ(w->lstQuizzes()->ColumnWidths(), QStringLiteral("100%,0,0"));
     EXPECT_EQ(w->lstQuizzes()->ColumnCount(), 3);
     EXPECT_FALSE(w->lstQuizzes()->HasHeading());
     EXPECT_EQ(w->lstQuizzes()->DefaultRowHeight(), 18);
-    EXPECT_FALSE(w->ChasingArrows1()->isHidden());
+    EXPECT_FALSE(Named<ChasingArrows>(w, "ChasingArrows1")->isHidden());
     EXPECT_FALSE(w->StaticText3()->isHidden());
     EXPECT_EQ(winMainWindow::Shared(), w) << "one start window at a time";
 }
@@ -128,24 +130,24 @@ TEST_F(StartWindow, ResizingKeepsTheBottomRowBelowTheList)
 {
     winMainWindow* w = winMainWindow::Shared();
     w->show();
-    const int bar = w->Content()->y();
+    const int bar = Named<QWidget>(w, "winMainWindowContent")->y();
     w->resize(625, 442 + bar);
     TestPeers::RunPendingEvents();
-    EXPECT_EQ(w->Content()->size(), QSize(625, 442));
+    EXPECT_EQ(Named<QWidget>(w, "winMainWindowContent")->size(), QSize(625, 442));
     EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99, 585, 258));
     EXPECT_EQ(placeOf(w->StaticText1()), QRect(20, 14, 585, 30));
-    EXPECT_EQ(placeOf(w->StaticText4()), QRect(20, 369, 94, 20));
-    EXPECT_EQ(placeOf(w->fldServerAddress()), QRect(126, 368, 279, 22));
-    EXPECT_EQ(placeOf(w->btnConnect()), QRect(505, 402, 100, 20));
-    EXPECT_EQ(placeOf(w->ChasingArrows1()), QRect(20, 406, 16, 16));
+    EXPECT_EQ(placeOf(Named<CPStaticTextBig>(w, "StaticText4")), QRect(20, 369, 94, 20));
+    EXPECT_EQ(placeOf(Named<CPEditFieldBig>(w, "fldServerAddress")), QRect(126, 368, 279, 22));
+    EXPECT_EQ(placeOf(Named<CPPushButton>(w, "btnConnect")), QRect(505, 402, 100, 20));
+    EXPECT_EQ(placeOf(Named<ChasingArrows>(w, "ChasingArrows1")), QRect(20, 406, 16, 16));
     EXPECT_EQ(placeOf(w->StaticText3()), QRect(43, 405, 155, 18));
 
     w->resize(300, 280 + bar);
     TestPeers::RunPendingEvents();
     EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99, 260, 96));
-    EXPECT_LT(w->lstQuizzes()->geometry().bottom(), w->fldServerAddress()->y())
+    EXPECT_LT(w->lstQuizzes()->geometry().bottom(), Named<CPEditFieldBig>(w, "fldServerAddress")->y())
         << "the list never covers the field";
-    EXPECT_EQ(placeOf(w->btnConnect()), QRect(180, 240, 100, 20));
+    EXPECT_EQ(placeOf(Named<CPPushButton>(w, "btnConnect")), QRect(180, 240, 100, 20));
 }
 
 TEST_F(StartWindow, ListsOneRowPerOfferedQuizInDiscoveryOrder)
@@ -160,8 +162,9 @@ TEST_F(StartWindow, ListsOneRowPerOfferedQuizInDiscoveryOrder)
         (QStringList { QStringLiteral("Algebra|10.0.0.9|Q1"), QStringLiteral("<b>Bold</b> & co|10.0.0.9|Q2"),
             QStringLiteral("History|10.0.0.4|H-1") }));
     EXPECT_EQ(w->lstQuizzes()->ListIndex(), -1);
-    EXPECT_TRUE(w->fldServerAddress()->hasFocus() || QApplication::focusWidget() == nullptr
-        || QApplication::focusWidget() == w->fldServerAddress());
+    EXPECT_TRUE(Named<CPEditFieldBig>(w, "fldServerAddress")->hasFocus()
+        || QApplication::focusWidget() == nullptr
+        || QApplication::focusWidget() == Named<CPEditFieldBig>(w, "fldServerAddress"));
 }
 
 TEST_F(StartWindow, SelectionFollowsTheQuizAcrossRebuilds)
@@ -169,18 +172,19 @@ TEST_F(StartWindow, SelectionFollowsTheQuizAcrossRebuilds)
     AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
     winMainWindow* w = winMainWindow::Shared();
     w->lstQuizzes()->SetListIndex(0);
-    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("10.0.0.9/Q1"));
-    EXPECT_EQ(w->fldServerAddress()->cursorPosition(), 0) << "the field shows the beginning of its text";
-    EXPECT_TRUE(w->btnConnect()->isEnabled());
+    EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("10.0.0.9/Q1"));
+    EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->cursorPosition(), 0)
+        << "the field shows the beginning of its text";
+    EXPECT_TRUE(Named<CPPushButton>(w, "btnConnect")->isEnabled());
 
     // A server heard before it and one quiz more: the row moves, the selection follows it.
     listener->DiscoveredServers.prepend(DiscoveredServer {
         QStringLiteral("10.0.0.1"), { DiscoveredQuiz { QStringLiteral("Art"), QStringLiteral("A7") } }, 0 });
-    w->fldServerAddress()->setText(QStringLiteral("typed by the student"));
+    Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("typed by the student"));
     w->UpdateList();
     EXPECT_EQ(w->lstQuizzes()->ListIndex(), 1);
     EXPECT_EQ(w->lstQuizzes()->Cell(1, 2), QStringLiteral("Q1"));
-    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("typed by the student"))
+    EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("typed by the student"))
         << "a rebuild does not overwrite the field";
 
     // The same quiz identifier on two servers (compared ignoring case): the later row is selected.
@@ -190,7 +194,7 @@ TEST_F(StartWindow, SelectionFollowsTheQuizAcrossRebuilds)
 
     // Without a selection, only a row with an empty identifier is selected.
     w->lstQuizzes()->SetListIndex(-1);
-    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("typed by the student"))
+    EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("typed by the student"))
         << "removing the selection keeps the text";
     w->UpdateList();
     EXPECT_EQ(w->lstQuizzes()->ListIndex(), -1);
@@ -241,17 +245,17 @@ TEST_F(StartWindow, TimersDropSilentServersAndHideTheSearchingIndicator)
     EXPECT_EQ(w->lstQuizzes()->Cell(0, 2), QStringLiteral("H1"));
 
     w->turnOffStatus_Action();
-    EXPECT_TRUE(w->ChasingArrows1()->isHidden());
+    EXPECT_TRUE(Named<ChasingArrows>(w, "ChasingArrows1")->isHidden());
     EXPECT_TRUE(w->StaticText3()->isHidden());
 }
 
 TEST_F(StartWindow, FieldEnablesConnectWhenItHoldsText)
 {
     winMainWindow* w = winMainWindow::Shared();
-    w->fldServerAddress()->setText(QStringLiteral(" "));
-    EXPECT_TRUE(w->btnConnect()->isEnabled()) << "a blank is text";
-    w->fldServerAddress()->setText(QString());
-    EXPECT_FALSE(w->btnConnect()->isEnabled());
+    Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral(" "));
+    EXPECT_TRUE(Named<CPPushButton>(w, "btnConnect")->isEnabled()) << "a blank is text";
+    Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QString());
+    EXPECT_FALSE(Named<CPPushButton>(w, "btnConnect")->isEnabled());
 }
 
 TEST(StartWindowRules, WebIdentifiersAreAsciiLettersAndDigitsOnly)
@@ -288,8 +292,8 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
         winMainWindow* w = winMainWindow::Shared();
         w->show();
         QPointer<winMainWindow> watch(w);
-        w->fldServerAddress()->setText(QString::fromUtf8(c.text));
-        w->btnConnect()->Push();
+        Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QString::fromUtf8(c.text));
+        Named<CPPushButton>(w, "btnConnect")->Push();
 
         EXPECT_EQ(routes.calls, QStringList { QString::fromUtf8(c.route) }) << c.text;
         EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << c.text << ": the start window closed itself";
@@ -301,7 +305,7 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
     // Back home: a fresh start window.
     winMainWindow* again = winMainWindow::Shared();
     EXPECT_FALSE(again->amClosingMySelf);
-    EXPECT_TRUE(again->fldServerAddress()->text().isEmpty());
+    EXPECT_TRUE(Named<CPEditFieldBig>(again, "fldServerAddress")->text().isEmpty());
 }
 
 // While a quiz window holds answers that were not sent, Connect starts no other quiz (its session
@@ -322,8 +326,8 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
             w->activateWindow();
             QApplication::setActiveWindow(w);
             ASSERT_TRUE(TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == w; }, 3000));
-            w->fldServerAddress()->setText(QString::fromUtf8(text));
-            w->btnConnect()->Push();
+            Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QString::fromUtf8(text));
+            Named<CPPushButton>(w, "btnConnect")->Push();
 
             EXPECT_TRUE(routes.calls.isEmpty()) << "nothing is started";
             EXPECT_EQ(winMainWindow::OpenWindow(), w) << "the start window stays";
@@ -344,8 +348,8 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
     }
     // Once none holds answers, Connect hands over again.
     winMainWindow* w = winMainWindow::Shared();
-    w->fldServerAddress()->setText(QStringLiteral("10.0.0.5/QZ-1"));
-    w->btnConnect()->Push();
+    Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("10.0.0.5/QZ-1"));
+    Named<CPPushButton>(w, "btnConnect")->Push();
     EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting:10.0.0.5|QZ-1") });
 }
 
@@ -362,7 +366,7 @@ TEST_F(StartWindow, ClosingItAnyOtherWayQuitsUnlessQuitIsRefused)
         { "Ctrl+W",
             [](winMainWindow* w) {
                 QApplication::setActiveWindow(w);
-                QTest::keyClick(w->fldServerAddress(), Qt::Key_W, Qt::ControlModifier);
+                QTest::keyClick(Named<CPEditFieldBig>(w, "fldServerAddress"), Qt::Key_W, Qt::ControlModifier);
             } },
         { "File > Close",
             [](winMainWindow* w) { w->MenuBar()->Item(QStringLiteral("FileClose"))->trigger(); } },
@@ -408,7 +412,7 @@ TEST_F(StartWindow, WhatIsLinkShowsTheSheetOnlyForAReleaseInside)
 {
     ScriptedReporter reporter;
     winMainWindow* w = winMainWindow::Shared();
-    CPStaticTextSmall* link = w->StaticText5();
+    CPStaticTextSmall* link = Named<CPStaticTextSmall>(w, "StaticText5");
     auto color = [link] { return link->palette().color(QPalette::WindowText); };
     EXPECT_EQ(color(), winMainWindow::kLinkColor);
     EXPECT_TRUE(link->font().underline());
@@ -455,13 +459,13 @@ TEST_F(StartWindow, TheLinkAndTheListTakeTheKeyboard)
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->ListIndex(), 0);
-    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("10.0.0.9/Q1"));
+    EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("10.0.0.9/Q1"));
     // With a row selected the arrows move as before.
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(list->ListIndex(), 0);
 
     QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
-    CPStaticTextSmall* link = w->StaticText5();
+    CPStaticTextSmall* link = Named<CPStaticTextSmall>(w, "StaticText5");
     ASSERT_TRUE(link->hasFocus());
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
         reporter.calls.clear();
@@ -490,7 +494,7 @@ TEST_F(StartWindow, TheFirstArrowSelectsTheRowTheListStandsOn)
     EXPECT_EQ(list->ListIndex(), 0);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->ListIndex(), 1);
-    EXPECT_EQ(w->fldServerAddress()->text(), QStringLiteral("10.0.0.9/Q2"));
+    EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("10.0.0.9/Q2"));
 }
 
 TEST_F(StartWindow, OtherLanguagesFitTheLabelsToTheirTexts)
@@ -511,10 +515,10 @@ TEST_F(StartWindow, OtherLanguagesFitTheLabelsToTheirTexts)
     EXPECT_GT(g, 0);
     EXPECT_EQ(placeOf(w->StaticText2()), QRect(20, 74, 385, 20 + g));
     EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99 + g, 385, 158 - g)) << "the list's bottom edge stays";
-    const int h = General::IdealWidth(w->StaticText4()) - 94;
+    const int h = General::IdealWidth(Named<CPStaticTextBig>(w, "StaticText4")) - 94;
     EXPECT_GT(h, 0);
-    EXPECT_EQ(placeOf(w->StaticText4()), QRect(20, 269, 94 + h, 20));
-    EXPECT_EQ(placeOf(w->fldServerAddress()), QRect(126 + h, 268, 279 - h, 22))
+    EXPECT_EQ(placeOf(Named<CPStaticTextBig>(w, "StaticText4")), QRect(20, 269, 94 + h, 20));
+    EXPECT_EQ(placeOf(Named<CPEditFieldBig>(w, "fldServerAddress")), QRect(126 + h, 268, 279 - h, 22))
         << "the field's right edge stays";
 }
 
@@ -524,7 +528,7 @@ TEST_F(StartWindow, TheRussianRegionWidensConnect)
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     winMainWindow* w = winMainWindow::Shared();
     QLocale::setDefault(saved);
-    EXPECT_EQ(placeOf(w->btnConnect()), QRect(275, 302, 130, 20));
+    EXPECT_EQ(placeOf(Named<CPPushButton>(w, "btnConnect")), QRect(275, 302, 130, 20));
 }
 
 TEST_F(StartWindow, AddressLabelAcceleratorFocusesTheField)
@@ -534,8 +538,8 @@ TEST_F(StartWindow, AddressLabelAcceleratorFocusesTheField)
     QApplication::setActiveWindow(w);
     w->lstQuizzes()->setFocus();
     w->StaticText4_AcceleratorKey();
-    EXPECT_EQ(QApplication::focusWidget(), w->fldServerAddress());
-    EXPECT_EQ(w->StaticText4()->text(), QStringLiteral("Quiz &Address:"));
+    EXPECT_EQ(QApplication::focusWidget(), Named<CPEditFieldBig>(w, "fldServerAddress"));
+    EXPECT_EQ(Named<CPStaticTextBig>(w, "StaticText4")->text(), QStringLiteral("Quiz &Address:"));
 }
 
 } // namespace

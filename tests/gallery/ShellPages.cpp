@@ -6,6 +6,7 @@
 #include "app/winAbout.h"
 #include "app/winMainWindow.h"
 #include "session/UDPListener.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 
@@ -54,9 +55,9 @@ QWidget* MakeStartWindowLongPage()
             QStringLiteral("L-%1").arg(i) });
     sampleDiscovery({ { QStringLiteral("10.20.30.40"), quizzes } });
     winMainWindow* window = winMainWindow::Shared();
-    window->fldServerAddress()->setText(
-        QStringLiteral("quizzes.school-district.example.test/teachers/science/unit7-review"));
-    window->fldServerAddress()->setCursorPosition(0);
+    Named<CPEditFieldBig>(window, "fldServerAddress")
+        ->setText(QStringLiteral("quizzes.school-district.example.test/teachers/science/unit7-review"));
+    Named<CPEditFieldBig>(window, "fldServerAddress")->setCursorPosition(0);
     window->turnOffStatus_Action();
     return window;
 }

@@ -15,6 +15,7 @@
 #include "questionview/QuestionContainerElements.h"
 #include "signin/SignInTestSupport.h"
 #include "signin/winConnecting.h"
+#include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -60,8 +61,8 @@ protected:
     {
         winMainWindow* start = winMainWindow::Shared();
         start->show();
-        start->fldServerAddress()->setText(text);
-        start->btnConnect()->Push();
+        Named<CPEditFieldBig>(start, "fldServerAddress")->setText(text);
+        Named<CPPushButton>(start, "btnConnect")->Push();
     }
 
     static int TestWindowCount()

@@ -282,8 +282,8 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     driver.TypeName(QStringLiteral("Ann"), QString());
     winMainWindow* start = winMainWindow::Shared();
     start->show();
-    start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
-    start->btnConnect()->Push();
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
+    Named<CPPushButton>(start, "btnConnect")->Push();
     EXPECT_FALSE(StartWindowShown()) << "the start window hands over";
     ASSERT_NE(FrontWindow<winConnecting>(), nullptr);
     const std::shared_ptr<ConnectingSession> session = FrontWindow<winConnecting>()->Session();
@@ -304,8 +304,8 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     const int connections = static_cast<int>(road.server.Connections().size());
     start = winMainWindow::Shared();
     start->show();
-    start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
-    start->btnConnect()->Push();
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
+    Named<CPPushButton>(start, "btnConnect")->Push();
     EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
     EXPECT_TRUE(Messages().contains(winMainWindow::kMainWindow_AnswersNotSent()));
 
@@ -314,7 +314,7 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     QPointer<winTest> test = FrontWindow<winTest>();
     test->CloseMyself();
     FlushDeletes();
-    start->btnConnect()->Push();
+    Named<CPPushButton>(start, "btnConnect")->Push();
     ASSERT_NE(FrontWindow<winConnecting>(), nullptr);
     QPointer<QTimer> connectTimer = Named<QTimer>(FrontWindow<winConnecting>(), "Timer1");
     ASSERT_TRUE(connectTimer->isActive());

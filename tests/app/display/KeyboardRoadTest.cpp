@@ -209,10 +209,13 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     ASSERT_TRUE(start);
     ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
     ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox Pellidor")));
-    ASSERT_TRUE(WaitFor([&] { return start && start->fldServerAddress()->hasFocus(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return start && Named<CPEditFieldBig>(start, "fldServerAddress")->hasFocus(); }));
     ASSERT_TRUE(type(QStringLiteral("127.0.0.1/EQ-1")));
-    ASSERT_TRUE(WaitFor(
-        [&] { return start && start->fldServerAddress()->text() == QLatin1String("127.0.0.1/EQ-1"); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return start
+            && Named<CPEditFieldBig>(start, "fldServerAddress")->text() == QLatin1String("127.0.0.1/EQ-1");
+    }));
     saveScreen(QStringLiteral("start-window"));
 
     // The name window stands in a loop of its own: the name is typed from the event loop once it

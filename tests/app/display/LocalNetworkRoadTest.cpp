@@ -22,6 +22,7 @@
 #include "streams/BoxedArrays.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/Named.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -274,9 +275,9 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     EXPECT_EQ(start->lstQuizzes()->Cell(0, 0), QStringLiteral("Every Question Type"));
     EXPECT_EQ(start->lstQuizzes()->Cell(0, 1), QStringLiteral("127.0.0.1"));
     start->lstQuizzes()->SetListIndex(0);
-    EXPECT_EQ(start->fldServerAddress()->text(), QStringLiteral("127.0.0.1/EQ-1"));
+    EXPECT_EQ(Named<CPEditFieldBig>(start, "fldServerAddress")->text(), QStringLiteral("127.0.0.1/EQ-1"));
     driver.TypeName(QStringLiteral("Ann Lee"), QString());
-    start->btnConnect()->Push();
+    Named<CPPushButton>(start, "btnConnect")->Push();
     announcer.Stop();
 
     // The name typed, the quiz downloads and the program's test window builds its page.
@@ -385,10 +386,10 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     App().Event_Open(QStringLiteral("pellidor"));
     QPointer<winMainWindow> start = winMainWindow::OpenWindow();
     ASSERT_TRUE(start);
-    start->fldServerAddress()->setText(QStringLiteral("127.0.0.1"));
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
     driver.ChooseQuiz(0);
     driver.TypeName(QStringLiteral("Bo Chen"), QString());
-    start->btnConnect()->Push();
+    Named<CPPushButton>(start, "btnConnect")->Push();
     QPointer<winTest> window = WaitForTestWindow();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(driver.Done());

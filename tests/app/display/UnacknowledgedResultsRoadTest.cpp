@@ -25,6 +25,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "support/FrontWindow.h"
+#include "support/Named.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -162,9 +163,9 @@ protected:
         winMainWindow* start = winMainWindow::OpenWindow();
         if (start == nullptr)
             return nullptr;
-        start->fldServerAddress()->setText(QStringLiteral("127.0.0.1/SR-1"));
+        Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1/SR-1"));
         driver.TypeName(QStringLiteral("Ann Lee"), QString());
-        start->btnConnect()->Push();
+        Named<CPPushButton>(start, "btnConnect")->Push();
         const bool loaded = WaitFor([] {
             winTest* w = FrontWindow<winTest>();
             return w != nullptr && w->isVisible() && !w->btnDone()->isHidden()

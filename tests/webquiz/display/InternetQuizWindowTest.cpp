@@ -6,6 +6,7 @@
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
 #include "program/DesktopSessionRoutes.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "support/WebPageClicks.h"
@@ -289,8 +290,8 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
     winMainWindow* start = winMainWindow::Shared();
     start->show();
     QPointer<winMainWindow> firstStart(start);
-    start->fldServerAddress()->setText(QStringLiteral("Abc12"));
-    start->btnConnect()->Push();
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("Abc12"));
+    Named<CPPushButton>(start, "btnConnect")->Push();
 
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
     ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
