@@ -83,12 +83,7 @@ winAbout::winAbout(QWidget* parent)
     myWebLinkSmall1 = placeLabel<WebLinkSmall>(this, "WebLinkSmall1", 20, 150, 228, 18, 11);
     myWebLinkSmall1->SetText(VendorSettings::ContactMailAddress());
 
-    for (QLabel* label : { static_cast<QLabel*>(myStaticText1), static_cast<QLabel*>(myStaticText6),
-             static_cast<QLabel*>(myStaticText2) }) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
-    }
+    // The window follows the desktop's colours: its texts keep the desktop's text colour.
 
     connect(myStaticText6, &CPStaticTextBig::Open, this, &winAbout::StaticText6_Open);
     connect(myStaticText2, &CPStaticTextSmall::Open, this, &winAbout::StaticText2_Open);

@@ -13,6 +13,7 @@
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
 #include "ui/EdgeLocks.h"
+#include "ui/ReadableColors.h"
 #include "ui/StaticText.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
@@ -35,14 +36,6 @@ QFont mainWindowFont(const QWidget* control, int pixels)
     QFont font = control->font();
     font.setPixelSize(pixels);
     return font;
-}
-
-void setMainWindowTextColor(QWidget* control, const QColor& color)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    control->setPalette(palette);
 }
 
 // The region whose Connect caption needs a wider button (Russia, region 49 of the Mac OS
@@ -108,7 +101,6 @@ winMainWindow::winMainWindow(QWidget* parent)
     QFont title(QStringLiteral("Verdana"));
     title.setPixelSize(20);
     myStaticText1->setFont(title);
-    setMainWindowTextColor(myStaticText1, Qt::black);
 
     myStaticText5 = new CPStaticTextSmall(myContent);
     myStaticText5->setObjectName(QStringLiteral("StaticText5"));
@@ -118,7 +110,7 @@ winMainWindow::winMainWindow(QWidget* parent)
     QFont link = mainWindowFont(myStaticText5, 11);
     link.setUnderline(true);
     myStaticText5->setFont(link);
-    setMainWindowTextColor(myStaticText5, kLinkColor);
+    ShowLinkPressed(false);
 
     myStaticText2 = new CPStaticTextBig(myContent);
     myStaticText2->setObjectName(QStringLiteral("StaticText2"));
@@ -127,7 +119,6 @@ winMainWindow::winMainWindow(QWidget* parent)
     myStaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     myStaticText2->setText(kMainWindow_Select());
     myStaticText2->setFont(mainWindowFont(myStaticText2, 13));
-    setMainWindowTextColor(myStaticText2, Qt::black);
 
     mylstQuizzes = new CPListbox(myContent);
     mylstQuizzes->setObjectName(QStringLiteral("lstQuizzes"));
@@ -145,17 +136,10 @@ winMainWindow::winMainWindow(QWidget* parent)
     myStaticText4->setObjectName(QStringLiteral("StaticText4"));
     myStaticText4->setGeometry(20, 269, 94, 20);
     myStaticText4->setFont(mainWindowFont(myStaticText4, 13));
-    setMainWindowTextColor(myStaticText4, Qt::black);
 
     myfldServerAddress = new CPEditFieldBig(myContent);
     myfldServerAddress->setObjectName(QStringLiteral("fldServerAddress"));
     myfldServerAddress->setGeometry(126, 268, 279, 22);
-    {
-        QPalette palette = myfldServerAddress->palette();
-        palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
-        palette.setColor(QPalette::Text, Qt::black);
-        myfldServerAddress->setPalette(palette);
-    }
 
     mybtnConnect = new CPPushButton(myContent);
     mybtnConnect->setObjectName(QStringLiteral("btnConnect"));
@@ -174,7 +158,6 @@ winMainWindow::winMainWindow(QWidget* parent)
     myStaticText3->setGeometry(43, 305, 155, 18);
     myStaticText3->setText(kMainWindow_Searching());
     myStaticText3->setFont(mainWindowFont(myStaticText3, 11));
-    setMainWindowTextColor(myStaticText3, Qt::black);
 
     // The label's accelerator ("Quiz &Address:") is shown as one only while it is handled.
     connect(myStaticText4, &StaticText::AcceleratorKey, this, &winMainWindow::StaticText4_AcceleratorKey);
@@ -439,9 +422,9 @@ bool winMainWindow::IsInsideLink(int32_t x, int32_t y) const
     return x >= 0 && x <= myStaticText5->width() && y >= 0 && y <= myStaticText5->height();
 }
 
-void winMainWindow::SetLinkColor(const QColor& color)
+void winMainWindow::ShowLinkPressed(bool pressed)
 {
-    setMainWindowTextColor(myStaticText5, color);
+    ReadableColors::ShowLink(myStaticText5, pressed, kLinkPressedColor);
 }
 
 void winMainWindow::StaticText5_MouseEnter()
@@ -456,18 +439,18 @@ void winMainWindow::StaticText5_MouseExit()
 
 void winMainWindow::StaticText5_MouseDown(int32_t, int32_t, bool& keepMouse)
 {
-    SetLinkColor(kLinkPressedColor);
+    ShowLinkPressed(true);
     keepMouse = true;
 }
 
 void winMainWindow::StaticText5_MouseDrag(int32_t x, int32_t y)
 {
-    SetLinkColor(IsInsideLink(x, y) ? kLinkPressedColor : kLinkColor);
+    ShowLinkPressed(IsInsideLink(x, y));
 }
 
 void winMainWindow::StaticText5_MouseUp(int32_t x, int32_t y)
 {
-    SetLinkColor(kLinkColor);
+    ShowLinkPressed(false);
     if (IsInsideLink(x, y))
         StaticText5_Action();
 }

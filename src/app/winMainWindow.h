@@ -80,9 +80,9 @@ public:
     static const LocalizedText::Text kMainWindow_AnswersNotSentExplain;
     static const LocalizedText::Text kMainWindow_GoBackToQuiz;
 
-    // The colours of the "What is" link.
-    static inline const QColor kLinkColor = QColor(0x00, 0x00, 0xFF);
-    static inline const QColor kLinkPressedColor = QColor(0x00, 0x96, 0x00);
+    // The "What is" link is the window's link colour, green while pressed: this green on a light
+    // window, a light one on a dark window.
+    static inline const QColor kLinkPressedColor = QColor(0x00, 0x7A, 0x00);
 
 public slots:
     void lstQuizzes_Change();
@@ -121,7 +121,7 @@ private:
     void AddMenuHandlers();
     void LayOutMenuBar();
     bool IsInsideLink(int32_t x, int32_t y) const;
-    void SetLinkColor(const QColor& color);
+    void ShowLinkPressed(bool pressed);
     void HandOver();
     // While a quiz window holds answers not sent, Connect starts nothing: the student is told and
     // can go back to that window. True when Connect is refused.

@@ -3,6 +3,7 @@
 #include "questions/resource.h"
 #include "questionview/MoviePlayer.h"
 #include "ui/EdgeLocks.h"
+#include "ui/PagePalette.h"
 #include "util/Val.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ MovieContainer::MovieContainer(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // The panel stands on the white test page.
+    PagePalette::Apply(this);
     resize(kInitialWidth, kInitialHeight);
     myMoviePlayer1 = new MoviePlayer(this);
     myMoviePlayer1->setObjectName(QStringLiteral("MoviePlayer1"));

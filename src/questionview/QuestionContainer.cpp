@@ -11,6 +11,7 @@
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
+#include "ui/PagePalette.h"
 #include "ui/PagePanel.h"
 #include "ui/PageWheelRule.h"
 #include "ui/StaticText.h"
@@ -33,24 +34,9 @@ const QColor kBadgeNumber(0xFF, 0xFF, 0xFF);
 // The text size of the essay area.
 constexpr double kEssayTextSize = 11;
 
-// Black text on white, in every state but disabled.
-void blackOnWhite(QWidget* field)
-{
-    QPalette colors = field->palette();
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
-        colors.setColor(group, QPalette::Text, Qt::black);
-        colors.setColor(group, QPalette::Base, Qt::white);
-    }
-    field->setPalette(colors);
-}
-
-// A multi-line label that shows its own background: black text, wrapping, not selectable.
+// A multi-line label that shows its own background (the page's): wrapping, not selectable.
 void setUpPanelLabel(QLabel* label)
 {
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
-    colors.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
-    label->setPalette(colors);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     label->setAutoFillBackground(true);
@@ -68,6 +54,9 @@ QuestionContainer::QuestionContainer(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // The panel stands on the white test page: its texts, fields and buttons are painted for it,
+    // whatever the desktop's colours.
+    PagePalette::Apply(this);
     resize(kDesignWidth, kDesignHeight);
     QuestionAccessibility::Install();
     CreateControls();
@@ -108,7 +97,6 @@ void QuestionContainer::CreateControls()
     myFldAnswer->setFrame(true);
     myFldAnswer->setMaxLength(std::numeric_limits<int>::max());
     myFldAnswer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    blackOnWhite(myFldAnswer);
     connect(myFldAnswer, &SelectAllField::KeyDown, this,
         [this](const QString& key, bool& handled) { handled = fldAnswer_KeyDown(key); });
     connect(myFldAnswer, &SelectAllField::GotFocus, this, &QuestionContainer::fldAnswer_GotFocus);
@@ -120,7 +108,6 @@ void QuestionContainer::CreateControls()
     ControlText::SetTextSize(myFldEssay, kEssayTextSize);
     myFldEssay->setGeometry(60 - 56, 94 - 90, 560, 96);
     EdgeLocks::SetLocks(myFldEssay, EdgeLocks::StretchWidth);
-    blackOnWhite(myFldEssay);
     PageWheelRule::Apply(myFldEssay);
     connect(myFldEssay, &TextArea::GotFocus, this, &QuestionContainer::fldEssay_GotFocus);
     connect(myFldEssay, &TextArea::KeyDown, this,

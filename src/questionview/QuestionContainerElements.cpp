@@ -73,20 +73,10 @@ void joinArray(Element* element, QList<Element*>& array, const char* arrayName, 
     array.append(element);
 }
 
-// Black text in a label that still greys out while disabled.
-void blackWhileEnabled(QWidget* label)
-{
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
-    colors.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
-    label->setPalette(colors);
-}
-
-// The settings the matching labels share: small text, black, left-aligned, wrapping, opaque,
-// not selectable.
+// The settings the matching labels share: small text in the page's colours, left-aligned,
+// wrapping, opaque, not selectable.
 void setUpMatchLabel(QLabel* label)
 {
-    blackWhileEnabled(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     label->setAutoFillBackground(true);

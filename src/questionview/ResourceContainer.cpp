@@ -13,6 +13,7 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LabelFit.h"
+#include "ui/PagePalette.h"
 #include "ui/PagePanel.h"
 #include "ui/textLink.h"
 #include "util/Val.h"
@@ -31,9 +32,8 @@ constexpr int32_t kZoomNoteSpace = 20;
 constexpr int32_t kLinkExtraHeight = 4;
 constexpr double kZoomNoteTextSize = 11;
 
-void blackWrappingLabel(QLabel* label)
+void wrappingLabel(QLabel* label)
 {
-    ControlText::SetTextColor(label, Qt::black);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
 }
@@ -43,6 +43,8 @@ ResourceContainer::ResourceContainer(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // The panel stands on the white test page.
+    PagePalette::Apply(this);
     resize(kInitialWidth, kInitialHeight);
 
     myPagePanel1 = new PagePanel(3, this);
@@ -72,7 +74,7 @@ ResourceContainer::ResourceContainer(QWidget* parent)
     myLblText = new CPStaticTextBig(myPagePanel1->Page(kTextPage));
     myLblText->setObjectName(QStringLiteral("lblText"));
     myLblText->setGeometry(0, 0, 560, 100);
-    blackWrappingLabel(myLblText);
+    wrappingLabel(myLblText);
 
     myLblClickToZoomPicture = new CPStaticTextSmall(this);
     myLblClickToZoomPicture->setObjectName(QStringLiteral("lblClickToZoomPicture"));
@@ -80,7 +82,6 @@ ResourceContainer::ResourceContainer(QWidget* parent)
     myLblClickToZoomPicture->setText(QStringLiteral("Click the resource to zoom in."));
     ControlText::SetTextSize(myLblClickToZoomPicture, kZoomNoteTextSize);
     ControlText::SetBold(myLblClickToZoomPicture, true);
-    ControlText::SetTextColor(myLblClickToZoomPicture, Qt::black);
     myLblClickToZoomPicture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     myLblClickToZoomPicture->hide();
 }

@@ -8,18 +8,13 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LabelFit.h"
+#include "ui/ReadableColors.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QPointer>
-
-namespace {
-
-const QColor kHintColor(0x7F, 0x7F, 0x7F);
-
-} // namespace
 
 // Key and English default of each of winRequestName's texts.
 const LocalizedText::Text winRequestName::kChooseName_PleaseEnter(
@@ -118,11 +113,25 @@ void winRequestName::ShowHint(bool hint)
     QFont font = myFldEmail->font();
     font.setItalic(hint);
     myFldEmail->setFont(font);
-    ControlText::SetTextColor(myFldEmail, hint ? kHintColor : QColor(Qt::black));
+    ColorEmailField();
     if (hint)
         myFldEmail->setText(kChooseName_Optional());
     else
         myFldEmail->clear();
+}
+
+void winRequestName::ColorEmailField()
+{
+    myFldEmail->setPalette(QPalette());
+    if (myFldEmail->font().italic())
+        ControlText::SetTextColor(myFldEmail, ReadableColors::Hint(myFldEmail));
+}
+
+void winRequestName::changeEvent(QEvent* event)
+{
+    SignInWindowBase::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && myFldEmail != nullptr)
+        ColorEmailField();
 }
 
 QString winRequestName::Strip(const QString& text)

@@ -53,12 +53,18 @@ public slots:
     void btnStop_Open();
 
 protected:
+    // The hint's colour follows the desktop's palette when it changes.
+    void changeEvent(QEvent* event) override;
+
     bool wasCancel = false;
     std::shared_ptr<Quiz> forQuiz;
 
 private:
     void WindowOpened();
     void ShowHint(bool hint);
+    // A typed address in the field's own text colour, the hint (shown in italics) in a paler one
+    // that still reads: both from the desktop's palette.
+    void ColorEmailField();
     // The rule of the returned texts: the separators and control characters removed.
     static QString Strip(const QString& text);
 
@@ -67,7 +73,7 @@ private:
     CPStaticTextBig* myLblName;
     CPEditFieldBig* myFldName;
     CPStaticTextBig* myLblEmail;
-    CPEditFieldBig* myFldEmail;
+    CPEditFieldBig* myFldEmail = nullptr;
     CPPushButton* myBtnBegin;
     CPPushButton* myBtnStop;
 };

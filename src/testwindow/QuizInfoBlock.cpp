@@ -35,7 +35,6 @@ template <typename Label> Label* headerLabel(QWidget* header, const char* name, 
     label->setGeometry(left, top, width, 20);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
-    ControlText::SetTextColor(label, Qt::black);
     return label;
 }
 
@@ -110,7 +109,8 @@ void QuizInfoBlock::CreateControls()
 
     myLblUngradedEssays = headerLabel<CPStaticTextBig>(this, "lblUngradedEssays", 20, 154, 600);
     ControlText::SetBold(myLblUngradedEssays, true);
-    ControlText::SetTextColor(myLblUngradedEssays, QColor(0xFF, 0x00, 0x00));
+    // Red, dark enough to read on the white page.
+    ControlText::SetTextColor(myLblUngradedEssays, QColor(0xCC, 0x00, 0x00));
     myLblUngradedEssays->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     myLblUngradedEssays->setText(kQuizInfoBlock_UngradedEssays());
     myLblUngradedEssays->hide();

@@ -9,6 +9,7 @@
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
 #include "ui/Kiosk.h"
+#include "ui/PagePalette.h"
 #include "ui/ShadowFrame.h"
 #include "util/LangConstants.h"
 
@@ -75,12 +76,10 @@ void winTest::Layout()
     myMenuBar = TestMenuBar::Get()->AttachTo(this);
     myContent = new QWidget(this);
     myContent->setObjectName(QStringLiteral("ContentArea"));
+    // The page is white paper in every desktop palette, and everything on it is painted for that
+    // paper; the menu bar above it, the menus and the dialogs keep the desktop's colours.
     myContent->setAutoFillBackground(true);
-    QPalette white = myContent->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    myContent->setPalette(white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    PagePalette::Apply(myContent);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     SetContentHeight(kContentHeight);
@@ -114,7 +113,6 @@ void winTest::_CreateControls0()
     myLblWait->setTextFormat(Qt::PlainText);
     myLblWait->setText(kTestWindow_Wait());
     ControlText::SetBold(myLblWait, true);
-    ControlText::SetTextColor(myLblWait, Qt::black);
     myLblWait->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     myLblWait->setWordWrap(false);
     myLblWait->setAutoFillBackground(true);

@@ -26,7 +26,6 @@ winTestProgress::winTestProgress()
     myStaticText1->setTextFormat(Qt::PlainText);
     myStaticText1->setText(kTestProgress_Loading());
     ControlText::SetBold(myStaticText1, true);
-    ControlText::SetTextColor(myStaticText1, Qt::black);
 
     myProgressBar1 = new QProgressBar(this);
     myProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

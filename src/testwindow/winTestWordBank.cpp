@@ -5,16 +5,16 @@
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListboxSmall.h"
+#include "ui/PagePalette.h"
 
 #include <QAction>
 #include <QPainter>
 
 namespace {
 
+// The words stand on the page's white, in the page's link colours; the list is grey while it is
+// disabled.
 const QColor kWordUnavailable(0xB2, 0xB2, 0xB2);
-const QColor kWordPressed(0x00, 0x7E, 0x00);
-const QColor kWordUsed(0x7E, 0x00, 0x70);
-const QColor kWordFree(0x00, 0x00, 0xFF);
 
 } // namespace
 
@@ -78,13 +78,13 @@ bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column
     if (row >= myLstWordBank->ListCount())
         return false;
     const QString word = myLstWordBank->Cell(row, column);
-    QColor color = kWordFree;
+    QColor color = PagePalette::LinkColor();
     if (!myLstWordBank->isEnabled())
         color = kWordUnavailable;
     else if (row == mWordBankDownRow)
-        color = kWordPressed;
+        color = PagePalette::PressedLinkColor();
     else if (WordInUse(word))
-        color = kWordUsed;
+        color = PagePalette::UsedLinkColor();
     QFont font = g->font();
     font.setUnderline(true);
     g->setFont(font);

@@ -297,7 +297,7 @@ void CellEventsListbox::Event_Open()
 
 void CellEventsListbox::OpenList()
 {
-    rowHeight = RowHeightFor(myDefaultRowHeight, myHierarchical);
+    rowHeight = RowHeightFor(myDefaultRowHeight, myHierarchical, TextLineHeight());
     Resized();
     scheduleDelayedItemsLayout();
 }
@@ -345,7 +345,22 @@ ListGeometry CellEventsListbox::Geometry() const
 
 int32_t CellEventsListbox::DisplayRowHeight() const
 {
-    return IsOpen() ? rowHeight : RowHeightFor(myDefaultRowHeight, myHierarchical);
+    return IsOpen() ? rowHeight : RowHeightFor(myDefaultRowHeight, myHierarchical, TextLineHeight());
+}
+
+int32_t CellEventsListbox::TextLineHeight() const
+{
+    return fontMetrics().ascent() + fontMetrics().descent();
+}
+
+void CellEventsListbox::changeEvent(QEvent* event)
+{
+    QTreeWidget::changeEvent(event);
+    // A font set after the opening (the desktop's changing) makes the rows as tall as it needs.
+    if (event->type() == QEvent::FontChange && IsOpen()) {
+        rowHeight = RowHeightFor(myDefaultRowHeight, myHierarchical, TextLineHeight());
+        scheduleDelayedItemsLayout();
+    }
 }
 
 void CellEventsListbox::ApplyDisplayWidths()

@@ -133,6 +133,8 @@ protected:
 
     // The list's opening work before its Open event: row height and column widths.
     void OpenList();
+    // A line of text in the list's font: its ascent and descent.
+    int32_t TextLineHeight() const;
     // The collator that sorts for every list, made at the first sort that no owner decides;
     // null until then.
     static UnicodeCollator* SharedCollator();
@@ -143,6 +145,7 @@ protected:
     void keyboardSearch(const QString& search) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void drawRow(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateGeometries() override;

@@ -21,11 +21,10 @@ int32_t addSaturated(int32_t width, int64_t pixels)
 
 } // namespace
 
-int32_t RowHeightFor(int32_t defaultRowHeight, bool hierarchical)
+int32_t RowHeightFor(int32_t defaultRowHeight, bool hierarchical, int32_t textHeight)
 {
-    if (defaultRowHeight == -1)
-        return hierarchical ? 18 : 15;
-    return defaultRowHeight;
+    const int32_t design = defaultRowHeight == -1 ? (hierarchical ? 18 : 15) : defaultRowHeight;
+    return std::max(design, textHeight);
 }
 
 QList<int32_t> ColumnWidths(

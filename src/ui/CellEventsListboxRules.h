@@ -20,8 +20,9 @@ inline constexpr int32_t kScrollBarWidth = 16;
 inline constexpr int32_t kTypeSelectTicks = 30;
 
 // The default row height, or for the automatic one (-1) 18 for a hierarchical list and 15
-// otherwise.
-int32_t RowHeightFor(int32_t defaultRowHeight, bool hierarchical);
+// otherwise; never lower than textHeight, the height of a line of text in the list's font (a
+// desktop's larger font makes the rows taller rather than cut their text).
+int32_t RowHeightFor(int32_t defaultRowHeight, bool hierarchical, int32_t textHeight = 0);
 
 // Each column's width in pixels from the column-widths text: comma-separated entries of pixels
 // ("40"), percentages of the usable width ("50%") and star shares of what is left ("*", "2*");

@@ -2,6 +2,7 @@
 
 #include "platform/gui/SystemBrowser.h"
 #include "ui/ControlText.h"
+#include "ui/ReadableColors.h"
 
 WebLinkSmall::WebLinkSmall(QWidget* parent)
     : CPStaticTextSmall(parent)
@@ -20,7 +21,7 @@ void WebLinkSmall::Event_Open()
 {
     ApplyFontRule();
     ControlText::SetUnderline(this, true);
-    ControlText::SetTextColor(this, kNormalColor);
+    ReadableColors::ShowLink(this, false, kPressedColor);
     LinkAddress = text();
     setCursor(Qt::PointingHandCursor);
     emit Open();
@@ -29,19 +30,19 @@ void WebLinkSmall::Event_Open()
 bool WebLinkSmall::Event_MouseDown(int32_t x, int32_t y)
 {
     if (!CPStaticTextSmall::Event_MouseDown(x, y))
-        ControlText::SetTextColor(this, kPressedColor);
+        ReadableColors::ShowLink(this, true, kPressedColor);
     return true;
 }
 
 void WebLinkSmall::Event_MouseDrag(int32_t x, int32_t y)
 {
     const bool inside = x >= 0 && x <= width() && y >= 0 && y <= height();
-    ControlText::SetTextColor(this, inside ? kPressedColor : kNormalColor);
+    ReadableColors::ShowLink(this, inside, kPressedColor);
 }
 
 void WebLinkSmall::Event_MouseUp(int32_t x, int32_t y)
 {
     if (x > 0 && x < width() && y > 0 && y < height())
         SystemBrowser::ShowURL(LinkAddress);
-    ControlText::SetTextColor(this, kNormalColor);
+    ReadableColors::ShowLink(this, false, kPressedColor);
 }

@@ -21,7 +21,8 @@ public:
     // Shows the text and makes it the address. Use it in place of setText for this label.
     void SetText(const QString& text);
 
-    static inline const QColor kNormalColor = QColor(0x00, 0x00, 0xFF);
+    // The pressed colour on a light background (ReadableColors gives the one on a dark background);
+    // the link is its palette's link colour otherwise.
     static inline const QColor kPressedColor = QColor(0x00, 0x64, 0x00);
 
 protected:

@@ -1,6 +1,7 @@
 #include "ui/textLink.h"
 
 #include "ui/ControlText.h"
+#include "ui/ReadableColors.h"
 
 textLink::textLink(QWidget* parent)
     : CPStaticTextBig(parent)
@@ -12,7 +13,7 @@ textLink::textLink(QWidget* parent)
 void textLink::Event_Open()
 {
     ApplyFontRule();
-    ControlText::SetTextColor(this, kNormalColor);
+    ShowPressed(false);
     ControlText::SetUnderline(this, true);
     setCursor(Qt::PointingHandCursor);
     emit Open();
@@ -20,20 +21,25 @@ void textLink::Event_Open()
 
 bool textLink::Event_MouseDown(int32_t, int32_t)
 {
-    ControlText::SetTextColor(this, kPressedColor);
+    ShowPressed(true);
     return true;
 }
 
 void textLink::Event_MouseDrag(int32_t x, int32_t y)
 {
-    ControlText::SetTextColor(this, InsideWithEdges(x, y) ? kPressedColor : kNormalColor);
+    ShowPressed(InsideWithEdges(x, y));
 }
 
 void textLink::Event_MouseUp(int32_t x, int32_t y)
 {
-    ControlText::SetTextColor(this, kNormalColor);
+    ShowPressed(false);
     if (InsideWithEdges(x, y))
         emit Action();
+}
+
+void textLink::ShowPressed(bool pressed)
+{
+    ReadableColors::ShowLink(this, pressed, kPressedColor);
 }
 
 bool textLink::InsideWithEdges(int32_t x, int32_t y) const

@@ -4,10 +4,11 @@
 
 #include <QColor>
 
-// A label that looks and behaves like a web link: blue and underlined with the pointing finger,
-// green while pressed, and Action when the mouse is released over it, or for Space or Return
-// while it has the focus (it is a tab stop with a focus mark). What the action does is its
-// owner's business. It takes the mouse itself: its owner gets Open and Action only.
+// A label that looks and behaves like a web link: in its palette's link colour (blue on the test
+// page) and underlined with the pointing finger, green while pressed, and Action when the mouse is
+// released over it, or for Space or Return while it has the focus (it is a tab stop with a focus
+// mark). What the action does is its owner's business. It takes the mouse itself: its owner gets
+// Open and Action only.
 class textLink : public CPStaticTextBig
 {
     Q_OBJECT
@@ -15,7 +16,7 @@ class textLink : public CPStaticTextBig
 public:
     explicit textLink(QWidget* parent = nullptr);
 
-    static inline const QColor kNormalColor = QColor(0x00, 0x00, 0xFF);
+    // The pressed colour on a light background (ReadableColors gives the one on a dark background).
     static inline const QColor kPressedColor = QColor(0x00, 0x7F, 0x00);
 
 signals:
@@ -30,6 +31,7 @@ protected:
     void Event_MouseExit() override { }
 
 private:
+    void ShowPressed(bool pressed);
     // The edges count, also the column and row one beyond the last pixel.
     bool InsideWithEdges(int32_t x, int32_t y) const;
 };

@@ -6,6 +6,7 @@
 #include "ui/EdgeLocks.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
+#include "ui/PagePalette.h"
 #include "ui/PopUpWindows.h"
 #include "ui/ShadowFrame.h"
 #include "ui/winWebBrowse.h"
@@ -113,9 +114,6 @@ void winTestInternet::CreateControls()
     QFont statusFont = QApplication::font();
     statusFont.setPixelSize(11);
     myLblStatus->setFont(statusFont);
-    QPalette statusPalette = myLblStatus->palette();
-    statusPalette.setColor(QPalette::WindowText, Qt::black);
-    myLblStatus->setPalette(statusPalette);
     EdgeLocks::SetLocks(myLblStatus, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
 
     myPrgProgress = new QProgressBar(myContent);
@@ -489,9 +487,9 @@ void winTestInternet::ZoomFullScreen()
     myIsFullScreen = true;
     Kiosk::EnterKioskMode(this);
     myHtmViewer->hide();
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // The page stands on white paper, framed by its shadow: whatever shows on that paper is
+    // painted for it.
+    PagePalette::Apply(this);
     setAutoFillBackground(true);
     // The locked-down desktop shows no menu bar; the items' shortcuts stay with the window.
     if (myMenuBar && myMenuBar->parent() == this)

@@ -11,6 +11,8 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlText.h"
+#include "ui/ReadableColors.h"
 #include "util/General.h"
 #include "util/gui/GeneralWindows.h"
 
@@ -413,25 +415,30 @@ TEST_F(StartWindow, WhatIsLinkShowsTheSheetOnlyForAReleaseInside)
     ScriptedReporter reporter;
     winMainWindow* w = winMainWindow::Shared();
     CPStaticTextSmall* link = Named<CPStaticTextSmall>(w, "StaticText5");
-    auto color = [link] { return link->palette().color(QPalette::WindowText); };
-    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    auto color = [link] { return ControlText::TextColor(link); };
+    // The window's own link colour, whatever the desktop's palette; green while pressed (the
+    // design's green on a light window).
+    const QColor linkColor = link->palette().color(QPalette::Link);
+    const QColor pressedColor = ReadableColors::PressedLink(link, winMainWindow::kLinkPressedColor);
+    EXPECT_EQ(color(), linkColor);
+    EXPECT_EQ(pressedColor, winMainWindow::kLinkPressedColor);
     EXPECT_TRUE(link->font().underline());
 
     bool keep = false;
     w->StaticText5_MouseDown(5, 5, keep);
     EXPECT_TRUE(keep);
-    EXPECT_EQ(color(), winMainWindow::kLinkPressedColor);
+    EXPECT_EQ(color(), pressedColor);
     w->StaticText5_MouseDrag(link->width() + 1, 5);
-    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    EXPECT_EQ(color(), linkColor);
     w->StaticText5_MouseDrag(link->width(), link->height());
-    EXPECT_EQ(color(), winMainWindow::kLinkPressedColor) << "the edges count as inside";
+    EXPECT_EQ(color(), pressedColor) << "the edges count as inside";
     w->StaticText5_MouseUp(-1, 5);
-    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    EXPECT_EQ(color(), linkColor);
     EXPECT_TRUE(reporter.calls.isEmpty());
 
     w->StaticText5_MouseDown(5, 5, keep);
     w->StaticText5_MouseUp(link->width(), link->height());
-    EXPECT_EQ(color(), winMainWindow::kLinkColor);
+    EXPECT_EQ(color(), linkColor);
     ASSERT_EQ(reporter.calls.size(), 1);
     EXPECT_EQ(reporter.calls.at(0).message, QStringLiteral("Brelvox Pellidor"));
     EXPECT_TRUE(

@@ -75,6 +75,7 @@ QWidget* MakeTestWindowPage();
 QWidget* MakeTestWindowLongPage();
 QWidget* MakeTestPage20();
 QWidget* MakeTestLockedPage();
+QWidget* MakeTestEveryTypePage();
 QWidget* MakeTestLoadingPage();
 // The pages of the session and sign-in windows.
 QWidget* MakeSignInConnectingPage();
@@ -123,5 +124,5 @@ template <typename Control> Control* Place(QWidget* parent, int left, int top, i
     return control;
 }
 
-// A small grey note on a page that says what the sample below it shows.
+// A small italic note on a page that says what the sample below it shows.
 QWidget* Note(QWidget* parent, int left, int top, int width, const QString& text);

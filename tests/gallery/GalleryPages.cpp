@@ -75,6 +75,9 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("test-locked"),
             QStringLiteral("A locked-down test: the whole screen, the centred page in its shadow frame"),
             MakeTestLockedPage, true },
+        { QStringLiteral("test-every-type"),
+            QStringLiteral("The every-question-type sample, timed, with answers chosen and typed"),
+            MakeTestEveryTypePage },
         { QStringLiteral("test-loading"), QStringLiteral("The loading window shown while the page is built"),
             MakeTestLoadingPage },
         { QStringLiteral("signin-connecting"),
@@ -141,8 +144,7 @@ QWidget* Note(QWidget* parent, int left, int top, int width, const QString& text
     font.setPixelSize(11);
     font.setItalic(true);
     note->setFont(font);
-    QPalette palette = note->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x60, 0x66, 0x70));
-    note->setPalette(palette);
+    // In the page's own text colour: a note stands on pages of the desktop's colours and on white
+    // test pages alike.
     return note;
 }

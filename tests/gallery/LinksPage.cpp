@@ -3,6 +3,8 @@
 #include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "ui/LabelFit.h"
+#include "ui/PagePalette.h"
+#include "ui/ReadableColors.h"
 #include "ui/WebLinkSmall.h"
 #include "ui/textLink.h"
 
@@ -30,7 +32,8 @@ QWidget* MakeLinksPage()
 
     // The About window's content at its design places.
     Note(page, 20, 10, 268, QStringLiteral("As in the About window"));
-    QWidget* about = panel(page, 20, 30, 268, 215, Qt::white);
+    // The About window follows the desktop's colours: so does its content here.
+    auto* about = Place<QWidget>(page, 20, 30, 268, 215);
     Place<AppIconCanvas>(about, 102, 8, 64, 64);
     auto* name = Place<CPStaticTextBig>(about, 24, 84, 220, 19);
     name->setText(QStringLiteral("Brelvox Pellidor 3"));
@@ -57,11 +60,15 @@ QWidget* MakeLinksPage()
     ControlText::SetTextSize(copyright, 10);
 
     Note(page, 310, 10, 290, QStringLiteral("Question links (textLink), normal and pressed"));
-    auto* link = Place<textLink>(page, 310, 30, 290, 20);
+    // They stand on the white test page, in its colours.
+    auto* paper = Place<QWidget>(page, 300, 26, 310, 100);
+    paper->setAutoFillBackground(true);
+    PagePalette::Apply(paper);
+    auto* link = Place<textLink>(paper, 10, 4, 290, 20);
     link->setText(QStringLiteral("Open the attached web page"));
-    auto* pressed = Place<textLink>(page, 310, 54, 290, 20);
+    auto* pressed = Place<textLink>(paper, 10, 28, 290, 20);
     pressed->setText(QStringLiteral("Open the attached web page"));
-    auto* longLink = Place<textLink>(page, 310, 78, 290, 20);
+    auto* longLink = Place<textLink>(paper, 10, 52, 290, 20);
     longLink->setText(
         QStringLiteral("https://www.example.test/units/7/photosynthesis/reading-for-the-quiz.html"));
     for (QWidget* label :
@@ -72,12 +79,13 @@ QWidget* MakeLinksPage()
     longLink->setWordWrap(true);
     longLink->resize(longLink->width(), LabelFit::WrappedHeight(longLink));
 
-    const int iconsTop = longLink->y() + longLink->height() + 14;
+    paper->resize(paper->width(), longLink->y() + longLink->height() + 4);
+    const int iconsTop = paper->y() + paper->height() + 10;
     Note(page, 310, iconsTop, 290, QStringLiteral("The icon on light and dark backgrounds"));
     Place<AppIconCanvas>(panel(page, 310, iconsTop + 20, 84, 84, QColor(0xec, 0xee, 0xf1)), 10, 10, 64, 64);
     Place<AppIconCanvas>(panel(page, 404, iconsTop + 20, 84, 84, QColor(0x30, 0x34, 0x3a)), 10, 10, 64, 64);
 
     OpenControls(page);
-    ControlText::SetTextColor(pressed, textLink::kPressedColor);
+    ReadableColors::ShowLink(pressed, true, textLink::kPressedColor);
     return page;
 }

@@ -2,6 +2,7 @@
 #include "ui/CPListbox.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/ControlText.h"
+#include "ui/PagePalette.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,18 +11,19 @@
 namespace {
 
 // The word bank's look: words blue and underlined, a word used in an answer purple, the pressed
-// word green, no selection highlight.
+// word green, no selection highlight; in the white test page's colours, beside which it stands.
 void paintLikeTheWordBank(CPListboxSmall* list)
 {
+    PagePalette::Apply(list);
     QObject::connect(list, &CellEventsListbox::CellBackgroundPaint, list,
         [](QPainter*, int32_t, int32_t, bool& handled) { handled = true; });
     QObject::connect(list, &CellEventsListbox::CellTextPaint, list,
         [list](QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y, bool& handled) {
-            QColor colour(0x00, 0x00, 0xFF);
+            QColor colour = PagePalette::LinkColor();
             if (row == 2)
-                colour = QColor(0x00, 0x7E, 0x00);
+                colour = PagePalette::PressedLinkColor();
             else if (row == 4 || row == 6)
-                colour = QColor(0x7E, 0x00, 0x70);
+                colour = PagePalette::UsedLinkColor();
             QFont font = list->font();
             font.setUnderline(true);
             g->setFont(font);

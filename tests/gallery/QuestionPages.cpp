@@ -9,6 +9,7 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "ui/ControlOpening.h"
+#include "ui/PagePalette.h"
 
 #include <QColor>
 #include <QPalette>
@@ -37,10 +38,9 @@ QWidget* whitePage(const QString& title)
 {
     auto* page = new QWidget;
     page->setWindowTitle(QStringLiteral("Gallery: ") + title);
+    // The white test page, in its own colours whatever the desktop's, as the test window has it.
     page->setAutoFillBackground(true);
-    QPalette white = page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    page->setPalette(white);
+    PagePalette::Apply(page);
     return page;
 }
 

@@ -148,6 +148,39 @@ QWidget* MakeTestLockedPage()
     return openTest(quiz);
 }
 
+QWidget* MakeTestEveryTypePage()
+{
+    // The sample quiz of every question type, as the demo serves it, with a time limit so the
+    // header counts down, and answers typed and chosen in the first questions.
+    auto quiz = std::make_shared<Quiz>();
+    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
+    quiz->OpenQuiz(nullptr);
+    quiz->timeLimit = 30;
+    quiz->period = 1;
+    auto student = quiz->AddStudent();
+    for (qsizetype i = 1; i < quiz->Questions.size(); ++i) {
+        const std::shared_ptr<questionRecord>& question = quiz->Questions.at(i);
+        switch (question->questionType) {
+        case questionRecord::kMultipleChoice:
+            student->SetMCAnswerGiven(question->index, 2);
+            break;
+        case questionRecord::kFillInTheBlank:
+            student->SetTAAnswerGiven(question->index, QStringLiteral("pygmy jog"));
+            break;
+        case questionRecord::kEssay:
+            student->SetTGAnswerGiven(question->index,
+                QStringLiteral("Autumn: the leaves turn, the light is golden and the air is crisp."));
+            break;
+        case questionRecord::kNumeric:
+            student->SetNumericAnswerGiven(question->index, QStringLiteral("144"));
+            break;
+        default:
+            break;
+        }
+    }
+    return openTest(quiz);
+}
+
 QWidget* MakeTestLoadingPage()
 {
     return winTestProgress::Get();

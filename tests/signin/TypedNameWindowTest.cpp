@@ -8,6 +8,7 @@
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
+#include "ui/ReadableColors.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QClipboard>
@@ -56,8 +57,12 @@ protected:
 
     static bool ShowsHint(const CPEditFieldBig* field)
     {
+        // Paler than a typed text, and readable on the field.
+        const QColor hint = ControlText::TextColor(field);
+        const QColor base = field->palette().color(QPalette::Base);
         return field->text() == QStringLiteral("(optional)") && field->font().italic()
-            && ControlText::TextColor(field) == QColor(0x7F, 0x7F, 0x7F);
+            && hint != field->parentWidget()->palette().color(QPalette::Text)
+            && ReadableColors::Contrast(hint, base) >= ReadableColors::kLeastContrast;
     }
 
     QWidget parent;
@@ -195,7 +200,9 @@ TEST_F(TypedNameWindowTest, TheEmailHintComesAndGoesWithTheFocus)
     Named<CPEditFieldBig>(window, "fldEmail")->setFocus();
     EXPECT_TRUE(Named<CPEditFieldBig>(window, "fldEmail")->text().isEmpty());
     EXPECT_FALSE(Named<CPEditFieldBig>(window, "fldEmail")->font().italic());
-    EXPECT_EQ(ControlText::TextColor(Named<CPEditFieldBig>(window, "fldEmail")), QColor(Qt::black));
+    EXPECT_EQ(ControlText::TextColor(Named<CPEditFieldBig>(window, "fldEmail")),
+        window->palette().color(QPalette::Text))
+        << "the desktop's text colour, typed or not";
     Named<CPEditFieldBig>(window, "fldName")->setFocus();
     EXPECT_TRUE(ShowsHint(Named<CPEditFieldBig>(window, "fldEmail")));
     Named<CPEditFieldBig>(window, "fldEmail")->setFocus();

@@ -1,6 +1,7 @@
 // The test window as it is constructed: its settings, its controls in their places with their
 // texts and looks, and its close guard.
 #include "TestWindowSupport.h"
+#include "questionview/QuestionContainer.h"
 #include "support/FrontWindow.h"
 #include "support/QtPrinters.h"
 #include "testwindow/TestMenuBar.h"
@@ -9,6 +10,7 @@
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
+#include "ui/ReadableColors.h"
 
 #include <QMenuBar>
 #include <QScrollBar>
@@ -40,6 +42,48 @@ TEST_F(TestWindowFrameTest, FreshWindowHasItsDesignSettings)
     ASSERT_NE(window->MenuBar(), nullptr);
     EXPECT_EQ(window->MenuBar()->actions().size(), 2);
     EXPECT_EQ(window->ContentArea()->y(), window->MenuBar()->height());
+}
+
+// On a dark desktop the page stays white paper, and every text on it is painted for that paper;
+// the menu bar above it keeps the desktop's colours, so its titles read there.
+TEST_F(TestWindowFrameTest, ThePageIsWhitePaperOnADarkDesktopAndTheMenuBarIsTheDesktops)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        dark.setColor(group, QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+        dark.setColor(group, QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(group, QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        dark.setColor(group, QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(group, QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+        dark.setColor(group, QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    }
+    QApplication::setPalette(dark);
+    AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Which gas do plants take in?"))
+        ->SetChoice(1, QStringLiteral("Carbon dioxide"));
+    AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("The green pigment is ____."));
+    auto* window = new winTest;
+    window->ShowFor(quiz, student, false, nullptr);
+    RunLoader(window);
+    const QPalette page = window->ContentArea()->palette();
+    EXPECT_EQ(page.color(QPalette::Window), QColor(Qt::white));
+    const QColor paper = page.color(QPalette::Window);
+    const auto reads = [&](const QWidget* control, QPalette::ColorRole text, const QColor& behind) {
+        return ReadableColors::Contrast(control->palette().color(text), behind)
+            >= ReadableColors::kLeastContrast;
+    };
+    EXPECT_TRUE(reads(window->QuizInfoBlock1(), QPalette::WindowText, paper));
+    EXPECT_TRUE(
+        reads(window->btnDone(), QPalette::ButtonText, window->btnDone()->palette().color(QPalette::Button)));
+    ASSERT_FALSE(window->Containers().isEmpty());
+    for (const QuestionContainer* panel : window->Containers()) {
+        EXPECT_TRUE(reads(panel, QPalette::WindowText, paper));
+        EXPECT_TRUE(reads(panel, QPalette::Text, panel->palette().color(QPalette::Base)));
+    }
+    // The menu bar's titles are the desktop's light text on the desktop's dark bar.
+    EXPECT_EQ(window->MenuBar()->palette().color(QPalette::Window), dark.color(QPalette::Window));
+    EXPECT_EQ(window->MenuBar()->palette().color(QPalette::ButtonText), dark.color(QPalette::ButtonText));
+    QApplication::setPalette(saved);
 }
 
 TEST_F(TestWindowFrameTest, ControlsStandAtTheirDesignPlaces)

@@ -8,11 +8,14 @@
 
 class QWidget;
 
-// Finds the texts a window shows cut off: every visible label, push button, check box and radio
-// button has its text laid out with its own font in the rectangle it is painted into, as Qt paints
-// it, and that layout must lie inside the rectangle and inside every widget the control stands
-// in. Qt clips a text that does not fit its rectangle, so a word or a line that does not fit is
-// lost to the student.
+// Finds the texts a window shows cut off: every visible label, push button, check box, radio
+// button, answer row, popup menu and list row has its text laid out with its own font in the
+// rectangle it is painted into, as Qt paints it, and that layout must lie inside the rectangle
+// and inside every widget the control stands in. Qt clips a text that does not fit its rectangle,
+// so a word or a line that does not fit is lost to the student. A text's height is that of its
+// glyphs (its lines a line spacing apart, the last one ending at the font's descent), not its
+// line spacing: a font's leading below its last line is empty. One-line text fields are measured
+// for the height of a line in their font, empty or not: their text scrolls sideways.
 //
 // The edges where a page scrolls are no fault: a control cut by a scroll area's viewport, or by a
 // page the caller names as scrolling, is only partly scrolled into view.

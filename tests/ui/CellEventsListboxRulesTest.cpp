@@ -14,6 +14,11 @@ TEST(CellEventsListboxRules, RowHeightIsTheDefaultOrFifteenOrEighteen)
     EXPECT_EQ(RowHeightFor(-1, true), 18);
     EXPECT_EQ(RowHeightFor(18, false), 18);
     EXPECT_EQ(RowHeightFor(22, true), 22);
+    // A line of text taller than the design's row (a desktop's larger font) makes the row taller.
+    EXPECT_EQ(RowHeightFor(-1, false, 19), 19);
+    EXPECT_EQ(RowHeightFor(18, false, 19), 19);
+    EXPECT_EQ(RowHeightFor(22, true, 19), 22);
+    EXPECT_EQ(RowHeightFor(-1, true, 15), 18);
 }
 
 TEST(CellEventsListboxRules, ColumnWidthsFromPixelsPercentagesAndStars)

@@ -2,7 +2,9 @@
 #include "support/QtPrinters.h"
 #include "ui/AppIconCanvas.h"
 #include "ui/BundleResources.h"
+#include "ui/ControlOpening.h"
 #include "ui/ControlText.h"
+#include "ui/ReadableColors.h"
 #include "ui/WebLinkSmall.h"
 #include "ui/textLink.h"
 
@@ -250,6 +252,54 @@ TEST_F(LinkLabelsTest, ALinkReachedByTheKeyboardShowsAFocusMark)
     QTest::keyClick(link, Qt::Key_Tab);
     EXPECT_FALSE(link->hasFocus());
     EXPECT_EQ(link->grab().toImage(), unfocused);
+}
+
+// On a desktop of any colours, and on the white test page, a link reads as a link: its palette's
+// link colour, followed when the palette changes, and a pressed green that reads there too.
+TEST_F(LinkLabelsTest, LinksReadOnLightAndDarkBackgroundsAndFollowThePalette)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+    QPalette light;
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Link, QColor(0x0B, 0x57, 0xD0));
+    const struct
+    {
+        const char* background;
+        QPalette palette;
+    } cases[] = { { "dark", dark }, { "light", light } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        QWidget window;
+        window.setPalette(c.palette);
+        auto* question = new textLink(&window);
+        question->resize(120, 20);
+        auto* web = new WebLinkSmall(&window);
+        web->resize(120, 18);
+        for (QLabel* link : { static_cast<QLabel*>(question), static_cast<QLabel*>(web) }) {
+            link->setText(QStringLiteral("Open the picture"));
+            dynamic_cast<ControlOpening*>(link)->OpenControl();
+            const QColor background = c.palette.color(QPalette::Window);
+            EXPECT_EQ(ControlText::TextColor(link), c.palette.color(QPalette::Link));
+            sendMouse(link, QEvent::MouseButtonPress, { 10, 5 });
+            const QColor pressed = ControlText::TextColor(link);
+            EXPECT_NE(pressed, c.palette.color(QPalette::Link));
+            EXPECT_GT(pressed.green(), pressed.red()) << "green";
+            EXPECT_GE(ReadableColors::Contrast(pressed, background), ReadableColors::kLeastContrast);
+            sendMouse(link, QEvent::MouseButtonRelease, { 500, 5 });
+            EXPECT_EQ(ControlText::TextColor(link), c.palette.color(QPalette::Link));
+        }
+    }
+    // The desktop's palette changes while the window is open: the link follows.
+    QWidget window;
+    window.setPalette(light);
+    textLink link(&window);
+    link.OpenControl();
+    window.setPalette(dark);
+    EXPECT_EQ(ControlText::TextColor(&link), dark.color(QPalette::Link));
 }
 
 QImage filledPicture(QSize size, QColor colour)

@@ -1,15 +1,28 @@
-// The fit check that the gallery runs over every page: it must find a text Qt would cut, by its
-// own rectangle or by a widget it stands in, and leave alone texts that fit and the edge of a
-// scrolling page.
+// The checks that the gallery runs over every page: they must find a text Qt would cut (by its
+// own rectangle, a widget it stands in, the height of a field or a list's rows), a text too faint
+// on what is painted behind it, a picture made for another screen and what lies off screen, and
+// leave alone texts that fit and read, the edge of a scrolling page and disabled controls.
 #include "textfit/TextFit.h"
 
+#include "textfit/DrawnPictures.h"
+#include "textfit/ScreenFit.h"
+#include "textfit/TextContrast.h"
 #include "ui/CPCheckBoxBig.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPRadioButtonBig.h"
 #include "ui/CPStaticText.h"
+#include "ui/Canvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -142,6 +155,45 @@ TEST(TextFitTest, FindsEveryTextQtWouldCutAndNothingElse)
                 return nullptr;
             },
             {} },
+        { "a one-line field as high as the design's, for the design's font",
+            [](QWidget& w) {
+                placed<CPEditFieldBig>(&w, QRect(10, 10, 264, 22), QStringLiteral("pygmy jog"));
+                return nullptr;
+            },
+            {} },
+        { "an empty field too low for a line of its font",
+            [](QWidget& w) {
+                auto* field = placed<QLineEdit>(&w, QRect(10, 10, 264, 22), QString());
+                QFont large = fixedFont();
+                large.setPixelSize(22);
+                field->setFont(large);
+                return field;
+            },
+            own },
+        { "a field whose text is wider than itself: it scrolls",
+            [](QWidget& w) {
+                placed<CPEditFieldBig>(&w, QRect(10, 10, 60, 22), kSentence);
+                return nullptr;
+            },
+            {} },
+        { "a label exactly as high as its font's ascent and descent",
+            [](QWidget& w) {
+                const QFontMetrics metrics(fixedFont());
+                auto* label
+                    = placed<QLabel>(&w, QRect(10, 10, 500, metrics.ascent() + metrics.descent()), kSentence);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                return nullptr;
+            },
+            {} },
+        { "a label a pixel lower than its font's ascent and descent",
+            [](QWidget& w) {
+                const QFontMetrics metrics(fixedFont());
+                auto* label = placed<QLabel>(
+                    &w, QRect(10, 10, 500, metrics.ascent() + metrics.descent() - 1), kSentence);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                return label;
+            },
+            own },
         { "a label entirely outside its window, where pages park what is out of reach",
             [](QWidget& w) {
                 placed<CPStaticTextBig>(&w, QRect(10000, 10, 100, 20), kSentence);
@@ -163,7 +215,8 @@ TEST(TextFitTest, FindsEveryTextQtWouldCutAndNothingElse)
                 ADD_FAILURE() << text.Describe().toStdString();
             continue;
         }
-        ASSERT_EQ(found.size(), 1);
+        ASSERT_EQ(found.size(), 1) << (found.isEmpty() ? std::string()
+                                                       : found.first().Describe().toStdString());
         const TextFit::ClippedText& text = found.first();
         EXPECT_TRUE(text.control.endsWith(QStringLiteral("/sample"))) << text.control.toStdString();
         EXPECT_EQ(text.clippedBy, c.clippedBy);
@@ -172,6 +225,128 @@ TEST(TextFitTest, FindsEveryTextQtWouldCutAndNothingElse)
             text.needed.width() > text.available.width() || text.needed.height() > text.available.height())
             << text.Describe().toStdString();
     }
+}
+
+TEST(TextFitTest, ListRowsLowerThanALineOfTheirFontAreCut)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* list = new CPListbox(&window);
+    list->setObjectName(QStringLiteral("sample"));
+    list->setGeometry(10, 10, 300, 200);
+    list->SetColumnCount(1);
+    list->SetDefaultRowHeight(18);
+    list->AddRow(QStringLiteral("Chapter 2 Quiz"));
+    list->setFont(fixedFont());
+    window.show();
+    EXPECT_TRUE(TextFit::ClippedTexts(&window).isEmpty()) << "rows of the design's height";
+    // A larger font set after the list opened makes its rows taller.
+    QFont large = fixedFont();
+    large.setPixelSize(24);
+    list->setFont(large);
+    EXPECT_TRUE(TextFit::ClippedTexts(&window).isEmpty()) << "rows as high as a line of the font";
+}
+
+TEST(TextFitTest, ContrastRatiosAreWCAGs)
+{
+    EXPECT_DOUBLE_EQ(TextFit::ContrastRatio(Qt::black, Qt::white), 21);
+    EXPECT_DOUBLE_EQ(TextFit::ContrastRatio(Qt::white, Qt::white), 1);
+    EXPECT_NEAR(TextFit::ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(TextFit::ContrastRatio(QColor(0xFF, 0x00, 0x00), Qt::white), 4.0, 0.01);
+}
+
+TEST(TextFitTest, FindsTextsTooFaintOnWhatIsPaintedBehindThem)
+{
+    struct Case
+    {
+        const char* label;
+        QColor background;
+        QColor text;
+        bool enabled;
+        bool faint;
+    };
+    const Case cases[] = {
+        { "black on white", Qt::white, Qt::black, true, false },
+        { "light grey on charcoal", QColor(0x2B, 0x2B, 0x2B), QColor(0xEE, 0xEE, 0xEE), true, false },
+        { "white on white (a desktop's text colour on a page of its own)", Qt::white, Qt::white, true, true },
+        { "black on charcoal (a text colour set on a desktop's background)", QColor(0x2B, 0x2B, 0x2B),
+            Qt::black, true, true },
+        { "pure red on white", Qt::white, QColor(0xFF, 0x00, 0x00), true, true },
+        { "a disabled text, greyed as the desktop greys it", Qt::white, QColor(0xC0, 0xC0, 0xC0), false,
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget window;
+        window.resize(400, 100);
+        window.setAutoFillBackground(true);
+        QPalette colours = window.palette();
+        colours.setColor(QPalette::Window, c.background);
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            colours.setColor(group, QPalette::WindowText, c.text);
+        window.setPalette(colours);
+        placed<CPStaticTextBig>(&window, QRect(10, 10, 380, 20), kSentence)->setEnabled(c.enabled);
+        window.show();
+        const QList<TextFit::FaintText> found = TextFit::FaintTexts(&window);
+        ASSERT_EQ(found.size(), c.faint ? 1 : 0);
+        if (c.faint) {
+            EXPECT_TRUE(found.first().control.endsWith(QStringLiteral("/sample")));
+            EXPECT_EQ(found.first().background, c.background);
+            EXPECT_LT(found.first().contrast, TextFit::kLeastContrast);
+            EXPECT_NEAR(found.first().contrast, TextFit::ContrastRatio(c.text, c.background), 0.3);
+        }
+    }
+}
+
+TEST(TextFitTest, FindsPicturesMadeForAnotherScreen)
+{
+    const double screen = QGuiApplication::primaryScreen()->devicePixelRatio();
+    QWidget window;
+    window.resize(300, 100);
+    auto* sharp = new Canvas(&window);
+    sharp->setGeometry(10, 10, 100, 20);
+    QImage made(qRound(100 * screen), qRound(20 * screen), QImage::Format_ARGB32_Premultiplied);
+    made.setDevicePixelRatio(screen);
+    made.fill(Qt::white);
+    sharp->SetBackdrop(made);
+    auto* stretched = new Canvas(&window);
+    stretched->setObjectName(QStringLiteral("sample"));
+    stretched->setGeometry(10, 40, 100, 20);
+    QImage other(qRound(100 * screen * 2), qRound(20 * screen * 2), QImage::Format_ARGB32_Premultiplied);
+    other.setDevicePixelRatio(screen * 2);
+    other.fill(Qt::white);
+    stretched->SetBackdrop(other);
+    window.show();
+    const QList<TextFit::BlurredPicture> found = TextFit::BlurredPictures(&window);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found.first().control.endsWith(QStringLiteral("/sample")));
+    EXPECT_EQ(found.first().pictureRatio, screen * 2);
+    EXPECT_EQ(found.first().screenRatio, screen);
+}
+
+TEST(TextFitTest, FindsWhatLiesBeyondTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget window;
+    auto* page = new QWidget(&window);
+    page->setObjectName(QStringLiteral("page"));
+    page->setGeometry(-40, 0, screen.width(), screen.height() * 2);
+    auto* bar = new QScrollBar(Qt::Vertical, &window);
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setGeometry(screen.width() - 8, 0, 16, screen.height());
+    window.showFullScreen();
+    window.setGeometry(screen);
+    const auto scrollingPage = [page](const QWidget* widget) { return widget == page; };
+    const QList<TextFit::OffScreenPart> found = TextFit::OffScreenParts(&window, scrollingPage);
+    QStringList parts;
+    for (const TextFit::OffScreenPart& part : found)
+        parts.append(part.control);
+    // The page is cut on the left (its length scrolls); the scroll bar falls off the right edge.
+    EXPECT_EQ(parts, (QStringList { QStringLiteral("QWidget/page"), QStringLiteral("QWidget/bar") }));
+
+    page->setGeometry(0, 0, screen.width() - 16, screen.height() * 2);
+    bar->move(screen.width() - 16, 0);
+    EXPECT_TRUE(TextFit::OffScreenParts(&window, scrollingPage).isEmpty());
 }
 
 } // namespace
