@@ -70,15 +70,7 @@ public:
     CPPushButton* btnStop() const { return myBtnStop; }
     CPStaticTextBig* lblWait() const { return myLblWait; }
     CPPushButton* btnWaitDone() const { return myBtnWaitDone; }
-    Canvas* canLeft() const;
-    Canvas* canRight() const;
-    Canvas* canBottomRight() const;
-    Canvas* canBottomLeft() const;
-    Canvas* canTopLeft() const;
-    Canvas* canTopRight() const;
     QScrollBar* ScrollBar1() const { return myScrollBar1; }
-    Canvas* canTop() const;
-    Canvas* canBottom() const;
     // The loader that builds the page, stepped by the event loop; running while the page is built.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
     CPListboxSmall* lstWordBank() const { return myLstWordBank; }

@@ -34,15 +34,6 @@ public:
     // inside the right, and the corners close the gaps.
     void PlaceAround(const QRect& page);
 
-    Canvas* Left() const { return myLeft; }
-    Canvas* Right() const { return myRight; }
-    Canvas* Top() const { return myTop; }
-    Canvas* Bottom() const { return myBottom; }
-    Canvas* TopLeft() const { return myTopLeft; }
-    Canvas* TopRight() const { return myTopRight; }
-    Canvas* BottomLeft() const { return myBottomLeft; }
-    Canvas* BottomRight() const { return myBottomRight; }
-
 private:
     Canvas* myLeft;
     Canvas* myRight;

@@ -60,26 +60,11 @@ public:
     void EndPreview();
 
     // --- Controls ---
-    HTMLViewer* htmViewer() const { return myHtmViewer; }
-    Canvas* canTop() const;
-    Canvas* canBottom() const;
-    Canvas* canLeft() const;
-    Canvas* canRight() const;
-    Canvas* canBottomRight() const;
-    Canvas* canBottomLeft() const;
-    Canvas* canTopLeft() const;
-    Canvas* canTopRight() const;
-    QTimer* timResizeFullscreenView() const { return myTimResizeFullscreenView; }
-    CPStaticTextSmall* lblStatus() const { return myLblStatus; }
-    QProgressBar* prgProgress() const { return myPrgProgress; }
     // The area that holds the controls (the window less its menu bar).
     QWidget* ContentArea() const { return myContent; }
 
     // The shared menu bar while this window shows it, else null.
     InternetTestMenuBar* MenuBar() const;
-
-    // The browser windows of the quiz's pop-ups.
-    PopUpWindows* PopUps() const { return myPopUps; }
 
     // --- State, for the windows around it and for tests ---
     const QString& DestinationURL() const { return myDestinationURL; }

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 #include "peers/LocalWebHost.h"
+#include "support/Named.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
 #include "ui/PopUpWindows.h"
@@ -8,6 +9,12 @@
 #include <QScreen>
 
 namespace {
+
+// The window's own pop-up windows.
+PopUpWindows* PopUpsOf(const winTestInternet* window)
+{
+    return window->findChild<PopUpWindows*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 // A quiz page as a quiz site serves it, with a long title and long question texts.
 const QByteArray kQuizPage = R"(<!DOCTYPE html>
@@ -54,6 +61,8 @@ to the rest of the cell.</p></body></html>)";
 // the lock-down that its page may have asked for, and closes its pop-ups.
 class GalleryWebQuizWindow : public winTestInternet
 {
+    HTMLViewer* Viewer() const { return Named<HTMLViewer>(this, "htmViewer"); }
+
 public:
     explicit GalleryWebQuizWindow(const QString& path, bool withPopUp = false)
     {
@@ -63,8 +72,8 @@ public:
         host->AddPage(QStringLiteral("/reading.html"), kPopUpReadingPage);
         if (withPopUp) {
             // Once the quiz page has loaded, it opens its reading as a click on a link would.
-            connect(htmViewer(), &HTMLViewer::DocumentComplete, this, [this, host] {
-                if (!PopUps()->OpenWindows().isEmpty())
+            connect(Viewer(), &HTMLViewer::DocumentComplete, this, [this, host] {
+                if (!PopUpsOf(this)->OpenWindows().isEmpty())
                     return;
                 HTMLViewer* viewer = nullptr;
                 htmViewer_NewWindow(viewer);
@@ -81,7 +90,7 @@ public:
             });
         }
         qputenv("PELLIDOR_WEB_DOMAIN", "127.0.0.1");
-        htmViewer()->LoadURL(host->Address(path));
+        Viewer()->LoadURL(host->Address(path));
     }
     ~GalleryWebQuizWindow() override
     {
@@ -113,5 +122,5 @@ QWidget* MakeWebQuizPopUpPage()
 bool WebQuizPopUpShown(QWidget* page)
 {
     auto* window = qobject_cast<winTestInternet*>(page);
-    return window != nullptr && !window->PopUps()->OpenWindows().isEmpty();
+    return window != nullptr && !PopUpsOf(window)->OpenWindows().isEmpty();
 }

@@ -1,6 +1,7 @@
 // The two layouts: a window as tall as the free part of the screen allows, or the whole screen
 // locked down with the page centred and framed by its shadow.
 #include "TestWindowSupport.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/Canvas.h"
@@ -49,9 +50,10 @@ TEST_F(PlacementTest, WindowIsAsTallAsTheFreeScreenAllows)
     EXPECT_FALSE(window->MenuBar()->isHidden());
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
     EXPECT_TRUE(window->DesktopFilesAtStart().isEmpty());
-    for (const Canvas* shadow :
-        { window->canLeft(), window->canRight(), window->canTop(), window->canBottom(), window->canTopLeft(),
-            window->canTopRight(), window->canBottomLeft(), window->canBottomRight() })
+    for (const Canvas* shadow : { Named<Canvas>(window, "canLeft"), Named<Canvas>(window, "canRight"),
+             Named<Canvas>(window, "canTop"), Named<Canvas>(window, "canBottom"),
+             Named<Canvas>(window, "canTopLeft"), Named<Canvas>(window, "canTopRight"),
+             Named<Canvas>(window, "canBottomLeft"), Named<Canvas>(window, "canBottomRight") })
         EXPECT_TRUE(shadow->isHidden());
 }
 
@@ -82,14 +84,14 @@ TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
     EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(960, 40, 16, 736));
     EXPECT_EQ(window->ScrollBar1()->pageStep(), 736);
     const QList<std::pair<const Canvas*, QRect>> frame {
-        { window->canLeft(), QRect(310, 46, 10, 726) },
-        { window->canRight(), QRect(976, 46, 10, 726) },
-        { window->canTop(), QRect(328, 30, 639, 10) },
-        { window->canBottom(), QRect(328, 776, 639, 13) },
-        { window->canTopLeft(), QRect(310, 32, 18, 14) },
-        { window->canTopRight(), QRect(967, 32, 21, 14) },
-        { window->canBottomLeft(), QRect(310, 772, 18, 17) },
-        { window->canBottomRight(), QRect(967, 772, 21, 17) },
+        { Named<Canvas>(window, "canLeft"), QRect(310, 46, 10, 726) },
+        { Named<Canvas>(window, "canRight"), QRect(976, 46, 10, 726) },
+        { Named<Canvas>(window, "canTop"), QRect(328, 30, 639, 10) },
+        { Named<Canvas>(window, "canBottom"), QRect(328, 776, 639, 13) },
+        { Named<Canvas>(window, "canTopLeft"), QRect(310, 32, 18, 14) },
+        { Named<Canvas>(window, "canTopRight"), QRect(967, 32, 21, 14) },
+        { Named<Canvas>(window, "canBottomLeft"), QRect(310, 772, 18, 17) },
+        { Named<Canvas>(window, "canBottomRight"), QRect(967, 772, 21, 17) },
     };
     for (const auto& [shadow, place] : frame) {
         SCOPED_TRACE(shadow->objectName().toStdString());
@@ -97,7 +99,7 @@ TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
         EXPECT_FALSE(shadow->isHidden());
     }
     // The corners show their pictures at their own size.
-    EXPECT_FALSE(window->canTopLeft()->Backdrop().isNull());
+    EXPECT_FALSE(Named<Canvas>(window, "canTopLeft")->Backdrop().isNull());
 
     // Closing the window leaves the lock-down.
     window->CloseMyself();
@@ -147,9 +149,9 @@ TEST_F(PlacementTest, LockedDownWordBankStandsRightOfTheScrollBar)
     EXPECT_EQ(window->PageLeft(), 410);
     EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(870, 40, 16, 736));
     EXPECT_EQ(PlaceOf(*window, window->lstWordBank()), QRect(896, 50, 150, 716));
-    EXPECT_EQ(PlaceOf(*window, window->canRight()).left(), 1056);
-    EXPECT_EQ(window->canTop()->width(), 629);
-    EXPECT_EQ(window->canBottom()->width(), 629);
+    EXPECT_EQ(PlaceOf(*window, Named<Canvas>(window, "canRight")).left(), 1056);
+    EXPECT_EQ(Named<Canvas>(window, "canTop")->width(), 629);
+    EXPECT_EQ(Named<Canvas>(window, "canBottom")->width(), 629);
 }
 
 TEST_F(PlacementTest, CentringDropsTheHalfPixel)
@@ -167,7 +169,7 @@ TEST_F(PlacementTest, PreviewOfALockedDownQuizStaysAWindow)
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
     EXPECT_TRUE(window->DesktopFilesAtStart().isEmpty());
-    EXPECT_TRUE(window->canLeft()->isHidden());
+    EXPECT_TRUE(Named<Canvas>(window, "canLeft")->isHidden());
     EXPECT_EQ(window->ContentHeight(), 713);
 }
 

@@ -3,6 +3,7 @@
 #include "TestWindowSupport.h"
 #include "questionview/QuestionContainer.h"
 #include "support/FrontWindow.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "testwindow/TestMenuBar.h"
 #include "ui/CPListboxSmall.h"
@@ -104,15 +105,15 @@ TEST_F(TestWindowFrameTest, ControlsStandAtTheirDesignPlaces)
         { window->btnStop(), "btnStop", QRect(112, 460, 136, 20), true, true },
         { window->lblWait(), "lblWait", QRect(16, 237, 608, 20), true, true },
         { window->btnWaitDone(), "btnWaitDone", QRect(21, 460, 90, 20), true, true },
-        { window->canLeft(), "canLeft", QRect(-50, 54, 10, 100), false, true },
-        { window->canRight(), "canRight", QRect(675, 72, 10, 100), false, true },
-        { window->canBottomRight(), "canBottomRight", QRect(664, 512, 21, 17), false, true },
-        { window->canBottomLeft(), "canBottomLeft", QRect(-13, 512, 18, 17), false, true },
-        { window->canTopLeft(), "canTopLeft", QRect(-37, -29, 18, 14), false, true },
-        { window->canTopRight(), "canTopRight", QRect(645, -37, 21, 14), false, true },
+        { Named<Canvas>(window, "canLeft"), "canLeft", QRect(-50, 54, 10, 100), false, true },
+        { Named<Canvas>(window, "canRight"), "canRight", QRect(675, 72, 10, 100), false, true },
+        { Named<Canvas>(window, "canBottomRight"), "canBottomRight", QRect(664, 512, 21, 17), false, true },
+        { Named<Canvas>(window, "canBottomLeft"), "canBottomLeft", QRect(-13, 512, 18, 17), false, true },
+        { Named<Canvas>(window, "canTopLeft"), "canTopLeft", QRect(-37, -29, 18, 14), false, true },
+        { Named<Canvas>(window, "canTopRight"), "canTopRight", QRect(645, -37, 21, 14), false, true },
         { window->ScrollBar1(), "ScrollBar1", QRect(640, 0, 16, 500), false, false },
-        { window->canTop(), "canTop", QRect(185, -45, 63, 10), false, true },
-        { window->canBottom(), "canBottom", QRect(251, 512, 63, 13), false, true },
+        { Named<Canvas>(window, "canTop"), "canTop", QRect(185, -45, 63, 10), false, true },
+        { Named<Canvas>(window, "canBottom"), "canBottom", QRect(251, 512, 63, 13), false, true },
         { window->lstWordBank(), "lstWordBank", QRect(697, 14, 150, 466), false, true },
     };
     for (const Expected& e : table) {

@@ -12,6 +12,7 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingUrlHandler.h"
 #include "support/ScriptedReporter.h"
@@ -182,7 +183,7 @@ protected:
         winTestInternet* window = ProgramsInternetQuizWindow();
         window->ShowFor(identifier);
         const QString address = host.Address(QuizTarget(identifier));
-        EXPECT_TRUE(WaitFor([&] { return Loaded(window->htmViewer(), address); }))
+        EXPECT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), address); }))
             << host.Requests.join(QLatin1Char(' ')).toStdString();
         return window;
     }
@@ -262,7 +263,7 @@ TEST_F(HostileQuizPageTest, AMailOrProgramLinkClickedInAFrameOpensNothing)
     // it would take seconds.
     ASSERT_TRUE(WaitFor([&] { return Loaded(browser->HTMLViewer1(), plain); }));
     int next = 0;
-    for (HTMLViewer* viewer : { window->htmViewer(), browser->HTMLViewer1() }) {
+    for (HTMLViewer* viewer : { ViewerOf(window), browser->HTMLViewer1() }) {
         SCOPED_TRACE(viewer->objectName().toStdString());
         ASSERT_TRUE(ClickElement(viewer, inFrame("mail")));
         ASSERT_TRUE(ClickElement(viewer, inFrame("shell")));
@@ -280,7 +281,7 @@ TEST_F(HostileQuizPageTest, AnEndMarkerLinkInAFrameEndsTheQuiz)
 {
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     QPointer<winTestInternet> closing(window);
-    ASSERT_TRUE(ClickElement(window->htmViewer(), inFrame("end")));
+    ASSERT_TRUE(ClickElement(ViewerOf(window), inFrame("end")));
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
@@ -295,7 +296,7 @@ TEST_F(HostileQuizPageTest, RedirectsAreJudgedWhereTheyLand)
         << window->width() << " x " << window->height() << "; "
         << host.Requests.join(QLatin1Char(' ')).toStdString();
     const QString locked = host.Address(QStringLiteral("/quiz.php?id=Rd1&hidedesktop=1"));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(window->htmViewer(), locked); }));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), locked); }));
     EXPECT_TRUE(MacKioskServices::DisplaysCaptured());
     ASSERT_FALSE(MacKioskServices::ShieldWindows().isEmpty());
     EXPECT_TRUE(MacKioskServices::ShieldWindows().first()->isVisible());
@@ -307,7 +308,7 @@ TEST_F(HostileQuizPageTest, RedirectsAreJudgedWhereTheyLand)
 
     // A link whose address redirects to the end marker ends the quiz and the lock-down.
     QPointer<winTestInternet> closing(window);
-    ASSERT_TRUE(ClickId(window->htmViewer(), "again"));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "again"));
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(host.Requests.contains(QStringLiteral("/again.php")));
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
@@ -319,7 +320,7 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
 {
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     const QString flood = host.Address(QStringLiteral("/flood.php"));
-    window->htmViewer()->LoadURL(flood);
+    ViewerOf(window)->LoadURL(flood);
     // The page's script asked for forty windows before it named itself.
     ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - 40 asked"); }));
     EXPECT_TRUE(BrowserWindows().isEmpty());
@@ -328,7 +329,7 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
     // Clicked: four windows from the quiz's page and a fifth from a pop-up's own link.
     QPointer<winWebBrowse> first;
     for (int opened = 1; opened <= 4; ++opened) {
-        ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
+        ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
         ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == opened; })) << opened;
         ASSERT_TRUE(WaitFor(EveryPageLoaded)) << opened;
         if (opened == 1)
@@ -342,18 +343,18 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
 
     // Two more clicks open nothing: the page's next link, clicked after them, has brought its page,
     // so they have been dealt with.
-    ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
-    ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
-    ASSERT_TRUE(ClickId(window->htmViewer(), "next"));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "next"));
     const QString next = host.Address(QStringLiteral("/flood.php?round=2"));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(window->htmViewer(), next); }));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), next); }));
     EXPECT_EQ(BrowserWindows().size(), 5);
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/popup.html")), 5);
 
     // A window closed makes room for one more.
     BrowserWindows().last()->close();
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 4; }));
-    ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 5; }));
     ASSERT_TRUE(WaitFor([&] { return RequestsStartingWith(QStringLiteral("/popup.html")) == 6; }));
     // The second page's script was refused its forty windows too.
@@ -365,14 +366,14 @@ TEST_F(HostileQuizPageTest, PopUpsCloseWhenTheQuizEnds)
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     QList<QPointer<winWebBrowse>> popUps;
     for (int opened = 1; opened <= 2; ++opened) {
-        ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
+        ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
         ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == opened; }));
     }
     for (winWebBrowse* popUp : BrowserWindows())
         popUps.append(popUp);
 
     QPointer<winTestInternet> closing(window);
-    ASSERT_TRUE(ClickId(window->htmViewer(), "end"));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "end"));
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(StartWindowShown());
     for (const QPointer<winWebBrowse>& popUp : popUps)
@@ -409,7 +410,7 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
 
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     int made = 0;
-    QObject::connect(window->PopUps(), &PopUpWindows::Opened, window, [&made] { ++made; });
+    QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&made] { ++made; });
     auto* browser = new winWebBrowse;
     const QString writer = host.Address(QStringLiteral("/writer.html"));
     // Each form in each view: clicked, dealt with, and any window made for it closed unseen.
@@ -430,17 +431,17 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
     };
     {
         SCOPED_TRACE("quiz window");
-        writeEach(window->htmViewer(), writer);
+        writeEach(ViewerOf(window), writer);
     }
     {
         SCOPED_TRACE("plain browser window");
         writeEach(browser->HTMLViewer1(), writer);
     }
-    ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return window->PopUps()->OpenWindows().size() == 1; }));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
+    ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
     {
         SCOPED_TRACE("quiz pop-up");
-        writeEach(window->PopUps()->OpenWindows().first()->HTMLViewer1(),
+        writeEach(PopUpsOf(window)->OpenWindows().first()->HTMLViewer1(),
             host.Address(QStringLiteral("/writer.html?popup")));
     }
 
@@ -448,7 +449,7 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
     // its pop-up), besides the pop-up itself; only the pop-up and the plain window show.
     EXPECT_EQ(made, 5);
     EXPECT_EQ(BrowserWindows().size(), 2);
-    EXPECT_EQ(window->PopUps()->OpenWindows().size(), 1);
+    EXPECT_EQ(PopUpsOf(window)->OpenWindows().size(), 1);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -473,9 +474,9 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
             + ">Reading</a><a id='next' href='/refusals.html?after'" + kBlock + ">Next</a></body></html>");
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     int made = 0;
-    QObject::connect(window->PopUps(), &PopUpWindows::Opened, window, [&made] { ++made; });
+    QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&made] { ++made; });
     const QString refusals = host.Address(QStringLiteral("/refusals.html"));
-    Load(window->htmViewer(), refusals);
+    Load(ViewerOf(window), refusals);
 
     struct Form
     {
@@ -497,19 +498,19 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.id);
-        ASSERT_TRUE(ClickElement(window->htmViewer(),
+        ASSERT_TRUE(ClickElement(ViewerOf(window),
             QStringLiteral("document.getElementById('%1')").arg(QLatin1String(form.id)), form.button,
             form.modifiers));
     }
     // The page's next link, clicked after them, has brought its page: they have been dealt with.
-    ASSERT_TRUE(ClickId(window->htmViewer(), "next"));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(window->htmViewer(), refusals + QStringLiteral("?after")); }));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "next"));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), refusals + QStringLiteral("?after")); }));
     EXPECT_EQ(made, 0);
     EXPECT_EQ(FrameworkWindow::WindowCount(), 1);
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/outside.html")), 0);
 
     for (int opened = 1; opened <= PopUpWindows::kMostOpen; ++opened) {
-        ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
+        ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
         ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == opened; })) << opened;
         ASSERT_TRUE(WaitFor(EveryPageLoaded)) << opened;
     }
@@ -538,13 +539,13 @@ TEST_F(HostileQuizPageTest, AnEndMarkerReachedWithoutALoadEndsTheQuiz)
         SCOPED_TRACE(std::string(form.id) + (form.inPopUp ? " in a pop-up" : ""));
         QPointer<winTestInternet> window = OpenQuiz(QStringLiteral("Abc12"));
         int made = 0;
-        QObject::connect(window->PopUps(), &PopUpWindows::Opened, window, [&made] { ++made; });
-        Load(window->htmViewer(), host.Address(QStringLiteral("/marker.html")));
-        HTMLViewer* viewer = window->htmViewer();
+        QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&made] { ++made; });
+        Load(ViewerOf(window), host.Address(QStringLiteral("/marker.html")));
+        HTMLViewer* viewer = ViewerOf(window);
         if (form.inPopUp) {
             ASSERT_TRUE(ClickId(viewer, "pop"));
-            ASSERT_TRUE(WaitFor([&] { return window->PopUps()->OpenWindows().size() == 1; }));
-            viewer = window->PopUps()->OpenWindows().first()->HTMLViewer1();
+            ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
+            viewer = PopUpsOf(window)->OpenWindows().first()->HTMLViewer1();
             ASSERT_TRUE(
                 WaitFor([&] { return Loaded(viewer, host.Address(QStringLiteral("/marker.html?popup"))); }));
             made = 0;
@@ -585,17 +586,16 @@ TEST_F(HostileQuizPageTest, AFileInputOpensNoDialogOverTheLockDown)
     browser->close();
 
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
-    window->htmViewer()->LoadURL(host.Address(QStringLiteral("/upload.php?hidedesktop=1")));
+    ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/upload.php?hidedesktop=1")));
     ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }));
-    ASSERT_TRUE(WaitFor([&] {
-        return Loaded(window->htmViewer(), host.Address(QStringLiteral("/upload.php?hidedesktop=1")));
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Loaded(ViewerOf(window), host.Address(QStringLiteral("/upload.php?hidedesktop=1"))); }));
     ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
-    ASSERT_TRUE(WaitFor([&] { return window->htmViewer()->isVisible(); }));
-    chooseIn(window->htmViewer());
+    ASSERT_TRUE(WaitFor([&] { return ViewerOf(window)->isVisible(); }));
+    chooseIn(ViewerOf(window));
     // The page's answer comes after the engine has given it the chooser's outcome.
     auto files = std::make_shared<QVariant>();
-    window->htmViewer()->page()->runJavaScript(QStringLiteral("document.getElementById('file').files.length"),
+    ViewerOf(window)->page()->runJavaScript(QStringLiteral("document.getElementById('file').files.length"),
         [files](const QVariant& v) { *files = v; });
     ASSERT_TRUE(WaitFor([&] { return files->isValid(); }));
     EXPECT_EQ(files->toInt(), 0);
@@ -617,13 +617,13 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
             viewer, QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id)), Qt::RightButton);
     };
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
-    Load(window->htmViewer(), host.Address(QStringLiteral("/menu.html")));
-    ASSERT_TRUE(ClickId(window->htmViewer(), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return window->PopUps()->OpenWindows().size() == 1; }));
-    HTMLViewer* popUp = window->PopUps()->OpenWindows().first()->HTMLViewer1();
+    Load(ViewerOf(window), host.Address(QStringLiteral("/menu.html")));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
+    ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
+    HTMLViewer* popUp = PopUpsOf(window)->OpenWindows().first()->HTMLViewer1();
     ASSERT_TRUE(WaitFor([&] { return Loaded(popUp, host.Address(QStringLiteral("/menu.html?popup"))); }));
 
-    for (HTMLViewer* viewer : { window->htmViewer(), popUp }) {
+    for (HTMLViewer* viewer : { ViewerOf(window), popUp }) {
         SCOPED_TRACE(viewer->objectName().toStdString());
         shown.menus.clear();
         ASSERT_TRUE(rightClick(viewer, "link"));

@@ -134,22 +134,22 @@ protected:
     winTestInternet* OpenQuiz(const QString& text, const QString& target)
     {
         winTestInternet* window = ProgramsInternetQuizWindow();
-        QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
+        QObject::connect(ViewerOf(window), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
         const bool loaded
             = WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); });
         EXPECT_TRUE(loaded) << "requests: " << host.Requests.join(QLatin1Char(' ')).toStdString()
                             << "; completed: " << completed.join(QLatin1Char(' ')).toStdString()
-                            << "; showing " << window->htmViewer()->url().toString().left(80).toStdString()
-                            << (window->htmViewer()->page()->isLoading() ? ", loading" : "");
+                            << "; showing " << ViewerOf(window)->url().toString().left(80).toStdString()
+                            << (ViewerOf(window)->page()->isLoading() ? ", loading" : "");
         return window;
     }
 
     static bool PageDone(winTestInternet* window)
     {
-        return !window->htmViewer()->page()->isLoading()
-            && window->htmViewer()->url().scheme() == QLatin1String("http");
+        return !ViewerOf(window)->page()->isLoading()
+            && ViewerOf(window)->url().scheme() == QLatin1String("http");
     }
 
     // The page's answer to a script, as text; empty when the page gave none in a while (a busy
@@ -158,13 +158,13 @@ protected:
     static QString PageAnswer(winTestInternet* window, const QString& script)
     {
         auto answer = std::make_shared<std::optional<QString>>();
-        window->htmViewer()->page()->runJavaScript(
+        ViewerOf(window)->page()->runJavaScript(
             script, [answer](const QVariant& v) { *answer = v.toString(); });
         WaitFor([&] { return answer->has_value(); }, 1000);
         return answer->value_or(QString());
     }
 
-    static void Click(winTestInternet* window, const char* id) { Click(window->htmViewer(), id); }
+    static void Click(winTestInternet* window, const char* id) { Click(ViewerOf(window), id); }
     static void Click(HTMLViewer* viewer, const char* id)
     {
         viewer->page()->runJavaScript(
@@ -233,17 +233,17 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
         bool visible;
     };
     const Control controls[] = {
-        { window->htmViewer(), "htmViewer", QRect(0, 0, 656, 600), true },
-        { window->canTop(), "canTop", QRect(205, -25, 63, 10), false },
-        { window->canBottom(), "canBottom", QRect(288, 720, 63, 13), false },
-        { window->canLeft(), "canLeft", QRect(-30, 74, 10, 100), false },
-        { window->canRight(), "canRight", QRect(695, 92, 10, 100), false },
-        { window->canBottomRight(), "canBottomRight", QRect(684, 697, 21, 17), false },
-        { window->canBottomLeft(), "canBottomLeft", QRect(13, 668, 18, 17), false },
-        { window->canTopLeft(), "canTopLeft", QRect(-17, -9, 18, 14), false },
-        { window->canTopRight(), "canTopRight", QRect(665, -17, 21, 14), false },
-        { window->lblStatus(), "lblStatus", QRect(4, 602, 500, 16), true },
-        { window->prgProgress(), "prgProgress", QRect(508, 602, 140, 12), true },
+        { ViewerOf(window), "htmViewer", QRect(0, 0, 656, 600), true },
+        { Named<Canvas>(window, "canTop"), "canTop", QRect(205, -25, 63, 10), false },
+        { Named<Canvas>(window, "canBottom"), "canBottom", QRect(288, 720, 63, 13), false },
+        { Named<Canvas>(window, "canLeft"), "canLeft", QRect(-30, 74, 10, 100), false },
+        { Named<Canvas>(window, "canRight"), "canRight", QRect(695, 92, 10, 100), false },
+        { Named<Canvas>(window, "canBottomRight"), "canBottomRight", QRect(684, 697, 21, 17), false },
+        { Named<Canvas>(window, "canBottomLeft"), "canBottomLeft", QRect(13, 668, 18, 17), false },
+        { Named<Canvas>(window, "canTopLeft"), "canTopLeft", QRect(-17, -9, 18, 14), false },
+        { Named<Canvas>(window, "canTopRight"), "canTopRight", QRect(665, -17, 21, 14), false },
+        { Named<CPStaticTextSmall>(window, "lblStatus"), "lblStatus", QRect(4, 602, 500, 16), true },
+        { Named<QProgressBar>(window, "prgProgress"), "prgProgress", QRect(508, 602, 140, 12), true },
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
@@ -252,13 +252,14 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
         EXPECT_EQ(c.widget->geometry(), c.geometry);
         EXPECT_EQ(c.widget->isVisible(), c.visible);
     }
-    EXPECT_EQ(window->lblStatus()->text(), QString());
-    EXPECT_EQ(window->prgProgress()->maximum(), 0);
-    EXPECT_EQ(window->timResizeFullscreenView()->interval(), 50);
-    EXPECT_FALSE(window->timResizeFullscreenView()->isActive());
+    EXPECT_EQ(Named<CPStaticTextSmall>(window, "lblStatus")->text(), QString());
+    EXPECT_EQ(Named<QProgressBar>(window, "prgProgress")->maximum(), 0);
+    EXPECT_EQ(Named<QTimer>(window, "timResizeFullscreenView")->interval(), 50);
+    EXPECT_FALSE(Named<QTimer>(window, "timResizeFullscreenView")->isActive());
     // The corners carry their pictures from the start.
-    EXPECT_FALSE(window->canTopLeft()->Backdrop().isNull());
-    EXPECT_EQ(window->canBottomRight()->Backdrop().size(), BundleResources::ShadowBottomRight()->size());
+    EXPECT_FALSE(Named<Canvas>(window, "canTopLeft")->Backdrop().isNull());
+    EXPECT_EQ(Named<Canvas>(window, "canBottomRight")->Backdrop().size(),
+        BundleResources::ShadowBottomRight()->size());
 
     // The shared menu bar, shown in the window, with the items found through the window.
     InternetTestMenuBar* bar = InternetTestMenuBar::Shared();
@@ -319,14 +320,14 @@ TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
     });
     qputenv("PELLIDOR_QUIZ_HOST", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
     winTestInternet* window = ProgramsInternetQuizWindow();
-    QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
+    QObject::connect(ViewerOf(window), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
     ASSERT_TRUE(WaitFor([&] { return !completed.isEmpty() && !waiting.isEmpty(); }));
     EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:")));
     EXPECT_TRUE(window->DestinationURL().isEmpty());
     EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Loading"); }));
-    EXPECT_TRUE(WebPageWaits::Painted(window->htmViewer()));
+    EXPECT_TRUE(WebPageWaits::Painted(ViewerOf(window)));
     SaveScreenshot(window, QStringLiteral("winTestInternet-loading.png"));
 }
 
@@ -335,7 +336,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
     Touch(QStringLiteral("notes.txt"));
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
     winTestInternet* window = ProgramsInternetQuizWindow();
-    QObject::connect(window->htmViewer(), &HTMLViewer::DocumentComplete, window,
+    QObject::connect(ViewerOf(window), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
     EXPECT_EQ(window->DestinationURL(), host.Address(target));
@@ -347,8 +348,8 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
     EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:"))) << completed[0].toStdString();
     EXPECT_EQ(completed[1], host.Address(target));
     EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Unit 3 quiz"); }));
-    EXPECT_EQ(window->prgProgress()->maximum(), 100);
-    EXPECT_FALSE(window->prgProgress()->isEnabled());
+    EXPECT_EQ(Named<QProgressBar>(window, "prgProgress")->maximum(), 100);
+    EXPECT_FALSE(Named<QProgressBar>(window, "prgProgress")->isEnabled());
 
     // A later page of the quiz site loads; the quiz address is not asked for again.
     Click(window, "next");
@@ -356,7 +357,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
     ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
     EXPECT_EQ(host.Requests.count(target), 1);
     EXPECT_FALSE(window->IsFullScreen());
-    EXPECT_TRUE(WebPageWaits::Painted(window->htmViewer()));
+    EXPECT_TRUE(WebPageWaits::Painted(ViewerOf(window)));
     SaveScreenshot(window, QStringLiteral("winTestInternet-quiz.png"));
 }
 
@@ -364,9 +365,9 @@ TEST_F(InternetQuizWindowTest, AVendorQuizStaysWithinTheVendorsDomain)
 {
     winTestInternet* window
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
-    const QString quizAddress = window->htmViewer()->url().toString();
+    const QString quizAddress = ViewerOf(window)->url().toString();
     QStringList asked;
-    QObject::connect(window->htmViewer(), &HTMLViewer::CancelLoad, window,
+    QObject::connect(ViewerOf(window), &HTMLViewer::CancelLoad, window,
         [&](const QString& address, bool&) { asked << address; });
     for (const char* link : { "outside", "query" }) {
         Click(window, link);
@@ -376,8 +377,8 @@ TEST_F(InternetQuizWindowTest, AVendorQuizStaysWithinTheVendorsDomain)
     // A web page's link to a file never gets as far as asking (the engine stops it); either way
     // the page stays.
     Click(window, "file");
-    ASSERT_TRUE(WebPageWaits::Settle(window->htmViewer()->page()));
-    EXPECT_EQ(window->htmViewer()->url().toString(), quizAddress);
+    ASSERT_TRUE(WebPageWaits::Settle(ViewerOf(window)->page()));
+    EXPECT_EQ(ViewerOf(window)->url().toString(), quizAddress);
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html")));
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/outside.html?next=127.0.0.1")));
     EXPECT_TRUE(reporter.calls.isEmpty()); // a refused address shows nothing
@@ -393,12 +394,12 @@ TEST_F(InternetQuizWindowTest, AServerPathQuizGoesAnywhereOnTheWeb)
     winTestInternet* window
         = OpenQuiz(text, QuizTarget(QStringLiteral("Q7"), kServerWord, QStringLiteral("/school/")));
     EXPECT_TRUE(window->IsBrelvoxServer());
-    window->htmViewer()->LoadURL(host.Address(QStringLiteral("/outside.html")));
+    ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/outside.html")));
     EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
     // Yet not outside the web.
-    window->htmViewer()->LoadURL(QStringLiteral("file:///etc/hostname"));
-    ASSERT_TRUE(WebPageWaits::Settle(window->htmViewer()->page()));
-    EXPECT_EQ(window->htmViewer()->url().scheme(), QStringLiteral("http"));
+    ViewerOf(window)->LoadURL(QStringLiteral("file:///etc/hostname"));
+    ASSERT_TRUE(WebPageWaits::Settle(ViewerOf(window)->page()));
+    EXPECT_EQ(ViewerOf(window)->url().scheme(), QStringLiteral("http"));
 }
 
 TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
@@ -415,18 +416,19 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
         << window->geometry().width() << " x " << window->geometry().height() << ", content "
         << window->ContentArea()->width() << " x " << window->ContentArea()->height() << ", state "
         << window->windowState() << ", max " << window->maximumWidth();
-    ASSERT_TRUE(WaitFor([&] { return window->canTop()->isVisible() && window->htmViewer()->isVisible(); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible(); }));
     ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
 
     const int w = screen.width();
     const int h = screen.height();
     const int l = w / 2 - 328;
     const int v = h - 80;
-    EXPECT_EQ(window->htmViewer()->geometry(), QRect(l, 40, 656, v));
-    EXPECT_EQ(window->canTop()->geometry(), QRect(l + 8, 30, 639, 10));
-    EXPECT_EQ(window->canLeft()->geometry(), QRect(l - 10, 46, 10, v - 10));
-    EXPECT_EQ(window->canBottomRight()->geometry(), QRect(l + 647, 36 + v, 21, 17));
-    EXPECT_EQ(window->prgProgress()->geometry(), QRect(l + 516, h - 18, 140, 12));
+    EXPECT_EQ(ViewerOf(window)->geometry(), QRect(l, 40, 656, v));
+    EXPECT_EQ(Named<Canvas>(window, "canTop")->geometry(), QRect(l + 8, 30, 639, 10));
+    EXPECT_EQ(Named<Canvas>(window, "canLeft")->geometry(), QRect(l - 10, 46, 10, v - 10));
+    EXPECT_EQ(Named<Canvas>(window, "canBottomRight")->geometry(), QRect(l + 647, 36 + v, 21, 17));
+    EXPECT_EQ(Named<QProgressBar>(window, "prgProgress")->geometry(), QRect(l + 516, h - 18, 140, 12));
 
     // A second page with the marker changes nothing.
     const int captures = MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays"));
@@ -434,7 +436,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
     const qsizetype lockLoads = completed.count(locking);
     Click(window, "lock");
     ASSERT_TRUE(WaitFor([&] { return completed.count(locking) > lockLoads && PageDone(window); }));
-    ASSERT_TRUE(WebPageWaits::Settle(window->htmViewer()->page()));
+    ASSERT_TRUE(WebPageWaits::Settle(ViewerOf(window)->page()));
     EXPECT_EQ(MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays")), captures);
     SaveScreenshot(window, QStringLiteral("winTestInternet-fullscreen.png"));
 
@@ -468,17 +470,17 @@ TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
         QRect geometry;
     };
     const Piece pieces[] = {
-        { window->htmViewer(), QRect(184, 40, 656, 688) },
-        { window->canTop(), QRect(192, 30, 639, 10) },
-        { window->canBottom(), QRect(192, 728, 639, 13) },
-        { window->canLeft(), QRect(174, 46, 10, 678) },
-        { window->canRight(), QRect(840, 46, 10, 678) },
-        { window->canTopLeft(), QRect(174, 32, 18, 14) },
-        { window->canTopRight(), QRect(831, 32, 21, 14) },
-        { window->canBottomLeft(), QRect(174, 724, 18, 17) },
-        { window->canBottomRight(), QRect(831, 724, 21, 17) },
-        { window->lblStatus(), QRect(184, 750, 512, 16) },
-        { window->prgProgress(), QRect(700, 750, 140, 12) },
+        { ViewerOf(window), QRect(184, 40, 656, 688) },
+        { Named<Canvas>(window, "canTop"), QRect(192, 30, 639, 10) },
+        { Named<Canvas>(window, "canBottom"), QRect(192, 728, 639, 13) },
+        { Named<Canvas>(window, "canLeft"), QRect(174, 46, 10, 678) },
+        { Named<Canvas>(window, "canRight"), QRect(840, 46, 10, 678) },
+        { Named<Canvas>(window, "canTopLeft"), QRect(174, 32, 18, 14) },
+        { Named<Canvas>(window, "canTopRight"), QRect(831, 32, 21, 14) },
+        { Named<Canvas>(window, "canBottomLeft"), QRect(174, 724, 18, 17) },
+        { Named<Canvas>(window, "canBottomRight"), QRect(831, 724, 21, 17) },
+        { Named<CPStaticTextSmall>(window, "lblStatus"), QRect(184, 750, 512, 16) },
+        { Named<QProgressBar>(window, "prgProgress"), QRect(700, 750, 140, 12) },
     };
     for (const Piece& p : pieces) {
         EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->objectName().toStdString();
@@ -517,7 +519,7 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
     winTestInternet* window
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     // The student's click: a page's script alone opens no window.
-    ASSERT_TRUE(WebPageClicks::ClickId(window->htmViewer(), "pop"));
+    ASSERT_TRUE(WebPageClicks::ClickId(ViewerOf(window), "pop"));
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1; }));
     winWebBrowse* popUp = BrowserWindows().first();
     const QString reading = host.Address(QStringLiteral("/popup.html"));
@@ -680,7 +682,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
 TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
 {
     winTestInternet* window = ProgramsInternetQuizWindow();
-    QProgressBar* bar = window->prgProgress();
+    QProgressBar* bar = Named<QProgressBar>(window, "prgProgress");
     window->htmViewer_DocumentBegin(QStringLiteral("http://127.0.0.1/a"));
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_TRUE(bar->isEnabled());
@@ -696,7 +698,7 @@ TEST_F(InternetQuizWindowTest, StatusProgressAndTitleFollowTheViewer)
     EXPECT_FALSE(bar->isEnabled());
 
     window->htmViewer_StatusChanged(QStringLiteral("http://127.0.0.1/next"));
-    EXPECT_EQ(window->lblStatus()->text(), QStringLiteral("http://127.0.0.1/next"));
+    EXPECT_EQ(Named<CPStaticTextSmall>(window, "lblStatus")->text(), QStringLiteral("http://127.0.0.1/next"));
     window->htmViewer_TitleChanged(QStringLiteral("<b>Quiz</b>"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox - <b>Quiz</b>"));
     window->htmViewer_TitleChanged(QString());
@@ -719,14 +721,14 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     QTimer::singleShot(0, window, [&] {
         ranInside = true;
         ASSERT_TRUE(
-            WaitFor([&] { return window->htmViewer()->url().toString() == locking && PageDone(window); }));
+            WaitFor([&] { return ViewerOf(window)->url().toString() == locking && PageDone(window); }));
         EXPECT_TRUE(window->IsPreview());
         EXPECT_FALSE(window->IsFullScreen()); // the lock-down marker is ignored
-        window->htmViewer()->LoadURL(host.Address(QStringLiteral("/outside.html")));
+        ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/outside.html")));
         EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
         ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
         // The end marker closes the preview, with no start window and no question.
-        window->htmViewer()->LoadURL(host.Address(QStringLiteral("/done.php?VK-ENDQUIZ")));
+        ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/done.php?VK-ENDQUIZ")));
     });
     window->ShowForPreview(locking);
     EXPECT_TRUE(ranInside);
@@ -758,10 +760,10 @@ TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     QStringList keys;
     QObject::connect(
-        window->htmViewer(), &HTMLViewer::KeyDown, window, [&](const QString& key, bool&) { keys << key; });
+        ViewerOf(window), &HTMLViewer::KeyDown, window, [&](const QString& key, bool&) { keys << key; });
     window->activateWindow();
     ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
-    ASSERT_TRUE(WaitFor([&] { return window->htmViewer()->focusProxy() != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return ViewerOf(window)->focusProxy() != nullptr; }));
     // The keys go to the answer field once the page says it has the focus.
     ASSERT_TRUE(WaitFor([&] {
         return PageAnswer(window,
@@ -769,8 +771,8 @@ TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
             == QLatin1String("answer");
     }));
     // Input that reaches the view before the engine has painted the page is dropped.
-    ASSERT_TRUE(WebPageWaits::Painted(window->htmViewer()));
-    QTest::keyClicks(window->htmViewer()->focusProxy(), QStringLiteral("ATP"));
+    ASSERT_TRUE(WebPageWaits::Painted(ViewerOf(window)));
+    QTest::keyClicks(ViewerOf(window)->focusProxy(), QStringLiteral("ATP"));
     ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; }));
     EXPECT_EQ(keys.join(QString()), QStringLiteral("ATP"));
     // The page takes the keys in on its own time: asked until the field holds the text.

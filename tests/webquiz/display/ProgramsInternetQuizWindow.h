@@ -2,6 +2,9 @@
 
 #include "program/StartWindowReturn.h"
 #include "support/FrontWindow.h"
+#include "support/Named.h"
+#include "ui/HTMLViewer.h"
+#include "ui/PopUpWindows.h"
 #include "webquiz/winTestInternet.h"
 
 // The Internet quiz window as the program's routes open it: the open one, or a new one, shown,
@@ -14,4 +17,16 @@ inline winTestInternet* ProgramsInternetQuizWindow()
     window->show();
     ShowStartWindowWhenHandedBack(window);
     return window;
+}
+
+// The window's quiz page viewer.
+inline HTMLViewer* ViewerOf(const winTestInternet* window)
+{
+    return Named<HTMLViewer>(window, "htmViewer");
+}
+
+// The window's pop-up windows (its own, not those of its pop-ups).
+inline PopUpWindows* PopUpsOf(const winTestInternet* window)
+{
+    return window->findChild<PopUpWindows*>(QString(), Qt::FindDirectChildrenOnly);
 }
