@@ -21,13 +21,15 @@ namespace WebPageClicks {
 
 // The centre of the visible part of the element that elementScript evaluates to (such as
 // "document.getElementById('more')", also inside same-site frames), in the view's coordinates.
-// Asked again until the page has loaded and answers, within a generous deadline; null when it
-// never did.
+// Asked again until the page has loaded, has been painted on the screen and answers, within a
+// generous deadline; null when it never did. Until the new page of a view that showed another one
+// of the same site is painted, the engine keeps showing the old one and drops the input it gets.
 inline std::optional<QPointF> ElementCentre(QWebEngineView* view, const QString& elementScript)
 {
     const QString script = QStringLiteral(
         "(function () {"
         "  if (document.readyState !== 'complete') return null;"
+        "  if (performance.getEntriesByName('first-contentful-paint').length === 0) return null;"
         "  var e = %1;"
         "  if (!e) return null;"
         "  var r = e.getBoundingClientRect();"
