@@ -24,11 +24,6 @@ public:
     // The open About window, or null.
     static winAbout* OpenWindow();
 
-    AppIconCanvas* Canvas1() const { return myCanvas1; }
-    CPStaticTextSmall* StaticText1() const { return myStaticText1; }
-    CPStaticTextSmall* StaticText2() const { return myStaticText2; }
-    WebLinkSmall* StaticText3() const { return myStaticText3; }
-
     // The window's texts ("winAbout." and the constant's name).
     static const LocalizedText::Text kAbout_Version;
     static const LocalizedText::Text kAbout_Title;

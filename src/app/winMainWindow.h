@@ -59,10 +59,6 @@ public:
     MainMenuBar* MenuBar() const;
 
     // The controls, by their design names.
-    StaticText* StaticText1() const { return myStaticText1; }
-    CPStaticTextBig* StaticText2() const { return myStaticText2; }
-    CPListbox* lstQuizzes() const { return mylstQuizzes; }
-    StaticText* StaticText3() const { return myStaticText3; }
     QTimer* PurgeOld() { return &myPurgeOld; }
     QTimer* turnOffStatus() { return &myturnOffStatus; }
 

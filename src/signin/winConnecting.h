@@ -34,9 +34,6 @@ public:
     void SetSession(std::shared_ptr<ConnectingSession> session);
     const std::shared_ptr<ConnectingSession>& Session() const { return mySession; }
 
-    CPStaticTextBig* StaticText1() const { return myStaticText1; }
-    QProgressBar* ProgressBar1() const { return myProgressBar1; }
-    CPPushButton* btnCancel() const { return myBtnCancel; }
     // The bar as the quiz decoder reports into it.
     ProgressSink* ProgressBar1Sink() { return &mySink; }
 

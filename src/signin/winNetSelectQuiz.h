@@ -19,10 +19,6 @@ class winNetSelectQuiz : public SignInWindowBase
 public:
     // A new chooser, not shown yet (ShowFor shows it).
     winNetSelectQuiz();
-    CPStaticTextBig* StaticText1() const { return myStaticText1; }
-    CPListbox* lstQuizzes() const { return myLstQuizzes; }
-    CPPushButton* btnOK() const { return myBtnOK; }
-    CPPushButton* btnCancel() const { return myBtnCancel; }
 
     // Fills the list, shows the window as a sheet on parent and returns once a button has
     // ended it: the chosen quiz's identifier, or the empty text for Stop Session (and when the

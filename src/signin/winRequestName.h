@@ -22,9 +22,6 @@ class winRequestName : public SignInWindowBase
 public:
     // A new window, not shown yet (GetName shows it).
     winRequestName();
-    CPStaticTextBig* StaticText1() const { return myStaticText1; }
-    CPStaticTextSmall* StaticText2() const { return myStaticText2; }
-    CPPushButton* btnStop() const { return myBtnStop; }
 
     // Shows the window as a sheet on parent and returns the typed name once Begin or Cancel
     // ended it; email receives the typed address (empty for none). Cancel (or the program

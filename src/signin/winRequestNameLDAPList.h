@@ -19,10 +19,6 @@ class winRequestNameLDAPList : public SignInWindowBase
 public:
     // A new window, not shown yet (ShowFor shows it).
     winRequestNameLDAPList();
-    CPEditFieldBig* fldPassword() const { return myFldPassword; }
-    CPStaticTextBig* lblPassword() const { return myLblPassword; }
-    CPPushButton* btnOK() const { return myBtnOK; }
-    CPPushButton* btnCancel() const { return myBtnCancel; }
 
     // Lists the directory names of info, shows the window as a sheet on parent and returns once
     // OK (with a row chosen) or Cancel ended it: true with user and password set for OK; false

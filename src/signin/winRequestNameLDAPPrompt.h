@@ -18,9 +18,6 @@ class winRequestNameLDAPPrompt : public SignInWindowBase
 public:
     // A new window, not shown yet (ShowFor shows it).
     winRequestNameLDAPPrompt();
-    CPEditFieldBig* fldPassword() const { return myFldPassword; }
-    CPPushButton* btnOK() const { return myBtnOK; }
-    CPPushButton* btnCancel() const { return myBtnCancel; }
 
     // Shows the window as a sheet on parent, without the password row unless requiresPassword,
     // and returns once OK or Cancel ended it: true with user and password set for OK; false for

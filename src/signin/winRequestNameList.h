@@ -20,9 +20,6 @@ class winRequestNameList : public SignInWindowBase
 public:
     // A new window, not shown yet (GetName shows it).
     winRequestNameList();
-    CPStaticTextBig* lblPassword() const { return myLblPassword; }
-    CPEditFieldBig* fldPassword() const { return myFldPassword; }
-    CPPushButton* btnCancel() const { return myBtnCancel; }
 
     // Lists the class list of info, shows the window as a sheet on parent and returns once Begin
     // or Cancel ended it (see above). The password field is emptied and the window closed when

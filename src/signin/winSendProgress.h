@@ -19,8 +19,6 @@ class winSendProgress : public SignInWindowBase
 public:
     // A new sending window, shown at once.
     winSendProgress();
-    QProgressBar* ProgressBar1() const { return myProgressBar1; }
-    CPPushButton* btnCancel() const { return myBtnCancel; }
 
     // The results block is total bytes long: the bar counts from 0 to 100.
     void SetProgressMax(int32_t total);

@@ -21,9 +21,6 @@ public:
     // The open loading window, or null.
     static winTestProgress* Find();
 
-    StaticText* StaticText1() const { return myStaticText1; }
-    QProgressBar* ProgressBar1() const { return myProgressBar1; }
-
     static const LocalizedText::Text kTestProgress_Title;
     static const LocalizedText::Text kTestProgress_Loading;
 

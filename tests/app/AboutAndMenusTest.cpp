@@ -56,11 +56,11 @@ TEST_F(AboutWindow, ShowsIconNameVersionCopyrightAndLinks)
         QWidget* control;
         QRect geometry;
     } layout[] = {
-        { about->Canvas1(), QRect(102, 8, 64, 64) },
-        { about->StaticText1(), QRect(24, 178, 220, 27) },
+        { Named<AppIconCanvas>(about, "Canvas1"), QRect(102, 8, 64, 64) },
+        { Named<CPStaticTextSmall>(about, "StaticText1"), QRect(24, 178, 220, 27) },
         { Named<CPStaticTextBig>(about, "StaticText6"), QRect(24, 84, 220, 19) },
-        { about->StaticText2(), QRect(24, 111, 220, 12) },
-        { about->StaticText3(), QRect(20, 134, 228, 18) },
+        { Named<CPStaticTextSmall>(about, "StaticText2"), QRect(24, 111, 220, 12) },
+        { Named<WebLinkSmall>(about, "StaticText3"), QRect(20, 134, 228, 18) },
         { Named<WebLinkSmall>(about, "WebLinkSmall1"), QRect(20, 150, 228, 18) },
     };
     for (const auto& c : layout)
@@ -68,17 +68,21 @@ TEST_F(AboutWindow, ShowsIconNameVersionCopyrightAndLinks)
 
     EXPECT_EQ(Named<CPStaticTextBig>(about, "StaticText6")->text(), QStringLiteral("Brelvox Pellidor 3"));
     EXPECT_TRUE(Named<CPStaticTextBig>(about, "StaticText6")->font().bold());
-    EXPECT_EQ(about->StaticText2()->text(), QStringLiteral("Version ") + App().LongVersion());
-    EXPECT_TRUE(about->StaticText1()->text().contains(QStringLiteral("\u00A9")));
-    EXPECT_TRUE(about->StaticText1()->text().contains(QLatin1Char('\n'))) << "two lines";
-    EXPECT_EQ(about->StaticText3()->text(), QStringLiteral("http://www.brelvox.test"));
-    EXPECT_EQ(about->StaticText3()->LinkAddress, QStringLiteral("http://www.brelvox.test"));
+    EXPECT_EQ(Named<CPStaticTextSmall>(about, "StaticText2")->text(),
+        QStringLiteral("Version ") + App().LongVersion());
+    EXPECT_TRUE(Named<CPStaticTextSmall>(about, "StaticText1")->text().contains(QStringLiteral("\u00A9")));
+    EXPECT_TRUE(Named<CPStaticTextSmall>(about, "StaticText1")->text().contains(QLatin1Char('\n')))
+        << "two lines";
+    EXPECT_EQ(Named<WebLinkSmall>(about, "StaticText3")->text(), QStringLiteral("http://www.brelvox.test"));
+    EXPECT_EQ(
+        Named<WebLinkSmall>(about, "StaticText3")->LinkAddress, QStringLiteral("http://www.brelvox.test"));
     EXPECT_EQ(Named<WebLinkSmall>(about, "WebLinkSmall1")->text(), General::SupportMailAddress());
     EXPECT_EQ(Named<WebLinkSmall>(about, "WebLinkSmall1")->LinkAddress,
         QStringLiteral("mailto:") + General::SupportMailAddress());
-    for (QLabel* label : { static_cast<QLabel*>(about->StaticText1()),
+    for (QLabel* label : { static_cast<QLabel*>(Named<CPStaticTextSmall>(about, "StaticText1")),
              static_cast<QLabel*>(Named<CPStaticTextBig>(about, "StaticText6")),
-             static_cast<QLabel*>(about->StaticText2()), static_cast<QLabel*>(about->StaticText3()) })
+             static_cast<QLabel*>(Named<CPStaticTextSmall>(about, "StaticText2")),
+             static_cast<QLabel*>(Named<WebLinkSmall>(about, "StaticText3")) })
         EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->objectName().toStdString();
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint) << "no collapse box";
 }
@@ -93,7 +97,7 @@ TEST_F(AboutWindow, LinksOpenTheirAddresses)
     });
     winAbout* about = winAbout::Shared();
     about->show();
-    QTest::mouseClick(about->StaticText3(), Qt::LeftButton, {}, QPoint(10, 9));
+    QTest::mouseClick(Named<WebLinkSmall>(about, "StaticText3"), Qt::LeftButton, {}, QPoint(10, 9));
     QTest::mouseClick(Named<WebLinkSmall>(about, "WebLinkSmall1"), Qt::LeftButton, {}, QPoint(10, 9));
     SystemBrowser::ResetForTesting();
     ASSERT_EQ(opened.size(), 2);
@@ -116,16 +120,16 @@ TEST_F(AboutWindow, TheKeyboardReachesAndOpensTheLinks)
     QApplication::setActiveWindow(about);
     about->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(about, Qt::Key_Tab);
-    ASSERT_TRUE(about->StaticText3()->hasFocus());
-    QTest::keyClick(about->StaticText3(), Qt::Key_Return);
-    QTest::keyClick(about->StaticText3(), Qt::Key_Tab);
+    ASSERT_TRUE(Named<WebLinkSmall>(about, "StaticText3")->hasFocus());
+    QTest::keyClick(Named<WebLinkSmall>(about, "StaticText3"), Qt::Key_Return);
+    QTest::keyClick(Named<WebLinkSmall>(about, "StaticText3"), Qt::Key_Tab);
     ASSERT_TRUE(Named<WebLinkSmall>(about, "WebLinkSmall1")->hasFocus());
     QTest::keyClick(Named<WebLinkSmall>(about, "WebLinkSmall1"), Qt::Key_Return);
     SystemBrowser::ResetForTesting();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://www.brelvox.test")));
     EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
-    for (QWidget* link : { static_cast<QWidget*>(about->StaticText3()),
+    for (QWidget* link : { static_cast<QWidget*>(Named<WebLinkSmall>(about, "StaticText3")),
              static_cast<QWidget*>(Named<WebLinkSmall>(about, "WebLinkSmall1")) }) {
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
         ASSERT_NE(reader, nullptr);
@@ -143,7 +147,7 @@ TEST_F(AboutWindow, OlderSystemsShowTheNamePlainAndTranslationsWithoutPlaceholde
     QCoreApplication::removeTranslator(&translation);
     General::SetVersionFlags(0x1049);
     EXPECT_FALSE(Named<CPStaticTextBig>(about, "StaticText6")->font().bold());
-    EXPECT_EQ(about->StaticText2()->text(), QStringLiteral("Ausgabe"));
+    EXPECT_EQ(Named<CPStaticTextSmall>(about, "StaticText2")->text(), QStringLiteral("Ausgabe"));
 }
 
 TEST_F(AboutWindow, OneAtATimeAndCloseReleasesIt)
@@ -223,7 +227,7 @@ TEST_F(MenuBar, UpdateEnablesWhatTheFocusedFieldAndTheStartWindowServe)
     w->show();
     QApplication::setActiveWindow(w);
     MainMenuBar* bar = MainMenuBar::Shared();
-    w->lstQuizzes()->setFocus();
+    Named<CPListbox>(w, "lstQuizzes")->setFocus();
     bar->UpdateMenus();
     auto enabled = [bar](const char* name) { return bar->Item(QString::fromLatin1(name))->isEnabled(); };
     EXPECT_TRUE(enabled("FileClose"));

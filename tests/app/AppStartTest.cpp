@@ -4,6 +4,7 @@
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
 #include "session/UDPListener.h"
+#include "support/Named.h"
 #include "ui/CPListbox.h"
 #include "util/DeletePool.h"
 #include "util/General.h"
@@ -132,9 +133,10 @@ TEST_F(AppStart, AnnouncementsReachTheOpenStartWindow)
     ASSERT_TRUE(teacher.bind(QHostAddress(QHostAddress::LocalHost), 0));
     teacher.writeDatagram(
         QByteArrayLiteral("Algebra:Q1,Geometry:Q2"), QHostAddress(QHostAddress::LocalHost), port);
-    EXPECT_TRUE(TestPeers::WaitFor([&] { return start->lstQuizzes()->ListCount() == 2; }, 5000));
-    EXPECT_EQ(start->lstQuizzes()->Cell(1, 0), QStringLiteral("Geometry"));
-    EXPECT_EQ(start->lstQuizzes()->Cell(1, 1), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(
+        TestPeers::WaitFor([&] { return Named<CPListbox>(start, "lstQuizzes")->ListCount() == 2; }, 5000));
+    EXPECT_EQ(Named<CPListbox>(start, "lstQuizzes")->Cell(1, 0), QStringLiteral("Geometry"));
+    EXPECT_EQ(Named<CPListbox>(start, "lstQuizzes")->Cell(1, 1), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(AppStart, CloseDeletesThePoolsFilesInsideThePrivateFolderOnly)

@@ -70,7 +70,7 @@ protected:
     QStringList Rows(winMainWindow* window) const
     {
         QStringList rows;
-        CPListbox* list = window->lstQuizzes();
+        CPListbox* list = Named<CPListbox>(window, "lstQuizzes");
         for (int32_t r = 0; r < list->ListCount(); ++r)
             rows.append(
                 list->Cell(r, 0) + QLatin1Char('|') + list->Cell(r, 1) + QLatin1Char('|') + list->Cell(r, 2));
@@ -97,34 +97,34 @@ TEST_F(StartWindow, OpensAtItsDesignLayout)
         QWidget* control;
         QRect geometry;
     } layout[] = {
-        { w->StaticText1(), QRect(20, 14, 385, 30) },
+        { Named<StaticText>(w, "StaticText1"), QRect(20, 14, 385, 30) },
         { Named<CPStaticTextSmall>(w, "StaticText5"), QRect(20, 47, 385, 15) },
-        { w->StaticText2(), QRect(20, 74, 385, 20) },
-        { w->lstQuizzes(), QRect(20, 99, 385, 158) },
+        { Named<CPStaticTextBig>(w, "StaticText2"), QRect(20, 74, 385, 20) },
+        { Named<CPListbox>(w, "lstQuizzes"), QRect(20, 99, 385, 158) },
         { Named<CPStaticTextBig>(w, "StaticText4"), QRect(20, 269, 94, 20) },
         { Named<CPEditFieldBig>(w, "fldServerAddress"), QRect(126, 268, 279, 22) },
         { Named<CPPushButton>(w, "btnConnect"), QRect(305, 302, 100, 20) },
         { Named<ChasingArrows>(w, "ChasingArrows1"), QRect(20, 306, 16, 16) },
-        { w->StaticText3(), QRect(43, 305, 155, 18) },
+        { Named<StaticText>(w, "StaticText3"), QRect(43, 305, 155, 18) },
     };
     for (const auto& c : layout) {
         EXPECT_EQ(placeOf(c.control), c.geometry) << c.control->objectName().toStdString();
         EXPECT_EQ(c.control->parentWidget(), Named<QWidget>(w, "winMainWindowContent"));
     }
-    EXPECT_EQ(w->StaticText1()->text(), QStringLiteral("Brelvox Pellidor"));
+    EXPECT_EQ(Named<StaticText>(w, "StaticText1")->text(), QStringLiteral("Brelvox Pellidor"));
     EXPECT_EQ(
         Named<CPStaticTextSmall>(w, "StaticText5")->text(), QStringLiteral("What is Brelvox Pellidor?"));
-    EXPECT_EQ(w->StaticText3()->text(), QStringLiteral("Searching for quizzes..."));
+    EXPECT_EQ(Named<StaticText>(w, "StaticText3")->text(), QStringLiteral("Searching for quizzes..."));
     EXPECT_EQ(Named<CPPushButton>(w, "btnConnect")->text(), QStringLiteral("&Connect"));
     EXPECT_TRUE(Named<CPPushButton>(w, "btnConnect")->IsDefaultButton());
     EXPECT_FALSE(Named<CPPushButton>(w, "btnConnect")->isEnabled());
     EXPECT_TRUE(Named<CPEditFieldBig>(w, "fldServerAddress")->text().isEmpty());
-    EXPECT_EQ(w->lstQuizzes()->ColumnWidths(), QStringLiteral("100%,0,0"));
-    EXPECT_EQ(w->lstQuizzes()->ColumnCount(), 3);
-    EXPECT_FALSE(w->lstQuizzes()->HasHeading());
-    EXPECT_EQ(w->lstQuizzes()->DefaultRowHeight(), 18);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ColumnWidths(), QStringLiteral("100%,0,0"));
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ColumnCount(), 3);
+    EXPECT_FALSE(Named<CPListbox>(w, "lstQuizzes")->HasHeading());
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->DefaultRowHeight(), 18);
     EXPECT_FALSE(Named<ChasingArrows>(w, "ChasingArrows1")->isHidden());
-    EXPECT_FALSE(w->StaticText3()->isHidden());
+    EXPECT_FALSE(Named<StaticText>(w, "StaticText3")->isHidden());
     EXPECT_EQ(winMainWindow::Shared(), w) << "one start window at a time";
 }
 
@@ -136,18 +136,19 @@ TEST_F(StartWindow, ResizingKeepsTheBottomRowBelowTheList)
     w->resize(625, 442 + bar);
     TestPeers::RunPendingEvents();
     EXPECT_EQ(Named<QWidget>(w, "winMainWindowContent")->size(), QSize(625, 442));
-    EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99, 585, 258));
-    EXPECT_EQ(placeOf(w->StaticText1()), QRect(20, 14, 585, 30));
+    EXPECT_EQ(placeOf(Named<CPListbox>(w, "lstQuizzes")), QRect(20, 99, 585, 258));
+    EXPECT_EQ(placeOf(Named<StaticText>(w, "StaticText1")), QRect(20, 14, 585, 30));
     EXPECT_EQ(placeOf(Named<CPStaticTextBig>(w, "StaticText4")), QRect(20, 369, 94, 20));
     EXPECT_EQ(placeOf(Named<CPEditFieldBig>(w, "fldServerAddress")), QRect(126, 368, 279, 22));
     EXPECT_EQ(placeOf(Named<CPPushButton>(w, "btnConnect")), QRect(505, 402, 100, 20));
     EXPECT_EQ(placeOf(Named<ChasingArrows>(w, "ChasingArrows1")), QRect(20, 406, 16, 16));
-    EXPECT_EQ(placeOf(w->StaticText3()), QRect(43, 405, 155, 18));
+    EXPECT_EQ(placeOf(Named<StaticText>(w, "StaticText3")), QRect(43, 405, 155, 18));
 
     w->resize(300, 280 + bar);
     TestPeers::RunPendingEvents();
-    EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99, 260, 96));
-    EXPECT_LT(w->lstQuizzes()->geometry().bottom(), Named<CPEditFieldBig>(w, "fldServerAddress")->y())
+    EXPECT_EQ(placeOf(Named<CPListbox>(w, "lstQuizzes")), QRect(20, 99, 260, 96));
+    EXPECT_LT(Named<CPListbox>(w, "lstQuizzes")->geometry().bottom(),
+        Named<CPEditFieldBig>(w, "fldServerAddress")->y())
         << "the list never covers the field";
     EXPECT_EQ(placeOf(Named<CPPushButton>(w, "btnConnect")), QRect(180, 240, 100, 20));
 }
@@ -163,7 +164,7 @@ TEST_F(StartWindow, ListsOneRowPerOfferedQuizInDiscoveryOrder)
     EXPECT_EQ(Rows(w),
         (QStringList { QStringLiteral("Algebra|10.0.0.9|Q1"), QStringLiteral("<b>Bold</b> & co|10.0.0.9|Q2"),
             QStringLiteral("History|10.0.0.4|H-1") }));
-    EXPECT_EQ(w->lstQuizzes()->ListIndex(), -1);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListIndex(), -1);
     EXPECT_TRUE(Named<CPEditFieldBig>(w, "fldServerAddress")->hasFocus()
         || QApplication::focusWidget() == nullptr
         || QApplication::focusWidget() == Named<CPEditFieldBig>(w, "fldServerAddress"));
@@ -173,7 +174,7 @@ TEST_F(StartWindow, SelectionFollowsTheQuizAcrossRebuilds)
 {
     AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
     winMainWindow* w = winMainWindow::Shared();
-    w->lstQuizzes()->SetListIndex(0);
+    Named<CPListbox>(w, "lstQuizzes")->SetListIndex(0);
     EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("10.0.0.9/Q1"));
     EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->cursorPosition(), 0)
         << "the field shows the beginning of its text";
@@ -184,25 +185,25 @@ TEST_F(StartWindow, SelectionFollowsTheQuizAcrossRebuilds)
         QStringLiteral("10.0.0.1"), { DiscoveredQuiz { QStringLiteral("Art"), QStringLiteral("A7") } }, 0 });
     Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("typed by the student"));
     w->UpdateList();
-    EXPECT_EQ(w->lstQuizzes()->ListIndex(), 1);
-    EXPECT_EQ(w->lstQuizzes()->Cell(1, 2), QStringLiteral("Q1"));
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListIndex(), 1);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->Cell(1, 2), QStringLiteral("Q1"));
     EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("typed by the student"))
         << "a rebuild does not overwrite the field";
 
     // The same quiz identifier on two servers (compared ignoring case): the later row is selected.
     AddServer(QStringLiteral("10.0.0.2"), { { QStringLiteral("Algebra again"), QStringLiteral("q1") } });
     w->UpdateList();
-    EXPECT_EQ(w->lstQuizzes()->ListIndex(), 2);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListIndex(), 2);
 
     // Without a selection, only a row with an empty identifier is selected.
-    w->lstQuizzes()->SetListIndex(-1);
+    Named<CPListbox>(w, "lstQuizzes")->SetListIndex(-1);
     EXPECT_EQ(Named<CPEditFieldBig>(w, "fldServerAddress")->text(), QStringLiteral("typed by the student"))
         << "removing the selection keeps the text";
     w->UpdateList();
-    EXPECT_EQ(w->lstQuizzes()->ListIndex(), -1);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListIndex(), -1);
     AddServer(QStringLiteral("10.0.0.5"), { { QStringLiteral("No id"), QString() } });
     w->UpdateList();
-    EXPECT_EQ(w->lstQuizzes()->ListIndex(), 3);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListIndex(), 3);
 }
 
 TEST_F(StartWindow, WithoutADiscoverySocketTheListKeepsItsRows)
@@ -212,7 +213,7 @@ TEST_F(StartWindow, WithoutADiscoverySocketTheListKeepsItsRows)
     PellidorGlobal::Release();
     w->UpdateList();
     w->PurgeOld_Action();
-    EXPECT_EQ(w->lstQuizzes()->ListCount(), 1);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListCount(), 1);
 }
 
 TEST_F(StartWindow, DiscoveryUpdatesOnlyAnOpenStartWindow)
@@ -222,7 +223,7 @@ TEST_F(StartWindow, DiscoveryUpdatesOnlyAnOpenStartWindow)
     winMainWindow* w = winMainWindow::Shared();
     AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
     winMainWindow::UpdateOpenWindow();
-    EXPECT_EQ(w->lstQuizzes()->ListCount(), 1);
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListCount(), 1);
 }
 
 TEST_F(StartWindow, TimersDropSilentServersAndHideTheSearchingIndicator)
@@ -240,15 +241,16 @@ TEST_F(StartWindow, TimersDropSilentServersAndHideTheSearchingIndicator)
     w->UpdateList();
     now = 1200;
     w->PurgeOld_Action();
-    EXPECT_EQ(w->lstQuizzes()->ListCount(), 2) << "heard 20 seconds ago: kept";
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListCount(), 2) << "heard 20 seconds ago: kept";
     now = 1201;
     w->PurgeOld_Action();
-    EXPECT_EQ(w->lstQuizzes()->ListCount(), 1) << "silent for more than 20 seconds: dropped";
-    EXPECT_EQ(w->lstQuizzes()->Cell(0, 2), QStringLiteral("H1"));
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->ListCount(), 1)
+        << "silent for more than 20 seconds: dropped";
+    EXPECT_EQ(Named<CPListbox>(w, "lstQuizzes")->Cell(0, 2), QStringLiteral("H1"));
 
     w->turnOffStatus_Action();
     EXPECT_TRUE(Named<ChasingArrows>(w, "ChasingArrows1")->isHidden());
-    EXPECT_TRUE(w->StaticText3()->isHidden());
+    EXPECT_TRUE(Named<StaticText>(w, "StaticText3")->isHidden());
 }
 
 TEST_F(StartWindow, FieldEnablesConnectWhenItHoldsText)
@@ -460,7 +462,7 @@ TEST_F(StartWindow, TheLinkAndTheListTakeTheKeyboard)
     winMainWindow* w = winMainWindow::Shared();
     w->show();
     QApplication::setActiveWindow(w);
-    CPListbox* list = w->lstQuizzes();
+    CPListbox* list = Named<CPListbox>(w, "lstQuizzes");
     ASSERT_EQ(list->ListCount(), 1);
     ASSERT_EQ(list->ListIndex(), -1);
     list->setFocus(Qt::TabFocusReason);
@@ -495,7 +497,7 @@ TEST_F(StartWindow, TheFirstArrowSelectsTheRowTheListStandsOn)
     winMainWindow* w = winMainWindow::Shared();
     w->show();
     QApplication::setActiveWindow(w);
-    CPListbox* list = w->lstQuizzes();
+    CPListbox* list = Named<CPListbox>(w, "lstQuizzes");
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->ListIndex(), 0);
@@ -518,10 +520,11 @@ TEST_F(StartWindow, OtherLanguagesFitTheLabelsToTheirTexts)
     winMainWindow* w = winMainWindow::Shared();
     QCoreApplication::removeTranslator(&translation);
 
-    const int g = General::IdealHeight(w->StaticText2()) - 20;
+    const int g = General::IdealHeight(Named<CPStaticTextBig>(w, "StaticText2")) - 20;
     EXPECT_GT(g, 0);
-    EXPECT_EQ(placeOf(w->StaticText2()), QRect(20, 74, 385, 20 + g));
-    EXPECT_EQ(placeOf(w->lstQuizzes()), QRect(20, 99 + g, 385, 158 - g)) << "the list's bottom edge stays";
+    EXPECT_EQ(placeOf(Named<CPStaticTextBig>(w, "StaticText2")), QRect(20, 74, 385, 20 + g));
+    EXPECT_EQ(placeOf(Named<CPListbox>(w, "lstQuizzes")), QRect(20, 99 + g, 385, 158 - g))
+        << "the list's bottom edge stays";
     const int h = General::IdealWidth(Named<CPStaticTextBig>(w, "StaticText4")) - 94;
     EXPECT_GT(h, 0);
     EXPECT_EQ(placeOf(Named<CPStaticTextBig>(w, "StaticText4")), QRect(20, 269, 94 + h, 20));
@@ -543,7 +546,7 @@ TEST_F(StartWindow, AddressLabelAcceleratorFocusesTheField)
     winMainWindow* w = winMainWindow::Shared();
     w->show();
     QApplication::setActiveWindow(w);
-    w->lstQuizzes()->setFocus();
+    Named<CPListbox>(w, "lstQuizzes")->setFocus();
     w->StaticText4_AcceleratorKey();
     EXPECT_EQ(QApplication::focusWidget(), Named<CPEditFieldBig>(w, "fldServerAddress"));
     EXPECT_EQ(Named<CPStaticTextBig>(w, "StaticText4")->text(), QStringLiteral("Quiz &Address:"));

@@ -43,7 +43,7 @@ QWidget* MakeStartWindowPage()
         { QStringLiteral("192.168.1.31"),
             { { QStringLiteral("World History Chapter 4 Review"), QStringLiteral("H-4") } } } });
     winMainWindow* window = winMainWindow::Shared();
-    window->lstQuizzes()->SetListIndex(1);
+    Named<CPListbox>(window, "lstQuizzes")->SetListIndex(1);
     return window;
 }
 

@@ -77,7 +77,7 @@ QWidget* MakeSignInChooseQuizPage()
     window->FillList(
         { QStringLiteral("Algebra 1: Linear Equations;Q1"), GallerySamples::LongQuizName() + ";Q2",
             QStringLiteral("Spelling Week 12;Q3"), QStringLiteral("Français: les verbes irréguliers;Q4") });
-    window->lstQuizzes()->SetListIndex(1);
+    Named<CPListbox>(window, "lstQuizzes")->SetListIndex(1);
     return window;
 }
 
@@ -117,7 +117,7 @@ QWidget* MakeSignInClassListPage()
     window->FillList(info);
     // A name that needs a password: the list makes room for the password row.
     Named<CPListbox>(window, "lstName")->SetListIndex(2);
-    window->fldPassword()->setText(QStringLiteral("secret"));
+    Named<CPEditFieldBig>(window, "fldPassword")->setText(QStringLiteral("secret"));
     return window;
 }
 
@@ -132,7 +132,7 @@ QWidget* MakeSignInDirectoryListPage()
     winRequestNameLDAPList* window = Opened(new winRequestNameLDAPList);
     window->FillList(info);
     Named<CPListbox>(window, "lstStudents")->SetListIndex(4);
-    window->fldPassword()->setText(QStringLiteral("secret"));
+    Named<CPEditFieldBig>(window, "fldPassword")->setText(QStringLiteral("secret"));
     return window;
 }
 
@@ -141,7 +141,7 @@ QWidget* MakeSignInDirectoryPromptPage()
     winRequestNameLDAPPrompt* window = Opened(new winRequestNameLDAPPrompt);
     window->LayoutFor(true);
     Named<CPEditFieldBig>(window, "fldUsername")->setText(QStringLiteral("mcastellanos"));
-    window->fldPassword()->setText(QStringLiteral("secret"));
+    Named<CPEditFieldBig>(window, "fldPassword")->setText(QStringLiteral("secret"));
     return window;
 }
 

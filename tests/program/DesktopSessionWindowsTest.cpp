@@ -96,14 +96,15 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     EXPECT_EQ(connecting->Session(), session) << "the connecting window holds the session it stands for";
     EXPECT_EQ(windows.OpenConnectingWindow(), connecting) << "one connecting window per session";
     windows.ConnectingConnected();
-    EXPECT_EQ(connecting->StaticText1()->text(), winConnecting::kConnecting_Connected());
+    EXPECT_EQ(
+        Named<CPStaticTextBig>(connecting, "StaticText1")->text(), winConnecting::kConnecting_Connected());
     windows.ConnectingDownloading(3000);
     windows.ConnectingDownloadProgress(1500);
-    EXPECT_EQ(connecting->ProgressBar1()->value(), 500);
+    EXPECT_EQ(Named<QProgressBar>(connecting, "ProgressBar1")->value(), 500);
     windows.ConnectingOpening();
     ASSERT_NE(windows.ConnectingProgressBar(), nullptr);
     windows.ConnectingProgressBar()->SetValue(30);
-    EXPECT_EQ(connecting->ProgressBar1()->value(), 30);
+    EXPECT_EQ(Named<QProgressBar>(connecting, "ProgressBar1")->value(), 30);
     windows.ConnectingHide();
     EXPECT_FALSE(connecting->isVisible());
     windows.ConnectingClose();
@@ -111,8 +112,9 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     // Closed but not yet deleted: never reused.
     winConnecting* second = windows.OpenConnectingWindow();
     EXPECT_NE(second, connecting);
-    EXPECT_EQ(second->StaticText1()->text(), QStringLiteral("Connecting to server..."));
-    EXPECT_EQ(second->ProgressBar1()->maximum(), 0);
+    EXPECT_EQ(
+        Named<CPStaticTextBig>(second, "StaticText1")->text(), QStringLiteral("Connecting to server..."));
+    EXPECT_EQ(Named<QProgressBar>(second, "ProgressBar1")->maximum(), 0);
     EXPECT_EQ(second->DataLength(), 0);
     EXPECT_TRUE(Named<QTimer>(second, "Timer1")->isActive());
     windows.ConnectingClose();
@@ -123,7 +125,7 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     EXPECT_TRUE(sending->isVisible());
     windows.SendProgressSetMax(5000);
     windows.SendProgressSet(2500);
-    EXPECT_EQ(sending->ProgressBar1()->value(), 50);
+    EXPECT_EQ(Named<QProgressBar>(sending, "ProgressBar1")->value(), 50);
     EXPECT_FALSE(windows.SendProgressIsCancel());
     sending->btnCancel_Action();
     EXPECT_TRUE(windows.SendProgressIsCancel());

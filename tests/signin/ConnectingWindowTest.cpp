@@ -62,13 +62,14 @@ TEST_F(ConnectingWindowTest, LaysOutAtTheDesignSizeInEveryLanguage)
             EXPECT_EQ(control->geometry(), c.geometry) << c.name;
         }
         // The text is looked up in the current language; the window fits nothing to it.
-        EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Verbindung zum Server wird hergestellt..."));
-        EXPECT_EQ(ControlText::TextSize(window->StaticText1()), 13);
-        EXPECT_TRUE(window->StaticText1()->font().bold());
-        EXPECT_EQ(window->btnCancel()->text(), QStringLiteral("Cancel"));
-        EXPECT_TRUE(window->btnCancel()->IsCancelButton());
-        EXPECT_FALSE(window->btnCancel()->IsDefaultButton());
-        EXPECT_EQ(window->ProgressBar1()->maximum(), 0);
+        EXPECT_EQ(Named<CPStaticTextBig>(window, "StaticText1")->text(),
+            QStringLiteral("Verbindung zum Server wird hergestellt..."));
+        EXPECT_EQ(ControlText::TextSize(Named<CPStaticTextBig>(window, "StaticText1")), 13);
+        EXPECT_TRUE(Named<CPStaticTextBig>(window, "StaticText1")->font().bold());
+        EXPECT_EQ(Named<CPPushButton>(window, "btnCancel")->text(), QStringLiteral("Cancel"));
+        EXPECT_TRUE(Named<CPPushButton>(window, "btnCancel")->IsCancelButton());
+        EXPECT_FALSE(Named<CPPushButton>(window, "btnCancel")->IsDefaultButton());
+        EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->maximum(), 0);
         EXPECT_EQ(window->DataLength(), 0);
         EXPECT_TRUE(Named<QTimer>(window, "Timer1")->isActive());
         EXPECT_TRUE(Named<QTimer>(window, "Timer1")->isSingleShot());
@@ -83,16 +84,16 @@ TEST_F(ConnectingWindowTest, TheStatesOfTheSessionShowInTheTextAndTheBar)
 {
     winConnecting* window = new winConnecting;
     window->Connected();
-    EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Preparing for quiz..."));
-    EXPECT_EQ(window->ProgressBar1()->maximum(), 0);
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "StaticText1")->text(), QStringLiteral("Preparing for quiz..."));
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->maximum(), 0);
 
     // Downloading keeps whatever value the bar had.
-    window->ProgressBar1()->setRange(0, 1000);
-    window->ProgressBar1()->setValue(250);
+    Named<QProgressBar>(window, "ProgressBar1")->setRange(0, 1000);
+    Named<QProgressBar>(window, "ProgressBar1")->setValue(250);
     window->Downloading(5000);
-    EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Downloading quiz..."));
-    EXPECT_EQ(window->ProgressBar1()->maximum(), 1000);
-    EXPECT_EQ(window->ProgressBar1()->value(), 250);
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "StaticText1")->text(), QStringLiteral("Downloading quiz..."));
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->maximum(), 1000);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 250);
     EXPECT_EQ(window->DataLength(), 5000);
 
     window->Downloading(3000);
@@ -106,18 +107,18 @@ TEST_F(ConnectingWindowTest, TheStatesOfTheSessionShowInTheTextAndTheBar)
         = { { 1500, 500 }, { 0, 0 }, { 1, 0 }, { 2999, 999 }, { 3000, 1000 }, { 9000, 1000 }, { -5, 0 } };
     for (const Case& c : cases) {
         window->DownloadProgress(c.received);
-        EXPECT_EQ(window->ProgressBar1()->value(), c.expected) << c.received;
+        EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), c.expected) << c.received;
     }
 
     window->Opening();
-    EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Opening quiz..."));
-    EXPECT_EQ(window->ProgressBar1()->maximum(), 100);
-    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "StaticText1")->text(), QStringLiteral("Opening quiz..."));
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->maximum(), 100);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 0);
     // The decoder's reports through the bar's sink stay inside the range as well.
     window->ProgressBar1Sink()->SetValue(42);
     EXPECT_EQ(window->ProgressBar1Sink()->Value(), 42);
     window->ProgressBar1Sink()->SetValue(250);
-    EXPECT_EQ(window->ProgressBar1()->value(), 100);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 100);
 }
 
 TEST_F(ConnectingWindowTest, ProgressWithoutAnAnnouncedLengthShowsNothing)
@@ -125,10 +126,10 @@ TEST_F(ConnectingWindowTest, ProgressWithoutAnAnnouncedLengthShowsNothing)
     // Before Downloading the total is 0: no division, the bar stays at 0.
     winConnecting* window = new winConnecting;
     window->DownloadProgress(1500);
-    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 0);
     window->Downloading(0);
     window->DownloadProgress(1500);
-    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 0);
 }
 
 TEST_F(ConnectingWindowTest, TheTimerConnectsTheSessionOnce)
@@ -158,7 +159,7 @@ TEST_F(ConnectingWindowTest, CancelBeforeTheTimerFiredConnectsNothingAndHandsBac
     QPointer<QTimer> timer = Named<QTimer>(window, "Timer1");
     ASSERT_TRUE(timer->isActive());
     QSignalSpy handedBack(window.data(), &winConnecting::HandedBack);
-    window->btnCancel()->Push();
+    Named<CPPushButton>(window, "btnCancel")->Push();
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(handedBack.count(), 1) << "whoever opened the window shows the start window";
     EXPECT_EQ(FrontWindow<winConnecting>(), nullptr);
@@ -192,7 +193,7 @@ TEST_F(ConnectingWindowTest, CancelWhileTheQuizDownloadsDropsTheConnectionWithou
     ASSERT_TRUE(WaitFor([&] { return windows.CallsOf(QStringLiteral("DownloadProgress")).size() > 0; }));
     window->Downloading(100000);
     window->DownloadProgress(4000);
-    EXPECT_EQ(window->ProgressBar1()->value(), 40);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 40);
 
     const int linesBefore = server.Transcript().size();
     QSignalSpy handedBack(window, &winConnecting::HandedBack);

@@ -110,17 +110,17 @@ TEST_F(PasswordWindowsTest, ClassListLaysOutAtTheDesignSize)
             EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(p.name))->geometry(), p.geometry)
                 << p.name;
         EXPECT_EQ(Named<CPListbox>(window, "lstName")->geometry(), QRect(20, 60, 260, 194 + c.height - 306));
-        const QRect cancelButton = window->btnCancel()->geometry();
+        const QRect cancelButton = Named<CPPushButton>(window, "btnCancel")->geometry();
         EXPECT_EQ(cancelButton.x() + cancelButton.width(), 188) << "Cancel keeps its right edge";
-        EXPECT_EQ(
-            cancelButton.width(), c.language == 0 ? 80 : General::IdealWidth(window->btnCancel(), QString()));
-        EXPECT_TRUE(window->lblPassword()->isHidden());
-        EXPECT_TRUE(window->fldPassword()->isHidden());
+        EXPECT_EQ(cancelButton.width(),
+            c.language == 0 ? 80 : General::IdealWidth(Named<CPPushButton>(window, "btnCancel"), QString()));
+        EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblPassword")->isHidden());
+        EXPECT_TRUE(Named<CPEditFieldBig>(window, "fldPassword")->isHidden());
         EXPECT_EQ(Named<CPListbox>(window, "lstName")->ColumnCount(), 5);
         EXPECT_EQ(Named<CPListbox>(window, "lstName")->ColumnWidths(), QStringLiteral("100%,0,0,0,0"));
         EXPECT_TRUE(Named<CPPushButton>(window, "btnBegin")->IsDefaultButton());
-        EXPECT_TRUE(window->btnCancel()->IsCancelButton());
-        ExpectPasswordField(window->fldPassword());
+        EXPECT_TRUE(Named<CPPushButton>(window, "btnCancel")->IsCancelButton());
+        ExpectPasswordField(Named<CPEditFieldBig>(window, "fldPassword"));
         window->close();
         FlushDeletes();
     }
@@ -139,26 +139,26 @@ TEST_F(PasswordWindowsTest, ClassListShowsThePasswordRowForTheNamesThatNeedOne)
 
         list->SetListIndex(0);
         EXPECT_EQ(list->height(), 160);
-        EXPECT_FALSE(w.fldPassword()->isHidden());
-        EXPECT_FALSE(w.lblPassword()->isHidden());
-        EXPECT_TRUE(w.fldPassword()->hasFocus());
-        QTest::keyClicks(w.fldPassword(), QStringLiteral("secret"));
+        EXPECT_FALSE(Named<CPEditFieldBig>(&w, "fldPassword")->isHidden());
+        EXPECT_FALSE(Named<CPStaticTextBig>(&w, "lblPassword")->isHidden());
+        EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->hasFocus());
+        QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldPassword"), QStringLiteral("secret"));
 
         // Another name that needs one keeps the text, selected.
         list->SetListIndex(2);
         EXPECT_EQ(list->height(), 160);
-        EXPECT_EQ(w.fldPassword()->text(), QStringLiteral("secret"));
-        EXPECT_EQ(w.fldPassword()->selectionLength(), 6);
+        EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldPassword")->text(), QStringLiteral("secret"));
+        EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldPassword")->selectionLength(), 6);
 
         // A name without one hides the row; the hidden text stays until a password name returns.
         list->SetListIndex(1);
         EXPECT_EQ(list->height(), 194);
-        EXPECT_TRUE(w.fldPassword()->isHidden());
-        EXPECT_EQ(w.fldPassword()->text(), QStringLiteral("secret"));
+        EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->isHidden());
+        EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldPassword")->text(), QStringLiteral("secret"));
         list->SetListIndex(0);
-        EXPECT_TRUE(w.fldPassword()->text().isEmpty());
-        QTest::keyClicks(w.fldPassword(), QStringLiteral("pa;ss word"));
-        QTest::keyClick(w.fldPassword(), Qt::Key_Return);
+        EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->text().isEmpty());
+        QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldPassword"), QStringLiteral("pa;ss word"));
+        QTest::keyClick(Named<CPEditFieldBig>(&w, "fldPassword"), Qt::Key_Return);
     });
     EXPECT_EQ(window->GetName(ClassList(), &parent), QStringLiteral("Ann;pa;ss word"));
 }
@@ -181,7 +181,7 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
         { "a name whose password was typed, then a name without one",
             [](winRequestNameList& w) {
                 Named<CPListbox>(&w, "lstName")->SetListIndex(0);
-                w.fldPassword()->setText(QStringLiteral("secret"));
+                Named<CPEditFieldBig>(&w, "fldPassword")->setText(QStringLiteral("secret"));
                 Named<CPListbox>(&w, "lstName")->SetListIndex(1);
                 Named<CPPushButton>(&w, "btnBegin")->Push();
             },
@@ -202,7 +202,7 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
         { "a double-click with the row shown takes the typed password",
             [](winRequestNameList& w) {
                 Named<CPListbox>(&w, "lstName")->SetListIndex(0);
-                w.fldPassword()->setText(QStringLiteral("pw"));
+                Named<CPEditFieldBig>(&w, "fldPassword")->setText(QStringLiteral("pw"));
                 emit Named<CPListbox>(&w, "lstName")->DoubleClick();
             },
             QStringLiteral("Ann;pw") },
@@ -216,8 +216,8 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
         { "Cancel whatever is selected and typed",
             [](winRequestNameList& w) {
                 Named<CPListbox>(&w, "lstName")->SetListIndex(0);
-                w.fldPassword()->setText(QStringLiteral("secret"));
-                w.btnCancel()->Push();
+                Named<CPEditFieldBig>(&w, "fldPassword")->setText(QStringLiteral("secret"));
+                Named<CPPushButton>(&w, "btnCancel")->Push();
             },
             QString() },
         { "Escape",
@@ -229,8 +229,8 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
         { "a pasted password loses its line ends only",
             [](winRequestNameList& w) {
                 Named<CPListbox>(&w, "lstName")->SetListIndex(2);
-                Paste(w.fldPassword(), QStringLiteral(" a:b,c\r\n"));
-                EXPECT_EQ(w.fldPassword()->text(), QStringLiteral(" a:b,c"));
+                Paste(Named<CPEditFieldBig>(&w, "fldPassword"), QStringLiteral(" a:b,c\r\n"));
+                EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldPassword")->text(), QStringLiteral(" a:b,c"));
                 Named<CPPushButton>(&w, "btnBegin")->Push();
             },
             QStringLiteral("Cy; a:b,c") },
@@ -245,7 +245,7 @@ TEST_F(PasswordWindowsTest, ClassListAnswers)
         SCOPED_TRACE(c.name);
         QPointer<winRequestNameList> window = new winRequestNameList;
         EXPECT_EQ(Named<CPListbox>(window, "lstName")->ListCount(), 0);
-        QPointer<CPEditFieldBig> password = window->fldPassword();
+        QPointer<CPEditFieldBig> password = Named<CPEditFieldBig>(window, "fldPassword");
         Answer<winRequestNameList>(c.answer);
         EXPECT_EQ(window->GetName(ClassList(), &parent), c.expected);
         EXPECT_EQ(FrontWindow<winRequestNameList>(), nullptr);
@@ -289,15 +289,15 @@ TEST_F(PasswordWindowsTest, DirectoryListLaysOutWithOrWithoutThePasswordRow)
                     << p.name;
             EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->geometry(),
                 QRect(20, 60, 300, requiresPassword ? 167 : 201));
-            EXPECT_EQ(w.fldPassword()->isHidden(), !requiresPassword);
-            EXPECT_EQ(w.lblPassword()->isHidden(), !requiresPassword);
+            EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldPassword")->isHidden(), !requiresPassword);
+            EXPECT_EQ(Named<CPStaticTextBig>(&w, "lblPassword")->isHidden(), !requiresPassword);
             EXPECT_EQ(Named<CPStaticTextSmall>(&w, "elaExplain1")->text(),
                 QStringLiteral("Choose your name to begin your assessment."));
             EXPECT_TRUE(Named<CPStaticTextBig>(&w, "elaWelcome1")->font().bold());
-            EXPECT_TRUE(w.btnOK()->IsDefaultButton());
-            EXPECT_TRUE(w.btnCancel()->IsCancelButton());
-            ExpectPasswordField(w.fldPassword());
-            w.btnCancel()->Push();
+            EXPECT_TRUE(Named<CPPushButton>(&w, "btnOK")->IsDefaultButton());
+            EXPECT_TRUE(Named<CPPushButton>(&w, "btnCancel")->IsCancelButton());
+            ExpectPasswordField(Named<CPEditFieldBig>(&w, "fldPassword"));
+            Named<CPPushButton>(&w, "btnCancel")->Push();
         });
         QString user;
         QString password;
@@ -323,31 +323,31 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
                 EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->ListIndex(), -1);
                 EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->Cell(1, 0), QStringLiteral("Ann Lee"));
                 Named<CPListbox>(&w, "lstStudents")->SetListIndex(1);
-                EXPECT_TRUE(w.fldPassword()->hasFocus());
-                QTest::keyClicks(w.fldPassword(), QStringLiteral(" s3cret "));
-                QTest::keyClick(w.fldPassword(), Qt::Key_Return);
+                EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->hasFocus());
+                QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldPassword"), QStringLiteral(" s3cret "));
+                QTest::keyClick(Named<CPEditFieldBig>(&w, "fldPassword"), Qt::Key_Return);
             },
             true, QStringLiteral("uid=alee2,ou=8"), QStringLiteral(" s3cret ") },
         { "without a password", false,
             [](winRequestNameLDAPList& w) {
                 Named<CPListbox>(&w, "lstStudents")->SetListIndex(0);
-                EXPECT_FALSE(w.fldPassword()->hasFocus());
-                w.btnOK()->Push();
+                EXPECT_FALSE(Named<CPEditFieldBig>(&w, "fldPassword")->hasFocus());
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             true, QStringLiteral("uid=alee,ou=7"), QString() },
         { "OK and Return do nothing without a row", true,
             [](winRequestNameLDAPList& w) {
-                w.btnOK()->Push();
+                Named<CPPushButton>(&w, "btnOK")->Push();
                 QTest::keyClick(Named<CPListbox>(&w, "lstStudents"), Qt::Key_Return);
                 EXPECT_TRUE(w.isVisible());
                 Named<CPListbox>(&w, "lstStudents")->SetListIndex(2);
-                w.btnOK()->Push();
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             true, QStringLiteral("uid=bo,ou=7"), QString() },
         { "Cancel", true,
             [](winRequestNameLDAPList& w) {
                 Named<CPListbox>(&w, "lstStudents")->SetListIndex(0);
-                w.fldPassword()->setText(QStringLiteral("secret"));
+                Named<CPEditFieldBig>(&w, "fldPassword")->setText(QStringLiteral("secret"));
                 QTest::keyClick(Named<CPListbox>(&w, "lstStudents"), Qt::Key_Escape);
             },
             false, QStringLiteral("before"), QStringLiteral("before") },
@@ -361,7 +361,7 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         winRequestNameLDAPList* window = new winRequestNameLDAPList;
-        QPointer<CPEditFieldBig> field = window->fldPassword();
+        QPointer<CPEditFieldBig> field = Named<CPEditFieldBig>(window, "fldPassword");
         Answer<winRequestNameLDAPList>(c.answer);
         QString user = QStringLiteral("before");
         QString password = QStringLiteral("before");
@@ -380,9 +380,9 @@ TEST_F(PasswordWindowsTest, AnEmptyDirectoryListEndsOnlyByCancel)
 {
     winRequestNameLDAPList* window = new winRequestNameLDAPList;
     Answer<winRequestNameLDAPList>([](winRequestNameLDAPList& w) {
-        w.btnOK()->Push();
+        Named<CPPushButton>(&w, "btnOK")->Push();
         EXPECT_TRUE(w.isVisible());
-        w.btnCancel()->Push();
+        Named<CPPushButton>(&w, "btnCancel")->Push();
     });
     QString user;
     QString password;
@@ -410,17 +410,17 @@ TEST_F(PasswordWindowsTest, DirectoryPromptLaysOutWithOrWithoutThePasswordRow)
                 EXPECT_EQ(w.findChild<QWidget*>(QString::fromLatin1(p.name))->geometry(), p.geometry)
                     << p.name;
             const int buttonsTop = requiresPassword ? 130 : 96;
-            EXPECT_EQ(w.btnOK()->geometry(), QRect(240, buttonsTop, 80, 20));
-            EXPECT_EQ(w.btnCancel()->geometry(), QRect(148, buttonsTop, 80, 20));
+            EXPECT_EQ(Named<CPPushButton>(&w, "btnOK")->geometry(), QRect(240, buttonsTop, 80, 20));
+            EXPECT_EQ(Named<CPPushButton>(&w, "btnCancel")->geometry(), QRect(148, buttonsTop, 80, 20));
             EXPECT_EQ(Named<CPStaticTextSmall>(&w, "elaExplain")->text(),
                 requiresPassword ? QStringLiteral("Enter your username and password to log in.")
                                  : QStringLiteral("Enter your username to log in."));
             EXPECT_EQ(Named<CPStaticTextBig>(&w, "elaUsername")->text(), QStringLiteral("User Name:"));
-            EXPECT_EQ(w.fldPassword()->isHidden(), !requiresPassword);
+            EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldPassword")->isHidden(), !requiresPassword);
             EXPECT_EQ(Named<CPStaticTextBig>(&w, "elaPassword")->isHidden(), !requiresPassword);
-            ExpectPasswordField(w.fldPassword());
+            ExpectPasswordField(Named<CPEditFieldBig>(&w, "fldPassword"));
             EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldUsername")->echoMode(), QLineEdit::Normal);
-            w.btnCancel()->Push();
+            Named<CPPushButton>(&w, "btnCancel")->Push();
         });
         QString user;
         QString password;
@@ -444,32 +444,32 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
         { "user and password as typed, blanks kept", true,
             [](winRequestNameLDAPPrompt& w) {
                 QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldUsername"), QStringLiteral(" alee "));
-                w.fldPassword()->setFocus();
-                QTest::keyClicks(w.fldPassword(), QStringLiteral(" p;w, "));
-                QTest::keyClick(w.fldPassword(), Qt::Key_Return);
+                Named<CPEditFieldBig>(&w, "fldPassword")->setFocus();
+                QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldPassword"), QStringLiteral(" p;w, "));
+                QTest::keyClick(Named<CPEditFieldBig>(&w, "fldPassword"), Qt::Key_Return);
             },
             true, QStringLiteral(" alee "), QStringLiteral(" p;w, ") },
-        { "both empty", true, [](winRequestNameLDAPPrompt& w) { w.btnOK()->Push(); }, true, QString(),
-            QString() },
+        { "both empty", true, [](winRequestNameLDAPPrompt& w) { Named<CPPushButton>(&w, "btnOK")->Push(); },
+            true, QString(), QString() },
         { "the user name loses separators and control characters", false,
             [](winRequestNameLDAPPrompt& w) {
                 QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldUsername"), QStringLiteral("a:l;e,e"));
                 EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldUsername")->text(), QStringLiteral("alee"));
                 Paste(Named<CPEditFieldBig>(&w, "fldUsername"), QStringLiteral(";x\r\ny\t"));
                 EXPECT_EQ(Named<CPEditFieldBig>(&w, "fldUsername")->text(), QStringLiteral("aleexy"));
-                w.btnOK()->Push();
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             true, QStringLiteral("aleexy"), QString() },
         { "Cancel leaves the caller's texts", true,
             [](winRequestNameLDAPPrompt& w) {
                 Named<CPEditFieldBig>(&w, "fldUsername")->setText(QStringLiteral("alee"));
-                w.fldPassword()->setText(QStringLiteral("secret"));
+                Named<CPEditFieldBig>(&w, "fldPassword")->setText(QStringLiteral("secret"));
                 QTest::keyClick(Named<CPEditFieldBig>(&w, "fldUsername"), Qt::Key_Escape);
             },
             false, QStringLiteral("before"), QStringLiteral("before") },
         { "closed by the program", true,
             [](winRequestNameLDAPPrompt& w) {
-                w.fldPassword()->setText(QStringLiteral("secret"));
+                Named<CPEditFieldBig>(&w, "fldPassword")->setText(QStringLiteral("secret"));
                 w.close();
             },
             false, QStringLiteral("before"), QStringLiteral("before") },
@@ -477,7 +477,7 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         winRequestNameLDAPPrompt* window = new winRequestNameLDAPPrompt;
-        QPointer<CPEditFieldBig> field = window->fldPassword();
+        QPointer<CPEditFieldBig> field = Named<CPEditFieldBig>(window, "fldPassword");
         Answer<winRequestNameLDAPPrompt>(c.answer);
         QString user = QStringLiteral("before");
         QString password = QStringLiteral("before");
@@ -503,8 +503,8 @@ TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
         Named<CPListbox>(&w, "lstName")->SetListIndex(0);
         Named<CPListbox>(&w, "lstName")->setFocus();
         QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
-        EXPECT_TRUE(w.fldPassword()->hasFocus());
-        w.btnCancel()->Push();
+        EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->hasFocus());
+        Named<CPPushButton>(&w, "btnCancel")->Push();
     });
     list->GetName(ClassList(), &parent);
     FlushDeletes();
@@ -513,8 +513,8 @@ TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
     Answer<winRequestNameLDAPPrompt>([](winRequestNameLDAPPrompt& w) {
         Named<CPEditFieldBig>(&w, "fldUsername")->setFocus();
         QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
-        EXPECT_TRUE(w.fldPassword()->hasFocus());
-        w.btnCancel()->Push();
+        EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->hasFocus());
+        Named<CPPushButton>(&w, "btnCancel")->Push();
     });
     QString user;
     QString password;

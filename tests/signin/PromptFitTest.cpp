@@ -82,13 +82,15 @@ TEST_F(PromptFitTest, PromptsShowTheirWholeTextsBesideTheirFields)
             [] {
                 winRequestNameList* w = new winRequestNameList;
                 w->OpenWindow();
-                return QList<PromptRow> { { w->lblPassword(), w->fldPassword(), 281, 68 } };
+                return QList<PromptRow> { { Named<CPStaticTextBig>(w, "lblPassword"),
+                    Named<CPEditFieldBig>(w, "fldPassword"), 281, 68 } };
             } },
         { "directory list",
             [] {
                 winRequestNameLDAPList* w = new winRequestNameLDAPList;
                 w->OpenWindow();
-                return QList<PromptRow> { { w->lblPassword(), w->fldPassword(), 320, 72 } };
+                return QList<PromptRow> { { Named<CPStaticTextBig>(w, "lblPassword"),
+                    Named<CPEditFieldBig>(w, "fldPassword"), 320, 72 } };
             } },
         { "directory prompt",
             [] {
@@ -96,7 +98,8 @@ TEST_F(PromptFitTest, PromptsShowTheirWholeTextsBesideTheirFields)
                 w->OpenWindow();
                 return QList<PromptRow> { { Named<CPStaticTextBig>(w, "elaUsername"),
                                               Named<CPEditFieldBig>(w, "fldUsername"), 320, 80 },
-                    { Named<CPStaticTextBig>(w, "elaPassword"), w->fldPassword(), 320, 80 } };
+                    { Named<CPStaticTextBig>(w, "elaPassword"), Named<CPEditFieldBig>(w, "fldPassword"), 320,
+                        80 } };
             } },
     };
     for (const DesktopFont& desktop : DesktopFonts()) {
@@ -137,7 +140,7 @@ TEST_F(PromptFitTest, ATranslatedBeginCaptionWidensItsButtonAndCancelMovesAlong)
             { { Named<CPStaticTextBig>(w, "lblName"), Named<CPEditFieldBig>(w, "fldName"), 354, 43 },
                 { Named<CPStaticTextBig>(w, "lblEmail"), Named<CPEditFieldBig>(w, "fldEmail"), 354, 43 } });
         const CPPushButton* begin = Named<CPPushButton>(w, "btnBegin");
-        const CPPushButton* cancel = w->btnStop();
+        const CPPushButton* cancel = Named<CPPushButton>(w, "btnStop");
         EXPECT_TRUE(begin->HoldsCaption()) << begin->width();
         EXPECT_TRUE(cancel->HoldsCaption()) << cancel->width();
         EXPECT_EQ(begin->x() + begin->width(), 354);

@@ -1,5 +1,6 @@
 #include "SignInTestSupport.h"
 #include "signin/winNetSelectQuiz.h"
+#include "support/Named.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
@@ -33,13 +34,15 @@ TEST_F(QuizChoiceWindowTest, LaysOutAtTheDesignSize)
         for (const Placed& c : controls)
             EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry(), c.geometry)
                 << c.name;
-        EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Choose Your Assessment"));
-        EXPECT_TRUE(window->StaticText1()->font().bold());
-        EXPECT_EQ(ControlText::TextSize(window->lstQuizzes()), 13);
-        EXPECT_FALSE(window->btnOK()->isEnabled());
-        EXPECT_TRUE(window->btnOK()->IsDefaultButton());
-        EXPECT_FALSE(window->btnCancel()->IsCancelButton()) << "no key presses Stop Session";
-        EXPECT_EQ(window->btnCancel()->text(), QStringLiteral("&Stop Session"));
+        EXPECT_EQ(
+            Named<CPStaticTextBig>(window, "StaticText1")->text(), QStringLiteral("Choose Your Assessment"));
+        EXPECT_TRUE(Named<CPStaticTextBig>(window, "StaticText1")->font().bold());
+        EXPECT_EQ(ControlText::TextSize(Named<CPListbox>(window, "lstQuizzes")), 13);
+        EXPECT_FALSE(Named<CPPushButton>(window, "btnOK")->isEnabled());
+        EXPECT_TRUE(Named<CPPushButton>(window, "btnOK")->IsDefaultButton());
+        EXPECT_FALSE(Named<CPPushButton>(window, "btnCancel")->IsCancelButton())
+            << "no key presses Stop Session";
+        EXPECT_EQ(Named<CPPushButton>(window, "btnCancel")->text(), QStringLiteral("&Stop Session"));
         window->close();
         FlushDeletes();
     }
@@ -50,7 +53,7 @@ TEST_F(QuizChoiceWindowTest, TheHeadlineIsPlainBeforeMacOSX)
     General::IsMacOSX = false;
     winNetSelectQuiz* window = new winNetSelectQuiz;
     window->OpenWindow();
-    EXPECT_FALSE(window->StaticText1()->font().bold());
+    EXPECT_FALSE(Named<CPStaticTextBig>(window, "StaticText1")->font().bold());
 }
 
 // One way of answering the chooser, run while it is up; what ShowFor returns.
@@ -68,67 +71,67 @@ TEST_F(QuizChoiceWindowTest, ReturnsTheChosenIdentifierOrNothing)
     const ChoiceCase cases[] = {
         { "Return takes the first row, selected when shown", two,
             [](winNetSelectQuiz& w) {
-                EXPECT_EQ(w.lstQuizzes()->ListCount(), 2);
-                EXPECT_EQ(w.lstQuizzes()->Cell(0, 0), QStringLiteral("Algebra"));
-                EXPECT_EQ(w.lstQuizzes()->Cell(1, 0), QStringLiteral("Biology"));
-                EXPECT_EQ(w.lstQuizzes()->ListIndex(), 0);
-                EXPECT_TRUE(w.btnOK()->isEnabled());
-                QTest::keyClick(w.lstQuizzes(), Qt::Key_Return);
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->ListCount(), 2);
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->Cell(0, 0), QStringLiteral("Algebra"));
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->Cell(1, 0), QStringLiteral("Biology"));
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->ListIndex(), 0);
+                EXPECT_TRUE(Named<CPPushButton>(&w, "btnOK")->isEnabled());
+                QTest::keyClick(Named<CPListbox>(&w, "lstQuizzes"), Qt::Key_Return);
             },
             QStringLiteral("Q1") },
         { "Begin takes the selected row", two,
             [](winNetSelectQuiz& w) {
-                w.lstQuizzes()->SetListIndex(1);
-                w.btnOK()->Push();
+                Named<CPListbox>(&w, "lstQuizzes")->SetListIndex(1);
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             QStringLiteral("Q2") },
         { "a third field is ignored", { QStringLiteral("Chemistry;Q3;extra") },
             [](winNetSelectQuiz& w) {
-                EXPECT_EQ(w.lstQuizzes()->Cell(0, 0), QStringLiteral("Chemistry"));
-                w.btnOK()->Push();
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->Cell(0, 0), QStringLiteral("Chemistry"));
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             QStringLiteral("Q3") },
         { "an entry without an identifier gives nothing", { QStringLiteral("No identifier") },
             [](winNetSelectQuiz& w) {
-                EXPECT_EQ(w.lstQuizzes()->Cell(0, 0), QStringLiteral("No identifier"));
-                w.btnOK()->Push();
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->Cell(0, 0), QStringLiteral("No identifier"));
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             QString() },
-        { "Stop Session with a row selected", two, [](winNetSelectQuiz& w) { w.btnCancel()->Push(); },
-            QString() },
+        { "Stop Session with a row selected", two,
+            [](winNetSelectQuiz& w) { Named<CPPushButton>(&w, "btnCancel")->Push(); }, QString() },
         { "a double-click on a row", two,
             [](winNetSelectQuiz& w) {
-                w.lstQuizzes()->SetListIndex(1);
-                emit w.lstQuizzes()->DoubleClick();
+                Named<CPListbox>(&w, "lstQuizzes")->SetListIndex(1);
+                emit Named<CPListbox>(&w, "lstQuizzes")->DoubleClick();
             },
             QStringLiteral("Q2") },
         { "a double-click with nothing selected does nothing", two,
             [](winNetSelectQuiz& w) {
-                w.lstQuizzes()->SetListIndex(-1);
-                EXPECT_FALSE(w.btnOK()->isEnabled());
-                emit w.lstQuizzes()->DoubleClick();
+                Named<CPListbox>(&w, "lstQuizzes")->SetListIndex(-1);
+                EXPECT_FALSE(Named<CPPushButton>(&w, "btnOK")->isEnabled());
+                emit Named<CPListbox>(&w, "lstQuizzes")->DoubleClick();
                 EXPECT_TRUE(w.isVisible());
                 // Escape does not close the chooser either.
-                QTest::keyClick(w.lstQuizzes(), Qt::Key_Escape);
+                QTest::keyClick(Named<CPListbox>(&w, "lstQuizzes"), Qt::Key_Escape);
                 EXPECT_TRUE(w.isVisible());
-                w.lstQuizzes()->SetListIndex(0);
-                EXPECT_TRUE(w.btnOK()->isEnabled());
-                w.btnOK()->Push();
+                Named<CPListbox>(&w, "lstQuizzes")->SetListIndex(0);
+                EXPECT_TRUE(Named<CPPushButton>(&w, "btnOK")->isEnabled());
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             QStringLiteral("Q1") },
         { "no entries leave only Stop Session", {},
             [](winNetSelectQuiz& w) {
-                EXPECT_EQ(w.lstQuizzes()->ListCount(), 0);
-                EXPECT_FALSE(w.btnOK()->isEnabled());
-                QTest::keyClick(w.lstQuizzes(), Qt::Key_Return);
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->ListCount(), 0);
+                EXPECT_FALSE(Named<CPPushButton>(&w, "btnOK")->isEnabled());
+                QTest::keyClick(Named<CPListbox>(&w, "lstQuizzes"), Qt::Key_Return);
                 EXPECT_TRUE(w.isVisible());
-                w.btnCancel()->Push();
+                Named<CPPushButton>(&w, "btnCancel")->Push();
             },
             QString() },
         { "quiz names are plain text", { QStringLiteral("<b>Bold</b>;Q9") },
             [](winNetSelectQuiz& w) {
-                EXPECT_EQ(w.lstQuizzes()->Cell(0, 0), QStringLiteral("<b>Bold</b>"));
-                w.btnOK()->Push();
+                EXPECT_EQ(Named<CPListbox>(&w, "lstQuizzes")->Cell(0, 0), QStringLiteral("<b>Bold</b>"));
+                Named<CPPushButton>(&w, "btnOK")->Push();
             },
             QStringLiteral("Q9") },
     };
@@ -139,7 +142,8 @@ TEST_F(QuizChoiceWindowTest, ReturnsTheChosenIdentifierOrNothing)
         SCOPED_TRACE(c.name);
         winNetSelectQuiz* window = new winNetSelectQuiz;
         EXPECT_FALSE(window->WasCancel());
-        EXPECT_EQ(window->lstQuizzes()->ListCount(), 0) << "every call starts with a new window";
+        EXPECT_EQ(Named<CPListbox>(window, "lstQuizzes")->ListCount(), 0)
+            << "every call starts with a new window";
         WhileModal([&] {
             winNetSelectQuiz* open = FrontWindow<winNetSelectQuiz>();
             ASSERT_NE(open, nullptr);
@@ -163,7 +167,7 @@ TEST_F(QuizChoiceWindowTest, AChooserClosedByTheProgramAnswersNothing)
     parent->show();
     QPointer<winNetSelectQuiz> window = new winNetSelectQuiz;
     WhileModal([&] {
-        window->lstQuizzes()->SetListIndex(0);
+        Named<CPListbox>(window, "lstQuizzes")->SetListIndex(0);
         window->close();
         delete parent;
     });

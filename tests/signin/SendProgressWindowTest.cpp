@@ -35,9 +35,9 @@ TEST_F(SendProgressWindowTest, LaysOutAtTheDesignSize)
                 << c.name;
         EXPECT_EQ(Named<CPStaticTextBig>(window, "lblCaption")->text(), QStringLiteral("Sending Results..."));
         EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblCaption")->font().bold());
-        EXPECT_EQ(window->ProgressBar1()->maximum(), 0);
-        EXPECT_TRUE(window->btnCancel()->IsCancelButton());
-        EXPECT_FALSE(window->btnCancel()->IsDefaultButton());
+        EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->maximum(), 0);
+        EXPECT_TRUE(Named<CPPushButton>(window, "btnCancel")->IsCancelButton());
+        EXPECT_FALSE(Named<CPPushButton>(window, "btnCancel")->IsDefaultButton());
         EXPECT_FALSE(window->IsCancel);
         EXPECT_EQ(window->MaxProg(), 0);
         window->close();
@@ -49,8 +49,8 @@ TEST_F(SendProgressWindowTest, TheBarShowsTheShareSentInsideItsRange)
 {
     winSendProgress* window = new winSendProgress;
     window->SetProgressMax(5000);
-    EXPECT_EQ(window->ProgressBar1()->maximum(), 100);
-    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->maximum(), 100);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 0);
     EXPECT_EQ(window->MaxProg(), 5000);
     struct Case
     {
@@ -61,7 +61,7 @@ TEST_F(SendProgressWindowTest, TheBarShowsTheShareSentInsideItsRange)
         { -100, 100 }, { INT32_MIN, 100 } };
     for (const Case& c : cases) {
         window->SetProgress(c.bytesLeft);
-        EXPECT_EQ(window->ProgressBar1()->value(), c.expected) << c.bytesLeft;
+        EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), c.expected) << c.bytesLeft;
     }
 }
 
@@ -69,10 +69,10 @@ TEST_F(SendProgressWindowTest, ProgressBeforeItsTotalShowsNothing)
 {
     winSendProgress* window = new winSendProgress;
     window->SetProgress(100);
-    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 0);
     window->SetProgressMax(0);
     window->SetProgress(0);
-    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->value(), 0);
 }
 
 TEST_F(SendProgressWindowTest, CancelRaisesTheFlagOnceAndLeavesTheWindowUp)
@@ -82,7 +82,7 @@ TEST_F(SendProgressWindowTest, CancelRaisesTheFlagOnceAndLeavesTheWindowUp)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(window->IsCancel);
-    EXPECT_FALSE(window->btnCancel()->isEnabled()) << "a second press is impossible";
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnCancel")->isEnabled()) << "a second press is impossible";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(FrontWindow<winSendProgress>(), window.data());
 
@@ -92,7 +92,7 @@ TEST_F(SendProgressWindowTest, CancelRaisesTheFlagOnceAndLeavesTheWindowUp)
     EXPECT_NE(next, window.data());
     EXPECT_FALSE(next->IsCancel);
     EXPECT_EQ(next->MaxProg(), 0);
-    EXPECT_TRUE(next->btnCancel()->isEnabled());
+    EXPECT_TRUE(Named<CPPushButton>(next, "btnCancel")->isEnabled());
 }
 
 } // namespace

@@ -214,10 +214,11 @@ TEST_F(SessionRoadTest, TheConnectingWindowsCancelDropsTheSessionWithoutALine)
     driver.TypeName(QStringLiteral("Ann"), QString());
     road.Start();
     QPointer<winConnecting> window = FrontWindow<winConnecting>();
-    ASSERT_TRUE(WaitFor([&] { return window && window->ProgressBar1()->value() >= 40; }));
-    EXPECT_EQ(window->ProgressBar1()->maximum(), 1000);
+    ASSERT_TRUE(
+        WaitFor([&] { return window && Named<QProgressBar>(window, "ProgressBar1")->value() >= 40; }));
+    EXPECT_EQ(Named<QProgressBar>(window, "ProgressBar1")->maximum(), 1000);
     const QStringList before = road.Transcript();
-    window->btnCancel()->Push();
+    Named<CPPushButton>(window, "btnCancel")->Push();
     EXPECT_TRUE(road.StartWindowUp());
     ASSERT_TRUE(WaitFor([&] { return !road.server.Connections().first()->IsOpen(); }));
     EXPECT_EQ(road.Transcript(), before) << "nothing is sent on Cancel";
@@ -318,7 +319,7 @@ TEST_F(SessionRoadTest, FromTheStartWindowToTheTestWindowAndBackOnCancel)
     ASSERT_NE(FrontWindow<winConnecting>(), nullptr);
     QPointer<QTimer> connectTimer = Named<QTimer>(FrontWindow<winConnecting>(), "Timer1");
     ASSERT_TRUE(connectTimer->isActive());
-    FrontWindow<winConnecting>()->btnCancel()->Push();
+    Named<CPPushButton>(FrontWindow<winConnecting>(), "btnCancel")->Push();
     EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(quitRequests, 0);
     // The timer that connects stopped before it fired, and nothing else connects.

@@ -61,20 +61,20 @@ public:
         Calls.append(QStringLiteral("Downloading"));
         DesktopSessionWindows::ConnectingDownloading(byteCount);
         if (winConnecting* window = ConnectingWindow())
-            DownloadMaximum = window->ProgressBar1()->maximum();
+            DownloadMaximum = Named<QProgressBar>(window, "ProgressBar1")->maximum();
     }
     void ConnectingOpening() override
     {
         Calls.append(QStringLiteral("Opening"));
         DesktopSessionWindows::ConnectingOpening();
         if (winConnecting* window = ConnectingWindow())
-            OpeningMaximum = window->ProgressBar1()->maximum();
+            OpeningMaximum = Named<QProgressBar>(window, "ProgressBar1")->maximum();
     }
     void ConnectingHide() override
     {
         Calls.append(QStringLiteral("Hide"));
         if (winConnecting* window = ConnectingWindow())
-            ValueAtHide = window->ProgressBar1()->value();
+            ValueAtHide = Named<QProgressBar>(window, "ProgressBar1")->value();
         DesktopSessionWindows::ConnectingHide();
     }
     void SendProgressShow() override
@@ -133,10 +133,10 @@ public:
                 return false;
             See(w, look);
             Seen.append(QStringLiteral("quizzes %1 parent %2")
-                            .arg(w->lstQuizzes()->ListCount())
+                            .arg(Named<CPListbox>(w, "lstQuizzes")->ListCount())
                             .arg(w->parentWidget() == FrontWindow<winConnecting>() ? 1 : 0));
-            w->lstQuizzes()->SetListIndex(row);
-            w->btnOK()->Push();
+            Named<CPListbox>(w, "lstQuizzes")->SetListIndex(row);
+            Named<CPPushButton>(w, "btnOK")->Push();
             return true;
         });
     }
@@ -169,9 +169,9 @@ public:
             Seen.append(QStringLiteral("class list %1 selected %2 password shown %3")
                             .arg(Named<CPListbox>(w, "lstName")->ListCount())
                             .arg(Named<CPListbox>(w, "lstName")->ListIndex())
-                            .arg(w->fldPassword()->isHidden() ? 0 : 1));
+                            .arg(Named<CPEditFieldBig>(w, "fldPassword")->isHidden() ? 0 : 1));
             Named<CPListbox>(w, "lstName")->SetListIndex(row);
-            QTest::keyClicks(w->fldPassword(), password);
+            QTest::keyClicks(Named<CPEditFieldBig>(w, "fldPassword"), password);
             See(w, look);
             Named<CPPushButton>(w, "btnBegin")->Push();
             return true;
@@ -186,11 +186,11 @@ public:
             Seen.append(QStringLiteral("directory list %1 selected %2 password \"%3\"")
                             .arg(Named<CPListbox>(w, "lstStudents")->ListCount())
                             .arg(Named<CPListbox>(w, "lstStudents")->ListIndex())
-                            .arg(w->fldPassword()->text()));
+                            .arg(Named<CPEditFieldBig>(w, "fldPassword")->text()));
             Named<CPListbox>(w, "lstStudents")->SetListIndex(row);
-            QTest::keyClicks(w->fldPassword(), password);
+            QTest::keyClicks(Named<CPEditFieldBig>(w, "fldPassword"), password);
             See(w, look);
-            w->btnOK()->Push();
+            Named<CPPushButton>(w, "btnOK")->Push();
             return true;
         });
     }
@@ -201,11 +201,12 @@ public:
             if (w == nullptr)
                 return false;
             Seen.append(QStringLiteral("directory prompt user \"%1\" password \"%2\"")
-                            .arg(Named<CPEditFieldBig>(w, "fldUsername")->text(), w->fldPassword()->text()));
+                            .arg(Named<CPEditFieldBig>(w, "fldUsername")->text(),
+                                Named<CPEditFieldBig>(w, "fldPassword")->text()));
             QTest::keyClicks(Named<CPEditFieldBig>(w, "fldUsername"), user);
-            QTest::keyClicks(w->fldPassword(), password);
+            QTest::keyClicks(Named<CPEditFieldBig>(w, "fldPassword"), password);
             See(w, look);
-            w->btnOK()->Push();
+            Named<CPPushButton>(w, "btnOK")->Push();
             return true;
         });
     }
@@ -214,15 +215,15 @@ public:
     {
         Add([this] {
             if (winRequestName* w = Visible(FrontWindow<winRequestName>())) {
-                w->btnStop()->Push();
+                Named<CPPushButton>(w, "btnStop")->Push();
                 return true;
             }
             if (winRequestNameList* w = Visible(FrontWindow<winRequestNameList>())) {
-                w->btnCancel()->Push();
+                Named<CPPushButton>(w, "btnCancel")->Push();
                 return true;
             }
             if (winNetSelectQuiz* w = Visible(FrontWindow<winNetSelectQuiz>())) {
-                w->btnCancel()->Push();
+                Named<CPPushButton>(w, "btnCancel")->Push();
                 return true;
             }
             return false;

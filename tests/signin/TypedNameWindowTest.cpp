@@ -87,17 +87,18 @@ TEST_F(TypedNameWindowTest, ANewWindowAtTheDesignSize)
     };
     for (const Placed& c : controls)
         EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry(), c.geometry) << c.name;
-    EXPECT_EQ(window->StaticText1()->text(), QStringLiteral("Welcome!"));
-    EXPECT_TRUE(window->StaticText1()->font().bold());
-    EXPECT_EQ(window->StaticText2()->text(), QStringLiteral("Enter your name to begin your assessment."));
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "StaticText1")->text(), QStringLiteral("Welcome!"));
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "StaticText1")->font().bold());
+    EXPECT_EQ(Named<CPStaticTextSmall>(window, "StaticText2")->text(),
+        QStringLiteral("Enter your name to begin your assessment."));
     EXPECT_EQ(Named<CPStaticTextBig>(window, "lblName")->text(), QStringLiteral("Name:"));
     EXPECT_EQ(Named<CPStaticTextBig>(window, "lblEmail")->text(), QStringLiteral("Email:"));
     EXPECT_TRUE(Named<CPEditFieldBig>(window, "fldName")->text().isEmpty());
     EXPECT_TRUE(ShowsHint(Named<CPEditFieldBig>(window, "fldEmail")));
     EXPECT_FALSE(Named<CPPushButton>(window, "btnBegin")->isEnabled());
     EXPECT_TRUE(Named<CPPushButton>(window, "btnBegin")->IsDefaultButton());
-    EXPECT_TRUE(window->btnStop()->IsCancelButton());
-    EXPECT_EQ(window->btnStop()->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->IsCancelButton());
+    EXPECT_EQ(Named<CPPushButton>(window, "btnStop")->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(window->WasCancel());
 }
 
@@ -121,17 +122,17 @@ TEST_F(TypedNameWindowTest, OtherLanguagesFitCancelAndLanguageOneWidensTheWindow
         window->OpenWindow();
         EXPECT_EQ(window->width(), c.windowWidth);
         EXPECT_EQ(Named<CPPushButton>(window, "btnBegin")->geometry(), QRect(c.beginLeft, 130, 80, 20));
-        const QRect stop = window->btnStop()->geometry();
+        const QRect stop = Named<CPPushButton>(window, "btnStop")->geometry();
         EXPECT_EQ(stop.x() + stop.width(), c.cancelRight);
         if (c.language == 0)
             EXPECT_EQ(stop.width(), 80);
         else
-            EXPECT_EQ(stop.width(), General::IdealWidth(window->btnStop(), QString()));
-        EXPECT_GT(General::IdealWidth(window->btnStop(), QString()), 80);
+            EXPECT_EQ(stop.width(), General::IdealWidth(Named<CPPushButton>(window, "btnStop"), QString()));
+        EXPECT_GT(General::IdealWidth(Named<CPPushButton>(window, "btnStop"), QString()), 80);
         // The locks stretch the texts and fields with the window; the prompts stay.
         EXPECT_EQ(
             Named<CPEditFieldBig>(window, "fldName")->geometry(), QRect(68, 62, c.windowWidth - 88, 22));
-        EXPECT_EQ(window->StaticText2()->width(), c.windowWidth - 40);
+        EXPECT_EQ(Named<CPStaticTextSmall>(window, "StaticText2")->width(), c.windowWidth - 40);
         EXPECT_EQ(Named<CPStaticTextBig>(window, "lblEmail")->geometry(), QRect(20, 96, 43, 20));
         window->close();
         FlushDeletes();
@@ -284,7 +285,7 @@ TEST_F(TypedNameWindowTest, CancelReturnsNothingAndLeavesTheEmail)
                 if (byKey)
                     QTest::keyClick(Named<CPEditFieldBig>(&w, "fldName"), Qt::Key_Escape);
                 else
-                    w.btnStop()->Push();
+                    Named<CPPushButton>(&w, "btnStop")->Push();
             },
             email);
         EXPECT_TRUE(name.isEmpty());

@@ -1,6 +1,7 @@
 // The loading window: its settings and controls, one at a time, and no way for the student to
 // close it.
 #include "TestWindowSupport.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/StaticText.h"
 
@@ -28,12 +29,12 @@ TEST_F(LoadingWindowTest, ShowsItsTitleLineAndAnIndeterminateBar)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
-    EXPECT_EQ(loading->StaticText1()->geometry(), QRect(20, 14, 320, 20));
-    EXPECT_EQ(loading->StaticText1()->text(), QStringLiteral("Loading quiz..."));
-    EXPECT_TRUE(loading->StaticText1()->font().bold());
-    EXPECT_EQ(loading->ProgressBar1()->geometry(), QRect(20, 46, 320, 20));
-    EXPECT_EQ(loading->ProgressBar1()->minimum(), 0);
-    EXPECT_EQ(loading->ProgressBar1()->maximum(), 0);
+    EXPECT_EQ(Named<StaticText>(loading, "StaticText1")->geometry(), QRect(20, 14, 320, 20));
+    EXPECT_EQ(Named<StaticText>(loading, "StaticText1")->text(), QStringLiteral("Loading quiz..."));
+    EXPECT_TRUE(Named<StaticText>(loading, "StaticText1")->font().bold());
+    EXPECT_EQ(Named<QProgressBar>(loading, "ProgressBar1")->geometry(), QRect(20, 46, 320, 20));
+    EXPECT_EQ(Named<QProgressBar>(loading, "ProgressBar1")->minimum(), 0);
+    EXPECT_EQ(Named<QProgressBar>(loading, "ProgressBar1")->maximum(), 0);
 }
 
 TEST_F(LoadingWindowTest, OneLoadingWindowAtATime)

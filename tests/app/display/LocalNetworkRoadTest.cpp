@@ -271,10 +271,10 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     QPointer<winMainWindow> start = winMainWindow::OpenWindow();
     ASSERT_TRUE(start);
     announcer.Start(300);
-    ASSERT_TRUE(WaitFor([&] { return start && start->lstQuizzes()->ListCount() == 1; }));
-    EXPECT_EQ(start->lstQuizzes()->Cell(0, 0), QStringLiteral("Every Question Type"));
-    EXPECT_EQ(start->lstQuizzes()->Cell(0, 1), QStringLiteral("127.0.0.1"));
-    start->lstQuizzes()->SetListIndex(0);
+    ASSERT_TRUE(WaitFor([&] { return start && Named<CPListbox>(start, "lstQuizzes")->ListCount() == 1; }));
+    EXPECT_EQ(Named<CPListbox>(start, "lstQuizzes")->Cell(0, 0), QStringLiteral("Every Question Type"));
+    EXPECT_EQ(Named<CPListbox>(start, "lstQuizzes")->Cell(0, 1), QStringLiteral("127.0.0.1"));
+    Named<CPListbox>(start, "lstQuizzes")->SetListIndex(0);
     EXPECT_EQ(Named<CPEditFieldBig>(start, "fldServerAddress")->text(), QStringLiteral("127.0.0.1/EQ-1"));
     driver.TypeName(QStringLiteral("Ann Lee"), QString());
     Named<CPPushButton>(start, "btnConnect")->Push();

@@ -12,6 +12,7 @@
 #include "session/SessionRecords.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/Named.h"
 #include "ui/CPListbox.h"
 
 #include <QCoreApplication>
@@ -111,7 +112,7 @@ TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
         QStringLiteral("every-question-type.qiz"), QStringLiteral("EQ-1"), sessionPort, discoveryPort);
     ASSERT_TRUE(server.process.waitForStarted(10000));
 
-    CPListbox* list = window->lstQuizzes();
+    CPListbox* list = Named<CPListbox>(window, "lstQuizzes");
     EXPECT_TRUE(TestPeers::WaitFor([&] { return list->ListCount() == 1; }, 20000));
     ASSERT_EQ(list->ListCount(), 1);
     EXPECT_EQ(list->Cell(0, 0), QStringLiteral("Every Question Type"));

@@ -6,6 +6,7 @@
 #include "signin/SignInRoadDriver.h"
 #include "signin/SignInTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/Named.h"
 #include "support/ScriptedReporter.h"
 
 #include <QDir>
@@ -47,8 +48,10 @@ protected:
     {
         QObject::connect(&watch, &QTimer::timeout, [this] {
             winConnecting* window = FrontWindow<winConnecting>();
-            if (window != nullptr && window->isVisible() && window->ProgressBar1()->maximum() == 1000
-                && window->ProgressBar1()->value() > 0 && !saved.contains(QStringLiteral("connecting"))) {
+            if (window != nullptr && window->isVisible()
+                && Named<QProgressBar>(window, "ProgressBar1")->maximum() == 1000
+                && Named<QProgressBar>(window, "ProgressBar1")->value() > 0
+                && !saved.contains(QStringLiteral("connecting"))) {
                 Save(window, QStringLiteral("connecting"));
                 watch.stop();
             }
