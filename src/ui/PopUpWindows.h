@@ -14,10 +14,12 @@ class winWebBrowse;
 // the screen with windows, nor leave any behind the window it belongs to.
 //
 // A pop-up's window is shown once its first page has loaded (or the engine's page saying why it
-// could not be). Qt WebEngine 6.4 brings the whole program down when it shows a new window whose
-// opener wrote a document into it before its first page arrived (w = window.open(address);
-// w.document.write(...)); that write stops the first load, and a window whose first load ends
-// without a page (stopped, or refused by its guard) is closed unseen.
+// could not be). Qt WebEngine 6.4 brings the whole program down when a shown window still holds
+// the engine's empty first document and its opener writes a document into it, whether the write
+// came before the window showed or after (w = window.open(address); w.document.write(...)). A
+// write before the first page arrives stops that load; a first load can also end without a page
+// of its own (a download); so a window whose first load ends without a page (stopped, or refused
+// by its guard) is closed unseen.
 class PopUpWindows : public QObject
 {
     Q_OBJECT

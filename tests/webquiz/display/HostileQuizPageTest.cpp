@@ -386,7 +386,9 @@ TEST_F(HostileQuizPageTest, PopUpsCloseWhenTheQuizEnds)
 // address (refused now before it has a window) and one made for a quiz page that the opener wrote
 // into before that page arrived (made, never shown, closed). From the page, from a frame of another
 // site and from a pop-up, in the quiz window and in a plain browser window: the program goes on
-// and no new window shows.
+// and no new window shows. A window whose first load ends without a page (a download, refused)
+// still holds the engine's empty document: shown, a later write into it took the engine down just
+// the same, so it is closed before the opener can write.
 TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
 {
     const QByteArray reading = "http://127.0.0.1:" + Port() + "/popup.html?written";
@@ -400,7 +402,14 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
             + scriptLink("addressed", writeInto(reading), "addressed")
             + frame("foreign-empty", "/writer-empty.html")
             + frame("foreign-addressed", "/writer-addressed.html")
-            + "<a id='pop' href='/writer.html?popup' target='_blank'" + kBlock + ">Pop</a></body></html>");
+            + "<a id='pop' href='/writer.html?popup' target='_blank'" + kBlock + ">Pop</a>"
+            + "<a id='download' href='#'" + kBlock
+            + " onclick=\"window.held = window.open('/nothing.bin'); return false;\">Download</a>"
+            + scriptLink("held",
+                "try { held.document.write('<p>written</p>'); held.document.close(); } catch (e) { }", "held")
+            + "</body></html>");
+    host.AddPage(QStringLiteral("/nothing.bin"), "nothing", "application/octet-stream",
+        { "Content-Disposition: attachment; filename=nothing.bin" });
     host.AddPage(QStringLiteral("/writer-empty.html"),
         "<html><body style='margin:0'>" + scriptLink("empty", writeInto(""), "foreign-empty")
             + "</body></html>");
@@ -415,6 +424,21 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
     const QString writer = host.Address(QStringLiteral("/writer.html"));
     // Each form in each view: clicked, dealt with, and any window made for it closed unseen.
     auto writeEach = [&](HTMLViewer* viewer, const QString& page) {
+        {
+            SCOPED_TRACE("download");
+            // The download's window, once it has been dealt with, then the opener's write.
+            if (!Loaded(viewer, page))
+                Load(viewer, page);
+            const int asked = host.Requests.count(QStringLiteral("/nothing.bin"));
+            const int written = host.Requests.count(QStringLiteral("/written.html?held"));
+            ASSERT_TRUE(ClickId(viewer, "download"));
+            ASSERT_TRUE(
+                WaitFor([&] { return host.Requests.count(QStringLiteral("/nothing.bin")) == asked + 1; }));
+            EXPECT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }));
+            ASSERT_TRUE(ClickId(viewer, "held"));
+            ASSERT_TRUE(WaitFor(
+                [&] { return host.Requests.count(QStringLiteral("/written.html?held")) == written + 1; }));
+        }
         for (const char* form : { "empty", "addressed", "foreign-empty", "foreign-addressed" }) {
             SCOPED_TRACE(form);
             if (!Loaded(viewer, page))
@@ -445,9 +469,10 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
             host.Address(QStringLiteral("/writer.html?popup")));
     }
 
-    // The quiz's addressed forms had their windows made (twice from the quiz window, twice from
-    // its pop-up), besides the pop-up itself; only the pop-up and the plain window show.
-    EXPECT_EQ(made, 5);
+    // The quiz's addressed forms and its download had their windows made (three times from the
+    // quiz window, three times from its pop-up), besides the pop-up itself; only the pop-up and the
+    // plain window show.
+    EXPECT_EQ(made, 7);
     EXPECT_EQ(BrowserWindows().size(), 2);
     EXPECT_EQ(PopUpsOf(window)->OpenWindows().size(), 1);
     EXPECT_TRUE(window->isVisible());
