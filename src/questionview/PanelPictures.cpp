@@ -2,6 +2,9 @@
 
 #include "platform/RuntimeException.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace PanelPictures {
 
 namespace {
@@ -36,13 +39,16 @@ void CheckPicture(int32_t width, int32_t height, int32_t depth)
         throw OutOfMemoryException(QStringLiteral("Not enough memory for a picture."));
 }
 
-QImage NewPicture(int32_t width, int32_t height, int32_t depth)
+QImage NewPicture(int32_t width, int32_t height, int32_t depth, double ratio)
 {
     CheckPicture(width, height, depth);
     const int32_t bits = depth == 16 || depth == 1 ? depth : 32;
-    QImage picture(width, height, formatOf(bits));
+    ratio = std::isfinite(ratio) ? std::clamp(ratio, 1.0, 8.0) : 1.0;
+    QImage picture(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
+        formatOf(bits));
     if (picture.isNull())
         throw OutOfMemoryException(QStringLiteral("Not enough memory for a picture."));
+    picture.setDevicePixelRatio(ratio);
     if (bits == 1) {
         picture.setColorCount(2);
         picture.setColor(0, qRgb(255, 255, 255));
@@ -52,6 +58,15 @@ QImage NewPicture(int32_t width, int32_t height, int32_t depth)
         picture.fill(Qt::white);
     }
     return picture;
+}
+
+QSize LogicalSize(const QImage& picture)
+{
+    // A picture of ceil(size x ratio) device pixels is less than one logical pixel larger than
+    // the size it was made for.
+    const QSizeF size = picture.deviceIndependentSize();
+    return QSize(static_cast<int>(std::floor(size.width() + 1e-6)),
+        static_cast<int>(std::floor(size.height() + 1e-6)));
 }
 
 int32_t Depth(const QImage& picture)

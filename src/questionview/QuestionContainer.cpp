@@ -72,7 +72,7 @@ void QuestionContainer::CreateControls()
     myCanQuestionNumber->setGeometry(20, 10, 32, 24);
     myCanQuestionNumber->setFocusPolicy(Qt::NoFocus);
     if (const BundlePicture badge = BundleResources::basecirclewide())
-        myCanQuestionNumber->SetBackdrop(*badge);
+        myCanQuestionNumber->SetBackdrop(myCanQuestionNumber->AtDeviceRatio(*badge));
     connect(myCanQuestionNumber, &Canvas::Paint, this, &QuestionContainer::canQuestionNumber_Paint);
     connect(myCanQuestionNumber, &Canvas::Open, this, &QuestionContainer::canQuestionNumber_Open);
 
@@ -356,7 +356,7 @@ void QuestionContainer::canQuestionNumber_Paint(QPainter* g)
 void QuestionContainer::canQuestionNumber_Open()
 {
     if (const BundlePicture badge = BundleResources::basecirclewide())
-        myCanQuestionNumber->SetBackdrop(*badge);
+        myCanQuestionNumber->SetBackdrop(myCanQuestionNumber->AtDeviceRatio(*badge));
 }
 
 // ---- Hooks into the test window ----

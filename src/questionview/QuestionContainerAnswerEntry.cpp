@@ -192,8 +192,9 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
                 row->x() + kBareButtonWidth, row->y(), pictureSize.width(), pictureSize.height());
             // Drawn when the choice is first shown, as the question's text is.
             canvas->SetDeferredBackdrop(
-                [styled, pictureSize] {
-                    QImage picture = PanelPictures::NewPicture(pictureSize.width(), pictureSize.height(), 32);
+                [styled, pictureSize, canvas] {
+                    QImage picture = PanelPictures::NewPicture(
+                        pictureSize.width(), pictureSize.height(), 32, canvas->devicePixelRatioF());
                     QPainter g(&picture);
                     StyledTextDrawing::DrawFormattedText(
                         g, *styled, 0, kChoicePictureTop, pictureSize.width());

@@ -88,9 +88,11 @@ void QuestionContainer::LoadQuestionField()
         // question of the quiz, most of which lie far below what the student sees.
         const int32_t width = myCanQuestion->width();
         PanelPictures::CheckPicture(width, height, 32);
+        // Made at the scale of the screen it is first shown on.
+        Canvas* canvas = myCanQuestion;
         myCanQuestion->SetDeferredBackdrop(
-            [text, width, height] {
-                QImage picture = PanelPictures::NewPicture(width, height, 32);
+            [text, width, height, canvas] {
+                QImage picture = PanelPictures::NewPicture(width, height, 32, canvas->devicePixelRatioF());
                 QPainter g(&picture);
                 StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, width);
                 return picture;

@@ -136,15 +136,16 @@ QImage QuestionContainer::LoadAnswerChoice(const FormattedText& text, int32_t ty
     const int32_t height
         = std::max(StyledTextDrawing::FormattedTextHeight(text, textWidth), kLeastReviewRowHeight);
     // Short of memory the row takes fewer colours rather than going missing.
+    const double ratio = myPagePanel1->devicePixelRatioF();
     QImage picture;
     try {
-        picture = PanelPictures::NewPicture(pictureWidth, height, 32);
+        picture = PanelPictures::NewPicture(pictureWidth, height, 32, ratio);
     } catch (const OutOfMemoryException&) {
         try {
-            picture = PanelPictures::NewPicture(pictureWidth, height, 16);
+            picture = PanelPictures::NewPicture(pictureWidth, height, 16, ratio);
         } catch (const std::exception&) {
             try {
-                picture = PanelPictures::NewPicture(pictureWidth, height, 1);
+                picture = PanelPictures::NewPicture(pictureWidth, height, 1, ratio);
             } catch (const std::exception&) {
                 return QImage();
             }
@@ -152,6 +153,7 @@ QImage QuestionContainer::LoadAnswerChoice(const FormattedText& text, int32_t ty
     }
     QPainter g(&picture);
     StyledTextDrawing::DrawFormattedText(g, text, kRowTextLeft, 0, textWidth);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
     if (const BundlePicture marked = markPicture(type, mark))
         g.drawImage(0, 0, *marked);
     return picture;
@@ -163,8 +165,9 @@ void QuestionContainer::PlaceReviewRow(const QImage& picture, int32_t& offset)
         return;
     auto* row = new QuestionContainerElements::canAnsChoice(*this);
     row->SetBackdrop(picture);
-    row->setGeometry(kReviewRowLeft, offset, myPagePanel1->width() - kReviewRowNarrowing, picture.height());
-    offset += picture.height() + kReviewRowGap;
+    const int32_t height = PanelPictures::LogicalSize(picture).height();
+    row->setGeometry(kReviewRowLeft, offset, myPagePanel1->width() - kReviewRowNarrowing, height);
+    offset += height + kReviewRowGap;
 }
 
 void QuestionContainer::ReviewChoices(bool multipleSelect)

@@ -84,7 +84,8 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
     const int32_t width = myCanAnswer->width();
     QImage picture;
     try {
-        picture = PanelPictures::NewPicture(width, myCanAnswer->height(), 16);
+        picture
+            = PanelPictures::NewPicture(width, myCanAnswer->height(), 16, myCanAnswer->devicePixelRatioF());
     } catch (const std::exception&) {
         return false;
     }
@@ -100,7 +101,8 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
         EdgeLocks::SetHeight(myPagePanel1, myPagePanel1->height() + myCanAnswer->height());
         EdgeLocks::SetHeight(myCanAnswer, myCanAnswer->height() * 2);
         try {
-            picture = PanelPictures::NewPicture(width, myCanAnswer->height(), 16);
+            picture = PanelPictures::NewPicture(
+                width, myCanAnswer->height(), 16, myCanAnswer->devicePixelRatioF());
         } catch (const std::exception&) {
             return false;
         }
@@ -108,7 +110,7 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
     }
     const double ascent = metrics.ascent();
     const double textHeight = metrics.height();
-    const double lineHeight = static_cast<double>(picture.height()) / lines;
+    const double lineHeight = static_cast<double>(myCanAnswer->height()) / lines;
     double y = ascent + (lineHeight - textHeight) / 2;
 
     QPainter g(&picture);
@@ -142,7 +144,8 @@ bool QuestionContainer::ReviewNumeric(studentRecord& student)
     const questionRecord& question = *mQuestion;
     QImage picture;
     try {
-        picture = PanelPictures::NewPicture(myCanAnswer->width(), myCanAnswer->height(), 16);
+        picture = PanelPictures::NewPicture(
+            myCanAnswer->width(), myCanAnswer->height(), 16, myCanAnswer->devicePixelRatioF());
     } catch (const std::exception&) {
         return false;
     }
@@ -150,7 +153,7 @@ bool QuestionContainer::ReviewNumeric(studentRecord& student)
     const QFontMetricsF metrics(font);
     const QString answer = myFldAnswer->text();
     const double answerWidth = metrics.horizontalAdvance(answer);
-    const double height = picture.height();
+    const double height = myCanAnswer->height();
     const double ascent = metrics.ascent();
     const double textHeight = metrics.height();
     const double y = ascent + (height - textHeight) / 2;
@@ -202,14 +205,14 @@ bool QuestionContainer::ReviewMatching()
         box->show();
         QImage picture;
         try {
-            picture = PanelPictures::NewPicture(box->width(), box->height(), 16);
+            picture = PanelPictures::NewPicture(box->width(), box->height(), 16, box->devicePixelRatioF());
         } catch (const std::exception&) {
             return false;
         }
         QFont font;
         font.setPixelSize(std::max(1, ToInt32(ControlText::TextSize(popup))));
         const QFontMetricsF metrics(font);
-        const double height = picture.height();
+        const double height = box->height();
         const double y = metrics.ascent() + (height - metrics.height()) / 2;
         const int32_t chosen = popup->currentIndex();
         const QString letter = popup->currentText();

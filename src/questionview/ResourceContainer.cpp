@@ -115,29 +115,42 @@ void ResourceContainer::ShowPicture(resource& attachment)
     if (picture.isNull())
         return;
     const int32_t room = myCanvas1->width();
-    if (room < picture.width()) {
+    const double ratio = myCanvas1->devicePixelRatioF();
+    const bool narrowed = room < picture.width();
+    // A picture wider than the panel is shown narrowed to it, and one on a screen of another
+    // scale at that scale's pixels: in a copy made smoothly, at the screen's device pixel ratio.
+    if (narrowed || ratio != picture.devicePixelRatio()) {
+        const int32_t width = narrowed ? room : picture.width();
         QImage scaled;
         try {
-            scaled = PanelPictures::NewPicture(room,
-                ToInt32(picture.height() * (static_cast<double>(room) / picture.width())),
-                PanelPictures::Depth(picture));
+            scaled = PanelPictures::NewPicture(width,
+                narrowed ? ToInt32(picture.height() * (static_cast<double>(room) / picture.width()))
+                         : picture.height(),
+                PanelPictures::Depth(picture), ratio);
         } catch (const OutOfBoundsException&) {
             // No scaled copy (a picture so wide that its copy has no height): shown unscaled.
+        } catch (const OutOfMemoryException&) {
+            // No room for a copy at the screen's scale: the picture itself is shown.
+            if (narrowed)
+                throw;
         }
         if (!scaled.isNull()) {
             QPainter g(&scaled);
             g.setRenderHint(QPainter::SmoothPixmapTransform);
-            g.drawImage(QRect(QPoint(0, 0), scaled.size()), picture);
+            g.drawImage(QRect(QPoint(0, 0), PanelPictures::LogicalSize(scaled)), picture);
             g.end();
-            actualPicture = picture;
-            myCanvas1->setCursor(Qt::PointingHandCursor);
+            if (narrowed) {
+                actualPicture = picture;
+                myCanvas1->setCursor(Qt::PointingHandCursor);
+            }
             picture = scaled;
         }
     }
     myPagePanel1->SetValue(kPicturePage);
     myCanvas1->SetBackdrop(picture);
-    EdgeLocks::SetHeight(this, picture.height() + kMediaBottomMargin);
-    EdgeLocks::SetHeight(myCanvas1, picture.height());
+    const int32_t shownHeight = PanelPictures::LogicalSize(picture).height();
+    EdgeLocks::SetHeight(this, shownHeight + kMediaBottomMargin);
+    EdgeLocks::SetHeight(myCanvas1, shownHeight);
     if (!actualPicture.isNull()) {
         EdgeLocks::SetHeight(this, height() + kZoomNoteSpace);
         myLblClickToZoomPicture->move(myLblClickToZoomPicture->x(), height() - kZoomNoteSpace);
@@ -170,15 +183,15 @@ void ResourceContainer::ShowText(const resource& attachment)
         text = std::make_shared<FormattedText>(attachment.myTextFile, FormattedText::kPlainText);
     try {
         const int32_t width = myCanvas1->width();
-        QImage picture
-            = PanelPictures::NewPicture(width, StyledTextDrawing::FormattedTextHeight(*text, width), 16);
+        const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, width);
+        QImage picture = PanelPictures::NewPicture(width, height, 16, myCanvas1->devicePixelRatioF());
         {
             QPainter g(&picture);
-            StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, picture.width());
+            StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, width);
         }
         myCanvas1->SetBackdrop(picture);
-        EdgeLocks::SetHeight(this, picture.height() + kMediaBottomMargin);
-        EdgeLocks::SetHeight(myCanvas1, picture.height());
+        EdgeLocks::SetHeight(this, height + kMediaBottomMargin);
+        EdgeLocks::SetHeight(myCanvas1, height);
     } catch (const std::exception&) {
         myLblText->setText(text->Text());
         EdgeLocks::SetHeight(this, General::IdealHeight(myLblText) + kMediaBottomMargin);

@@ -200,12 +200,15 @@ void QuizInfoBlock::DrawInstructions(const QString& instructions)
     myCanInstructions->setAccessibleName(text.Text());
     const int32_t w = myCanInstructions->width();
     const int32_t pictureHeight = StyledTextDrawing::FormattedTextHeight(text, w) + 5;
-    // The instructions stand on the white page.
-    QImage picture(std::max(w, 1), pictureHeight, QImage::Format_RGB16);
+    // The instructions stand on the white page, drawn at the device pixel ratio of its screen.
+    const double ratio = myCanInstructions->devicePixelRatioF();
+    QImage picture(static_cast<int>(std::ceil(std::max(w, 1) * ratio)),
+        static_cast<int>(std::ceil(pictureHeight * ratio)), QImage::Format_RGB16);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     {
         QPainter g(&picture);
-        StyledTextDrawing::DrawFormattedText(g, text, 0, 2, picture.width());
+        StyledTextDrawing::DrawFormattedText(g, text, 0, 2, std::max(w, 1));
     }
     const int32_t by = myCanInstructions->height() - pictureHeight;
     MoveUpControls(myCanInstructions->y(), by);

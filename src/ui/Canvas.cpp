@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -29,6 +30,24 @@ void Canvas::SetDeferredBackdrop(std::function<QImage()> make, std::function<voi
     myMakeBackdrop = std::move(make);
     myDrawInstead = std::move(drawInstead);
     update();
+}
+
+QImage Canvas::AtDeviceRatio(const QImage& picture) const
+{
+    const double ratio = devicePixelRatioF();
+    if (picture.isNull() || ratio == picture.devicePixelRatio())
+        return picture;
+    const QSizeF logical = picture.deviceIndependentSize();
+    QImage copy(static_cast<int>(std::ceil(logical.width() * ratio)),
+        static_cast<int>(std::ceil(logical.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    if (copy.isNull())
+        return picture;
+    copy.setDevicePixelRatio(ratio);
+    copy.fill(Qt::transparent);
+    QPainter g(&copy);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(QRectF(QPointF(0, 0), logical), picture);
+    return copy;
 }
 
 void Canvas::MakeDeferredBackdrop() const

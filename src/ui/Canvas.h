@@ -28,6 +28,10 @@ public:
     // raises (memory running out), `drawInstead` paints the same content straight onto the canvas
     // at every paint.
     void SetDeferredBackdrop(std::function<QImage()> make, std::function<void(QPainter&)> drawInstead);
+    // A picture made for one device pixel per logical pixel (an interface picture of the
+    // Resources folder), copied smoothly at the canvas's device pixel ratio: it paints at its own
+    // size, without the coarse stretching of a screen's scale.
+    QImage AtDeviceRatio(const QImage& picture) const;
 
 signals:
     void Open();

@@ -34,7 +34,7 @@ Canvas* corner(QWidget* parent, const char* name, const QRect& place, BundlePict
     Canvas* canvas = shadowCanvas(parent, name, place);
     QObject::connect(canvas, &Canvas::Open, canvas, [canvas, picture] {
         if (const BundlePicture shown = picture())
-            canvas->SetBackdrop(*shown);
+            canvas->SetBackdrop(canvas->AtDeviceRatio(*shown));
     });
     return canvas;
 }

@@ -135,7 +135,7 @@ void frameWithShadow(QWidget* desk, int pageLeft, int pageTop, int pageWidth, in
         const QSize size = shadow ? shadow->size() : QSize(1, 1);
         auto* canvas = Place<Canvas>(desk, left, top, size.width(), size.height());
         if (shadow)
-            canvas->SetBackdrop(*shadow);
+            canvas->SetBackdrop(canvas->AtDeviceRatio(*shadow));
     };
     edge(pageLeft - 10, pageTop + 6, 10, pageHeight - 10, BundleResources::ShadowLeft);
     edge(right, pageTop + 6, 10, pageHeight - 10, BundleResources::ShadowRight);

@@ -326,6 +326,16 @@ TEST_F(LinkLabelsTest, TheIconIsTheTopLeftSquareScaledWithItsMask)
     EXPECT_EQ(composed.pixelColor(63, 63), QColor(Qt::red));
     EXPECT_EQ(composed.pixelColor(10, 10).alpha(), 0);
 
+    // On a screen of scale 2 the icon keeps every pixel of its 128-pixel source and paints at
+    // 64 x 64 logical pixels.
+    const QImage sharp = AppIconCanvas::ComposeIcon(iconPicture, maskPicture, 2);
+    EXPECT_EQ(sharp.size(), QSize(128, 128));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2);
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(64, 64));
+    EXPECT_EQ(sharp.pixelColor(127, 127), QColor(Qt::red));
+    EXPECT_EQ(sharp.pixelColor(127, 0).alpha(), 255);
+    EXPECT_EQ(sharp.pixelColor(20, 20).alpha(), 0);
+
     const QImage unmasked = AppIconCanvas::ComposeIcon(iconPicture, BundlePicture());
     EXPECT_EQ(unmasked.pixelColor(10, 10), QColor(Qt::red));
     const QImage noIcon = AppIconCanvas::ComposeIcon(BundlePicture(), maskPicture);
