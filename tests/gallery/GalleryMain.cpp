@@ -100,10 +100,11 @@ bool pageReady()
 }
 
 // Runs the event loop until the page is ready for its picture. The limit only keeps a page that
-// never gets there from stopping the run; its picture is taken as it stands.
+// never gets there from stopping the run (its picture is taken as it stands), and grows with the
+// machine's load as the tests' deadlines do.
 void settle(const GalleryPage& page, QWidget* window)
 {
-    QDeadlineTimer limit(30000);
+    QDeadlineTimer limit(TestPeers::Deadline(30000));
     while (!(pageReady() && (!page.ready || page.ready(window))) && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     // Painted now, so a picture of the whole screen shows every window as it stands.

@@ -2,12 +2,29 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <algorithm>
 
 namespace TestPeers {
 
+double TimeFactor()
+{
+    static const double factor = [] {
+        bool ok = false;
+        const double value = qEnvironmentVariable("PELLIDOR_TEST_TIME_FACTOR").toDouble(&ok);
+        // Below 1, unreadable or not a number: a quiet machine's deadlines.
+        return ok && value >= 1.0 ? std::min(value, 10.0) : 1.0;
+    }();
+    return factor;
+}
+
+int Deadline(int ms)
+{
+    return static_cast<int>(ms * TimeFactor());
+}
+
 bool WaitFor(const std::function<bool()>& condition, int deadlineMs)
 {
-    QDeadlineTimer deadline(deadlineMs);
+    QDeadlineTimer deadline(Deadline(deadlineMs));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

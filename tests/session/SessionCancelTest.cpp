@@ -20,7 +20,7 @@ void LetLateEventsArrive(quint16 port, TestPeers::TeacherServer* server)
     if (!server) {
         ASSERT_TRUE(TestPeers::WaitFor([&] { return probe.state() == QAbstractSocket::UnconnectedState; }));
     } else {
-        ASSERT_TRUE(probe.waitForConnected(20000));
+        ASSERT_TRUE(probe.waitForConnected(TestPeers::Deadline(20000)));
         probe.write("PROBE\r\n");
         ASSERT_TRUE(
             TestPeers::WaitFor([&] { return server->Transcript().contains(QStringLiteral("PROBE")); }));

@@ -2,8 +2,9 @@
 // pictures, sockets and timers need one), on the offscreen platform unless told otherwise, and
 // every test program stands alone, whatever the machine it runs on and whatever order its tests
 // run in:
-// - no PELLIDOR_* setting from the machine reaches a test, apart from the loopback network ones,
-//   and discovery requests and the discovery listener stay on this machine;
+// - no PELLIDOR_* setting from the machine reaches a test, apart from the loopback network ones
+//   and the factor of the tests' deadlines, and discovery requests and the discovery listener stay
+//   on this machine;
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test;
@@ -37,25 +38,28 @@ using TestApplication = QGuiApplication;
 
 namespace {
 
-// The settings that only keep a test's traffic on this machine; every other PELLIDOR_* setting
-// would change what the program under test does.
-const char* const kLoopbackSettings[] = {
+// The settings that only keep a test's traffic on this machine, and the tests' own; every other
+// PELLIDOR_* setting would change what the program under test does.
+const char* const kKeptSettings[] = {
     "PELLIDOR_SESSION_PORT",
     "PELLIDOR_DISCOVERY_PORT",
     "PELLIDOR_DISCOVERY_ADDRESS",
     "PELLIDOR_DISCOVERY_BIND_ADDRESS",
+    // Not read by the program: it scales the tests' own deadlines to the machine's load
+    // (peers/WaitFor.h).
+    "PELLIDOR_TEST_TIME_FACTOR",
 };
 
-void keepOnlyLoopbackSettings()
+void dropMachineSettings()
 {
     const QStringList names = QProcessEnvironment::systemEnvironment().keys();
     for (const QString& name : names) {
         if (!name.startsWith(QLatin1String("PELLIDOR_")))
             continue;
         const QByteArray bytes = name.toUtf8();
-        if (std::find_if(std::begin(kLoopbackSettings), std::end(kLoopbackSettings),
+        if (std::find_if(std::begin(kKeptSettings), std::end(kKeptSettings),
                 [&](const char* kept) { return bytes == kept; })
-            == std::end(kLoopbackSettings))
+            == std::end(kKeptSettings))
             qunsetenv(bytes.constData());
     }
     // The default request address is the network's broadcast address: discovery requests go to
@@ -95,7 +99,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    keepOnlyLoopbackSettings();
+    dropMachineSettings();
     UseTestFontConfiguration();
     QTemporaryDir settingsFolder(QDir::tempPath() + QStringLiteral("/pellidor-test-settings-XXXXXX"));
     if (!settingsFolder.isValid()) {

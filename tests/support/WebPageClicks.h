@@ -51,10 +51,10 @@ inline std::optional<QPointF> ElementCentre(QWebEngineView* view, const QString&
         [&] {
             answer->reset();
             view->page()->runJavaScript(script, [answer](const QVariant& v) { *answer = v.toList(); });
-            (void)QTest::qWaitFor([&] { return answer->has_value(); }, 500);
+            (void)QTest::qWaitFor([&] { return answer->has_value(); }, TestPeers::Deadline(500));
             return answer->has_value() && (*answer)->size() == 2;
         },
-        60000);
+        TestPeers::Deadline(60000));
     if (!answered)
         return std::nullopt;
     return QPointF((*answer)->at(0).toDouble(), (*answer)->at(1).toDouble());

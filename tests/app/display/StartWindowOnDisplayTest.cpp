@@ -59,7 +59,7 @@ bool startWindowOnDisplay()
     xdotool.start(QStringLiteral("xdotool"),
         { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
             QStringLiteral("^Brelvox Pellidor$") });
-    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
+    return xdotool.waitForFinished(TestPeers::Deadline(10000)) && xdotool.exitStatus() == QProcess::NormalExit
         && xdotool.exitCode() == 0;
 }
 
@@ -90,7 +90,7 @@ public:
     ~TeacherServerProcess()
     {
         process.kill();
-        process.waitForFinished(3000);
+        process.waitForFinished(TestPeers::Deadline(3000));
     }
     QProcess process;
 };
@@ -110,7 +110,7 @@ TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
     ASSERT_NE(window, nullptr);
     TeacherServerProcess server(
         QStringLiteral("every-question-type.qiz"), QStringLiteral("EQ-1"), sessionPort, discoveryPort);
-    ASSERT_TRUE(server.process.waitForStarted(10000));
+    ASSERT_TRUE(server.process.waitForStarted(TestPeers::Deadline(10000)));
 
     CPListbox* list = Named<CPListbox>(window, "lstQuizzes");
     EXPECT_TRUE(TestPeers::WaitFor([&] { return list->ListCount() == 1; }, 20000));
@@ -140,7 +140,7 @@ TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
     const quint16 sessionPort = freeTcpPort();
     TeacherServerProcess server(
         QStringLiteral("pictures.qiz"), QStringLiteral("PIC1"), sessionPort, discoveryPort);
-    ASSERT_TRUE(server.process.waitForStarted(10000));
+    ASSERT_TRUE(server.process.waitForStarted(TestPeers::Deadline(10000)));
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -152,7 +152,7 @@ TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
     // The program beside this test program's folder: under the sanitizers, their build of it.
     program.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pellidor"));
     program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(TestPeers::Deadline(10000)));
     // Its start window comes up on the display, and the program keeps running.
     EXPECT_TRUE(TestPeers::WaitFor([] { return startWindowOnDisplay(); }))
         << program.readAllStandardError().toStdString();
@@ -161,10 +161,10 @@ TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->grabWindow(0).save(screenshotPath(QStringLiteral("program-beside-test-server.png"))));
     program.terminate();
-    program.waitForFinished(5000);
+    program.waitForFinished(TestPeers::Deadline(5000));
     if (program.state() != QProcess::NotRunning) {
         program.kill();
-        program.waitForFinished(3000);
+        program.waitForFinished(TestPeers::Deadline(3000));
     }
 }
 

@@ -79,7 +79,7 @@ QString focusedWindowTitle()
     QProcess xdotool;
     xdotool.start(
         QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname") });
-    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+    if (!xdotool.waitForFinished(TestPeers::Deadline(10000)) || xdotool.exitCode() != 0)
         return QString();
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
@@ -89,7 +89,7 @@ QString focusedWindow()
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") });
-    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+    if (!xdotool.waitForFinished(TestPeers::Deadline(10000)) || xdotool.exitCode() != 0)
         return QString();
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
@@ -108,8 +108,8 @@ bool shownOnDisplay(const QString& title)
         xdotool.start(QStringLiteral("xdotool"),
             { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                 QLatin1Char('^') + title + QLatin1Char('$') });
-        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
-            && xdotool.exitCode() == 0;
+        return xdotool.waitForFinished(TestPeers::Deadline(10000))
+            && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
     });
 }
 
@@ -120,7 +120,7 @@ bool onDisplay(const QString& title)
     xdotool.start(QStringLiteral("xdotool"),
         { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
             QLatin1Char('^') + title + QLatin1Char('$') });
-    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
+    return xdotool.waitForFinished(TestPeers::Deadline(10000)) && xdotool.exitStatus() == QProcess::NormalExit
         && xdotool.exitCode() == 0;
 }
 
@@ -239,10 +239,10 @@ public:
     ~ProgramProcess()
     {
         process.terminate();
-        process.waitForFinished(5000);
+        process.waitForFinished(TestPeers::Deadline(5000));
         if (process.state() != QProcess::NotRunning) {
             process.kill();
-            process.waitForFinished(3000);
+            process.waitForFinished(TestPeers::Deadline(3000));
         }
     }
     ProgramProcess(const ProgramProcess&) = delete;
@@ -257,7 +257,7 @@ TEST(ProgramRoad, ConnectChooseTypeANameAnswerAndSendTheAnswers)
     server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2");
     server.QuizRecords = roadQuiz();
     ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1"));
-    ASSERT_TRUE(program.process.waitForStarted(10000));
+    ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
 
     // The connecting window connects; the server's list brings up the chooser on it.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("PLDR:12")); }));
@@ -312,7 +312,7 @@ TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBa
     // No name to ask: the road is about what follows the download.
     server.Mode = 3;
     ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/S-1"));
-    ASSERT_TRUE(program.process.waitForStarted(10000));
+    ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("OKAY:")); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(testWindowReady());

@@ -3,6 +3,7 @@
 // twenty questions under a picture scrolls, and a locked-down test covers the screen. Each case
 // saves its screenshot into the build folder's test-screenshots/ for review.
 #include "../TestWindowSupport.h"
+#include "peers/WaitFor.h"
 #include "platform/gui/SteppedFirstPaint.h"
 #include "questions/resource.h"
 #include "questionview/QuestionContainer.h"
@@ -58,7 +59,7 @@ TEST_F(TestWindowOnDisplayTest, HeaderCountsDownWhileThePageStands)
     window->QuizInfoBlock1()->SetClock(clock.Clock());
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
     StaticText* line = window->QuizInfoBlock1()->lblTimeRemaining();
     EXPECT_EQ(line->text(), QStringLiteral("Time Remaining: 2 minutes, 0 seconds"));
     // The ticks come from the event loop's timer (sped up here), the time from the clock: the line
@@ -66,10 +67,12 @@ TEST_F(TestWindowOnDisplayTest, HeaderCountsDownWhileThePageStands)
     window->QuizInfoBlock1()->timTimer()->setInterval(1);
     clock.AdvanceSeconds(1);
     EXPECT_TRUE(QTest::qWaitFor(
-        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 59 seconds"); }, 20000));
+        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 59 seconds"); },
+        TestPeers::Deadline(20000)));
     clock.AdvanceSeconds(1);
     EXPECT_TRUE(QTest::qWaitFor(
-        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 58 seconds"); }, 20000))
+        [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 58 seconds"); },
+        TestPeers::Deadline(20000)))
         << line->text().toStdString();
     Save(window->grab(), QStringLiteral("test-window-counting-down"));
 }
@@ -81,7 +84,7 @@ TEST_F(TestWindowOnDisplayTest, LoadingWindowStandsInFrontWhileThePageIsBuilt)
     window->ShowFor(quiz, student, false, nullptr);
     winTestProgress* loading = winTestProgress::Find();
     ASSERT_NE(loading, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(loading));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(loading, TestPeers::Deadline(5000)));
     EXPECT_TRUE(loading->isVisible());
     Save(loading->grab(), QStringLiteral("test-loading-window"));
     RunLoader(window);
@@ -106,7 +109,7 @@ TEST_F(TestWindowOnDisplayTest, WindowedPageOfTwentyQuestionsUnderAPicture)
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
     EXPECT_EQ(window->Containers().size(), 20);
     EXPECT_GT(window->ScrollBar1()->maximum(), 0);
     Save(window->grab(), QStringLiteral("test-page-20-top"));
@@ -122,12 +125,13 @@ TEST_F(TestWindowOnDisplayTest, LockedDownTestCoversTheScreen)
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == screen; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == screen; }, TestPeers::Deadline(20000)))
         << window->geometry().width() << " x " << window->geometry().height();
     // Painted now, so the screen's picture shows the window at its full size.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(window); }, 20000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(window); }, TestPeers::Deadline(20000)));
     window->repaint();
     Save(QGuiApplication::primaryScreen()->grabWindow(0), QStringLiteral("test-locked-down"));
     window->CloseMyself();
