@@ -105,7 +105,12 @@ endfunction()
 # Windows run on Qt's offscreen platform; with ON_DISPLAY the program runs through
 # scripts/run-on-display.sh on a virtual X display of its own, for the tests that need the window
 # system or a web view. Those entries carry the label "display"; each has its own display, so they
-# run side by side.
+# run side by side. They run through scripts/run-cases.sh: a web engine that stalls on a busy
+# machine never recovers in its process, so a failed case ends the process, and the cases it did
+# not reach run in a fresh one (a case that found the engine stalled once more with them). Green,
+# that is still one process. The runner keeps to 600 seconds times the deadlines' factor
+# (PELLIDOR_TEST_TIME_FACTOR, up to 10); CTest's own limit on these entries only stops a runner
+# that hangs.
 # Under the sanitizers the programs that show web pages (listed in PELLIDOR_WEB_VIEW_PROGRAMS, and
 # the gallery) run without two of AddressSanitizer's checks, for what the web engine does inside
 # its own library: it frees some of its objects through a pointer to a base of another size
@@ -195,11 +200,13 @@ function(pellidor_add_test_program name)
                 PROPERTIES ${properties} TIMEOUT 300)
         else()
             if(ARG_ON_DISPLAY)
-                add_test(NAME ${target} COMMAND ${display_runner} $<TARGET_FILE:${target}>)
+                add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-cases.sh --name ${target}
+                    ${display_runner} $<TARGET_FILE:${target}>)
+                set_tests_properties(${target} PROPERTIES ${properties} TIMEOUT 6100)
             else()
                 add_test(NAME ${target} COMMAND ${target})
+                set_tests_properties(${target} PROPERTIES ${properties} TIMEOUT 600)
             endif()
-            set_tests_properties(${target} PROPERTIES ${properties} TIMEOUT 600)
         endif()
     endforeach()
 endfunction()

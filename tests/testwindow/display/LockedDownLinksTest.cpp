@@ -9,6 +9,7 @@
 #include "questions/resource.h"
 #include "questionview/LockedDesktopLinks.h"
 #include "questionview/ResourceContainer.h"
+#include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/HTMLViewer.h"
 #include "ui/textLink.h"
@@ -44,7 +45,7 @@ protected:
         // The browser windows are deleted as they close.
         for (QPointer<winWebBrowse> browser : BrowserWindows()) {
             browser->close();
-            WaitFor([&] { return browser.isNull(); }, 5000);
+            WaitFor([&] { return browser.isNull(); }, TestPeers::Deadline(5000));
         }
         LockedDesktopLinks::ResetForTesting();
         SystemBrowser::ResetForTesting();
@@ -81,7 +82,7 @@ TEST_F(LockedDownLinksTest, ALinkOpensInTheProgramsOwnBrowserWindowWhichGoesWith
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
     ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
     const QList<ResourceContainer*> panels = window->findChildren<ResourceContainer*>();
     ASSERT_EQ(panels.size(), 1);
@@ -91,10 +92,7 @@ TEST_F(LockedDownLinksTest, ALinkOpensInTheProgramsOwnBrowserWindowWhichGoesWith
 
     ASSERT_TRUE(WaitFor([] { return BrowserWindows().size() == 1; }));
     winWebBrowse* browser = BrowserWindows().first();
-    EXPECT_TRUE(WaitFor([&] {
-        return browser->HTMLViewer1()->url().toString() == reading
-            && !browser->HTMLViewer1()->page()->isLoading();
-    }));
+    EXPECT_TRUE(WebPageWaits::Loaded(browser->HTMLViewer1(), host, QStringLiteral("/reading.html")));
     EXPECT_TRUE(WaitFor([&] { return browser->windowTitle() == QLatin1String("Unit 7 reading"); }));
     // Kept above the shield, as every window of the program during the lock-down.
     EXPECT_GE(MacKioskServices::WindowLevel(browser), MacKioskServices::kShieldingWindowLevel);

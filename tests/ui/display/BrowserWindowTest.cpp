@@ -57,11 +57,6 @@ protected:
         return windows;
     }
 
-    static bool Loaded(HTMLViewer* viewer, const QString& address)
-    {
-        return viewer->url().toString() == address && !viewer->page()->isLoading();
-    }
-
     // Every browser window has loaded its page. Clicks wait for it: while a new window loads, the
     // engine takes seconds to answer the scripts that find the next link to click.
     static bool EveryPageLoaded()
@@ -129,7 +124,7 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     const QString reading = host.Address(QStringLiteral("/reading.html"));
     window->HTMLViewer1()->LoadURL(reading);
     ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Unit 7 reading"); }));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), reading); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(window->HTMLViewer1(), host, QStringLiteral("/reading.html")));
 
     // A link that asks for a new window, clicked by the student.
     ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
@@ -137,7 +132,7 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     winWebBrowse* popUp = BrowserWindows().first();
     ASSERT_NE(popUp, window);
     const QString more = host.Address(QStringLiteral("/more.html"));
-    EXPECT_TRUE(WaitFor([&] { return Loaded(popUp->HTMLViewer1(), more); }));
+    EXPECT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/more.html")));
     EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("More reading"); }));
     EXPECT_TRUE(popUp->isVisible());
     EXPECT_EQ(popUp->size(), QSize(300, 300));
@@ -184,8 +179,7 @@ TEST_F(BrowserWindowTest, APageOpensWindowsOnlyFromClicksAtMostFiveAndTheyCloseW
     ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
     ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
     ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "again"));
-    ASSERT_TRUE(WaitFor(
-        [&] { return Loaded(window->HTMLViewer1(), host.Address(QStringLiteral("/opener.html?again"))); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(window->HTMLViewer1(), host, QStringLiteral("/opener.html?again")));
     EXPECT_EQ(BrowserWindows().size(), 6);
     EXPECT_EQ(host.Requests.count(QStringLiteral("/more.html")), 5);
 
@@ -206,7 +200,7 @@ TEST_F(BrowserWindowTest, TheTitleFollowsOnlyWhatThePageReports)
     // A page without a title leaves the title it had.
     const QString untitled = host.Address(QStringLiteral("/untitled.html"));
     window->HTMLViewer1()->LoadURL(untitled);
-    ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), untitled); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(window->HTMLViewer1(), host, QStringLiteral("/untitled.html")));
     ASSERT_TRUE(WebPageWaits::Settle(window->HTMLViewer1()->page()));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
 
@@ -250,7 +244,7 @@ TEST_F(BrowserWindowTest, OnlyWebPagesAreLoaded)
 
     const QString reading = host.Address(QStringLiteral("/reading.html"));
     window->HTMLViewer1()->LoadURL(reading);
-    EXPECT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), reading); }));
+    EXPECT_TRUE(WebPageWaits::Loaded(window->HTMLViewer1(), host, QStringLiteral("/reading.html")));
 }
 
 TEST_F(BrowserWindowTest, DownloadsAndPermissionsAreRefused)
@@ -279,7 +273,7 @@ TEST_F(BrowserWindowTest, TheEditItemsActOnThePage)
     auto* window = new winWebBrowse;
     const QString reading = host.Address(QStringLiteral("/reading.html"));
     window->HTMLViewer1()->LoadURL(reading);
-    ASSERT_TRUE(WaitFor([&] { return Loaded(window->HTMLViewer1(), reading); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(window->HTMLViewer1(), host, QStringLiteral("/reading.html")));
     // The editing commands act where the keyboard focus is, as the menu's would.
     window->activateWindow();
     ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));

@@ -17,6 +17,7 @@
 #include "support/RecordingUrlHandler.h"
 #include "support/ScriptedReporter.h"
 #include "support/WebPageClicks.h"
+#include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/HTMLViewer.h"
 #include "ui/PopUpWindows.h"
@@ -182,15 +183,9 @@ protected:
     {
         winTestInternet* window = ProgramsInternetQuizWindow();
         window->ShowFor(identifier);
-        const QString address = host.Address(QuizTarget(identifier));
-        EXPECT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), address); }))
+        EXPECT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizTarget(identifier)))
             << host.Requests.join(QLatin1Char(' ')).toStdString();
         return window;
-    }
-
-    static bool Loaded(HTMLViewer* viewer, const QString& address)
-    {
-        return viewer->url().toString() == address && !viewer->page()->isLoading();
     }
 
     static QList<winWebBrowse*> BrowserWindows()
@@ -231,11 +226,17 @@ protected:
         return unseen;
     }
 
-    // Loads the page into the viewer and waits until it has loaded.
-    static void Load(HTMLViewer* viewer, const QString& address)
+    static bool Loaded(HTMLViewer* viewer, const QString& address)
+    {
+        return viewer->url().toString() == address && !viewer->page()->isLoading();
+    }
+
+    // Loads the host's page at address into the viewer and waits until it has loaded.
+    void Load(HTMLViewer* viewer, const QString& address)
     {
         viewer->LoadURL(address);
-        ASSERT_TRUE(WaitFor([&] { return Loaded(viewer, address); })) << address.toStdString();
+        ASSERT_TRUE(WebPageWaits::Loaded(viewer, host, address.mid(host.Address(QString()).size())))
+            << address.toStdString();
     }
 
     QByteArray Port() const { return QByteArray::number(host.Port()); }
@@ -257,11 +258,11 @@ TEST_F(HostileQuizPageTest, AMailOrProgramLinkClickedInAFrameOpensNothing)
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     // Every web view: the quiz window's and a plain browser window's.
     auto* browser = new winWebBrowse;
-    const QString plain = host.Address(QStringLiteral("/quiz.php?id=Plain"));
-    browser->HTMLViewer1()->LoadURL(plain);
+    const QString plain = QStringLiteral("/quiz.php?id=Plain");
+    browser->HTMLViewer1()->LoadURL(host.Address(plain));
     // Its page is there before the clicks in the quiz window: loading while those are dealt with,
     // it would take seconds.
-    ASSERT_TRUE(WaitFor([&] { return Loaded(browser->HTMLViewer1(), plain); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(browser->HTMLViewer1(), host, plain));
     int next = 0;
     for (HTMLViewer* viewer : { ViewerOf(window), browser->HTMLViewer1() }) {
         SCOPED_TRACE(viewer->objectName().toStdString());
@@ -295,8 +296,8 @@ TEST_F(HostileQuizPageTest, RedirectsAreJudgedWhereTheyLand)
     ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }))
         << window->width() << " x " << window->height() << "; "
         << host.Requests.join(QLatin1Char(' ')).toStdString();
-    const QString locked = host.Address(QStringLiteral("/quiz.php?id=Rd1&hidedesktop=1"));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), locked); }));
+    ASSERT_TRUE(
+        WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/quiz.php?id=Rd1&hidedesktop=1")));
     EXPECT_TRUE(MacKioskServices::DisplaysCaptured());
     ASSERT_FALSE(MacKioskServices::ShieldWindows().isEmpty());
     EXPECT_TRUE(MacKioskServices::ShieldWindows().first()->isVisible());
@@ -346,8 +347,7 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
     ASSERT_TRUE(ClickId(ViewerOf(window), "next"));
-    const QString next = host.Address(QStringLiteral("/flood.php?round=2"));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), next); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/flood.php?round=2")));
     EXPECT_EQ(BrowserWindows().size(), 5);
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/popup.html")), 5);
 
@@ -529,7 +529,7 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
     }
     // The page's next link, clicked after them, has brought its page: they have been dealt with.
     ASSERT_TRUE(ClickId(ViewerOf(window), "next"));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(ViewerOf(window), refusals + QStringLiteral("?after")); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/refusals.html?after")));
     EXPECT_EQ(made, 0);
     EXPECT_EQ(FrameworkWindow::WindowCount(), 1);
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/outside.html")), 0);

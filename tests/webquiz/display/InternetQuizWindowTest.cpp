@@ -137,8 +137,8 @@ protected:
         QObject::connect(ViewerOf(window), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
-        const bool loaded
-            = WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); });
+        const bool loaded = WebPageWaits::Loaded(
+            ViewerOf(window), host, target, [&] { return completed.contains(host.Address(target)); });
         EXPECT_TRUE(loaded) << "requests: " << host.Requests.join(QLatin1Char(' ')).toStdString()
                             << "; completed: " << completed.join(QLatin1Char(' ')).toStdString()
                             << "; showing " << ViewerOf(window)->url().toString().left(80).toStdString()
@@ -298,7 +298,7 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
     ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
     EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
     winTestInternet* window = ProgramsInternetQuizWindow();
-    ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, target));
     EXPECT_FALSE(StartWindowShown());
 
     QPointer<winTestInternet> closing(window);
@@ -342,7 +342,8 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
     EXPECT_EQ(window->DestinationURL(), host.Address(target));
     EXPECT_FALSE(window->IsBrelvoxServer());
     EXPECT_EQ(window->StartingDesktopFiles(), QStringList({ QStringLiteral("notes.txt") }));
-    ASSERT_TRUE(WaitFor([&] { return completed.contains(host.Address(target)) && PageDone(window); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(
+        ViewerOf(window), host, target, [&] { return completed.contains(host.Address(target)); }));
     EXPECT_TRUE(window->DestinationURL().isEmpty());
     ASSERT_GE(completed.size(), 2);
     EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:"))) << completed[0].toStdString();
@@ -353,8 +354,7 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
 
     // A later page of the quiz site loads; the quiz address is not asked for again.
     Click(window, "next");
-    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/quiz.php?id=Abc12&page=2")); }));
-    ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/quiz.php?id=Abc12&page=2")));
     EXPECT_EQ(host.Requests.count(target), 1);
     EXPECT_FALSE(window->IsFullScreen());
     EXPECT_TRUE(WebPageWaits::Painted(ViewerOf(window)));
@@ -416,9 +416,9 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
         << window->geometry().width() << " x " << window->geometry().height() << ", content "
         << window->ContentArea()->width() << " x " << window->ContentArea()->height() << ", state "
         << window->windowState() << ", max " << window->maximumWidth();
-    ASSERT_TRUE(WaitFor(
-        [&] { return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible(); }));
-    ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+    ASSERT_TRUE(WaitFor([&] { return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible(); }));
+    const QString locking = QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1");
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, locking));
 
     const int w = screen.width();
     const int h = screen.height();
@@ -432,10 +432,10 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
     // A second page with the marker changes nothing.
     const int captures = MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays"));
-    const QString locking = host.Address(QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1"));
-    const qsizetype lockLoads = completed.count(locking);
+    const qsizetype lockLoads = completed.count(host.Address(locking));
     Click(window, "lock");
-    ASSERT_TRUE(WaitFor([&] { return completed.count(locking) > lockLoads && PageDone(window); }));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, locking,
+        [&] { return completed.count(host.Address(locking)) > lockLoads; }));
     ASSERT_TRUE(WebPageWaits::Settle(ViewerOf(window)->page()));
     EXPECT_EQ(MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays")), captures);
     SaveScreenshot(window, QStringLiteral("winTestInternet-fullscreen.png"));
@@ -523,10 +523,7 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1; }));
     winWebBrowse* popUp = BrowserWindows().first();
     const QString reading = host.Address(QStringLiteral("/popup.html"));
-    ASSERT_TRUE(WaitFor([&] {
-        return popUp->HTMLViewer1()->url().toString() == reading
-            && !popUp->HTMLViewer1()->page()->isLoading();
-    }));
+    ASSERT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/popup.html")));
     EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("Reading"); }));
     EXPECT_TRUE(WebPageWaits::Painted(popUp->HTMLViewer1()));
     SaveScreenshot(popUp, QStringLiteral("winTestInternet-popup.png"));

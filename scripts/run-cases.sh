@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Runs a test program (GoogleTest) so that a case that fails costs that case only, as CTest runs
+# the display programs. A web engine that stalls on a busy machine never recovers in its process,
+# and every later case of that process would fail after it; so the program stops at its first
+# failed case (--gtest_fail_fast) and starts again, a fresh process, with the cases it did not
+# reach. Green, it runs once, as one process.
+#
+# A case is tried once more, in that fresh process, only where its first failure is a stalled
+# engine: a page the loopback host served and the view never committed, which the test's wait
+# reports with a line "[ STALLED  ] <case>: ..." (tests/support/WebPageWaits.h). Any other failure
+# fails the program at once, with no retry; the cases after it still run, each failure in a
+# process of its own. The last line counts the retries, and with PELLIDOR_TEST_RETRY_LOG set each
+# retried case is also added to that file as a line "<name> <case> passed|failed".
+#
+# The whole run, retries included, has 600 seconds times PELLIDOR_TEST_TIME_FACTOR (1 to 10; 1
+# when unset), the factor the test script sets from the machine's load.
+#
+#   scripts/run-cases.sh [--name <name>] <command> [<argument>...]
+#   scripts/run-cases.sh scripts/run-on-display.sh build/tests/test_webquiz_display
+#
+# The command runs the program (directly or through a runner such as scripts/run-on-display.sh)
+# and passes its further arguments on to it; <name> (the command's last word, by default) names
+# the program in the summary.
+set -uo pipefail
+
+name=
+if [ "${1:-}" = "--name" ]; then
+    name=$2
+    shift 2
+fi
+if [ $# -eq 0 ]; then
+    echo "usage: $0 [--name <name>] <command> [<argument>...]" >&2
+    exit 2
+fi
+if [ -z "$name" ]; then
+    name=$(basename "${!#}")
+fi
+
+factor=$(awk -v f="${PELLIDOR_TEST_TIME_FACTOR:-1}" 'BEGIN {
+    f += 0; if (f < 1) f = 1; if (f > 10) f = 10; print f }')
+limit=$(awk -v f="$factor" 'BEGIN { printf "%d", 600 * f }')
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pellidor-cases-XXXXXX")
+child=
+cleanup() { rm -rf "$work"; }
+stop() {
+    if [ -n "$child" ]; then
+        kill -s "$1" "$child" 2>/dev/null
+        wait "$child" 2>/dev/null
+    fi
+    cleanup
+    exit "$2"
+}
+trap cleanup EXIT
+trap 'stop TERM 143' TERM
+trap 'stop INT 130' INT
+trap 'stop HUP 129' HUP
+
+# What became of each case of one process's output, a line each: "passed <case>", "failed
+# <case>", "stalled <case>" (its first failure was a stalled engine), "skipped <case>" (the
+# case skipped itself), "notrun <case>" (not reached after a failure) or "crashed <case>" (the
+# process ended inside it).
+outcomes() {
+    awk '
+        function named(line) { return substr(line, 14) }
+        function ends(line) {
+            return cur != "" && (named(line) == cur || index(named(line), cur " ") == 1 \
+                || index(named(line), cur ",") == 1)
+        }
+        /^\[ RUN      \] / { cur = named($0); stalled = 0; failing = 0; next }
+        /^\[ STALLED  \] / { if (cur != "" && !failing) stalled = 1; next }
+        /: Failure$/ { if (cur != "") failing = 1; next }
+        /^\[       OK \] / { if (ends($0)) { print "passed " cur; cur = "" } next }
+        /^\[  FAILED  \] / {
+            if (ends($0)) { print (stalled ? "stalled " : "failed ") cur; cur = ""; failed = 1 }
+            next
+        }
+        /^\[  SKIPPED \] / { if (ends($0)) { print (failed ? "notrun " : "skipped ") cur; cur = "" } next }
+        END { if (cur != "") print "crashed " cur }
+    ' "$1"
+}
+
+# The cases the program has, with the arguments given (a --gtest_filter among them): asked only
+# when a process ended inside a case and the rest are not known.
+listed_cases() {
+    env -u GTEST_OUTPUT "$@" --gtest_list_tests 2>/dev/null | awk '
+        { sub(/[ \t]*#.*/, "") }
+        /^[^ ]/ { suite = $0; next }
+        /^  [^ ]/ { sub(/^ +/, ""); print suite $0 }
+    '
+}
+
+start=$SECONDS
+processes=0
+passed=0
+skipped=0
+failures=()
+retried=()
+declare -A tried_again=()
+filter=()
+status=0
+while :; do
+    processes=$((processes + 1))
+    left=$((limit - (SECONDS - start)))
+    if [ "$left" -le 0 ]; then
+        echo "run-cases: $name: no time left of its $limit seconds for the cases not yet run"
+        status=1
+        break
+    fi
+    log="$work/run-$processes.txt"
+    # timeout puts the program and what it starts (a virtual display, the engine's processes)
+    # in a group of their own and ends the whole group when the time is up.
+    timeout --kill-after=30 "$left" "$@" --gtest_fail_fast "${filter[@]}" > >(tee "$log") 2>&1 &
+    child=$!
+    wait "$child"
+    exit_code=$?
+    child=
+    wait # for tee to write the last of the output
+    mapfile -t results < <(outcomes "$log")
+
+    again=()
+    notrun=()
+    crashed=
+    failed_here=0
+    for result in "${results[@]}"; do
+        outcome=${result%% *}
+        case_name=${result#* }
+        case $outcome in
+        passed) passed=$((passed + 1)) ;;
+        skipped) skipped=$((skipped + 1)) ;;
+        notrun) notrun+=("$case_name") ;;
+        stalled)
+            failed_here=1
+            if [ -z "${tried_again[$case_name]:-}" ]; then
+                tried_again[$case_name]=1
+                retried+=("$case_name")
+                again+=("$case_name")
+                echo "run-cases: $name: retrying $case_name once, in a fresh process: its page never committed after the host served it (a stalled web engine)"
+            else
+                failures+=("$case_name (the web engine stalled again)")
+            fi
+            ;;
+        failed)
+            failed_here=1
+            failures+=("$case_name")
+            ;;
+        crashed)
+            failed_here=1
+            crashed=$case_name
+            if [ "$exit_code" -eq 124 ] || [ "$exit_code" -eq 137 ]; then
+                failures+=("$case_name (still running when the time was up)")
+            else
+                failures+=("$case_name (the process ended inside it, status $exit_code)")
+            fi
+            ;;
+        esac
+    done
+    if [ "$exit_code" -eq 124 ] || [ "$exit_code" -eq 137 ]; then
+        echo "run-cases: $name: stopped at its limit of $limit seconds"
+        status=1
+        break
+    fi
+    if [ "$exit_code" -ne 0 ] && [ "$failed_here" -eq 0 ]; then
+        # A failure outside every case: a sanitizer's report at the end, a failed start.
+        failures+=("the program itself (status $exit_code outside its cases)")
+        status=1
+        break
+    fi
+    if [ -n "$crashed" ]; then
+        # The cases it did not reach are those of the listing that have no outcome yet.
+        mapfile -t all < <(listed_cases "$@")
+        declare -A seen=()
+        for log_done in "$work"/run-*.txt; do
+            while read -r outcome case_name; do
+                [ "$outcome" != notrun ] && seen[$case_name]=1
+            done < <(outcomes "$log_done")
+        done
+        notrun=()
+        for case_name in "${all[@]}"; do
+            if [ -z "${seen[$case_name]:-}" ]; then
+                notrun+=("$case_name")
+            fi
+        done
+        unset seen
+    fi
+    remaining=("${again[@]}" "${notrun[@]}")
+    if [ ${#remaining[@]} -eq 0 ]; then
+        break
+    fi
+    filter=("--gtest_filter=$(IFS=:; echo "${remaining[*]}")")
+done
+
+if [ ${#failures[@]} -gt 0 ]; then
+    status=1
+fi
+for failure in "${failures[@]}"; do
+    echo "run-cases: $name: FAILED $failure"
+done
+if [ -n "${PELLIDOR_TEST_RETRY_LOG:-}" ]; then
+    for case_name in "${retried[@]}"; do
+        outcome=passed
+        for failure in "${failures[@]}"; do
+            if [ "${failure%% *}" = "$case_name" ]; then
+                outcome=failed
+            fi
+        done
+        echo "$name $case_name $outcome" >> "$PELLIDOR_TEST_RETRY_LOG"
+    done
+fi
+retry_list=
+if [ ${#retried[@]} -gt 0 ]; then
+    retry_list=" (${retried[*]})"
+fi
+echo "run-cases: $name: $passed passed, ${#failures[@]} failed, $skipped skipped;" \
+    "${#retried[@]} retried after a stalled web engine$retry_list; $processes processes," \
+    "$((SECONDS - start)) s"
+exit "$status"

@@ -1,0 +1,198 @@
+// The case runner (scripts/run-cases.sh), which CTest runs the display programs through, run here
+// on this very program: its subject cases below are disabled, and run only when a test starts the
+// runner on them. Each counts its runs in a folder the test gives it, so the tests see which case
+// ran how often, whatever order the cases ran in.
+#include "peers/WaitFor.h"
+#include "support/EngineStall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kStateFolder = "CASE_RUNNER_STATE";
+
+// Counts one more run of the subject case, and returns how many there have been.
+int CountRun(const char* name)
+{
+    QFile file(QDir(qEnvironmentVariable(kStateFolder)).filePath(QLatin1String(name)));
+    if (!file.open(QIODevice::Append))
+        return 0;
+    file.write("x");
+    file.close();
+    return static_cast<int>(file.size());
+}
+
+TEST(DISABLED_Subject, Passes)
+{
+    CountRun("Passes");
+}
+
+TEST(DISABLED_Subject, AlsoPasses)
+{
+    CountRun("AlsoPasses");
+}
+
+TEST(DISABLED_Subject, StallsOnce)
+{
+    if (CountRun("StallsOnce") == 1)
+        EngineStall::Report("the page never committed");
+}
+
+TEST(DISABLED_Subject, StallsEveryTime)
+{
+    CountRun("StallsEveryTime");
+    EngineStall::Report("the page never committed");
+}
+
+TEST(DISABLED_Subject, FailsOnce)
+{
+    if (CountRun("FailsOnce") == 1)
+        ADD_FAILURE() << "the code's own fault";
+}
+
+// Its first failure is the code's; the stall after it does not make it a stall.
+TEST(DISABLED_Subject, FailsThenStalls)
+{
+    if (CountRun("FailsThenStalls") == 1) {
+        ADD_FAILURE() << "the code's own fault";
+        EngineStall::Report("the page never committed");
+    }
+}
+
+TEST(DISABLED_Subject, EndsTheProcessOnce)
+{
+    if (CountRun("EndsTheProcessOnce") == 1)
+        std::_Exit(3);
+}
+
+// What the runner did with some subject cases: its exit code, its output, how often each case ran
+// and the lines it added to the retry log.
+struct Outcome
+{
+    int exitCode = -1;
+    QString output;
+    QString summary;
+    QStringList retryLog;
+    int runs(const char* name) const { return QFile(QDir(state).filePath(QLatin1String(name))).size(); }
+    QString state;
+};
+
+class CaseRunnerTest : public ::testing::Test
+{
+protected:
+    Outcome RunCases(const QStringList& cases)
+    {
+        Outcome outcome;
+        outcome.state = folder.path();
+        QProcess runner;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kStateFolder), folder.path());
+        environment.insert(
+            QStringLiteral("PELLIDOR_TEST_RETRY_LOG"), folder.filePath(QStringLiteral("retries")));
+        environment.remove(QStringLiteral("GTEST_OUTPUT"));
+        runner.setProcessEnvironment(environment);
+        runner.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList filter;
+        for (const QString& name : cases)
+            filter << QStringLiteral("DISABLED_Subject.") + name;
+        runner.start(QStringLiteral(PELLIDOR_SOURCE_DIR "/scripts/run-cases.sh"),
+            { QStringLiteral("--name"), QStringLiteral("subject"), QCoreApplication::applicationFilePath(),
+                QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=") + filter.join(QLatin1Char(':')) });
+        if (!runner.waitForFinished(TestPeers::Deadline(120000))
+            || runner.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << "the runner did not end";
+            runner.kill();
+            runner.waitForFinished();
+            return outcome;
+        }
+        outcome.exitCode = runner.exitCode();
+        outcome.output = QString::fromLocal8Bit(runner.readAll());
+        const QStringList lines = outcome.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        outcome.summary = lines.isEmpty() ? QString() : lines.last();
+        QFile log(folder.filePath(QStringLiteral("retries")));
+        if (log.open(QIODevice::ReadOnly))
+            outcome.retryLog = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return outcome;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(CaseRunnerTest, GreenCasesRunOnceInOneProcess)
+{
+    const Outcome outcome = RunCases({ QStringLiteral("Passes"), QStringLiteral("AlsoPasses") });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_EQ(outcome.runs("Passes"), 1);
+    EXPECT_EQ(outcome.runs("AlsoPasses"), 1);
+    EXPECT_TRUE(
+        outcome.summary.startsWith(QLatin1String("run-cases: subject: 2 passed, 0 failed, 0 skipped; 0 "
+                                                 "retried after a stalled web engine; 1 processes")))
+        << outcome.summary.toStdString();
+    EXPECT_TRUE(outcome.retryLog.isEmpty());
+}
+
+// Each row: the cases run, whether the runner passes, how often each named case ran, the retries
+// it counts, and the retry log's lines.
+struct Road
+{
+    const char* name;
+    QStringList cases;
+    int exitCode;
+    QList<QPair<const char*, int>> runs;
+    QString counts;
+    QStringList retryLog;
+};
+
+class CaseRunnerRoadTest : public CaseRunnerTest, public ::testing::WithParamInterface<Road>
+{
+};
+
+TEST_P(CaseRunnerRoadTest, AFailedCaseCostsThatCaseAndOnlyAStallIsTriedAgain)
+{
+    const Road& road = GetParam();
+    const Outcome outcome = RunCases(road.cases);
+    EXPECT_EQ(outcome.exitCode, road.exitCode) << outcome.output.toStdString();
+    for (const auto& [name, runs] : road.runs)
+        EXPECT_EQ(outcome.runs(name), runs) << name;
+    EXPECT_TRUE(outcome.summary.startsWith(QStringLiteral("run-cases: subject: ") + road.counts))
+        << outcome.summary.toStdString();
+    EXPECT_EQ(outcome.retryLog, road.retryLog);
+    for (const QString& retried : road.retryLog) {
+        const QString name = retried.section(QLatin1Char(' '), 1, 1);
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("retrying ") + name + QStringLiteral(" once")))
+            << name.toStdString();
+    }
+}
+
+const Road kRoads[] = {
+    { "AStallPassesOnItsRetry", { "Passes", "StallsOnce", "AlsoPasses" }, 0,
+        { { "Passes", 1 }, { "StallsOnce", 2 }, { "AlsoPasses", 1 } },
+        "3 passed, 0 failed, 0 skipped; 1 retried after a stalled web engine (DISABLED_Subject.StallsOnce)",
+        { "subject DISABLED_Subject.StallsOnce passed" } },
+    { "AStallIsTriedAgainOnceOnly", { "Passes", "StallsEveryTime", "AlsoPasses" }, 1,
+        { { "Passes", 1 }, { "StallsEveryTime", 2 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 1 retried after a stalled web engine",
+        { "subject DISABLED_Subject.StallsEveryTime failed" } },
+    { "AnyOtherFailureFailsAtOnce", { "Passes", "FailsOnce", "AlsoPasses" }, 1,
+        { { "Passes", 1 }, { "FailsOnce", 1 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+    { "AStallAfterTheCodesFailureIsNoStall", { "Passes", "FailsThenStalls", "AlsoPasses" }, 1,
+        { { "Passes", 1 }, { "FailsThenStalls", 1 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+    { "AProcessEndedInACaseFailsIt", { "Passes", "EndsTheProcessOnce", "AlsoPasses" }, 1,
+        { { "Passes", 1 }, { "EndsTheProcessOnce", 1 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, CaseRunnerRoadTest, ::testing::ValuesIn(kRoads),
+    [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+} // namespace
