@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages that building and testing Pellidor need,
 # only when some are missing. Runs as root, or through sudo when it is there.
+#
+#   scripts/setup-debian.sh [--fuzz] [--busy]
+#
+# --fuzz adds clang for the fuzz targets; --busy adds stress-ng, the CPU hogs of
+# scripts/test.sh --busy.
 set -euo pipefail
 
 packages=(
@@ -10,9 +15,16 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-noto-core fonts-liberation2 xvfb xauth xdotool clang-format lld
 )
-if [ "${1:-}" = "--fuzz" ]; then
-    packages+=(clang libclang-rt-dev)
-fi
+for option in "$@"; do
+    case $option in
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    --busy) packages+=(stress-ng) ;;
+    *)
+        echo "usage: $0 [--fuzz] [--busy]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
