@@ -35,10 +35,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMap>
@@ -104,9 +102,7 @@ bool pageReady()
 // machine's load as the tests' deadlines do.
 void settle(const GalleryPage& page, QWidget* window)
 {
-    QDeadlineTimer limit(TestPeers::Deadline(30000));
-    while (!(pageReady() && (!page.ready || page.ready(window))) && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    TestPeers::WaitFor([&] { return pageReady() && (!page.ready || page.ready(window)); }, 30000);
     // Painted now, so a picture of the whole screen shows every window as it stands.
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible())

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <algorithm>
 
 namespace TestPeers {
@@ -25,10 +26,16 @@ int Deadline(int ms)
 bool WaitFor(const std::function<bool()>& condition, int deadlineMs)
 {
     QDeadlineTimer deadline(Deadline(deadlineMs));
+    // The thread sleeps until an event comes, and the timer's ticks bring one now and then, for a
+    // condition no event tells of. processEvents with a time limit would never sleep: it leaves
+    // out waiting for events, and the wait would take a whole core from the processes it waits
+    // for (a web engine's, a program's).
+    QTimer tick;
+    tick.start(20);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QPointer>
@@ -95,14 +95,12 @@ protected:
         return question;
     }
 
-    // Lets the event loop run the loader until it has ended (or a minute has passed).
+    // Lets the event loop run the loader until it has ended (or a minute on a quiet machine has
+    // passed).
     static void RunLoader(winTest* window)
     {
         QPointer<winTest> guard(window);
-        QElapsedTimer clock;
-        clock.start();
-        while (guard && guard->TestLoadThread1()->IsRunning() && clock.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TestPeers::WaitFor([&] { return !guard || !guard->TestLoadThread1()->IsRunning(); }, 60000);
     }
 
     // The height the header measures instructions at for its 600-pixel canvas.
