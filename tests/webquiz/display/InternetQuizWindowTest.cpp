@@ -714,18 +714,22 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     winTestInternet* window = ProgramsInternetQuizWindow();
     QPointer<winTestInternet> previewing(window);
     bool ranInside = false;
-    // The preview runs modal: the checks run inside it.
+    // The preview runs modal: the checks run inside it, and a check that stops them ends it.
     QTimer::singleShot(0, window, [&] {
         ranInside = true;
-        ASSERT_TRUE(
-            WaitFor([&] { return ViewerOf(window)->url().toString() == locking && PageDone(window); }));
-        EXPECT_TRUE(window->IsPreview());
-        EXPECT_FALSE(window->IsFullScreen()); // the lock-down marker is ignored
-        ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/outside.html")));
-        EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
-        ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
-        // The end marker closes the preview, with no start window and no question.
-        ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/done.php?VK-ENDQUIZ")));
+        [&] {
+            ASSERT_TRUE(WaitFor(
+                [&] { return ViewerOf(window)->url().toString() == locking && PageDone(window); }));
+            EXPECT_TRUE(window->IsPreview());
+            EXPECT_FALSE(window->IsFullScreen()); // the lock-down marker is ignored
+            ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/outside.html")));
+            EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
+            ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+            // The end marker closes the preview, with no start window and no question.
+            ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/done.php?VK-ENDQUIZ")));
+        }();
+        if (HasFatalFailure())
+            window->EndPreview();
     });
     window->ShowForPreview(locking);
     EXPECT_TRUE(ranInside);
