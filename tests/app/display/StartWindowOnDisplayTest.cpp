@@ -178,7 +178,7 @@ TEST(StartWindowOnDisplay, TheTestServersTranscriptCountsTheAnswersThatArrived)
     const quint16 sessionPort = freeTcpPort();
     TeacherServerProcess server(QStringLiteral("every-question-type.qiz"), QStringLiteral("EQ-1"),
         sessionPort, freeUdpPort(), transcript);
-    ASSERT_TRUE(server.process.waitForStarted(10000));
+    ASSERT_TRUE(server.process.waitForStarted(TestPeers::Deadline(10000)));
 
     // The sample's eight questions, three of them answered, as the program uploads them.
     auto quiz = std::make_shared<Quiz>();
@@ -199,14 +199,14 @@ TEST(StartWindowOnDisplay, TheTestServersTranscriptCountsTheAnswersThatArrived)
         if (client.state() != QAbstractSocket::ConnectedState) {
             client.abort();
             client.connectToHost(QHostAddress(QHostAddress::LocalHost), sessionPort);
-            client.waitForConnected(1000);
+            client.waitForConnected(TestPeers::Deadline(1000));
         }
         return client.state() == QAbstractSocket::ConnectedState;
     }));
     client.write(
         QStringLiteral("RSTR:%1,%2\r\n").arg(block.size()).arg(buffer.GetBinaryDataLength()).toUtf8());
     client.write(block);
-    ASSERT_TRUE(client.waitForBytesWritten(10000));
+    ASSERT_TRUE(client.waitForBytesWritten(TestPeers::Deadline(10000)));
 
     QString written;
     EXPECT_TRUE(TestPeers::WaitFor([&] {
