@@ -33,8 +33,12 @@ inline bool Loaded(QWebEngineView* view, const TestPeers::LocalWebHost& host, co
     if (TestPeers::WaitFor([&] {
             return alive && alive->url().toString() == address && !alive->page()->isLoading()
                 && (!also || also());
-        }))
+        })) {
+        // The page says a load has ended a moment before it reports so to its signals' receivers
+        // (a zero timer): the program under test has seen the end once what is pending has run.
+        TestPeers::RunPendingEvents();
         return true;
+    }
     // A load that ended, wherever it ended, is the code's doing.
     if (!alive || !host.Requests.contains(target) || !alive->page()->isLoading())
         return false;

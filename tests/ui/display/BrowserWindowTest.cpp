@@ -134,7 +134,8 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     const QString more = host.Address(QStringLiteral("/more.html"));
     EXPECT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/more.html")));
     EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("More reading"); }));
-    EXPECT_TRUE(popUp->isVisible());
+    // Shown once its first page has loaded.
+    EXPECT_TRUE(WaitFor([&] { return popUp->isVisible(); }));
     EXPECT_EQ(popUp->size(), QSize(300, 300));
     // The first window keeps its page and its title.
     EXPECT_EQ(window->HTMLViewer1()->url().toString(), reading);
