@@ -68,7 +68,8 @@ inline bool ClickElement(QWebEngineView* view, const QString& elementScript,
     Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const std::optional<QPointF> at = ElementCentre(view, elementScript);
-    if (!at || !QTest::qWaitForWindowExposed(view->window()) || !WebPageWaits::Painted(view))
+    if (!at || !QTest::qWaitForWindowExposed(view->window(), TestPeers::Deadline(5000))
+        || !WebPageWaits::Painted(view))
         return false;
     QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
     const QPointF global = target->mapToGlobal(*at);

@@ -155,6 +155,13 @@ protected:
             qunsetenv(name);
     }
 
+    // The results upload's stall limit: seconds on a quiet machine, longer on a busy one as the
+    // tests' deadlines are, where a loaded machine could keep the upload from moving as long.
+    static void SetStallLimit(int seconds)
+    {
+        qputenv("PELLIDOR_RESULTS_STALL_SECONDS", QByteArray::number(seconds * TestPeers::TimeFactor()));
+    }
+
     // Signs in from the start window with a typed name and answers every question, the essay at
     // length. The test window, its page built and answered.
     winTest* SignInAndAnswer()
@@ -318,7 +325,7 @@ protected:
 
 TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDeliversOnce)
 {
-    qputenv("PELLIDOR_RESULTS_STALL_SECONDS", "2");
+    SetStallLimit(2);
     QPointer<winTest> window = SignInAndAnswer();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(driver.Done());
@@ -346,7 +353,7 @@ TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDe
     EXPECT_TRUE(quitPressedWhileGoingOut);
     EXPECT_EQ(quitRequests, 0);
     EXPECT_TRUE(boxes.at(1).contains(QStringLiteral("WRITING Not all data sent")));
-    EXPECT_GE(boxTimes.at(1), 2000) << "not before the stall limit";
+    EXPECT_GE(boxTimes.at(1), TestPeers::Deadline(2000)) << "not before the stall limit";
     EXPECT_FALSE(resultsPageWhileSilent) << "no results page while the answers had not arrived";
     EXPECT_TRUE(answersKeptWhileSilent);
 
@@ -361,7 +368,7 @@ TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDe
 
 TEST_F(UnacknowledgedResultsRoad, StopWhileTheTeacherIsSilentFailsAndSendAgainDeliversOnce)
 {
-    qputenv("PELLIDOR_RESULTS_STALL_SECONDS", "2");
+    SetStallLimit(2);
     QPointer<winTest> window = SignInAndAnswer();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
 
@@ -378,7 +385,7 @@ TEST_F(UnacknowledgedResultsRoad, StopWhileTheTeacherIsSilentFailsAndSendAgainDe
 
     EXPECT_TRUE(expected.isEmpty()) << "every expected box came";
     ASSERT_EQ(boxes.size(), 3) << boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_GE(boxTimes.at(1), 2000) << "not before the stall limit";
+    EXPECT_GE(boxTimes.at(1), TestPeers::Deadline(2000)) << "not before the stall limit";
     EXPECT_FALSE(closedWhileSilent) << "the window kept the answers while they had not arrived";
     ExpectEveryAnswerOnce(true);
     // Sent, the stopped quiz closes, and a start window stands.
@@ -391,6 +398,7 @@ TEST_F(UnacknowledgedResultsRoad, StopWhileTheTeacherIsSilentFailsAndSendAgainDe
 TEST_F(UnacknowledgedResultsRoad, ATeacherSilentForLessThanTheStallLimitGetsOneUpload)
 {
     // The default stall limit of 20 seconds; the teacher is silent for one.
+    SetStallLimit(20);
     QPointer<winTest> window = SignInAndAnswer();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
 
