@@ -416,7 +416,8 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
         << window->geometry().width() << " x " << window->geometry().height() << ", content "
         << window->ContentArea()->width() << " x " << window->ContentArea()->height() << ", state "
         << window->windowState() << ", max " << window->maximumWidth();
-    ASSERT_TRUE(WaitFor([&] { return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible(); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible(); }));
     const QString locking = QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1");
     ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, locking));
 
@@ -434,8 +435,8 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
     const int captures = MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays"));
     const qsizetype lockLoads = completed.count(host.Address(locking));
     Click(window, "lock");
-    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, locking,
-        [&] { return completed.count(host.Address(locking)) > lockLoads; }));
+    ASSERT_TRUE(WebPageWaits::Loaded(
+        ViewerOf(window), host, locking, [&] { return completed.count(host.Address(locking)) > lockLoads; }));
     ASSERT_TRUE(WebPageWaits::Settle(ViewerOf(window)->page()));
     EXPECT_EQ(MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays")), captures);
     SaveScreenshot(window, QStringLiteral("winTestInternet-fullscreen.png"));
@@ -718,8 +719,8 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     QTimer::singleShot(0, window, [&] {
         ranInside = true;
         [&] {
-            ASSERT_TRUE(WaitFor(
-                [&] { return ViewerOf(window)->url().toString() == locking && PageDone(window); }));
+            ASSERT_TRUE(
+                WaitFor([&] { return ViewerOf(window)->url().toString() == locking && PageDone(window); }));
             EXPECT_TRUE(window->IsPreview());
             EXPECT_FALSE(window->IsFullScreen()); // the lock-down marker is ignored
             ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/outside.html")));
