@@ -18,8 +18,6 @@ public:
     static constexpr int32_t kInitialWidth = 568;
     static constexpr int32_t kInitialHeight = 110;
 
-    MoviePlayer* MoviePlayer1() const { return myMoviePlayer1; }
-
     // Shows the attachment's movie for the panel's present width and sets the panel's height.
     // Without a movie that plays the panel keeps its size and its empty player.
     void Initialize(resource& attachment);

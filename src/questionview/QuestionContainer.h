@@ -118,15 +118,10 @@ public:
     void StopMovies();
 
     // --- Controls ---
-    Canvas* canQuestionNumber() const { return myCanQuestionNumber; }
-    Canvas* canQuestion() const { return myCanQuestion; }
+    // The page panel the choice elements place themselves on.
     PagePanel* PagePanel1() const { return myPagePanel1; }
+    // The typed answer field: the test window's word bank checks the words in use against it.
     CPEditFieldBig* fldAnswer() const { return myFldAnswer; }
-    TextArea* fldEssay() const { return myFldEssay; }
-    Canvas* canAnswer() const { return myCanAnswer; }
-    StaticText* lblWrongAnswerExplanation() const { return myLblWrongAnswerExplanation; }
-    CPStaticTextBig* lblQuestion() const { return myLblQuestion; }
-    CPStaticTextBig* lblCannotShow() const { return myLblCannotShow; }
     // Element `index` of a control array (from 0), or null beyond its last; the Count accessors
     // give the number of elements.
     QuestionContainerElements::radChoice* radChoice(int32_t index) const;

@@ -30,12 +30,6 @@ public:
     static constexpr int32_t kInitialWidth = 568;
     static constexpr int32_t kInitialHeight = 100;
 
-    PagePanel* PagePanel1() const { return myPagePanel1; }
-    Canvas* Canvas1() const { return myCanvas1; }
-    textLink* lblLink() const { return myLblLink; }
-    CPStaticTextBig* lblText() const { return myLblText; }
-    CPStaticTextSmall* lblClickToZoomPicture() const { return myLblClickToZoomPicture; }
-
     // Shows the attachment for the panel's present width and sets the panel's height.
     // hidingDesktop: the quiz is taken with the desktop locked down.
     void Initialize(resource& attachment, bool hidingDesktop);

@@ -39,17 +39,6 @@ public:
     static constexpr int32_t kDesignHeight = 122;
 
     // --- Controls: null once closed ---
-    QFrame* rectEvaluation() const { return myRectEvaluation; }
-    CPStaticTextBig* lblEvaluation() const { return myLblEvaluation; }
-    StaticText* lblQuizName() const { return myLblQuizName; }
-    CPStaticTextBig* lblAuthor() const { return myLblAuthor; }
-    StaticText* lblTimeRemaining() const { return myLblTimeRemaining; }
-    Canvas* canInstructions() const { return myCanInstructions; }
-    QTimer* timTimer() const { return myTimTimer; }
-    CPStaticTextBig* lblScore() const { return myLblScore; }
-    CPStaticTextBig* lblQuestionsCorrect() const { return myLblQuestionsCorrect; }
-    CPStaticTextBig* lblUngradedEssays() const { return myLblUngradedEssays; }
-    CPPushButton* btnTopDone() const { return myBtnTopDone; }
 
     // Fills the header from the quiz: the name, the author and the instructions (drawn once into
     // the instructions' picture), each removed when empty, and the time left for this attempt

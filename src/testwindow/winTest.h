@@ -64,16 +64,8 @@ public:
     // --- Controls ---
     QWidget* ContentArea() const { return myContent; }
     QMenuBar* MenuBar() const { return myMenuBar; }
-    Canvas* Canvas1() const { return myCanvas1; }
-    QuizInfoBlock* QuizInfoBlock1() const { return myQuizInfoBlock1; }
-    CPPushButton* btnDone() const { return myBtnDone; }
-    CPPushButton* btnStop() const { return myBtnStop; }
-    CPStaticTextBig* lblWait() const { return myLblWait; }
-    CPPushButton* btnWaitDone() const { return myBtnWaitDone; }
-    QScrollBar* ScrollBar1() const { return myScrollBar1; }
     // The loader that builds the page, stepped by the event loop; running while the page is built.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
-    CPListboxSmall* lstWordBank() const { return myLstWordBank; }
 
     // --- The window's content area: its Top on the screen and its Height ---
     int32_t ContentTop() const;

@@ -21,6 +21,7 @@
 // control and the numbers of every text cut off or too faint, every picture drawn at another
 // device pixel ratio than the screen's and every part of a window off screen.
 #include "Gallery.h"
+#include "support/Named.h"
 #include "support/TestFonts.h"
 #include "support/WebPageWaits.h"
 #include "testwindow/TestPageLoader.h"
@@ -150,7 +151,7 @@ std::optional<QFont> fontNamed(const QString& setting)
 bool isScrollingPage(const QWidget* widget)
 {
     const auto* test = qobject_cast<const winTest*>(widget->window());
-    return test != nullptr && test->Canvas1() == widget;
+    return test != nullptr && Named<Canvas>(test, "Canvas1") == widget;
 }
 
 // The desktop settings a run of the gallery stands for, as given on its command line.

@@ -9,6 +9,7 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/TextArea.h"
 
@@ -176,9 +177,9 @@ QWidget* MakeReviewTypedPage()
             { essay, QStringLiteral("Essay: read-only on grey"),
                 answerAndReview(student,
                     [](QuestionContainer& panel) {
-                        panel.fldEssay()->SetText(
-                            QStringLiteral("The Earth's axis is tilted, so each hemisphere leans "
-                                           "toward the Sun for half of the year."));
+                        Named<TextArea>(&panel, "fldEssay")
+                            ->SetText(QStringLiteral("The Earth's axis is tilted, so each hemisphere leans "
+                                                     "toward the Sun for half of the year."));
                     }) },
         },
         quiz, student);

@@ -13,6 +13,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
 #include "students/studentRecord.h"
+#include "support/Named.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -137,7 +138,7 @@ QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
         // The long choice question, answered wrong.
         if (window->Containers().size() > answers.size())
             window->Containers().at(answers.size())->radChoice(2)->setChecked(true);
-        QTimer::singleShot(100, window, [window] { window->btnDone()->Push(); });
+        QTimer::singleShot(100, window, [window] { Named<CPPushButton>(window, "btnDone")->Push(); });
     });
     return window;
 }
@@ -147,15 +148,19 @@ QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
 bool TestResultsShown(QWidget* page)
 {
     auto* window = qobject_cast<winTest*>(page);
-    return window != nullptr && window->HasEnded() && window->QuizInfoBlock1() != nullptr
-        && window->QuizInfoBlock1()->lblScore() != nullptr
-        && !window->QuizInfoBlock1()->lblScore()->text().isEmpty();
+    return window != nullptr && window->HasEnded()
+        && Named<QuizInfoBlock>(window, "QuizInfoBlock1") != nullptr
+        && Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore") != nullptr
+        && !Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")
+                ->text()
+                .isEmpty();
 }
 
 bool GradedResultsShown(QWidget* page)
 {
     auto* window = qobject_cast<winTest*>(page);
-    return TestResultsShown(page) && window->lblWait() != nullptr && window->lblWait()->isHidden();
+    return TestResultsShown(page) && Named<CPStaticTextBig>(window, "lblWait") != nullptr
+        && Named<CPStaticTextBig>(window, "lblWait")->isHidden();
 }
 
 QWidget* MakeTestWaitingPage()

@@ -109,7 +109,8 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     Connect(QStringLiteral("127.0.0.1/S-1"));
     ASSERT_TRUE(WaitFor([] {
         winTest* w = FrontWindow<winTest>();
-        return w != nullptr && !w->btnDone()->isHidden() && !w->TestLoadThread1()->IsRunning();
+        return w != nullptr && !Named<CPPushButton>(w, "btnDone")->isHidden()
+            && !w->TestLoadThread1()->IsRunning();
     }));
     QPointer<winTest> first = FrontWindow<winTest>();
     ASSERT_EQ(first->Containers().size(), 3);
@@ -128,7 +129,7 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
             panel->fldAnswer()->setText(QStringLiteral("Paris"));
             break;
         default:
-            panel->fldEssay()->SetText(QStringLiteral("An essay"));
+            Named<TextArea>(panel, "fldEssay")->SetText(QStringLiteral("An essay"));
             break;
         }
     }
@@ -158,7 +159,7 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     // yet, and closing is refused at the confirmation (Go Back).
     reporter.calls.clear();
     reporter.answers = { false, false };
-    first->btnDone()->Push();
+    Named<CPPushButton>(first, "btnDone")->Push();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->HasEnded());
     EXPECT_TRUE(first->HoldsUnsentAnswers());
@@ -171,7 +172,7 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     ASSERT_TRUE(server.TakeConnectionsAgain());
     reporter.calls.clear();
     reporter.answers = { true };
-    first->btnDone()->Push();
+    Named<CPPushButton>(first, "btnDone")->Push();
     ASSERT_TRUE(WaitFor([&] { return !Uploads().isEmpty(); }));
     EXPECT_EQ(Questions(), QStringList { winTest::kTestWindow_NotSent() });
     EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("RECO:")));

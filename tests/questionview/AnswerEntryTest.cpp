@@ -4,6 +4,7 @@
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
 #include "support/DesktopFonts.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPStaticText.h"
 #include "ui/PagePanel.h"
@@ -244,8 +245,8 @@ TEST_F(AnswerEntryTest, TypedAnswersArePresetInTheirFields)
                 EXPECT_EQ(panel->fldAnswer()->text(), stored);
                 EXPECT_EQ(panel->fldAnswer()->geometry(), QRect(4, 4, 264, 22));
             } else {
-                EXPECT_EQ(panel->fldEssay()->Text(), stored);
-                EXPECT_EQ(panel->fldEssay()->geometry(), QRect(4, 4, width - 80, 240));
+                EXPECT_EQ(Named<TextArea>(panel.get(), "fldEssay")->Text(), stored);
+                EXPECT_EQ(Named<TextArea>(panel.get(), "fldEssay")->geometry(), QRect(4, 4, width - 80, 240));
             }
         }
     }
@@ -455,8 +456,9 @@ TEST_F(AnswerEntryTest, AQuestionOfAnUnknownKindShowsANoteAndNothingToAnswerWith
                 answerable.append(control->objectName());
         }
         EXPECT_EQ(answerable, QStringList());
-        ASSERT_TRUE(panel->lblCannotShow()->isVisibleTo(panel.get()));
-        EXPECT_EQ(panel->lblCannotShow()->text(), QuestionContainer::kQuestionContainer_CannotShow());
+        ASSERT_TRUE(Named<CPStaticTextBig>(panel.get(), "lblCannotShow")->isVisibleTo(panel.get()));
+        EXPECT_EQ(Named<CPStaticTextBig>(panel.get(), "lblCannotShow")->text(),
+            QuestionContainer::kQuestionContainer_CannotShow());
         // The place it has always had: the answers' page at its design height below the text.
         EXPECT_EQ(panel->PagePanel1()->height(), 100);
         EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + 100 + 10);

@@ -1,5 +1,6 @@
 #include "ReviewTestSupport.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/Named.h"
 #include "ui/PagePanel.h"
 #include "ui/StaticText.h"
 #include "util/gui/GeneralWindows.h"
@@ -65,7 +66,7 @@ protected:
     // The panel's height with and without the explanation under the answers.
     static void ExpectExplanation(const QuestionContainer& panel, const QString& text)
     {
-        const StaticText* label = panel.lblWrongAnswerExplanation();
+        const StaticText* label = Named<StaticText>(&panel, "lblWrongAnswerExplanation");
         const int32_t answersBottom = panel.PagePanel1()->y() + panel.PagePanel1()->height();
         if (text.isEmpty()) {
             EXPECT_TRUE(label->isHidden());
@@ -207,7 +208,7 @@ TEST_F(ChoiceReviewTest, SurveyMarksTheChosenOptionAndAlwaysExplains)
     panel->InitializeAnswer(*student);
     EXPECT_EQ(panel->canAnsChoiceCount(), 1);
     EXPECT_EQ(panel->PagePanel1()->height(), 0);
-    EXPECT_EQ(panel->lblWrongAnswerExplanation()->y(), panel->PagePanel1()->y() + 6);
+    EXPECT_EQ(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->y(), panel->PagePanel1()->y() + 6);
     auto quiet = AddQuestion(questionRecord::kSurvey);
     panel = Build(quiet);
     panel->InitializeAnswer(*student);

@@ -10,6 +10,7 @@
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/ResourceContainer.h"
 #include "support/DesktopFonts.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
@@ -147,11 +148,14 @@ TEST_F(MediaPanelsTest, AttachmentsStackBetweenTheQuestionAndItsAnswers)
     QWidget* movie = panel->resources.at(1);
     ASSERT_TRUE(qobject_cast<ResourceContainer*>(picture));
     ASSERT_TRUE(qobject_cast<MovieContainer*>(movie));
-    const int textBottom = panel->canQuestion()->y() + panel->canQuestion()->height();
+    const int textBottom = Named<Canvas>(panel.get(), "canQuestion")->y()
+        + Named<Canvas>(panel.get(), "canQuestion")->height();
     EXPECT_EQ(picture->geometry(), QRect(52, textBottom + 8, 568, 210));
     EXPECT_EQ(movie->geometry(), QRect(52, textBottom + 8 + 210, 568, 266));
-    EXPECT_EQ(qobject_cast<MovieContainer*>(movie)->MoviePlayer1()->geometry(), QRect(4, 0, 320, 256));
-    EXPECT_TRUE(qobject_cast<ResourceContainer*>(picture)->lblClickToZoomPicture()->isHidden());
+    EXPECT_EQ(Named<MoviePlayer>(qobject_cast<MovieContainer*>(movie), "MoviePlayer1")->geometry(),
+        QRect(4, 0, 320, 256));
+    EXPECT_TRUE(Named<CPStaticTextSmall>(qobject_cast<ResourceContainer*>(picture), "lblClickToZoomPicture")
+                    ->isHidden());
     EXPECT_EQ(panel->PagePanel1()->y(), bare->PagePanel1()->y() + 476);
     EXPECT_EQ(panel->height(), bare->height() + 476);
     EXPECT_EQ(
@@ -186,26 +190,28 @@ TEST_F(MediaPanelsTest, PicturesWiderThanThePanelAreScaledDownWithANoteToZoom)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture.width());
         auto panel = Media(pictureAttachment(c.picture.width(), c.picture.height()));
-        EXPECT_EQ(panel->PagePanel1()->Value(), 0);
-        EXPECT_EQ(panel->Canvas1()->Backdrop().size(), c.shown);
-        EXPECT_EQ(panel->Canvas1()->geometry(), QRect(0, 0, 560, c.shown.height()));
+        EXPECT_EQ(Named<PagePanel>(panel.get(), "PagePanel1")->Value(), 0);
+        EXPECT_EQ(Named<Canvas>(panel.get(), "Canvas1")->Backdrop().size(), c.shown);
+        EXPECT_EQ(Named<Canvas>(panel.get(), "Canvas1")->geometry(), QRect(0, 0, 560, c.shown.height()));
         EXPECT_EQ(panel->height(), c.panelHeight);
-        EXPECT_EQ(panel->PagePanel1()->height(), c.panelHeight);
-        EXPECT_EQ(panel->lblClickToZoomPicture()->isHidden(), !c.scaled);
+        EXPECT_EQ(Named<PagePanel>(panel.get(), "PagePanel1")->height(), c.panelHeight);
+        EXPECT_EQ(Named<CPStaticTextSmall>(panel.get(), "lblClickToZoomPicture")->isHidden(), !c.scaled);
         EXPECT_EQ(panel->ActualPicture().isNull(), !c.scaled);
-        EXPECT_EQ(panel->Canvas1()->cursor().shape(), c.scaled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        EXPECT_EQ(Named<Canvas>(panel.get(), "Canvas1")->cursor().shape(),
+            c.scaled ? Qt::PointingHandCursor : Qt::ArrowCursor);
         EXPECT_EQ(panel->Canvas1_MouseDown(3, 3), c.scaled);
         if (c.scaled) {
-            EXPECT_EQ(panel->lblClickToZoomPicture()->geometry(), QRect(4, c.shown.height() + 10, 560, 18));
-            EXPECT_EQ(
-                panel->lblClickToZoomPicture()->text(), QStringLiteral("Click the resource to zoom in."));
+            EXPECT_EQ(Named<CPStaticTextSmall>(panel.get(), "lblClickToZoomPicture")->geometry(),
+                QRect(4, c.shown.height() + 10, 560, 18));
+            EXPECT_EQ(Named<CPStaticTextSmall>(panel.get(), "lblClickToZoomPicture")->text(),
+                QStringLiteral("Click the resource to zoom in."));
             EXPECT_EQ(panel->ActualPicture().size(), c.picture);
         }
     }
 
     // A click on the scaled picture shows it at full size; a press elsewhere is not taken.
     auto panel = Media(pictureAttachment(700, 500));
-    clickAt(panel->Canvas1(), { 20, 20 });
+    clickAt(Named<Canvas>(panel.get(), "Canvas1"), { 20, 20 });
     ASSERT_NE(panel->ZoomWindow(), nullptr);
     EXPECT_EQ(panel->ZoomWindow()->Picture().size(), QSize(700, 500));
     EXPECT_EQ(panel->ZoomWindow()->windowTitle(), QStringLiteral("Diagram"));
@@ -220,14 +226,14 @@ TEST_F(MediaPanelsTest, APictureThatCannotBeHadLeavesTheMediaPanelBlank)
     broken->mySoundMovieDAT = QByteArray("not a picture");
     auto panel = Media(broken);
     EXPECT_EQ(panel->height(), 100);
-    EXPECT_TRUE(panel->Canvas1()->Backdrop().isNull());
+    EXPECT_TRUE(Named<Canvas>(panel.get(), "Canvas1")->Backdrop().isNull());
 
     // Too little memory for the scaled copy: blank as well.
     PanelPictures::SetFailureForTesting([](int32_t, int32_t, int32_t) { return true; });
     panel = Media(pictureAttachment(700, 500));
     EXPECT_EQ(panel->height(), 100);
-    EXPECT_TRUE(panel->Canvas1()->Backdrop().isNull());
-    EXPECT_TRUE(panel->lblClickToZoomPicture()->isHidden());
+    EXPECT_TRUE(Named<Canvas>(panel.get(), "Canvas1")->Backdrop().isNull());
+    EXPECT_TRUE(Named<CPStaticTextSmall>(panel.get(), "lblClickToZoomPicture")->isHidden());
 }
 
 TEST_F(MediaPanelsTest, MoviesAreSizedToTheirPictureAndTheControllerBar)
@@ -249,17 +255,19 @@ TEST_F(MediaPanelsTest, MoviesAreSizedToTheirPictureAndTheControllerBar)
         SCOPED_TRACE(c.file);
         playback->playable.insert(QString::fromLatin1(c.file), c.natural);
         auto panel = Movie(movieAttachment(QString::fromLatin1(c.file)));
-        EXPECT_EQ(panel->MoviePlayer1()->geometry(), QRect(QPoint(4, 0), c.player));
+        EXPECT_EQ(Named<MoviePlayer>(panel.get(), "MoviePlayer1")->geometry(), QRect(QPoint(4, 0), c.player));
         EXPECT_EQ(panel->height(), c.panelHeight);
         EXPECT_EQ(panel->width(), 568);
-        ASSERT_TRUE(panel->MoviePlayer1()->CurrentMovie());
-        EXPECT_FALSE(panel->MoviePlayer1()->Playback().IsPlaying()); // never starts by itself
+        ASSERT_TRUE(Named<MoviePlayer>(panel.get(), "MoviePlayer1")->CurrentMovie());
+        EXPECT_FALSE(Named<MoviePlayer>(panel.get(), "MoviePlayer1")
+                         ->Playback()
+                         .IsPlaying()); // never starts by itself
     }
     // A movie that does not open keeps the panel's first size and an empty player.
     auto panel = Movie(movieAttachment(QStringLiteral("broken.mov")), 700);
     EXPECT_EQ(panel->height(), 110);
-    EXPECT_EQ(panel->MoviePlayer1()->geometry(), QRect(4, 0, 692, 100));
-    EXPECT_FALSE(panel->MoviePlayer1()->CurrentMovie());
+    EXPECT_EQ(Named<MoviePlayer>(panel.get(), "MoviePlayer1")->geometry(), QRect(4, 0, 692, 100));
+    EXPECT_FALSE(Named<MoviePlayer>(panel.get(), "MoviePlayer1")->CurrentMovie());
 }
 
 TEST_F(MediaPanelsTest, MoviesStopWhenAsked)
@@ -273,13 +281,13 @@ TEST_F(MediaPanelsTest, MoviesStopWhenAsked)
     auto panel = Build(question);
     for (QWidget* media : panel->resources)
         if (auto* movie = qobject_cast<MovieContainer*>(media))
-            movie->MoviePlayer1()->Play();
+            Named<MoviePlayer>(movie, "MoviePlayer1")->Play();
     playback->log.clear();
     panel->StopMovies();
     EXPECT_EQ(playback->log, (QStringList { QStringLiteral("Stop"), QStringLiteral("Stop") }));
     for (QWidget* media : panel->resources) {
         if (auto* movie = qobject_cast<MovieContainer*>(media)) {
-            EXPECT_FALSE(movie->MoviePlayer1()->Playback().IsPlaying());
+            EXPECT_FALSE(Named<MoviePlayer>(movie, "MoviePlayer1")->Playback().IsPlaying());
         }
     }
     panel->StopMovies(); // again: no harm
@@ -294,16 +302,16 @@ TEST_F(MediaPanelsTest, ALinkShowsItsNameAndOpensItsAddressOnlyWhenItIsAWebAddre
 {
     auto named
         = Media(linkAttachment(QStringLiteral("The periodic table"), QStringLiteral("https://table.test/")));
-    EXPECT_EQ(named->PagePanel1()->Value(), 1);
-    EXPECT_EQ(named->lblLink()->text(), QStringLiteral("The periodic table"));
-    EXPECT_EQ(named->lblLink()->toolTip(), QStringLiteral("https://table.test/"));
+    EXPECT_EQ(Named<PagePanel>(named.get(), "PagePanel1")->Value(), 1);
+    EXPECT_EQ(Named<textLink>(named.get(), "lblLink")->text(), QStringLiteral("The periodic table"));
+    EXPECT_EQ(Named<textLink>(named.get(), "lblLink")->toolTip(), QStringLiteral("https://table.test/"));
     const int32_t height = TextHeight(QStringLiteral("The periodic table"), 560) + 4;
-    EXPECT_EQ(named->lblLink()->geometry(), QRect(0, 4, 560, height));
+    EXPECT_EQ(Named<textLink>(named.get(), "lblLink")->geometry(), QRect(0, 4, 560, height));
     EXPECT_EQ(named->height(), height + 10);
 
     auto bare = Media(linkAttachment(QString(), QStringLiteral("https://bare.test/page")));
-    EXPECT_EQ(bare->lblLink()->text(), QStringLiteral("https://bare.test/page"));
-    EXPECT_EQ(bare->lblLink()->toolTip(), QStringLiteral("https://bare.test/page"));
+    EXPECT_EQ(Named<textLink>(bare.get(), "lblLink")->text(), QStringLiteral("https://bare.test/page"));
+    EXPECT_EQ(Named<textLink>(bare.get(), "lblLink")->toolTip(), QStringLiteral("https://bare.test/page"));
 
     const struct
     {
@@ -321,8 +329,8 @@ TEST_F(MediaPanelsTest, ALinkShowsItsNameAndOpensItsAddressOnlyWhenItIsAWebAddre
     for (const auto& a : addresses) {
         systemOpened.clear();
         auto panel = Media(linkAttachment(QStringLiteral("link"), QString::fromLatin1(a.address)));
-        panel->lblLink()->OpenControl();
-        clickAt(panel->lblLink(), { 5, 5 });
+        Named<textLink>(panel.get(), "lblLink")->OpenControl();
+        clickAt(Named<textLink>(panel.get(), "lblLink"), { 5, 5 });
         EXPECT_EQ(systemOpened.size(), a.opens ? 1 : 0) << a.address;
     }
     const QList<SystemBrowser::Request> requests = SystemBrowser::Requests();
@@ -343,7 +351,7 @@ TEST_F(MediaPanelsTest, ALinkIsAsHighAsItsNameNeedsInItsOwnFont)
         SCOPED_TRACE(desktop.label);
         QApplication::setFont(desktop.font);
         auto panel = Media(linkAttachment(name, QStringLiteral("https://reading.test/unit7")));
-        const textLink* link = panel->lblLink();
+        const textLink* link = Named<textLink>(panel.get(), "lblLink");
         EXPECT_TRUE(ShowsWholeText(link)) << link->height();
         EXPECT_GE(link->height(), TextHeight(name, 560) + 4);
         EXPECT_EQ(panel->height(), link->y() + link->height() + 10 - 4);
@@ -364,7 +372,7 @@ TEST_F(MediaPanelsTest, ALinksHelpTagShowsItsAddressAsItStands)
         const QString text = QString::fromUtf8(address);
         auto panel = Media(linkAttachment(QStringLiteral("Reading"), text));
         // What Qt's tool tip shows: markup as rich text, anything else as it stands.
-        const QString tag = panel->lblLink()->toolTip();
+        const QString tag = Named<textLink>(panel.get(), "lblLink")->toolTip();
         QString shown = tag;
         if (Qt::mightBeRichText(tag)) {
             QTextDocument document;
@@ -423,10 +431,10 @@ TEST_F(MediaPanelsTest, TextsAreDrawnIntoAPictureOrShownPlainWhenThatFails)
     plain->myTextFileStyled = std::make_shared<FormattedText>(QString(), FormattedText::kPlainText);
     auto panel = Media(plain);
     const int32_t height = TextHeight(plain->myTextFile, 560);
-    EXPECT_EQ(panel->PagePanel1()->Value(), 0);
-    EXPECT_EQ(panel->Canvas1()->Backdrop().size(), QSize(560, height));
-    EXPECT_EQ(PanelPictures::Depth(panel->Canvas1()->Backdrop()), 16);
-    EXPECT_EQ(panel->Canvas1()->height(), height);
+    EXPECT_EQ(Named<PagePanel>(panel.get(), "PagePanel1")->Value(), 0);
+    EXPECT_EQ(Named<Canvas>(panel.get(), "Canvas1")->Backdrop().size(), QSize(560, height));
+    EXPECT_EQ(PanelPictures::Depth(Named<Canvas>(panel.get(), "Canvas1")->Backdrop()), 16);
+    EXPECT_EQ(Named<Canvas>(panel.get(), "Canvas1")->height(), height);
     EXPECT_EQ(panel->height(), height + 10);
 
     auto styled = std::make_shared<resource>();
@@ -440,10 +448,10 @@ TEST_F(MediaPanelsTest, TextsAreDrawnIntoAPictureOrShownPlainWhenThatFails)
 
     PanelPictures::SetFailureForTesting([](int32_t, int32_t, int32_t) { return true; });
     panel = Media(plain);
-    EXPECT_EQ(panel->PagePanel1()->Value(), 2);
-    EXPECT_EQ(panel->lblText()->text(), plain->myTextFile);
-    EXPECT_EQ(panel->lblText()->height(), panel->height());
-    EXPECT_EQ(panel->height(), General::IdealHeight(panel->lblText()) + 10);
+    EXPECT_EQ(Named<PagePanel>(panel.get(), "PagePanel1")->Value(), 2);
+    EXPECT_EQ(Named<CPStaticTextBig>(panel.get(), "lblText")->text(), plain->myTextFile);
+    EXPECT_EQ(Named<CPStaticTextBig>(panel.get(), "lblText")->height(), panel->height());
+    EXPECT_EQ(panel->height(), General::IdealHeight(Named<CPStaticTextBig>(panel.get(), "lblText")) + 10);
 }
 
 TEST_F(MediaPanelsTest, AnAttachmentOfNoKnownKindGivesABlankPanel)
@@ -452,8 +460,8 @@ TEST_F(MediaPanelsTest, AnAttachmentOfNoKnownKindGivesABlankPanel)
     odd->type = 9;
     auto panel = Media(odd);
     EXPECT_EQ(panel->height(), 100);
-    EXPECT_EQ(panel->PagePanel1()->Value(), 0);
-    EXPECT_TRUE(panel->Canvas1()->Backdrop().isNull());
+    EXPECT_EQ(Named<PagePanel>(panel.get(), "PagePanel1")->Value(), 0);
+    EXPECT_TRUE(Named<Canvas>(panel.get(), "Canvas1")->Backdrop().isNull());
 }
 
 } // namespace
@@ -518,12 +526,12 @@ TEST(MultimediaPlayback, ASoundOpensWithoutAPictureAndGetsTheSmallestPlayer)
     sound->mySoundMovieDAT = silentWave();
     MovieContainer panel;
     panel.Initialize(*sound);
-    if (!panel.MoviePlayer1()->CurrentMovie())
+    if (!Named<MoviePlayer>(&panel, "MoviePlayer1")->CurrentMovie())
         GTEST_SKIP() << "no media backend reads WAV files here";
-    EXPECT_EQ(panel.MoviePlayer1()->NaturalSize(), QSize());
-    EXPECT_EQ(panel.MoviePlayer1()->geometry(), QRect(4, 0, 200, 24));
+    EXPECT_EQ(Named<MoviePlayer>(&panel, "MoviePlayer1")->NaturalSize(), QSize());
+    EXPECT_EQ(Named<MoviePlayer>(&panel, "MoviePlayer1")->geometry(), QRect(4, 0, 200, 24));
     EXPECT_EQ(panel.height(), 34);
-    EXPECT_FALSE(panel.MoviePlayer1()->Playback().IsPlaying());
+    EXPECT_FALSE(Named<MoviePlayer>(&panel, "MoviePlayer1")->Playback().IsPlaying());
     panel.StopMovie();
 }
 

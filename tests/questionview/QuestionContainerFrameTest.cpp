@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 #include "platform/RuntimeException.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/Named.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPStaticText.h"
@@ -113,12 +114,12 @@ TEST_F(QuestionContainerFrameTest, ControlsAreMadeInTheDesignOrderAndReachedByTh
             QStringLiteral("PagePanel1"), QStringLiteral("lblWrongAnswerExplanation"),
             QStringLiteral("lblQuestion") }));
     EXPECT_EQ(panel.focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(panel.canQuestionNumber()->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(ControlText::TextSize(panel.fldEssay()), 11);
+    EXPECT_EQ(Named<Canvas>(&panel, "canQuestionNumber")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(ControlText::TextSize(Named<TextArea>(&panel, "fldEssay")), 11);
     EXPECT_EQ(ControlText::TextSize(panel.popMatch(0)), 11);
     EXPECT_EQ(ControlText::TextSize(panel.lblMatch(0)), 11);
     EXPECT_EQ(ControlText::TextSize(panel.lblMatchList(0)), 11);
-    EXPECT_TRUE(panel.fldEssay()->tabChangesFocus());
+    EXPECT_TRUE(Named<TextArea>(&panel, "fldEssay")->tabChangesFocus());
     EXPECT_EQ(panel.fldAnswer()->echoMode(), QLineEdit::Normal);
     EXPECT_FALSE(panel.fldAnswer()->isReadOnly());
 }
@@ -174,7 +175,7 @@ TEST_F(QuestionContainerFrameTest, BadgeCentresItsNumber)
     // Drawn: the white number on the badge's middle, its grey shadow one pixel lower right.
     QuestionContainer panel;
     panel.mQuestionNumber = 7;
-    Canvas* badge = panel.canQuestionNumber();
+    Canvas* badge = Named<Canvas>(&panel, "canQuestionNumber");
     QImage drawn(badge->size(), QImage::Format_ARGB32);
     drawn.fill(Qt::black);
     {
@@ -211,7 +212,7 @@ TEST_F(QuestionContainerFrameTest, FocusTellsTheTestWindowWhichFieldTakesWordsFr
     focusIn(fillIn->radChoice(0));
     focusIn(fillIn->chkChoice(0));
     focusIn(fillIn->popMatch(0));
-    focusIn(fillIn->fldEssay());
+    focusIn(Named<TextArea>(fillIn, "fldEssay"));
     focusIn(essay->fldAnswer());
     EXPECT_EQ(host.lastSelected,
         (QList<CPEditFieldBig*> { fillIn->fldAnswer(), nullptr, nullptr, nullptr, nullptr, nullptr }));
@@ -267,14 +268,14 @@ TEST_F(QuestionContainerFrameTest, PageKeysScrollInsteadOfReachingTheFields)
 
     // In the essay the arrows move the caret; Home and End still scroll the page.
     host.keys.clear();
-    essay->fldEssay()->SetText(QStringLiteral("one\ntwo\nthree"));
-    QTextCursor caret = essay->fldEssay()->textCursor();
+    Named<TextArea>(essay, "fldEssay")->SetText(QStringLiteral("one\ntwo\nthree"));
+    QTextCursor caret = Named<TextArea>(essay, "fldEssay")->textCursor();
     caret.setPosition(5);
-    essay->fldEssay()->setTextCursor(caret);
-    QTest::keyClick(essay->fldEssay(), Qt::Key_Down);
-    EXPECT_EQ(essay->fldEssay()->textCursor().blockNumber(), 2);
-    QTest::keyClick(essay->fldEssay(), Qt::Key_Home);
-    EXPECT_GT(essay->fldEssay()->textCursor().positionInBlock(), 0);
+    Named<TextArea>(essay, "fldEssay")->setTextCursor(caret);
+    QTest::keyClick(Named<TextArea>(essay, "fldEssay"), Qt::Key_Down);
+    EXPECT_EQ(Named<TextArea>(essay, "fldEssay")->textCursor().blockNumber(), 2);
+    QTest::keyClick(Named<TextArea>(essay, "fldEssay"), Qt::Key_Home);
+    EXPECT_GT(Named<TextArea>(essay, "fldEssay")->textCursor().positionInBlock(), 0);
     ASSERT_EQ(host.keys.size(), 2);
     EXPECT_TRUE(host.keys[0].inTextArea);
     EXPECT_FALSE(host.keys[0].scrolled);
@@ -294,7 +295,7 @@ TEST_F(QuestionContainerFrameTest, OutsideATestWindowTheHooksDoNothing)
     EXPECT_EQ(panel->prevFldAnswerText, QStringLiteral("gold"));
     focusIn(panel->fldAnswer());
     focusIn(panel->radChoice(0));
-    focusIn(panel->fldEssay());
+    focusIn(Named<TextArea>(panel.get(), "fldEssay"));
     EXPECT_FALSE(panel->fldAnswer_KeyDown(QString(QChar(1))));
     panel->fldAnswer()->setCursorPosition(4);
     QTest::keyClick(panel->fldAnswer(), Qt::Key_Home);

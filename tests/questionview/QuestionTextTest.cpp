@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 #include "questionview/PanelPictures.h"
+#include "support/Named.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/PagePanel.h"
@@ -73,7 +74,7 @@ TEST_F(QuestionTextTest, ThePointValueFollowsTheTypeAndTheQuizsSetting)
         auto panel = Build(question);
         const int32_t height = StyledTextDrawing::FormattedTextHeight(
             Shown(question->question, QString::fromLatin1(c.suffix)), 560);
-        EXPECT_EQ(panel->canQuestion()->height(), height);
+        EXPECT_EQ(Named<Canvas>(panel.get(), "canQuestion")->height(), height);
     }
     questionRecord orphan; // no quiz: the values are shown
     orphan.questionType = questionRecord::kMultipleChoice;
@@ -97,11 +98,13 @@ TEST_F(QuestionTextTest, TheQuestionCanvasTakesTheTextsHeightAndTheAnswersFollow
             auto panel = Build(question, width);
             const int32_t height = StyledTextDrawing::FormattedTextHeight(
                 Shown(text, QStringLiteral(" (2 points)")), width - 80);
-            EXPECT_EQ(panel->canQuestion()->geometry(), QRect(56, 10, width - 80, height));
-            EXPECT_EQ(panel->canQuestion()->Backdrop().size(), QSize(width - 80, height));
+            EXPECT_EQ(
+                Named<Canvas>(panel.get(), "canQuestion")->geometry(), QRect(56, 10, width - 80, height));
+            EXPECT_EQ(
+                Named<Canvas>(panel.get(), "canQuestion")->Backdrop().size(), QSize(width - 80, height));
             EXPECT_EQ(panel->PagePanel1()->y(), 18 + height); // 8 below the text, taller or shorter than 72
             EXPECT_EQ(panel->height(), 18 + height + 30 + 10);
-            EXPECT_TRUE(panel->lblQuestion()->isHidden());
+            EXPECT_TRUE(Named<CPStaticTextBig>(panel.get(), "lblQuestion")->isHidden());
         }
     }
 }
@@ -122,15 +125,17 @@ TEST_F(QuestionTextTest, AStyledQuestionKeepsItsStylingAndIsNotChanged)
     EXPECT_EQ(styled->ToXML(), before);
     FormattedText shown = *styled->MakeCopy();
     shown.StyleRuns().append(std::make_shared<FormattedTextRun>(QStringLiteral(" (3 points)")));
-    EXPECT_EQ(panel->canQuestion()->height(), StyledTextDrawing::FormattedTextHeight(shown, 560));
-    EXPECT_GT(panel->canQuestion()->height(), 30); // the large run sets the line's height
+    EXPECT_EQ(Named<Canvas>(panel.get(), "canQuestion")->height(),
+        StyledTextDrawing::FormattedTextHeight(shown, 560));
+    EXPECT_GT(
+        Named<Canvas>(panel.get(), "canQuestion")->height(), 30); // the large run sets the line's height
 
     // A styled text without characters shows the plain question instead.
     auto empty = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("The plain question"));
     empty->StyledQuestion = std::make_shared<FormattedText>(QString(), FormattedText::kPlainText);
     empty->pointValue = 1;
     panel = Build(empty);
-    EXPECT_EQ(panel->canQuestion()->height(),
+    EXPECT_EQ(Named<Canvas>(panel.get(), "canQuestion")->height(),
         StyledTextDrawing::FormattedTextHeight(
             Shown(QStringLiteral("The plain question"), QStringLiteral(" (1 points)")), 560));
 }
@@ -141,12 +146,12 @@ TEST_F(QuestionTextTest, WithoutAPictureTheTextIsShownPlainInTheLabel)
     auto question = AddQuestion(questionRecord::kTrueFalse, QStringLiteral("Is the sky blue?"));
     question->pointValue = 2;
     auto panel = Build(question);
-    CPStaticTextBig* label = panel->lblQuestion();
+    CPStaticTextBig* label = Named<CPStaticTextBig>(panel.get(), "lblQuestion");
     EXPECT_FALSE(label->isHidden());
     EXPECT_EQ(label->text(), QStringLiteral("Is the sky blue? (2 points)"));
     EXPECT_EQ(label->geometry(), QRect(60, 14, 561, General::IdealHeight(label)));
-    EXPECT_TRUE(panel->canQuestion()->Backdrop().isNull());
-    EXPECT_EQ(panel->canQuestion()->height(),
+    EXPECT_TRUE(Named<Canvas>(panel.get(), "canQuestion")->Backdrop().isNull());
+    EXPECT_EQ(Named<Canvas>(panel.get(), "canQuestion")->height(),
         StyledTextDrawing::FormattedTextHeight(
             Shown(QStringLiteral("Is the sky blue?"), QStringLiteral(" (2 points)")), 560));
     EXPECT_EQ(panel->PagePanel1()->y(), label->y() + label->height() + 4);

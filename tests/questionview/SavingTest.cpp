@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/TextArea.h"
 
@@ -136,7 +137,7 @@ TEST_F(SavingTest, TypedAnswersAreSavedAsTheyStand)
     panel = Build(essay);
     panel->fldAnswer()->setText(QStringLiteral("not this one"));
     EXPECT_TRUE(panel->IsUnanswered());
-    panel->fldEssay()->SetText(QStringLiteral("Line one\nline two"));
+    Named<TextArea>(panel.get(), "fldEssay")->SetText(QStringLiteral("Line one\nline two"));
     EXPECT_FALSE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->TGAnswerGiven(essay->index), QStringLiteral("Line one\nline two"));
@@ -144,7 +145,7 @@ TEST_F(SavingTest, TypedAnswersAreSavedAsTheyStand)
     auto oneLine = AddQuestion(questionRecord::kEssay);
     oneLine->essayIsSingleLine = true;
     panel = Build(oneLine);
-    panel->fldEssay()->SetText(QStringLiteral("not this one"));
+    Named<TextArea>(panel.get(), "fldEssay")->SetText(QStringLiteral("not this one"));
     EXPECT_TRUE(panel->IsUnanswered());
     panel->fldAnswer()->setText(QStringLiteral("short essay"));
     EXPECT_FALSE(panel->IsUnanswered());

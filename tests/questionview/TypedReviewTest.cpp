@@ -1,5 +1,6 @@
 #include "ReviewTestSupport.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/Canvas.h"
 #include "ui/PagePanel.h"
@@ -43,7 +44,7 @@ protected:
     static int Width(const QString& text) { return ToInt32(Metrics().horizontalAdvance(text)); }
     static QImage Picture(const QuestionContainer& panel)
     {
-        return panel.canAnswer()->Backdrop().convertToFormat(QImage::Format_RGB32);
+        return Named<Canvas>(&panel, "canAnswer")->Backdrop().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(TypedReviewTest, ARightFillInAnswerIsBoxedAndFollowedByTheAcceptedFormWhe
         EXPECT_GT(DarkPixels(picture, QRect(4, 0, boxWidth - 8, 22)), 0);
         EXPECT_EQ(RedPixels(picture, picture.rect()), 0);
         EXPECT_EQ(DarkPixels(picture, QRect(boxWidth, 0, 560, 22)) > 0, c.followed);
-        EXPECT_TRUE(panel->lblWrongAnswerExplanation()->isHidden());
+        EXPECT_TRUE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
         EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + 30 + 10);
     }
 }
@@ -92,8 +93,9 @@ TEST_F(TypedReviewTest, AWrongFillInAnswerIsStruckThroughWithTheCorrectAnswerInR
     EXPECT_EQ(RedPixels(picture, QRect(0, 0, redFrom, 22)), 0);
     EXPECT_GT(RedPixels(picture, QRect(redFrom, 0, 60, 22)), 0);
     // The explanation 6 below the answers.
-    EXPECT_FALSE(panel->lblWrongAnswerExplanation()->isHidden());
-    EXPECT_EQ(panel->lblWrongAnswerExplanation()->y(), panel->PagePanel1()->y() + 30 + 6);
+    EXPECT_FALSE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
+    EXPECT_EQ(
+        Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->y(), panel->PagePanel1()->y() + 30 + 6);
 
     // An empty answer: an 8-pixel box, the correct answer at 20.
     panel = Reviewed(Gold(), QString());
@@ -119,7 +121,7 @@ TEST_F(TypedReviewTest, AnAnswerForcedCorrectIsShownRight)
     const QImage picture = Picture(*panel);
     EXPECT_EQ(RedPixels(picture, picture.rect()), 0);
     EXPECT_GT(DarkPixels(picture, QRect(Width(QStringLiteral("Ag")) + 8, 0, 100, 22)), 0); // (Au) in italics
-    EXPECT_TRUE(panel->lblWrongAnswerExplanation()->isHidden());
+    EXPECT_TRUE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
 }
 
 TEST_F(TypedReviewTest, ALongFillInReviewTakesASecondLine)
@@ -131,7 +133,7 @@ TEST_F(TypedReviewTest, ALongFillInReviewTakesASecondLine)
     auto bare = Build(question);
     const int32_t before = bare->PagePanel1()->height();
     auto panel = Reviewed(question, typed);
-    EXPECT_EQ(panel->canAnswer()->height(), 44);
+    EXPECT_EQ(Named<Canvas>(panel.get(), "canAnswer")->height(), 44);
     EXPECT_EQ(panel->PagePanel1()->height(), before + 22);
     const QImage picture = Picture(*panel);
     ASSERT_EQ(picture.size(), QSize(560, 44));
@@ -139,7 +141,8 @@ TEST_F(TypedReviewTest, ALongFillInReviewTakesASecondLine)
     EXPECT_TRUE(Near(picture.pixel(2, 30), Qt::white));
     EXPECT_EQ(RedPixels(picture, QRect(0, 0, 560, 22)), 0);
     EXPECT_GT(RedPixels(picture, QRect(0, 22, 30, 22)), 0);
-    EXPECT_EQ(panel->lblWrongAnswerExplanation()->y(), panel->PagePanel1()->y() + before + 22 + 6);
+    EXPECT_EQ(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->y(),
+        panel->PagePanel1()->y() + before + 22 + 6);
 
     // The test measures the parenthesised form, also when the red text has no parentheses.
     const int32_t width = 560;
@@ -149,8 +152,8 @@ TEST_F(TypedReviewTest, ALongFillInReviewTakesASecondLine)
             + Metrics().horizontalAdvance(QStringLiteral("(Au)"))
         <= width)
         fits += QStringLiteral("x");
-    EXPECT_EQ(Reviewed(edge, fits)->canAnswer()->height(), 22);
-    EXPECT_EQ(Reviewed(Gold(), fits + QStringLiteral("x"))->canAnswer()->height(), 44);
+    EXPECT_EQ(Named<Canvas>(Reviewed(edge, fits).get(), "canAnswer")->height(), 22);
+    EXPECT_EQ(Named<Canvas>(Reviewed(Gold(), fits + QStringLiteral("x")).get(), "canAnswer")->height(), 44);
 }
 
 TEST_F(TypedReviewTest, NumericAnswersShowTheCorrectValueAndNeverWrap)
@@ -173,7 +176,7 @@ TEST_F(TypedReviewTest, NumericAnswersShowTheCorrectValueAndNeverWrap)
 
     const QString longWrong(120, QLatin1Char('9'));
     auto wrong = Reviewed(numeric(), longWrong);
-    EXPECT_EQ(wrong->canAnswer()->height(), 22);
+    EXPECT_EQ(Named<Canvas>(wrong.get(), "canAnswer")->height(), 22);
     EXPECT_EQ(wrong->PagePanel1()->Value(), 5);
     auto wrongShort = Reviewed(numeric(), QStringLiteral("4"));
     picture = Picture(*wrongShort);
@@ -219,20 +222,21 @@ TEST_F(TypedReviewTest, MatchingRowsShowTheirLetterBoxedAndTheRightLetterInRed)
     EXPECT_GT(RedPixels(wrong, QRect(26, 0, 16, 18)), 0);
     EXPECT_TRUE(Near(none.pixel(1, 1), Qt::white)); // no box
     EXPECT_GT(RedPixels(none, QRect(26, 0, 16, 18)), 0);
-    EXPECT_FALSE(panel->lblWrongAnswerExplanation()->isHidden());
+    EXPECT_FALSE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
 }
 
 TEST_F(TypedReviewTest, AnEssayBecomesReadOnlyOnGrey)
 {
     auto essay = AddQuestion(questionRecord::kEssay);
     auto panel = Build(essay);
-    panel->fldEssay()->SetText(QStringLiteral("My essay."));
+    Named<TextArea>(panel.get(), "fldEssay")->SetText(QStringLiteral("My essay."));
     const int32_t pageHeight = panel->PagePanel1()->height();
     panel->SaveAnswer(*student);
     panel->InitializeAnswer(*student);
-    EXPECT_TRUE(panel->fldEssay()->isReadOnly());
-    EXPECT_EQ(panel->fldEssay()->palette().color(QPalette::Base), QColor(0xE5, 0xE5, 0xE5));
-    EXPECT_EQ(panel->fldEssay()->Text(), QStringLiteral("My essay."));
+    EXPECT_TRUE(Named<TextArea>(panel.get(), "fldEssay")->isReadOnly());
+    EXPECT_EQ(
+        Named<TextArea>(panel.get(), "fldEssay")->palette().color(QPalette::Base), QColor(0xE5, 0xE5, 0xE5));
+    EXPECT_EQ(Named<TextArea>(panel.get(), "fldEssay")->Text(), QStringLiteral("My essay."));
     EXPECT_EQ(panel->PagePanel1()->Value(), 3);
     EXPECT_EQ(panel->PagePanel1()->height(), pageHeight);
 
@@ -241,7 +245,7 @@ TEST_F(TypedReviewTest, AnEssayBecomesReadOnlyOnGrey)
     panel = Reviewed(oneLine, QStringLiteral("Short."));
     EXPECT_TRUE(panel->fldAnswer()->isReadOnly());
     EXPECT_EQ(panel->fldAnswer()->palette().color(QPalette::Base), QColor(0xE5, 0xE5, 0xE5));
-    EXPECT_FALSE(panel->fldEssay()->isReadOnly());
+    EXPECT_FALSE(Named<TextArea>(panel.get(), "fldEssay")->isReadOnly());
     EXPECT_EQ(panel->PagePanel1()->Value(), 2);
 }
 
@@ -255,8 +259,8 @@ TEST_F(TypedReviewTest, WithoutAPictureTheReviewEndsWhereItIsAndExplainsNothing)
     panel->InitializeAnswer(*student);
     EXPECT_EQ(panel->PagePanel1()->Value(), 2);
     EXPECT_EQ(panel->height(), height);
-    EXPECT_TRUE(panel->lblWrongAnswerExplanation()->isHidden());
-    EXPECT_TRUE(panel->canAnswer()->Backdrop().isNull());
+    EXPECT_TRUE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
+    EXPECT_TRUE(Named<Canvas>(panel.get(), "canAnswer")->Backdrop().isNull());
 
     // The second picture of a two-line review: the grown canvas and page panel stay.
     int pictures = 0;
@@ -267,10 +271,10 @@ TEST_F(TypedReviewTest, WithoutAPictureTheReviewEndsWhereItIsAndExplainsNothing)
     const int32_t pageHeight = panel->PagePanel1()->height();
     panel->fldAnswer()->setText(QString(80, QLatin1Char('w')));
     panel->InitializeAnswer(*student);
-    EXPECT_EQ(panel->canAnswer()->height(), 44);
+    EXPECT_EQ(Named<Canvas>(panel.get(), "canAnswer")->height(), 44);
     EXPECT_EQ(panel->PagePanel1()->height(), pageHeight + 22);
     EXPECT_EQ(panel->PagePanel1()->Value(), 2);
-    EXPECT_TRUE(panel->lblWrongAnswerExplanation()->isHidden());
+    EXPECT_TRUE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
 
     // Matching: the rows before the failing one are reviewed; the failing one shows an empty box.
     PanelPictures::SetFailureForTesting(nullptr);
@@ -288,7 +292,7 @@ TEST_F(TypedReviewTest, WithoutAPictureTheReviewEndsWhereItIsAndExplainsNothing)
     EXPECT_TRUE(panel->canMatchCorrect(1)->Backdrop().isNull());
     EXPECT_FALSE(panel->popMatch(2)->isHidden());
     EXPECT_EQ(panel->height(), matchingHeight);
-    EXPECT_TRUE(panel->lblWrongAnswerExplanation()->isHidden());
+    EXPECT_TRUE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
 }
 
 } // namespace

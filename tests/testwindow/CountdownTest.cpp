@@ -1,6 +1,7 @@
 // The countdown: the time line from a monotonic clock that the test moves, the end of the time
 // raised once, and the time left after a stop.
 #include "TestWindowSupport.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/StaticText.h"
 
@@ -23,7 +24,10 @@ protected:
         header->SetClock(clock.Clock());
         return header;
     }
-    static QString Line(const QuizInfoBlock& header) { return header.lblTimeRemaining()->text(); }
+    static QString Line(const QuizInfoBlock& header)
+    {
+        return Named<StaticText>(&header, "lblTimeRemaining")->text();
+    }
 
     ManualClock clock;
 };
@@ -97,7 +101,7 @@ TEST_F(CountdownTest, UsedUpOrMissingLimitRunsNoCountdown)
     auto untimed = Header(0);
     untimed->StartTimer();
     EXPECT_FALSE(untimed->IsCounting());
-    EXPECT_EQ(untimed->lblTimeRemaining(), nullptr);
+    EXPECT_EQ(Named<StaticText>(untimed.get(), "lblTimeRemaining"), nullptr);
 }
 
 TEST_F(CountdownTest, TimeLeftCountsUpToTheCallEvenAfterAStop)
@@ -122,14 +126,14 @@ TEST_F(CountdownTest, TimerTicksEverySecondOnTheEventLoop)
     auto header = Header(1);
     QSignalSpy expired(header.get(), &QuizInfoBlock::TimeExpired);
     header->StartTimer();
-    EXPECT_TRUE(header->timTimer()->isActive());
-    EXPECT_EQ(header->timTimer()->interval(), 1000);
+    EXPECT_TRUE(Named<QTimer>(header.get(), "timTimer")->isActive());
+    EXPECT_EQ(Named<QTimer>(header.get(), "timTimer")->interval(), 1000);
     // The timer's own ticks, sped up, with the clock past the limit: the end comes from the event
     // loop alone, once, and the timer stops with it.
-    header->timTimer()->setInterval(1);
+    Named<QTimer>(header.get(), "timTimer")->setInterval(1);
     clock.AdvanceSeconds(2);
     ASSERT_TRUE(expired.wait(20000));
-    EXPECT_FALSE(header->timTimer()->isActive());
+    EXPECT_FALSE(Named<QTimer>(header.get(), "timTimer")->isActive());
     EXPECT_EQ(expired.count(), 1);
 }
 

@@ -19,6 +19,7 @@
 #include "students/EvaluationEntry.h"
 #include "support/DesktopFonts.h"
 #include "support/FrontWindow.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
@@ -216,7 +217,8 @@ protected:
         desktopSession->Connect();
         const bool loaded = TestPeers::WaitFor([] {
             winTest* w = FrontWindow<winTest>();
-            return w != nullptr && !w->btnDone()->isHidden() && !w->TestLoadThread1()->IsRunning();
+            return w != nullptr && !Named<CPPushButton>(w, "btnDone")->isHidden()
+                && !w->TestLoadThread1()->IsRunning();
         });
         EXPECT_TRUE(loaded) << windows().Calls.join(QLatin1Char('|')).toStdString();
         return loaded ? FrontWindow<winTest>() : nullptr;
@@ -283,7 +285,7 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     Answer(window, 2, QStringLiteral("Seine"));
     Answer(window, 3, QStringLiteral("Mont Blanc"));
     Answer(window, 4, QStringLiteral("Rome"));
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
 
     // No warning: the answers went out, and the server decodes each of them.
     EXPECT_FALSE(reporter().Messages().contains(winTest::kTestWindow_UnansweredQuestions()));
@@ -301,41 +303,45 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->HasEnded());
     EXPECT_FALSE(window->HoldsUnsentAnswers());
-    QuizInfoBlock* header = window->QuizInfoBlock1();
-    EXPECT_EQ(header->lblScore()->text(), QStringLiteral("75% (3 points earned out of 4 possible)"));
-    EXPECT_EQ(header->lblQuestionsCorrect()->text(), QStringLiteral("3 questions correct out of 4 possible"));
-    EXPECT_EQ(header->lblEvaluation()->text(), QStringLiteral("Well done!"));
-    EXPECT_FALSE(header->btnTopDone()->isHidden());
+    QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+    EXPECT_EQ(Named<CPStaticTextBig>(header, "lblScore")->text(),
+        QStringLiteral("75% (3 points earned out of 4 possible)"));
+    EXPECT_EQ(Named<CPStaticTextBig>(header, "lblQuestionsCorrect")->text(),
+        QStringLiteral("3 questions correct out of 4 possible"));
+    EXPECT_EQ(Named<CPStaticTextBig>(header, "lblEvaluation")->text(), QStringLiteral("Well done!"));
+    EXPECT_FALSE(Named<CPPushButton>(header, "btnTopDone")->isHidden());
 
     // The switch is off: the wait text, the panels hidden in their places below the header, the
     // scroll bar off; Stop is gone, Done stands 10 below the last panel.
-    EXPECT_FALSE(window->lblWait()->isHidden());
-    EXPECT_FALSE(window->btnWaitDone()->isHidden());
-    EXPECT_GE(window->WindowTop(window->lblWait()), window->WindowTop(header) + header->height() + 20);
-    EXPECT_EQ(window->WindowTop(window->btnWaitDone()),
-        window->WindowTop(window->lblWait()) + window->lblWait()->height() + 20);
+    EXPECT_FALSE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnWaitDone")->isHidden());
+    EXPECT_GE(window->WindowTop(Named<CPStaticTextBig>(window, "lblWait")),
+        window->WindowTop(header) + header->height() + 20);
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnWaitDone")),
+        window->WindowTop(Named<CPStaticTextBig>(window, "lblWait"))
+            + Named<CPStaticTextBig>(window, "lblWait")->height() + 20);
     // While waiting the wait text's Done is the only one on the page.
-    EXPECT_TRUE(window->btnDone()->isHidden());
-    EXPECT_TRUE(window->btnStop()->isHidden());
-    EXPECT_FALSE(window->ScrollBar1()->isEnabled());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->isHidden());
+    EXPECT_FALSE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
     int32_t q = window->WindowTop(header) + header->height();
     for (QuestionContainer* panel : window->Containers()) {
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(window->WindowTop(panel), q);
         q += panel->height();
     }
-    EXPECT_EQ(window->WindowTop(window->btnDone()), q + 10);
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), q + 10);
 
     // The teacher switches the graded answers on, and off again.
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return window->lblWait()->isHidden(); }));
-    EXPECT_TRUE(window->btnWaitDone()->isHidden());
-    EXPECT_FALSE(window->btnDone()->isHidden());
-    EXPECT_TRUE(window->ScrollBar1()->isEnabled());
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnWaitDone")->isHidden());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_TRUE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
     for (QuestionContainer* panel : window->Containers())
         EXPECT_FALSE(panel->isHidden());
     server().Connections().first()->SendLine(QStringLiteral("DSHO:0"));
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return !window->lblWait()->isHidden(); }));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
     EXPECT_TRUE(window->Containers().first()->isHidden());
 
     // The menu's Done now closes back to a start window, and the connection is let go.
@@ -361,16 +367,17 @@ TEST_F(EndingTest, TheWaitTextShowsWholeInTheDesktopsFont)
             QPointer<winTest> window = Start();
             ASSERT_TRUE(window);
             reporter().answers = { true };
-            window->btnDone()->Push();
+            Named<CPPushButton>(window, "btnDone")->Push();
             ASSERT_TRUE(WaitForUploads(1));
             ASSERT_TRUE(window);
-            const CPStaticTextBig* wait = window->lblWait();
+            const CPStaticTextBig* wait = Named<CPStaticTextBig>(window, "lblWait");
             ASSERT_FALSE(wait->isHidden());
             EXPECT_TRUE(ShowsWholeText(wait)) << wait->width() << " x " << wait->height();
-            EXPECT_LE(wait->x() + wait->width(), window->Canvas1()->width());
-            EXPECT_EQ(
-                window->WindowTop(window->btnWaitDone()), window->WindowTop(wait) + wait->height() + 20);
-            EXPECT_TRUE(ShowsWholeText(window->QuizInfoBlock1()->lblScore()));
+            EXPECT_LE(wait->x() + wait->width(), Named<Canvas>(window, "Canvas1")->width());
+            EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnWaitDone")),
+                window->WindowTop(wait) + wait->height() + 20);
+            EXPECT_TRUE(ShowsWholeText(
+                Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")));
         }
     }
 }
@@ -384,7 +391,7 @@ TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
     Answer(window, 1, QStringLiteral("Paris"));
 
     reporter().answers = { false };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_EQ(reporter().calls.size(), 1);
     EXPECT_TRUE(reporter().calls.at(0).question);
     EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Unanswered Questions Warning"));
@@ -395,7 +402,7 @@ TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
     EXPECT_EQ(reporter().calls.at(0).window, window.data());
     // Go Back: still taking the test, the countdown running, nothing sent.
     EXPECT_FALSE(window->HasEnded());
-    EXPECT_TRUE(window->QuizInfoBlock1()->IsCounting());
+    EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
     TestPeers::RunPendingEvents();
     EXPECT_FALSE(LinesAfterOkay().join(QLatin1Char('|')).contains(QStringLiteral("RSTR:")));
 
@@ -403,14 +410,14 @@ TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
     Answer(window, 2, QStringLiteral("Loire"));
     Answer(window, 3, QStringLiteral("Mont Blanc"));
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     EXPECT_EQ(reporter().calls.at(1).explanation,
         QStringLiteral("There are 1 questions in this quiz that have not yet been answered."));
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->HasEnded());
-    EXPECT_FALSE(window->QuizInfoBlock1()->IsCounting());
-    EXPECT_EQ(window->QuizInfoBlock1()->lblTimeRemaining(), nullptr);
+    EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
+    EXPECT_EQ(Named<StaticText>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblTimeRemaining"), nullptr);
 }
 
 TEST_F(EndingTest, StopSendsStopBeforeTheResultsWithTheTimeUsed)
@@ -418,26 +425,27 @@ TEST_F(EndingTest, StopSendsStopBeforeTheResultsWithTheTimeUsed)
     quiz->timeLimit = 20;
     quiz->period = 1;
     ManualClock clock;
-    windows().BeforeShowFor
-        = [&](winTest* w, studentRecord&) { w->QuizInfoBlock1()->SetClock(clock.Clock()); };
+    windows().BeforeShowFor = [&](winTest* w, studentRecord&) {
+        Named<QuizInfoBlock>(w, "QuizInfoBlock1")->SetClock(clock.Clock());
+    };
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
     Answer(window, 2, QStringLiteral("Loire"));
 
     // Continue Taking Quiz leaves the test as it was.
     reporter().answers = { true };
-    window->btnStop()->Push();
+    Named<CPPushButton>(window, "btnStop")->Push();
     ASSERT_EQ(reporter().calls.size(), 1);
     EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Unanswered Questions Warning"));
     EXPECT_EQ(reporter().calls.at(0).actionCaption, QStringLiteral("Continue Taking Quiz"));
     EXPECT_EQ(reporter().calls.at(0).cancelCaption, QStringLiteral("Stop Quiz"));
     EXPECT_FALSE(window->isHidden());
-    EXPECT_TRUE(window->QuizInfoBlock1()->IsCounting());
+    EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
 
     // 5 minutes 30 seconds left of 20: 870 seconds used.
     clock.AdvanceSeconds(870);
     reporter().answers = { false };
-    window->btnStop()->Push();
+    Named<CPPushButton>(window, "btnStop")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     const QStringList lines = LinesAfterOkay();
     ASSERT_GE(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
@@ -460,7 +468,7 @@ TEST_F(EndingTest, StopWithoutACountdownKeepsTheTimeUsed)
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
     reporter().answers = { false };
-    window->btnStop()->Push();
+    Named<CPPushButton>(window, "btnStop")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     EXPECT_EQ(Uploads().at(0)->Students.at(1)->TimeLimitAlreadyUsed, 45);
 }
@@ -470,12 +478,13 @@ TEST_F(EndingTest, TheEndOfTheTimeEndsTheTestOnce)
     quiz->timeLimit = 90;
     quiz->period = 0;
     ManualClock clock;
-    windows().BeforeShowFor
-        = [&](winTest* w, studentRecord&) { w->QuizInfoBlock1()->SetClock(clock.Clock()); };
+    windows().BeforeShowFor = [&](winTest* w, studentRecord&) {
+        Named<QuizInfoBlock>(w, "QuizInfoBlock1")->SetClock(clock.Clock());
+    };
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
     clock.AdvanceSeconds(91);
-    window->QuizInfoBlock1()->timTimer_Action();
+    Named<QuizInfoBlock>(window, "QuizInfoBlock1")->timTimer_Action();
     ASSERT_GE(reporter().calls.size(), 1);
     EXPECT_FALSE(reporter().calls.at(0).question);
     EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Time Limit Expired"));
@@ -516,7 +525,7 @@ TEST_F(EndingTest, TheEndOfTheTimeOverrulesAnOpenQuestion)
             if (message == winTest::kTestWindow_UnansweredQuestions() && window)
                 window->QuizInfoBlock1_TimeExpired();
         };
-        (c.done ? window->btnDone() : window->btnStop())->Push();
+        (c.done ? Named<CPPushButton>(window, "btnDone") : Named<CPPushButton>(window, "btnStop"))->Push();
         reporter().During = nullptr;
         ASSERT_TRUE(WaitForUploads(1));
         TestPeers::RunPendingEvents();
@@ -535,7 +544,7 @@ TEST_F(EndingTest, QuizSettingsDecideWhatFollowsTheSending)
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     EXPECT_TRUE(Closed(window));
     EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
@@ -547,17 +556,18 @@ TEST_F(EndingTest, QuizSettingsDecideWhatFollowsTheSending)
     window = Start();
     ASSERT_TRUE(window);
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->Containers().isEmpty());
-    EXPECT_TRUE(window->lblWait()->isHidden());
-    QuizInfoBlock* header = window->QuizInfoBlock1();
-    EXPECT_EQ(window->WindowTop(window->btnDone()), window->WindowTop(header) + header->height() + 10);
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
+    QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")),
+        window->WindowTop(header) + header->height() + 10);
     // The switch changes nothing on a score-only page; the header's Done closes.
     window->SetDoShowResults(true);
-    EXPECT_TRUE(window->lblWait()->isHidden());
-    header->btnTopDone()->Push();
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
+    Named<CPPushButton>(header, "btnTopDone")->Push();
     EXPECT_TRUE(Closed(window));
 }
 
@@ -568,16 +578,16 @@ TEST_F(EndingTest, TheSwitchDuringTheTestTakesEffectOnTheGradedPage)
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
     // Still answering: nothing on the page changed.
-    EXPECT_TRUE(window->lblWait()->isHidden());
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
     EXPECT_FALSE(window->Containers().first()->isHidden());
-    EXPECT_FALSE(window->btnStop()->isHidden());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnStop")->isHidden());
 
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->lblWait()->isHidden());
-    EXPECT_TRUE(window->ScrollBar1()->isEnabled());
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
+    EXPECT_TRUE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
     for (QuestionContainer* panel : window->Containers())
         EXPECT_FALSE(panel->isHidden());
 }
@@ -596,11 +606,11 @@ TEST_F(EndingTest, APanelParkedDuringLoadingIsPlacedOnTheGradedPage)
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(window);
     EXPECT_EQ(last->DestinationTop, -1);
-    EXPECT_EQ(last->parentWidget(), window->Canvas1());
+    EXPECT_EQ(last->parentWidget(), Named<Canvas>(window, "Canvas1"));
     EXPECT_EQ(window->WindowLeft(last), window->PageLeft());
     const QuestionContainer* before = window->Containers().at(window->Containers().size() - 2);
     EXPECT_EQ(window->WindowTop(last), window->WindowTop(before) + before->height());
@@ -620,7 +630,7 @@ TEST_F(EndingTest, AFailedUploadKeepsTheAnswersUntilTheyAreSentAgain)
         if (message == winTest::kTestWindow_NotSent())
             windows().SendCancel = false;
     };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     reporter().During = nullptr;
     ASSERT_TRUE(window);
     const QStringList messages = reporter().Messages();
@@ -637,7 +647,8 @@ TEST_F(EndingTest, AFailedUploadKeepsTheAnswersUntilTheyAreSentAgain)
     EXPECT_EQ(uploads.last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
     EXPECT_FALSE(window->isHidden());
     EXPECT_FALSE(window->HoldsUnsentAnswers());
-    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->isHidden());
+    EXPECT_FALSE(
+        Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->isHidden());
 }
 
 // The session failing while the test goes on (the connection lost a second time) leaves the
@@ -676,13 +687,14 @@ TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
     EXPECT_EQ(field->text(), QStringLiteral("Loire"));
 
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_EQ(server().Connections().size(), 3);
     const TestPeers::TeacherConnection* again = server().Connections().last();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return !again->Blocks.isEmpty(); }));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->HoldsUnsentAnswers());
-    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->isHidden());
+    EXPECT_FALSE(
+        Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->isHidden());
     EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
     EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(2), QStringLiteral("Loire"));
 }
@@ -694,12 +706,12 @@ TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)
     windows().SendCancel = true;
     // Close Quiz, then Go Back at the confirmation: the window stays with the answers.
     reporter().answers = { true, false, false };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->isHidden());
     EXPECT_TRUE(window->HoldsUnsentAnswers());
     EXPECT_TRUE(window->HasEnded());
-    EXPECT_TRUE(window->btnStop()->isHidden());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->isHidden());
     ASSERT_GE(reporter().calls.size(), 2);
     EXPECT_EQ(reporter().calls.last().message, winTest::kTestWindow_CloseUnsent());
     // Losing the answers is never what Return chooses: Go Back is the default.
@@ -708,7 +720,7 @@ TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)
     EXPECT_EQ(reporter().calls.last().cancelCaption, winTest::kTestWindow_UnansweredGoBack());
     // Done offers the choice again; Close Quiz and confirming closes.
     reporter().answers = { false, true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     EXPECT_TRUE(Closed(window));
     EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
     // Nothing was sent again.
@@ -726,13 +738,13 @@ TEST_F(EndingTest, TheWindowRefusesEveryCloseButItsOwn)
     // Quitting is refused during the test and on the results page.
     EXPECT_FALSE(App().RequestQuit());
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->close()) << "the results page stays too";
     EXPECT_FALSE(App().RequestQuit());
     EXPECT_EQ(quits, 0);
-    window->btnWaitDone()->Push();
+    Named<CPPushButton>(window, "btnWaitDone")->Push();
     EXPECT_TRUE(Closed(window));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(App().RequestQuit());
@@ -751,7 +763,7 @@ TEST_F(EndingTest, TheQuitRefusalSaysWhetherTheAnswersWentOut)
     EXPECT_EQ(reporter().calls.last().explanation, PellidorApp::kApp_QuitRefusedExplain());
 
     reporter().answers = { true };
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(window);
     ASSERT_FALSE(window->isHidden()) << "the results page";

@@ -12,6 +12,7 @@
 #include "questionview/ResourceContainer.h"
 #include "streams/SmartWriteBuffer.h"
 #include "styledtext/FormattedTextRun.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
@@ -101,7 +102,7 @@ protected:
     static bool InView(const winTest& window, const QWidget* control)
     {
         const int32_t top = window.WindowTop(control);
-        const QWidget* page = window.Canvas1();
+        const QWidget* page = Named<Canvas>(&window, "Canvas1");
         return window.WindowLeft(control) >= page->x() && top >= page->y()
             && top + control->height() <= page->y() + page->height();
     }
@@ -127,7 +128,8 @@ protected:
 
     static textLink* Link(const winTest& window)
     {
-        return qobject_cast<ResourceContainer*>(window.ResourceContainers().first())->lblLink();
+        return Named<textLink>(
+            qobject_cast<ResourceContainer*>(window.ResourceContainers().first()), "lblLink");
     }
 
     std::shared_ptr<questionRecord> choice;
@@ -147,7 +149,7 @@ TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
     AddEveryKind();
     winTest* window = OpenActive();
     ASSERT_EQ(QApplication::focusWidget(), window);
-    ASSERT_GT(window->ScrollBar1()->maximum(), 0) << "a page taller than the window";
+    ASSERT_GT(Named<QScrollBar>(window, "ScrollBar1")->maximum(), 0) << "a page taller than the window";
 
     QList<QWidget*> forward;
     for (int tab = 0; tab < 80; ++tab) {
@@ -159,25 +161,26 @@ TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
         forward.append(focus);
         SCOPED_TRACE(focus->objectName().toStdString());
         EXPECT_TRUE(InView(*window, focus)) << "top " << window->WindowTop(focus);
-        EXPECT_NE(focus, window->ScrollBar1());
+        EXPECT_NE(focus, Named<QScrollBar>(window, "ScrollBar1"));
     }
     ASSERT_GE(forward.size(), 10);
     EXPECT_EQ(forward.first(), Link(*window));
     // A question's own link stands between its text and its answers, and is met there.
     QuestionContainer* choicePanel = PanelOf(*window, choice);
     ASSERT_EQ(choicePanel->resources.size(), 1);
-    EXPECT_EQ(forward.at(1), qobject_cast<ResourceContainer*>(choicePanel->resources.first())->lblLink());
+    EXPECT_EQ(forward.at(1),
+        Named<textLink>(qobject_cast<ResourceContainer*>(choicePanel->resources.first()), "lblLink"));
     EXPECT_EQ(forward.at(2), choicePanel->radChoice(0));
-    EXPECT_EQ(forward.at(forward.size() - 2), window->btnDone());
-    EXPECT_EQ(forward.last(), window->btnStop());
+    EXPECT_EQ(forward.at(forward.size() - 2), Named<CPPushButton>(window, "btnDone"));
+    EXPECT_EQ(forward.last(), Named<CPPushButton>(window, "btnStop"));
     // Page order: each control stands no higher than the one before it.
     for (qsizetype i = 1; i < forward.size(); ++i) {
-        const int32_t before = forward.at(i - 1)->mapTo(window->Canvas1(), QPoint(0, 0)).y();
-        const int32_t after = forward.at(i)->mapTo(window->Canvas1(), QPoint(0, 0)).y();
+        const int32_t before = forward.at(i - 1)->mapTo(Named<Canvas>(window, "Canvas1"), QPoint(0, 0)).y();
+        const int32_t after = forward.at(i)->mapTo(Named<Canvas>(window, "Canvas1"), QPoint(0, 0)).y();
         EXPECT_GE(after, before) << forward.at(i)->objectName().toStdString();
     }
     for (const QWidget* control : { static_cast<const QWidget*>(PanelOf(*window, blank)->fldAnswer()),
-             static_cast<const QWidget*>(PanelOf(*window, essay)->fldEssay()),
+             static_cast<const QWidget*>(Named<TextArea>(PanelOf(*window, essay), "fldEssay")),
              static_cast<const QWidget*>(PanelOf(*window, matching)->popMatch(2)),
              static_cast<const QWidget*>(PanelOf(*window, select)->chkChoice(2)) })
         EXPECT_TRUE(forward.contains(control)) << control->objectName().toStdString();
@@ -199,17 +202,17 @@ TEST_F(KeyboardPageTest, ThePageLeavesAMarginBelowAndAboveTheFocus)
 {
     AddEveryKind();
     winTest* window = OpenActive();
-    QWidget* page = window->Canvas1();
-    QWidget* area = window->Containers().last()->fldEssay();
+    QWidget* page = Named<Canvas>(window, "Canvas1");
+    QWidget* area = Named<TextArea>(window->Containers().last(), "fldEssay");
     ASSERT_FALSE(InView(*window, area));
     area->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(area->hasFocus());
     EXPECT_EQ(window->WindowTop(area) + area->height(), page->y() + page->height() - winTest::kFocusMargin);
     // From below: the control's top comes to the margin.
-    window->ScrollBar1()->setValue(window->ScrollBar1()->maximum());
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum());
     QWidget* radio = PanelOf(*window, choice)->radChoice(1);
     radio->setFocus(Qt::BacktabFocusReason);
-    if (window->ScrollBar1()->value() > 0) {
+    if (Named<QScrollBar>(window, "ScrollBar1")->value() > 0) {
         EXPECT_EQ(window->WindowTop(radio), page->y() + winTest::kFocusMargin);
     }
     EXPECT_TRUE(InView(*window, radio));
@@ -221,7 +224,7 @@ TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer
 {
     AddEveryKind();
     winTest* window = OpenActive();
-    QScrollBar* bar = window->ScrollBar1();
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     ASSERT_GT(bar->maximum(), 600);
     QuestionContainer* matchPanel = PanelOf(*window, matching);
     Elements::popMatch* popup = matchPanel->popMatch(0);
@@ -238,10 +241,10 @@ TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer
         { "radio button", PanelOf(*window, choice)->radChoice(1) },
         { "check box", PanelOf(*window, select)->chkChoice(1) },
         { "one-line field", PanelOf(*window, blank)->fldAnswer() },
-        { "essay area", PanelOf(*window, essay)->fldEssay() },
+        { "essay area", Named<TextArea>(PanelOf(*window, essay), "fldEssay") },
         { "letter menu", popup },
         { "link", link },
-        { "Done", window->btnDone() },
+        { "Done", Named<CPPushButton>(window, "btnDone") },
         { "the page", window },
     };
     enum Scroll
@@ -310,8 +313,9 @@ TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer
         { "letter menu", popup, { "Up", Qt::Key_Up, Qt::NoModifier, Up } },
         { "letter menu", popup, { "Down", Qt::Key_Down, Qt::NoModifier, Down } },
         { "letter menu", popup, { "Alt+Up", Qt::Key_Up, Qt::AltModifier, Up } },
-        { "essay area", PanelOf(*window, essay)->fldEssay(), { "Up", Qt::Key_Up, Qt::NoModifier, Still } },
-        { "essay area", PanelOf(*window, essay)->fldEssay(),
+        { "essay area", Named<TextArea>(PanelOf(*window, essay), "fldEssay"),
+            { "Up", Qt::Key_Up, Qt::NoModifier, Still } },
+        { "essay area", Named<TextArea>(PanelOf(*window, essay), "fldEssay"),
             { "Down", Qt::Key_Down, Qt::NoModifier, Still } },
         { "the page", window, { "Down", Qt::Key_Down, Qt::NoModifier, Down } },
     };
@@ -387,9 +391,11 @@ TEST_F(KeyboardPageTest, AClickOnAControlAtThePagesEdgeStillClicksIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* box = PanelOf(*window, select)->chkChoice(2);
     // The page stands so that the box's last few pixels show at the page's bottom edge.
-    QWidget* page = window->Canvas1();
+    QWidget* page = Named<Canvas>(window, "Canvas1");
     const int32_t pageBottom = page->y() + page->height();
-    window->ScrollBar1()->setValue(window->ScrollBar1()->value() + window->WindowTop(box) - pageBottom + 6);
+    Named<QScrollBar>(window, "ScrollBar1")
+        ->setValue(
+            Named<QScrollBar>(window, "ScrollBar1")->value() + window->WindowTop(box) - pageBottom + 6);
     ASSERT_LT(window->WindowTop(box) + box->height(), pageBottom + box->height());
     ASSERT_GT(window->WindowTop(box) + box->height(), pageBottom);
     ASSERT_FALSE(box->isChecked());
@@ -411,16 +417,16 @@ TEST_F(KeyboardPageTest, TheFocusBringsAParkedPanelOntoThePage)
     winTest* window = OpenActive();
     QuestionContainer* last = window->Containers().last();
     ASSERT_NE(last->DestinationTop, -1) << "the last panel is parked";
-    TextArea* area = last->fldEssay();
+    TextArea* area = Named<TextArea>(last, "fldEssay");
     area->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(last->DestinationTop, -1);
-    EXPECT_EQ(last->parentWidget(), window->Canvas1());
+    EXPECT_EQ(last->parentWidget(), Named<Canvas>(window, "Canvas1"));
     EXPECT_TRUE(area->hasFocus());
     EXPECT_TRUE(InView(*window, area));
     // Tab from there goes on to Done.
     QTest::keyClick(area, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), window->btnDone());
-    EXPECT_TRUE(InView(*window, window->btnDone()));
+    EXPECT_EQ(QApplication::focusWidget(), Named<CPPushButton>(window, "btnDone"));
+    EXPECT_TRUE(InView(*window, Named<CPPushButton>(window, "btnDone")));
 }
 
 // A screen reader's names: the instructions and each question's text (pictures on the page), each
@@ -449,12 +455,14 @@ TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
         QAccessible::Role role;
     };
     const QList<Case> cases {
-        { "instructions", window->QuizInfoBlock1()->canInstructions(),
-            QStringLiteral("Answer every question."), role(window->QuizInfoBlock1()->canInstructions()) },
+        { "instructions", Named<Canvas>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "canInstructions"),
+            QStringLiteral("Answer every question."),
+            role(Named<Canvas>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "canInstructions")) },
         { "first panel", choicePanel, QStringLiteral("Question 1: Which planet is closest? (1 points)"),
             QAccessible::Grouping },
-        { "first question's text", choicePanel->canQuestion(),
-            QStringLiteral("Which planet is closest? (1 points)"), role(choicePanel->canQuestion()) },
+        { "first question's text", Named<Canvas>(choicePanel, "canQuestion"),
+            QStringLiteral("Which planet is closest? (1 points)"),
+            role(Named<Canvas>(choicePanel, "canQuestion")) },
         { "survey panel", PanelOf(*window, quiz->Question(8)),
             QStringLiteral("Question 8: How did you find this quiz?"), QAccessible::Grouping },
         { "a captioned choice", choicePanel->radChoice(1), QStringLiteral("Mercury"),

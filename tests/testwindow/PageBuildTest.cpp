@@ -8,6 +8,7 @@
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/ResourceContainer.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPListboxSmall.h"
@@ -87,11 +88,11 @@ TEST_F(PageBuildTest, PanelsStackUnderTheHeaderAndTheButtonsCloseThePage)
     AddQuestions(3);
     winTest* window = Open();
 
-    const int32_t headerHeight = window->QuizInfoBlock1()->height();
+    const int32_t headerHeight = Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height();
     ASSERT_EQ(window->ResourceContainers().size(), 1);
     QWidget* attachment = window->ResourceContainers().first();
     EXPECT_NE(qobject_cast<ResourceContainer*>(attachment), nullptr);
-    EXPECT_EQ(attachment->parentWidget(), window->Canvas1());
+    EXPECT_EQ(attachment->parentWidget(), Named<Canvas>(window, "Canvas1"));
     EXPECT_EQ(window->WindowTop(attachment), headerHeight + 10);
     EXPECT_EQ(attachment->width(), 640);
 
@@ -100,7 +101,7 @@ TEST_F(PageBuildTest, PanelsStackUnderTheHeaderAndTheButtonsCloseThePage)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         QuestionContainer* panel = window->Containers().at(i);
-        EXPECT_EQ(panel->parentWidget(), window->Canvas1());
+        EXPECT_EQ(panel->parentWidget(), Named<Canvas>(window, "Canvas1"));
         EXPECT_EQ(window->WindowLeft(panel), 0);
         EXPECT_EQ(window->WindowTop(panel), top);
         EXPECT_EQ(panel->width(), 640);
@@ -109,13 +110,13 @@ TEST_F(PageBuildTest, PanelsStackUnderTheHeaderAndTheButtonsCloseThePage)
         EXPECT_FALSE(panel->isHidden());
         top += panel->height();
     }
-    EXPECT_EQ(window->WindowTop(window->btnDone()), top + 10);
-    EXPECT_EQ(window->WindowLeft(window->btnDone()), 20);
-    EXPECT_EQ(window->WindowTop(window->btnStop()), top + 10);
-    EXPECT_FALSE(window->btnDone()->isHidden());
-    EXPECT_FALSE(window->btnStop()->isHidden());
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), top + 10);
+    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), 20);
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnStop")), top + 10);
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnStop")->isHidden());
     EXPECT_EQ(window->LastTop(), top + 10 + 20 + 20);
-    EXPECT_EQ(window->ScrollBar1()->maximum(), std::max(0, window->LastTop() - 713));
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->maximum(), std::max(0, window->LastTop() - 713));
 }
 
 TEST_F(PageBuildTest, QuestionsInQuizOrderOrShuffledWithTheQuizListKept)
@@ -151,9 +152,9 @@ TEST_F(PageBuildTest, QuizThatMustBeFinishedShowsOnlyDone)
     quiz->requireToFinish = true;
     AddQuestions(1);
     winTest* window = Open();
-    EXPECT_FALSE(window->btnDone()->isHidden());
-    EXPECT_TRUE(window->btnStop()->isHidden());
-    EXPECT_EQ(window->WindowTop(window->btnStop()), 460);
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->isHidden());
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnStop")), 460);
 }
 
 TEST_F(PageBuildTest, EmptyQuizStillShowsAndClosesTheLoadingWindow)
@@ -161,15 +162,15 @@ TEST_F(PageBuildTest, EmptyQuizStillShowsAndClosesTheLoadingWindow)
     quiz->timeLimit = 2;
     winTest* window = Open(false);
     EXPECT_NE(winTestProgress::Find(), nullptr);
-    EXPECT_FALSE(window->QuizInfoBlock1()->IsCounting());
-    EXPECT_TRUE(window->btnDone()->isHidden());
+    EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnDone")->isHidden());
     RunLoader(window);
     EXPECT_EQ(winTestProgress::Find(), nullptr);
-    EXPECT_TRUE(window->QuizInfoBlock1()->IsCounting());
-    const int32_t header = window->QuizInfoBlock1()->height();
-    EXPECT_EQ(window->WindowTop(window->btnDone()), header + 10 + 10);
+    EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
+    const int32_t header = Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height();
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), header + 10 + 10);
     // A page shorter than the scroll bar: nothing to scroll.
-    EXPECT_EQ(window->ScrollBar1()->maximum(), 0);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->maximum(), 0);
 }
 
 TEST_F(PageBuildTest, CountdownStartsOnlyWhenTheLoadingWindowHasClosed)
@@ -181,15 +182,15 @@ TEST_F(PageBuildTest, CountdownStartsOnlyWhenTheLoadingWindowHasClosed)
     bool loadingOpenAtStart = true;
     QObject::connect(window, &winTest::LoadingFinished, [&] {
         loadingOpenAtStart = winTestProgress::Find() != nullptr;
-        EXPECT_TRUE(window->QuizInfoBlock1()->IsCounting());
+        EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
     });
     // Between the loader's steps the countdown stays off.
     while (window->TestLoadThread1()->IsRunning()) {
-        EXPECT_FALSE(window->QuizInfoBlock1()->IsCounting());
+        EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
         QCoreApplication::processEvents();
     }
     EXPECT_FALSE(loadingOpenAtStart);
-    EXPECT_EQ(window->QuizInfoBlock1()->lblTimeRemaining()->text(),
+    EXPECT_EQ(Named<StaticText>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblTimeRemaining")->text(),
         QStringLiteral("Time Remaining: 0 minutes, 5 seconds"));
 }
 
@@ -218,8 +219,8 @@ TEST_F(PageBuildTest, OnlyThePanelsInViewArePainted)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     const auto inView = [&](const QuestionContainer* panel) {
-        return panel->parentWidget() == window->Canvas1()
-            && panel->geometry().intersects(window->Canvas1()->rect());
+        return panel->parentWidget() == Named<Canvas>(window, "Canvas1")
+            && panel->geometry().intersects(Named<Canvas>(window, "Canvas1")->rect());
     };
     ASSERT_FALSE(inView(window->Containers().last()));
     for (const QuestionContainer* panel : std::as_const(paints.painted))
@@ -227,7 +228,7 @@ TEST_F(PageBuildTest, OnlyThePanelsInViewArePainted)
 
     // Scrolled to the middle of the page, the window paints the panels it shows there.
     paints.painted.clear();
-    window->ScrollBar1()->setValue(window->ScrollBar1()->maximum() / 2);
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum() / 2);
     window->repaint();
     QCoreApplication::processEvents();
     const QuestionContainer* middle = window->Containers().at(20);
@@ -279,16 +280,18 @@ TEST_F(PageBuildTest, WordBankListsTheQuizsWords)
     quiz->useWordBank = true;
     quiz->wbAdditional = QStringList { QStringLiteral("oxygen"), QStringLiteral("carbon") };
     winTest* window = Open();
-    CPListboxSmall* words = window->lstWordBank();
+    CPListboxSmall* words = Named<CPListboxSmall>(window, "lstWordBank");
     ASSERT_EQ(words->ListCount(), 2);
     EXPECT_EQ(words->Cell(0, 0), QStringLiteral("carbon"));
     EXPECT_EQ(words->Cell(1, 0), QStringLiteral("oxygen"));
     EXPECT_FALSE(words->isEnabled());
-    EXPECT_EQ(window->QuizInfoBlock1()->width(), 460);
-    EXPECT_EQ(window->lblWait()->size(), QSize(428, 40));
-    EXPECT_TRUE(window->lblWait()->wordWrap());
+    EXPECT_EQ(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->width(), 460);
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "lblWait")->size(), QSize(428, 40));
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->wordWrap());
     // The header stacked its score lines.
-    EXPECT_EQ(window->QuizInfoBlock1()->lblQuestionsCorrect()->x(), 20);
+    EXPECT_EQ(
+        Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblQuestionsCorrect")->x(),
+        20);
 }
 
 TEST_F(PageBuildTest, TallPagesParkPanelsAndButtonsBeyondTheLimits)
@@ -301,7 +304,7 @@ TEST_F(PageBuildTest, TallPagesParkPanelsAndButtonsBeyondTheLimits)
     ASSERT_GT(panels.first()->height(), 3000);
 
     // Page tops, as if every panel stood in its place.
-    int32_t top = window->QuizInfoBlock1()->height() + 10;
+    int32_t top = Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height() + 10;
     bool parking = false;
     int firstParked = -1;
     for (int i = 0; i < panels.size(); ++i) {
@@ -325,34 +328,35 @@ TEST_F(PageBuildTest, TallPagesParkPanelsAndButtonsBeyondTheLimits)
     EXPECT_LE(panels.at(firstParked - 1)->y(), 30000);
 
     // The buttons' row would end beyond 32767: both wait beside the page.
-    EXPECT_EQ(window->WindowLeft(window->btnDone()), 10000);
-    EXPECT_EQ(window->WindowLeft(window->btnStop()), 10000);
+    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), 10000);
+    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnStop")), 10000);
     EXPECT_EQ(window->LastTop(), top + 10 + 20 + 20);
-    EXPECT_EQ(window->ScrollBar1()->maximum(), window->LastTop() - 713);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->maximum(), window->LastTop() - 713);
 
     // Scrolling brings each parked panel in once its bottom would stand above 32000.
     QuestionContainer* parked = panels.at(firstParked);
     const int32_t pageTop = parked->DestinationTop;
     const int32_t comesInAfter = pageTop + parked->height() - 32000;
-    window->ScrollBar1()->setValue(std::max(comesInAfter, 0));
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(std::max(comesInAfter, 0));
     EXPECT_NE(parked->DestinationTop, -1);
-    window->ScrollBar1()->setValue(comesInAfter + 1);
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(comesInAfter + 1);
     EXPECT_EQ(parked->DestinationTop, -1);
-    EXPECT_EQ(parked->parentWidget(), window->Canvas1());
+    EXPECT_EQ(parked->parentWidget(), Named<Canvas>(window, "Canvas1"));
     EXPECT_EQ(window->WindowTop(parked), pageTop - comesInAfter - 1);
     EXPECT_EQ(window->WindowLeft(parked), 0);
 
     // At the end of the page every panel and the buttons are in, below the last panel.
-    window->ScrollBar1()->setValue(window->ScrollBar1()->maximum());
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum());
     for (QuestionContainer* panel : panels)
         EXPECT_EQ(panel->DestinationTop, -1);
     QuestionContainer* last = panels.last();
-    EXPECT_EQ(window->WindowTop(window->btnDone()), Bottom(*window, last) + 10);
-    EXPECT_EQ(window->WindowLeft(window->btnDone()), 20);
-    EXPECT_EQ(window->WindowLeft(window->btnStop()), 108);
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), Bottom(*window, last) + 10);
+    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), 20);
+    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnStop")), 108);
     // Back at the top the page stands where it began.
-    window->ScrollBar1()->setValue(0);
-    EXPECT_EQ(window->WindowTop(panels.first()), window->QuizInfoBlock1()->height() + 10);
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(0);
+    EXPECT_EQ(
+        window->WindowTop(panels.first()), Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height() + 10);
     EXPECT_EQ(window->WindowTop(parked), pageTop);
 }
 

@@ -41,10 +41,10 @@ TEST_F(PlacementTest, WindowIsAsTallAsTheFreeScreenAllows)
     winTest* window = Open();
     EXPECT_EQ(window->ContentTop(), 72);
     EXPECT_EQ(window->ContentHeight(), 713);
-    EXPECT_EQ(window->Canvas1()->height(), 713);
-    EXPECT_EQ(window->ScrollBar1()->height(), 713);
-    EXPECT_EQ(window->ScrollBar1()->pageStep(), 713);
-    EXPECT_EQ(PlaceOf(*window, window->Canvas1()).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(Named<Canvas>(window, "Canvas1")->height(), 713);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->height(), 713);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->pageStep(), 713);
+    EXPECT_EQ(PlaceOf(*window, Named<Canvas>(window, "Canvas1")).topLeft(), QPoint(0, 0));
     EXPECT_EQ(window->PageLeft(), 0);
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_FALSE(window->MenuBar()->isHidden());
@@ -61,11 +61,11 @@ TEST_F(PlacementTest, WindowedWordBankTakesTheFreeHeight)
 {
     UseWordBank();
     winTest* window = Open();
-    CPListboxSmall* words = window->lstWordBank();
+    CPListboxSmall* words = Named<CPListboxSmall>(window, "lstWordBank");
     EXPECT_FALSE(words->isHidden());
     EXPECT_EQ(PlaceOf(*window, words), QRect(486, 14, 150, 693));
-    EXPECT_EQ(window->Canvas1()->width(), 460);
-    EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(460, 0, 16, 713));
+    EXPECT_EQ(Named<Canvas>(window, "Canvas1")->width(), 460);
+    EXPECT_EQ(PlaceOf(*window, Named<QScrollBar>(window, "ScrollBar1")), QRect(460, 0, 16, 713));
 }
 
 TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
@@ -79,10 +79,10 @@ TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
     EXPECT_EQ(window->DesktopFilesAtStart(), QStringList { QStringLiteral("notes.txt") });
 
     EXPECT_EQ(window->PageLeft(), 320);
-    EXPECT_EQ(PlaceOf(*window, window->Canvas1()), QRect(320, 40, 640, 736));
-    EXPECT_EQ(PlaceOf(*window, window->QuizInfoBlock1()).topLeft(), QPoint(320, 40));
-    EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(960, 40, 16, 736));
-    EXPECT_EQ(window->ScrollBar1()->pageStep(), 736);
+    EXPECT_EQ(PlaceOf(*window, Named<Canvas>(window, "Canvas1")), QRect(320, 40, 640, 736));
+    EXPECT_EQ(PlaceOf(*window, Named<QuizInfoBlock>(window, "QuizInfoBlock1")).topLeft(), QPoint(320, 40));
+    EXPECT_EQ(PlaceOf(*window, Named<QScrollBar>(window, "ScrollBar1")), QRect(960, 40, 16, 736));
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->pageStep(), 736);
     const QList<std::pair<const Canvas*, QRect>> frame {
         { Named<Canvas>(window, "canLeft"), QRect(310, 46, 10, 726) },
         { Named<Canvas>(window, "canRight"), QRect(976, 46, 10, 726) },
@@ -147,8 +147,8 @@ TEST_F(PlacementTest, LockedDownWordBankStandsRightOfTheScrollBar)
     quiz->hideDesktop = true;
     winTest* window = Open();
     EXPECT_EQ(window->PageLeft(), 410);
-    EXPECT_EQ(PlaceOf(*window, window->ScrollBar1()), QRect(870, 40, 16, 736));
-    EXPECT_EQ(PlaceOf(*window, window->lstWordBank()), QRect(896, 50, 150, 716));
+    EXPECT_EQ(PlaceOf(*window, Named<QScrollBar>(window, "ScrollBar1")), QRect(870, 40, 16, 736));
+    EXPECT_EQ(PlaceOf(*window, Named<CPListboxSmall>(window, "lstWordBank")), QRect(896, 50, 150, 716));
     EXPECT_EQ(PlaceOf(*window, Named<Canvas>(window, "canRight")).left(), 1056);
     EXPECT_EQ(Named<Canvas>(window, "canTop")->width(), 629);
     EXPECT_EQ(Named<Canvas>(window, "canBottom")->width(), 629);

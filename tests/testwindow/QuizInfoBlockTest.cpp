@@ -2,6 +2,7 @@
 // instructions take their drawn height; the time left for the attempt; the stacked score lines.
 #include "TestWindowSupport.h"
 #include "support/DesktopFonts.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
@@ -55,20 +56,23 @@ TEST_F(QuizInfoBlockTest, EmptyItemsAreRemovedAndTheRowsBelowMoveUp)
         header.Initialize(q, student.get());
         const int32_t grown = c.instructions ? h - 15 : 0;
         EXPECT_EQ(header.height(), c.baseHeight + grown);
-        ASSERT_NE(header.lblScore(), nullptr);
-        EXPECT_EQ(header.lblScore()->y(), c.baseScoreTop + grown);
+        ASSERT_NE(Named<CPStaticTextBig>(&header, "lblScore"), nullptr);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->y(), c.baseScoreTop + grown);
         // The header always ends 8 pixels above the score row.
-        EXPECT_EQ(header.lblScore()->y() - header.height(), 8);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->y() - header.height(), 8);
         // The score rows keep their distances: ungraded essays 24 and the evaluation box 52 below.
-        EXPECT_EQ(header.lblUngradedEssays()->y(), header.lblScore()->y() + 24);
-        EXPECT_EQ(header.rectEvaluation()->y(), header.lblScore()->y() + 52);
-        EXPECT_EQ(header.lblEvaluation()->y(), header.rectEvaluation()->y() + 10);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->y(),
+            Named<CPStaticTextBig>(&header, "lblScore")->y() + 24);
+        EXPECT_EQ(Named<QFrame>(&header, "rectEvaluation")->y(),
+            Named<CPStaticTextBig>(&header, "lblScore")->y() + 52);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblEvaluation")->y(),
+            Named<QFrame>(&header, "rectEvaluation")->y() + 10);
         // Removed items are gone, not hidden; the top Done button goes with the name line.
-        EXPECT_EQ(header.lblQuizName() != nullptr, c.name);
-        EXPECT_EQ(header.btnTopDone() != nullptr, c.name);
-        EXPECT_EQ(header.lblAuthor() != nullptr, c.author);
-        EXPECT_EQ(header.canInstructions() != nullptr, c.instructions);
-        EXPECT_EQ(header.lblTimeRemaining() != nullptr, c.timeLimit);
+        EXPECT_EQ(Named<StaticText>(&header, "lblQuizName") != nullptr, c.name);
+        EXPECT_EQ(Named<CPPushButton>(&header, "btnTopDone") != nullptr, c.name);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblAuthor") != nullptr, c.author);
+        EXPECT_EQ(Named<Canvas>(&header, "canInstructions") != nullptr, c.instructions);
+        EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining") != nullptr, c.timeLimit);
     }
 }
 
@@ -78,10 +82,10 @@ TEST_F(QuizInfoBlockTest, RowsTakeTheirPlacesWithoutAName)
     quiz->timeLimit = 30;
     QuizInfoBlock header;
     header.Initialize(*quiz, student.get());
-    EXPECT_EQ(header.lblAuthor()->y(), 14);
-    EXPECT_EQ(header.canInstructions()->y(), 38);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblAuthor")->y(), 14);
+    EXPECT_EQ(Named<Canvas>(&header, "canInstructions")->y(), 38);
     const int32_t grown = InstructionsHeight(kOneLine) - 15;
-    EXPECT_EQ(header.lblTimeRemaining()->y(), 66 + grown);
+    EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining")->y(), 66 + grown);
 }
 
 TEST_F(QuizInfoBlockTest, ItemsShowTheQuizsTextsAsPlainText)
@@ -91,12 +95,12 @@ TEST_F(QuizInfoBlockTest, ItemsShowTheQuizsTextsAsPlainText)
     quiz->timeLimit = 10;
     QuizInfoBlock header;
     header.Initialize(*quiz, student.get());
-    EXPECT_EQ(header.lblQuizName()->text(), quiz->name);
-    EXPECT_EQ(header.lblQuizName()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(header.lblAuthor()->text(), quiz->author);
-    EXPECT_EQ(header.lblAuthor()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Named<StaticText>(&header, "lblQuizName")->text(), quiz->name);
+    EXPECT_EQ(Named<StaticText>(&header, "lblQuizName")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblAuthor")->text(), quiz->author);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblAuthor")->textFormat(), Qt::PlainText);
     // The time line keeps its design text until the countdown starts.
-    EXPECT_EQ(header.lblTimeRemaining()->text(), QStringLiteral("Timed Quiz"));
+    EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining")->text(), QStringLiteral("Timed Quiz"));
 }
 
 TEST_F(QuizInfoBlockTest, LongInstructionsGrowTheHeaderByTheirDrawnHeight)
@@ -113,14 +117,14 @@ TEST_F(QuizInfoBlockTest, LongInstructionsGrowTheHeaderByTheirDrawnHeight)
     const int32_t textHeight = InstructionsHeight(instructions);
     ASSERT_GT(textHeight, 40);
     // The picture holds 2 pixels above the text and 3 below.
-    ASSERT_NE(header.canInstructions(), nullptr);
-    EXPECT_EQ(header.canInstructions()->height(), textHeight + 5);
-    EXPECT_EQ(header.canInstructions()->Backdrop().size(), QSize(600, textHeight + 5));
+    ASSERT_NE(Named<Canvas>(&header, "canInstructions"), nullptr);
+    EXPECT_EQ(Named<Canvas>(&header, "canInstructions")->height(), textHeight + 5);
+    EXPECT_EQ(Named<Canvas>(&header, "canInstructions")->Backdrop().size(), QSize(600, textHeight + 5));
     EXPECT_EQ(header.height(), 107 + textHeight);
-    EXPECT_EQ(header.lblTimeRemaining()->y(), 102 + textHeight - 15);
-    EXPECT_EQ(header.lblScore()->y() - header.height(), 8);
+    EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining")->y(), 102 + textHeight - 15);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->y() - header.height(), 8);
     // Drawn on white, and not blank.
-    const QImage& picture = header.canInstructions()->Backdrop();
+    const QImage& picture = Named<Canvas>(&header, "canInstructions")->Backdrop();
     EXPECT_EQ(picture.pixelColor(599, 0), QColor(Qt::white));
     bool inked = false;
     for (int y = 0; y < picture.height() && !inked; ++y)
@@ -148,27 +152,31 @@ TEST_F(QuizInfoBlockTest, LongNameAndAuthorWrapAndTheRowsBelowMoveDown)
             QuizInfoBlock header;
             EdgeLocks::SetWidth(&header, width);
             header.Initialize(*quiz, student.get());
-            const StaticText* name = header.lblQuizName();
-            const CPStaticTextBig* author = header.lblAuthor();
+            const StaticText* name = Named<StaticText>(&header, "lblQuizName");
+            const CPStaticTextBig* author = Named<CPStaticTextBig>(&header, "lblAuthor");
             EXPECT_TRUE(ShowsWholeText(name));
             EXPECT_TRUE(ShowsWholeText(author));
             EXPECT_GT(name->height(), 30);
             EXPECT_EQ(author->y(), name->y() + name->height() + 6);
-            EXPECT_EQ(header.canInstructions()->y(), author->y() + author->height() + 4);
-            EXPECT_EQ(header.lblTimeRemaining()->y(),
-                header.canInstructions()->y() + header.canInstructions()->height() + 8);
-            EXPECT_EQ(header.height(), header.lblTimeRemaining()->y() + header.lblTimeRemaining()->height());
-            EXPECT_EQ(header.lblScore()->y() - header.height(), 8);
+            EXPECT_EQ(Named<Canvas>(&header, "canInstructions")->y(), author->y() + author->height() + 4);
+            EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining")->y(),
+                Named<Canvas>(&header, "canInstructions")->y()
+                    + Named<Canvas>(&header, "canInstructions")->height() + 8);
+            EXPECT_EQ(header.height(),
+                Named<StaticText>(&header, "lblTimeRemaining")->y()
+                    + Named<StaticText>(&header, "lblTimeRemaining")->height());
+            EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->y() - header.height(), 8);
             // The top Done button stays on the name's first line.
-            EXPECT_EQ(header.btnTopDone()->y(), 18);
+            EXPECT_EQ(Named<CPPushButton>(&header, "btnTopDone")->y(), 18);
 
             header.InitializeScore(*student);
-            EXPECT_FALSE(header.btnTopDone()->isHidden());
+            EXPECT_FALSE(Named<CPPushButton>(&header, "btnTopDone")->isHidden());
             EXPECT_TRUE(ShowsWholeText(name));
-            EXPECT_FALSE(
-                LaidOutText(name).translated(name->pos()).intersects(header.btnTopDone()->geometry()));
+            EXPECT_FALSE(LaidOutText(name)
+                             .translated(name->pos())
+                             .intersects(Named<CPPushButton>(&header, "btnTopDone")->geometry()));
             EXPECT_EQ(author->y(), name->y() + name->height() + 6);
-            EXPECT_EQ(header.btnTopDone()->y(), 18);
+            EXPECT_EQ(Named<CPPushButton>(&header, "btnTopDone")->y(), 18);
         }
     }
 }
@@ -179,8 +187,8 @@ TEST_F(QuizInfoBlockTest, InstructionsAreDrawnAtTheNarrowedWidth)
     QuizInfoBlock header;
     EdgeLocks::SetWidth(&header, 460);
     header.Initialize(*quiz, student.get());
-    EXPECT_EQ(header.canInstructions()->width(), 420);
-    EXPECT_EQ(header.canInstructions()->Backdrop().width(), 420);
+    EXPECT_EQ(Named<Canvas>(&header, "canInstructions")->width(), 420);
+    EXPECT_EQ(Named<Canvas>(&header, "canInstructions")->Backdrop().width(), 420);
 }
 
 TEST_F(QuizInfoBlockTest, TimeLeftForTheAttempt)
@@ -212,7 +220,7 @@ TEST_F(QuizInfoBlockTest, TimeLeftForTheAttempt)
         QuizInfoBlock header;
         header.Initialize(q, &s);
         EXPECT_EQ(header.TimeLimitLength(), c.expected);
-        EXPECT_EQ(header.lblTimeRemaining() != nullptr, c.timeLine);
+        EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining") != nullptr, c.timeLine);
     }
 }
 
@@ -220,34 +228,36 @@ TEST_F(QuizInfoBlockTest, StackedScoreLinesFollowTheNarrowedHeader)
 {
     QuizInfoBlock header;
     header.DisplayLinear();
-    EXPECT_EQ(header.lblScore()->geometry(), QRect(20, 130, 600, 20));
-    EXPECT_EQ(header.lblQuestionsCorrect()->geometry(), QRect(20, 154, 600, 20));
-    EXPECT_EQ(header.lblUngradedEssays()->y(), 178);
-    EXPECT_EQ(header.lblScore()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(header.lblQuestionsCorrect()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->geometry(), QRect(20, 130, 600, 20));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->geometry(), QRect(20, 154, 600, 20));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->y(), 178);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->alignment() & Qt::AlignHorizontal_Mask,
+        Qt::AlignHCenter);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->alignment() & Qt::AlignHorizontal_Mask,
+        Qt::AlignHCenter);
 
     QuizInfoBlock narrow;
     EdgeLocks::SetWidth(&narrow, 460);
     narrow.DisplayLinear();
-    EXPECT_EQ(narrow.lblScore()->width(), 420);
-    EXPECT_EQ(narrow.lblQuestionsCorrect()->geometry(), QRect(20, 154, 420, 20));
+    EXPECT_EQ(Named<CPStaticTextBig>(&narrow, "lblScore")->width(), 420);
+    EXPECT_EQ(Named<CPStaticTextBig>(&narrow, "lblQuestionsCorrect")->geometry(), QRect(20, 154, 420, 20));
     // The removals after it move the stacked lines with the rest.
     Quiz q;
     q.name = QStringLiteral("Quiz");
     narrow.Initialize(q, nullptr);
-    EXPECT_EQ(narrow.lblScore()->y(), 50);
-    EXPECT_EQ(narrow.lblQuestionsCorrect()->y(), 74);
-    EXPECT_EQ(narrow.lblUngradedEssays()->y(), 98);
+    EXPECT_EQ(Named<CPStaticTextBig>(&narrow, "lblScore")->y(), 50);
+    EXPECT_EQ(Named<CPStaticTextBig>(&narrow, "lblQuestionsCorrect")->y(), 74);
+    EXPECT_EQ(Named<CPStaticTextBig>(&narrow, "lblUngradedEssays")->y(), 98);
 }
 
 TEST_F(QuizInfoBlockTest, NarrowingMovesTheRightLockedControls)
 {
     QuizInfoBlock header;
     EdgeLocks::SetWidth(&header, 460);
-    EXPECT_EQ(header.btnTopDone()->geometry(), QRect(351, 18, 90, 20));
-    EXPECT_EQ(header.lblQuestionsCorrect()->geometry(), QRect(140, 130, 300, 20));
-    EXPECT_EQ(header.lblQuizName()->width(), 420);
-    EXPECT_EQ(header.lblScore()->width(), 120);
+    EXPECT_EQ(Named<CPPushButton>(&header, "btnTopDone")->geometry(), QRect(351, 18, 90, 20));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->geometry(), QRect(140, 130, 300, 20));
+    EXPECT_EQ(Named<StaticText>(&header, "lblQuizName")->width(), 420);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->width(), 120);
 }
 
 TEST_F(QuizInfoBlockTest, TopDoneButtonRaisesDoneButtonEachTime)
@@ -255,8 +265,8 @@ TEST_F(QuizInfoBlockTest, TopDoneButtonRaisesDoneButtonEachTime)
     QuizInfoBlock header;
     int raised = 0;
     QObject::connect(&header, &QuizInfoBlock::DoneButton, [&raised] { ++raised; });
-    header.btnTopDone()->Push();
-    header.btnTopDone()->Push();
+    Named<CPPushButton>(&header, "btnTopDone")->Push();
+    Named<CPPushButton>(&header, "btnTopDone")->Push();
     EXPECT_EQ(raised, 2);
 }
 
@@ -264,20 +274,24 @@ TEST_F(QuizInfoBlockTest, DesignLayoutAndTexts)
 {
     QuizInfoBlock header;
     EXPECT_EQ(header.size(), QSize(640, 122));
-    EXPECT_EQ(header.lblQuizName()->geometry(), QRect(20, 14, 600, 30));
-    EXPECT_EQ(header.lblAuthor()->geometry(), QRect(20, 50, 600, 20));
-    EXPECT_EQ(header.canInstructions()->geometry(), QRect(20, 74, 600, 20));
-    EXPECT_EQ(header.lblTimeRemaining()->geometry(), QRect(20, 102, 600, 20));
-    EXPECT_EQ(header.lblScore()->text(), QStringLiteral("%x% (%y points earned out of %z possible)"));
-    EXPECT_EQ(
-        header.lblQuestionsCorrect()->text(), QStringLiteral("%x questions correct out of %y possible"));
-    EXPECT_EQ(header.lblUngradedEssays()->text(), QStringLiteral("%x ungraded essays. Not final score."));
-    EXPECT_EQ(header.btnTopDone()->text(), QStringLiteral("Done"));
-    for (QWidget* hidden :
-        std::initializer_list<QWidget*> { header.rectEvaluation(), header.lblEvaluation(), header.lblScore(),
-            header.lblQuestionsCorrect(), header.lblUngradedEssays(), header.btnTopDone() })
+    EXPECT_EQ(Named<StaticText>(&header, "lblQuizName")->geometry(), QRect(20, 14, 600, 30));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblAuthor")->geometry(), QRect(20, 50, 600, 20));
+    EXPECT_EQ(Named<Canvas>(&header, "canInstructions")->geometry(), QRect(20, 74, 600, 20));
+    EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining")->geometry(), QRect(20, 102, 600, 20));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->text(),
+        QStringLiteral("%x% (%y points earned out of %z possible)"));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->text(),
+        QStringLiteral("%x questions correct out of %y possible"));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->text(),
+        QStringLiteral("%x ungraded essays. Not final score."));
+    EXPECT_EQ(Named<CPPushButton>(&header, "btnTopDone")->text(), QStringLiteral("Done"));
+    for (QWidget* hidden : std::initializer_list<QWidget*> { Named<QFrame>(&header, "rectEvaluation"),
+             Named<CPStaticTextBig>(&header, "lblEvaluation"), Named<CPStaticTextBig>(&header, "lblScore"),
+             Named<CPStaticTextBig>(&header, "lblQuestionsCorrect"),
+             Named<CPStaticTextBig>(&header, "lblUngradedEssays"),
+             Named<CPPushButton>(&header, "btnTopDone") })
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-    EXPECT_EQ(header.timTimer()->interval(), 1000);
+    EXPECT_EQ(Named<QTimer>(&header, "timTimer")->interval(), 1000);
     EXPECT_FALSE(header.IsCounting());
 }
 

@@ -4,6 +4,7 @@
 #include "TestWindowSupport.h"
 #include "students/EvaluationEntry.h"
 #include "support/DesktopFonts.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
@@ -65,9 +66,11 @@ protected:
     // Every score line shown lies inside the header.
     static void ExpectLinesInside(const QuizInfoBlock& header)
     {
-        for (QWidget* control :
-            std::initializer_list<QWidget*> { header.lblScore(), header.lblQuestionsCorrect(),
-                header.lblUngradedEssays(), header.rectEvaluation(), header.lblEvaluation() }) {
+        for (QWidget* control : std::initializer_list<QWidget*> { Named<CPStaticTextBig>(&header, "lblScore"),
+                 Named<CPStaticTextBig>(&header, "lblQuestionsCorrect"),
+                 Named<CPStaticTextBig>(&header, "lblUngradedEssays"),
+                 Named<QFrame>(&header, "rectEvaluation"),
+                 Named<CPStaticTextBig>(&header, "lblEvaluation") }) {
             if (control->isHidden())
                 continue;
             EXPECT_TRUE(QRect(QPoint(0, 0), header.size()).contains(control->geometry()))
@@ -94,15 +97,16 @@ TEST_F(ScoreHeaderTest, ScoreLineCarriesPercentagePointsAndWhatWasPossible)
     QuizInfoBlock header;
     header.Initialize(*quiz, student.get());
     header.InitializeScore(*student);
-    EXPECT_EQ(header.lblScore()->text(),
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->text(),
         QStringLiteral("%1% (27.5 points earned out of 20 possible)")
             .arg(General::MyCStr(student->Percentage())));
     // 7 questions, one essay and one survey: 5 can be right.
-    EXPECT_EQ(header.lblQuestionsCorrect()->text(), QStringLiteral("4 questions correct out of 5 possible"));
-    EXPECT_FALSE(header.lblScore()->isHidden());
-    EXPECT_FALSE(header.lblQuestionsCorrect()->isHidden());
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->text(),
+        QStringLiteral("4 questions correct out of 5 possible"));
+    EXPECT_FALSE(Named<CPStaticTextBig>(&header, "lblScore")->isHidden());
+    EXPECT_FALSE(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->isHidden());
     // The essay was graded: no warning.
-    EXPECT_TRUE(header.lblUngradedEssays()->isHidden());
+    EXPECT_TRUE(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->isHidden());
 }
 
 TEST_F(ScoreHeaderTest, FractionalScoresShowTheirDecimals)
@@ -113,7 +117,8 @@ TEST_F(ScoreHeaderTest, FractionalScoresShowTheirDecimals)
     header.Initialize(*quiz, student.get());
     header.InitializeScore(*student);
     ASSERT_DOUBLE_EQ(student->Percentage(), 87.5);
-    EXPECT_EQ(header.lblScore()->text(), QStringLiteral("87.5% (17.5 points earned out of 20 possible)"));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->text(),
+        QStringLiteral("87.5% (17.5 points earned out of 20 possible)"));
 }
 
 TEST_F(ScoreHeaderTest, QuestionsLineCountsOnlyQuestionsThatCanBeRight)
@@ -126,16 +131,19 @@ TEST_F(ScoreHeaderTest, QuestionsLineCountsOnlyQuestionsThatCanBeRight)
     QuizInfoBlock header;
     header.Initialize(*quiz, student.get());
     header.InitializeScore(*student);
-    EXPECT_EQ(header.lblQuestionsCorrect()->text(), QStringLiteral("3 questions correct out of 7 possible"));
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->text(),
+        QStringLiteral("3 questions correct out of 7 possible"));
     // Two essays not graded yet; one alone reads the same way.
-    EXPECT_EQ(header.lblUngradedEssays()->text(), QStringLiteral("2 ungraded essays. Not final score."));
-    EXPECT_FALSE(header.lblUngradedEssays()->isHidden());
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->text(),
+        QStringLiteral("2 ungraded essays. Not final score."));
+    EXPECT_FALSE(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->isHidden());
 
     student->SetTGPoints(9, 2);
     QuizInfoBlock one;
     one.Initialize(*quiz, student.get());
     one.InitializeScore(*student);
-    EXPECT_EQ(one.lblUngradedEssays()->text(), QStringLiteral("1 ungraded essays. Not final score."));
+    EXPECT_EQ(Named<CPStaticTextBig>(&one, "lblUngradedEssays")->text(),
+        QStringLiteral("1 ungraded essays. Not final score."));
 }
 
 // The rows below the header's items: with the instructions and the time line gone, the score
@@ -173,41 +181,43 @@ TEST_F(ScoreHeaderTest, RowsShownAndLeftOutSetTheHeadersHeight)
         header.Initialize(*quiz, student.get());
         header.StartTimer();
         ASSERT_TRUE(header.IsCounting());
-        const int32_t instructionsTop = header.canInstructions()->y();
+        const int32_t instructionsTop = Named<Canvas>(&header, "canInstructions")->y();
         header.InitializeScore(*student);
 
         EXPECT_FALSE(header.IsCounting());
-        EXPECT_EQ(header.canInstructions(), nullptr);
-        EXPECT_EQ(header.lblTimeRemaining(), nullptr);
+        EXPECT_EQ(Named<Canvas>(&header, "canInstructions"), nullptr);
+        EXPECT_EQ(Named<StaticText>(&header, "lblTimeRemaining"), nullptr);
         // Name and author stay; the top Done button shows.
-        EXPECT_EQ(header.lblAuthor()->y(), 50);
-        ASSERT_NE(header.btnTopDone(), nullptr);
-        EXPECT_FALSE(header.btnTopDone()->isHidden());
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblAuthor")->y(), 50);
+        ASSERT_NE(Named<CPPushButton>(&header, "btnTopDone"), nullptr);
+        EXPECT_FALSE(Named<CPPushButton>(&header, "btnTopDone")->isHidden());
 
         // The score row took the instructions' place (8 below the author line, as they were).
         int32_t next = instructionsTop;
         int32_t height = instructionsTop - 8;
-        EXPECT_EQ(header.lblScore()->isHidden(), !c.points);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->isHidden(), !c.points);
         if (c.points) {
-            EXPECT_EQ(header.lblScore()->y(), next);
-            EXPECT_EQ(header.lblQuestionsCorrect()->y(), next);
+            EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblScore")->y(), next);
+            EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->y(), next);
             next += 24;
             height += 28;
         }
-        EXPECT_EQ(header.lblUngradedEssays()->isHidden(), !c.ungradedEssay);
-        EXPECT_EQ(header.lblUngradedEssays()->y(), next);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->isHidden(), !c.ungradedEssay);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->y(), next);
         if (c.ungradedEssay) {
             next += 28;
             height += 28;
         }
-        EXPECT_EQ(header.rectEvaluation()->isHidden(), !c.band);
-        EXPECT_EQ(header.lblEvaluation()->isHidden(), !c.band);
-        EXPECT_EQ(header.rectEvaluation()->y(), next);
+        EXPECT_EQ(Named<QFrame>(&header, "rectEvaluation")->isHidden(), !c.band);
+        EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblEvaluation")->isHidden(), !c.band);
+        EXPECT_EQ(Named<QFrame>(&header, "rectEvaluation")->y(), next);
         if (c.band) {
-            EXPECT_EQ(header.rectEvaluation()->height(), General::IdealHeight(header.lblEvaluation()) + 20);
-            EXPECT_EQ(header.lblEvaluation()->y(), header.rectEvaluation()->y() + 10);
-            EXPECT_EQ(header.lblEvaluation()->text(), QStringLiteral("Well done."));
-            height += header.rectEvaluation()->height() + 8;
+            EXPECT_EQ(Named<QFrame>(&header, "rectEvaluation")->height(),
+                General::IdealHeight(Named<CPStaticTextBig>(&header, "lblEvaluation")) + 20);
+            EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblEvaluation")->y(),
+                Named<QFrame>(&header, "rectEvaluation")->y() + 10);
+            EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblEvaluation")->text(), QStringLiteral("Well done."));
+            height += Named<QFrame>(&header, "rectEvaluation")->height() + 8;
         }
         EXPECT_EQ(header.height(), height);
         ExpectLinesInside(header);
@@ -227,13 +237,13 @@ TEST_F(ScoreHeaderTest, LongEvaluationMessageGrowsItsBox)
     QuizInfoBlock header;
     header.Initialize(*quiz, student.get());
     const int32_t before = header.height();
-    const int32_t instructions = header.canInstructions()->height();
+    const int32_t instructions = Named<Canvas>(&header, "canInstructions")->height();
     header.InitializeScore(*student);
-    const int32_t box = header.rectEvaluation()->height();
+    const int32_t box = Named<QFrame>(&header, "rectEvaluation")->height();
     EXPECT_GE(box, 20 + 2 * 15) << "two lines at least";
-    EXPECT_EQ(box, General::IdealHeight(header.lblEvaluation()) + 20);
-    EXPECT_EQ(header.lblEvaluation()->height(), box - 20);
-    EXPECT_TRUE(header.lblEvaluation()->wordWrap());
+    EXPECT_EQ(box, General::IdealHeight(Named<CPStaticTextBig>(&header, "lblEvaluation")) + 20);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblEvaluation")->height(), box - 20);
+    EXPECT_TRUE(Named<CPStaticTextBig>(&header, "lblEvaluation")->wordWrap());
     // The header lost the instructions (there was no time line) and gained the score row and the
     // box.
     EXPECT_EQ(header.height(), before - (instructions + 8) + 28 + box + 8);
@@ -250,13 +260,18 @@ TEST_F(ScoreHeaderTest, ScoreLinesStayInsideAHeaderNarrowedBesideTheWordBank)
     header.DisplayLinear();
     header.Initialize(*quiz, student.get());
     header.InitializeScore(*student);
-    EXPECT_FALSE(header.lblQuestionsCorrect()->isHidden());
-    EXPECT_EQ(header.lblQuestionsCorrect()->y(), header.lblScore()->y() + 24);
-    EXPECT_EQ(header.lblUngradedEssays()->y(), header.lblQuestionsCorrect()->y() + 24);
-    EXPECT_EQ(header.rectEvaluation()->y(), header.lblUngradedEssays()->y() + 28);
-    EXPECT_EQ(header.rectEvaluation()->width(), 420);
+    EXPECT_FALSE(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->isHidden());
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->y(),
+        Named<CPStaticTextBig>(&header, "lblScore")->y() + 24);
+    EXPECT_EQ(Named<CPStaticTextBig>(&header, "lblUngradedEssays")->y(),
+        Named<CPStaticTextBig>(&header, "lblQuestionsCorrect")->y() + 24);
+    EXPECT_EQ(Named<QFrame>(&header, "rectEvaluation")->y(),
+        Named<CPStaticTextBig>(&header, "lblUngradedEssays")->y() + 28);
+    EXPECT_EQ(Named<QFrame>(&header, "rectEvaluation")->width(), 420);
     ExpectLinesInside(header);
-    EXPECT_EQ(header.height(), header.rectEvaluation()->y() + header.rectEvaluation()->height() + 4);
+    EXPECT_EQ(header.height(),
+        Named<QFrame>(&header, "rectEvaluation")->y() + Named<QFrame>(&header, "rectEvaluation")->height()
+            + 4);
 
     // Without points the stacked row goes whole, and the lines below close up to its place.
     NewQuiz();
@@ -266,8 +281,9 @@ TEST_F(ScoreHeaderTest, ScoreLinesStayInsideAHeaderNarrowedBesideTheWordBank)
     essays.DisplayLinear();
     essays.Initialize(*quiz, student.get());
     essays.InitializeScore(*student);
-    EXPECT_TRUE(essays.lblScore()->isHidden());
-    EXPECT_EQ(essays.lblUngradedEssays()->y(), essays.lblScore()->y());
+    EXPECT_TRUE(Named<CPStaticTextBig>(&essays, "lblScore")->isHidden());
+    EXPECT_EQ(Named<CPStaticTextBig>(&essays, "lblUngradedEssays")->y(),
+        Named<CPStaticTextBig>(&essays, "lblScore")->y());
     ExpectLinesInside(essays);
 }
 
@@ -303,8 +319,8 @@ TEST_F(ScoreHeaderTest, ScoreLinesTooLongForTheirHalvesStackAndWrap)
                     header.DisplayLinear();
                 header.Initialize(*quiz, student.get());
                 header.InitializeScore(*student);
-                const CPStaticTextBig* scoreLine = header.lblScore();
-                const CPStaticTextBig* questionsLine = header.lblQuestionsCorrect();
+                const CPStaticTextBig* scoreLine = Named<CPStaticTextBig>(&header, "lblScore");
+                const CPStaticTextBig* questionsLine = Named<CPStaticTextBig>(&header, "lblQuestionsCorrect");
                 EXPECT_TRUE(ShowsWholeText(scoreLine)) << scoreLine->text().toStdString();
                 EXPECT_TRUE(ShowsWholeText(questionsLine)) << questionsLine->text().toStdString();
                 ExpectLinesInside(header);
@@ -312,7 +328,8 @@ TEST_F(ScoreHeaderTest, ScoreLinesTooLongForTheirHalvesStackAndWrap)
                 const QRect questionsText = LaidOutText(questionsLine).translated(questionsLine->pos());
                 EXPECT_FALSE(scoreText.intersects(questionsText));
                 EXPECT_FALSE(scoreLine->geometry().intersects(questionsLine->geometry()));
-                EXPECT_GT(header.rectEvaluation()->y(), questionsLine->y() + questionsLine->height());
+                EXPECT_GT(Named<QFrame>(&header, "rectEvaluation")->y(),
+                    questionsLine->y() + questionsLine->height());
                 if (width == 640 && score.points.first() == 2 && desktop.font.pixelSize() == 13) {
                     EXPECT_EQ(questionsLine->y(), scoreLine->y()); // the design's row
                 }
@@ -328,8 +345,8 @@ TEST_F(ScoreHeaderTest, HeaderWithoutANameHasNoTopDoneButton)
     QuizInfoBlock header;
     header.Initialize(*quiz, student.get());
     header.InitializeScore(*student);
-    EXPECT_EQ(header.btnTopDone(), nullptr);
-    EXPECT_FALSE(header.lblScore()->isHidden());
+    EXPECT_EQ(Named<CPPushButton>(&header, "btnTopDone"), nullptr);
+    EXPECT_FALSE(Named<CPStaticTextBig>(&header, "lblScore")->isHidden());
 }
 
 struct BandCase
@@ -376,7 +393,7 @@ TEST_F(ScoreHeaderTest, EvaluationPicksTheHighestBandReached)
         header.Initialize(*quiz, student.get());
         header.InitializeScore(*student);
         // A band without a message shows no box.
-        EXPECT_EQ(header.rectEvaluation()->isHidden(), c.expected.isEmpty());
+        EXPECT_EQ(Named<QFrame>(&header, "rectEvaluation")->isHidden(), c.expected.isEmpty());
     }
 }
 
@@ -390,8 +407,8 @@ TEST_F(ScoreHeaderTest, PercentageOfNothingPossibleReachesNoBand)
     EXPECT_EQ(header.GetEvaluation(*quiz, *student), QString());
     header.Initialize(*quiz, student.get());
     header.InitializeScore(*student);
-    EXPECT_TRUE(header.lblScore()->isHidden());
-    EXPECT_TRUE(header.rectEvaluation()->isHidden());
+    EXPECT_TRUE(Named<CPStaticTextBig>(&header, "lblScore")->isHidden());
+    EXPECT_TRUE(Named<QFrame>(&header, "rectEvaluation")->isHidden());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TestWindowSupport.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
@@ -26,8 +27,8 @@ protected:
         auto* window = new winTest;
         window->ShowFor(quiz, student, false, nullptr);
         RunLoader(window);
-        window->ScrollBar1()->setMaximum(maximum);
-        window->ScrollBar1()->setPageStep(pageStep);
+        Named<QScrollBar>(window, "ScrollBar1")->setMaximum(maximum);
+        Named<QScrollBar>(window, "ScrollBar1")->setPageStep(pageStep);
         return window;
     }
 };
@@ -39,18 +40,18 @@ TEST_F(ScrollingTest, ValueChangeMovesThePageAndWhatStandsOnIt)
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    window->ScrollBar1()->setMaximum(5000);
+    Named<QScrollBar>(window, "ScrollBar1")->setMaximum(5000);
     QuestionContainer* panel = window->Containers().at(3);
     const int32_t pageTop = window->WindowTop(panel);
-    const int32_t doneTop = window->WindowTop(window->btnDone());
-    window->ScrollBar1()->setValue(120);
+    const int32_t doneTop = window->WindowTop(Named<CPPushButton>(window, "btnDone"));
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(120);
     EXPECT_EQ(window->LastScrollValue(), 120);
     EXPECT_EQ(window->WindowTop(panel), pageTop - 120);
-    EXPECT_EQ(window->WindowTop(window->btnDone()), doneTop - 120);
-    EXPECT_EQ(window->WindowTop(window->QuizInfoBlock1()), -120);
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), doneTop - 120);
+    EXPECT_EQ(window->WindowTop(Named<QuizInfoBlock>(window, "QuizInfoBlock1")), -120);
     // The canvas itself stays: only what stands on it moves.
-    EXPECT_EQ(window->WindowTop(window->Canvas1()), 0);
-    window->ScrollBar1()->setValue(40);
+    EXPECT_EQ(window->WindowTop(Named<Canvas>(window, "Canvas1")), 0);
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(40);
     EXPECT_EQ(window->WindowTop(panel), pageTop - 40);
 }
 
@@ -64,30 +65,31 @@ TEST_F(ScrollingTest, WheelMovesTwentyPixelsPerNotchWithinTheRange)
         int32_t to;
     };
     for (const Case& c : QList<Case> { { 100, 3, 160 }, { 100, -10, 0 }, { 4900, 10, 5000 }, { 0, 0, 0 } }) {
-        window->ScrollBar1()->setValue(c.from);
+        Named<QScrollBar>(window, "ScrollBar1")->setValue(c.from);
         window->Scroll(c.notches);
-        EXPECT_EQ(window->ScrollBar1()->value(), c.to) << c.from << " " << c.notches;
+        EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), c.to) << c.from << " " << c.notches;
     }
     // A wheel turned toward the student (negative angle) moves toward the end of the page, over
     // the page and over the scroll bar alike.
-    for (QWidget* target : { static_cast<QWidget*>(window->Canvas1()),
-             static_cast<QWidget*>(window->ScrollBar1()), static_cast<QWidget*>(window->QuizInfoBlock1()) }) {
+    for (QWidget* target : { static_cast<QWidget*>(Named<Canvas>(window, "Canvas1")),
+             static_cast<QWidget*>(Named<QScrollBar>(window, "ScrollBar1")),
+             static_cast<QWidget*>(Named<QuizInfoBlock>(window, "QuizInfoBlock1")) }) {
         SCOPED_TRACE(target->objectName().toStdString());
-        window->ScrollBar1()->setValue(100);
+        Named<QScrollBar>(window, "ScrollBar1")->setValue(100);
         QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -240),
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         // As the window system delivers it (spontaneous), so that it travels up from the control.
         QSpontaneKeyEvent::setSpontaneous(&wheel);
         QApplication::instance()->notify(target, &wheel);
-        EXPECT_EQ(window->ScrollBar1()->value(), 140);
+        EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 140);
     }
     // A touchpad's parts of a notch add up: four quarter notches move the page by one.
-    window->ScrollBar1()->setValue(100);
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(100);
     for (int i = 0; i < 4; ++i) {
         QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -30), Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window, &wheel);
-        EXPECT_EQ(window->ScrollBar1()->value(), i < 3 ? 100 : 120);
+        EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), i < 3 ? 100 : 120);
     }
 }
 
@@ -121,9 +123,9 @@ TEST_F(ScrollingTest, PageKeysMoveThePage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        window->ScrollBar1()->setValue(c.from);
+        Named<QScrollBar>(window, "ScrollBar1")->setValue(c.from);
         EXPECT_EQ(window->HandleKey(QString(QChar(c.code)), c.inTextArea), c.used);
-        EXPECT_EQ(window->ScrollBar1()->value(), c.to);
+        EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), c.to);
     }
     EXPECT_FALSE(window->HandleKey(QString(), false));
 }
@@ -132,7 +134,7 @@ TEST_F(ScrollingTest, EndWithNothingToScrollStillTakesTheKey)
 {
     winTest* window = OpenWithRange(0);
     EXPECT_TRUE(window->HandleKey(QString(QChar(4)), false));
-    EXPECT_EQ(window->ScrollBar1()->value(), 0);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 0);
 }
 
 TEST_F(ScrollingTest, KeysReachThePageFromTheWindowAndTheScrollBar)
@@ -140,15 +142,15 @@ TEST_F(ScrollingTest, KeysReachThePageFromTheWindowAndTheScrollBar)
     winTest* window = OpenWithRange(5000);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->ScrollBar1()->setFocus();
-    QTest::keyClick(window->ScrollBar1(), Qt::Key_Down);
-    EXPECT_EQ(window->ScrollBar1()->value(), 20);
-    QTest::keyClick(window->ScrollBar1(), Qt::Key_End);
-    EXPECT_EQ(window->ScrollBar1()->value(), 5000);
+    Named<QScrollBar>(window, "ScrollBar1")->setFocus();
+    QTest::keyClick(Named<QScrollBar>(window, "ScrollBar1"), Qt::Key_Down);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 20);
+    QTest::keyClick(Named<QScrollBar>(window, "ScrollBar1"), Qt::Key_End);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 5000);
     QTest::keyClick(window, Qt::Key_PageUp);
-    EXPECT_EQ(window->ScrollBar1()->value(), 4500);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 4500);
     QTest::keyClick(window, Qt::Key_Home);
-    EXPECT_EQ(window->ScrollBar1()->value(), 0);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 0);
 }
 
 TEST_F(ScrollingTest, AnswerFieldsHandTheirPageKeysToTheWindow)
@@ -156,15 +158,15 @@ TEST_F(ScrollingTest, AnswerFieldsHandTheirPageKeysToTheWindow)
     AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in"));
     AddQuestion(questionRecord::kEssay, QStringLiteral("Write"));
     winTest* window = OpenWithRange(5000);
-    window->ScrollBar1()->setValue(100);
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(100);
     // A one-line answer field: Down scrolls and never reaches the field.
     EXPECT_TRUE(window->Containers().at(0)->fldAnswer_KeyDown(QString(QChar(31))));
-    EXPECT_EQ(window->ScrollBar1()->value(), 120);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 120);
     // An essay area: the arrows move the caret, Page Down scrolls.
     EXPECT_FALSE(window->Containers().at(1)->fldEssay_KeyDown(QString(QChar(31))));
-    EXPECT_EQ(window->ScrollBar1()->value(), 120);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 120);
     EXPECT_TRUE(window->Containers().at(1)->fldEssay_KeyDown(QString(QChar(12))));
-    EXPECT_EQ(window->ScrollBar1()->value(), 620);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 620);
 }
 
 // A turn of the wheel over an answer control goes to the page unless the control has the focus
@@ -189,7 +191,7 @@ TEST_F(ScrollingTest, TheWheelOverAnAnswerControlScrollsThePageAndKeepsTheAnswer
     QuestionContainer* matchPanel = window->Containers().at(0);
     QuestionContainer* essayPanel = window->Containers().at(1);
     QComboBox* popup = matchPanel->popMatch(0);
-    TextArea* area = essayPanel->fldEssay();
+    TextArea* area = Named<TextArea>(essayPanel, "fldEssay");
     const int letter = popup->currentIndex();
     ASSERT_GT(letter, 0);
     ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
@@ -221,11 +223,11 @@ TEST_F(ScrollingTest, TheWheelOverAnAnswerControlScrollsThePageAndKeepsTheAnswer
         if (c.focus != nullptr)
             c.focus->setFocus();
         else
-            window->ScrollBar1()->setFocus();
-        window->ScrollBar1()->setValue(100);
+            Named<QScrollBar>(window, "ScrollBar1")->setFocus();
+        Named<QScrollBar>(window, "ScrollBar1")->setValue(100);
         area->verticalScrollBar()->setValue(0);
         turn(c.target);
-        EXPECT_EQ(window->ScrollBar1()->value(), c.pageScrolls ? 140 : 100);
+        EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), c.pageScrolls ? 140 : 100);
         EXPECT_EQ(area->verticalScrollBar()->value() > 0, !c.pageScrolls);
         EXPECT_EQ(popup->currentIndex(), letter);
     }

@@ -1,6 +1,7 @@
 // The test menus: the shared bar's menus and items, and Done and Cancel following the page's
 // buttons, from the menu and from the keyboard.
 #include "TestWindowSupport.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "testwindow/TestMenuBar.h"
 #include "ui/CPPushButton.h"
@@ -110,11 +111,11 @@ TEST_F(TestMenusTest, DoneAndCancelFollowThePagesButtons)
     };
     for (const State& s : states) {
         SCOPED_TRACE(s.label);
-        window->btnDone()->setVisible(s.doneShown);
-        window->btnDone()->setEnabled(s.doneEnabled);
-        window->btnStop()->setVisible(s.stopShown);
+        Named<CPPushButton>(window, "btnDone")->setVisible(s.doneShown);
+        Named<CPPushButton>(window, "btnDone")->setEnabled(s.doneEnabled);
+        Named<CPPushButton>(window, "btnStop")->setVisible(s.stopShown);
         if (QLatin1String(s.label).startsWith(QLatin1String("Done parked")))
-            window->SetWindowPosition(window->btnDone(), 10000, 460);
+            window->SetWindowPosition(Named<CPPushButton>(window, "btnDone"), 10000, 460);
         Update();
         EXPECT_EQ(done->isEnabled(), s.doneOn);
         EXPECT_EQ(cancel->isEnabled(), s.cancelOn);
@@ -126,8 +127,8 @@ TEST_F(TestMenusTest, DoneAndCancelFollowThePagesButtons)
 TEST_F(TestMenusTest, ChoosingDoneOrCancelPushesItsButtonOnlyWhileItIsThere)
 {
     auto* window = new winTest;
-    QSignalSpy donePushed(window->btnDone(), &CPPushButton::Action);
-    QSignalSpy stopPushed(window->btnStop(), &CPPushButton::Action);
+    QSignalSpy donePushed(Named<CPPushButton>(window, "btnDone"), &CPPushButton::Action);
+    QSignalSpy stopPushed(Named<CPPushButton>(window, "btnStop"), &CPPushButton::Action);
 
     // While the page loads both buttons are hidden: the commands do nothing.
     EXPECT_FALSE(window->_QuizDone_Action());
@@ -136,15 +137,15 @@ TEST_F(TestMenusTest, ChoosingDoneOrCancelPushesItsButtonOnlyWhileItIsThere)
     EXPECT_EQ(donePushed.count(), 0);
     EXPECT_EQ(stopPushed.count(), 0);
 
-    window->btnDone()->show();
-    window->btnStop()->show();
+    Named<CPPushButton>(window, "btnDone")->show();
+    Named<CPPushButton>(window, "btnStop")->show();
     TestMenuBar::Get()->QuizDone()->setEnabled(true);
     TestMenuBar::Get()->QuizDone()->trigger();
     EXPECT_EQ(donePushed.count(), 1);
     EXPECT_FALSE(window->_QuizCancel_Action());
     EXPECT_EQ(stopPushed.count(), 1);
 
-    window->btnStop()->hide();
+    Named<CPPushButton>(window, "btnStop")->hide();
     window->_QuizCancel_Action();
     EXPECT_EQ(stopPushed.count(), 1);
 }
@@ -154,21 +155,21 @@ TEST_F(TestMenusTest, ShortcutsWorkFromTheKeyboardOnceTheButtonsShow)
     auto* window = new winTest;
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QSignalSpy donePushed(window->btnDone(), &CPPushButton::Action);
-    QSignalSpy stopPushed(window->btnStop(), &CPPushButton::Action);
+    QSignalSpy donePushed(Named<CPPushButton>(window, "btnDone"), &CPPushButton::Action);
+    QSignalSpy stopPushed(Named<CPPushButton>(window, "btnStop"), &CPPushButton::Action);
 
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(donePushed.count(), 0);
     EXPECT_EQ(stopPushed.count(), 0);
 
-    window->btnDone()->show();
+    Named<CPPushButton>(window, "btnDone")->show();
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(donePushed.count(), 1);
     EXPECT_EQ(stopPushed.count(), 0);
 
-    window->btnStop()->show();
+    Named<CPPushButton>(window, "btnStop")->show();
     QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(stopPushed.count(), 1);
 }
@@ -176,7 +177,7 @@ TEST_F(TestMenusTest, ShortcutsWorkFromTheKeyboardOnceTheButtonsShow)
 TEST_F(TestMenusTest, EditItemsActOnTheFocusedField)
 {
     auto* window = new winTest;
-    auto* field = new QLineEdit(window->Canvas1());
+    auto* field = new QLineEdit(Named<Canvas>(window, "Canvas1"));
     field->setGeometry(20, 300, 200, 20);
     field->show();
     field->setText(QStringLiteral("photosynthesis"));

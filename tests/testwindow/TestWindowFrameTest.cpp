@@ -73,9 +73,9 @@ TEST_F(TestWindowFrameTest, ThePageIsWhitePaperOnADarkDesktopAndTheMenuBarIsTheD
         return ReadableColors::Contrast(control->palette().color(text), behind)
             >= ReadableColors::kLeastContrast;
     };
-    EXPECT_TRUE(reads(window->QuizInfoBlock1(), QPalette::WindowText, paper));
-    EXPECT_TRUE(
-        reads(window->btnDone(), QPalette::ButtonText, window->btnDone()->palette().color(QPalette::Button)));
+    EXPECT_TRUE(reads(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), QPalette::WindowText, paper));
+    EXPECT_TRUE(reads(Named<CPPushButton>(window, "btnDone"), QPalette::ButtonText,
+        Named<CPPushButton>(window, "btnDone")->palette().color(QPalette::Button)));
     ASSERT_FALSE(window->Containers().isEmpty());
     for (const QuestionContainer* panel : window->Containers()) {
         EXPECT_TRUE(reads(panel, QPalette::WindowText, paper));
@@ -99,57 +99,64 @@ TEST_F(TestWindowFrameTest, ControlsStandAtTheirDesignPlaces)
         bool hidden;
     };
     const QList<Expected> table {
-        { window->Canvas1(), "Canvas1", QRect(0, 0, 640, 500), false, false },
-        { window->QuizInfoBlock1(), "QuizInfoBlock1", QRect(0, 0, 640, 122), true, false },
-        { window->btnDone(), "btnDone", QRect(20, 460, 80, 20), true, true },
-        { window->btnStop(), "btnStop", QRect(112, 460, 136, 20), true, true },
-        { window->lblWait(), "lblWait", QRect(16, 237, 608, 20), true, true },
-        { window->btnWaitDone(), "btnWaitDone", QRect(21, 460, 90, 20), true, true },
+        { Named<Canvas>(window, "Canvas1"), "Canvas1", QRect(0, 0, 640, 500), false, false },
+        { Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "QuizInfoBlock1", QRect(0, 0, 640, 122), true,
+            false },
+        { Named<CPPushButton>(window, "btnDone"), "btnDone", QRect(20, 460, 80, 20), true, true },
+        { Named<CPPushButton>(window, "btnStop"), "btnStop", QRect(112, 460, 136, 20), true, true },
+        { Named<CPStaticTextBig>(window, "lblWait"), "lblWait", QRect(16, 237, 608, 20), true, true },
+        { Named<CPPushButton>(window, "btnWaitDone"), "btnWaitDone", QRect(21, 460, 90, 20), true, true },
         { Named<Canvas>(window, "canLeft"), "canLeft", QRect(-50, 54, 10, 100), false, true },
         { Named<Canvas>(window, "canRight"), "canRight", QRect(675, 72, 10, 100), false, true },
         { Named<Canvas>(window, "canBottomRight"), "canBottomRight", QRect(664, 512, 21, 17), false, true },
         { Named<Canvas>(window, "canBottomLeft"), "canBottomLeft", QRect(-13, 512, 18, 17), false, true },
         { Named<Canvas>(window, "canTopLeft"), "canTopLeft", QRect(-37, -29, 18, 14), false, true },
         { Named<Canvas>(window, "canTopRight"), "canTopRight", QRect(645, -37, 21, 14), false, true },
-        { window->ScrollBar1(), "ScrollBar1", QRect(640, 0, 16, 500), false, false },
+        { Named<QScrollBar>(window, "ScrollBar1"), "ScrollBar1", QRect(640, 0, 16, 500), false, false },
         { Named<Canvas>(window, "canTop"), "canTop", QRect(185, -45, 63, 10), false, true },
         { Named<Canvas>(window, "canBottom"), "canBottom", QRect(251, 512, 63, 13), false, true },
-        { window->lstWordBank(), "lstWordBank", QRect(697, 14, 150, 466), false, true },
+        { Named<CPListboxSmall>(window, "lstWordBank"), "lstWordBank", QRect(697, 14, 150, 466), false,
+            true },
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.name);
         ASSERT_NE(e.control, nullptr);
         EXPECT_EQ(e.control->objectName(), QLatin1String(e.name));
         EXPECT_EQ(placeOf(*window, e.control), e.place);
-        EXPECT_EQ(e.control->parentWidget(), e.onPage ? window->Canvas1() : window->ContentArea());
+        EXPECT_EQ(
+            e.control->parentWidget(), e.onPage ? Named<Canvas>(window, "Canvas1") : window->ContentArea());
         EXPECT_EQ(e.control->isHidden(), e.hidden);
     }
     // The creation order is the focus order: the controls follow each other among the page's and
     // the content area's children as the table lists them.
     const QObjectList content = window->ContentArea()->children();
-    EXPECT_LT(content.indexOf(window->Canvas1()), content.indexOf(window->ScrollBar1()));
-    EXPECT_LT(content.indexOf(window->ScrollBar1()), content.indexOf(window->lstWordBank()));
+    EXPECT_LT(content.indexOf(Named<Canvas>(window, "Canvas1")),
+        content.indexOf(Named<QScrollBar>(window, "ScrollBar1")));
+    EXPECT_LT(content.indexOf(Named<QScrollBar>(window, "ScrollBar1")),
+        content.indexOf(Named<CPListboxSmall>(window, "lstWordBank")));
 }
 
 TEST_F(TestWindowFrameTest, ControlsCarryTheirTextsAndLooks)
 {
     auto* window = new winTest;
-    EXPECT_EQ(window->btnDone()->text(), QStringLiteral("Done"));
-    EXPECT_EQ(window->btnStop()->text(), QStringLiteral("Stop Taking Quiz"));
-    EXPECT_EQ(window->btnWaitDone()->text(), QStringLiteral("Done"));
-    EXPECT_EQ(window->lblWait()->text(),
+    EXPECT_EQ(Named<CPPushButton>(window, "btnDone")->text(), QStringLiteral("Done"));
+    EXPECT_EQ(Named<CPPushButton>(window, "btnStop")->text(), QStringLiteral("Stop Taking Quiz"));
+    EXPECT_EQ(Named<CPPushButton>(window, "btnWaitDone")->text(), QStringLiteral("Done"));
+    EXPECT_EQ(Named<CPStaticTextBig>(window, "lblWait")->text(),
         QStringLiteral(
             "You must wait for other students to finish the quiz before you can see your results."));
-    EXPECT_TRUE(window->lblWait()->font().bold());
-    EXPECT_EQ(window->lblWait()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_FALSE(window->lblWait()->wordWrap());
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->font().bold());
+    EXPECT_EQ(
+        Named<CPStaticTextBig>(window, "lblWait")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_FALSE(Named<CPStaticTextBig>(window, "lblWait")->wordWrap());
     // Return and Escape press none of the buttons.
-    for (CPPushButton* button : { window->btnDone(), window->btnStop(), window->btnWaitDone() }) {
+    for (CPPushButton* button : { Named<CPPushButton>(window, "btnDone"),
+             Named<CPPushButton>(window, "btnStop"), Named<CPPushButton>(window, "btnWaitDone") }) {
         EXPECT_FALSE(button->IsDefaultButton());
         EXPECT_FALSE(button->IsCancelButton());
     }
 
-    QScrollBar* bar = window->ScrollBar1();
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 0);
@@ -158,9 +165,9 @@ TEST_F(TestWindowFrameTest, ControlsCarryTheirTextsAndLooks)
     EXPECT_TRUE(bar->hasTracking());
     // No tab stop: the page keys work from anywhere on the page.
     EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(window->Canvas1()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Named<Canvas>(window, "Canvas1")->focusPolicy(), Qt::NoFocus);
 
-    CPListboxSmall* words = window->lstWordBank();
+    CPListboxSmall* words = Named<CPListboxSmall>(window, "lstWordBank");
     EXPECT_FALSE(words->isEnabled());
     EXPECT_EQ(words->ColumnCount(), 1);
     EXPECT_FALSE(words->HasHeading());
@@ -188,8 +195,8 @@ TEST_F(TestWindowFrameTest, FreshWindowHoldsNoTestYet)
     EXPECT_TRUE(window->RefusesQuit()) << "the window is not closing itself";
     EXPECT_FALSE(window->Preview());
     EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
-    EXPECT_EQ(window->QuizInfoBlock1()->TimeLimitLength(), 0);
-    EXPECT_FALSE(window->QuizInfoBlock1()->IsCounting());
+    EXPECT_EQ(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->TimeLimitLength(), 0);
+    EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
 }
 
 TEST_F(TestWindowFrameTest, OnlyTheProgramClosesTheWindow)

@@ -4,6 +4,7 @@
 #include "TestWindowSupport.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
@@ -37,7 +38,7 @@ protected:
         auto* window = new winTest;
         window->ShowFor(quiz, student, false, nullptr);
         RunLoader(window);
-        list = window->lstWordBank();
+        list = Named<CPListboxSmall>(window, "lstWordBank");
         return window;
     }
 
@@ -187,9 +188,9 @@ TEST_F(WordBankTest, PlainListWhenWordsAreNotClickable)
 TEST_F(WordBankTest, KeysScrollThePageAndTheEndLeavesTheListGrey)
 {
     winTest* window = Open();
-    window->ScrollBar1()->setMaximum(400);
+    Named<QScrollBar>(window, "ScrollBar1")->setMaximum(400);
     EXPECT_TRUE(window->lstWordBank_KeyDown(QString(QChar(4))));
-    EXPECT_EQ(window->ScrollBar1()->value(), 400);
+    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 400);
     EXPECT_FALSE(window->lstWordBank_KeyDown(QStringLiteral("a")));
 
     ScriptedReporter dialogs;
@@ -223,7 +224,7 @@ TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    ASSERT_FALSE(window->lstWordBank()->isHidden());
+    ASSERT_FALSE(Named<CPListboxSmall>(window, "lstWordBank")->isHidden());
     ASSERT_EQ(window->Containers().size(), 2);
 
     const QStringList texts[] = { { longChoice, QStringLiteral("Water stays where it falls") },
@@ -231,7 +232,7 @@ TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
     for (int q = 0; q < 2; ++q) {
         SCOPED_TRACE(q);
         QuestionContainer* panel = window->Containers().at(q);
-        ASSERT_EQ(panel->width(), window->Canvas1()->width());
+        ASSERT_EQ(panel->width(), Named<Canvas>(window, "Canvas1")->width());
         panel->radChoice(0)->setChecked(true);
         panel->SaveAnswer(*student);
         panel->InitializeAnswer(*student);

@@ -177,7 +177,7 @@ protected:
     static bool InView(const winTest& window, const QWidget* control)
     {
         const int32_t top = window.WindowTop(control);
-        const QWidget* page = window.Canvas1();
+        const QWidget* page = Named<Canvas>(&window, "Canvas1");
         return top >= page->y() && top + control->height() <= page->y() + page->height();
     }
 
@@ -242,7 +242,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     QPointer<winTest> window;
     ASSERT_TRUE(WaitFor([&] {
         window = FrontWindow<winTest>();
-        return window && window->isVisible() && !window->btnDone()->isHidden()
+        return window && window->isVisible() && !Named<CPPushButton>(window, "btnDone")->isHidden()
             && !window->TestLoadThread1()->IsRunning();
     })) << server.Transcript().join(QLatin1Char('|')).toStdString();
     nameTyper.stop();
@@ -250,12 +250,12 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox")));
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == window.data(); }))
         << "the page has the keyboard";
-    ASSERT_EQ(window->Canvas1()->height(), 768 - 65);
+    ASSERT_EQ(Named<Canvas>(window, "Canvas1")->height(), 768 - 65);
     saveScreen(QStringLiteral("test-window"));
 
     const QList<QuestionContainer*> panels = window->Containers();
     ASSERT_EQ(panels.size(), 8);
-    QScrollBar* bar = window->ScrollBar1();
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     ASSERT_GT(bar->maximum(), 0) << "a page taller than the window";
 
     // Tab by Tab through the page, answering each control as a student would.
@@ -264,7 +264,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     int menusDone = 0;
     bool linkOpened = false;
     bool pageKeysTried = false;
-    for (int tab = 0; tab < 60 && focus != window->btnDone(); ++tab) {
+    for (int tab = 0; tab < 60 && focus != Named<CPPushButton>(window, "btnDone"); ++tab) {
         focus = Tab(focus);
         ASSERT_NE(focus, nullptr);
         SCOPED_TRACE(focus->objectName().toStdString());
@@ -353,7 +353,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
             ++menusDone;
         }
     }
-    ASSERT_EQ(QApplication::focusWidget(), window->btnDone());
+    ASSERT_EQ(QApplication::focusWidget(), Named<CPPushButton>(window, "btnDone"));
     EXPECT_TRUE(linkOpened);
     EXPECT_TRUE(pageKeysTried);
     EXPECT_EQ(menusDone, 3);

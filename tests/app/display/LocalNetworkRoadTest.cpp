@@ -170,7 +170,7 @@ protected:
     {
         const bool loaded = WaitFor([] {
             winTest* w = FrontWindow<winTest>();
-            return w != nullptr && w->isVisible() && !w->btnDone()->isHidden()
+            return w != nullptr && w->isVisible() && !Named<CPPushButton>(w, "btnDone")->isHidden()
                 && !w->TestLoadThread1()->IsRunning();
         });
         return loaded ? FrontWindow<winTest>() : nullptr;
@@ -291,7 +291,8 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     // One answer of each type, through the panels' own controls.
     panels.at(0)->radChoice(1)->click(); // Mercury
     panels.at(1)->fldAnswer()->setText(QStringLiteral("Paris"));
-    panels.at(2)->fldEssay()->setPlainText(QStringLiteral("Autumn, for the colours of the leaves."));
+    Named<TextArea>(panels.at(2), "fldEssay")
+        ->setPlainText(QStringLiteral("Autumn, for the colours of the leaves."));
     panels.at(3)->radChoice(0)->click(); // True
     // Each animal gets the letter under which its home is listed.
     QuestionContainer* matching = panels.at(4);
@@ -318,7 +319,7 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
 
     // Done: the warning of the one question left, End Quiz Anyway.
     ExpectQuestionBox(QStringLiteral("End Quiz Anyway"), QStringLiteral("unanswered-warning"));
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     EXPECT_EQ(boxTexts.value(0), QStringLiteral("Unanswered Questions Warning"));
     EXPECT_EQ(boxTexts.value(1),
         QStringLiteral("There are 1 questions in this quiz that have not yet been answered."));
@@ -347,27 +348,29 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
 
     // The waiting page: the score header above the wait text, the panels hidden.
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitFor([&] { return window->HasEnded() && !window->lblWait()->isHidden(); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return window->HasEnded() && !Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
     EXPECT_FALSE(window->HoldsUnsentAnswers());
     EXPECT_TRUE(window->Containers().first()->isHidden());
     // 9 of the 11 points the computer grades: one prime too many, the last question unanswered;
     // the essay waits for the teacher and the survey counts nothing.
-    EXPECT_EQ(window->QuizInfoBlock1()->lblScore()->text(),
+    EXPECT_EQ(Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text(),
         QStringLiteral("81.8% (9 points earned out of 11 possible)"));
     // grab() paints the window as it stands.
     EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("waiting-page")), "PNG"));
 
     // The teacher switches the graded answers on: the graded page.
     server.Connections().first()->SendLine(QStringLiteral("DSHO:1"));
-    ASSERT_TRUE(WaitFor([&] { return window && window->lblWait()->isHidden(); }));
+    ASSERT_TRUE(WaitFor([&] { return window && Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
     for (QuestionContainer* panel : window->Containers())
         EXPECT_FALSE(panel->isHidden());
-    EXPECT_FALSE(window->btnDone()->isHidden());
-    EXPECT_FALSE(window->QuizInfoBlock1()->lblScore()->text().isEmpty());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_FALSE(
+        Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text().isEmpty());
     EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("graded-page")), "PNG"));
 
     // Done closes the window; a new start window comes up, and the program does not quit.
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
     ASSERT_TRUE(WaitFor(
         [] { return winMainWindow::OpenWindow() != nullptr && winMainWindow::OpenWindow()->isVisible(); }));
@@ -399,7 +402,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     ASSERT_EQ(panels.size(), 9);
     panels.at(0)->radChoice(0)->click(); // Venus: wrong
     panels.at(1)->fldAnswer()->setText(QStringLiteral("Paris"));
-    panels.at(2)->fldEssay()->setPlainText(QStringLiteral("Spring."));
+    Named<TextArea>(panels.at(2), "fldEssay")->setPlainText(QStringLiteral("Spring."));
     panels.at(3)->radChoice(0)->click();
     for (int row = 0; row < 3; ++row)
         panels.at(4)->popMatch(row)->setCurrentIndex(row + 1);
@@ -412,7 +415,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     }));
     for (int i = 0; i < 9; ++i)
         EXPECT_FALSE(panels.at(i)->IsUnanswered()) << "question " << i + 1;
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
     EXPECT_TRUE(boxTexts.isEmpty()) << "no warning when every question is answered";
 
     ASSERT_TRUE(WaitFor([&] { return BlockCount() >= 1; }));
@@ -426,13 +429,17 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
 
     // Only the score, even with the switch on: no graded panels, no wait text.
     ASSERT_TRUE(WaitFor([&] { return window && window->HasEnded(); }));
-    EXPECT_TRUE(WaitFor([&] { return !window->QuizInfoBlock1()->lblScore()->text().isEmpty(); }));
-    EXPECT_TRUE(window->lblWait()->isHidden());
+    EXPECT_TRUE(WaitFor([&] {
+        return !Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")
+                    ->text()
+                    .isEmpty();
+    }));
+    EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
     for (QuestionContainer* panel : window->Containers())
         EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("score-only-page")), "PNG"));
 
-    window->QuizInfoBlock1()->btnTopDone()->Push();
+    Named<CPPushButton>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "btnTopDone")->Push();
     ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
     ASSERT_TRUE(WaitFor(
         [] { return winMainWindow::OpenWindow() != nullptr && winMainWindow::OpenWindow()->isVisible(); }));

@@ -175,7 +175,7 @@ protected:
         Named<CPPushButton>(start, "btnConnect")->Push();
         const bool loaded = WaitFor([] {
             winTest* w = FrontWindow<winTest>();
-            return w != nullptr && w->isVisible() && !w->btnDone()->isHidden()
+            return w != nullptr && w->isVisible() && !Named<CPPushButton>(w, "btnDone")->isHidden()
                 && !w->TestLoadThread1()->IsRunning();
         });
         winTest* window = FrontWindow<winTest>();
@@ -184,7 +184,7 @@ protected:
         const QList<QuestionContainer*> panels = window->Containers();
         panels.at(0)->fldAnswer()->setText(QStringLiteral("Paris"));
         panels.at(1)->radChoice(1)->click();
-        panels.at(2)->fldEssay()->setPlainText(essay);
+        Named<TextArea>(panels.at(2), "fldEssay")->setPlainText(essay);
         const bool answered = WaitFor([&] {
             return std::none_of(panels.begin(), panels.end(), [](auto* p) { return p->IsUnanswered(); });
         });
@@ -337,7 +337,7 @@ TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDe
     Expect(PellidorApp::kApp_QuitRefusedSending(), QStringLiteral("OK"), QStringLiteral("quit-refused"));
     Expect(ConnectionSocket::kConnectionSocket_ErrorSendingResults(), QStringLiteral("OK"),
         QStringLiteral("send-failed"), [&] {
-            resultsPageWhileSilent = window && !window->lblWait()->isHidden();
+            resultsPageWhileSilent = window && !Named<CPStaticTextBig>(window, "lblWait")->isHidden();
             answersKeptWhileSilent = window && window->HoldsUnsentAnswers();
         });
     // The teacher is back before the student sends again.
@@ -345,7 +345,7 @@ TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDe
         QStringLiteral("not-sent"), [&] { server.SpeakAgain(); });
     QuitWhileSending();
     sinceDone.start();
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
 
     EXPECT_TRUE(expected.isEmpty()) << "every expected box came";
     ASSERT_EQ(boxes.size(), 3) << boxes.join(QLatin1Char('|')).toStdString();
@@ -361,7 +361,8 @@ TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDe
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->HasEnded());
     EXPECT_FALSE(window->HoldsUnsentAnswers());
-    EXPECT_FALSE(window->lblWait()->isHidden()) << "the results page, once the answers arrived";
+    EXPECT_FALSE(Named<CPStaticTextBig>(window, "lblWait")->isHidden())
+        << "the results page, once the answers arrived";
     EXPECT_TRUE(window->grab().save(unacknowledgedScreenshotPath(QStringLiteral("results-page")), "PNG"));
     EXPECT_EQ(quitRequests, 0);
 }
@@ -381,7 +382,7 @@ TEST_F(UnacknowledgedResultsRoad, StopWhileTheTeacherIsSilentFailsAndSendAgainDe
     Expect(winTest::kTestWindow_NotSent(), winTest::kTestWindow_NotSentSendAgain(),
         QStringLiteral("stop-not-sent"), [&] { server.SpeakAgain(); });
     sinceDone.start();
-    window->btnStop()->Push();
+    Named<CPPushButton>(window, "btnStop")->Push();
 
     EXPECT_TRUE(expected.isEmpty()) << "every expected box came";
     ASSERT_EQ(boxes.size(), 3) << boxes.join(QLatin1Char('|')).toStdString();
@@ -406,11 +407,11 @@ TEST_F(UnacknowledgedResultsRoad, ATeacherSilentForLessThanTheStallLimitGetsOneU
     bool resultsPageWhileSilent = true;
     bool sendingWhileSilent = false;
     QTimer::singleShot(1000, &server, [&] {
-        resultsPageWhileSilent = window && !window->lblWait()->isHidden();
+        resultsPageWhileSilent = window && !Named<CPStaticTextBig>(window, "lblWait")->isHidden();
         sendingWhileSilent = FrontWindow<winSendProgress>() != nullptr && ConnectionSocket::ResultsGoingOut();
         server.SpeakAgain();
     });
-    window->btnDone()->Push();
+    Named<CPPushButton>(window, "btnDone")->Push();
 
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(resultsPageWhileSilent);
@@ -419,7 +420,7 @@ TEST_F(UnacknowledgedResultsRoad, ATeacherSilentForLessThanTheStallLimitGetsOneU
     EXPECT_EQ(server.Connections().size(), 1);
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->HoldsUnsentAnswers());
-    EXPECT_FALSE(window->lblWait()->isHidden()) << "the results page";
+    EXPECT_FALSE(Named<CPStaticTextBig>(window, "lblWait")->isHidden()) << "the results page";
 }
 
 } // namespace

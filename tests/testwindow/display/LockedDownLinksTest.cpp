@@ -9,6 +9,7 @@
 #include "questions/resource.h"
 #include "questionview/LockedDesktopLinks.h"
 #include "questionview/ResourceContainer.h"
+#include "support/Named.h"
 #include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/HTMLViewer.h"
@@ -86,7 +87,7 @@ TEST_F(LockedDownLinksTest, ALinkOpensInTheProgramsOwnBrowserWindowWhichGoesWith
     ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
     const QList<ResourceContainer*> panels = window->findChildren<ResourceContainer*>();
     ASSERT_EQ(panels.size(), 1);
-    textLink* label = panels.first()->lblLink();
+    textLink* label = Named<textLink>(panels.first(), "lblLink");
     ASSERT_TRUE(label->isVisible());
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
 

@@ -7,6 +7,7 @@
 #include "platform/gui/SteppedFirstPaint.h"
 #include "questions/resource.h"
 #include "questionview/QuestionContainer.h"
+#include "support/Named.h"
 #include "ui/StaticText.h"
 
 #include <QDir>
@@ -56,15 +57,15 @@ TEST_F(TestWindowOnDisplayTest, HeaderCountsDownWhileThePageStands)
     AddQuestions(3);
     auto* window = new winTest;
     ManualClock clock;
-    window->QuizInfoBlock1()->SetClock(clock.Clock());
+    Named<QuizInfoBlock>(window, "QuizInfoBlock1")->SetClock(clock.Clock());
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
-    StaticText* line = window->QuizInfoBlock1()->lblTimeRemaining();
+    StaticText* line = Named<StaticText>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblTimeRemaining");
     EXPECT_EQ(line->text(), QStringLiteral("Time Remaining: 2 minutes, 0 seconds"));
     // The ticks come from the event loop's timer (sped up here), the time from the clock: the line
     // counts down as the clock moves, a second at a time.
-    window->QuizInfoBlock1()->timTimer()->setInterval(1);
+    Named<QTimer>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "timTimer")->setInterval(1);
     clock.AdvanceSeconds(1);
     EXPECT_TRUE(QTest::qWaitFor(
         [line] { return line->text() == QStringLiteral("Time Remaining: 1 minutes, 59 seconds"); },
@@ -111,10 +112,10 @@ TEST_F(TestWindowOnDisplayTest, WindowedPageOfTwentyQuestionsUnderAPicture)
     RunLoader(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
     EXPECT_EQ(window->Containers().size(), 20);
-    EXPECT_GT(window->ScrollBar1()->maximum(), 0);
+    EXPECT_GT(Named<QScrollBar>(window, "ScrollBar1")->maximum(), 0);
     Save(window->grab(), QStringLiteral("test-page-20-top"));
     // The scroll moves the page at once, and grab() paints it as it stands.
-    window->ScrollBar1()->setValue(window->ScrollBar1()->maximum());
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum());
     Save(window->grab(), QStringLiteral("test-page-20-end"));
 }
 
