@@ -30,6 +30,7 @@
 
 void winTest::StopLoading()
 {
+    SteppedFirstPaint::ReleaseWindowsBehind(this);
     if (!myLoader->IsRunning())
         return;
     myLoader->Stop();
@@ -65,8 +66,9 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
         ZoomFullScreen();
     else
         ZoomScreenHeight();
-    // At its size for the test: up to a screen's worth of fresh memory to paint.
-    SteppedFirstPaint::Apply(this);
+    // At its size for the test: up to a screen's worth of fresh memory to paint. The lock-down
+    // shield behind the full-screen window waits until the page's first screen stands.
+    SteppedFirstPaint::ApplyInFront(this);
 
     if (!myLstWordBank->isHidden())
         myQuizInfoBlock1->DisplayLinear();
@@ -134,6 +136,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
 
     // The questions, numbered from 1 in page order.
     bool parking = false;
+    bool firstScreenBuilt = false;
     for (qsizetype i = 0; i < mQuestions.size(); ++i) {
         if (mLastTop > kParkPanelsBeyond)
             parking = true;
@@ -157,6 +160,12 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         panel->show();
         myContainers.append(panel);
         mLastTop += panel->height();
+        if (!firstScreenBuilt && mLastTop - mLastScrollValue >= myCanvas1->y() + myCanvas1->height()) {
+            firstScreenBuilt = true;
+            // Once the paint that the panels of the first screen asked for has come.
+            QMetaObject::invokeMethod(
+                this, [this] { SteppedFirstPaint::ReleaseWindowsBehind(this); }, Qt::QueuedConnection);
+        }
         co_yield CooperativeSteps::Turn {};
     }
 
@@ -182,6 +191,7 @@ void winTest::PutButtonsLastInTabOrder()
 
 void winTest::LoaderFinished()
 {
+    SteppedFirstPaint::ReleaseWindowsBehind(this);
     PutButtonsLastInTabOrder();
     // The page has the keyboard, not one of its controls: the page keys and Space scroll it, and
     // Tab goes to its first control.
@@ -216,6 +226,7 @@ void winTest::LoaderFinished()
 
 void winTest::LoaderFailed(const QString& reason)
 {
+    SteppedFirstPaint::ReleaseWindowsBehind(this);
     if (winTestProgress* loading = winTestProgress::Find())
         loading->close();
     General::MessageBox(kTestWindow_LoadError(),

@@ -45,6 +45,8 @@ public:
         myHandle->installEventFilter(this);
     }
 
+    const QWidget* Window() const { return myWindow; }
+
     // Writes the next band; false once the preparation has ended (and the object is on its way
     // out).
     bool Step()
@@ -129,7 +131,13 @@ struct Driver
 {
     QList<QPointer<Preparation>> pending;
     QPointer<QTimer> timer;
+    // The window that holds the windows behind it back, while it does.
+    QPointer<QWidget> holding;
 };
+
+// While the windows behind wait and the one in front is ready, the driver looks again this often
+// rather than at every turn.
+constexpr int kHeldPollMs = 50;
 
 Driver& driver()
 {
@@ -144,15 +152,29 @@ void RunOneTurn()
         d.timer->stop();
         return;
     }
+    d.pending.removeAll(QPointer<Preparation>());
+    if (!d.holding.isNull() && !d.holding->isVisible())
+        d.holding = nullptr;
+    // Only the holding window's own bands while it holds the others back.
+    const auto mayStep = [&d](const QPointer<Preparation>& preparation) {
+        return d.holding.isNull() || preparation->Window() == d.holding.data();
+    };
+    if (!d.pending.isEmpty() && !mayStep(d.pending.first())) {
+        d.timer->setInterval(kHeldPollMs);
+        return;
+    }
+    d.timer->setInterval(0);
     QElapsedTimer spent;
     spent.start();
     // At least one band a turn.
-    do {
+    while (!d.pending.isEmpty() && mayStep(d.pending.first())) {
         const QPointer<Preparation> first = d.pending.first();
-        if (first.isNull() || !first->Step())
+        if (!first->Step())
             d.pending.removeAll(first);
-    } while (!d.pending.isEmpty() && spent.nsecsElapsed() < turnBudgetNs);
-    d.pending.removeAll(QPointer<Preparation>());
+        d.pending.removeAll(QPointer<Preparation>());
+        if (spent.nsecsElapsed() >= turnBudgetNs)
+            break;
+    }
     if (d.pending.isEmpty())
         d.timer->stop();
 }
@@ -178,7 +200,24 @@ void Apply(QWidget* window)
         QObject::connect(d.timer, &QTimer::timeout, &RunOneTurn);
     }
     d.pending.prepend(new Preparation(window));
-    d.timer->start();
+    d.timer->start(0);
+}
+
+void ApplyInFront(QWidget* window)
+{
+    Apply(window);
+    if (IsPending(window))
+        driver().holding = window;
+}
+
+void ReleaseWindowsBehind(const QWidget* window)
+{
+    Driver& d = driver();
+    if (window == nullptr || d.holding.data() != window)
+        return;
+    d.holding = nullptr;
+    if (!d.timer.isNull() && !d.pending.isEmpty())
+        d.timer->start(0);
 }
 
 void SetOneBandATurnForTesting(bool oneBand)

@@ -16,6 +16,10 @@ class QWidget;
 // touched. Where memory is quick to touch that is all one turn; elsewhere the window shows its
 // background band by band first. Nothing the window does meanwhile is lost: its widgets paint as
 // the exposure comes.
+//
+// A window in front that fills its screen (the full-screen test window over the lock-down shield)
+// can hold the windows behind it back until what the student sees first stands painted: their
+// bands, invisible behind it, would otherwise take the turns that build it.
 namespace SteppedFirstPaint {
 
 // For a top-level window that is shown (or about to be) and not yet painted. Nothing for a window
@@ -23,6 +27,12 @@ namespace SteppedFirstPaint {
 // size changes meanwhile, the preparation starts again at the new size; if it is hidden, the
 // preparation ends.
 void Apply(QWidget* window);
+
+// The same, and the windows already being prepared wait (the ones behind this window) until
+// ReleaseWindowsBehind(window) is called, or the window is hidden or deleted.
+void ApplyInFront(QWidget* window);
+// The windows behind `window` may be prepared now. Nothing if it holds none back.
+void ReleaseWindowsBehind(const QWidget* window);
 
 // Whether the window's first paint is still being prepared (tests that take a picture of the
 // window wait for it).

@@ -1,6 +1,7 @@
 // A large window's first paint prepared over turns of the event loop: the exposure held until the
 // window's backing store is made and written, the window then painted whole; small windows left
-// alone; a window hidden, resized or deleted meanwhile.
+// alone; a window hidden, resized or deleted meanwhile; the windows behind a window in front held
+// back until it releases them.
 #include "platform/gui/SteppedFirstPaint.h"
 
 #include <QBackingStore>
@@ -112,6 +113,59 @@ TEST_F(SteppedFirstPaintTest, WindowsPreparedTogetherAreEachPaintedOnceReady)
     EXPECT_EQ(front->backingStore()->size(), front->size());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return backCounter->paintsOnScreen > 0 && frontCounter->paintsOnScreen > 0; }));
+}
+
+TEST_F(SteppedFirstPaintTest, AWindowInFrontHoldsTheWindowsBehindBackUntilItReleasesThem)
+{
+    auto back = MakeWindow(QSize(1200, 900));
+    PaintCounter* backCounter = counter;
+    auto front = MakeWindow(QSize(1000, 800));
+    PaintCounter* frontCounter = counter;
+    back->show();
+    SteppedFirstPaint::Apply(back.get());
+    front->show();
+    SteppedFirstPaint::ApplyInFront(front.get());
+
+    TurnsWhilePending(front.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frontCounter->paintsOnScreen > 0; }));
+    // Held back: not one band in all those turns.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(SteppedFirstPaint::IsPending(back.get()));
+    EXPECT_EQ(backCounter->paintsOnScreen, 0);
+    EXPECT_NE(back->backingStore()->size(), back->size());
+
+    // Releasing another window changes nothing; releasing the one in front lets them go.
+    SteppedFirstPaint::ReleaseWindowsBehind(back.get());
+    QCoreApplication::processEvents();
+    EXPECT_NE(back->backingStore()->size(), back->size());
+    SteppedFirstPaint::ReleaseWindowsBehind(front.get());
+    TurnsWhilePending(back.get());
+    EXPECT_FALSE(SteppedFirstPaint::IsPending(back.get()));
+    EXPECT_EQ(back->backingStore()->size(), back->size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backCounter->paintsOnScreen > 0; }));
+}
+
+TEST_F(SteppedFirstPaintTest, TheWindowsBehindGoOnWhenTheWindowInFrontIsHiddenOrDeleted)
+{
+    for (const bool deleted : { false, true }) {
+        SCOPED_TRACE(deleted ? "deleted" : "hidden");
+        auto back = MakeWindow(QSize(1200, 900));
+        auto front = MakeWindow(QSize(1000, 800));
+        back->show();
+        SteppedFirstPaint::Apply(back.get());
+        front->show();
+        SteppedFirstPaint::ApplyInFront(front.get());
+        TurnsWhilePending(front.get());
+        ASSERT_TRUE(SteppedFirstPaint::IsPending(back.get()));
+        if (deleted)
+            front.reset();
+        else
+            front->hide();
+        // The driver looks again at a slower pace while it waits.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(back.get()); }));
+        EXPECT_EQ(back->backingStore()->size(), back->size());
+    }
 }
 
 TEST_F(SteppedFirstPaintTest, ASmallWindowIsPaintedAsUsual)
