@@ -45,7 +45,12 @@ public:
 
     void Check()
     {
-        if (myWindow && myWindow->LastTop() >= myWindow->ScrollBar1()->height())
+        if (myWindow == nullptr)
+            return;
+        // The page's scroll bar, as tall as the visible page.
+        if (myScrollBar == nullptr)
+            myScrollBar = myWindow->findChild<QScrollBar*>(QStringLiteral("ScrollBar1"));
+        if (myScrollBar && myWindow->LastTop() >= myScrollBar->height())
             myArmed = true;
     }
     bool Painted() const { return myPaintedAtNs != 0; }
@@ -68,6 +73,7 @@ protected:
 
 private:
     QPointer<winTest> myWindow;
+    QPointer<QScrollBar> myScrollBar;
     bool myArmed = false;
     qint64 myPaintedAtNs = 0;
     double myPaintedAtCpuMs = 0;
