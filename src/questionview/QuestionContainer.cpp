@@ -203,69 +203,9 @@ Elements::lblMatchList* QuestionContainer::lblMatchList(int32_t index) const
     return elementAt(myLblMatchList, index);
 }
 
-Elements::canMCChoice* QuestionContainer::canMCChoice(int32_t index) const
-{
-    return elementAt(myCanMCChoice, index);
-}
-
-Elements::canMSChoice* QuestionContainer::canMSChoice(int32_t index) const
-{
-    return elementAt(myCanMSChoice, index);
-}
-
 Elements::canMatchCorrect* QuestionContainer::canMatchCorrect(int32_t index) const
 {
     return elementAt(myCanMatchCorrect, index);
-}
-
-Elements::canAnsChoice* QuestionContainer::canAnsChoice(int32_t index) const
-{
-    return elementAt(myCanAnsChoice, index);
-}
-
-int32_t QuestionContainer::radChoiceCount() const
-{
-    return static_cast<int32_t>(myRadChoice.size());
-}
-
-int32_t QuestionContainer::chkChoiceCount() const
-{
-    return static_cast<int32_t>(myChkChoice.size());
-}
-
-int32_t QuestionContainer::popMatchCount() const
-{
-    return static_cast<int32_t>(myPopMatch.size());
-}
-
-int32_t QuestionContainer::lblMatchCount() const
-{
-    return static_cast<int32_t>(myLblMatch.size());
-}
-
-int32_t QuestionContainer::lblMatchListCount() const
-{
-    return static_cast<int32_t>(myLblMatchList.size());
-}
-
-int32_t QuestionContainer::canMCChoiceCount() const
-{
-    return static_cast<int32_t>(myCanMCChoice.size());
-}
-
-int32_t QuestionContainer::canMSChoiceCount() const
-{
-    return static_cast<int32_t>(myCanMSChoice.size());
-}
-
-int32_t QuestionContainer::canMatchCorrectCount() const
-{
-    return static_cast<int32_t>(myCanMatchCorrect.size());
-}
-
-int32_t QuestionContainer::canAnsChoiceCount() const
-{
-    return static_cast<int32_t>(myCanAnsChoice.size());
 }
 
 // ---- Texts ----

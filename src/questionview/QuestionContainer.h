@@ -122,26 +122,6 @@ public:
     PagePanel* PagePanel1() const { return myPagePanel1; }
     // The typed answer field: the test window's word bank checks the words in use against it.
     CPEditFieldBig* fldAnswer() const { return myFldAnswer; }
-    // Element `index` of a control array (from 0), or null beyond its last; the Count accessors
-    // give the number of elements.
-    QuestionContainerElements::radChoice* radChoice(int32_t index) const;
-    QuestionContainerElements::chkChoice* chkChoice(int32_t index) const;
-    QuestionContainerElements::popMatch* popMatch(int32_t index) const;
-    QuestionContainerElements::lblMatch* lblMatch(int32_t index) const;
-    QuestionContainerElements::lblMatchList* lblMatchList(int32_t index) const;
-    QuestionContainerElements::canMCChoice* canMCChoice(int32_t index) const;
-    QuestionContainerElements::canMSChoice* canMSChoice(int32_t index) const;
-    QuestionContainerElements::canMatchCorrect* canMatchCorrect(int32_t index) const;
-    QuestionContainerElements::canAnsChoice* canAnsChoice(int32_t index) const;
-    int32_t radChoiceCount() const;
-    int32_t chkChoiceCount() const;
-    int32_t popMatchCount() const;
-    int32_t lblMatchCount() const;
-    int32_t lblMatchListCount() const;
-    int32_t canMCChoiceCount() const;
-    int32_t canMSChoiceCount() const;
-    int32_t canMatchCorrectCount() const;
-    int32_t canAnsChoiceCount() const;
 
     // --- Texts ---
     // The point value after the question text: "(%x points)", "(%x points per correct choice)"
@@ -198,6 +178,14 @@ protected:
     virtual CooperativeSteps LoadSVAnswerField(std::shared_ptr<studentRecord> student);
 
 private:
+    // Element `index` of a control array (from 0), or null beyond its last.
+    QuestionContainerElements::radChoice* radChoice(int32_t index) const;
+    QuestionContainerElements::chkChoice* chkChoice(int32_t index) const;
+    QuestionContainerElements::popMatch* popMatch(int32_t index) const;
+    QuestionContainerElements::lblMatch* lblMatch(int32_t index) const;
+    QuestionContainerElements::lblMatchList* lblMatchList(int32_t index) const;
+    QuestionContainerElements::canMatchCorrect* canMatchCorrect(int32_t index) const;
+
     friend class QuestionContainerElements::radChoice;
     friend class QuestionContainerElements::chkChoice;
     friend class QuestionContainerElements::popMatch;

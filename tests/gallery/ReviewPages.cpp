@@ -35,9 +35,9 @@ std::function<void(QuestionContainer&)> chooseRows(const QList<int>& choices)
         for (int choice : choices) {
             const int row = static_cast<int>(panel.mChoiceRandomOrder.indexOf(choice));
             if (panel.mQuestion->questionType == questionRecord::kMultipleSelect)
-                panel.chkChoice(row)->setChecked(true);
+                Named<QuestionContainerElements::chkChoice>(&panel, "chkChoice", row)->setChecked(true);
             else
-                panel.radChoice(row)->setChecked(true);
+                Named<QuestionContainerElements::radChoice>(&panel, "radChoice", row)->setChecked(true);
         }
     };
 }
@@ -102,11 +102,15 @@ QWidget* MakeReviewChoicesPage()
             { gases, QStringLiteral("Multiple select with one right and one wrong choice ticked"),
                 answerAndReview(student, chooseRows({ 1, 2 })) },
             { trueFalse, QStringLiteral("True/false answered False"),
-                answerAndReview(
-                    student, [](QuestionContainer& panel) { panel.radChoice(1)->setChecked(true); }) },
+                answerAndReview(student,
+                    [](QuestionContainer& panel) {
+                        Named<QuestionContainerElements::radChoice>(&panel, "radChoice", 1)->setChecked(true);
+                    }) },
             { survey, QStringLiteral("Survey: the chosen option marked"),
-                answerAndReview(
-                    student, [](QuestionContainer& panel) { panel.radChoice(1)->setChecked(true); }) },
+                answerAndReview(student,
+                    [](QuestionContainer& panel) {
+                        Named<QuestionContainerElements::radChoice>(&panel, "radChoice", 1)->setChecked(true);
+                    }) },
         },
         quiz, student);
 }
@@ -153,8 +157,10 @@ QWidget* MakeReviewTypedPage()
 
     auto matchRows = [](QuestionContainer& panel) {
         const QList<int32_t>& order = panel.mMatchRandomOrder;
-        panel.popMatch(0)->setCurrentIndex(order.indexOf(0) + 1); // right
-        panel.popMatch(1)->setCurrentIndex(order.indexOf(2) + 1); // wrong; row 2 left empty
+        Named<QuestionContainerElements::popMatch>(&panel, "popMatch", 0)
+            ->setCurrentIndex(order.indexOf(0) + 1); // right
+        Named<QuestionContainerElements::popMatch>(&panel, "popMatch", 1)
+            ->setCurrentIndex(order.indexOf(2) + 1); // wrong; row 2 left empty
     };
     return GalleryQuestions::StackPanels(QStringLiteral("graded review of typed answers"),
         {

@@ -137,7 +137,9 @@ QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
             window->Containers().at(i)->fldAnswer()->setText(answers.at(i));
         // The long choice question, answered wrong.
         if (window->Containers().size() > answers.size())
-            window->Containers().at(answers.size())->radChoice(2)->setChecked(true);
+            Named<QuestionContainerElements::radChoice>(
+                window->Containers().at(answers.size()), "radChoice", 2)
+                ->setChecked(true);
         QTimer::singleShot(100, window, [window] { Named<CPPushButton>(window, "btnDone")->Push(); });
     });
     return window;

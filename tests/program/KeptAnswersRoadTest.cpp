@@ -121,8 +121,11 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
             // The second choice, wherever the quiz's order shows it.
             const qsizetype shown = panel->mChoiceRandomOrder.indexOf(2);
             const qsizetype row = shown >= 0 ? shown : 1;
-            ASSERT_NE(panel->radChoice(static_cast<int32_t>(row)), nullptr);
-            panel->radChoice(static_cast<int32_t>(row))->setChecked(true);
+            ASSERT_NE(
+                Named<QuestionContainerElements::radChoice>(panel, "radChoice", static_cast<int32_t>(row)),
+                nullptr);
+            Named<QuestionContainerElements::radChoice>(panel, "radChoice", static_cast<int32_t>(row))
+                ->setChecked(true);
             break;
         }
         case questionRecord::kFillInTheBlank:

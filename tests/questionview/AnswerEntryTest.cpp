@@ -60,10 +60,10 @@ TEST_F(AnswerEntryTest, MultipleChoiceListsItsChoicesInOrderPresetFromTheRecord)
         student->SetMCAnswerGiven(question->index, 3);
         auto panel = Build(question, width);
         EXPECT_EQ(panel->mChoiceRandomOrder, (QList<int32_t> { 1, 2, 3, 4 }));
-        ASSERT_EQ(panel->radChoiceCount(), 4);
+        ASSERT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 4);
         QList<QuestionContainerElements::radChoice*> rows;
         for (int i = 0; i < 4; ++i) {
-            rows.append(panel->radChoice(i));
+            rows.append(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", i));
             EXPECT_EQ(rows.last()->Caption(), choices.at(i));
             EXPECT_EQ(rows.last()->isChecked(), i == 2);
         }
@@ -73,7 +73,7 @@ TEST_F(AnswerEntryTest, MultipleChoiceListsItsChoicesInOrderPresetFromTheRecord)
         EXPECT_GT(heights.last(), heights.first()); // the long choice wraps
         EXPECT_EQ(panel->PagePanel1()->height(), rows.last()->y() + heights.last() - 4 + 4);
         EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + panel->PagePanel1()->height() + 10);
-        EXPECT_EQ(panel->canMCChoiceCount(), 1);
+        EXPECT_EQ(NamedCount<QuestionContainerElements::canMCChoice>(panel.get(), "canMCChoice"), 1);
     }
 }
 
@@ -92,8 +92,10 @@ TEST_F(AnswerEntryTest, ShuffledChoicesSelectTheRowOfTheStoredChoice)
         orders.insert(panel->mChoiceRandomOrder);
         for (int i = 0; i < 4; ++i) {
             const int32_t choice = panel->mChoiceRandomOrder.at(i);
-            EXPECT_EQ(panel->radChoice(i)->Caption(), question->Choice(choice));
-            EXPECT_EQ(panel->radChoice(i)->isChecked(), choice == 2);
+            EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", i)->Caption(),
+                question->Choice(choice));
+            EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", i)->isChecked(),
+                choice == 2);
         }
     }
     EXPECT_GT(orders.size(), 1); // each panel draws its own order
@@ -105,15 +107,15 @@ TEST_F(AnswerEntryTest, NothingStoredSelectsNothing)
         = AddChoiceQuestion(questionRecord::kMultipleChoice, { QStringLiteral("a"), QStringLiteral("b") });
     student->SetMCAnswerGiven(mc->index, 7); // a choice the question does not show
     auto panel = Build(mc);
-    EXPECT_FALSE(panel->radChoice(0)->isChecked());
-    EXPECT_FALSE(panel->radChoice(1)->isChecked());
+    EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->isChecked());
+    EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->isChecked());
 
     auto survey = AddQuestion(questionRecord::kSurvey);
     survey->SurveyChoices = QStringList { QStringLiteral("yes"), QStringLiteral("no") };
     student->SetSVAnswerGiven(survey->index, 5);
     panel = Build(survey);
-    EXPECT_FALSE(panel->radChoice(0)->isChecked());
-    EXPECT_FALSE(panel->radChoice(1)->isChecked());
+    EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->isChecked());
+    EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->isChecked());
 }
 
 TEST_F(AnswerEntryTest, StyledChoicesArePicturesBesideBareButtons)
@@ -135,23 +137,26 @@ TEST_F(AnswerEntryTest, StyledChoicesArePicturesBesideBareButtons)
 
     const int32_t tallHeight = StyledTextDrawing::FormattedTextHeight(*Styled(longText), 540) + 5;
     ASSERT_GT(tallHeight, 40);
-    ASSERT_EQ(panel->canMCChoiceCount(), 3);
-    const auto* tall = panel->canMCChoice(1);
-    const auto* row0 = panel->radChoice(0);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canMCChoice>(panel.get(), "canMCChoice"), 3);
+    const auto* tall = Named<QuestionContainerElements::canMCChoice>(panel.get(), "canMCChoice", 1);
+    const auto* row0 = Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0);
     EXPECT_EQ(row0->size(), QSize(20, 20));
     EXPECT_TRUE(row0->Caption().isEmpty());
     EXPECT_EQ(tall->geometry(), QRect(24, 4, 540, tallHeight));
     EXPECT_EQ(tall->Backdrop().size(), QSize(540, tallHeight));
     EXPECT_EQ(tall->AssociatedControl, row0);
-    EXPECT_EQ(panel->radChoice(1)->y(), 4 + tallHeight + 2);
+    EXPECT_EQ(
+        Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->y(), 4 + tallHeight + 2);
 
     // A short picture still takes a row of 20.
-    const auto* shortPicture = panel->canMCChoice(2);
+    const auto* shortPicture = Named<QuestionContainerElements::canMCChoice>(panel.get(), "canMCChoice", 2);
     EXPECT_LT(shortPicture->height(), 20);
-    EXPECT_EQ(panel->radChoice(2)->y(), panel->radChoice(1)->y() + 22);
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 2)->y(),
+        Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->y() + 22);
     // Styled but empty: the plain choice at full width.
-    EXPECT_EQ(panel->radChoice(2)->Caption(), QStringLiteral("plain c"));
-    EXPECT_EQ(panel->radChoice(2)->width(), 560);
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 2)->Caption(),
+        QStringLiteral("plain c"));
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 2)->width(), 560);
 
     // The picture starts white and holds the text.
     const QImage& picture = tall->Backdrop();
@@ -169,9 +174,10 @@ TEST_F(AnswerEntryTest, AStyledChoiceWhosePictureCannotBeMadeIsShownPlain)
     auto question = AddChoiceQuestion(questionRecord::kMultipleSelect, { QStringLiteral("plain a") });
     question->SetStyledChoice(1, Styled(QStringLiteral("styled a")));
     auto panel = Build(question);
-    EXPECT_EQ(panel->canMSChoiceCount(), 1);
-    EXPECT_EQ(panel->chkChoice(0)->Caption(), QStringLiteral("plain a"));
-    EXPECT_EQ(panel->chkChoice(0)->width(), 560);
+    EXPECT_EQ(NamedCount<QuestionContainerElements::canMSChoice>(panel.get(), "canMSChoice"), 1);
+    EXPECT_EQ(Named<QuestionContainerElements::chkChoice>(panel.get(), "chkChoice", 0)->Caption(),
+        QStringLiteral("plain a"));
+    EXPECT_EQ(Named<QuestionContainerElements::chkChoice>(panel.get(), "chkChoice", 0)->width(), 560);
 }
 
 TEST_F(AnswerEntryTest, QuestionsWithoutChoicesEntriesOrPairsGetAPagePanelFourHigh)
@@ -201,13 +207,18 @@ TEST_F(AnswerEntryTest, TrueFalseShowsTwoRowsAlwaysInTheSameOrder)
             auto question = AddQuestion(questionRecord::kTrueFalse);
             student->SetTrueFalseAnswer(question->index, c.stored);
             auto panel = Build(question, width);
-            ASSERT_EQ(panel->radChoiceCount(), 2);
-            EXPECT_EQ(panel->radChoice(0)->Caption(), QStringLiteral("True"));
-            EXPECT_EQ(panel->radChoice(1)->Caption(), QStringLiteral("False"));
-            EXPECT_EQ(panel->radChoice(0)->isChecked(), c.trueSet);
-            EXPECT_EQ(panel->radChoice(1)->isChecked(), c.falseSet);
+            ASSERT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 2);
+            EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->Caption(),
+                QStringLiteral("True"));
+            EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->Caption(),
+                QStringLiteral("False"));
+            EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->isChecked(),
+                c.trueSet);
+            EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->isChecked(),
+                c.falseSet);
             // The second row keeps a new element's size, whatever the width.
-            EXPECT_EQ(panel->radChoice(1)->geometry(), QRect(4, 26, 560, 20));
+            EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->geometry(),
+                QRect(4, 26, 560, 20));
             EXPECT_EQ(panel->PagePanel1()->height(), 46);
             EXPECT_TRUE(panel->mChoiceRandomOrder.isEmpty());
         }
@@ -261,12 +272,16 @@ TEST_F(AnswerEntryTest, SurveyCaptionsAreNumberedFromOne)
     student->SetSVAnswerGiven(question->index, 1);
     quiz->MCRandom = true; // surveys are never shuffled
     auto panel = Build(question);
-    ASSERT_EQ(panel->radChoiceCount(), 3);
-    EXPECT_EQ(panel->radChoice(0)->Caption(), QStringLiteral("1 - Agree"));
-    EXPECT_EQ(panel->radChoice(1)->Caption(), QStringLiteral("2 - Disagree"));
-    EXPECT_TRUE(panel->radChoice(1)->isChecked());
-    QList<QuestionContainerElements::radChoice*> rows { panel->radChoice(0), panel->radChoice(1),
-        panel->radChoice(2) };
+    ASSERT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 3);
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->Caption(),
+        QStringLiteral("1 - Agree"));
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->Caption(),
+        QStringLiteral("2 - Disagree"));
+    EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->isChecked());
+    QList<QuestionContainerElements::radChoice*> rows { Named<QuestionContainerElements::radChoice>(
+                                                            panel.get(), "radChoice", 0),
+        Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1),
+        Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 2) };
     const QList<int32_t> heights = ExpectStackedRows(rows, 568, 24);
     EXPECT_EQ(panel->PagePanel1()->height(), rows.last()->y() + heights.last());
 }
@@ -282,16 +297,16 @@ TEST_F(AnswerEntryTest, MultipleSelectChecksEveryStoredChoice)
     student->SetMSAnswerGiven(question->index, stored);
     auto panel = Build(question, 720);
     EXPECT_EQ(panel->PagePanel1()->Value(), 1);
-    ASSERT_EQ(panel->chkChoiceCount(), 4);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::chkChoice>(panel.get(), "chkChoice"), 4);
     QList<QuestionContainerElements::chkChoice*> rows;
     for (int i = 0; i < 4; ++i) {
         const int32_t choice = panel->mChoiceRandomOrder.at(i);
-        rows.append(panel->chkChoice(i));
+        rows.append(Named<QuestionContainerElements::chkChoice>(panel.get(), "chkChoice", i));
         EXPECT_EQ(rows.last()->Caption(), question->Choice(choice));
         EXPECT_EQ(rows.last()->isChecked(), choice == 1 || choice == 3);
     }
     ExpectStackedRows(rows, 720 - 72, 32);
-    EXPECT_EQ(panel->radChoiceCount(), 1);
+    EXPECT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 1);
 }
 
 // A student's desktop font may be larger than the design's 13 pixels: every caption row still shows
@@ -347,9 +362,10 @@ TEST_F(AnswerEntryTest, CaptionRowsHoldTheirWholeCaptionInTheDesktopsFont)
             QList<QAbstractButton*> surveyRows;
             QStringList surveyCaptions;
             for (int i = 0; i < captions.size(); ++i) {
-                mcRows.append(mcPanel->radChoice(i));
-                msRows.append(msPanel->chkChoice(i));
-                surveyRows.append(surveyPanel->radChoice(i));
+                mcRows.append(Named<QuestionContainerElements::radChoice>(mcPanel.get(), "radChoice", i));
+                msRows.append(Named<QuestionContainerElements::chkChoice>(msPanel.get(), "chkChoice", i));
+                surveyRows.append(
+                    Named<QuestionContainerElements::radChoice>(surveyPanel.get(), "radChoice", i));
                 surveyCaptions.append(QStringLiteral("%1 - %2").arg(i + 1).arg(captions.at(i)));
             }
             checkRows(*mcPanel, mcRows, captions, 24);
@@ -375,14 +391,14 @@ TEST_F(AnswerEntryTest, MatchingListsTheRightColumnShuffledUnderLetters)
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(sorted, (QList<int32_t> { 0, 1, 2 }));
 
-    ASSERT_EQ(panel->popMatchCount(), 3);
-    ASSERT_EQ(panel->canMatchCorrectCount(), 3);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::popMatch>(panel.get(), "popMatch"), 3);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect"), 3);
     int32_t top = 4;
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
-        auto* leftLabel = panel->lblMatch(r);
-        auto* entry = panel->lblMatchList(r);
-        auto* popup = panel->popMatch(r);
+        auto* leftLabel = Named<QuestionContainerElements::lblMatch>(panel.get(), "lblMatch", r);
+        auto* entry = Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", r);
+        auto* popup = Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", r);
         EXPECT_EQ(leftLabel->text(), left.at(r));
         EXPECT_EQ(entry->text(), QStringLiteral("%1. %2").arg(QChar(u'A' + r)).arg(right.at(order.at(r))));
         ASSERT_EQ(popup->count(), 4);
@@ -392,23 +408,33 @@ TEST_F(AnswerEntryTest, MatchingListsTheRightColumnShuffledUnderLetters)
         EXPECT_EQ(leftLabel->geometry(), QRect(60, top, 173, height));
         EXPECT_EQ(entry->geometry(), QRect(260, top, 300, height));
         EXPECT_EQ(popup->geometry(), QRect(4, top, 48, 18));
-        EXPECT_EQ(panel->canMatchCorrect(r)->geometry(), QRect(3, top, 48, 18));
-        EXPECT_TRUE(panel->canMatchCorrect(r)->isHidden());
+        EXPECT_EQ(
+            Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", r)->geometry(),
+            QRect(3, top, 48, 18));
+        EXPECT_TRUE(
+            Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", r)->isHidden());
         top += height + 6;
     }
-    EXPECT_GT(panel->lblMatch(2)->height(), panel->lblMatch(0)->height());
+    EXPECT_GT(Named<QuestionContainerElements::lblMatch>(panel.get(), "lblMatch", 2)->height(),
+        Named<QuestionContainerElements::lblMatch>(panel.get(), "lblMatch", 0)->height());
     EXPECT_EQ(panel->PagePanel1()->height(), top - 4 + 4);
     // Row 0 shows the letter under which entry 2 is listed; row 1 (unmatched) the empty item.
-    EXPECT_EQ(panel->popMatch(0)->currentIndex(), order.indexOf(2) + 1);
-    EXPECT_EQ(panel->popMatch(1)->currentIndex(), 0);
-    EXPECT_EQ(panel->popMatch(2)->currentIndex(), 0);
+    EXPECT_EQ(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 0)->currentIndex(),
+        order.indexOf(2) + 1);
+    EXPECT_EQ(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->currentIndex(), 0);
+    EXPECT_EQ(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 2)->currentIndex(), 0);
     EXPECT_TRUE(panel->DoUpdateMatchUsage);
 
     // The letter chosen in row 0 marks its entry as used.
     const int32_t used = order.indexOf(2);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(panel->lblMatchList(k)->isEnabled(), k != used) << k;
-        EXPECT_EQ(panel->lblMatchList(k)->font().italic(), k == used) << k;
+        EXPECT_EQ(Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", k)->isEnabled(),
+            k != used)
+            << k;
+        EXPECT_EQ(
+            Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", k)->font().italic(),
+            k == used)
+            << k;
     }
 }
 
@@ -417,21 +443,25 @@ TEST_F(AnswerEntryTest, AnEntryStaysMarkedWhileAnyRowChoosesItsLetter)
     auto question = AddMatching({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") },
         { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") });
     auto panel = Build(question, 800);
-    EXPECT_EQ(panel->lblMatchList(1)->width(), 300 + 160); // every entry as wide as the first
-    EXPECT_EQ(panel->lblMatchList(2)->width(), 300 + 160);
-    panel->popMatch(0)->setCurrentIndex(2);
-    panel->popMatch(1)->setCurrentIndex(2);
-    EXPECT_FALSE(panel->lblMatchList(1)->isEnabled());
-    panel->popMatch(0)->setCurrentIndex(0);
-    EXPECT_FALSE(panel->lblMatchList(1)->isEnabled());
-    EXPECT_TRUE(panel->lblMatchList(1)->font().italic());
-    panel->popMatch(1)->setCurrentIndex(0);
-    EXPECT_TRUE(panel->lblMatchList(1)->isEnabled());
-    EXPECT_FALSE(panel->lblMatchList(1)->font().italic());
+    EXPECT_EQ(Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", 1)->width(),
+        300 + 160); // every entry as wide as the first
+    EXPECT_EQ(
+        Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", 2)->width(), 300 + 160);
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 0)->setCurrentIndex(2);
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->setCurrentIndex(2);
+    EXPECT_FALSE(Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", 1)->isEnabled());
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 0)->setCurrentIndex(0);
+    EXPECT_FALSE(Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", 1)->isEnabled());
+    EXPECT_TRUE(
+        Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", 1)->font().italic());
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->setCurrentIndex(0);
+    EXPECT_TRUE(Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", 1)->isEnabled());
+    EXPECT_FALSE(
+        Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", 1)->font().italic());
     // A letter already in use can still be chosen in another row.
-    panel->popMatch(2)->setCurrentIndex(3);
-    panel->popMatch(1)->setCurrentIndex(3);
-    EXPECT_EQ(panel->popMatch(1)->currentIndex(), 3);
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 2)->setCurrentIndex(3);
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->setCurrentIndex(3);
+    EXPECT_EQ(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->currentIndex(), 3);
 }
 
 TEST_F(AnswerEntryTest, AMatchingQuestionWithAMissingRightSideFailsToLoad)

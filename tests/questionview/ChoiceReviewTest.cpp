@@ -21,9 +21,9 @@ protected:
         auto panel = Build(question, width);
         for (int row : rows) {
             if (question->questionType == questionRecord::kMultipleSelect)
-                panel->chkChoice(row)->setChecked(true);
+                Named<QuestionContainerElements::chkChoice>(panel.get(), "chkChoice", row)->setChecked(true);
             else
-                panel->radChoice(row)->setChecked(true);
+                Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", row)->setChecked(true);
         }
         panel->SaveAnswer(*student);
         panel->InitializeAnswer(*student);
@@ -44,11 +44,12 @@ protected:
     // left and 12 narrower; the page panel ends 6 below the last.
     static void ExpectRowsStacked(const QuestionContainer& panel, const QList<FormattedText>& texts)
     {
-        ASSERT_EQ(panel.canAnsChoiceCount(), texts.size() + 1);
+        ASSERT_EQ(
+            NamedCount<QuestionContainerElements::canAnsChoice>(&panel, "canAnsChoice"), texts.size() + 1);
         int32_t top = 0;
         for (int i = 0; i < texts.size(); ++i) {
             const int32_t height = std::max(StyledTextDrawing::FormattedTextHeight(texts.at(i), 536), 16);
-            const auto* row = panel.canAnsChoice(i + 1);
+            const auto* row = Named<QuestionContainerElements::canAnsChoice>(&panel, "canAnsChoice", i + 1);
             EXPECT_EQ(row->geometry(), QRect(4, top, panel.PagePanel1()->width() - 12, height)) << i;
             EXPECT_EQ(row->Backdrop().size(), QSize(556, height)) << i;
             top += height + 6;
@@ -117,7 +118,7 @@ TEST_F(ChoiceReviewTest, ShuffledRowsKeepTheStudentsOrderAndMarkByChoiceNumber)
         auto panel = Build(question);
         const QList<int32_t> order = panel->mChoiceRandomOrder;
         const int wrongRow = order.indexOf(3);
-        panel->radChoice(wrongRow)->setChecked(true);
+        Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", wrongRow)->setChecked(true);
         panel->SaveAnswer(*student);
         panel->InitializeAnswer(*student);
         QList<int> expected;
@@ -179,7 +180,8 @@ TEST_F(ChoiceReviewTest, TrueFalseFollowsItsFullTable)
         question->wrongAnswerExplanation = QStringLiteral("Think again about boiling.");
         auto panel = Build(question);
         if (c.given > 0)
-            panel->radChoice(c.given - 1)->setChecked(true);
+            Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", c.given - 1)
+                ->setChecked(true);
         panel->SaveAnswer(*student);
         panel->InitializeAnswer(*student);
         EXPECT_EQ(Marks(*panel), (QList<int> { c.trueMark, c.falseMark }));
@@ -194,7 +196,7 @@ TEST_F(ChoiceReviewTest, SurveyMarksTheChosenOptionAndAlwaysExplains)
     question->SurveyChoices = QStringList { QStringLiteral("Too easy"), QStringLiteral("About right") };
     question->wrongAnswerExplanation = QStringLiteral("Thank you for your answer.");
     auto panel = Build(question);
-    panel->radChoice(1)->setChecked(true);
+    Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->setChecked(true);
     panel->SaveAnswer(*student);
     panel->InitializeAnswer(*student);
     EXPECT_EQ(Marks(*panel), (QList<int> { 0, 3 }));
@@ -206,7 +208,7 @@ TEST_F(ChoiceReviewTest, SurveyMarksTheChosenOptionAndAlwaysExplains)
     empty->wrongAnswerExplanation = QStringLiteral("Nothing to choose.");
     panel = Build(empty);
     panel->InitializeAnswer(*student);
-    EXPECT_EQ(panel->canAnsChoiceCount(), 1);
+    EXPECT_EQ(NamedCount<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice"), 1);
     EXPECT_EQ(panel->PagePanel1()->height(), 0);
     EXPECT_EQ(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->y(), panel->PagePanel1()->y() + 6);
     auto quiet = AddQuestion(questionRecord::kSurvey);
@@ -240,11 +242,13 @@ TEST_F(ChoiceReviewTest, RowsAreAsHighAsTheirTextsAndAtLeastSixteen)
     question->SetStyledChoice(3, Styled(QString()));
     auto panel = Reviewed(question, { 1 }, 760);
     ExpectRowsStacked(*panel, { *Styled(longText), *small, FormattedText(QStringLiteral("plain c"), 0) });
-    EXPECT_GT(panel->canAnsChoice(1)->height(), 40);
-    EXPECT_EQ(panel->canAnsChoice(2)->height(), 16);
-    EXPECT_EQ(panel->canAnsChoice(3)->y(), panel->canAnsChoice(2)->y() + 22);
+    EXPECT_GT(Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 1)->height(), 40);
+    EXPECT_EQ(Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 2)->height(), 16);
+    EXPECT_EQ(Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 3)->y(),
+        Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 2)->y() + 22);
     // On a page panel wider than designed the rows widen; their pictures stay 556 wide.
-    EXPECT_EQ(panel->canAnsChoice(1)->width(), 760 - 72 - 12);
+    EXPECT_EQ(Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 1)->width(),
+        760 - 72 - 12);
     EXPECT_EQ(Marks(*panel), (QList<int> { 0, 3, 0 }));
     ExpectExplanation(*panel, QString());
 }
@@ -254,14 +258,18 @@ TEST_F(ChoiceReviewTest, RowsTakeFewerColoursWhenMemoryIsShortAndAreLeftOutWhenT
     PanelPictures::SetFailureForTesting(
         [](int32_t width, int32_t, int32_t depth) { return width == 556 && depth == 32; });
     auto panel = Reviewed(Capitals(), { 0 });
-    ASSERT_EQ(panel->canAnsChoiceCount(), 5);
-    EXPECT_EQ(PanelPictures::Depth(panel->canAnsChoice(1)->Backdrop()), 16);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice"), 5);
+    EXPECT_EQ(PanelPictures::Depth(
+                  Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 1)->Backdrop()),
+        16);
 
     PanelPictures::SetFailureForTesting(
         [](int32_t width, int32_t, int32_t depth) { return width == 556 && depth > 1; });
     panel = Reviewed(Capitals(), { 0 });
-    ASSERT_EQ(panel->canAnsChoiceCount(), 5);
-    EXPECT_EQ(PanelPictures::Depth(panel->canAnsChoice(1)->Backdrop()), 1);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice"), 5);
+    EXPECT_EQ(PanelPictures::Depth(
+                  Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 1)->Backdrop()),
+        1);
 
     // No picture at all for the second row: it is left out and the rows below move up.
     int rowsMade = 0;
@@ -273,10 +281,12 @@ TEST_F(ChoiceReviewTest, RowsTakeFewerColoursWhenMemoryIsShortAndAreLeftOutWhenT
         return rowsMade == 2;
     });
     panel = Reviewed(Capitals(), { 0 });
-    ASSERT_EQ(panel->canAnsChoiceCount(), 4);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice"), 4);
     EXPECT_EQ(Marks(*panel), (QList<int> { 3, 0, 0 }));
-    const int32_t height = panel->canAnsChoice(1)->height();
-    EXPECT_EQ(panel->canAnsChoice(2)->y(), height + 6);
+    const int32_t height
+        = Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 1)->height();
+    EXPECT_EQ(
+        Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 2)->y(), height + 6);
     EXPECT_EQ(panel->PagePanel1()->height(), 3 * (height + 6));
 }
 
@@ -288,8 +298,9 @@ TEST_F(ChoiceReviewTest, AMissingMarkPictureLeavesTheRowWithItsTextAlone)
     BundleResources::SetExecutablePathForTesting(elsewhere.filePath(QStringLiteral("bin/pellidor")));
     BundleResources::ResetForTesting();
     auto panel = Reviewed(Capitals(), { 0 });
-    ASSERT_EQ(panel->canAnsChoiceCount(), 5);
-    const QImage& row = panel->canAnsChoice(1)->Backdrop();
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice"), 5);
+    const QImage& row
+        = Named<QuestionContainerElements::canAnsChoice>(panel.get(), "canAnsChoice", 1)->Backdrop();
     EXPECT_EQ(DarkPixels(row, QRect(0, 0, 16, 16)), 0);
     EXPECT_GT(DarkPixels(row, QRect(20, 0, 100, 16)), 0);
 }

@@ -97,12 +97,19 @@ TEST_F(QuestionContainerFrameTest, ControlsStandAtTheirDesignPlacesAndFollowTheR
 TEST_F(QuestionContainerFrameTest, ControlsAreMadeInTheDesignOrderAndReachedByTheirAccessors)
 {
     QuestionContainer panel;
-    EXPECT_EQ(panel.radChoice(0)->objectName(), QStringLiteral("radChoice_0"));
-    EXPECT_EQ(panel.radChoice(1), nullptr);
-    EXPECT_EQ(panel.radChoice(-1), nullptr);
-    for (int32_t count : { panel.radChoiceCount(), panel.chkChoiceCount(), panel.popMatchCount(),
-             panel.lblMatchCount(), panel.lblMatchListCount(), panel.canMCChoiceCount(),
-             panel.canMSChoiceCount(), panel.canMatchCorrectCount(), panel.canAnsChoiceCount() })
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(&panel, "radChoice", 0)->objectName(),
+        QStringLiteral("radChoice_0"));
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(&panel, "radChoice", 1), nullptr);
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(&panel, "radChoice", -1), nullptr);
+    for (int32_t count : { NamedCount<QuestionContainerElements::radChoice>(&panel, "radChoice"),
+             NamedCount<QuestionContainerElements::chkChoice>(&panel, "chkChoice"),
+             NamedCount<QuestionContainerElements::popMatch>(&panel, "popMatch"),
+             NamedCount<QuestionContainerElements::lblMatch>(&panel, "lblMatch"),
+             NamedCount<QuestionContainerElements::lblMatchList>(&panel, "lblMatchList"),
+             NamedCount<QuestionContainerElements::canMCChoice>(&panel, "canMCChoice"),
+             NamedCount<QuestionContainerElements::canMSChoice>(&panel, "canMSChoice"),
+             NamedCount<QuestionContainerElements::canMatchCorrect>(&panel, "canMatchCorrect"),
+             NamedCount<QuestionContainerElements::canAnsChoice>(&panel, "canAnsChoice") })
         EXPECT_EQ(count, 1);
     // A later control lies above an earlier one: the panel's own children in the design order.
     QStringList panelChildren;
@@ -116,9 +123,10 @@ TEST_F(QuestionContainerFrameTest, ControlsAreMadeInTheDesignOrderAndReachedByTh
     EXPECT_EQ(panel.focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(Named<Canvas>(&panel, "canQuestionNumber")->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(ControlText::TextSize(Named<TextArea>(&panel, "fldEssay")), 11);
-    EXPECT_EQ(ControlText::TextSize(panel.popMatch(0)), 11);
-    EXPECT_EQ(ControlText::TextSize(panel.lblMatch(0)), 11);
-    EXPECT_EQ(ControlText::TextSize(panel.lblMatchList(0)), 11);
+    EXPECT_EQ(ControlText::TextSize(Named<QuestionContainerElements::popMatch>(&panel, "popMatch", 0)), 11);
+    EXPECT_EQ(ControlText::TextSize(Named<QuestionContainerElements::lblMatch>(&panel, "lblMatch", 0)), 11);
+    EXPECT_EQ(
+        ControlText::TextSize(Named<QuestionContainerElements::lblMatchList>(&panel, "lblMatchList", 0)), 11);
     EXPECT_TRUE(Named<TextArea>(&panel, "fldEssay")->tabChangesFocus());
     EXPECT_EQ(panel.fldAnswer()->echoMode(), QLineEdit::Normal);
     EXPECT_FALSE(panel.fldAnswer()->isReadOnly());
@@ -209,9 +217,9 @@ TEST_F(QuestionContainerFrameTest, FocusTellsTheTestWindowWhichFieldTakesWordsFr
     essay->Initialize(2, singleLine, student);
 
     focusIn(fillIn->fldAnswer());
-    focusIn(fillIn->radChoice(0));
-    focusIn(fillIn->chkChoice(0));
-    focusIn(fillIn->popMatch(0));
+    focusIn(Named<QuestionContainerElements::radChoice>(fillIn, "radChoice", 0));
+    focusIn(Named<QuestionContainerElements::chkChoice>(fillIn, "chkChoice", 0));
+    focusIn(Named<QuestionContainerElements::popMatch>(fillIn, "popMatch", 0));
     focusIn(Named<TextArea>(fillIn, "fldEssay"));
     focusIn(essay->fldAnswer());
     EXPECT_EQ(host.lastSelected,
@@ -294,7 +302,7 @@ TEST_F(QuestionContainerFrameTest, OutsideATestWindowTheHooksDoNothing)
     auto panel = Build(question);
     EXPECT_EQ(panel->prevFldAnswerText, QStringLiteral("gold"));
     focusIn(panel->fldAnswer());
-    focusIn(panel->radChoice(0));
+    focusIn(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0));
     focusIn(Named<TextArea>(panel.get(), "fldEssay"));
     EXPECT_FALSE(panel->fldAnswer_KeyDown(QString(QChar(1))));
     panel->fldAnswer()->setCursorPosition(4);
@@ -315,7 +323,7 @@ TEST_F(QuestionContainerFrameTest, APanelBuildsInStepsThatOtherWorkCanInterleave
     // One turn after each number of the order and after each row.
     EXPECT_EQ(turns, 6);
     EXPECT_EQ(panel.mQuestionNumber, 4);
-    EXPECT_EQ(panel.radChoiceCount(), 3);
+    EXPECT_EQ(NamedCount<QuestionContainerElements::radChoice>(&panel, "radChoice"), 3);
     EXPECT_EQ(panel.height(), panel.PagePanel1()->y() + panel.PagePanel1()->height() + 10);
 
     QuestionContainer orphan;
@@ -328,17 +336,18 @@ TEST_F(QuestionContainerFrameTest, LetterChangesMarkUsedEntriesOnlyOnceTheRowsAr
         { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") });
     QuestionContainer panel;
     CooperativeSteps steps = panel.InitializeSteps(1, question, student);
-    while (panel.popMatchCount() < 2 && steps.Step()) { }
-    ASSERT_EQ(panel.popMatchCount(), 2);
-    ASSERT_GT(panel.popMatch(0)->count(), 1);
-    panel.popMatch(0)->setCurrentIndex(1); // while loading: no mark
+    while (NamedCount<QuestionContainerElements::popMatch>(&panel, "popMatch") < 2 && steps.Step()) { }
+    ASSERT_EQ(NamedCount<QuestionContainerElements::popMatch>(&panel, "popMatch"), 2);
+    ASSERT_GT(Named<QuestionContainerElements::popMatch>(&panel, "popMatch", 0)->count(), 1);
+    Named<QuestionContainerElements::popMatch>(&panel, "popMatch", 0)
+        ->setCurrentIndex(1); // while loading: no mark
     EXPECT_FALSE(panel.DoUpdateMatchUsage);
-    EXPECT_TRUE(panel.lblMatchList(0)->isEnabled());
+    EXPECT_TRUE(Named<QuestionContainerElements::lblMatchList>(&panel, "lblMatchList", 0)->isEnabled());
     steps.RunToEnd();
     EXPECT_TRUE(panel.DoUpdateMatchUsage);
-    panel.popMatch(1)->setCurrentIndex(2);
-    EXPECT_FALSE(panel.lblMatchList(1)->isEnabled());
-    EXPECT_TRUE(panel.lblMatchList(1)->font().italic());
+    Named<QuestionContainerElements::popMatch>(&panel, "popMatch", 1)->setCurrentIndex(2);
+    EXPECT_FALSE(Named<QuestionContainerElements::lblMatchList>(&panel, "lblMatchList", 1)->isEnabled());
+    EXPECT_TRUE(Named<QuestionContainerElements::lblMatchList>(&panel, "lblMatchList", 1)->font().italic());
 }
 
 TEST_F(QuestionContainerFrameTest, APressOnAChoicePictureOperatesItsButtonWithoutMovingTheFocus)
@@ -354,37 +363,37 @@ TEST_F(QuestionContainerFrameTest, APressOnAChoicePictureOperatesItsButtonWithou
     mc->Initialize(1, single, student);
     auto* ms = new QuestionContainer(&host);
     ms->Initialize(2, multiple, student);
-    ASSERT_EQ(mc->canMCChoiceCount(), 3);
-    ASSERT_EQ(ms->canMSChoiceCount(), 2);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canMCChoice>(mc, "canMCChoice"), 3);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::canMSChoice>(ms, "canMSChoice"), 2);
 
-    press(mc->canMCChoice(1), { 5, 5 });
-    EXPECT_TRUE(mc->radChoice(0)->isChecked());
-    press(mc->canMCChoice(2), { 5, 5 });
-    EXPECT_FALSE(mc->radChoice(0)->isChecked());
-    EXPECT_TRUE(mc->radChoice(1)->isChecked());
-    press(mc->canMCChoice(2), { 5, 5 });
-    EXPECT_TRUE(mc->radChoice(1)->isChecked());
+    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 1), { 5, 5 });
+    EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->isChecked());
+    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 2), { 5, 5 });
+    EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->isChecked());
+    EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 1)->isChecked());
+    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 2), { 5, 5 });
+    EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 1)->isChecked());
 
-    press(ms->canMSChoice(1), { 5, 5 });
-    EXPECT_TRUE(ms->chkChoice(0)->isChecked());
-    press(ms->canMSChoice(1), { 5, 5 });
-    EXPECT_FALSE(ms->chkChoice(0)->isChecked());
+    press(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
+    EXPECT_TRUE(Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->isChecked());
+    press(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
+    EXPECT_FALSE(Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->isChecked());
 
-    mc->radChoice(0)->setEnabled(false);
-    press(mc->canMCChoice(1), { 5, 5 });
-    EXPECT_FALSE(mc->radChoice(0)->isChecked());
-    ms->chkChoice(0)->setEnabled(false);
-    press(ms->canMSChoice(1), { 5, 5 });
-    EXPECT_FALSE(ms->chkChoice(0)->isChecked());
+    Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->setEnabled(false);
+    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 1), { 5, 5 });
+    EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->isChecked());
+    Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->setEnabled(false);
+    press(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
+    EXPECT_FALSE(Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->isChecked());
     EXPECT_TRUE(host.lastSelected.isEmpty());
 
     // The design element has no control: the press is not taken and goes on to the page.
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
         Qt::NoModifier);
     down.setAccepted(true);
-    QApplication::sendEvent(mc->canMCChoice(0), &down);
+    QApplication::sendEvent(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 0), &down);
     EXPECT_FALSE(down.isAccepted());
-    EXPECT_TRUE(mc->radChoice(1)->isChecked());
+    EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 1)->isChecked());
 }
 
 TEST_F(QuestionContainerFrameTest, ANewElementStartsFromItsArraysDesignNotFromElementZero)
@@ -392,11 +401,11 @@ TEST_F(QuestionContainerFrameTest, ANewElementStartsFromItsArraysDesignNotFromEl
     auto question = AddChoiceQuestion(questionRecord::kMultipleChoice,
         { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") });
     auto panel = Build(question, 700);
-    ASSERT_EQ(panel->radChoiceCount(), 4);
-    panel->radChoice(0)->setGeometry(30, 40, 50, 60);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 4);
+    Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->setGeometry(30, 40, 50, 60);
     auto* added = new QuestionContainerElements::radChoice(*panel);
-    EXPECT_EQ(panel->radChoiceCount(), 5);
-    EXPECT_EQ(panel->radChoice(4), added);
+    EXPECT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 5);
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 4), added);
     EXPECT_EQ(added->objectName(), QStringLiteral("radChoice_4"));
     EXPECT_EQ(added->parentWidget(), panel->PagePanel1()->Page(0));
     EXPECT_EQ(added->geometry(), QRect(4, 4, 560, 20));

@@ -2,6 +2,7 @@
 
 #include "PanelTestSupport.h"
 #include "questionview/PanelPictures.h"
+#include "support/Named.h"
 #include "ui/BundleResources.h"
 
 #include <QPainter>
@@ -58,8 +59,10 @@ protected:
     static QList<int> Marks(const QuestionContainer& panel, bool radio = true)
     {
         QList<int> marks;
-        for (int i = 1; i < panel.canAnsChoiceCount(); ++i) {
-            const std::optional<FoundMark> found = MarkIn(panel.canAnsChoice(i)->Backdrop());
+        for (int i = 1; i < NamedCount<QuestionContainerElements::canAnsChoice>(&panel, "canAnsChoice");
+             ++i) {
+            const std::optional<FoundMark> found = MarkIn(
+                Named<QuestionContainerElements::canAnsChoice>(&panel, "canAnsChoice", i)->Backdrop());
             marks.append(found && found->radio == radio ? found->mark : -1);
         }
         return marks;

@@ -33,7 +33,7 @@ TEST_F(SavingTest, ChoicesAreSavedAsChoiceNumbersThroughTheShownOrder)
     record->SetMCAnswerGiven(mc->index, 2);
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->MCAnswerGiven(mc->index), 2); // nothing selected: nothing written
-    panel->radChoice(2)->setChecked(true);
+    Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 2)->setChecked(true);
     EXPECT_FALSE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->MCAnswerGiven(mc->index), 4);
@@ -47,8 +47,8 @@ TEST_F(SavingTest, ChoicesAreSavedAsChoiceNumbersThroughTheShownOrder)
     const std::shared_ptr<integerArray> first = record->MSAnswerGiven(ms->index);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->integers.isEmpty()); // an empty list is written
-    panel->chkChoice(0)->setChecked(true);
-    panel->chkChoice(2)->setChecked(true);
+    Named<QuestionContainerElements::chkChoice>(panel.get(), "chkChoice", 0)->setChecked(true);
+    Named<QuestionContainerElements::chkChoice>(panel.get(), "chkChoice", 2)->setChecked(true);
     EXPECT_FALSE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     EXPECT_EQ(ChosenList(*record, ms->index), (QList<int32_t> { 3, 4 }));
@@ -65,11 +65,11 @@ TEST_F(SavingTest, TrueFalseAndSurveySaveTheirRows)
     EXPECT_TRUE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->TrueFalseAnswer(tf->index), 0); // neither row: 0 is written
-    panel->radChoice(1)->setChecked(true);
+    Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 1)->setChecked(true);
     EXPECT_FALSE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->TrueFalseAnswer(tf->index), 2);
-    panel->radChoice(0)->setChecked(true);
+    Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->setChecked(true);
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->TrueFalseAnswer(tf->index), 1);
 
@@ -81,7 +81,7 @@ TEST_F(SavingTest, TrueFalseAndSurveySaveTheirRows)
     EXPECT_TRUE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->SVAnswerGiven(survey->index), 2); // nothing selected: nothing written
-    panel->radChoice(0)->setChecked(true);
+    Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0)->setChecked(true);
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->SVAnswerGiven(survey->index), 0); // the entry's index, though its caption says 1
     EXPECT_FALSE(panel->IsUnanswered());
@@ -99,15 +99,16 @@ TEST_F(SavingTest, MatchingSavesRightColumnEntriesThroughTheLetters)
     auto panel = Build(question);
     panel->mMatchRandomOrder = { 2, 0, 1 };
     auto record = Fresh();
-    panel->popMatch(1)->setCurrentIndex(3); // the third letter: entry 1
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)
+        ->setCurrentIndex(3); // the third letter: entry 1
     EXPECT_TRUE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     EXPECT_EQ(record->MTAnswerGiven(question->index, 0), -1);
     EXPECT_EQ(record->MTAnswerGiven(question->index, 1), 1);
     EXPECT_EQ(record->MTAnswerGiven(question->index, 2), -1);
 
-    panel->popMatch(0)->setCurrentIndex(3);
-    panel->popMatch(2)->setCurrentIndex(1);
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 0)->setCurrentIndex(3);
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 2)->setCurrentIndex(1);
     EXPECT_FALSE(panel->IsUnanswered());
     panel->SaveAnswer(*record);
     // Two rows on the same letter store the same entry.

@@ -193,8 +193,10 @@ TEST_F(TypedReviewTest, MatchingRowsShowTheirLetterBoxedAndTheRightLetterInRed)
     question->wrongAnswerExplanation = QStringLiteral("Capitals again.");
     auto panel = Build(question);
     const QList<int32_t> order = panel->mMatchRandomOrder;
-    panel->popMatch(0)->setCurrentIndex(order.indexOf(0) + 1); // right
-    panel->popMatch(1)->setCurrentIndex(order.indexOf(2) + 1); // wrong
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 0)
+        ->setCurrentIndex(order.indexOf(0) + 1); // right
+    Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)
+        ->setCurrentIndex(order.indexOf(2) + 1); // wrong
     // row 2 left without a letter; its entry is marked used by row 1
     const int32_t pageHeight = panel->PagePanel1()->height();
     panel->SaveAnswer(*student);
@@ -203,15 +205,25 @@ TEST_F(TypedReviewTest, MatchingRowsShowTheirLetterBoxedAndTheRightLetterInRed)
     EXPECT_EQ(panel->PagePanel1()->height(), pageHeight);
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_TRUE(panel->popMatch(r)->isHidden());
-        EXPECT_FALSE(panel->canMatchCorrect(r)->isHidden());
-        EXPECT_EQ(panel->canMatchCorrect(r)->x(), panel->popMatch(r)->x() - 1);
-        EXPECT_TRUE(panel->lblMatchList(r)->isEnabled());
-        EXPECT_FALSE(panel->lblMatchList(r)->font().italic());
+        EXPECT_TRUE(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", r)->isHidden());
+        EXPECT_FALSE(
+            Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", r)->isHidden());
+        EXPECT_EQ(Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", r)->x(),
+            Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", r)->x() - 1);
+        EXPECT_TRUE(
+            Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", r)->isEnabled());
+        EXPECT_FALSE(
+            Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", r)->font().italic());
     }
-    const QImage right = panel->canMatchCorrect(0)->Backdrop().convertToFormat(QImage::Format_RGB32);
-    const QImage wrong = panel->canMatchCorrect(1)->Backdrop().convertToFormat(QImage::Format_RGB32);
-    const QImage none = panel->canMatchCorrect(2)->Backdrop().convertToFormat(QImage::Format_RGB32);
+    const QImage right = Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", 0)
+                             ->Backdrop()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage wrong = Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", 1)
+                             ->Backdrop()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage none = Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", 2)
+                            ->Backdrop()
+                            .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(right.size(), QSize(48, 18));
     EXPECT_TRUE(Near(right.pixel(0, 0), QColor(0xBF, 0xBF, 0xBF)));
     EXPECT_TRUE(Near(right.pixel(19, 17), QColor(0xBF, 0xBF, 0xBF)));
@@ -286,11 +298,16 @@ TEST_F(TypedReviewTest, WithoutAPictureTheReviewEndsWhereItIsAndExplainsNothing)
     PanelPictures::SetFailureForTesting([&pictures](int32_t, int32_t, int32_t) { return ++pictures == 2; });
     const int32_t matchingHeight = panel->height();
     panel->InitializeAnswer(*student);
-    EXPECT_FALSE(panel->canMatchCorrect(0)->Backdrop().isNull());
-    EXPECT_TRUE(panel->popMatch(1)->isHidden());
-    EXPECT_FALSE(panel->canMatchCorrect(1)->isHidden());
-    EXPECT_TRUE(panel->canMatchCorrect(1)->Backdrop().isNull());
-    EXPECT_FALSE(panel->popMatch(2)->isHidden());
+    EXPECT_FALSE(Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", 0)
+                     ->Backdrop()
+                     .isNull());
+    EXPECT_TRUE(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->isHidden());
+    EXPECT_FALSE(
+        Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", 1)->isHidden());
+    EXPECT_TRUE(Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", 1)
+                    ->Backdrop()
+                    .isNull());
+    EXPECT_FALSE(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 2)->isHidden());
     EXPECT_EQ(panel->height(), matchingHeight);
     EXPECT_TRUE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
 }

@@ -170,7 +170,7 @@ TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
     ASSERT_EQ(choicePanel->resources.size(), 1);
     EXPECT_EQ(forward.at(1),
         Named<textLink>(qobject_cast<ResourceContainer*>(choicePanel->resources.first()), "lblLink"));
-    EXPECT_EQ(forward.at(2), choicePanel->radChoice(0));
+    EXPECT_EQ(forward.at(2), Named<QuestionContainerElements::radChoice>(choicePanel, "radChoice", 0));
     EXPECT_EQ(forward.at(forward.size() - 2), Named<CPPushButton>(window, "btnDone"));
     EXPECT_EQ(forward.last(), Named<CPPushButton>(window, "btnStop"));
     // Page order: each control stands no higher than the one before it.
@@ -181,8 +181,10 @@ TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
     }
     for (const QWidget* control : { static_cast<const QWidget*>(PanelOf(*window, blank)->fldAnswer()),
              static_cast<const QWidget*>(Named<TextArea>(PanelOf(*window, essay), "fldEssay")),
-             static_cast<const QWidget*>(PanelOf(*window, matching)->popMatch(2)),
-             static_cast<const QWidget*>(PanelOf(*window, select)->chkChoice(2)) })
+             static_cast<const QWidget*>(
+                 Named<QuestionContainerElements::popMatch>(PanelOf(*window, matching), "popMatch", 2)),
+             static_cast<const QWidget*>(
+                 Named<QuestionContainerElements::chkChoice>(PanelOf(*window, select), "chkChoice", 2)) })
         EXPECT_TRUE(forward.contains(control)) << control->objectName().toStdString();
 
     // Backwards from the link (where the focus came round) to Stop and on to the link, the page
@@ -210,7 +212,7 @@ TEST_F(KeyboardPageTest, ThePageLeavesAMarginBelowAndAboveTheFocus)
     EXPECT_EQ(window->WindowTop(area) + area->height(), page->y() + page->height() - winTest::kFocusMargin);
     // From below: the control's top comes to the margin.
     Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum());
-    QWidget* radio = PanelOf(*window, choice)->radChoice(1);
+    QWidget* radio = Named<QuestionContainerElements::radChoice>(PanelOf(*window, choice), "radChoice", 1);
     radio->setFocus(Qt::BacktabFocusReason);
     if (Named<QScrollBar>(window, "ScrollBar1")->value() > 0) {
         EXPECT_EQ(window->WindowTop(radio), page->y() + winTest::kFocusMargin);
@@ -227,7 +229,7 @@ TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     ASSERT_GT(bar->maximum(), 600);
     QuestionContainer* matchPanel = PanelOf(*window, matching);
-    Elements::popMatch* popup = matchPanel->popMatch(0);
+    Elements::popMatch* popup = Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0);
     ASSERT_GT(popup->currentIndex(), 0);
     const int32_t letter = popup->currentIndex();
     textLink* link = Link(*window);
@@ -238,8 +240,10 @@ TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer
         QWidget* control;
     };
     const QList<Kind> kinds {
-        { "radio button", PanelOf(*window, choice)->radChoice(1) },
-        { "check box", PanelOf(*window, select)->chkChoice(1) },
+        { "radio button",
+            Named<QuestionContainerElements::radChoice>(PanelOf(*window, choice), "radChoice", 1) },
+        { "check box",
+            Named<QuestionContainerElements::chkChoice>(PanelOf(*window, select), "chkChoice", 1) },
         { "one-line field", PanelOf(*window, blank)->fldAnswer() },
         { "essay area", Named<TextArea>(PanelOf(*window, essay), "fldEssay") },
         { "letter menu", popup },
@@ -368,7 +372,8 @@ TEST_F(KeyboardPageTest, ALetterMenuOpensItsListOnlyInView)
 {
     AddEveryKind();
     winTest* window = OpenActive();
-    Elements::popMatch* popup = PanelOf(*window, matching)->popMatch(1);
+    Elements::popMatch* popup
+        = Named<QuestionContainerElements::popMatch>(PanelOf(*window, matching), "popMatch", 1);
     popup->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(InView(*window, popup));
     const int32_t letter = popup->currentIndex();
@@ -389,7 +394,7 @@ TEST_F(KeyboardPageTest, AClickOnAControlAtThePagesEdgeStillClicksIt)
     AddEveryKind();
     winTest* window = OpenActive();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* box = PanelOf(*window, select)->chkChoice(2);
+    auto* box = Named<QuestionContainerElements::chkChoice>(PanelOf(*window, select), "chkChoice", 2);
     // The page stands so that the box's last few pixels show at the page's bottom edge.
     QWidget* page = Named<Canvas>(window, "Canvas1");
     const int32_t pageBottom = page->y() + page->height();
@@ -465,12 +470,17 @@ TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
             role(Named<Canvas>(choicePanel, "canQuestion")) },
         { "survey panel", PanelOf(*window, quiz->Question(8)),
             QStringLiteral("Question 8: How did you find this quiz?"), QAccessible::Grouping },
-        { "a captioned choice", choicePanel->radChoice(1), QStringLiteral("Mercury"),
-            QAccessible::RadioButton },
-        { "a styled choice", choicePanel->radChoice(2), QStringLiteral("Mars"), QAccessible::RadioButton },
-        { "a check box", PanelOf(*window, select)->chkChoice(2), QStringLiteral("7"), QAccessible::CheckBox },
-        { "an answered letter menu", matchPanel->popMatch(0), QStringLiteral("Bee"), QAccessible::ComboBox },
-        { "an open letter menu", matchPanel->popMatch(2), QStringLiteral("Fox"), QAccessible::ComboBox },
+        { "a captioned choice", Named<QuestionContainerElements::radChoice>(choicePanel, "radChoice", 1),
+            QStringLiteral("Mercury"), QAccessible::RadioButton },
+        { "a styled choice", Named<QuestionContainerElements::radChoice>(choicePanel, "radChoice", 2),
+            QStringLiteral("Mars"), QAccessible::RadioButton },
+        { "a check box",
+            Named<QuestionContainerElements::chkChoice>(PanelOf(*window, select), "chkChoice", 2),
+            QStringLiteral("7"), QAccessible::CheckBox },
+        { "an answered letter menu", Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0),
+            QStringLiteral("Bee"), QAccessible::ComboBox },
+        { "an open letter menu", Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 2),
+            QStringLiteral("Fox"), QAccessible::ComboBox },
         { "the link", Link(*window), QStringLiteral("Unit 7 reading"), QAccessible::Link },
     };
     for (const Case& c : cases) {
@@ -478,15 +488,17 @@ TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
         EXPECT_EQ(name(c.object), c.name);
         EXPECT_EQ(role(c.object), c.role);
     }
-    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(matchPanel->popMatch(0));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(
+        Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->text(QAccessible::Value), matchPanel->popMatch(0)->currentText());
+    EXPECT_EQ(menu->text(QAccessible::Value),
+        Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0)->currentText());
     EXPECT_FALSE(menu->text(QAccessible::Value).isEmpty());
     ASSERT_NE(menu->actionInterface(), nullptr);
     menu->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-    EXPECT_TRUE(matchPanel->popMatch(0)->view()->isVisible());
+    EXPECT_TRUE(Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0)->view()->isVisible());
     EXPECT_TRUE(menu->state().expanded);
-    matchPanel->popMatch(0)->hidePopup();
+    Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0)->hidePopup();
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(ScrollingTest, TheWheelOverAnAnswerControlScrollsThePageAndKeepsTheAnswer
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QuestionContainer* matchPanel = window->Containers().at(0);
     QuestionContainer* essayPanel = window->Containers().at(1);
-    QComboBox* popup = matchPanel->popMatch(0);
+    QComboBox* popup = Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0);
     TextArea* area = Named<TextArea>(essayPanel, "fldEssay");
     const int letter = popup->currentIndex();
     ASSERT_GT(letter, 0);

@@ -233,13 +233,13 @@ TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
         SCOPED_TRACE(q);
         QuestionContainer* panel = window->Containers().at(q);
         ASSERT_EQ(panel->width(), Named<Canvas>(window, "Canvas1")->width());
-        panel->radChoice(0)->setChecked(true);
+        Named<QuestionContainerElements::radChoice>(panel, "radChoice", 0)->setChecked(true);
         panel->SaveAnswer(*student);
         panel->InitializeAnswer(*student);
-        ASSERT_EQ(panel->canAnsChoiceCount(), 3);
+        ASSERT_EQ(NamedCount<QuestionContainerElements::canAnsChoice>(panel, "canAnsChoice"), 3);
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
-            const auto* row = panel->canAnsChoice(i + 1);
+            const auto* row = Named<QuestionContainerElements::canAnsChoice>(panel, "canAnsChoice", i + 1);
             const QImage& picture = row->Backdrop();
             EXPECT_EQ(row->width(), panel->PagePanel1()->width() - 12);
             // The row shows its whole picture: nothing is drawn beyond its edge...
@@ -251,7 +251,8 @@ TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
                              FormattedText(texts[q].at(i), FormattedText::kPlainText), row->width() - 20),
                     16));
         }
-        EXPECT_GT(panel->canAnsChoice(1)->height(), panel->canAnsChoice(2)->height());
+        EXPECT_GT(Named<QuestionContainerElements::canAnsChoice>(panel, "canAnsChoice", 1)->height(),
+            Named<QuestionContainerElements::canAnsChoice>(panel, "canAnsChoice", 2)->height());
     }
 }
 

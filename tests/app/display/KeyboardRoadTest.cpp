@@ -365,7 +365,8 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     QuestionContainer* matching = panels.at(4);
     QList<int32_t> matched;
     for (int row = 0; row < 3; ++row)
-        matched.append(matching->mMatchRandomOrder.at(matching->popMatch(row)->currentIndex() - 1));
+        matched.append(matching->mMatchRandomOrder.at(
+            Named<QuestionContainerElements::popMatch>(matching, "popMatch", row)->currentIndex() - 1));
 
     // Done with Space: the answers go to the teacher, who decodes every one.
     ASSERT_TRUE(key(QStringLiteral("space")));

@@ -289,27 +289,31 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     ASSERT_EQ(panels.size(), 9);
 
     // One answer of each type, through the panels' own controls.
-    panels.at(0)->radChoice(1)->click(); // Mercury
+    Named<QuestionContainerElements::radChoice>(panels.at(0), "radChoice", 1)->click(); // Mercury
     panels.at(1)->fldAnswer()->setText(QStringLiteral("Paris"));
     Named<TextArea>(panels.at(2), "fldEssay")
         ->setPlainText(QStringLiteral("Autumn, for the colours of the leaves."));
-    panels.at(3)->radChoice(0)->click(); // True
+    Named<QuestionContainerElements::radChoice>(panels.at(3), "radChoice", 0)->click(); // True
     // Each animal gets the letter under which its home is listed.
     QuestionContainer* matching = panels.at(4);
-    ASSERT_EQ(matching->popMatchCount(), 3);
+    ASSERT_EQ(NamedCount<QuestionContainerElements::popMatch>(matching, "popMatch"), 3);
     const QStringList homes { QStringLiteral("Hive"), QStringLiteral("Nest"), QStringLiteral("Den") };
     for (int row = 0; row < 3; ++row) {
-        for (int entry = 0; entry < matching->lblMatchListCount(); ++entry) {
-            if (matching->lblMatchList(entry)->text().endsWith(QStringLiteral(". ") + homes.at(row)))
-                matching->popMatch(row)->setCurrentIndex(entry + 1);
+        for (int entry = 0;
+             entry < NamedCount<QuestionContainerElements::lblMatchList>(matching, "lblMatchList"); ++entry) {
+            if (Named<QuestionContainerElements::lblMatchList>(matching, "lblMatchList", entry)
+                    ->text()
+                    .endsWith(QStringLiteral(". ") + homes.at(row)))
+                Named<QuestionContainerElements::popMatch>(matching, "popMatch", row)
+                    ->setCurrentIndex(entry + 1);
         }
     }
-    panels.at(5)->chkChoice(0)->click(); // 2
-    panels.at(5)->chkChoice(2)->click(); // 7
-    panels.at(5)->chkChoice(3)->click(); // 9
+    Named<QuestionContainerElements::chkChoice>(panels.at(5), "chkChoice", 0)->click(); // 2
+    Named<QuestionContainerElements::chkChoice>(panels.at(5), "chkChoice", 2)->click(); // 7
+    Named<QuestionContainerElements::chkChoice>(panels.at(5), "chkChoice", 3)->click(); // 9
     panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));
-    ASSERT_GE(panels.at(7)->radChoiceCount(), 2);
-    panels.at(7)->radChoice(1)->click(); // Just right
+    ASSERT_GE(NamedCount<QuestionContainerElements::radChoice>(panels.at(7), "radChoice"), 2);
+    Named<QuestionContainerElements::radChoice>(panels.at(7), "radChoice", 1)->click(); // Just right
     EXPECT_TRUE(WaitFor([&] {
         return std::none_of(panels.begin(), panels.begin() + 8, [](auto* p) { return p->IsUnanswered(); });
     }));
@@ -400,15 +404,15 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
 
     const QList<QuestionContainer*> panels = window->Containers();
     ASSERT_EQ(panels.size(), 9);
-    panels.at(0)->radChoice(0)->click(); // Venus: wrong
+    Named<QuestionContainerElements::radChoice>(panels.at(0), "radChoice", 0)->click(); // Venus: wrong
     panels.at(1)->fldAnswer()->setText(QStringLiteral("Paris"));
     Named<TextArea>(panels.at(2), "fldEssay")->setPlainText(QStringLiteral("Spring."));
-    panels.at(3)->radChoice(0)->click();
+    Named<QuestionContainerElements::radChoice>(panels.at(3), "radChoice", 0)->click();
     for (int row = 0; row < 3; ++row)
-        panels.at(4)->popMatch(row)->setCurrentIndex(row + 1);
-    panels.at(5)->chkChoice(0)->click();
+        Named<QuestionContainerElements::popMatch>(panels.at(4), "popMatch", row)->setCurrentIndex(row + 1);
+    Named<QuestionContainerElements::chkChoice>(panels.at(5), "chkChoice", 0)->click();
     panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));
-    panels.at(7)->radChoice(0)->click();
+    Named<QuestionContainerElements::radChoice>(panels.at(7), "radChoice", 0)->click();
     panels.at(8)->fldAnswer()->setText(QStringLiteral("Rome"));
     EXPECT_TRUE(WaitFor([&] {
         return std::none_of(panels.begin(), panels.begin() + 9, [](auto* p) { return p->IsUnanswered(); });

@@ -183,7 +183,7 @@ protected:
             return nullptr;
         const QList<QuestionContainer*> panels = window->Containers();
         panels.at(0)->fldAnswer()->setText(QStringLiteral("Paris"));
-        panels.at(1)->radChoice(1)->click();
+        Named<QuestionContainerElements::radChoice>(panels.at(1), "radChoice", 1)->click();
         Named<TextArea>(panels.at(2), "fldEssay")->setPlainText(essay);
         const bool answered = WaitFor([&] {
             return std::none_of(panels.begin(), panels.end(), [](auto* p) { return p->IsUnanswered(); });
