@@ -38,7 +38,8 @@ public:
     // later and holds it until the quiz opens; its Cancel drops the connection and brings back a
     // start window.
     winConnecting* OpenConnectingWindow();
-    // The test window that shows this session's quiz, while it is open.
+    // The test window that shows this session's quiz, while it is open; public so that tests can
+    // tell which windows are this session's and which another's.
     winTest* TestWindow() const;
 
     // --- SessionWindows ---

@@ -32,6 +32,7 @@ public:
     // The session the window stands for: its timer connects it and Cancel drops it. The window
     // holds it until the window is gone; without one the timer and Cancel touch no session.
     void SetSession(std::shared_ptr<ConnectingSession> session);
+    // Public so that tests can check which session the window was handed.
     const std::shared_ptr<ConnectingSession>& Session() const { return mySession; }
 
     // The bar as the quiz decoder reports into it.

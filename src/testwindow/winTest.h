@@ -65,6 +65,7 @@ public:
     QWidget* ContentArea() const { return myContent; }
     QMenuBar* MenuBar() const { return myMenuBar; }
     // The loader that builds the page, stepped by the event loop; running while the page is built.
+    // Public so that tests and the gallery can wait for the whole page.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
 
     // --- The window's content area: its Top on the screen and its Height ---
@@ -137,8 +138,6 @@ public:
     // the window says that the answers are kept and how to send them. It holds nothing up: the
     // student goes on answering while it stands, and Done sends the answers over a new connection.
     void ConnectionLost(const QString& title, const QString& explanation);
-    // The notice, while it stands.
-    QMessageBox* ConnectionLostNotice() const;
     // Moves the page by 20 pixels per wheel notch, within the scroll range.
     void Scroll(int32_t notches);
     void EndPreview();

@@ -300,11 +300,6 @@ void winTest::ConnectionLost(const QString& title, const QString& explanation)
     notice->raise();
 }
 
-QMessageBox* winTest::ConnectionLostNotice() const
-{
-    return myConnectionLostNotice;
-}
-
 void winTest::EndQuiz()
 {
     HasEndedQuiz = true;

@@ -141,7 +141,8 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     // keeps the answers and says how to send them; no box holds the student up.
     server.RefuseConnections();
     server.Connections().first()->Abort();
-    ASSERT_TRUE(WaitFor([&] { return first && first->ConnectionLostNotice() != nullptr; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return first && Named<QMessageBox>(first, "ConnectionLostNotice") != nullptr; }));
     EXPECT_TRUE(first->HoldsUnsentAnswers());
     EXPECT_FALSE(first->HasEnded());
     EXPECT_TRUE(reporter.calls.isEmpty());

@@ -673,7 +673,7 @@ TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
     EXPECT_TRUE(window->HoldsUnsentAnswers());
     EXPECT_TRUE(windows().Calls.contains(QStringLiteral("CloseAllButStartAndTestWindow")));
     EXPECT_TRUE(windows().Messages().isEmpty()) << "no box to answer before going on";
-    QMessageBox* notice = window->ConnectionLostNotice();
+    QMessageBox* notice = Named<QMessageBox>(window, "ConnectionLostNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->windowModality(), Qt::NonModal);
