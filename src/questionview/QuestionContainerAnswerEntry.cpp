@@ -10,6 +10,7 @@
 #include "styledtext/StyledTextDrawing.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/EdgeLocks.h"
+#include "ui/LineHeight.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
 #include "util/General.h"
@@ -76,6 +77,8 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
     const int32_t q = question.index;
     auto showOneLine = [this](const QString& text) {
         myPagePanel1->SetValue(kOneLinePage);
+        // The field holds a line of its font, however large the desktop sets it.
+        LineHeight::Grow(myFldAnswer);
         EdgeLocks::SetHeight(myPagePanel1, myFldAnswer->height() + 8);
         myFldAnswer->setText(text);
     };
@@ -243,7 +246,10 @@ CooperativeSteps QuestionContainer::LoadTFAnswerField(std::shared_ptr<studentRec
     trueRow->setChecked(given == 1);
     auto* falseRow = new QuestionContainerElements::radChoice(*this);
     falseRow->SetCaption(captions.value(1));
-    falseRow->move(trueRow->x(), trueRow->y() + 22);
+    // A row is as high as its caption's line needs in its font (the design's 20 pixels at least).
+    for (QuestionContainerElements::radChoice* row : { trueRow, falseRow })
+        EdgeLocks::SetHeight(row, std::max(row->height(), row->CaptionHeight()));
+    falseRow->move(trueRow->x(), trueRow->y() + trueRow->height() + kRowGap);
     falseRow->setChecked(given == 2);
     EdgeLocks::SetHeight(myPagePanel1, falseRow->y() + falseRow->height() - trueRow->y() + kPageBottomMargin);
     co_return;

@@ -13,6 +13,7 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LabelFit.h"
+#include "ui/LineHeight.h"
 #include "ui/PagePalette.h"
 #include "ui/PagePanel.h"
 #include "ui/textLink.h"
@@ -28,6 +29,7 @@ constexpr int32_t kTextPage = 2;
 // The panel ends 10 pixels below what it shows; the zoom note adds 20 below a scaled picture.
 constexpr int32_t kMediaBottomMargin = 10;
 constexpr int32_t kZoomNoteSpace = 20;
+constexpr int32_t kZoomNoteHeight = 18;
 // A link is as high as its text and 4 more.
 constexpr int32_t kLinkExtraHeight = 4;
 constexpr double kZoomNoteTextSize = 11;
@@ -78,7 +80,7 @@ ResourceContainer::ResourceContainer(QWidget* parent)
 
     myLblClickToZoomPicture = new CPStaticTextSmall(this);
     myLblClickToZoomPicture->setObjectName(QStringLiteral("lblClickToZoomPicture"));
-    myLblClickToZoomPicture->setGeometry(4, 100, 560, 18);
+    myLblClickToZoomPicture->setGeometry(4, 100, 560, kZoomNoteHeight);
     myLblClickToZoomPicture->setText(QStringLiteral("Click the resource to zoom in."));
     ControlText::SetTextSize(myLblClickToZoomPicture, kZoomNoteTextSize);
     ControlText::SetBold(myLblClickToZoomPicture, true);
@@ -152,8 +154,11 @@ void ResourceContainer::ShowPicture(resource& attachment)
     EdgeLocks::SetHeight(this, shownHeight + kMediaBottomMargin);
     EdgeLocks::SetHeight(myCanvas1, shownHeight);
     if (!actualPicture.isNull()) {
-        EdgeLocks::SetHeight(this, height() + kZoomNoteSpace);
-        myLblClickToZoomPicture->move(myLblClickToZoomPicture->x(), height() - kZoomNoteSpace);
+        LineHeight::Grow(myLblClickToZoomPicture);
+        const int32_t noteSpace
+            = std::max(kZoomNoteSpace, myLblClickToZoomPicture->height() + kZoomNoteSpace - kZoomNoteHeight);
+        EdgeLocks::SetHeight(this, height() + noteSpace);
+        myLblClickToZoomPicture->move(myLblClickToZoomPicture->x(), height() - noteSpace);
         myLblClickToZoomPicture->show();
     }
 }

@@ -191,6 +191,13 @@ void QuizInfoBlock::Initialize(const Quiz& quiz, const studentRecord* student)
     if (student != nullptr)
         seconds -= student->TimeLimitAlreadyUsed;
     myTimeLimitLength = static_cast<int32_t>(std::clamp<int64_t>(seconds, INT32_MIN, INT32_MAX));
+    // The countdown's line is as high as its widest text needs at the header's width (a large
+    // desktop font, a word bank beside the page): it wraps and grows now, before the questions
+    // are placed below the header.
+    const QString shown = myLblTimeRemaining->text();
+    myLblTimeRemaining->setText(TimeRemainingText(std::max(myTimeLimitLength, 0) / 60, 59));
+    GrowRow(myLblTimeRemaining, LabelFit::WrapAndGrow(myLblTimeRemaining));
+    myLblTimeRemaining->setText(shown);
 }
 
 void QuizInfoBlock::DrawInstructions(const QString& instructions)
@@ -425,6 +432,12 @@ void QuizInfoBlock::timTimer_Action()
     UpdateTimeRemaining();
 }
 
+QString QuizInfoBlock::TimeRemainingText(int64_t minutes, int64_t seconds)
+{
+    return PlaceholderText::Fill(kQuizInfoBlock_TimeRemaining(),
+        { { u"%x", QString::number(minutes) }, { u"%y", QString::number(seconds) } });
+}
+
 void QuizInfoBlock::UpdateTimeRemaining()
 {
     // A tick already queued when the time ran out, or one after the countdown was stopped,
@@ -441,8 +454,7 @@ void QuizInfoBlock::UpdateTimeRemaining()
     }
     const int64_t left = myTimeLimitLength - static_cast<int64_t>(elapsed);
     if (myLblTimeRemaining)
-        myLblTimeRemaining->setText(PlaceholderText::Fill(kQuizInfoBlock_TimeRemaining(),
-            { { u"%x", QString::number(left / 60) }, { u"%y", QString::number(left % 60) } }));
+        myLblTimeRemaining->setText(TimeRemainingText(left / 60, left % 60));
 }
 
 // ---- Texts ---------------------------------------------------------------------------------------

@@ -91,6 +91,8 @@ public slots:
 protected:
     // One step of the countdown: the time line, or the end of the time.
     void UpdateTimeRemaining();
+    // "Time Remaining: %x minutes, %y seconds" for the time left.
+    static QString TimeRemainingText(int64_t minutes, int64_t seconds);
     // Moves every control lying lower than `from` up by `by` (down when negative).
     void MoveUpControls(int32_t from, int32_t by);
     // The message of the evaluation band the student reached: of the bands at or below the

@@ -26,6 +26,9 @@ CPPushButton* pageButton(QWidget* page, const char* name, const QString& caption
     auto* button = new CPPushButton(caption, page);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, 460, width, 20);
+    // A desktop's larger font: the button widens to the right until its whole caption shows.
+    for (int wider = 0; wider < width && !button->HoldsCaption(); ++wider)
+        button->resize(button->width() + 1, button->height());
     button->setAutoDefault(false);
     button->hide();
     return button;

@@ -1,6 +1,7 @@
 #include "testwindow/winTestProgress.h"
 
 #include "ui/ControlText.h"
+#include "ui/LabelFit.h"
 #include "ui/StaticText.h"
 #include "util/LocalizedText.h"
 
@@ -26,6 +27,8 @@ winTestProgress::winTestProgress()
     myStaticText1->setTextFormat(Qt::PlainText);
     myStaticText1->setText(kTestProgress_Loading());
     ControlText::SetBold(myStaticText1, true);
+    // A large desktop font: the line grows into the room above the bar.
+    LabelFit::WrapAndGrow(myStaticText1);
 
     myProgressBar1 = new QProgressBar(this);
     myProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -1,10 +1,13 @@
 #include "ui/CPCheckBoxBig.h"
 
 #include "ui/ControlText.h"
+#include "ui/LineHeight.h"
 
 CPCheckBoxBig::CPCheckBoxBig(QWidget* parent)
     : QCheckBox(parent)
-{ }
+{
+    LineHeight::Keep(this);
+}
 
 void CPCheckBoxBig::Event_Open()
 {

@@ -1,10 +1,13 @@
 #include "ui/CPPopupMenuSmall.h"
 
 #include "ui/ControlText.h"
+#include "ui/LineHeight.h"
 
 CPPopupMenuSmall::CPPopupMenuSmall(QWidget* parent)
     : QComboBox(parent)
-{ }
+{
+    LineHeight::Keep(this);
+}
 
 void CPPopupMenuSmall::Event_Open()
 {

@@ -1,10 +1,13 @@
 #include "ui/CPRadioButtonBig.h"
 
 #include "ui/ControlText.h"
+#include "ui/LineHeight.h"
 
 CPRadioButtonBig::CPRadioButtonBig(QWidget* parent)
     : QRadioButton(parent)
-{ }
+{
+    LineHeight::Keep(this);
+}
 
 void CPRadioButtonBig::Event_Open()
 {

@@ -1,11 +1,14 @@
 #include "ui/CPStaticText.h"
 
 #include "ui/ControlText.h"
+#include "ui/LineHeight.h"
 
 CPStaticText::CPStaticText(Size size, QWidget* parent)
     : StaticText(parent)
     , mySize(size)
-{ }
+{
+    LineHeight::Keep(this);
+}
 
 void CPStaticText::Event_Open()
 {

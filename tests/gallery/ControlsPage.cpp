@@ -8,6 +8,7 @@
 #include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "ui/LabelFit.h"
+#include "ui/LineHeight.h"
 #include "util/General.h"
 #include "util/gui/GeneralWindows.h"
 
@@ -110,6 +111,28 @@ void fitColumn(QWidget* column)
     }
     auto* report = column->findChild<CPPushButton*>(QStringLiteral("report"));
     report->resize(std::max(report->width(), General::IdealWidth(report, QString())), report->height());
+
+    // Every control is as high as a line of its font needs, and a control that grew moves the
+    // controls standing wholly below it down by as much, as a window's rows do.
+    QList<QWidget*> controls = column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::sort(
+        controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QList<QRect> design;
+    QList<int> down;
+    for (QWidget* control : std::as_const(controls)) {
+        design.append(control->geometry());
+        LineHeight::Grow(control);
+        int by = 0;
+        for (qsizetype above = 0; above + 1 < design.size(); ++above)
+            if (design.at(above).bottom() < control->y())
+                by = std::max(by, down.at(above) + controls.at(above)->height() - design.at(above).height());
+        down.append(by);
+        control->move(control->x(), control->y() + by);
+    }
+    int bottom = 0;
+    for (const QWidget* control : std::as_const(controls))
+        bottom = std::max(bottom, control->geometry().bottom() + 1);
+    column->resize(column->width(), std::max(column->height(), bottom));
 }
 
 } // namespace
@@ -134,5 +157,6 @@ QWidget* MakeControlsPage()
     General::IsMacOSX = macOSX;
     fitColumn(current);
     fitColumn(older);
+    page->setFixedSize(720, std::max(540, 36 + std::max(current->height(), older->height()) + 4));
     return page;
 }

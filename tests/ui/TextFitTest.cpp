@@ -77,8 +77,9 @@ TEST(TextFitTest, FindsEveryTextQtWouldCutAndNothingElse)
             {} },
         { "a one-line label too narrow",
             [](QWidget& w) { return placed<CPStaticTextBig>(&w, QRect(10, 10, 200, 20), kSentence); }, own },
+        // (A plain label: the program's labels grow to their line as they show.)
         { "a one-line label too low for its font",
-            [](QWidget& w) { return placed<CPStaticTextBig>(&w, QRect(10, 10, 500, 10), kSentence); }, own },
+            [](QWidget& w) { return placed<QLabel>(&w, QRect(10, 10, 500, 10), kSentence); }, own },
         { "a wrapping label tall enough for its lines",
             [](QWidget& w) {
                 placed<CPStaticTextBig>(&w, QRect(10, 10, 200, 80), kSentence)->setWordWrap(true);
@@ -87,7 +88,7 @@ TEST(TextFitTest, FindsEveryTextQtWouldCutAndNothingElse)
             {} },
         { "a wrapping label one line short",
             [](QWidget& w) {
-                auto* label = placed<CPStaticTextBig>(&w, QRect(10, 10, 200, 20), kSentence);
+                auto* label = placed<QLabel>(&w, QRect(10, 10, 200, 20), kSentence);
                 label->setWordWrap(true);
                 return label;
             },
