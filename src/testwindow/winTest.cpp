@@ -144,6 +144,13 @@ void winTest::_CreateControls0()
     myScrollBar1->installEventFilter(this);
     connect(myScrollBar1, &QScrollBar::valueChanged, this, &winTest::ScrollBar1_ValueChanged);
 
+    myScrollBarAcross = new QScrollBar(Qt::Horizontal, myContent);
+    myScrollBarAcross->setObjectName(QStringLiteral("ScrollBarAcross"));
+    myScrollBarAcross->setFocusPolicy(Qt::NoFocus);
+    myScrollBarAcross->setSingleStep(20);
+    myScrollBarAcross->hide();
+    connect(myScrollBarAcross, &QScrollBar::valueChanged, this, &winTest::ScrollBarAcross_ValueChanged);
+
     myLoader = std::make_unique<TestPageLoader>();
 
     myLstWordBank = new CPListboxSmall(myContent);

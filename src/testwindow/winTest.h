@@ -198,6 +198,7 @@ public slots:
     void btnStop_Action();
     void btnWaitDone_Action();
     void ScrollBar1_ValueChanged(int value);
+    void ScrollBarAcross_ValueChanged(int value);
     bool _QuizDone_Action();
     bool _QuizCancel_Action();
     // The word bank: words drawn as links (pressed green, already an answer purple, unavailable
@@ -331,6 +332,10 @@ private:
     // The drop shadow around the page in full screen.
     std::unique_ptr<ShadowFrame> myShadowFrame;
     QScrollBar* myScrollBar1 = nullptr;
+    // Sideways through a locked-down page wider than the screen; hidden where the page fits.
+    QScrollBar* myScrollBarAcross = nullptr;
+    // The page's left edge with the sideways scroll bar at its start.
+    int32_t mPageLeftUnscrolled = 0;
     std::unique_ptr<TestPageLoader> myLoader;
     CPListboxSmall* myLstWordBank = nullptr;
 };

@@ -60,6 +60,14 @@ private:
     bool myReleased = false;
 };
 
+void winTest::ScrollBarAcross_ValueChanged(int value)
+{
+    // The page and everything on it move together; what is placed on the page later is placed at
+    // its left edge as it stands.
+    mPageLeft = mPageLeftUnscrolled - value;
+    myCanvas1->move(mPageLeft, myCanvas1->y());
+}
+
 void winTest::ScrollBar1_ValueChanged(int value)
 {
     myCanvas1->scroll(0, mLastScrollValue - value);

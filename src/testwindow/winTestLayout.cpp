@@ -130,16 +130,27 @@ void winTest::ZoomFullScreen()
     PlaceMenuBarAndContent();
 
     const ScreenArea screen = MainScreen();
-    mPageLeft = ToInt32(screen.available.width() / 2.0 - myCanvas1->width() / 2.0);
+    const bool wordBank = !myLstWordBank->isHidden();
+    // A screen narrower than the page with its scroll bar and word bank (a small screen at a large
+    // scale): the page starts at the screen's left edge, the scroll bar and word bank stand at its
+    // right edge, and a scroll bar along the bottom moves the page sideways to every part of it.
+    const int32_t room = myContent->width();
+    const int32_t besidePage = myScrollBar1->width() + (wordBank ? myLstWordBank->width() + 20 : 0);
+    const bool narrow = myCanvas1->width() + besidePage > room;
+    const int32_t acrossHeight = narrow ? myScrollBarAcross->sizeHint().height() : 0;
+    mPageLeft = narrow ? 0 : ToInt32(screen.available.width() / 2.0 - myCanvas1->width() / 2.0);
+    mPageLeftUnscrolled = mPageLeft;
     mLastTop = kFullScreenPageTop;
-    myCanvas1->setGeometry(mPageLeft, mLastTop, myCanvas1->width(), screen.height - mLastTop - 24);
+    const int32_t pageHeight
+        = narrow ? std::max(0, myContent->height() - mLastTop - acrossHeight) : screen.height - mLastTop - 24;
+    myCanvas1->setGeometry(mPageLeft, mLastTop, myCanvas1->width(), pageHeight);
     // The header stands on the page canvas: it follows the canvas to the page's top-left corner.
     SetWindowPosition(myQuizInfoBlock1, mPageLeft, mLastTop);
 
-    myScrollBar1->setGeometry(
-        mPageLeft + myCanvas1->width(), mLastTop, myScrollBar1->width(), myCanvas1->height());
+    const int32_t barLeft = narrow ? room - besidePage : mPageLeft + myCanvas1->width();
+    myScrollBar1->setGeometry(barLeft, mLastTop, myScrollBar1->width(), myCanvas1->height());
     myScrollBar1->setPageStep(myScrollBar1->height());
-    const bool wordBank = !myLstWordBank->isHidden();
+    myScrollBar1->raise();
     if (wordBank)
         myLstWordBank->setGeometry(myScrollBar1->x() + myScrollBar1->width() + 10, mLastTop + 10,
             myLstWordBank->width(), myScrollBar1->height() - 20);
@@ -147,6 +158,19 @@ void winTest::ZoomFullScreen()
     if (wordBank)
         r = myLstWordBank->x() + myLstWordBank->width() + 10;
 
+    if (narrow) {
+        myScrollBarAcross->setGeometry(0, myContent->height() - acrossHeight, room, acrossHeight);
+        myScrollBarAcross->setRange(0, std::max(0, myCanvas1->width() - barLeft));
+        myScrollBarAcross->setPageStep(std::max(1, barLeft));
+        myScrollBarAcross->setValue(0);
+        myScrollBarAcross->show();
+        myScrollBarAcross->raise();
+        if (wordBank)
+            myLstWordBank->raise();
+        // No room for the page's shadow beside it.
+        return;
+    }
+    myScrollBarAcross->hide();
     myShadowFrame->PlaceAround(QRect(mPageLeft, mLastTop, r - mPageLeft, myCanvas1->height()));
 }
 

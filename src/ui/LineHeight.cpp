@@ -67,8 +67,9 @@ int32_t OneLineHeight(const QWidget* control)
     // The glyphs of a line, from the font's ascent to its descent, in the box Qt lays a line out
     // in (the font's height and leading, rounded up), which is centred in the control.
     const int32_t line = std::max({ metrics.ascent() + metrics.descent(), metrics.height(),
-        metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("Xg"))
+        metrics
+            .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::AlignTop,
+                QStringLiteral("Xg"))
             .height() });
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         // A label of several lines (or wrapping at its width) is as high as all of them.
@@ -77,8 +78,8 @@ int32_t OneLineHeight(const QWidget* control)
         if (!label->text().isEmpty()) {
             const int32_t width = std::max(1, label->contentsRect().width() - 2 * label->margin());
             const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
-            lines = std::max(
-                lines, metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), flags, label->text()).height());
+            lines = std::max(lines,
+                metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), flags, label->text()).height());
         }
         return lines + around;
     }

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace TextFit {
 
@@ -23,6 +24,30 @@ bool insideScrollArea(const QWidget* widget, const QWidget* window)
             return true;
     }
     return false;
+}
+
+// Whether the widget stands on a scrolling page, which moves it into view as it scrolls.
+bool onScrollingPage(const QWidget* widget, const QWidget* window, const ScrollingPages& scrollingPages)
+{
+    if (!scrollingPages)
+        return false;
+    for (const QWidget* w = widget->parentWidget(); w != nullptr && w != window; w = w->parentWidget())
+        if (scrollingPages(w))
+            return true;
+    return false;
+}
+
+// How far the window's sideways scroll bars shown on screen move what they scroll.
+int reachAcross(const QWidget* window, const QRect& screen)
+{
+    int reach = 0;
+    for (const QScrollBar* bar : window->findChildren<QScrollBar*>()) {
+        if (bar->orientation() != Qt::Horizontal || !bar->isVisibleTo(window) || !bar->isEnabled())
+            continue;
+        if (screen.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
+            reach = std::max(reach, bar->maximum() - bar->minimum());
+    }
+    return reach;
 }
 
 OffScreenPart part(const QWidget* control, const QWidget* window, const QRect& place, const QRect& screen,
@@ -53,6 +78,7 @@ QList<OffScreenPart> OffScreenParts(QWidget* window, const ScrollingPages& scrol
     if (window == nullptr || !window->isVisible() || window->screen() == nullptr)
         return found;
     const QRect screen = window->screen()->geometry();
+    const int across = reachAcross(window, screen);
     // Every shown part, also one wholly beyond the window's edge (which no other check looks at).
     QList<QWidget*> controls = window->findChildren<QWidget*>();
     controls.prepend(window);
@@ -62,14 +88,16 @@ QList<OffScreenPart> OffScreenParts(QWidget* window, const ScrollingPages& scrol
         const bool page = scrollingPages && scrollingPages(control);
         const bool reached = control == window || page || qobject_cast<const QScrollBar*>(control) != nullptr
             || qobject_cast<const QAbstractScrollArea*>(control) != nullptr;
-        if (!reached || insideScrollArea(control, window))
+        if (!reached || insideScrollArea(control, window) || onScrollingPage(control, window, scrollingPages))
             continue;
         const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
         // A page scrolls along its length through its own scroll bar: only its sides must be on
-        // screen.
-        const bool across = place.left() < screen.left() || place.right() > screen.right();
+        // screen, or within the reach of a sideways scroll bar on screen.
+        const int beyond
+            = std::max(0, screen.left() - place.left()) + std::max(0, place.right() - screen.right());
+        const bool offAcross = beyond > (page ? across : 0);
         const bool along = place.top() < screen.top() || place.bottom() > screen.bottom();
-        if (across || (along && !page)) {
+        if (offAcross || (along && !page)) {
             found.append(part(control, window, place, screen,
                 QStringLiteral("lies partly off screen, with no way to scroll to it")));
             continue;

@@ -1,10 +1,11 @@
+#include "ui/LineHeight.h"
+
 #include "textfit/TextFit.h"
 #include "ui/CPCheckBoxBig.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPopupMenuSmall.h"
 #include "ui/CPRadioButtonBig.h"
 #include "ui/CPStaticText.h"
-#include "ui/LineHeight.h"
 #include "util/General.h"
 
 #include <QAbstractButton>
