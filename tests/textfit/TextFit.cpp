@@ -3,6 +3,8 @@
 #include "textfit/ShownTexts.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace TextFit {
 
@@ -34,6 +36,16 @@ bool holdsAlong(const QRect& bounds, const QRect& glyphs)
     return glyphs.top() >= bounds.top() && glyphs.bottom() <= bounds.bottom();
 }
 
+// How far the window's sideways scroll bars move what they scroll (a page wider than its window).
+int reachAcross(const QWidget* window)
+{
+    int reach = 0;
+    for (const QScrollBar* bar : window->findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Horizontal && bar->isVisibleTo(window) && bar->isEnabled())
+            reach = std::max(reach, bar->maximum() - bar->minimum());
+    return reach;
+}
+
 void checkText(const QWidget* control, const QWidget* window, const ShownText& shown,
     const ScrollingPages& scrolling, QList<ClippedText>& found)
 {
@@ -52,7 +64,11 @@ void checkText(const QWidget* control, const QWidget* window, const ShownText& s
         const QWidget* parent = w->parentWidget();
         const QRect bounds = parent->rect().translated(-offset);
         const bool scrolls = isScrollViewport(parent) || (scrolling && scrolling(parent));
-        const bool cutAcross = painted.left() < bounds.left() || painted.right() > bounds.right();
+        const int beyond
+            = std::max(0, bounds.left() - painted.left()) + std::max(0, painted.right() - bounds.right());
+        // A scrolling page wider than what holds it is moved sideways by the window's scroll bar.
+        const bool pageMovesAcross = scrolling && scrolling(w) && beyond <= reachAcross(window);
+        const bool cutAcross = beyond > 0 && !pageMovesAcross;
         const bool cutAlong = painted.top() < bounds.top() || painted.bottom() > bounds.bottom();
         if ((cutAcross && !isScrollViewport(parent)) || (cutAlong && !scrolls)) {
             found.append(clipped(control, window, shown, PathOf(parent, window), (painted & bounds).size()));
