@@ -479,7 +479,8 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
 }
 
 // Every pop-up that the quiz's guard or the viewer refuses is refused before it has a window: none
-// is made, none is left behind, and none counts against the five that five clicks still open.
+// is made, none is left behind, and none counts against the five that five clicks still open. The
+// viewer's own refusals (no web address) hold in a plain browser window too.
 TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
 {
     const QByteArray outside = "http://localhost:" + Port() + "/outside.html";
@@ -497,10 +498,14 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
             + ">Form</button></form><a id='link' href='" + outside + "'" + kBlock
             + ">Outside</a><a id='pop' href='/popup.html' target='_blank'" + kBlock
             + ">Reading</a><a id='next' href='/refusals.html?after'" + kBlock + ">Next</a></body></html>");
+    const QString refusals = host.Address(QStringLiteral("/refusals.html"));
+    QPointer<winWebBrowse> browser = new winWebBrowse;
+    // Tall enough to show the whole page: only what shows can be clicked.
+    browser->resize(600, 600);
+    Load(browser->HTMLViewer1(), refusals);
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     int made = 0;
     QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&made] { ++made; });
-    const QString refusals = host.Address(QStringLiteral("/refusals.html"));
     Load(ViewerOf(window), refusals);
 
     struct Form
@@ -508,31 +513,40 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
         const char* id;
         Qt::MouseButton button;
         Qt::KeyboardModifiers modifiers;
+        // Refused by every viewer, not only by the quiz's guard.
+        bool inEveryView;
     };
     const Form forms[] = {
-        { "foreign", Qt::LeftButton, Qt::NoModifier },
-        { "blob", Qt::LeftButton, Qt::NoModifier },
-        { "data", Qt::LeftButton, Qt::NoModifier },
-        { "blank", Qt::LeftButton, Qt::NoModifier },
-        { "empty", Qt::LeftButton, Qt::NoModifier },
-        { "form", Qt::LeftButton, Qt::NoModifier },
+        { "foreign", Qt::LeftButton, Qt::NoModifier, false },
+        { "blob", Qt::LeftButton, Qt::NoModifier, true },
+        { "data", Qt::LeftButton, Qt::NoModifier, true },
+        { "blank", Qt::LeftButton, Qt::NoModifier, true },
+        { "empty", Qt::LeftButton, Qt::NoModifier, true },
+        { "form", Qt::LeftButton, Qt::NoModifier, false },
         // A link to another site opened in a new window by the student's own ways.
-        { "link", Qt::MiddleButton, Qt::NoModifier },
-        { "link", Qt::LeftButton, Qt::ControlModifier },
-        { "link", Qt::LeftButton, Qt::ShiftModifier },
+        { "link", Qt::MiddleButton, Qt::NoModifier, false },
+        { "link", Qt::LeftButton, Qt::ControlModifier, false },
+        { "link", Qt::LeftButton, Qt::ShiftModifier, false },
     };
-    for (const Form& form : forms) {
-        SCOPED_TRACE(form.id);
-        ASSERT_TRUE(ClickElement(ViewerOf(window),
-            QStringLiteral("document.getElementById('%1')").arg(QLatin1String(form.id)), form.button,
-            form.modifiers));
+    for (HTMLViewer* viewer : { ViewerOf(window), browser->HTMLViewer1() }) {
+        SCOPED_TRACE(viewer->objectName().toStdString());
+        for (const Form& form : forms) {
+            SCOPED_TRACE(form.id);
+            if (!form.inEveryView && viewer != ViewerOf(window))
+                continue;
+            ASSERT_TRUE(ClickElement(viewer,
+                QStringLiteral("document.getElementById('%1')").arg(QLatin1String(form.id)), form.button,
+                form.modifiers));
+        }
+        // The page's next link, clicked after them, has brought its page: they have been dealt with.
+        ASSERT_TRUE(ClickId(viewer, "next"));
+        ASSERT_TRUE(WebPageWaits::Loaded(viewer, host, QStringLiteral("/refusals.html?after")));
     }
-    // The page's next link, clicked after them, has brought its page: they have been dealt with.
-    ASSERT_TRUE(ClickId(ViewerOf(window), "next"));
-    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/refusals.html?after")));
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(FrameworkWindow::WindowCount(), 1);
+    EXPECT_EQ(FrameworkWindow::WindowCount(), 2);
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/outside.html")), 0);
+    browser->close();
+    ASSERT_TRUE(WaitFor([&] { return browser.isNull(); }));
 
     for (int opened = 1; opened <= PopUpWindows::kMostOpen; ++opened) {
         ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
