@@ -4,7 +4,9 @@
 // (FormattedTextForms::ToHTML, read back by FormattedTextForms::LoadFromHTML), as the README lists
 // it: the runs a text comes back as, predicted from its runs alone. The styled_text_html fuzz target
 // compares the prediction with what really comes back; the HTML round-trip test checks it on its
-// cases and checks every row of the character table against the real trip.
+// cases and checks every row of the character table against the real trip. The prediction reads
+// references and styles with code of its own, written apart from the reader on purpose: a model
+// that called the reader could not catch the reader's faults.
 //
 // The losses:
 // - strike-through is not written;

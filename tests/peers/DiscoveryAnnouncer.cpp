@@ -35,4 +35,11 @@ void DiscoveryAnnouncer::Stop()
     myTimer.stop();
 }
 
+quint16 FreeLoopbackUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
 } // namespace TestPeers

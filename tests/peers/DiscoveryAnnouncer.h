@@ -37,4 +37,7 @@ private:
     QTimer myTimer;
 };
 
+// A UDP port of 127.0.0.1 free at the moment of asking, for a test's discovery port.
+quint16 FreeLoopbackUdpPort();
+
 } // namespace TestPeers

@@ -6,6 +6,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -106,6 +107,15 @@ std::shared_ptr<Quiz> DecodeResults(const QByteArray& block, bool uncompressed, 
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+std::shared_ptr<Quiz> DecodeResults(const QString& resultsLine, const QByteArray& block)
+{
+    static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
+    const QRegularExpressionMatch m = header.match(resultsLine);
+    if (!m.hasMatch())
+        return nullptr;
+    return DecodeResults(block, m.hasCaptured(3), m.captured(2).toLongLong());
 }
 
 bool SampleAnswersMatch(const Quiz& decoded)

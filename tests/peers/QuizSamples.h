@@ -25,6 +25,9 @@ bool StudentTimeTakenIsSet(const studentRecord& student);
 void AnswerSampleQuiz(Quiz& quiz, studentRecord& student, qint64 essayBytes = 0);
 // The server's side of an upload: the results block decoded into a quiz with the student.
 std::shared_ptr<Quiz> DecodeResults(const QByteArray& block, bool uncompressed, qint64 rawLength);
+// The same, told how by the "RSTR:" line that came before the block; null when that line is not
+// one ("RSTR:<length>,<raw length>[,nogzip]") or the block does not decode.
+std::shared_ptr<Quiz> DecodeResults(const QString& resultsLine, const QByteArray& block);
 // Whether the decoded upload holds every answer that AnswerSampleQuiz gave.
 bool SampleAnswersMatch(const Quiz& decoded);
 // What a decoded upload holds, in words: "<name> decoded: <given> of <questions> questions

@@ -344,6 +344,27 @@ QList<TeacherConnection*> TeacherServer::Connections() const
     return myConnections;
 }
 
+int TeacherServer::BlockCount() const
+{
+    int blocks = 0;
+    for (const TeacherConnection* c : Connections())
+        blocks += static_cast<int>(c->Blocks.size());
+    return blocks;
+}
+
+QList<std::shared_ptr<Quiz>> TeacherServer::DecodedUploads() const
+{
+    QList<std::shared_ptr<Quiz>> uploads;
+    for (const TeacherConnection* c : Connections()) {
+        qsizetype block = 0;
+        for (const QString& line : c->Lines) {
+            if (line.startsWith(QLatin1String("RSTR:")) && block < c->Blocks.size())
+                uploads.append(DecodeResults(line, c->Blocks.at(block++)));
+        }
+    }
+    return uploads;
+}
+
 QStringList TeacherServer::Transcript() const
 {
     QStringList all;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QTcpSocket;
+class Quiz;
 
 namespace TestPeers {
 
@@ -144,6 +145,10 @@ public:
     std::function<bool(TeacherConnection&, const QString& code, const QString& argument)> OnLine;
 
     QList<TeacherConnection*> Connections() const;
+    // The results blocks received on every connection, in order, and those blocks decoded (a
+    // block that does not decode is a null entry).
+    int BlockCount() const;
+    QList<std::shared_ptr<Quiz>> DecodedUploads() const;
     // The lines of every connection, in order of connection.
     QStringList Transcript() const;
 

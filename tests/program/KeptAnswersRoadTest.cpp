@@ -26,7 +26,6 @@
 
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <memory>
 
 using TestPeers::WaitFor;
@@ -71,23 +70,6 @@ protected:
         for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
             count += qobject_cast<winTest*>(FrameworkWindow::Window(i)) != nullptr ? 1 : 0;
         return count;
-    }
-
-    // The results blocks the server received, decoded, in order.
-    QList<std::shared_ptr<Quiz>> Uploads() const
-    {
-        QList<std::shared_ptr<Quiz>> uploads;
-        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
-        for (const TestPeers::TeacherConnection* c : server.Connections()) {
-            int block = 0;
-            for (const QString& line : c->Lines) {
-                const QRegularExpressionMatch m = header.match(line);
-                if (m.hasMatch() && block < c->Blocks.size())
-                    uploads.append(TestPeers::DecodeResults(
-                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
-            }
-        }
-        return uploads;
     }
 
     QStringList Questions() const
@@ -169,7 +151,7 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     EXPECT_TRUE(first->HoldsUnsentAnswers());
     EXPECT_TRUE(Questions().contains(winTest::kTestWindow_NotSent()));
     EXPECT_EQ(Questions().last(), winTest::kTestWindow_CloseUnsent());
-    EXPECT_TRUE(Uploads().isEmpty());
+    EXPECT_TRUE(server.DecodedUploads().isEmpty());
 
     // The server takes connections again: Done offers Send Again, and the answers go out over a
     // new connection of the same session, signed in again.
@@ -177,11 +159,11 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     reporter.calls.clear();
     reporter.answers = { true };
     Named<CPPushButton>(first, "btnDone")->Push();
-    ASSERT_TRUE(WaitFor([&] { return !Uploads().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }));
     EXPECT_EQ(Questions(), QStringList { winTest::kTestWindow_NotSent() });
     EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("RECO:")));
     EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("REQZ:S-1,0")));
-    const QList<std::shared_ptr<Quiz>> uploads = Uploads();
+    const QList<std::shared_ptr<Quiz>> uploads = server.DecodedUploads();
     ASSERT_EQ(uploads.size(), 1);
     ASSERT_TRUE(uploads.first());
     EXPECT_TRUE(TestPeers::SampleAnswersMatch(*uploads.first()))

@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -229,23 +228,6 @@ protected:
         window->Containers().at(question - 1)->fldAnswer()->setText(text);
     }
 
-    // The results blocks the server received, decoded, in order.
-    QList<std::shared_ptr<Quiz>> Uploads() const
-    {
-        QList<std::shared_ptr<Quiz>> uploads;
-        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
-        for (const TestPeers::TeacherConnection* c : server().Connections()) {
-            int block = 0;
-            for (const QString& line : c->Lines) {
-                const QRegularExpressionMatch m = header.match(line);
-                if (m.hasMatch() && block < c->Blocks.size())
-                    uploads.append(TestPeers::DecodeResults(
-                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
-            }
-        }
-        return uploads;
-    }
-
     bool WaitForUploads(int count) const
     {
         return TestPeers::WaitFor([&] {
@@ -290,7 +272,7 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     // No warning: the answers went out, and the server decodes each of them.
     EXPECT_FALSE(reporter().Messages().contains(winTest::kTestWindow_UnansweredQuestions()));
     ASSERT_TRUE(WaitForUploads(1));
-    const auto uploads = Uploads();
+    const auto uploads = server().DecodedUploads();
     ASSERT_EQ(uploads.size(), 1);
     ASSERT_GE(uploads.at(0)->Students.size(), 2);
     const auto sent = uploads.at(0)->Students.at(1);
@@ -451,7 +433,7 @@ TEST_F(EndingTest, StopSendsStopBeforeTheResultsWithTheTimeUsed)
     ASSERT_GE(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lines.at(0), QStringLiteral("STOP:"));
     EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("RSTR:")));
-    const auto uploads = Uploads();
+    const auto uploads = server().DecodedUploads();
     ASSERT_EQ(uploads.size(), 1);
     const auto sent = uploads.at(0)->Students.at(1);
     EXPECT_EQ(sent->TimeLimitAlreadyUsed, 870);
@@ -470,7 +452,7 @@ TEST_F(EndingTest, StopWithoutACountdownKeepsTheTimeUsed)
     reporter().answers = { false };
     Named<CPPushButton>(window, "btnStop")->Push();
     ASSERT_TRUE(WaitForUploads(1));
-    EXPECT_EQ(Uploads().at(0)->Students.at(1)->TimeLimitAlreadyUsed, 45);
+    EXPECT_EQ(server().DecodedUploads().at(0)->Students.at(1)->TimeLimitAlreadyUsed, 45);
 }
 
 TEST_F(EndingTest, TheEndOfTheTimeEndsTheTestOnce)
@@ -529,7 +511,7 @@ TEST_F(EndingTest, TheEndOfTheTimeOverrulesAnOpenQuestion)
         reporter().During = nullptr;
         ASSERT_TRUE(WaitForUploads(1));
         TestPeers::RunPendingEvents();
-        EXPECT_EQ(Uploads().size(), 1);
+        EXPECT_EQ(server().DecodedUploads().size(), 1);
         EXPECT_FALSE(LinesAfterOkay().contains(QStringLiteral("STOP:")));
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->HasEnded());
@@ -641,7 +623,7 @@ TEST_F(EndingTest, AFailedUploadKeepsTheAnswersUntilTheyAreSentAgain)
     const TestPeers::TeacherConnection* again = server().Connections().last();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return !again->Blocks.isEmpty(); }));
     EXPECT_TRUE(again->Lines.contains(QStringLiteral("RECO:")));
-    const auto uploads = Uploads();
+    const auto uploads = server().DecodedUploads();
     ASSERT_FALSE(uploads.isEmpty());
     ASSERT_TRUE(uploads.last());
     EXPECT_EQ(uploads.last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
@@ -695,8 +677,8 @@ TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
     EXPECT_FALSE(window->HoldsUnsentAnswers());
     EXPECT_FALSE(
         Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->isHidden());
-    EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
-    EXPECT_EQ(Uploads().last()->Students.at(1)->TAAnswerGiven(2), QStringLiteral("Loire"));
+    EXPECT_EQ(server().DecodedUploads().last()->Students.at(1)->TAAnswerGiven(1), QStringLiteral("Paris"));
+    EXPECT_EQ(server().DecodedUploads().last()->Students.at(1)->TAAnswerGiven(2), QStringLiteral("Loire"));
 }
 
 TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)

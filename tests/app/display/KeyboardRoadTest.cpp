@@ -10,6 +10,7 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
+#include "peers/DiscoveryAnnouncer.h"
 #include "peers/QuizSamples.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
@@ -27,6 +28,7 @@
 #include "students/studentRecord.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
+#include "support/TestScreenshots.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -39,11 +41,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -58,12 +58,10 @@ namespace Elements = QuestionContainerElements;
 
 void saveScreen(const QString& name)
 {
-    const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-    QDir().mkpath(folder);
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(
-        screen->grabWindow(0).save(folder + QStringLiteral("/keyboard-") + name + QStringLiteral(".png")));
+    EXPECT_TRUE(screen->grabWindow(0).save(
+        TestScreenshotPath(QStringLiteral("keyboard-") + name + QStringLiteral(".png"))));
 }
 
 // Keys typed into the display's focused window, as the student's keyboard types them.
@@ -90,13 +88,6 @@ bool focusWindow(const QString& title)
         QStringLiteral("windowfocus"), QStringLiteral("--sync") });
 }
 
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
-
 // The every-question-type sample as the teacher serves it, with a reading linked to its first
 // question.
 std::shared_ptr<Quiz> sampleWithALink()
@@ -118,7 +109,7 @@ protected:
     void SetUp() override
     {
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
-        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(freeUdpPort()));
+        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(TestPeers::FreeLoopbackUdpPort()));
         qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
         qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
         PellidorGlobal::SetRoutes(&routes);
@@ -154,23 +145,6 @@ protected:
         for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
                  "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
             qunsetenv(name);
-    }
-
-    // The results blocks the server received, decoded, in order.
-    QList<std::shared_ptr<Quiz>> Uploads() const
-    {
-        QList<std::shared_ptr<Quiz>> uploads;
-        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
-        for (const TestPeers::TeacherConnection* c : server.Connections()) {
-            int block = 0;
-            for (const QString& line : c->Lines) {
-                const QRegularExpressionMatch m = header.match(line);
-                if (m.hasMatch() && block < c->Blocks.size())
-                    uploads.append(TestPeers::DecodeResults(
-                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
-            }
-        }
-        return uploads;
     }
 
     // Whether the control stands whole inside the part of the page the window shows.
@@ -370,9 +344,9 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
 
     // Done with Space: the answers go to the teacher, who decodes every one.
     ASSERT_TRUE(key(QStringLiteral("space")));
-    ASSERT_TRUE(WaitFor([&] { return !Uploads().isEmpty(); }))
+    ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }))
         << server.Transcript().join(QLatin1Char('|')).toStdString();
-    const auto uploads = Uploads();
+    const auto uploads = server.DecodedUploads();
     ASSERT_EQ(uploads.size(), 1);
     ASSERT_TRUE(uploads.first());
     ASSERT_EQ(uploads.first()->StudentCount(), 1);

@@ -23,6 +23,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "support/Named.h"
+#include "support/TestScreenshots.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -36,10 +37,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUdpSocket>
@@ -52,16 +51,7 @@ namespace {
 
 QString roadScreenshotPath(const QString& name)
 {
-    const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/road-") + name + QStringLiteral(".png");
-}
-
-quint16 freeDiscoveryPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
+    return TestScreenshotPath(QStringLiteral("road-") + name + QStringLiteral(".png"));
 }
 
 std::shared_ptr<questionRecord> addQuestion(Quiz& quiz, int32_t type, const QString& text, double points = 1)
@@ -176,31 +166,6 @@ protected:
         return loaded ? FrontWindow<winTest>() : nullptr;
     }
 
-    // The results blocks the server received, decoded, in order.
-    QList<std::shared_ptr<Quiz>> Uploads() const
-    {
-        QList<std::shared_ptr<Quiz>> uploads;
-        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
-        for (const TestPeers::TeacherConnection* c : server.Connections()) {
-            int block = 0;
-            for (const QString& line : c->Lines) {
-                const QRegularExpressionMatch m = header.match(line);
-                if (m.hasMatch() && block < c->Blocks.size())
-                    uploads.append(TestPeers::DecodeResults(
-                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
-            }
-        }
-        return uploads;
-    }
-
-    int BlockCount() const
-    {
-        int blocks = 0;
-        for (const TestPeers::TeacherConnection* c : server.Connections())
-            blocks += static_cast<int>(c->Blocks.size());
-        return blocks;
-    }
-
     // Every dialog that comes up is read and answered: the one the test expects with the button
     // of that caption, after its picture is saved; any other fails the test and is dismissed, so
     // that no dialog is left waiting for a click.
@@ -248,7 +213,7 @@ protected:
     }
 
     TestPeers::TeacherServer server;
-    quint16 discoveryPort = freeDiscoveryPort();
+    quint16 discoveryPort = TestPeers::FreeLoopbackUdpPort();
     DesktopSessionRoutes routes;
     DialogReporter dialogs;
     SignInRoad::SheetDriver driver;
@@ -329,8 +294,8 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
         QStringLiteral("There are 1 questions in this quiz that have not yet been answered."));
 
     // The server receives the results and decodes every answer.
-    ASSERT_TRUE(WaitFor([&] { return BlockCount() >= 1; }));
-    const auto uploads = Uploads();
+    ASSERT_TRUE(WaitFor([&] { return server.BlockCount() >= 1; }));
+    const auto uploads = server.DecodedUploads();
     ASSERT_EQ(uploads.size(), 1);
     ASSERT_TRUE(uploads.at(0));
     ASSERT_GE(uploads.at(0)->StudentCount(), 1);
@@ -422,8 +387,8 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     Named<CPPushButton>(window, "btnDone")->Push();
     EXPECT_TRUE(boxTexts.isEmpty()) << "no warning when every question is answered";
 
-    ASSERT_TRUE(WaitFor([&] { return BlockCount() >= 1; }));
-    const auto uploads = Uploads();
+    ASSERT_TRUE(WaitFor([&] { return server.BlockCount() >= 1; }));
+    const auto uploads = server.DecodedUploads();
     ASSERT_EQ(uploads.size(), 1);
     ASSERT_TRUE(uploads.at(0));
     const auto sent = uploads.at(0)->Student(uploads.at(0)->StudentCount());

@@ -6,6 +6,7 @@
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
 #include "app/winMainWindow.h"
+#include "peers/DiscoveryAnnouncer.h"
 #include "peers/WaitFor.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
@@ -13,10 +14,10 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "support/Named.h"
+#include "support/TestScreenshots.h"
 #include "ui/CPListbox.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -37,20 +38,6 @@ public:
     void ShowInternetQuiz(const QString&) override { }
     FrameworkWindow* WindowHoldingUnsentAnswers() override { return nullptr; }
 };
-
-QString screenshotPath(const QString& name)
-{
-    const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
 
 // Whether a window of the program's start window's title is mapped on the display.
 bool startWindowOnDisplay()
@@ -97,7 +84,7 @@ public:
 
 TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
 {
-    const quint16 discoveryPort = freeUdpPort();
+    const quint16 discoveryPort = TestPeers::FreeLoopbackUdpPort();
     const quint16 sessionPort = freeTcpPort();
     qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(discoveryPort));
     qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(sessionPort));
@@ -120,7 +107,7 @@ TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
     EXPECT_EQ(list->Cell(0, 2), QStringLiteral("EQ-1"));
     list->SetListIndex(0);
     // grab() paints the window as it stands.
-    EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("start-window-discovered.png"))));
+    EXPECT_TRUE(window->grab().save(TestScreenshotPath(QStringLiteral("start-window-discovered.png"))));
 
     window->amClosingMySelf = true;
     window->close();
@@ -136,7 +123,7 @@ TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
 // shows its start window.
 TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
 {
-    const quint16 discoveryPort = freeUdpPort();
+    const quint16 discoveryPort = TestPeers::FreeLoopbackUdpPort();
     const quint16 sessionPort = freeTcpPort();
     TeacherServerProcess server(
         QStringLiteral("pictures.qiz"), QStringLiteral("PIC1"), sessionPort, discoveryPort);
@@ -159,7 +146,8 @@ TEST(StartWindowOnDisplay, TheProgramStartsBesideTheTestServer)
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(screen->grabWindow(0).save(screenshotPath(QStringLiteral("program-beside-test-server.png"))));
+    EXPECT_TRUE(
+        screen->grabWindow(0).save(TestScreenshotPath(QStringLiteral("program-beside-test-server.png"))));
     program.terminate();
     program.waitForFinished(TestPeers::Deadline(5000));
     if (program.state() != QProcess::NotRunning) {
@@ -177,7 +165,7 @@ TEST(StartWindowOnDisplay, TheTestServersTranscriptCountsTheAnswersThatArrived)
     const QString transcript = folder.filePath(QStringLiteral("transcript.txt"));
     const quint16 sessionPort = freeTcpPort();
     TeacherServerProcess server(QStringLiteral("every-question-type.qiz"), QStringLiteral("EQ-1"),
-        sessionPort, freeUdpPort(), transcript);
+        sessionPort, TestPeers::FreeLoopbackUdpPort(), transcript);
     ASSERT_TRUE(server.process.waitForStarted(TestPeers::Deadline(10000)));
 
     // The sample's eight questions, three of them answered, as the program uploads them.

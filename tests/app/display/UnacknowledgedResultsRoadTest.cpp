@@ -12,6 +12,7 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
+#include "peers/DiscoveryAnnouncer.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "program/DesktopSessionRoutes.h"
@@ -26,6 +27,7 @@
 #include "students/studentRecord.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
+#include "support/TestScreenshots.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -36,11 +38,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
@@ -53,16 +53,7 @@ namespace {
 
 QString unacknowledgedScreenshotPath(const QString& name)
 {
-    const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/unacknowledged-") + name + QStringLiteral(".png");
-}
-
-quint16 freeUdpPortForTheRoad()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
+    return TestScreenshotPath(QStringLiteral("unacknowledged-") + name + QStringLiteral(".png"));
 }
 
 // A long essay of made-up words, the same every time: it compresses no better than prose, so
@@ -122,7 +113,7 @@ protected:
         server.QuizList = QStringLiteral("Silent Road;SR-1");
         server.QuizRecords = silentRoadQuiz();
         qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
-        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(freeUdpPortForTheRoad()));
+        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(TestPeers::FreeLoopbackUdpPort()));
         qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
         qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
         PellidorGlobal::SetRoutes(&routes);
@@ -255,38 +246,13 @@ protected:
         press->start();
     }
 
-    int BlockCount() const
-    {
-        int blocks = 0;
-        for (const TestPeers::TeacherConnection* c : server.Connections())
-            blocks += static_cast<int>(c->Blocks.size());
-        return blocks;
-    }
-
-    // Every results block the server received, decoded.
-    QList<std::shared_ptr<Quiz>> Uploads() const
-    {
-        QList<std::shared_ptr<Quiz>> uploads;
-        static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
-        for (const TestPeers::TeacherConnection* c : server.Connections()) {
-            int block = 0;
-            for (const QString& line : c->Lines) {
-                const QRegularExpressionMatch m = header.match(line);
-                if (m.hasMatch() && block < c->Blocks.size())
-                    uploads.append(TestPeers::DecodeResults(
-                        c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
-            }
-        }
-        return uploads;
-    }
-
     // The server decoded one results block, on a connection after the first when the first upload
     // failed, and it holds every answer.
     void ExpectEveryAnswerOnce(bool onALaterConnection)
     {
-        ASSERT_TRUE(WaitFor([&] { return BlockCount() >= 1; }));
+        ASSERT_TRUE(WaitFor([&] { return server.BlockCount() >= 1; }));
         TestPeers::RunPendingEvents();
-        const QList<std::shared_ptr<Quiz>> uploads = Uploads();
+        const QList<std::shared_ptr<Quiz>> uploads = server.DecodedUploads();
         ASSERT_EQ(uploads.size(), 1);
         ASSERT_TRUE(uploads.at(0));
         ASSERT_EQ(uploads.at(0)->StudentCount(), 1);

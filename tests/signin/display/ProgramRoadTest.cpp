@@ -7,6 +7,7 @@
 //   Done fails while the server is down, and Send Again, once it is back, delivers every answer.
 // The server's transcript is checked, and the screen is saved at each step
 // (build/test-screenshots/signin-program-*.png).
+#include "peers/DiscoveryAnnouncer.h"
 #include "peers/QuizSamples.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
@@ -15,14 +16,13 @@
 #include "streams/Encryption.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/TestScreenshots.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
@@ -34,9 +34,7 @@ namespace {
 
 QString screenshotPath(const QString& name)
 {
-    const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/signin-program-") + name + QStringLiteral(".png");
+    return TestScreenshotPath(QStringLiteral("signin-program-") + name + QStringLiteral(".png"));
 }
 
 void saveScreen(const QString& name)
@@ -50,13 +48,6 @@ void saveScreen(const QString& name)
 bool xdotool(const QStringList& arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
 }
 
 // The server's lines, with enciphered identities shown in plain.
@@ -193,23 +184,6 @@ void answerRoadQuiz()
     EXPECT_TRUE(screenChangedFrom(before));
 }
 
-// The results blocks the server received, decoded, in order.
-QList<std::shared_ptr<Quiz>> uploads(const TestPeers::TeacherServer& server)
-{
-    QList<std::shared_ptr<Quiz>> decoded;
-    static const QRegularExpression header(QStringLiteral("^RSTR:(\\d+),(\\d+)(,nogzip)?$"));
-    for (const TestPeers::TeacherConnection* c : server.Connections()) {
-        int block = 0;
-        for (const QString& line : c->Lines) {
-            const QRegularExpressionMatch m = header.match(line);
-            if (m.hasMatch() && block < c->Blocks.size())
-                decoded.append(TestPeers::DecodeResults(
-                    c->Blocks.at(block++), m.hasCaptured(3), m.captured(2).toLongLong()));
-        }
-    }
-    return decoded;
-}
-
 // Whether the decoded upload holds the road quiz's answers as answerRoadQuiz gave them.
 bool roadAnswersArrived(const std::shared_ptr<Quiz>& decoded)
 {
@@ -227,7 +201,8 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PELLIDOR_SESSION_PORT"), QString::number(server.Port()));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(freeUdpPort()));
+        environment.insert(
+            QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(TestPeers::FreeLoopbackUdpPort()));
         environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
         environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
         process.setProcessEnvironment(environment);
@@ -290,9 +265,9 @@ TEST(ProgramRoad, ConnectChooseTypeANameAnswerAndSendTheAnswers)
     answerRoadQuiz();
     saveScreen(QStringLiteral("answered"));
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
-    ASSERT_TRUE(WaitFor([&] { return !uploads(server).isEmpty(); }))
+    ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
-    const auto decoded = uploads(server);
+    const auto decoded = server.DecodedUploads();
     ASSERT_EQ(decoded.size(), 1);
     EXPECT_TRUE(roadAnswersArrived(decoded.first()));
     EXPECT_EQ(decoded.first()->Student(1)->Name, QStringLiteral("Ann Lee"));
@@ -374,9 +349,9 @@ TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBa
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
     EXPECT_TRUE(focusedOn(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
-    ASSERT_TRUE(WaitFor([&] { return !uploads(server).isEmpty(); }))
+    ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
-    const auto decoded = uploads(server);
+    const auto decoded = server.DecodedUploads();
     ASSERT_EQ(decoded.size(), 1);
     EXPECT_TRUE(roadAnswersArrived(decoded.first()));
     EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("RECO:")));

@@ -8,9 +8,9 @@
 #include "questions/resource.h"
 #include "questionview/QuestionContainer.h"
 #include "support/Named.h"
+#include "support/TestScreenshots.h"
 #include "ui/StaticText.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -33,9 +33,7 @@ protected:
     }
     static void Save(const QPixmap& picture, const QString& name)
     {
-        const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-        QDir().mkpath(folder);
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+        const QString path = TestScreenshotPath(name + QStringLiteral(".png"));
         EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
     }
     void AddQuestions(int count)

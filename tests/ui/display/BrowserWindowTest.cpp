@@ -1,6 +1,7 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "support/QtPrinters.h"
+#include "support/TestScreenshots.h"
 #include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -69,9 +69,7 @@ protected:
 
     static void SaveScreenshot(QWidget* window, const QString& name)
     {
-        const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = QDir(folder).filePath(name);
+        const QString path = TestScreenshotPath(name);
         EXPECT_TRUE(window->grab().save(path, "PNG")) << path.toStdString();
     }
 

@@ -9,6 +9,7 @@
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
+#include "support/TestScreenshots.h"
 #include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "ui/BundleResources.h"
@@ -173,9 +174,7 @@ protected:
 
     static void SaveScreenshot(QWidget* window, const QString& name)
     {
-        const QString folder = QStringLiteral(PELLIDOR_BINARY_DIR "/test-screenshots");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = QDir(folder).filePath(name);
+        const QString path = TestScreenshotPath(name);
         EXPECT_TRUE(window->grab().save(path, "PNG")) << path.toStdString();
     }
 
