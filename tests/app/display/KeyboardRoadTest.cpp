@@ -9,6 +9,7 @@
 // answer. The screen is saved at each step (build/test-screenshots/keyboard-*.png).
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
+#include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
 #include "peers/DiscoveryAnnouncer.h"
 #include "peers/QuizSamples.h"
@@ -103,18 +104,12 @@ std::shared_ptr<Quiz> sampleWithALink()
     return quiz;
 }
 
-class KeyboardRoadTest : public ::testing::Test
+class KeyboardRoadTest : public ProgramOnLoopback
 {
 protected:
     void SetUp() override
     {
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
-        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(TestPeers::FreeLoopbackUdpPort()));
-        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
-        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
-        PellidorGlobal::SetRoutes(&routes);
-        General::SetReporter(&dialogs);
-        App().SetQuitForTesting([] {});
+        ProgramOnLoopback::SetUp();
         SystemBrowser::ResetForTesting();
         SystemBrowser::SetOpenerForTesting([this](const QUrl& url) {
             opened.append(url.toString());
@@ -127,24 +122,9 @@ protected:
 
     void TearDown() override
     {
-        while (winTest* window = FrontWindow<winTest>())
-            window->CloseMyself();
-        if (winMainWindow* start = winMainWindow::OpenWindow()) {
-            start->amClosingMySelf = true;
-            start->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PellidorGlobal::Release();
-        TestPeers::RunPendingEvents();
-        PellidorGlobal::SetRoutes(nullptr);
-        if (General::CurrentReporter() == &dialogs)
-            General::SetReporter(nullptr);
-        App().SetQuitForTesting(nullptr);
+        ProgramOnLoopback::TearDown();
         SystemBrowser::ResetForTesting();
         winTest::SetScreenForTesting(std::nullopt);
-        for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
-                 "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
-            qunsetenv(name);
     }
 
     // Whether the control stands whole inside the part of the page the window shows.
@@ -163,9 +143,6 @@ protected:
         return QApplication::focusWidget();
     }
 
-    TestPeers::TeacherServer server;
-    DesktopSessionRoutes routes;
-    DialogReporter dialogs;
     QStringList opened;
 };
 

@@ -8,6 +8,7 @@
 // the graded page and the score-only page are saved in build/test-screenshots/road-*.png.
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
+#include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
 #include "peers/DiscoveryAnnouncer.h"
 #include "peers/QuizSamples.h"
@@ -111,41 +112,14 @@ std::shared_ptr<Quiz> everyTypeQuiz()
     return quiz;
 }
 
-class LocalNetworkRoadTest : public ::testing::Test
+class LocalNetworkRoadTest : public ProgramOnLoopback
 {
 protected:
     void SetUp() override
     {
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
-        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(discoveryPort));
-        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
-        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
-        PellidorGlobal::SetRoutes(&routes);
-        General::SetReporter(&dialogs);
-        App().SetQuitForTesting([this] { ++quitRequests; });
+        ProgramOnLoopback::SetUp();
         server.QuizList = QStringLiteral("Every Question Type;EQ-1");
         WatchDialogs();
-    }
-
-    void TearDown() override
-    {
-        while (winTest* window = FrontWindow<winTest>()) {
-            window->CloseMyself();
-        }
-        if (winMainWindow* start = winMainWindow::OpenWindow()) {
-            start->amClosingMySelf = true;
-            start->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PellidorGlobal::Release();
-        TestPeers::RunPendingEvents();
-        PellidorGlobal::SetRoutes(nullptr);
-        if (General::CurrentReporter() == &dialogs)
-            General::SetReporter(nullptr);
-        App().SetQuitForTesting(nullptr);
-        for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
-                 "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
-            qunsetenv(name);
     }
 
     void Serve(Quiz& quiz)
@@ -212,12 +186,7 @@ protected:
         expectedPicture = picture;
     }
 
-    TestPeers::TeacherServer server;
-    quint16 discoveryPort = TestPeers::FreeLoopbackUdpPort();
-    DesktopSessionRoutes routes;
-    DialogReporter dialogs;
     SignInRoad::SheetDriver driver;
-    int quitRequests = 0;
     QStringList boxTexts;
     QString expectedCaption;
     QString expectedPicture;

@@ -11,6 +11,7 @@
 // The boxes are saved in build/test-screenshots/unacknowledged-*.png.
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
+#include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
 #include "peers/DiscoveryAnnouncer.h"
 #include "peers/TeacherServer.h"
@@ -103,22 +104,16 @@ QByteArray silentRoadQuiz()
     return buffer.GetBinaryData(true);
 }
 
-class UnacknowledgedResultsRoad : public ::testing::Test
+class UnacknowledgedResultsRoad : public ProgramOnLoopback
 {
 protected:
     void SetUp() override
     {
+        ProgramOnLoopback::SetUp();
         // Set on the listening socket before the program connects.
         server.SetReceiveBufferSize(4096);
         server.QuizList = QStringLiteral("Silent Road;SR-1");
         server.QuizRecords = silentRoadQuiz();
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
-        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(TestPeers::FreeLoopbackUdpPort()));
-        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
-        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
-        PellidorGlobal::SetRoutes(&routes);
-        General::SetReporter(&dialogs);
-        App().SetQuitForTesting([this] { ++quitRequests; });
         boxWatch.setInterval(50);
         QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [this] { AnswerBoxes(); });
         boxWatch.start();
@@ -127,23 +122,8 @@ protected:
     void TearDown() override
     {
         boxWatch.stop();
-        while (winTest* window = FrontWindow<winTest>())
-            window->CloseMyself();
-        if (winMainWindow* start = winMainWindow::OpenWindow()) {
-            start->amClosingMySelf = true;
-            start->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PellidorGlobal::Release();
-        TestPeers::RunPendingEvents();
-        PellidorGlobal::SetRoutes(nullptr);
-        if (General::CurrentReporter() == &dialogs)
-            General::SetReporter(nullptr);
-        App().SetQuitForTesting(nullptr);
-        for (const char* name :
-            { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT", "PELLIDOR_DISCOVERY_ADDRESS",
-                "PELLIDOR_DISCOVERY_BIND_ADDRESS", "PELLIDOR_RESULTS_STALL_SECONDS" })
-            qunsetenv(name);
+        ProgramOnLoopback::TearDown();
+        qunsetenv("PELLIDOR_RESULTS_STALL_SECONDS");
     }
 
     // The results upload's stall limit: seconds on a quiet machine, longer on a busy one as the
@@ -275,9 +255,6 @@ protected:
         std::function<void()> before;
     };
 
-    TestPeers::TeacherServer server;
-    DesktopSessionRoutes routes;
-    DialogReporter dialogs;
     SignInRoad::SheetDriver driver;
     QString essay = longEssay();
     QTimer boxWatch;
@@ -286,7 +263,6 @@ protected:
     QList<qint64> boxTimes;
     QElapsedTimer sinceDone;
     bool quitPressedWhileGoingOut = false;
-    int quitRequests = 0;
 };
 
 TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDeliversOnce)

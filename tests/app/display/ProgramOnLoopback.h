@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/PellidorApp.h"
+#include "app/PellidorGlobal.h"
+#include "app/winMainWindow.h"
+#include "peers/DiscoveryAnnouncer.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "program/DesktopSessionRoutes.h"
+#include "support/FrontWindow.h"
+#include "testwindow/winTest.h"
+#include "util/General.h"
+#include "util/gui/GeneralDialogs.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+// The whole program in this process, as the road tests drive it: its session port points at the
+// test teacher server and its discovery at a free port of 127.0.0.1, with the program's own
+// routes and dialogs; a quit request is counted, not carried out. After each case every window
+// the road opened is closed and the settings go back to the machine's.
+class ProgramOnLoopback : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
+        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(discoveryPort));
+        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+        PellidorGlobal::SetRoutes(&routes);
+        General::SetReporter(&dialogs);
+        App().SetQuitForTesting([this] { ++quitRequests; });
+    }
+
+    void TearDown() override
+    {
+        while (winTest* window = FrontWindow<winTest>())
+            window->CloseMyself();
+        if (winMainWindow* start = winMainWindow::OpenWindow()) {
+            start->amClosingMySelf = true;
+            start->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PellidorGlobal::Release();
+        TestPeers::RunPendingEvents();
+        PellidorGlobal::SetRoutes(nullptr);
+        if (General::CurrentReporter() == &dialogs)
+            General::SetReporter(nullptr);
+        App().SetQuitForTesting(nullptr);
+        for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
+                 "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
+            qunsetenv(name);
+    }
+
+    TestPeers::TeacherServer server;
+    const quint16 discoveryPort = TestPeers::FreeLoopbackUdpPort();
+    DesktopSessionRoutes routes;
+    DialogReporter dialogs;
+    int quitRequests = 0;
+};
