@@ -2,6 +2,7 @@
 // (Characters::WithoutLineEnds): one would end the line early at the server.
 #include "session/ConnectionSocket.h"
 
+#include "platform/SocketAcknowledgements.h"
 #include "quiz/QuizBlockDecoder.h"
 #include "session/SessionWindows.h"
 #include "util/Settings.h"
@@ -147,6 +148,10 @@ void ConnectionSocket::Event_DataAvailable()
     if (myInReadLoop || myClosed)
         return;
     FillBuffer();
+    // While a block arrives, what arrived is acknowledged at once: a server that holds its last
+    // bytes back until then would otherwise wait for the kernel's delayed acknowledgement.
+    if (QuizStreamDownloadThreshold >= 1)
+        SocketAcknowledgements::AcknowledgeAtOnce(socketDescriptor());
     if (QuizStreamDownloadThreshold >= 1 && BlockBytesArrived() < QuizStreamDownloadThreshold) {
         FeedArrivedBlock();
         if (!myIsReconnecting)

@@ -1,4 +1,5 @@
 #include "peers/QuizSamples.h"
+#include "platform/SocketAcknowledgements.h"
 #include "session/SessionFixture.h"
 #include "support/LogCapture.h"
 
@@ -40,6 +41,24 @@ TEST_F(SessionTest, BlockInPiecesMovesTheBarAndIsReadOnlyWhenWhole)
     EXPECT_EQ(downloading.at(0), QStringLiteral("Downloading %1").arg(server.QuizRecords.size()));
     EXPECT_TRUE(session->UncompressedFormat);
     EXPECT_TRUE(TestPeers::SampleQuizMatches(*session->theQuiz));
+}
+
+TEST_F(SessionTest, BlockInPiecesIsAcknowledgedAsItArrives)
+{
+    // A server that holds its last bytes back until what it sent is acknowledged gets the
+    // acknowledgement at once, not after the kernel's delay.
+    SocketAcknowledgements::ResetForTesting();
+    server.QuizRecords = TestPeers::SampleQuizRecords(100000);
+    server.Uncompressed = true;
+    server.PieceSize = 16000;
+    Start();
+    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
+    ASSERT_GE(windows.CallsOf(QStringLiteral("DownloadProgress")).size(), 2) << "the block came in pieces";
+    EXPECT_EQ(SocketAcknowledgements::Asked(), QList<qintptr> { session->socketDescriptor() });
+    // The kernel took the ask on the session's live connection.
+    EXPECT_TRUE(SocketAcknowledgements::AcknowledgeAtOnce(session->socketDescriptor()));
+    EXPECT_FALSE(SocketAcknowledgements::AcknowledgeAtOnce(-1));
+    SocketAcknowledgements::ResetForTesting();
 }
 
 TEST_F(SessionTest, EveryLineSplitAcrossWrites)

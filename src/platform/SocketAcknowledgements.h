@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+// The kernel's acknowledgements of a connected TCP socket's incoming bytes.
+//
+// A receiver that has sent the peer something lately (a request the peer answers) is taken by the
+// kernel for one side of a conversation: it holds back the acknowledgement of what arrives, up to
+// 40 ms, to send it with the reply. A sender that waits for that acknowledgement before it sends
+// its last few bytes (Nagle's rule, on by default for every TCP socket) then sends them only when
+// the timer runs out: a block that arrives at the link's pace has its tail 40 ms late. On Linux
+// TCP_QUICKACK makes the kernel acknowledge at once what arrived and leave that mode; it drops back
+// into it by itself, so the receiver asks again after every read while a block arrives.
+namespace SocketAcknowledgements {
+
+// Acknowledges at once what the socket has received, and what it receives next. False when the
+// system cannot (not a TCP socket, no such option). Recorded for tests.
+bool AcknowledgeAtOnce(qintptr descriptor);
+
+// The descriptors AcknowledgeAtOnce was asked for, in order, each once for a run of asks.
+QList<qintptr> Asked();
+// Forgets the asks.
+void ResetForTesting();
+
+} // namespace SocketAcknowledgements
