@@ -103,14 +103,16 @@ private:
     void Finish()
     {
         myFinished = true;
-        myHandle->removeEventFilter(this);
+        // The handle is gone when the window stopped being one (given a parent).
+        if (myHandle != nullptr)
+            myHandle->removeEventFilter(this);
         setObjectName(QString());
         deleteLater();
         if (!myWindow->isVisible())
             return;
         // The bands hold no picture of the window: all of it is painted anew.
         myWindow->update();
-        if (myExposureHeld && myHandle->isExposed()) {
+        if (myExposureHeld && myHandle != nullptr && myHandle->isExposed()) {
             myReleasing = true;
             QExposeEvent exposure(QRegion(QRect(QPoint(0, 0), myHandle->size())));
             QCoreApplication::sendEvent(myHandle, &exposure);
@@ -118,7 +120,7 @@ private:
     }
 
     QWidget* myWindow;
-    QWindow* myHandle;
+    QPointer<QWindow> myHandle;
     int myNextRow = 0;
     bool myExposureHeld = false;
     bool myReleasing = false;

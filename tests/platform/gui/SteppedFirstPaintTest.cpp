@@ -1,7 +1,7 @@
 // A large window's first paint prepared over turns of the event loop: the exposure held until the
 // window's backing store is made and written, the window then painted whole; small windows left
-// alone; a window hidden, resized or deleted meanwhile; the windows behind a window in front held
-// back until it releases them.
+// alone; a window hidden, resized, deleted or made a child meanwhile; the windows behind a window in front
+// held back until it releases them.
 #include "platform/gui/SteppedFirstPaint.h"
 
 #include <QBackingStore>
@@ -206,6 +206,25 @@ TEST_F(SteppedFirstPaintTest, AWindowHiddenMeanwhileEndsThePreparationAndPaintsW
 
     window->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+}
+
+TEST_F(SteppedFirstPaintTest, AWindowMadeAChildMeanwhileEndsThePreparation)
+{
+    // A new parent takes the window's own handle away with its backing store.
+    QWidget parent;
+    parent.resize(1200, 900);
+    auto window = MakeWindow(QSize(1000, 800));
+    window->show();
+    SteppedFirstPaint::Apply(window.get());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(SteppedFirstPaint::IsPending(window.get()));
+    window->setParent(&parent);
+    window->show();
+    EXPECT_LE(TurnsWhilePending(window.get()), 2);
+
+    parent.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+    window.reset();
 }
 
 TEST_F(SteppedFirstPaintTest, AWindowDeletedMeanwhileLeavesNothingBehind)
