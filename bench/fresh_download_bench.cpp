@@ -25,6 +25,7 @@
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
 #include "testwindow/TestPageLoader.h"
+#include "testwindow/TestWindowPreparation.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
 
@@ -71,8 +72,8 @@ double ProcessCpuMs()
 }
 
 // The session's windows as the scripts answer them (the quiz and the name), but shown as the
-// program shows them: the real connecting window with its progress while the quiz downloads, and
-// the test in a real test window.
+// program shows them: the real connecting window with its progress while the quiz downloads (and
+// the test window's needs prepared meanwhile), and the test in a real test window.
 class WindowsWithTheTestWindow : public TestPeers::ScriptedWindows
 {
 public:
@@ -111,9 +112,16 @@ public:
         if (winConnecting* window = Connecting.data())
             window->close();
     }
+    void TestArriving(const Quiz& quiz) override
+    {
+        if (!Preparation)
+            Preparation = std::make_unique<TestWindowPreparation>();
+        Preparation->Step(quiz);
+    }
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
     {
         ScriptedWindows::ShowTest(quiz, student);
+        Preparation.reset();
         OpenedNs = SteadyNs();
         Window = new winTest;
         Watch = std::make_unique<FirstScreenWatch>(Window);
@@ -122,6 +130,8 @@ public:
 
     // The connecting window, shown before the session connects, as the program shows it.
     QPointer<winConnecting> Connecting;
+    // What the test window needs, prepared while the quiz downloads, as the program does.
+    std::unique_ptr<TestWindowPreparation> Preparation;
     qint64 OpenedNs = 0;
     QPointer<winTest> Window;
     std::unique_ptr<FirstScreenWatch> Watch;

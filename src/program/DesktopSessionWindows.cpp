@@ -11,6 +11,7 @@
 #include "signin/winRequestNameLDAPPrompt.h"
 #include "signin/winRequestNameList.h"
 #include "signin/winSendProgress.h"
+#include "testwindow/TestWindowPreparation.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
 
@@ -109,6 +110,13 @@ void DesktopSessionWindows::ConnectingClose()
         window->close();
 }
 
+void DesktopSessionWindows::TestArriving(const Quiz& quiz)
+{
+    if (!myPreparation)
+        myPreparation = std::make_unique<TestWindowPreparation>();
+    myPreparation->Step(quiz);
+}
+
 // ---- The sheets: on the open connecting window, or application-modal without one -------------
 
 QString DesktopSessionWindows::SelectQuiz(const QStringList& entries)
@@ -147,6 +155,8 @@ void DesktopSessionWindows::MessageBox(const QString& title, const QString& expl
 void DesktopSessionWindows::ShowTest(
     const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
 {
+    // What was prepared is in the program's caches; the preparation's own scratch goes.
+    myPreparation.reset();
     auto* window = new winTest;
     myTestWindow = window;
     ShowStartWindowWhenHandedBack(window);

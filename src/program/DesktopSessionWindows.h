@@ -12,6 +12,7 @@ class winRequestName;
 class winRequestNameLDAPList;
 class winRequestNameLDAPPrompt;
 class winRequestNameList;
+class TestWindowPreparation;
 class winSendProgress;
 class winTest;
 
@@ -50,6 +51,9 @@ public:
     ProgressSink* ConnectingProgressBar() override;
     void ConnectingHide() override;
     void ConnectingClose() override;
+    // Prepares, a step at a time, what the first test window of the program needs (its fonts,
+    // its menu bar: TestWindowPreparation) while the quiz downloads.
+    void TestArriving(const Quiz& quiz) override;
     QString SelectQuiz(const QStringList& entries) override;
     QString RequestName(QString& email) override;
     QString RequestNameList(const LoginInformation& login) override;
@@ -88,4 +92,6 @@ private:
     QPointer<winRequestNameLDAPPrompt> myRequestNameLDAPPrompt;
     QPointer<winSendProgress> mySendProgress;
     QPointer<winTest> myTestWindow;
+    // While the quiz downloads: what its test window will need, prepared meanwhile.
+    std::unique_ptr<TestWindowPreparation> myPreparation;
 };

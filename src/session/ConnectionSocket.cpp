@@ -154,8 +154,11 @@ void ConnectionSocket::Event_DataAvailable()
         SocketAcknowledgements::AcknowledgeAtOnce(socketDescriptor());
     if (QuizStreamDownloadThreshold >= 1 && BlockBytesArrived() < QuizStreamDownloadThreshold) {
         FeedArrivedBlock();
-        if (!myIsReconnecting)
+        if (!myIsReconnecting) {
             myWindows.ConnectingDownloadProgress(static_cast<int32_t>(BlockBytesArrived()));
+            if (myBlockDecoder)
+                myWindows.TestArriving(*myBlockDecoder->TheQuiz());
+        }
         return;
     }
     if (QuizStreamDownloadThreshold == 0 && !HasLine()) {

@@ -28,6 +28,11 @@ public:
     virtual ProgressSink* ConnectingProgressBar() = 0;
     virtual void ConnectingHide() = 0;
     virtual void ConnectingClose() = 0;
+    // The quiz of the block that is arriving, as far as it has been read (its questions before
+    // the last one are whole), after each read of the block: the windows may prepare in a short
+    // step what its test window will need. They keep nothing of the quiz, which may yet fail to
+    // load. Nothing by default.
+    virtual void TestArriving(const Quiz& /*quiz*/) { }
 
     // The quiz chooser, modal over the connecting window. Entries are "name;identifier"; returns
     // the chosen identifier, or the empty text when the student cancels.

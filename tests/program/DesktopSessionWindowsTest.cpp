@@ -4,11 +4,13 @@
 
 #include "peers/ScriptedWindows.h"
 #include "program/DesktopSession.h"
+#include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "signin/SignInTestSupport.h"
 #include "signin/winConnecting.h"
 #include "signin/winSendProgress.h"
 #include "students/studentRecord.h"
+#include "styledtext/FormattedText.h"
 #include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "testwindow/winTest.h"
@@ -138,6 +140,37 @@ TEST_F(DesktopSessionWindowsTest, TheOpenWindowsFollowTheSession)
     EXPECT_NE(next, sending.data());
     EXPECT_FALSE(windows.SendProgressIsCancel());
     EXPECT_EQ(next->MaxProg(), 0);
+}
+
+// While the quiz downloads its test window's needs are prepared; a download that fails then
+// leaves no window of the test behind, and the quiz is not held.
+TEST_F(DesktopSessionWindowsTest, ADownloadThatFailsAfterThePreparationLeavesNoWindow)
+{
+    const auto session = NewSession();
+    windows.SetSession(session);
+    QPointer<winConnecting> connecting = windows.OpenConnectingWindow();
+    windows.ConnectingDownloading(3000);
+    auto arriving = NewQuiz(QStringLiteral("Arriving"));
+    for (int32_t i = 0; i < 30; ++i) {
+        auto question = arriving->AddQuestion();
+        question->question = QStringLiteral("Question %1").arg(i);
+        question->StyledQuestion
+            = std::make_shared<FormattedText>(QStringLiteral("Styled %1").arg(i), FormattedText::kPlainText);
+        windows.ConnectingDownloadProgress(100 * i);
+        windows.TestArriving(*arriving);
+    }
+    const std::weak_ptr<Quiz> held = arriving;
+    arriving.reset();
+    EXPECT_TRUE(held.expired()) << "the windows keep nothing of the quiz";
+
+    // The session's failure path.
+    windows.CloseAllButStartWindow(false);
+    FlushDeletes();
+    EXPECT_TRUE(connecting.isNull() || connecting->isHidden());
+    EXPECT_EQ(windows.TestWindow(), nullptr);
+    EXPECT_EQ(winTestProgress::Find(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
 }
 
 TEST_F(DesktopSessionWindowsTest, TheStartWindowComesBackAsTheProgramsOwn)
