@@ -89,7 +89,8 @@ public:
     const QList<QWidget*>& ResourceContainers() const { return myResourceContainers; }
     const std::shared_ptr<Quiz>& TheQuiz() const { return myTheQuiz; }
     const std::shared_ptr<studentRecord>& TheStudent() const { return myTheStudent; }
-    const QList<std::shared_ptr<questionRecord>>& Questions() const { return mQuestions; }
+    // The quiz's questions in page order.
+    QList<std::shared_ptr<questionRecord>> Questions() const;
     int32_t LastScrollValue() const { return mLastScrollValue; }
     bool HasEnded() const { return HasEndedQuiz; }
     int32_t PageLeft() const { return mPageLeft; }
@@ -295,7 +296,9 @@ private:
     std::shared_ptr<studentRecord> myTheStudent;
     int32_t mLastScrollValue = 0;
     bool HasEndedQuiz = false;
-    QList<std::shared_ptr<questionRecord>> mQuestions;
+    // The page's order of the questions, as their numbers in the quiz: a long quiz has tens of
+    // thousands, each held by the quiz already.
+    QList<int32_t> myQuestionOrder;
     int32_t mPageLeft = 0;
     int32_t mLastTop = 0;
     int32_t mWordBankDownRow = -1;

@@ -27,6 +27,7 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <numeric>
 
 void winTest::StopLoading()
 {
@@ -76,25 +77,15 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
 
     mLastTop += myQuizInfoBlock1->height() + 10;
 
-    // Lists of every question, made at their size: a long quiz's would otherwise keep the room
-    // their growth left.
-    const qsizetype questionCount = std::max<qsizetype>(myTheQuiz->Questions.size() - 1, 0);
-    mQuestions.clear();
-    mQuestions.reserve(questionCount);
-    for (qsizetype i = 1; i < myTheQuiz->Questions.size(); ++i)
-        mQuestions.append(myTheQuiz->Questions.at(i));
-    if (myTheQuiz->giveRandomOrder) {
-        QList<int32_t> order;
-        order.reserve(questionCount);
-        for (int32_t i = 0; i < mQuestions.size(); ++i)
-            order.append(i);
-        StaticRandom::Shuffle(order);
-        QList<std::shared_ptr<questionRecord>> shuffled;
-        shuffled.reserve(questionCount);
-        for (int32_t i : std::as_const(order))
-            shuffled.append(std::move(mQuestions[i]));
-        mQuestions = std::move(shuffled);
-    }
+    // The page's order: numbers, made at their size (a long quiz's list would otherwise keep the
+    // room its growth left), which the loader takes the questions by.
+    const int32_t questionCount = myTheQuiz->QuestionCount();
+    myQuestionOrder.clear();
+    myQuestionOrder.reserve(questionCount);
+    myQuestionOrder.resize(questionCount);
+    std::iota(myQuestionOrder.begin(), myQuestionOrder.end(), 1);
+    if (myTheQuiz->giveRandomOrder)
+        StaticRandom::Shuffle(myQuestionOrder);
 
     winTestProgress::Get()->show();
     winTestProgress::Get()->repaint();
@@ -104,6 +95,15 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
         if (self)
             self->LoaderFailed(reason);
     });
+}
+
+QList<std::shared_ptr<questionRecord>> winTest::Questions() const
+{
+    QList<std::shared_ptr<questionRecord>> questions;
+    questions.reserve(myQuestionOrder.size());
+    for (int32_t number : myQuestionOrder)
+        questions.append(myTheQuiz->Questions.at(number));
+    return questions;
 }
 
 CooperativeSteps winTest::TestLoadThread1_Run()
@@ -137,7 +137,9 @@ CooperativeSteps winTest::TestLoadThread1_Run()
     // The questions, numbered from 1 in page order.
     bool parking = false;
     bool firstScreenBuilt = false;
-    for (qsizetype i = 0; i < mQuestions.size(); ++i) {
+    for (qsizetype i = 0; i < myQuestionOrder.size(); ++i) {
+        // Held across the steps: the panel is built over several turns.
+        const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(i));
         if (mLastTop > kParkPanelsBeyond)
             parking = true;
         auto* panel = new QuestionContainer(myContent);
@@ -150,7 +152,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
             panel->move(mPageLeft, mLastTop - mLastScrollValue);
         }
         panel->SetWidth(myCanvas1->width());
-        co_await panel->InitializeSteps(static_cast<int32_t>(i + 1), mQuestions.at(i), myTheStudent);
+        co_await panel->InitializeSteps(static_cast<int32_t>(i + 1), question, myTheStudent);
         if (!parking)
             Reparent(panel, myCanvas1);
         // The panels the page opens with are drawn in their own steps; the others draw their

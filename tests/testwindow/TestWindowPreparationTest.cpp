@@ -14,7 +14,8 @@ class TestWindowPreparationTest : public TestWindowTest
 {
 protected:
     // A styled text as a download holds it: its XML bytes, read when first asked for.
-    static std::shared_ptr<FormattedText> Styled(const QString& text, const QString& font, int32_t size, bool bold)
+    static std::shared_ptr<FormattedText> Styled(
+        const QString& text, const QString& font, int32_t size, bool bold)
     {
         FormattedText made;
         auto run = std::make_shared<FormattedTextRun>(text);
@@ -62,7 +63,8 @@ TEST_F(TestWindowPreparationTest, PreparesTheQuizAsItArrivesAndLeavesItAsItCame)
     for (int32_t i = 0; i < TestWindowPreparation::kQuestionsPrepared + 3; ++i) {
         auto question = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Question %1").arg(i));
         if (i % 2 == 0)
-            question->StyledQuestion = Styled(QStringLiteral("Styled question %1").arg(i), fonts.at(i % 4 / 2), 14, i % 3 == 0);
+            question->StyledQuestion
+                = Styled(QStringLiteral("Styled question %1").arg(i), fonts.at(i % 4 / 2), 14, i % 3 == 0);
         question->MCChoices = { QString(), QStringLiteral("one"), QStringLiteral("two") };
         question->SetStyledChoice(2, Styled(QStringLiteral("two"), fonts.at(0), 12, false));
     }
