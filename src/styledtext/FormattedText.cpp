@@ -62,9 +62,11 @@ std::shared_ptr<FormattedText> FormattedText::MakeCopy() const
 {
     auto copy = std::make_shared<FormattedText>();
     ReadAhead();
-    if (!myPackedRuns.isEmpty()) {
+    if (myPendingIsPacked) {
         // Both read their runs from the same bytes when asked: the runs are new either way.
-        copy->myPackedRuns = myPackedRuns;
+        copy->myPending = myPending;
+        copy->myPackedText = myPackedText;
+        copy->myPendingIsPacked = true;
         return copy;
     }
     copy->StyleRuns().reserve(StyleRuns().size());
@@ -85,8 +87,12 @@ QString FormattedText::Text() const
 {
     // A text waiting to be read gives its plain text without its runs being made.
     ReadAhead();
-    if (!myPackedRuns.isEmpty())
-        return PackedRuns::Text(myPackedRuns);
+    if (myPendingIsPacked) {
+        // Runs cut from a shared text spell it whole.
+        if (!myPackedText.isNull())
+            return myPackedText;
+        return PackedRuns::Text(myPending);
+    }
     QString text;
     for (qsizetype i = 0; i < StyleRuns().size(); ++i)
         text += RunAt(i, "Text").Text;

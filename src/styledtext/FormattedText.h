@@ -44,6 +44,11 @@ public:
     // text that copies and plain-text reads leave in that form (MakeCopy, Text) keeps it. Does
     // nothing for a text whose runs are there.
     void ReadAhead() const;
+    // The same for a text whose runs most likely spell `plainText` (a question's or a choice's
+    // plain text beside its styled form): when the runs' texts, joined, are exactly that text, the
+    // packed form holds none of its characters but shares the plain text's (a copy of the
+    // QString, which takes no memory of its own), and the runs are cut from it when made.
+    void ReadAhead(const QString& plainText) const;
 
     // A new text whose runs are copies of these runs. A text still in its XML or packed form is
     // copied in that form, both read when their runs are first asked for.
@@ -74,13 +79,13 @@ public:
     // on one.
     const QList<std::shared_ptr<FormattedTextRun>>& StyleRuns() const
     {
-        if (!myUnreadXml.isEmpty() || !myPackedRuns.isEmpty())
+        if (!myPending.isEmpty())
             ReadPending();
         return myRuns;
     }
     QList<std::shared_ptr<FormattedTextRun>>& StyleRuns()
     {
-        if (!myUnreadXml.isEmpty() || !myPackedRuns.isEmpty())
+        if (!myPending.isEmpty())
             ReadPending();
         return myRuns;
     }
@@ -94,9 +99,14 @@ private:
     // caller can see, so it happens behind const access as well.
     void ReadPending() const;
     mutable QList<std::shared_ptr<FormattedTextRun>> myRuns;
-    // At most one of these holds the text while its runs are not made.
-    mutable QByteArray myUnreadXml;
-    mutable QByteArray myPackedRuns;
+    // The text while its runs are not made: the XML given to FromXMLBytes, or (myPendingIsPacked)
+    // the packed runs, whose texts are cut from myPackedText when it is not null. One buffer
+    // for both keeps the object small: a quiz holds many thousands of styled texts.
+    mutable QByteArray myPending;
+    mutable QString myPackedText;
+    mutable bool myPendingIsPacked = false;
+
+    void PackPending(const QString* plainText) const;
 
     void LoadFromXML(const QString& text);
 };

@@ -126,36 +126,57 @@ std::shared_ptr<FormattedText> FormattedText::FromXMLBytes(QByteArray utf8)
     // The bytes are kept on their own and no larger than they are: they may still refer to the
     // buffer they were read from, or carry room left from being joined.
     if (!utf8.isEmpty())
-        styled->myUnreadXml = QByteArray(utf8.constData(), utf8.size());
+        styled->myPending = QByteArray(utf8.constData(), utf8.size());
     return styled;
 }
 
 void FormattedText::ReadPending() const
 {
-    if (!myPackedRuns.isEmpty()) {
-        myRuns = PackedRuns::Unpack(std::exchange(myPackedRuns, QByteArray()));
+    if (myPendingIsPacked) {
+        myPendingIsPacked = false;
+        myRuns = PackedRuns::Unpack(
+            std::exchange(myPending, QByteArray()), std::exchange(myPackedText, QString()));
         return;
     }
-    const QString text = QString::fromUtf8(std::exchange(myUnreadXml, QByteArray()));
+    const QString text = QString::fromUtf8(std::exchange(myPending, QByteArray()));
     // Reading only sets the runs; the const object's visible state is what it always stood for.
     const_cast<FormattedText*>(this)->LoadFromXML(text);
 }
 
 void FormattedText::ReadAhead() const
 {
-    if (myUnreadXml.isEmpty())
+    PackPending(nullptr);
+}
+
+void FormattedText::ReadAhead(const QString& plainText) const
+{
+    PackPending(&plainText);
+}
+
+void FormattedText::PackPending(const QString* plainText) const
+{
+    if (myPending.isEmpty() || myPendingIsPacked)
         return;
     ReadPending();
     QByteArray packed;
-    if (!myRuns.isEmpty() && PackedRuns::Pack(myRuns, packed)) {
-        myRuns.clear();
-        myPackedRuns = packed;
+    bool sharesText = false;
+    const bool done = plainText != nullptr ? PackedRuns::Pack(myRuns, *plainText, packed, sharesText)
+                                           : PackedRuns::Pack(myRuns, packed);
+    if (!myRuns.isEmpty() && done) {
+        // The list's storage goes too: clear() would keep it, as room for runs that never come.
+        myRuns = QList<std::shared_ptr<FormattedTextRun>>();
+        myPending = packed;
+        myPendingIsPacked = true;
+        if (sharesText)
+            myPackedText = *plainText;
     }
 }
 
 void FormattedText::LoadFromXML(const QString& text)
 {
-    myUnreadXml.clear();
+    myPending.clear();
+    myPendingIsPacked = false;
+    myPackedText = QString();
     myRuns.clear();
     if (text.isEmpty())
         return;

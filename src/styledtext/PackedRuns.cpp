@@ -13,7 +13,8 @@ namespace {
 
 // One run: a byte of flags, a byte of more flags, the size, the colour (eight bytes of 16-bit
 // components when valid), then the font name and the text, each a 32-bit count of characters
-// followed by one byte a character (Latin-1) or two (UTF-16).
+// followed by one byte a character (Latin-1) or two (UTF-16); a text cut from the shared text is
+// its count alone.
 enum Flag : uint8_t
 {
     kBold = 1,
@@ -30,6 +31,8 @@ enum MoreFlag : uint8_t
     kTextWide = 2,
     kFontNull = 4,
     kTextNull = 8,
+    // The text's count only: its characters are the next that many of the shared text.
+    kTextShared = 16,
 };
 
 // The characters are read through constData(): utf16() would turn a null text into an empty one.
@@ -67,9 +70,10 @@ void putString(QByteArray& out, const QString& text, bool wide)
 class Reader
 {
 public:
-    explicit Reader(QByteArrayView bytes)
+    Reader(QByteArrayView bytes, const QString& sharedText)
         : myAt(bytes.data())
         , myEnd(bytes.data() + bytes.size())
+        , myShared(sharedText)
     { }
 
     bool AtEnd() const { return myAt >= myEnd; }
@@ -82,11 +86,17 @@ public:
         return value;
     }
 
-    QString String(bool wide, bool isNull)
+    QString String(bool wide, bool isNull, bool shared = false)
     {
         const auto count = static_cast<qsizetype>(Get<uint32_t>());
         if (isNull)
             return QString();
+        if (shared) {
+            // A new text of its own: the runs never hold on to the shared text's characters.
+            const qsizetype from = mySharedAt;
+            mySharedAt += count;
+            return count == 0 ? QStringLiteral("") : QStringView(myShared).mid(from, count).toString();
+        }
         if (count == 0)
             return QStringLiteral("");
         if (wide) {
@@ -125,11 +135,26 @@ public:
 private:
     const char* myAt;
     const char* myEnd;
+    const QString& myShared;
+    qsizetype mySharedAt = 0;
 };
 
-} // namespace
+// Whether the runs' texts, joined, are exactly `text`.
+bool runsSpell(const QList<std::shared_ptr<FormattedTextRun>>& runs, const QString& text)
+{
+    qsizetype at = 0;
+    for (const std::shared_ptr<FormattedTextRun>& run : runs) {
+        if (!run)
+            return false;
+        const QString& part = run->Text;
+        if (part.size() > text.size() - at || QStringView(text).sliced(at, part.size()) != QStringView(part))
+            return false;
+        at += part.size();
+    }
+    return at == text.size();
+}
 
-bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& packed)
+bool packRuns(const QList<std::shared_ptr<FormattedTextRun>>& runs, bool shareText, QByteArray& packed)
 {
     packed.clear();
     QByteArray out;
@@ -143,7 +168,7 @@ bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& pack
             || run->TextFont.size() > std::numeric_limits<int32_t>::max())
             return false;
         const bool fontWide = !isLatin1(run->TextFont);
-        const bool textWide = !isLatin1(run->Text);
+        const bool textWide = !shareText && !isLatin1(run->Text);
         uint8_t flags = 0;
         flags |= run->Bold ? kBold : 0;
         flags |= run->Italic ? kItalic : 0;
@@ -157,6 +182,7 @@ bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& pack
         more |= textWide ? kTextWide : 0;
         more |= run->TextFont.isNull() ? kFontNull : 0;
         more |= run->Text.isNull() ? kTextNull : 0;
+        more |= shareText ? kTextShared : 0;
         putBytes(out, &flags, 1);
         putBytes(out, &more, 1);
         const int32_t size = run->TextSize;
@@ -166,7 +192,12 @@ bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& pack
             putBytes(out, &components, sizeof components);
         }
         putString(out, run->TextFont, fontWide);
-        putString(out, run->Text, textWide);
+        if (shareText) {
+            const auto count = static_cast<uint32_t>(run->Text.size());
+            putBytes(out, &count, sizeof count);
+        } else {
+            putString(out, run->Text, textWide);
+        }
     }
     // Kept until the text is shown: without the room its growth left.
     out.squeeze();
@@ -174,10 +205,27 @@ bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& pack
     return true;
 }
 
-QList<std::shared_ptr<FormattedTextRun>> Unpack(QByteArrayView packed)
+} // namespace
+
+bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& packed)
+{
+    return packRuns(runs, false, packed);
+}
+
+bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, const QString& sharedText, QByteArray& packed,
+    bool& sharesText)
+{
+    sharesText = !sharedText.isEmpty() && runsSpell(runs, sharedText);
+    if (packRuns(runs, sharesText, packed))
+        return true;
+    sharesText = false;
+    return false;
+}
+
+QList<std::shared_ptr<FormattedTextRun>> Unpack(QByteArrayView packed, const QString& sharedText)
 {
     QList<std::shared_ptr<FormattedTextRun>> runs;
-    Reader in(packed);
+    Reader in(packed, sharedText);
     while (!in.AtEnd()) {
         const auto flags = in.Get<uint8_t>();
         const auto more = in.Get<uint8_t>();
@@ -193,16 +241,16 @@ QList<std::shared_ptr<FormattedTextRun>> Unpack(QByteArrayView packed)
             ? QColor::fromRgba64(QRgba64::fromRgba64(in.Get<quint64>()))
             : QColor();
         run->TextFont = in.FontName((more & kFontWide) != 0, (more & kFontNull) != 0);
-        run->Text = in.String((more & kTextWide) != 0, (more & kTextNull) != 0);
+        run->Text = in.String((more & kTextWide) != 0, (more & kTextNull) != 0, (more & kTextShared) != 0);
         runs.append(std::move(run));
     }
     return runs;
 }
 
-QString Text(QByteArrayView packed)
+QString Text(QByteArrayView packed, const QString& sharedText)
 {
     QString text;
-    Reader in(packed);
+    Reader in(packed, sharedText);
     while (!in.AtEnd()) {
         const auto flags = in.Get<uint8_t>();
         const auto more = in.Get<uint8_t>();
@@ -210,7 +258,7 @@ QString Text(QByteArrayView packed)
         if ((flags & kColorValid) != 0)
             in.Get<quint64>();
         in.Skip((more & kFontWide) != 0);
-        text += in.String((more & kTextWide) != 0, (more & kTextNull) != 0);
+        text += in.String((more & kTextWide) != 0, (more & kTextNull) != 0, (more & kTextShared) != 0);
     }
     return text;
 }

@@ -17,10 +17,17 @@ namespace PackedRuns {
 
 // The runs packed; false (and `packed` left empty) when a run cannot be packed exactly: a
 // colour given in another model than RGB, or a text longer than the form holds.
+//
+// With a `sharedText` that the runs' texts, joined, spell exactly (a question's plain text beside
+// its styled form), the packed bytes hold none of the characters, only each run's share of that
+// text: the caller keeps the text (a copy of the QString, which shares its characters) and gives
+// it back to Unpack and Text. `sharesText` tells which form was made.
 bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, QByteArray& packed);
-// New runs from packed bytes.
-QList<std::shared_ptr<FormattedTextRun>> Unpack(QByteArrayView packed);
+bool Pack(const QList<std::shared_ptr<FormattedTextRun>>& runs, const QString& sharedText, QByteArray& packed,
+    bool& sharesText);
+// New runs from packed bytes; `sharedText` is the text given to Pack when it shared it.
+QList<std::shared_ptr<FormattedTextRun>> Unpack(QByteArrayView packed, const QString& sharedText = QString());
 // The runs' texts concatenated, without making the runs.
-QString Text(QByteArrayView packed);
+QString Text(QByteArrayView packed, const QString& sharedText = QString());
 
 } // namespace PackedRuns

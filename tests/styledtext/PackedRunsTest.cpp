@@ -104,6 +104,59 @@ TEST(PackedRuns, UnpackedRunsEqualThePackedRunsInEveryProperty)
     }
 }
 
+// Runs that spell a text the caller keeps (a question's plain text) are packed without their
+// characters and come back from that text equal in every property; any other text, however close,
+// is not shared, and the runs are packed with their own characters as without one.
+TEST(PackedRuns, RunsSpellingASharedTextComeBackFromIt)
+{
+    const std::vector<Runs> cases = roundTripCases();
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        const Runs& runs = cases.at(c);
+        QString spelt;
+        for (const auto& each : runs)
+            spelt += each->Text;
+        QByteArray alone;
+        ASSERT_TRUE(PackedRuns::Pack(runs, alone));
+
+        QByteArray packed;
+        bool shares = true;
+        if (spelt.isEmpty()) {
+            // Nothing to share: the form is the one without a text.
+            ASSERT_TRUE(PackedRuns::Pack(runs, spelt, packed, shares));
+            EXPECT_FALSE(shares);
+            EXPECT_EQ(packed, alone);
+            continue;
+        }
+        // A copy of the text, made apart from the runs' own, as a question's plain text is.
+        const QString shared(spelt.constData(), spelt.size());
+        ASSERT_TRUE(PackedRuns::Pack(runs, shared, packed, shares));
+        EXPECT_TRUE(shares);
+        // Each run keeps the count of its characters, and none of them.
+        qsizetype characterBytes = 0;
+        for (const auto& each : runs) {
+            bool wide = false;
+            for (const QChar ch : each->Text)
+                wide = wide || ch.unicode() > 0xFF;
+            characterBytes += each->Text.size() * (wide ? 2 : 1);
+        }
+        EXPECT_EQ(packed.size(), alone.size() - characterBytes);
+        expectSameRuns(PackedRuns::Unpack(packed, shared), runs);
+        EXPECT_EQ(PackedRuns::Text(packed, shared), spelt);
+
+        QString changed = spelt;
+        changed[changed.size() - 1] = changed.at(changed.size() - 1) == u'x' ? u'y' : u'x';
+        const QString others[] = { spelt + QLatin1Char('x'), spelt.chopped(1), changed, QString() };
+        for (const QString& other : others) {
+            SCOPED_TRACE(other.left(20).toStdString());
+            ASSERT_TRUE(PackedRuns::Pack(runs, other, packed, shares));
+            EXPECT_FALSE(shares);
+            EXPECT_EQ(packed, alone);
+            expectSameRuns(PackedRuns::Unpack(packed), runs);
+        }
+    }
+}
+
 // What the form cannot hold exactly is refused, whole, and the caller keeps the runs.
 TEST(PackedRuns, RefusesRunsItCannotHoldExactly)
 {
@@ -121,6 +174,15 @@ TEST(PackedRuns, RefusesRunsItCannotHoldExactly)
         QByteArray packed("left over");
         EXPECT_FALSE(PackedRuns::Pack(runs, packed));
         EXPECT_TRUE(packed.isEmpty());
+        // Beside the text they spell as well.
+        QString spelt;
+        for (const auto& each : runs)
+            spelt += each ? each->Text : QString();
+        packed = "left over";
+        bool shares = true;
+        EXPECT_FALSE(PackedRuns::Pack(runs, spelt, packed, shares));
+        EXPECT_FALSE(shares);
+        EXPECT_TRUE(packed.isEmpty());
     }
 }
 
@@ -137,23 +199,50 @@ TEST(PackedRuns, TextsReadAheadGiveTheRunsOfTheirXml)
     for (const QByteArray& xml : cases) {
         SCOPED_TRACE(xml.toStdString());
         const FormattedText atOnce(QString::fromUtf8(xml), FormattedText::kXML);
+        const QString spelt = atOnce.Text();
 
-        const auto readAhead = FormattedText::FromXMLBytes(xml);
-        readAhead->ReadAhead();
-        readAhead->ReadAhead();
-        EXPECT_EQ(readAhead->Text(), atOnce.Text());
-        const auto copy = readAhead->MakeCopy();
-        expectSameRuns(std::as_const(*readAhead).StyleRuns(), atOnce.StyleRuns());
-        // Reached again, the runs are the same objects (runs are shared by identity).
-        EXPECT_EQ(readAhead->StyleRuns(), std::as_const(*readAhead).StyleRuns());
+        // Read ahead alone, and beside a plain text: the one the runs spell (whose characters
+        // the packed form then shares), another one, none. The plain text is edited afterwards,
+        // as a question's may be: the styled text stays what its XML says.
+        enum class Beside
+        {
+            kNothing,
+            kItsText,
+            kAnotherText,
+            kNullText
+        };
+        for (const Beside beside :
+            { Beside::kNothing, Beside::kItsText, Beside::kAnotherText, Beside::kNullText }) {
+            SCOPED_TRACE(static_cast<int>(beside));
+            QString plain = beside == Beside::kItsText ? QString(spelt.constData(), spelt.size())
+                : beside == Beside::kAnotherText       ? spelt + QStringLiteral(" and more")
+                                                       : QString();
+            const auto readAhead = FormattedText::FromXMLBytes(xml);
+            for (int again = 0; again < 2; ++again) {
+                if (beside == Beside::kNothing)
+                    readAhead->ReadAhead();
+                else
+                    readAhead->ReadAhead(plain);
+            }
+            if (!plain.isEmpty())
+                plain[0] = QLatin1Char('#');
+            plain.append(QStringLiteral(" edited"));
+            EXPECT_EQ(readAhead->Text(), spelt);
+            EXPECT_EQ(readAhead->Text().isNull(), spelt.isNull());
+            const auto copy = readAhead->MakeCopy();
+            EXPECT_EQ(copy->Text(), spelt);
+            expectSameRuns(std::as_const(*readAhead).StyleRuns(), atOnce.StyleRuns());
+            // Reached again, the runs are the same objects (runs are shared by identity).
+            EXPECT_EQ(readAhead->StyleRuns(), std::as_const(*readAhead).StyleRuns());
 
-        // The copy is read on its own and changes apart from its original.
-        copy->MultiplySize(2);
-        FormattedText doubled(QString::fromUtf8(xml), FormattedText::kXML);
-        doubled.MultiplySize(2);
-        expectSameRuns(copy->StyleRuns(), doubled.StyleRuns());
-        expectSameRuns(readAhead->StyleRuns(), atOnce.StyleRuns());
-        EXPECT_EQ(copy->ToXML(), doubled.ToXML());
+            // The copy is read on its own and changes apart from its original.
+            copy->MultiplySize(2);
+            FormattedText doubled(QString::fromUtf8(xml), FormattedText::kXML);
+            doubled.MultiplySize(2);
+            expectSameRuns(copy->StyleRuns(), doubled.StyleRuns());
+            expectSameRuns(readAhead->StyleRuns(), atOnce.StyleRuns());
+            EXPECT_EQ(copy->ToXML(), doubled.ToXML());
+        }
     }
 }
 
