@@ -75,6 +75,8 @@ void QuizBlockDecoder::NoteFailure(const std::exception& e)
 
 void QuizBlockDecoder::ReceiveCompressed(QByteArrayView bytes)
 {
+    // How long this thread had nothing to do since the previous bytes were dealt with.
+    const qint64 idleNs = myIdle.isValid() ? myIdle.nsecsElapsed() : 0;
     if (!myInPieces) {
         myInPieces = true;
         try {
@@ -104,6 +106,17 @@ void QuizBlockDecoder::ReceiveCompressed(QByteArrayView bytes)
         else if (!ReadStyledTextsAhead())
             break;
     }
+    TakeInflated(false);
+    // A download that the link paces leaves this thread idle between arrivals: in up to half the
+    // time it was left idle before these bytes came, it reads ahead the texts the inflating gave
+    // no time for, so that few are still waiting in their larger XML form when the block ends. A
+    // download that arrives as fast as it is decoded leaves no such time and reads no more.
+    if (idleNs > 0) {
+        QElapsedTimer reading;
+        reading.start();
+        while (reading.nsecsElapsed() < idleNs / 2 && ReadStyledTextsAhead()) { }
+    }
+    myIdle.start();
 }
 
 void QuizBlockDecoder::TakeInflated(bool untilEnd)
@@ -134,11 +147,13 @@ bool QuizBlockDecoder::ReadStyledTextsAhead()
     if (question == nullptr)
         return true;
     try {
+        // A styled text and the plain text beside it nearly always spell the same: the packed
+        // form then shares the plain text's characters instead of holding a copy.
         if (question->StyledQuestion)
-            question->StyledQuestion->ReadAhead();
-        for (const std::shared_ptr<FormattedText>& choice : question->StyledMCChoices) {
-            if (choice)
-                choice->ReadAhead();
+            question->StyledQuestion->ReadAhead(question->question);
+        for (qsizetype n = 1; n < question->StyledMCChoices.size(); ++n) {
+            if (const std::shared_ptr<FormattedText>& choice = question->StyledMCChoices.at(n))
+                choice->ReadAhead(n < question->MCChoices.size() ? question->MCChoices.at(n) : QString());
         }
     } catch (const std::exception&) {
         // Memory running out: nothing more is read ahead, and the decoding goes on.

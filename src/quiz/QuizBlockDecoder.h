@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <memory>
 
 class BackgroundInflater;
@@ -18,10 +19,11 @@ class ProgressSink;
 // one Quiz::ReadFromBuffer reads from the whole inflated block, record for record, and the block
 // is held to its announced sizes exactly as GZip::Uncompress holds it.
 //
-// Time the caller's thread would spend waiting for the inflating goes to reading the styled texts
-// of the questions already finished (FormattedText::ReadAhead), which the test window would
-// otherwise read as it builds its page; reading a text earlier gives the runs it would have given
-// later.
+// Time the caller's thread would spend waiting for the inflating, and part of the time it is left
+// idle between arrivals, goes to reading the styled texts of the questions already finished
+// (FormattedText::ReadAhead), which the test window would otherwise read as it builds its page;
+// reading a text earlier gives the runs it would have given later, and the texts wait until then
+// in a packed form smaller than their XML.
 class QuizBlockDecoder
 {
 public:
@@ -94,6 +96,8 @@ private:
     bool myRefused = false;
     // Questions below this have had their styled texts read ahead.
     int32_t myStyledReadBefore = 1;
+    // Started when the bytes given last were dealt with.
+    QElapsedTimer myIdle;
     // What ended the reading before the block was whole: its message, and whether the block
     // itself was damaged (rather than memory running out).
     QString myFailure;
