@@ -47,8 +47,12 @@ template <typename List> void fitToSize(List& list)
 }
 
 // The lists a read fills one record at a time; the others are made whole at once and fit already.
+// The choice lists get room for five choices with their first (questionRecord::SetChoice), which
+// a question of three or four does not use.
 void fitGrownLists(questionRecord& q)
 {
+    fitToSize(q.MCChoices);
+    fitToSize(q.StyledMCChoices);
     fitToSize(q.moreCorrectAnswers);
     fitToSize(q.matches);
     fitToSize(q.matches2);
