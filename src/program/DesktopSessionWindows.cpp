@@ -1,8 +1,10 @@
 #include "program/DesktopSessionWindows.h"
 
 #include "app/PellidorApp.h"
+#include "platform/gui/SteppedFirstPaint.h"
 #include "program/DesktopSession.h"
 #include "program/StartWindowReturn.h"
+#include "quiz/Quiz.h"
 #include "signin/SignInWindowBase.h"
 #include "signin/winConnecting.h"
 #include "signin/winNetSelectQuiz.h"
@@ -17,6 +19,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -40,7 +43,10 @@ template <typename Window> Window* openOrNew(QPointer<Window>& window)
 
 DesktopSessionWindows::DesktopSessionWindows() = default;
 
-DesktopSessionWindows::~DesktopSessionWindows() = default;
+DesktopSessionWindows::~DesktopSessionWindows()
+{
+    DeleteTestWindowAhead();
+}
 
 void DesktopSessionWindows::SetSession(const std::shared_ptr<DesktopSession>& session)
 {
@@ -114,7 +120,38 @@ void DesktopSessionWindows::TestArriving(const Quiz& quiz)
 {
     if (!myPreparation)
         myPreparation = std::make_unique<TestWindowPreparation>();
-    myPreparation->Step(quiz);
+    if (!myPreparation->Done()) {
+        myPreparation->Step(quiz);
+        return;
+    }
+    MakeTestWindowAhead(quiz);
+}
+
+void DesktopSessionWindows::MakeTestWindowAhead(const Quiz& quiz)
+{
+    // One step makes the window, the next ones write a band of its backing store each.
+    if (!myTestWindowAhead) {
+        myTestWindowAhead = winTest::MakeAhead();
+        myTestWindowAheadRow = 0;
+        myTestWindowAheadWritten = false;
+        return;
+    }
+    // The header, read first, says whether the quiz locks the desktop: its window then fills its
+    // screen. Any other window is sized by its quiz and gets its memory as it shows.
+    if (myTestWindowAheadWritten || !quiz.hideDesktop)
+        return;
+    const QScreen* screen = myTestWindowAhead->screen();
+    const QSize size = screen != nullptr ? screen->geometry().size() : QSize();
+    myTestWindowAheadWritten
+        = !SteppedFirstPaint::WriteBandAhead(myTestWindowAhead, size, myTestWindowAheadRow);
+}
+
+void DesktopSessionWindows::DeleteTestWindowAhead()
+{
+    myPreparation.reset();
+    // Never shown, in no window list: it goes as it came.
+    delete myTestWindowAhead.data();
+    myTestWindowAhead = nullptr;
 }
 
 // ---- The sheets: on the open connecting window, or application-modal without one -------------
@@ -157,7 +194,12 @@ void DesktopSessionWindows::ShowTest(
 {
     // What was prepared is in the program's caches; the preparation's own scratch goes.
     myPreparation.reset();
-    auto* window = new winTest;
+    winTest* window = myTestWindowAhead.data();
+    myTestWindowAhead = nullptr;
+    if (window != nullptr)
+        window->ShowMadeAhead();
+    else
+        window = new winTest;
     myTestWindow = window;
     ShowStartWindowWhenHandedBack(window);
     // A page that cannot be built ends the session: the window has told the student and closes
@@ -246,4 +288,5 @@ void DesktopSessionWindows::CloseAllButStartWindow(bool keepTestWindow)
     }
     if (!keepTestWindow && myTestWindow)
         myTestWindow->CloseMyself();
+    DeleteTestWindowAhead();
 }

@@ -52,7 +52,10 @@ public:
     void ConnectingHide() override;
     void ConnectingClose() override;
     // Prepares, a step at a time, what the first test window of the program needs (its fonts,
-    // its menu bar: TestWindowPreparation) while the quiz downloads.
+    // its menu bar: TestWindowPreparation) while the quiz downloads; then makes the test window
+    // itself ahead, hidden (winTest::MakeAhead), and, for a quiz that locks the desktop, writes
+    // its backing store once at the screen's size, which the window will fill, so that its first
+    // paint does not meet fresh memory. ShowTest shows that window; the session's end deletes it.
     void TestArriving(const Quiz& quiz) override;
     QString SelectQuiz(const QStringList& entries) override;
     QString RequestName(QString& email) override;
@@ -61,7 +64,7 @@ public:
     bool RequestNameLDAPPrompt(bool passwordRequired, QString& user, QString& password) override;
     void MessageBox(const QString& title, const QString& explanation) override;
     // A new test window every time, however many are open: a window that holds another quiz's
-    // answers is never given a new one.
+    // answers is never given a new one. The one made ahead while the quiz downloaded, if any.
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override;
     void SetTestWindowsShowResults(bool visible) override;
     bool TestWindowHoldsUnsentAnswers() override;
@@ -74,8 +77,8 @@ public:
     void SendProgressClose() override;
     void ShowStartWindow() override;
     // Closes this session's sign-in windows and, unless keepTestWindow, its test window (which
-    // closes itself as on its own end). Other windows (another session's sign-in and test
-    // windows, the Internet quiz, About) are not this session's to close.
+    // closes itself as on its own end), and deletes a test window made ahead and not shown. Other windows
+    // (another session's sign-in and test windows, the Internet quiz, About) are not this session's to close.
     void CloseAllButStartWindow(bool keepTestWindow) override;
 
 protected:
@@ -92,6 +95,13 @@ private:
     QPointer<winRequestNameLDAPPrompt> myRequestNameLDAPPrompt;
     QPointer<winSendProgress> mySendProgress;
     QPointer<winTest> myTestWindow;
-    // While the quiz downloads: what its test window will need, prepared meanwhile.
+    // While the quiz downloads: what its test window will need, prepared meanwhile, then the
+    // window itself, hidden, and how far its backing store is written.
     std::unique_ptr<TestWindowPreparation> myPreparation;
+    QPointer<winTest> myTestWindowAhead;
+    int myTestWindowAheadRow = 0;
+    bool myTestWindowAheadWritten = false;
+
+    void MakeTestWindowAhead(const Quiz& quiz);
+    void DeleteTestWindowAhead();
 };

@@ -37,6 +37,10 @@ CPPushButton* pageButton(QWidget* page, const char* name, const QString& caption
 } // namespace
 
 winTest::winTest(QWidget* parent)
+    : winTest(parent, true)
+{ }
+
+winTest::winTest(QWidget* parent, bool showNow)
     : FrameworkWindow(DocumentWindow, MainScreenPlacement, parent)
 {
     setObjectName(QStringLiteral("winTest"));
@@ -47,6 +51,24 @@ winTest::winTest(QWidget* parent)
     AddMenuHandlers();
     OpenControls(this);
     connect(qApp, &QApplication::focusChanged, this, &winTest::FocusChanged);
+    if (showNow)
+        ShowAsNew();
+    else
+        LeaveWindowList();
+}
+
+winTest* winTest::MakeAhead()
+{
+    return new winTest(nullptr, false);
+}
+
+void winTest::ShowMadeAhead()
+{
+    ShowAsNew();
+}
+
+void winTest::ShowAsNew()
+{
     show();
     // The page holds the keyboard until the student moves to a control: the window activated
     // while the page is built gives the focus to no control of its own choosing.

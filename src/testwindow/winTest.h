@@ -51,8 +51,16 @@ class winTest : public FrameworkWindow, public QuestionPanelHost
     Q_OBJECT
 
 public:
+    // A new window, shown at once.
     explicit winTest(QWidget* parent = nullptr);
     ~winTest() override;
+
+    // A window made ahead of its quiz (while it downloads), exactly as a new one is but hidden and
+    // out of the program's window list, so that nothing counts it until ShowMadeAhead: no
+    // placement, menu or quit refusal meets it. Whoever made it deletes it if it is not shown.
+    static winTest* MakeAhead();
+    // Shows a window made ahead as a new one shows itself; ShowFor follows as for a new one.
+    void ShowMadeAhead();
 
     static constexpr int32_t kContentWidth = 656;
     static constexpr int32_t kContentHeight = 500;
@@ -241,6 +249,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    winTest(QWidget* parent, bool showNow);
+    // The end of construction that a new window does at once and one made ahead when it shows.
+    void ShowAsNew();
+
     friend class TestPageLoader;
 
     // The page's limits: a question panel whose top would lie beyond kParkPanelsBeyond, and the

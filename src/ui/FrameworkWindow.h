@@ -127,9 +127,13 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // Takes the window out of the application's window list. A hidden window made ahead of its
+    // use leaves it this way: nothing that walks the list (placements, the quit's refusal, the
+    // menus) meets it until it is shown, which puts it back in front.
+    void LeaveWindowList();
+
 private:
     void BringToFront();
-    void LeaveWindowList();
     // The framework's placement step of the opening.
     void PlaceOnOpening();
     void RunModal();

@@ -2,6 +2,8 @@
 // back, and the test window of its own quiz, a new one for every download, handed the session.
 #include "program/DesktopSessionWindows.h"
 
+#include "app/PellidorApp.h"
+#include "app/winMainWindow.h"
 #include "peers/ScriptedWindows.h"
 #include "program/DesktopSession.h"
 #include "questions/questionRecord.h"
@@ -18,8 +20,11 @@
 #include "ui/CPStaticText.h"
 #include "ui/WindowBase.h"
 
+#include <QBackingStore>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -47,6 +52,64 @@ protected:
         quiz->name = name;
         quiz->AddStudent();
         return quiz;
+    }
+
+    // A quiz whose first questions have arrived, as the download hands it on while it reads.
+    static std::shared_ptr<Quiz> ArrivingQuiz(const QString& name, bool locksDesktop = true)
+    {
+        auto quiz = NewQuiz(name);
+        quiz->hideDesktop = locksDesktop;
+        for (int32_t i = 0; i < 30; ++i) {
+            auto question = quiz->AddQuestion();
+            question->question = QStringLiteral("Question %1").arg(i);
+        }
+        return quiz;
+    }
+
+    // The download's reads go on until the session's windows have made a test window ahead and,
+    // for a quiz that locks the desktop, written its backing store at the screen's size; that
+    // window.
+    static winTest* ArriveUntilWindowMadeAhead(DesktopSessionWindows& sessionWindows, const Quiz& quiz)
+    {
+        const QList<winTest*> before = TestWindowsMade();
+        for (int32_t read = 0; read < 1000; ++read) {
+            sessionWindows.TestArriving(quiz);
+            for (winTest* window : TestWindowsMade()) {
+                if (before.contains(window))
+                    continue;
+                if (!quiz.hideDesktop || StoreWrittenAtScreenSize(window)) {
+                    // A few reads more change nothing.
+                    sessionWindows.TestArriving(quiz);
+                    sessionWindows.TestArriving(quiz);
+                    return window;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Every test window in the program, shown or not.
+    static QList<winTest*> TestWindowsMade()
+    {
+        QList<winTest*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<winTest*>(widget))
+                found.append(window);
+        return found;
+    }
+
+    static bool InWindowList(const FrameworkWindow* window)
+    {
+        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
+            if (FrameworkWindow::Window(i) == window)
+                return true;
+        return false;
+    }
+
+    static bool StoreWrittenAtScreenSize(const winTest* window)
+    {
+        return window->backingStore() != nullptr && window->screen() != nullptr
+            && window->backingStore()->size() == window->screen()->geometry().size();
     }
 
     TestPeers::ScriptedWindows scripted;
@@ -171,6 +234,143 @@ TEST_F(DesktopSessionWindowsTest, ADownloadThatFailsAfterThePreparationLeavesNoW
     EXPECT_EQ(winTestProgress::Find(), nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+    EXPECT_TRUE(TestWindowsMade().isEmpty()) << "nor a hidden one";
+}
+
+// Once the preparation is done the test window itself is made while the quiz arrives: hidden,
+// counted by nothing of the program (no window list, no quit refusal, no menus), and it is the
+// window that then shows the quiz, at the screen's size that its backing store was written at.
+TEST_F(DesktopSessionWindowsTest, TheTestWindowMadeAheadIsUncountedUntilItShowsTheQuiz)
+{
+    const auto session = NewSession();
+    windows.SetSession(session);
+    QPointer<winConnecting> connecting = windows.OpenConnectingWindow();
+    const auto quiz = ArrivingQuiz(QStringLiteral("Arriving"));
+    QPointer<winTest> ahead = ArriveUntilWindowMadeAhead(windows, *quiz);
+    ASSERT_FALSE(ahead.isNull());
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_FALSE(ahead->testAttribute(Qt::WA_WState_ExplicitShowHide)) << "never shown nor hidden";
+    EXPECT_FALSE(InWindowList(ahead));
+    EXPECT_EQ(windows.TestWindow(), nullptr);
+    EXPECT_FALSE(windows.TestWindowHoldsUnsentAnswers());
+    EXPECT_FALSE(App().QuitRefused()) << "a download alone does not hold the program";
+    EXPECT_FALSE(FrameworkWindow::DispatchMenuItem(QStringLiteral("EditCopy")));
+    EXPECT_EQ(TestWindowsMade().size(), 1);
+
+    windows.ConnectingClose();
+    windows.ShowTest(quiz, quiz->Student(1));
+    ASSERT_FALSE(ahead.isNull());
+    EXPECT_EQ(windows.TestWindow(), ahead.data()) << "the window made ahead shows the quiz";
+    EXPECT_EQ(TestWindowsMade().size(), 1) << "and no other was made";
+    EXPECT_TRUE(ahead->isVisible());
+    EXPECT_TRUE(InWindowList(ahead));
+    EXPECT_EQ(ahead->TheQuiz(), quiz);
+    EXPECT_EQ(ahead->Session(), session);
+    EXPECT_EQ(ahead->size(), ahead->screen()->geometry().size());
+    EXPECT_TRUE(windows.TestWindowHoldsUnsentAnswers());
+}
+
+// A window made ahead is the window a new one is: same flags, geometry, menu bar and page.
+TEST_F(DesktopSessionWindowsTest, TheTestWindowMadeAheadShowsAsANewOne)
+{
+    for (const bool locksDesktop : { true, false }) {
+        SCOPED_TRACE(locksDesktop ? "locks the desktop" : "a window on the desktop");
+        const auto quiz = ArrivingQuiz(QStringLiteral("Ahead"), locksDesktop);
+        DesktopSessionWindows madeAhead;
+        madeAhead.SetSession(NewSession());
+        ASSERT_NE(ArriveUntilWindowMadeAhead(madeAhead, *quiz), nullptr);
+        madeAhead.ShowTest(quiz, quiz->Student(1));
+        DesktopSessionWindows madeNew;
+        madeNew.SetSession(NewSession());
+        madeNew.ShowTest(quiz, quiz->Student(1));
+        const winTest* ahead = madeAhead.TestWindow();
+        const winTest* fresh = madeNew.TestWindow();
+        ASSERT_NE(ahead, nullptr);
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_NE(ahead, fresh);
+        EXPECT_EQ(ahead->windowFlags(), fresh->windowFlags());
+        EXPECT_EQ(ahead->windowState(), fresh->windowState());
+        EXPECT_EQ(ahead->geometry(), fresh->geometry());
+        EXPECT_EQ(ahead->ContentArea()->geometry(), fresh->ContentArea()->geometry());
+        EXPECT_EQ(ahead->MenuBar()->isHidden(), fresh->MenuBar()->isHidden());
+        EXPECT_EQ(ahead->MenuBar()->actions().size(), fresh->MenuBar()->actions().size());
+        EXPECT_EQ(ahead->actions().size(), fresh->actions().size());
+        EXPECT_EQ(ahead->palette(), fresh->palette());
+        EXPECT_EQ(ahead->ContentArea()->palette(), fresh->ContentArea()->palette());
+        EXPECT_EQ(ahead->PageLeft(), fresh->PageLeft());
+        EXPECT_EQ(ahead->focusWidget() == ahead, fresh->focusWidget() == fresh)
+            << "the page holds the keyboard";
+        madeAhead.CloseAllButStartWindow(false);
+        madeNew.CloseAllButStartWindow(false);
+        FlushDeletes();
+    }
+}
+
+// A session that ends while its quiz arrives, after its test window was made ahead (the download
+// fails or is cancelled, the session closes, the session's windows go): no test window is left,
+// shown or not, and the start window comes back.
+TEST_F(DesktopSessionWindowsTest, ASessionThatEndsDuringTheDownloadDeletesTheWindowMadeAhead)
+{
+    enum class Ending
+    {
+        Fails,
+        FailsKeepingTheTestWindow,
+        WindowsGo,
+    };
+    for (const Ending ending : { Ending::Fails, Ending::FailsKeepingTheTestWindow, Ending::WindowsGo }) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        auto sessionWindows = std::make_unique<DesktopSessionWindows>();
+        sessionWindows->SetSession(NewSession());
+        QPointer<winConnecting> connecting = sessionWindows->OpenConnectingWindow();
+        const auto quiz = ArrivingQuiz(QStringLiteral("Failing"));
+        QPointer<winTest> ahead = ArriveUntilWindowMadeAhead(*sessionWindows, *quiz);
+        ASSERT_FALSE(ahead.isNull());
+        if (ending == Ending::WindowsGo) {
+            sessionWindows.reset();
+        } else {
+            sessionWindows->CloseAllButStartWindow(ending == Ending::FailsKeepingTheTestWindow);
+            EXPECT_EQ(sessionWindows->TestWindow(), nullptr);
+        }
+        App().ShowStartWindow();
+        FlushDeletes();
+        EXPECT_TRUE(ahead.isNull());
+        EXPECT_TRUE(TestWindowsMade().isEmpty());
+        EXPECT_TRUE(StartWindowShown());
+        if (ending != Ending::WindowsGo)
+            EXPECT_TRUE(connecting.isNull() || connecting->isHidden());
+        else if (connecting)
+            connecting->close();
+        sessionWindows.reset();
+        if (winMainWindow* start = winMainWindow::OpenWindow())
+            start->close();
+        FlushDeletes();
+    }
+}
+
+// A second download in the same session: its quiz gets a window made ahead of its own, and the
+// first quiz's window keeps its quiz.
+TEST_F(DesktopSessionWindowsTest, ASecondDownloadMakesItsOwnWindowAhead)
+{
+    const auto session = NewSession();
+    windows.SetSession(session);
+    const auto first = ArrivingQuiz(QStringLiteral("First"));
+    QPointer<winTest> firstWindow = ArriveUntilWindowMadeAhead(windows, *first);
+    ASSERT_FALSE(firstWindow.isNull());
+    windows.ShowTest(first, first->Student(1));
+    ASSERT_EQ(windows.TestWindow(), firstWindow.data());
+
+    const auto second = ArrivingQuiz(QStringLiteral("Second"), false);
+    QPointer<winTest> secondWindow = ArriveUntilWindowMadeAhead(windows, *second);
+    ASSERT_FALSE(secondWindow.isNull());
+    EXPECT_NE(secondWindow, firstWindow);
+    EXPECT_FALSE(secondWindow->isVisible());
+    EXPECT_EQ(windows.TestWindow(), firstWindow.data()) << "the shown window is still the session's";
+    windows.ShowTest(second, second->Student(1));
+    EXPECT_EQ(windows.TestWindow(), secondWindow.data());
+    ASSERT_FALSE(firstWindow.isNull());
+    EXPECT_EQ(firstWindow->TheQuiz(), first);
+    EXPECT_EQ(secondWindow->TheQuiz(), second);
+    EXPECT_EQ(TestWindowsMade().size(), 2);
 }
 
 TEST_F(DesktopSessionWindowsTest, TheStartWindowComesBackAsTheProgramsOwn)

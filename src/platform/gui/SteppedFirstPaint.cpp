@@ -222,6 +222,33 @@ void ReleaseWindowsBehind(const QWidget* window)
         d.timer->start(0);
 }
 
+bool WriteBandAhead(QWidget* window, const QSize& size, int& nextRow)
+{
+    if (window == nullptr || !window->isWindow() || window->isVisible() || size.isEmpty())
+        return false;
+    window->winId();
+    QBackingStore* store = window->backingStore();
+    if (store == nullptr)
+        return false;
+    if (store->size() != size) {
+        store->resize(size);
+        nextRow = 0;
+    }
+    if (nextRow >= size.height())
+        return false;
+    const int rows = static_cast<int>(std::max<qint64>(1, kBandBytes / RowBytes(window, size.width())));
+    const QRect band = QRect(0, nextRow, size.width(), rows) & QRect(QPoint(0, 0), size);
+    store->beginPaint(QRegion(band));
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(band, window->palette().window());
+    }
+    store->endPaint();
+    nextRow += rows;
+    return nextRow < size.height();
+}
+
 void SetOneBandATurnForTesting(bool oneBand)
 {
     turnBudgetNs = oneBand ? 0 : kTurnBudgetNs;

@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 // A large window's first paint, prepared over several turns of the event loop.
@@ -33,6 +34,14 @@ void Apply(QWidget* window);
 void ApplyInFront(QWidget* window);
 // The windows behind `window` may be prepared now. Nothing if it holds none back.
 void ReleaseWindowsBehind(const QWidget* window);
+
+// For a top-level window made ahead of its showing and still hidden: writes the next band of its
+// backing store, made at `size` (the size it is expected to have when shown), with its background,
+// so that its first paint writes memory already touched. Nothing is handed to the display and the
+// window stays hidden. `nextRow` is the caller's place, 0 at the start; false once the whole store
+// is written or the window cannot have one. A window shown at another size makes a new store then,
+// as any window does.
+bool WriteBandAhead(QWidget* window, const QSize& size, int& nextRow);
 
 // Whether the window's first paint is still being prepared (tests that take a picture of the
 // window wait for it).
