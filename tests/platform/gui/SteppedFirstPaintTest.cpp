@@ -56,6 +56,15 @@ protected:
         return turns;
     }
 
+    // Where the window's backing store keeps its pixels (offscreen, an image), or null.
+    static const uchar* StoreMemory(QWidget* window)
+    {
+        QPaintDevice* device = window->backingStore()->paintDevice();
+        return device != nullptr && device->devType() == QInternal::Image
+            ? static_cast<QImage*>(device)->constBits()
+            : nullptr;
+    }
+
     PaintCounter* counter = nullptr;
 };
 
@@ -206,6 +215,47 @@ TEST_F(SteppedFirstPaintTest, AWindowHiddenMeanwhileEndsThePreparationAndPaintsW
 
     window->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+}
+
+// A window made ahead of its showing: its backing store written band by band while it stays
+// hidden and unpainted, then shown at that size into the very memory written; at another size it
+// gets a store of that size as any window does.
+TEST_F(SteppedFirstPaintTest, AHiddenWindowWrittenAheadIsPaintedIntoTheMemoryWritten)
+{
+    for (const QSize shownAt : { QSize(1000, 800), QSize(900, 700) }) {
+        SCOPED_TRACE(shownAt.width());
+        auto window = MakeWindow(QSize(1000, 800));
+        int nextRow = 0;
+        int bands = 1;
+        while (SteppedFirstPaint::WriteBandAhead(window.get(), QSize(1000, 800), nextRow) && bands < 100)
+            ++bands;
+        // A dozen bands of a quarter of a megabyte.
+        EXPECT_GE(bands, 10);
+        EXPECT_LE(bands, 14);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter->paintsOnScreen, 0);
+        ASSERT_NE(window->backingStore(), nullptr);
+        EXPECT_EQ(window->backingStore()->size(), QSize(1000, 800));
+        const uchar* written = StoreMemory(window.get());
+        ASSERT_NE(written, nullptr);
+        EXPECT_FALSE(SteppedFirstPaint::WriteBandAhead(window.get(), QSize(1000, 800), nextRow))
+            << "nothing more to write";
+
+        window->resize(shownAt);
+        window->show();
+        SteppedFirstPaint::Apply(window.get());
+        TurnsWhilePending(window.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+        EXPECT_EQ(window->backingStore()->size(), shownAt);
+        if (shownAt == QSize(1000, 800)) {
+            EXPECT_EQ(StoreMemory(window.get()), written);
+        }
+        int row = 0;
+        EXPECT_FALSE(SteppedFirstPaint::WriteBandAhead(window.get(), shownAt, row)) << "a shown window";
+        EXPECT_EQ(row, 0);
+    }
 }
 
 TEST_F(SteppedFirstPaintTest, AWindowMadeAChildMeanwhileEndsThePreparation)
