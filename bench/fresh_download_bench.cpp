@@ -25,6 +25,7 @@
 #include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
 #include "testwindow/TestPageLoader.h"
+#include "testwindow/TestWindowAhead.h"
 #include "testwindow/TestWindowPreparation.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
@@ -73,7 +74,8 @@ double ProcessCpuMs()
 
 // The session's windows as the scripts answer them (the quiz and the name), but shown as the
 // program shows them: the real connecting window with its progress while the quiz downloads (and
-// the test window's needs prepared meanwhile), and the test in a real test window.
+// the test window's needs prepared meanwhile, then the window made ahead), and the test in a real
+// test window.
 class WindowsWithTheTestWindow : public TestPeers::ScriptedWindows
 {
 public:
@@ -116,22 +118,33 @@ public:
     {
         if (!Preparation)
             Preparation = std::make_unique<TestWindowPreparation>();
-        Preparation->Step(quiz);
+        if (!Preparation->Done()) {
+            Preparation->Step(quiz);
+            return;
+        }
+        if (!Ahead)
+            Ahead = std::make_unique<TestWindowAhead>();
+        Ahead->Step(quiz);
     }
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
     {
         ScriptedWindows::ShowTest(quiz, student);
         Preparation.reset();
         OpenedNs = SteadyNs();
-        Window = new winTest;
+        Window = Ahead ? Ahead->TakeShown() : nullptr;
+        Ahead.reset();
+        if (!Window)
+            Window = new winTest;
         Watch = std::make_unique<FirstScreenWatch>(Window);
         Window->ShowFor(quiz, student, false, nullptr);
     }
 
     // The connecting window, shown before the session connects, as the program shows it.
     QPointer<winConnecting> Connecting;
-    // What the test window needs, prepared while the quiz downloads, as the program does.
+    // What the test window needs, prepared while the quiz downloads, then the window itself, as
+    // the program does.
     std::unique_ptr<TestWindowPreparation> Preparation;
+    std::unique_ptr<TestWindowAhead> Ahead;
     qint64 OpenedNs = 0;
     QPointer<winTest> Window;
     std::unique_ptr<FirstScreenWatch> Watch;

@@ -1,10 +1,8 @@
 #include "program/DesktopSessionWindows.h"
 
 #include "app/PellidorApp.h"
-#include "platform/gui/SteppedFirstPaint.h"
 #include "program/DesktopSession.h"
 #include "program/StartWindowReturn.h"
-#include "quiz/Quiz.h"
 #include "signin/SignInWindowBase.h"
 #include "signin/winConnecting.h"
 #include "signin/winNetSelectQuiz.h"
@@ -13,13 +11,13 @@
 #include "signin/winRequestNameLDAPPrompt.h"
 #include "signin/winRequestNameList.h"
 #include "signin/winSendProgress.h"
+#include "testwindow/TestWindowAhead.h"
 #include "testwindow/TestWindowPreparation.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
 
 #include <QList>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -43,10 +41,7 @@ template <typename Window> Window* openOrNew(QPointer<Window>& window)
 
 DesktopSessionWindows::DesktopSessionWindows() = default;
 
-DesktopSessionWindows::~DesktopSessionWindows()
-{
-    DeleteTestWindowAhead();
-}
+DesktopSessionWindows::~DesktopSessionWindows() = default;
 
 void DesktopSessionWindows::SetSession(const std::shared_ptr<DesktopSession>& session)
 {
@@ -124,34 +119,15 @@ void DesktopSessionWindows::TestArriving(const Quiz& quiz)
         myPreparation->Step(quiz);
         return;
     }
-    MakeTestWindowAhead(quiz);
-}
-
-void DesktopSessionWindows::MakeTestWindowAhead(const Quiz& quiz)
-{
-    // One step makes the window, the next ones write a band of its backing store each.
-    if (!myTestWindowAhead) {
-        myTestWindowAhead = winTest::MakeAhead();
-        myTestWindowAheadRow = 0;
-        myTestWindowAheadWritten = false;
-        return;
-    }
-    // The header, read first, says whether the quiz locks the desktop: its window then fills its
-    // screen. Any other window is sized by its quiz and gets its memory as it shows.
-    if (myTestWindowAheadWritten || !quiz.hideDesktop)
-        return;
-    const QScreen* screen = myTestWindowAhead->screen();
-    const QSize size = screen != nullptr ? screen->geometry().size() : QSize();
-    myTestWindowAheadWritten
-        = !SteppedFirstPaint::WriteBandAhead(myTestWindowAhead, size, myTestWindowAheadRow);
+    if (!myTestWindowAhead)
+        myTestWindowAhead = std::make_unique<TestWindowAhead>();
+    myTestWindowAhead->Step(quiz);
 }
 
 void DesktopSessionWindows::DeleteTestWindowAhead()
 {
     myPreparation.reset();
-    // Never shown, in no window list: it goes as it came.
-    delete myTestWindowAhead.data();
-    myTestWindowAhead = nullptr;
+    myTestWindowAhead.reset();
 }
 
 // ---- The sheets: on the open connecting window, or application-modal without one -------------
@@ -194,11 +170,9 @@ void DesktopSessionWindows::ShowTest(
 {
     // What was prepared is in the program's caches; the preparation's own scratch goes.
     myPreparation.reset();
-    winTest* window = myTestWindowAhead.data();
-    myTestWindowAhead = nullptr;
-    if (window != nullptr)
-        window->ShowMadeAhead();
-    else
+    winTest* window = myTestWindowAhead ? myTestWindowAhead->TakeShown() : nullptr;
+    myTestWindowAhead.reset();
+    if (window == nullptr)
         window = new winTest;
     myTestWindow = window;
     ShowStartWindowWhenHandedBack(window);

@@ -12,6 +12,7 @@ class winRequestName;
 class winRequestNameLDAPList;
 class winRequestNameLDAPPrompt;
 class winRequestNameList;
+class TestWindowAhead;
 class TestWindowPreparation;
 class winSendProgress;
 class winTest;
@@ -53,9 +54,8 @@ public:
     void ConnectingClose() override;
     // Prepares, a step at a time, what the first test window of the program needs (its fonts,
     // its menu bar: TestWindowPreparation) while the quiz downloads; then makes the test window
-    // itself ahead, hidden (winTest::MakeAhead), and, for a quiz that locks the desktop, writes
-    // its backing store once at the screen's size, which the window will fill, so that its first
-    // paint does not meet fresh memory. ShowTest shows that window; the session's end deletes it.
+    // itself ahead, hidden (TestWindowAhead). ShowTest shows that window; the session's end
+    // deletes it.
     void TestArriving(const Quiz& quiz) override;
     QString SelectQuiz(const QStringList& entries) override;
     QString RequestName(QString& email) override;
@@ -98,10 +98,7 @@ private:
     // While the quiz downloads: what its test window will need, prepared meanwhile, then the
     // window itself, hidden, and how far its backing store is written.
     std::unique_ptr<TestWindowPreparation> myPreparation;
-    QPointer<winTest> myTestWindowAhead;
-    int myTestWindowAheadRow = 0;
-    bool myTestWindowAheadWritten = false;
+    std::unique_ptr<TestWindowAhead> myTestWindowAhead;
 
-    void MakeTestWindowAhead(const Quiz& quiz);
     void DeleteTestWindowAhead();
 };
