@@ -26,7 +26,6 @@
 #include "signin/winConnecting.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/TestWindowAhead.h"
-#include "testwindow/TestWindowPreparation.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
 
@@ -116,12 +115,6 @@ public:
     }
     void TestArriving(const Quiz& quiz) override
     {
-        if (!Preparation)
-            Preparation = std::make_unique<TestWindowPreparation>();
-        if (!Preparation->Done()) {
-            Preparation->Step(quiz);
-            return;
-        }
         if (!Ahead)
             Ahead = std::make_unique<TestWindowAhead>();
         Ahead->Step(quiz);
@@ -129,7 +122,6 @@ public:
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override
     {
         ScriptedWindows::ShowTest(quiz, student);
-        Preparation.reset();
         OpenedNs = SteadyNs();
         Window = Ahead ? Ahead->TakeShown() : nullptr;
         Ahead.reset();
@@ -143,7 +135,6 @@ public:
     QPointer<winConnecting> Connecting;
     // What the test window needs, prepared while the quiz downloads, then the window itself, as
     // the program does.
-    std::unique_ptr<TestWindowPreparation> Preparation;
     std::unique_ptr<TestWindowAhead> Ahead;
     qint64 OpenedNs = 0;
     QPointer<winTest> Window;

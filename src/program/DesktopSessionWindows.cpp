@@ -12,7 +12,6 @@
 #include "signin/winRequestNameList.h"
 #include "signin/winSendProgress.h"
 #include "testwindow/TestWindowAhead.h"
-#include "testwindow/TestWindowPreparation.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
 
@@ -113,12 +112,6 @@ void DesktopSessionWindows::ConnectingClose()
 
 void DesktopSessionWindows::TestArriving(const Quiz& quiz)
 {
-    if (!myPreparation)
-        myPreparation = std::make_unique<TestWindowPreparation>();
-    if (!myPreparation->Done()) {
-        myPreparation->Step(quiz);
-        return;
-    }
     if (!myTestWindowAhead)
         myTestWindowAhead = std::make_unique<TestWindowAhead>();
     myTestWindowAhead->Step(quiz);
@@ -126,7 +119,6 @@ void DesktopSessionWindows::TestArriving(const Quiz& quiz)
 
 void DesktopSessionWindows::DeleteTestWindowAhead()
 {
-    myPreparation.reset();
     myTestWindowAhead.reset();
 }
 
@@ -169,7 +161,6 @@ void DesktopSessionWindows::ShowTest(
     const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
 {
     // What was prepared is in the program's caches; the preparation's own scratch goes.
-    myPreparation.reset();
     winTest* window = myTestWindowAhead ? myTestWindowAhead->TakeShown() : nullptr;
     myTestWindowAhead.reset();
     if (window == nullptr)

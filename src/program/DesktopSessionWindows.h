@@ -13,7 +13,6 @@ class winRequestNameLDAPList;
 class winRequestNameLDAPPrompt;
 class winRequestNameList;
 class TestWindowAhead;
-class TestWindowPreparation;
 class winSendProgress;
 class winTest;
 
@@ -97,7 +96,6 @@ private:
     QPointer<winTest> myTestWindow;
     // While the quiz downloads: what its test window will need, prepared meanwhile, then the
     // window itself, hidden, and how far its backing store is written.
-    std::unique_ptr<TestWindowPreparation> myPreparation;
     std::unique_ptr<TestWindowAhead> myTestWindowAhead;
 
     void DeleteTestWindowAhead();

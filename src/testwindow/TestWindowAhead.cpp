@@ -16,7 +16,11 @@ TestWindowAhead::~TestWindowAhead()
 
 void TestWindowAhead::Step(const Quiz& arriving)
 {
-    // One step makes the window, the next ones write a band of its backing store each.
+    if (!myPreparation.Done()) {
+        myPreparation.Step(arriving);
+        return;
+    }
+    // Then one step makes the window, the next ones write a band of its backing store each.
     if (!myWindow) {
         if (myWritten)
             return;
