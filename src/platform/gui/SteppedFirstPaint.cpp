@@ -33,6 +33,29 @@ qint64 RowBytes(const QWidget* window, int width)
     return std::max<qint64>(1, static_cast<qint64>(width * ratio * ratio * kBytesPerPixel));
 }
 
+// Writes the band of the window's backing store that starts at `nextRow` with the window's
+// background, the store made at `size` first (and the rows counted from the top again) if it is
+// not; moves `nextRow` past the band and returns the band. Only the background: the window's
+// widgets are painted once, when it is exposed.
+QRect WriteBand(QWidget* window, QBackingStore* store, const QSize& size, int& nextRow)
+{
+    if (store->size() != size) {
+        store->resize(size);
+        nextRow = 0;
+    }
+    const int rows = static_cast<int>(std::max<qint64>(1, kBandBytes / RowBytes(window, size.width())));
+    const QRect band = QRect(0, nextRow, size.width(), rows) & QRect(QPoint(0, 0), size);
+    store->beginPaint(QRegion(band));
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(band, window->palette().window());
+    }
+    store->endPaint();
+    nextRow += rows;
+    return band;
+}
+
 class Preparation : public QObject
 {
 public:
@@ -63,24 +86,10 @@ public:
             Finish();
             return false;
         }
-        if (store->size() != size) {
-            store->resize(size);
-            myNextRow = 0;
-        }
-        const int rows = static_cast<int>(std::max<qint64>(1, kBandBytes / RowBytes(myWindow, size.width())));
-        const QRect band = QRect(0, myNextRow, size.width(), rows) & QRect(QPoint(0, 0), size);
-        // Only the window's background: its widgets are painted once, when the window is exposed.
-        store->beginPaint(QRegion(band));
-        if (QPaintDevice* device = store->paintDevice()) {
-            QPainter painter(device);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(band, myWindow->palette().window());
-        }
-        store->endPaint();
+        const QRect band = WriteBand(myWindow, store, size, myNextRow);
         // The display reads the band too, and its own first reads of the memory are as slow:
         // they come a band at a time as well.
         store->flush(QRegion(band), myHandle);
-        myNextRow += rows;
         if (myNextRow >= size.height()) {
             Finish();
             return false;
@@ -230,22 +239,9 @@ bool WriteBandAhead(QWidget* window, const QSize& size, int& nextRow)
     QBackingStore* store = window->backingStore();
     if (store == nullptr)
         return false;
-    if (store->size() != size) {
-        store->resize(size);
-        nextRow = 0;
-    }
-    if (nextRow >= size.height())
+    if (store->size() == size && nextRow >= size.height())
         return false;
-    const int rows = static_cast<int>(std::max<qint64>(1, kBandBytes / RowBytes(window, size.width())));
-    const QRect band = QRect(0, nextRow, size.width(), rows) & QRect(QPoint(0, 0), size);
-    store->beginPaint(QRegion(band));
-    if (QPaintDevice* device = store->paintDevice()) {
-        QPainter painter(device);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(band, window->palette().window());
-    }
-    store->endPaint();
-    nextRow += rows;
+    WriteBand(window, store, size, nextRow);
     return nextRow < size.height();
 }
 
