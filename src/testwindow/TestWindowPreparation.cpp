@@ -1,6 +1,7 @@
 #include "testwindow/TestWindowPreparation.h"
 
 #include "questions/questionRecord.h"
+#include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/StyledTextDrawing.h"
@@ -31,7 +32,7 @@ TestWindowPreparation::~TestWindowPreparation() = default;
 
 bool TestWindowPreparation::Done() const
 {
-    return myMenuBarMade && myNextQuestion > kQuestionsPrepared;
+    return myMenuBarMade && myNextQuestion > kQuestionsPrepared && myPanelMade;
 }
 
 void TestWindowPreparation::Step(const Quiz& arriving)
@@ -48,9 +49,16 @@ void TestWindowPreparation::Step(const Quiz& arriving)
         if (step.nsecsElapsed() >= kStepNs)
             return;
     }
-    while (!Done() && step.nsecsElapsed() < kStepNs) {
+    while (myNextQuestion <= kQuestionsPrepared && step.nsecsElapsed() < kStepNs) {
         if (!PrepareNextText(arriving))
             break;
+    }
+    if (myNextQuestion > kQuestionsPrepared && !myPanelMade && step.nsecsElapsed() < kStepNs) {
+        // A question panel made and polished once, and let go: the first panels of the page are
+        // the program's first of their kinds of controls, and would pay for that otherwise.
+        myPanelMade = true;
+        QuestionContainer panel;
+        panel.ensurePolished();
     }
     if (Done())
         myScratch = QImage();

@@ -10,11 +10,13 @@ class Quiz;
 // earlier window of the program has needed, prepared while its quiz downloads, so that the window
 // opens on it: the shared test menu bar (made once for the whole program), the style's icons of a
 // menu bar with the image readers they load, and the fonts, word widths and glyphs of the first
-// questions' texts and styled choices, measured and drawn as their panels measure and draw them.
+// questions' texts and styled choices, measured and drawn as their panels measure and draw them;
+// then one question panel made, polished and let go, the program's first of each of its kinds of
+// controls.
 //
 // Each Step does a little (a few milliseconds at most) on the windows' thread, between the reads
 // of the download, so that the connecting window's progress keeps moving and the reading of the
-// block is not held up. Nothing it makes is a window or part of the quiz, and it keeps nothing of
+// block is not held up. Nothing it keeps is a window or part of the quiz, and it keeps nothing of
 // the quiz: what stays are the program's caches (fonts, measured words, the menu bar), which the
 // test window would have filled the same way, so a download that fails or is cancelled after it
 // leaves no trace that the student can see.
@@ -45,6 +47,7 @@ private:
     void MeasureAndDraw(const FormattedText& original);
 
     bool myMenuBarMade = false;
+    bool myPanelMade = false;
     int32_t myNextQuestion = 1;
     int32_t myNextPart = 0;
     // Where the texts are drawn: a band of a panel's width, whose lines below it are not drawn.

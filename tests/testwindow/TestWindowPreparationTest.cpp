@@ -72,6 +72,9 @@ TEST_F(TestWindowPreparationTest, PreparesTheQuizAsItArrivesAndLeavesItAsItCame)
     quiz->Questions.at(3)->StyledQuestion = FormattedText::FromXMLBytes("<not a styled text");
     quiz->Questions.at(4)->SetStyledChoice(1, FormattedText::FromXMLBytes(QByteArray(5000, '<')));
     const QStringList before = Texts();
+    // The menu bar the test windows share is kept for the run; nothing else made stays.
+    TestMenuBar::Get();
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
 
     EXPECT_LT(StepUntilDone(preparation, *quiz), 500);
     EXPECT_TRUE(preparation.Done());
@@ -81,6 +84,7 @@ TEST_F(TestWindowPreparationTest, PreparesTheQuizAsItArrivesAndLeavesItAsItCame)
     EXPECT_EQ(FrameworkWindow::WindowCount(), 0);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
 
     // Done is done: more questions make no more work.
     AddQuestion(questionRecord::kEssay, QStringLiteral("Explain."));
