@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/winAbout.h"
-#include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
+#include "support/StartWindowClosing.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -26,10 +26,7 @@ void AppFixture::TearDown()
 void AppFixture::CloseShellWindows()
 {
     App().SetQuitForTesting([] {});
-    if (winMainWindow* start = winMainWindow::OpenWindow()) {
-        start->amClosingMySelf = true;
-        start->close();
-    }
+    CloseStartWindowAsOnHandOver();
     if (winAbout* about = winAbout::OpenWindow())
         about->close();
     // The closed windows are deleted later.

@@ -22,6 +22,7 @@
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
+#include "support/StartWindowClosing.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
@@ -178,10 +179,7 @@ protected:
     {
         reporter().During = nullptr;
         CloseEverything();
-        if (winMainWindow* start = winMainWindow::OpenWindow()) {
-            start->amClosingMySelf = true;
-            start->close();
-        }
+        CloseStartWindowAsOnHandOver();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PellidorGlobal::Release();
         TestPeers::RunPendingEvents();

@@ -2,12 +2,12 @@
 
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
-#include "app/winMainWindow.h"
 #include "peers/DiscoveryAnnouncer.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "program/DesktopSessionRoutes.h"
 #include "support/FrontWindow.h"
+#include "support/StartWindowClosing.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
 #include "util/gui/GeneralDialogs.h"
@@ -38,10 +38,7 @@ protected:
     {
         while (winTest* window = FrontWindow<winTest>())
             window->CloseMyself();
-        if (winMainWindow* start = winMainWindow::OpenWindow()) {
-            start->amClosingMySelf = true;
-            start->close();
-        }
+        CloseStartWindowAsOnHandOver();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PellidorGlobal::Release();
         TestPeers::RunPendingEvents();

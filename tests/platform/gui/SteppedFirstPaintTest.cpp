@@ -45,6 +45,31 @@ protected:
         counter->setGeometry(0, 0, 100, 100);
         return window;
     }
+    // A window behind (1,200 x 900) and one in front of it (1,000 x 800), each shown and prepared
+    // in that order, the one in front holding the other back if `frontHolds`.
+    struct BackAndFront
+    {
+        std::unique_ptr<QWidget> back;
+        PaintCounter* backCounter = nullptr;
+        std::unique_ptr<QWidget> front;
+        PaintCounter* frontCounter = nullptr;
+    };
+    BackAndFront ShowBackAndFront(bool frontHolds)
+    {
+        BackAndFront pair;
+        pair.back = MakeWindow(QSize(1200, 900));
+        pair.backCounter = counter;
+        pair.front = MakeWindow(QSize(1000, 800));
+        pair.frontCounter = counter;
+        pair.back->show();
+        SteppedFirstPaint::Apply(pair.back.get());
+        pair.front->show();
+        if (frontHolds)
+            SteppedFirstPaint::ApplyInFront(pair.front.get());
+        else
+            SteppedFirstPaint::Apply(pair.front.get());
+        return pair;
+    }
     // Turns of the event loop until the window's first paint is no longer being prepared.
     static int TurnsWhilePending(const QWidget* window)
     {
@@ -95,14 +120,7 @@ TEST_F(SteppedFirstPaintTest, ALargeWindowIsPaintedOnlyOnceItsBackingStoreIsWrit
 
 TEST_F(SteppedFirstPaintTest, WindowsPreparedTogetherAreEachPaintedOnceReady)
 {
-    auto back = MakeWindow(QSize(1200, 900));
-    PaintCounter* backCounter = counter;
-    auto front = MakeWindow(QSize(1000, 800));
-    PaintCounter* frontCounter = counter;
-    back->show();
-    SteppedFirstPaint::Apply(back.get());
-    front->show();
-    SteppedFirstPaint::Apply(front.get());
+    auto [back, backCounter, front, frontCounter] = ShowBackAndFront(false);
     ASSERT_TRUE(SteppedFirstPaint::IsPending(back.get()));
     ASSERT_TRUE(SteppedFirstPaint::IsPending(front.get()));
 
@@ -126,14 +144,7 @@ TEST_F(SteppedFirstPaintTest, WindowsPreparedTogetherAreEachPaintedOnceReady)
 
 TEST_F(SteppedFirstPaintTest, AWindowInFrontHoldsTheWindowsBehindBackUntilItReleasesThem)
 {
-    auto back = MakeWindow(QSize(1200, 900));
-    PaintCounter* backCounter = counter;
-    auto front = MakeWindow(QSize(1000, 800));
-    PaintCounter* frontCounter = counter;
-    back->show();
-    SteppedFirstPaint::Apply(back.get());
-    front->show();
-    SteppedFirstPaint::ApplyInFront(front.get());
+    auto [back, backCounter, front, frontCounter] = ShowBackAndFront(true);
 
     TurnsWhilePending(front.get());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frontCounter->paintsOnScreen > 0; }));
@@ -159,12 +170,7 @@ TEST_F(SteppedFirstPaintTest, TheWindowsBehindGoOnWhenTheWindowInFrontIsHiddenOr
 {
     for (const bool deleted : { false, true }) {
         SCOPED_TRACE(deleted ? "deleted" : "hidden");
-        auto back = MakeWindow(QSize(1200, 900));
-        auto front = MakeWindow(QSize(1000, 800));
-        back->show();
-        SteppedFirstPaint::Apply(back.get());
-        front->show();
-        SteppedFirstPaint::ApplyInFront(front.get());
+        auto [back, backCounter, front, frontCounter] = ShowBackAndFront(true);
         TurnsWhilePending(front.get());
         ASSERT_TRUE(SteppedFirstPaint::IsPending(back.get()));
         if (deleted)
