@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a C++ file of the repository differs from what the repository's .clang-format makes
-# of it. Pass --fix to rewrite the files instead.
+# of it (pass --fix to rewrite the files instead), or when a commit made since the subject rule was
+# checked has a subject over 72 characters.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,3 +35,27 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 echo "Formatting: all ${#files[@]} files match .clang-format"
+
+# Commit subjects: at most 72 characters. Checked on the commits after the one below, the last
+# made before this check; earlier history keeps its longer subjects. A checkout without that
+# commit (a shallow clone, an archive) has nothing to check against.
+subjects_checked_after=4adf79ef75bff5c87140d6e1a164acaf856ae395
+if ! git merge-base --is-ancestor "$subjects_checked_after" HEAD 2>/dev/null; then
+    echo "Commit subjects: not checked (commit ${subjects_checked_after:0:7} is not in this history)"
+    exit 0
+fi
+# Counted in characters, not bytes (a subject may hold an arrow or an accented letter).
+LC_ALL=C.UTF-8
+long=()
+while IFS= read -r line; do
+    subject=${line#* }
+    if [ "${#subject}" -gt 72 ]; then
+        long+=("$line")
+    fi
+done < <(git log --format='%h %s' "$subjects_checked_after..HEAD")
+if [ ${#long[@]} -gt 0 ]; then
+    echo "These commits' subjects are over 72 characters (git commit --amend or git rebase -i):" >&2
+    printf '  %s\n' "${long[@]}" >&2
+    exit 1
+fi
+echo "Commit subjects: every one since ${subjects_checked_after:0:7} is at most 72 characters"
