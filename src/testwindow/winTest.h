@@ -278,6 +278,10 @@ private:
     void PlaceMenuBarAndContent();
     void FocusChanged(QWidget* old, QWidget* now);
     void FocusAfterRelease();
+    // Gives the keyboard to the page itself (where the page keys and Space scroll it and Tab goes
+    // to its first control) from a control of the window that had it, before that control is
+    // hidden or disabled: the keyboard would pass on to the next control, and the page follow it.
+    void KeyboardToPage();
     // The parked panel that holds the control, or null.
     QuestionContainer* ParkedPanelHolding(QWidget* control) const;
     // The keyboard goes through the page in its order: the header's and the panels' controls, then

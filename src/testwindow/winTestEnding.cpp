@@ -330,6 +330,11 @@ void winTest::ShowResults()
     }
     if (!myLstWordBank->isHidden())
         myLstWordBank->setEnabled(false);
+    // The controls that had the keyboard are hidden (Done, while the wait text shows) or disabled
+    // (the answers, for the review): the keyboard would pass on to the next control standing, Stop
+    // at the old page's end or the wait text's Done below the header, and the page would follow it
+    // away from the score. The page itself takes the keyboard first, as when the test opened.
+    KeyboardToPage();
     myScrollBar1->setValue(0);
     myQuizInfoBlock1->InitializeScore(*myTheStudent);
     // The scroll value is 0: window positions are page positions.
@@ -406,6 +411,9 @@ void winTest::SetDoShowResults(bool visible)
     // graded page starts in its latest state.
     if (!myGradedPageShown)
         return;
+    // A button the switch hides would pass the keyboard on, and the page would follow it.
+    if (myLblWait->isVisible() != !visible)
+        KeyboardToPage();
     myLblWait->setVisible(!visible);
     myBtnWaitDone->setVisible(!visible);
     myBtnDone->setVisible(visible);

@@ -205,6 +205,13 @@ void winTest::KeepInView(QWidget* control)
         focused->setFocus(Qt::OtherFocusReason);
 }
 
+void winTest::KeyboardToPage()
+{
+    QWidget* focused = isActiveWindow() ? QApplication::focusWidget() : focusWidget();
+    if (focused != nullptr && focused != this && isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+}
+
 QuestionContainer* winTest::ParkedPanelHolding(QWidget* control) const
 {
     for (QWidget* w = control; w != nullptr && w != myContent; w = w->parentWidget()) {

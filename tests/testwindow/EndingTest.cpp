@@ -27,6 +27,8 @@
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
+#include "ui/FrameworkWindow.h"
+#include "ui/StaticText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -358,6 +360,119 @@ TEST_F(EndingTest, TheWaitTextShowsWholeInTheDesktopsFont)
                 window->WindowTop(wait) + wait->height() + 20);
             EXPECT_TRUE(ShowsWholeText(
                 Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")));
+        }
+    }
+}
+
+// The results page opens at its top and stays there, whichever way Done was pressed and wherever
+// the keyboard was: the score line, the header and the wait text stand in the visible page. Done's
+// own button (the focus on it) is hidden when the wait text shows, and answer fields are disabled
+// for the review; the focus that moved on from them must not carry the page away.
+TEST_F(EndingTest, TheResultsPageOpensAtItsTopOnEveryRoadToDone)
+{
+    enum class Road
+    {
+        SpaceOnDone,
+        ClickOnDoneThenEndAnyway,
+        QuizMenu,
+        CtrlD,
+    };
+    struct Case
+    {
+        const char* name;
+        Road road;
+        bool resultsShown;
+    };
+    const QList<Case> cases {
+        { "Space on Done, the wait text", Road::SpaceOnDone, false },
+        { "Space on Done, the graded page", Road::SpaceOnDone, true },
+        { "a click on Done and End Quiz Anyway, the wait text", Road::ClickOnDoneThenEndAnyway, false },
+        { "a click on Done and End Quiz Anyway, the graded page", Road::ClickOnDoneThenEndAnyway, true },
+        { "the Quiz menu from the last field, the wait text", Road::QuizMenu, false },
+        { "Ctrl+D from the last field, the wait text", Road::CtrlD, false },
+        { "Ctrl+D from the last field, the graded page", Road::CtrlD, true },
+    };
+    const auto inView = [](winTest* window, QWidget* control) {
+        const QWidget* page = Named<Canvas>(window, "Canvas1");
+        const int32_t top = window->WindowTop(control);
+        return top >= page->y() && top + control->height() <= page->y() + page->height();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases.first()) {
+            EndCase();
+            NewCase();
+        }
+        // A page several screens tall.
+        for (int i = 0; i < 16; ++i)
+            AddFillIn(QStringLiteral("Question %1 of the long part?").arg(i + 5), QStringLiteral("Yes"));
+        QPointer<winTest> window = Start();
+        ASSERT_TRUE(window);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        if (c.resultsShown) {
+            server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+            ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
+        }
+        const qsizetype count = window->Containers().size();
+        for (qsizetype i = c.road == Road::ClickOnDoneThenEndAnyway ? 1 : 0; i < count; ++i)
+            Answer(window, static_cast<int32_t>(i + 1), QStringLiteral("Yes"));
+        QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+        auto* done = Named<CPPushButton>(window, "btnDone");
+        CPEditFieldBig* lastField = window->Containers().last()->fldAnswer();
+
+        switch (c.road) {
+        case Road::SpaceOnDone:
+            done->setFocus(Qt::TabFocusReason);
+            ASSERT_GT(bar->value(), 0) << "the page follows the focus to Done";
+            QTest::keyClick(done, Qt::Key_Space);
+            break;
+        case Road::ClickOnDoneThenEndAnyway:
+            bar->setValue(bar->maximum());
+            reporter().answers = { true };
+            QTest::mouseClick(done, Qt::LeftButton);
+            ASSERT_EQ(reporter().Messages().count(winTest::kTestWindow_UnansweredQuestions()), 1);
+            break;
+        case Road::QuizMenu:
+            lastField->setFocus(Qt::TabFocusReason);
+            ASSERT_GT(bar->value(), 0);
+            EXPECT_TRUE(FrameworkWindow::DispatchMenuItem(QStringLiteral("QuizDone")));
+            break;
+        case Road::CtrlD:
+            lastField->setFocus(Qt::TabFocusReason);
+            ASSERT_GT(bar->value(), 0);
+            QTest::keyClick(lastField, Qt::Key_D, Qt::ControlModifier);
+            break;
+        }
+        ASSERT_TRUE(WaitForUploads(1));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return window && window->HasEnded(); }));
+        TestPeers::RunPendingEvents();
+        ASSERT_TRUE(window);
+
+        QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_TRUE(inView(window, Named<CPStaticTextBig>(header, "lblScore")))
+            << "score line at " << window->WindowTop(Named<CPStaticTextBig>(header, "lblScore"));
+        EXPECT_TRUE(inView(window, Named<StaticText>(header, "lblQuizName")));
+        if (!c.resultsShown) {
+            EXPECT_TRUE(inView(window, Named<CPStaticTextBig>(window, "lblWait")));
+            EXPECT_TRUE(inView(window, Named<CPPushButton>(window, "btnWaitDone")));
+        }
+        // Whatever has the keyboard now stands in view, or is the page itself.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == window.data() || (focus != nullptr && inView(window, focus)))
+            << (focus != nullptr ? focus->objectName().toStdString() : "nothing");
+
+        // The teacher's switch hides the wait text's Done under the keyboard: the page stays.
+        if (!c.resultsShown && c.road == Road::SpaceOnDone) {
+            Named<CPPushButton>(window, "btnWaitDone")->setFocus(Qt::TabFocusReason);
+            const int32_t value = bar->value();
+            server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+            ASSERT_TRUE(
+                TestPeers::WaitFor([&] { return Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
+            EXPECT_EQ(bar->value(), value);
+            EXPECT_EQ(QApplication::focusWidget(), window.data());
         }
     }
 }
