@@ -117,7 +117,10 @@ public:
         std::shared_ptr<StudentEntry> entry, std::shared_ptr<TestSession> session = nullptr);
     // The session the window holds; public so that tests can check which one it was handed.
     const std::shared_ptr<TestSession>& Session() const { return mySession; }
-    // The page keys: Home, End, Page Up, Page Down, and Up and Down outside an essay area.
+    // The page keys: Home, End, Page Up, Page Down, and Up and Down outside an essay area. A key
+    // that takes the control with the keyboard out of view moves the keyboard to the first answer
+    // control standing whole in view, or to the page itself where none does; the page stays where
+    // the key put it.
     bool HandleKey(const QString& key, bool inTextArea) override;
     // Scrolls the page so that the control (on the page, or on a panel parked beyond it) stands
     // whole inside the visible page with kFocusMargin to spare, its top first where it is taller
@@ -282,6 +285,14 @@ private:
     // to its first control) from a control of the window that had it, before that control is
     // hidden or disabled: the keyboard would pass on to the next control, and the page follow it.
     void KeyboardToPage();
+    // Whether the control stands whole in the visible page (one taller than that: fills it).
+    bool StandsInView(const QWidget* control) const;
+    // The first answer control, in page order, that takes the keyboard and stands whole in view;
+    // null for none.
+    QWidget* FirstAnswerInView() const;
+    // After a page key: the keyboard leaves a control out of view for FirstAnswerInView, or the
+    // page itself.
+    void KeyboardToAnswerInView();
     // The parked panel that holds the control, or null.
     QuestionContainer* ParkedPanelHolding(QWidget* control) const;
     // The keyboard goes through the page in its order: the header's and the panels' controls, then
@@ -338,6 +349,8 @@ private:
     // A control that took the focus from a press: the page follows it once the button is up.
     class ReleaseWatch;
     QPointer<QWidget> myFocusAfterRelease;
+    // While the keyboard moves into view after a page key, the page does not follow it.
+    bool myKeepingPageStill = false;
     ReleaseWatch* myReleaseWatch = nullptr;
 
     QMenuBar* myMenuBar = nullptr;

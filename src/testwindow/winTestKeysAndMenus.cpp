@@ -7,6 +7,7 @@
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
 #include "ui/KeyText.h"
+#include "ui/PagePanel.h"
 #include "util/General.h"
 #include "util/gui/GeneralDesktopChecks.h"
 
@@ -105,33 +106,95 @@ void winTest::Scroll(int32_t notches)
 
 bool winTest::HandleKey(const QString& key, bool inTextArea)
 {
-    QScrollBar* bar = myScrollBar1;
+    const QScrollBar* bar = myScrollBar1;
+    int32_t value = 0;
     switch (KeyCode(key)) {
     case 1:
-        bar->setValue(0);
-        return true;
+        value = 0;
+        break;
     case 4:
-        bar->setValue(bar->maximum());
-        return true;
+        value = bar->maximum();
+        break;
     case 11:
-        bar->setValue(std::max(bar->value() - bar->pageStep(), 0));
-        return true;
+        value = std::max(bar->value() - bar->pageStep(), 0);
+        break;
     case 12:
-        bar->setValue(std::min(bar->value() + bar->pageStep(), bar->maximum()));
-        return true;
+        value = std::min(bar->value() + bar->pageStep(), bar->maximum());
+        break;
     case 30:
         if (inTextArea)
             return false;
-        bar->setValue(std::max(bar->value() - bar->singleStep(), 0));
-        return true;
+        value = std::max(bar->value() - bar->singleStep(), 0);
+        break;
     case 31:
         if (inTextArea)
             return false;
-        bar->setValue(std::min(bar->value() + bar->singleStep(), bar->maximum()));
-        return true;
+        value = std::min(bar->value() + bar->singleStep(), bar->maximum());
+        break;
     default:
         return false;
     }
+    myScrollBar1->setValue(value);
+    KeyboardToAnswerInView();
+    return true;
+}
+
+bool winTest::StandsInView(const QWidget* control) const
+{
+    if (!myCanvas1->isAncestorOf(control))
+        return false;
+    const int32_t top = WindowTop(control);
+    const int32_t bottom = top + control->height();
+    const int32_t viewTop = myCanvas1->y();
+    const int32_t viewBottom = viewTop + myCanvas1->height();
+    // A control taller than the visible page (an essay area) counts where it fills it.
+    if (control->height() > myCanvas1->height())
+        return top <= viewTop && bottom >= viewBottom;
+    return top >= viewTop && bottom <= viewBottom;
+}
+
+QWidget* winTest::FirstAnswerInView() const
+{
+    const int32_t viewTop = myCanvas1->y();
+    const int32_t viewBottom = viewTop + myCanvas1->height();
+    for (QuestionContainer* panel : myContainers) {
+        if (panel->DestinationTop != -1 || panel->isHidden())
+            continue;
+        const int32_t top = WindowTop(panel);
+        if (top >= viewBottom)
+            break;
+        if (top + panel->height() <= viewTop)
+            continue;
+        // The panel's part of the focus chain is in page order; its answers stand on its page
+        // panel (the attachments' links and players do not answer).
+        const QWidget* answers = panel->PagePanel1();
+        for (QWidget* w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w);
+             w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) != 0 && answers->isAncestorOf(w) && w->isVisible()
+                && w->isEnabled() && StandsInView(w))
+                return w;
+        }
+    }
+    return nullptr;
+}
+
+void winTest::KeyboardToAnswerInView()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused == this || !isAncestorOf(focused))
+        return;
+    if (!myCanvas1->isAncestorOf(focused) && ParkedPanelHolding(focused) == nullptr)
+        return;
+    if (StandsInView(focused))
+        return;
+    // The keyboard never stays on a control the page keys took out of sight, where a Space or an
+    // arrow would change an answer the student cannot see. It goes to the first answer that
+    // stands in view, or to the page itself, where Space turns the page; the page stays where the
+    // key put it.
+    QWidget* answer = FirstAnswerInView();
+    myKeepingPageStill = true;
+    (answer != nullptr ? answer : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    myKeepingPageStill = false;
 }
 
 bool winTest::Event_KeyDown(const QString& key)
@@ -225,7 +288,8 @@ void winTest::FocusChanged(QWidget* old, QWidget* now)
 {
     // A move inside the window: not the focus coming back with the window, nor from a pop-up's
     // list, which leave the page where the student put it.
-    if (old == nullptr || now == nullptr || old->window() != this || now->window() != this)
+    if (old == nullptr || now == nullptr || old->window() != this || now->window() != this
+        || myKeepingPageStill)
         return;
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
         // A button moved from under the pointer between its press and release would miss its

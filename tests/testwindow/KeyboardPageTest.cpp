@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 namespace {
 
@@ -367,7 +368,81 @@ TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer
     EXPECT_EQ(popup->currentText(), QStringLiteral("C"));
 }
 
-// A letter menu the page scrolled away from opens its list only after the page brought it back.
+// A page key that takes the focused control out of view takes the keyboard with it, to the first
+// answer standing in view: a Space or an arrow after it changes nothing the student cannot see.
+// A key that leaves the control in view leaves the keyboard there.
+TEST_F(KeyboardPageTest, AfterAPageKeyNoKeyChangesAnAnswerOutOfView)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    ASSERT_GT(bar->maximum(), bar->pageStep()) << "a page over two screens tall";
+
+    struct Control
+    {
+        const char* name;
+        QWidget* control;
+        // The answer the control shows, as text.
+        std::function<QString()> answer;
+    };
+    auto* radio = Named<Elements::radChoice>(PanelOf(*window, choice), "radChoice", 0);
+    auto* box = Named<Elements::chkChoice>(PanelOf(*window, select), "chkChoice", 0);
+    CPEditFieldBig* field = PanelOf(*window, blank)->fldAnswer();
+    auto* menu = Named<Elements::popMatch>(PanelOf(*window, matching), "popMatch", 1);
+    auto* area = Named<TextArea>(window->Containers().last(), "fldEssay");
+    const QList<Control> controls {
+        { "radio button", radio, [&] { return QString::number(radio->isChecked()); } },
+        { "check box", box, [&] { return QString::number(box->isChecked()); } },
+        { "one-line field", field, [&] { return field->text(); } },
+        { "letter menu", menu, [&] { return menu->currentText(); } },
+        { "essay area", area, [&] { return area->Text(); } },
+    };
+    const QList<std::pair<const char*, Qt::Key>> keys {
+        { "Page Down", Qt::Key_PageDown },
+        { "Page Up", Qt::Key_PageUp },
+        { "Home", Qt::Key_Home },
+        { "End", Qt::Key_End },
+    };
+    int outOfView = 0;
+    int stillInView = 0;
+    for (const Control& c : controls) {
+        for (const auto& [keyName, key] : keys) {
+            SCOPED_TRACE(std::string(keyName) + " from the " + c.name);
+            window->setFocus(Qt::OtherFocusReason);
+            bar->setValue(0);
+            c.control->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(c.control->hasFocus());
+            ASSERT_TRUE(InView(*window, c.control));
+            const QString answer = c.answer();
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* focus = QApplication::focusWidget();
+            if (InView(*window, c.control)) {
+                ++stillInView;
+                EXPECT_EQ(focus, c.control);
+                continue;
+            }
+            ++outOfView;
+            const int32_t value = bar->value();
+            EXPECT_NE(focus, c.control);
+            ASSERT_NE(focus, nullptr);
+            EXPECT_TRUE(focus == window || InView(*window, focus)) << focus->objectName().toStdString();
+            EXPECT_EQ(bar->value(), value) << "the page stays where the key put it";
+            // What would change an answer on the control out of view.
+            for (const Qt::Key next : { Qt::Key_Space, Qt::Key_Down, Qt::Key_Up, Qt::Key_X })
+                QTest::keyClick(QApplication::focusWidget(), next);
+            if (auto* open = qobject_cast<Elements::popMatch*>(QApplication::focusWidget()))
+                open->hidePopup();
+            EXPECT_EQ(c.answer(), answer);
+            EXPECT_TRUE(
+                QApplication::focusWidget() == window || InView(*window, QApplication::focusWidget()));
+        }
+    }
+    EXPECT_GE(outOfView, 10);
+    EXPECT_GE(stillInView, 2);
+}
+
+// A letter menu the page scrolled away from (the wheel and the scroll bar leave the keyboard where
+// it was) opens its list only after the page brought it back.
 TEST_F(KeyboardPageTest, ALetterMenuOpensItsListOnlyInView)
 {
     AddEveryKind();
@@ -377,7 +452,7 @@ TEST_F(KeyboardPageTest, ALetterMenuOpensItsListOnlyInView)
     popup->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(InView(*window, popup));
     const int32_t letter = popup->currentIndex();
-    QTest::keyClick(popup, Qt::Key_End);
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum());
     ASSERT_FALSE(InView(*window, popup));
     ASSERT_TRUE(popup->hasFocus());
     QTest::keyClick(popup, Qt::Key_Space);
