@@ -1,7 +1,6 @@
 #include "platform/SocketAcknowledgements.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <atomic>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -10,29 +9,14 @@ namespace SocketAcknowledgements {
 
 namespace {
 
-struct TestRecord
-{
-    QMutex mutex;
-    QList<qintptr> asked;
-};
-
-TestRecord& Record()
-{
-    static TestRecord record;
-    return record;
-}
+std::atomic<AskWatch> askWatch { nullptr };
 
 } // namespace
 
 bool AcknowledgeAtOnce(qintptr descriptor)
 {
-    {
-        TestRecord& r = Record();
-        QMutexLocker lock(&r.mutex);
-        // Asked after every read: a descriptor is recorded once for a run of asks.
-        if (r.asked.isEmpty() || r.asked.constLast() != descriptor)
-            r.asked.append(descriptor);
-    }
+    if (const AskWatch watch = askWatch.load(std::memory_order_relaxed))
+        watch(descriptor);
     if (descriptor < 0)
         return false;
 #ifdef TCP_QUICKACK
@@ -43,18 +27,9 @@ bool AcknowledgeAtOnce(qintptr descriptor)
 #endif
 }
 
-QList<qintptr> Asked()
+void WatchAsksForTesting(AskWatch watch)
 {
-    TestRecord& r = Record();
-    QMutexLocker lock(&r.mutex);
-    return r.asked;
-}
-
-void ResetForTesting()
-{
-    TestRecord& r = Record();
-    QMutexLocker lock(&r.mutex);
-    r.asked.clear();
+    askWatch.store(watch, std::memory_order_relaxed);
 }
 
 } // namespace SocketAcknowledgements

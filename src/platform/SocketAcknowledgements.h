@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QtGlobal>
 
 // The kernel's acknowledgements of a connected TCP socket's incoming bytes.
@@ -11,16 +10,16 @@
 // its last few bytes (Nagle's rule, on by default for every TCP socket) then sends them only when
 // the timer runs out: a block that arrives at the link's pace has its tail 40 ms late. On Linux
 // TCP_QUICKACK makes the kernel acknowledge at once what arrived and leave that mode; it drops back
-// into it by itself, so the receiver asks again after every read while a block arrives.
+// into it by itself, so the receiver asks again after every read while a block arrives. (Measured
+// with and without: bench/FIGURES.md.)
 namespace SocketAcknowledgements {
 
 // Acknowledges at once what the socket has received, and what it receives next. False when the
-// system cannot (not a TCP socket, no such option). Recorded for tests.
+// system cannot (not a TCP socket, no such option).
 bool AcknowledgeAtOnce(qintptr descriptor);
 
-// The descriptors AcknowledgeAtOnce was asked for, in order, each once for a run of asks.
-QList<qintptr> Asked();
-// Forgets the asks.
-void ResetForTesting();
+// For tests: a function told the descriptor of every ask, or none (null; the program has none).
+using AskWatch = void (*)(qintptr descriptor);
+void WatchAsksForTesting(AskWatch watch);
 
 } // namespace SocketAcknowledgements

@@ -43,22 +43,30 @@ TEST_F(SessionTest, BlockInPiecesMovesTheBarAndIsReadOnlyWhenWhole)
     EXPECT_TRUE(TestPeers::SampleQuizMatches(*session->theQuiz));
 }
 
+// The descriptors the session asked to acknowledge at once, each once for a run of asks.
+QList<qintptr> acknowledgementAsks;
+
 TEST_F(SessionTest, BlockInPiecesIsAcknowledgedAsItArrives)
 {
     // A server that holds its last bytes back until what it sent is acknowledged gets the
     // acknowledgement at once, not after the kernel's delay.
-    SocketAcknowledgements::ResetForTesting();
+    acknowledgementAsks.clear();
+    SocketAcknowledgements::WatchAsksForTesting([](qintptr descriptor) {
+        if (acknowledgementAsks.isEmpty() || acknowledgementAsks.constLast() != descriptor)
+            acknowledgementAsks.append(descriptor);
+    });
     server.QuizRecords = TestPeers::SampleQuizRecords(100000);
     server.Uncompressed = true;
     server.PieceSize = 16000;
     Start();
-    ASSERT_TRUE(WaitForStatus(ConnectionSocket::kTaking));
+    const bool taking = WaitForStatus(ConnectionSocket::kTaking);
+    SocketAcknowledgements::WatchAsksForTesting(nullptr);
+    ASSERT_TRUE(taking);
     ASSERT_GE(windows.CallsOf(QStringLiteral("DownloadProgress")).size(), 2) << "the block came in pieces";
-    EXPECT_EQ(SocketAcknowledgements::Asked(), QList<qintptr> { session->socketDescriptor() });
+    EXPECT_EQ(acknowledgementAsks, QList<qintptr> { session->socketDescriptor() });
     // The kernel took the ask on the session's live connection.
     EXPECT_TRUE(SocketAcknowledgements::AcknowledgeAtOnce(session->socketDescriptor()));
     EXPECT_FALSE(SocketAcknowledgements::AcknowledgeAtOnce(-1));
-    SocketAcknowledgements::ResetForTesting();
 }
 
 TEST_F(SessionTest, EveryLineSplitAcrossWrites)
