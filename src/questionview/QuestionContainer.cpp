@@ -66,7 +66,9 @@ QuestionContainer::~QuestionContainer() = default;
 
 void QuestionContainer::CreateControls()
 {
-
+    // The frame every panel shows. The answer controls come with the page of PagePanel1 that
+    // shows them (MakePage), the labels when they are first needed: a panel holds only what its
+    // question's type uses.
     myCanQuestionNumber = new Canvas(this);
     myCanQuestionNumber->setObjectName(QStringLiteral("canQuestionNumber"));
     myCanQuestionNumber->setGeometry(20, 10, 32, 24);
@@ -83,75 +85,135 @@ void QuestionContainer::CreateControls()
 
     myPagePanel1 = new PagePanel(kPageCount, this);
     myPagePanel1->setObjectName(QStringLiteral("PagePanel1"));
-    EdgeLocks::SetGeometry(myPagePanel1, 56, 90, 568, 100);
+    EdgeLocks::SetGeometry(
+        myPagePanel1, kPagePanelDesignLeft, kPagePanelDesignTop, kPagePanelDesignWidth, 100);
     EdgeLocks::SetLocks(myPagePanel1, EdgeLocks::StretchWidth);
-    myPagePanel1->SetValue(0);
+}
 
-    new Elements::radChoice(*this);
-    new Elements::chkChoice(*this);
+QWidget* QuestionContainer::MakePage(int32_t page)
+{
+    const bool made = myPagePanel1->HasPage(page);
+    QWidget* onPage = myPagePanel1->Page(page);
+    if (made || onPage == nullptr)
+        return onPage;
+    // The page's controls in the design's order, at their design places on the page as the panel
+    // stands now.
+    switch (page) {
+    case kChoicesPage:
+        new Elements::radChoice(*this);
+        new Elements::canMCChoice(*this);
+        break;
+    case kMultipleSelectPage:
+        new Elements::chkChoice(*this);
+        new Elements::canMSChoice(*this);
+        break;
+    case kOneLinePage:
+        myFldAnswer = new CPEditFieldBig(onPage);
+        myFldAnswer->setObjectName(QStringLiteral("fldAnswer"));
+        PlaceOnPage(myFldAnswer, 60, 94, 264, 22, false);
+        myFldAnswer->setFrame(true);
+        myFldAnswer->setMaxLength(std::numeric_limits<int>::max());
+        myFldAnswer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        connect(myFldAnswer, &SelectAllField::KeyDown, this,
+            [this](const QString& key, bool& handled) { handled = fldAnswer_KeyDown(key); });
+        connect(myFldAnswer, &SelectAllField::GotFocus, this, &QuestionContainer::fldAnswer_GotFocus);
+        connect(myFldAnswer, &SelectAllField::TextChange, this, &QuestionContainer::fldAnswer_TextChange);
+        break;
+    case kEssayPage:
+        myFldEssay = new TextArea(onPage);
+        myFldEssay->setObjectName(QStringLiteral("fldEssay"));
+        ControlText::SetTextSize(myFldEssay, kEssayTextSize);
+        PlaceOnPage(myFldEssay, 60, 94, 560, 96, true);
+        PageWheelRule::Apply(myFldEssay);
+        connect(myFldEssay, &TextArea::GotFocus, this, &QuestionContainer::fldEssay_GotFocus);
+        connect(myFldEssay, &TextArea::KeyDown, this,
+            [this](const QString& key, bool& handled) { handled = fldEssay_KeyDown(key); });
+        connect(myFldEssay, &TextArea::MouseWheel, this,
+            [this](int32_t x, int32_t y, int32_t deltaX, int32_t deltaY, bool& handled) {
+                handled = fldEssay_MouseWheel(x, y, deltaX, deltaY);
+            });
+        break;
+    case kMatchingPage:
+        new Elements::popMatch(*this);
+        new Elements::lblMatch(*this);
+        new Elements::lblMatchList(*this);
+        new Elements::canMatchCorrect(*this);
+        break;
+    case kTypedReviewPage:
+        myCanAnswer = new Canvas(onPage);
+        myCanAnswer->setObjectName(QStringLiteral("canAnswer"));
+        myCanAnswer->setFocusPolicy(Qt::NoFocus);
+        PlaceOnPage(myCanAnswer, 60, 94, 560, 22, true);
+        break;
+    case kChoiceReviewPage:
+        new Elements::canAnsChoice(*this);
+        break;
+    case kUnknownTypePage:
+        myLblCannotShow = new CPStaticTextBig(onPage);
+        myLblCannotShow->setObjectName(QStringLiteral("lblCannotShow"));
+        PlaceOnPage(myLblCannotShow, 60, 94, 560, 20, true);
+        setUpPanelLabel(myLblCannotShow);
+        myLblCannotShow->setText(kQuestionContainer_CannotShow());
+        break;
+    default:
+        break;
+    }
+    return onPage;
+}
 
-    QWidget* oneLinePage = myPagePanel1->Page(2);
-    myFldAnswer = new CPEditFieldBig(oneLinePage);
-    myFldAnswer->setObjectName(QStringLiteral("fldAnswer"));
-    myFldAnswer->setGeometry(60 - 56, 94 - 90, 264, 22);
-    myFldAnswer->setFrame(true);
-    myFldAnswer->setMaxLength(std::numeric_limits<int>::max());
-    myFldAnswer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(myFldAnswer, &SelectAllField::KeyDown, this,
-        [this](const QString& key, bool& handled) { handled = fldAnswer_KeyDown(key); });
-    connect(myFldAnswer, &SelectAllField::GotFocus, this, &QuestionContainer::fldAnswer_GotFocus);
-    connect(myFldAnswer, &SelectAllField::TextChange, this, &QuestionContainer::fldAnswer_TextChange);
+void QuestionContainer::PrepareEveryKindOfControl()
+{
+    QuestionContainer panel;
+    for (int32_t page = 0; page < kPageCount; ++page)
+        panel.MakePage(page);
+    panel.WrongAnswerExplanation();
+    panel.QuestionLabel();
+    panel.ensurePolished();
+}
 
-    QWidget* essayPage = myPagePanel1->Page(3);
-    myFldEssay = new TextArea(essayPage);
-    myFldEssay->setObjectName(QStringLiteral("fldEssay"));
-    ControlText::SetTextSize(myFldEssay, kEssayTextSize);
-    myFldEssay->setGeometry(60 - 56, 94 - 90, 560, 96);
-    EdgeLocks::SetLocks(myFldEssay, EdgeLocks::StretchWidth);
-    PageWheelRule::Apply(myFldEssay);
-    connect(myFldEssay, &TextArea::GotFocus, this, &QuestionContainer::fldEssay_GotFocus);
-    connect(myFldEssay, &TextArea::KeyDown, this,
-        [this](const QString& key, bool& handled) { handled = fldEssay_KeyDown(key); });
-    connect(myFldEssay, &TextArea::MouseWheel, this,
-        [this](int32_t x, int32_t y, int32_t deltaX, int32_t deltaY, bool& handled) {
-            handled = fldEssay_MouseWheel(x, y, deltaX, deltaY);
-        });
+void QuestionContainer::ShowPage(int32_t page)
+{
+    MakePage(page);
+    myPagePanel1->SetValue(page);
+}
 
-    new Elements::popMatch(*this);
-    new Elements::lblMatch(*this);
-    new Elements::lblMatchList(*this);
-    new Elements::canMCChoice(*this);
-    new Elements::canMSChoice(*this);
+StaticText* QuestionContainer::WrongAnswerExplanation()
+{
+    if (myLblWrongAnswerExplanation == nullptr) {
+        myLblWrongAnswerExplanation = new StaticText(this);
+        myLblWrongAnswerExplanation->setObjectName(QStringLiteral("lblWrongAnswerExplanation"));
+        // At its design place, its right edge as far from the panel's as designed.
+        myLblWrongAnswerExplanation->setGeometry(56, 196, 564 + width() - kDesignWidth, 64);
+        setUpPanelLabel(myLblWrongAnswerExplanation);
+        EdgeLocks::SetLocks(myLblWrongAnswerExplanation, EdgeLocks::StretchWidth);
+        myLblWrongAnswerExplanation->hide();
+    }
+    return myLblWrongAnswerExplanation;
+}
 
-    QWidget* typedReviewPage = myPagePanel1->Page(5);
-    myCanAnswer = new Canvas(typedReviewPage);
-    myCanAnswer->setObjectName(QStringLiteral("canAnswer"));
-    myCanAnswer->setFocusPolicy(Qt::NoFocus);
-    myCanAnswer->setGeometry(60 - 56, 94 - 90, 560, 22);
-    EdgeLocks::SetLocks(myCanAnswer, EdgeLocks::StretchWidth);
+CPStaticTextBig* QuestionContainer::QuestionLabel()
+{
+    if (myLblQuestion == nullptr) {
+        myLblQuestion = new CPStaticTextBig(this);
+        myLblQuestion->setObjectName(QStringLiteral("lblQuestion"));
+        myLblQuestion->setGeometry(60, 14, 561, 20);
+        setUpPanelLabel(myLblQuestion);
+        myLblQuestion->hide();
+    }
+    return myLblQuestion;
+}
 
-    new Elements::canMatchCorrect(*this);
-    new Elements::canAnsChoice(*this);
-
-    myLblWrongAnswerExplanation = new StaticText(this);
-    myLblWrongAnswerExplanation->setObjectName(QStringLiteral("lblWrongAnswerExplanation"));
-    myLblWrongAnswerExplanation->setGeometry(56, 196, 564, 64);
-    setUpPanelLabel(myLblWrongAnswerExplanation);
-    EdgeLocks::SetLocks(myLblWrongAnswerExplanation, EdgeLocks::StretchWidth);
-    myLblWrongAnswerExplanation->hide();
-
-    myLblCannotShow = new CPStaticTextBig(myPagePanel1->Page(kPageCount - 1));
-    myLblCannotShow->setObjectName(QStringLiteral("lblCannotShow"));
-    myLblCannotShow->setGeometry(60 - 56, 94 - 90, 560, 20);
-    setUpPanelLabel(myLblCannotShow);
-    myLblCannotShow->setText(kQuestionContainer_CannotShow());
-    EdgeLocks::SetLocks(myLblCannotShow, EdgeLocks::StretchWidth);
-
-    myLblQuestion = new CPStaticTextBig(this);
-    myLblQuestion->setObjectName(QStringLiteral("lblQuestion"));
-    myLblQuestion->setGeometry(60, 14, 561, 20);
-    setUpPanelLabel(myLblQuestion);
-    myLblQuestion->hide();
+void QuestionContainer::PlaceOnPage(
+    QWidget* control, int32_t left, int32_t top, int32_t width, int32_t height, bool lockedRight)
+{
+    // The design places count on the 640-wide panel, whose page panel stands at 56, 90 and is 568
+    // wide: a control locked to the right edge keeps its design distance to the page's right edge
+    // however wide the page has become since.
+    const QWidget* page = control->parentWidget();
+    const int32_t grown = lockedRight && page != nullptr ? page->width() - kPagePanelDesignWidth : 0;
+    control->setGeometry(left - kPagePanelDesignLeft, top - kPagePanelDesignTop, width + grown, height);
+    if (lockedRight)
+        EdgeLocks::SetLocks(control, EdgeLocks::StretchWidth);
 }
 
 bool QuestionContainer::event(QEvent* event)
@@ -240,35 +302,9 @@ CooperativeSteps QuestionContainer::InitializeSteps(
     mQuestion = std::move(question);
     LoadQuestionField();
     co_await LoadResources();
+    // The answer controls are made after the attachments' panels: the keyboard meets the
+    // attachments first, as the page shows them.
     co_await LoadAnswerFields(std::move(student));
-    PutAttachmentsFirstInTabOrder();
-}
-
-void QuestionContainer::PutAttachmentsFirstInTabOrder()
-{
-    if (resources.isEmpty())
-        return;
-    // The attachments' panels are made after the first answer controls, which come with the
-    // panel: the keyboard meets them first, as the page shows them. The panel's part of the
-    // window's focus chain follows the panel itself, made as it was after it.
-    QWidget* last = nullptr;
-    QList<QWidget*> answers;
-    for (QWidget* w = nextInFocusChain(); w != this && isAncestorOf(w); w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) == 0)
-            continue;
-        const bool attachment = std::any_of(resources.cbegin(), resources.cend(),
-            [w](const QWidget* panel) { return panel == w || panel->isAncestorOf(w); });
-        if (attachment)
-            last = w;
-        else if (myPagePanel1->isAncestorOf(w))
-            answers.append(w);
-    }
-    if (last == nullptr)
-        return;
-    for (QWidget* answer : std::as_const(answers)) {
-        QWidget::setTabOrder(last, answer);
-        last = answer;
-    }
 }
 
 // ---- The number badge ----

@@ -57,10 +57,23 @@ public:
 
     static constexpr int32_t kDesignWidth = 640;
     static constexpr int32_t kDesignHeight = 200;
-    // The number of pages of PagePanel1: 0 choices, 1 multiple select, 2 one-line answer,
-    // 3 essay, 4 matching, 5 review of a typed answer, 6 review of choices, 7 a question of a
-    // kind the program does not know (a note and nothing to answer with).
+    // The pages of PagePanel1: choices, multiple select, one-line answer, essay, matching, review
+    // of a typed answer, review of choices, a question of a kind the program does not know (a
+    // note and nothing to answer with).
+    static constexpr int32_t kChoicesPage = 0;
+    static constexpr int32_t kMultipleSelectPage = 1;
+    static constexpr int32_t kOneLinePage = 2;
+    static constexpr int32_t kEssayPage = 3;
+    static constexpr int32_t kMatchingPage = 4;
+    static constexpr int32_t kTypedReviewPage = 5;
+    static constexpr int32_t kChoiceReviewPage = 6;
+    static constexpr int32_t kUnknownTypePage = 7;
     static constexpr int32_t kPageCount = 8;
+    // PagePanel1's design place on the 640-wide panel; the controls of its pages are designed in
+    // panel coordinates.
+    static constexpr int32_t kPagePanelDesignLeft = 56;
+    static constexpr int32_t kPagePanelDesignTop = 90;
+    static constexpr int32_t kPagePanelDesignWidth = 568;
 
     // --- Properties ---
     // The number on the badge: the question's position on the page, from 1.
@@ -83,6 +96,11 @@ public:
     // that the test window parked outside its coordinate range.
     int32_t DestinationTop = -1;
 
+    // Places a control (the panel's own, or an element of its control arrays) made on a page of PagePanel1 at
+    // its design place, given in panel coordinates for the design's 640-wide panel; locked to the right edge,
+    // it keeps its design distance to that edge however wide the page is.
+    static void PlaceOnPage(
+        QWidget* control, int32_t left, int32_t top, int32_t width, int32_t height, bool lockedRight);
     // Sets the panel's width as the test window does before Initialize: the controls locked to
     // the right edge follow at once, shown or not.
     void SetWidth(int32_t width);
@@ -90,6 +108,10 @@ public:
     // for a panel on the screen the page opens with, whose pictures would otherwise all be drawn
     // in one paint.
     void MakePictures();
+
+    // Makes a panel with the controls of every page, polishes it and lets it go: the program's
+    // first use of each kind of control the panels make, done ahead of a page that needs them.
+    static void PrepareEveryKindOfControl();
 
     // Shows the question as number `number` on the page, preset from the student's record:
     // the question text, the media panels and the answer controls, in that order.
@@ -197,7 +219,14 @@ private:
     friend class QuestionContainerElements::canAnsChoice;
 
     void CreateControls();
-    void PutAttachmentsFirstInTabOrder();
+    // Makes the page's controls, the designed members of its control arrays among them, the first
+    // time the page is asked for; returns the page.
+    QWidget* MakePage(int32_t page);
+    // Makes the page's controls when needed and shows it alone.
+    void ShowPage(int32_t page);
+    // The labels that only some panels need, made the first time they are asked for.
+    StaticText* WrongAnswerExplanation();
+    CPStaticTextBig* QuestionLabel();
     CooperativeSteps LoadChoiceRows(std::shared_ptr<studentRecord> student, bool multipleSelect);
     // Fills a letter popup with the empty item and the letters of `count` right-column entries.
     CooperativeSteps PopulateMatchPopup(QuestionContainerElements::popMatch* popup, int32_t count);

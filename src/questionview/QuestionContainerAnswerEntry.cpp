@@ -23,14 +23,6 @@
 
 namespace {
 
-// The pages of PagePanel1 that answer entry shows.
-constexpr int32_t kChoicePage = 0;
-constexpr int32_t kMultipleSelectPage = 1;
-constexpr int32_t kOneLinePage = 2;
-constexpr int32_t kEssayPage = 3;
-constexpr int32_t kMatchingPage = 4;
-constexpr int32_t kUnknownTypePage = QuestionContainer::kPageCount - 1;
-
 // Rows of choices: the gap between rows, the bare button beside a choice's picture, the height
 // of a row at least, and the picture's margins (4 pixels inside the page's right edge).
 constexpr int32_t kRowGap = 2;
@@ -76,7 +68,7 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
     const questionRecord& question = *mQuestion;
     const int32_t q = question.index;
     auto showOneLine = [this](const QString& text) {
-        myPagePanel1->SetValue(kOneLinePage);
+        ShowPage(kOneLinePage);
         // The field holds a line of its font, however large the desktop sets it.
         LineHeight::Grow(myFldAnswer);
         EdgeLocks::SetHeight(myPagePanel1, myFldAnswer->height() + 8);
@@ -93,7 +85,7 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
         if (question.essayIsSingleLine) {
             showOneLine(student->TGAnswerGiven(q));
         } else {
-            myPagePanel1->SetValue(kEssayPage);
+            ShowPage(kEssayPage);
             EdgeLocks::SetHeight(myPagePanel1, kEssayPageHeight);
             EdgeLocks::SetHeight(myFldEssay, kEssayAreaHeight);
             myFldEssay->SetText(student->TGAnswerGiven(q));
@@ -117,7 +109,7 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
     default:
         // A kind of question this program does not know: a note where the answers would be, in
         // the same place, and nothing the student could answer with.
-        myPagePanel1->SetValue(kUnknownTypePage);
+        ShowPage(kUnknownTypePage);
         break;
     }
     EdgeLocks::SetHeight(this, myPagePanel1->y() + myPagePanel1->height() + kPanelBottomMargin);
@@ -130,13 +122,13 @@ CooperativeSteps QuestionContainer::LoadMCAnswerField(std::shared_ptr<studentRec
 
 CooperativeSteps QuestionContainer::LoadMSAnswerField(std::shared_ptr<studentRecord> student)
 {
-    myPagePanel1->SetValue(kMultipleSelectPage);
     co_await LoadChoiceRows(std::move(student), true);
 }
 
 CooperativeSteps QuestionContainer::LoadChoiceRows(
     std::shared_ptr<studentRecord> student, bool multipleSelect)
 {
+    ShowPage(multipleSelect ? kMultipleSelectPage : kChoicesPage);
     const questionRecord& question = *mQuestion;
     const int32_t choiceCount = question.numChoices();
     if (choiceCount == 0) {
@@ -239,6 +231,7 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
 
 CooperativeSteps QuestionContainer::LoadTFAnswerField(std::shared_ptr<studentRecord> student)
 {
+    ShowPage(kChoicesPage);
     const QStringList captions = LangConstants::kGeneral_TrueFalse().split(QLatin1Char(','));
     const int32_t given = student->TrueFalseAnswer(mQuestion->index);
     QuestionContainerElements::radChoice* trueRow = radChoice(0);
@@ -257,6 +250,7 @@ CooperativeSteps QuestionContainer::LoadTFAnswerField(std::shared_ptr<studentRec
 
 CooperativeSteps QuestionContainer::LoadSVAnswerField(std::shared_ptr<studentRecord> student)
 {
+    ShowPage(kChoicesPage);
     const QStringList& entries = mQuestion->SurveyChoices;
     if (entries.isEmpty()) {
         EdgeLocks::SetHeight(myPagePanel1, kPageBottomMargin);
@@ -288,7 +282,7 @@ CooperativeSteps QuestionContainer::LoadSVAnswerField(std::shared_ptr<studentRec
 CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRecord> student)
 {
     const questionRecord& question = *mQuestion;
-    myPagePanel1->SetValue(kMatchingPage);
+    ShowPage(kMatchingPage);
     const int32_t pairs = question.NumMatches();
     if (pairs == 0) {
         EdgeLocks::SetHeight(myPagePanel1, kPageBottomMargin);

@@ -31,8 +31,6 @@ struct StartingPlace
     double textSize = 0;
 };
 
-constexpr int32_t kPagePanelLeft = 56;
-constexpr int32_t kPagePanelTop = 90;
 // The design places on the panel, as the layout lists them.
 // The matching rows' text size.
 constexpr double kMatchingTextSize = 11;
@@ -62,13 +60,21 @@ QWidget* startingPage(QuestionContainer& panel, const StartingPlace& place)
 }
 
 // Puts a new element, made on its starting page, at its starting place, with its lock and its name
-// in its array.
+// in its array. The designed member (index 0) is made with its page, which may be after the panel
+// got its width: it stands as if it had been made with the panel and followed its width since. A
+// member added later starts at the design size, whatever the page's width.
 template <typename Element>
 void joinArray(Element* element, QList<Element*>& array, const char* arrayName, const StartingPlace& place)
 {
-    element->setGeometry(place.left - kPagePanelLeft, place.top - kPagePanelTop, place.width, place.height);
-    if (place.lockedRight)
-        EdgeLocks::SetLocks(element, EdgeLocks::StretchWidth);
+    if (array.isEmpty()) {
+        QuestionContainer::PlaceOnPage(
+            element, place.left, place.top, place.width, place.height, place.lockedRight);
+    } else {
+        element->setGeometry(place.left - QuestionContainer::kPagePanelDesignLeft,
+            place.top - QuestionContainer::kPagePanelDesignTop, place.width, place.height);
+        if (place.lockedRight)
+            EdgeLocks::SetLocks(element, EdgeLocks::StretchWidth);
+    }
     element->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(array.size()));
     array.append(element);
 }

@@ -102,11 +102,11 @@ void QuestionContainer::LoadQuestionField()
                 StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, width);
             });
     } catch (const std::exception&) {
-        myLblQuestion->setText(text->Text());
-        myLblQuestion->show();
-        EdgeLocks::SetHeight(myLblQuestion, General::IdealHeight(myLblQuestion));
+        CPStaticTextBig* label = QuestionLabel();
+        label->setText(text->Text());
+        label->show();
+        EdgeLocks::SetHeight(label, General::IdealHeight(label));
         // The answers stand below the label's text, as they would below the picture.
-        myPagePanel1->move(
-            myPagePanel1->x(), myLblQuestion->y() + myLblQuestion->height() + kGapBelowFallback);
+        myPagePanel1->move(myPagePanel1->x(), label->y() + label->height() + kGapBelowFallback);
     }
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kChoiceReviewPage = 6;
 // A review row: 556 wide, its text from x 20 in lines of 536, never lower than 16; rows stand 6
 // apart, 4 in from the page panel's left and 12 narrower than it. On a page narrower than the
 // design's (beside a word bank) the row's picture is as narrow as the row, its lines 20 less, so
@@ -82,6 +81,8 @@ void QuestionContainer::InitializeAnswer(studentRecord& student)
     StopMovies();
     if (!mQuestion)
         return;
+    // The review has its explanation's label, shown or not.
+    WrongAnswerExplanation();
     const questionRecord& question = *mQuestion;
     switch (question.questionType) {
     case questionRecord::kMultipleChoice:
@@ -117,7 +118,7 @@ void QuestionContainer::InitializeAnswer(studentRecord& student)
     const bool explained
         = !student.QuestionIsCorrect(question.index, false) && !question.wrongAnswerExplanation.isEmpty();
     if (explained) {
-        StaticText* label = myLblWrongAnswerExplanation;
+        StaticText* label = WrongAnswerExplanation();
         label->move(label->x(), answersBottom + kExplanationGap);
         label->setText(question.wrongAnswerExplanation);
         EdgeLocks::SetHeight(label, General::IdealHeight(label));
@@ -173,7 +174,7 @@ void QuestionContainer::PlaceReviewRow(const QImage& picture, int32_t& offset)
 void QuestionContainer::ReviewChoices(bool multipleSelect)
 {
     const questionRecord& question = *mQuestion;
-    myPagePanel1->SetValue(kChoiceReviewPage);
+    ShowPage(kChoiceReviewPage);
     int32_t offset = 0;
     const int32_t rows = std::min<int32_t>(question.numChoices(), mChoiceRandomOrder.size());
     for (int32_t i = 0; i < rows; ++i) {
@@ -195,7 +196,7 @@ void QuestionContainer::ReviewChoices(bool multipleSelect)
 void QuestionContainer::ReviewTrueFalse()
 {
     const questionRecord& question = *mQuestion;
-    myPagePanel1->SetValue(kChoiceReviewPage);
+    ShowPage(kChoiceReviewPage);
     const int32_t given = reviewedAsSet(radChoice(0)) ? 1 : reviewedAsSet(radChoice(1)) ? 2 : 0;
     const bool known = question.isTrue >= 0 && question.isTrue <= 2;
     const QStringList captions = LangConstants::kGeneral_TrueFalse().split(QLatin1Char(','));
@@ -213,7 +214,7 @@ void QuestionContainer::ReviewTrueFalse()
 void QuestionContainer::ReviewSurvey()
 {
     const QStringList& entries = mQuestion->SurveyChoices;
-    myPagePanel1->SetValue(kChoiceReviewPage);
+    ShowPage(kChoiceReviewPage);
     int32_t offset = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const FormattedText text(

@@ -16,6 +16,18 @@ template <typename Button> bool isSet(const Button* button)
     return button != nullptr && button->isChecked();
 }
 
+// The text of an answer field; "" for a panel whose answer controls were never made (its
+// building failed before them).
+QString typedText(const CPEditFieldBig* field)
+{
+    return field != nullptr ? field->text() : QString();
+}
+
+QString typedText(const TextArea* area)
+{
+    return area != nullptr ? area->Text() : QString();
+}
+
 } // namespace
 
 void QuestionContainer::SaveAnswer(studentRecord& student)
@@ -36,10 +48,11 @@ void QuestionContainer::SaveAnswer(studentRecord& student)
         break;
     }
     case questionRecord::kFillInTheBlank:
-        student.SetTAAnswerGiven(q, myFldAnswer->text());
+        student.SetTAAnswerGiven(q, typedText(myFldAnswer));
         break;
     case questionRecord::kEssay:
-        student.SetTGAnswerGiven(q, question.essayIsSingleLine ? myFldAnswer->text() : myFldEssay->Text());
+        student.SetTGAnswerGiven(
+            q, question.essayIsSingleLine ? typedText(myFldAnswer) : typedText(myFldEssay));
         break;
     case questionRecord::kTrueFalse:
         student.SetTrueFalseAnswer(q, isSet(radChoice(0)) ? 1 : isSet(radChoice(1)) ? 2 : 0);
@@ -63,7 +76,7 @@ void QuestionContainer::SaveAnswer(studentRecord& student)
         break;
     }
     case questionRecord::kNumeric:
-        student.SetNumericAnswerGiven(q, myFldAnswer->text());
+        student.SetNumericAnswerGiven(q, typedText(myFldAnswer));
         break;
     case questionRecord::kSurvey:
         for (int32_t i = 0; i < question.SurveyChoices.size(); ++i) {
@@ -92,9 +105,9 @@ bool QuestionContainer::IsUnanswered() const
         return true;
     case questionRecord::kFillInTheBlank:
     case questionRecord::kNumeric:
-        return myFldAnswer->text().isEmpty();
+        return typedText(myFldAnswer).isEmpty();
     case questionRecord::kEssay:
-        return (question.essayIsSingleLine ? myFldAnswer->text() : myFldEssay->Text()).isEmpty();
+        return (question.essayIsSingleLine ? typedText(myFldAnswer) : typedText(myFldEssay)).isEmpty();
     case questionRecord::kTrueFalse:
         return !isSet(radChoice(0)) && !isSet(radChoice(1));
     case questionRecord::kMatching:

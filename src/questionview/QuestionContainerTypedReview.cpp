@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kTypedReviewPage = 5;
 const QColor kBoxFill(0xE5, 0xE5, 0xE5);
 const QColor kBoxOutline(0xBF, 0xBF, 0xBF);
 const QColor kAnswerInk(0x00, 0x00, 0x00);
@@ -80,6 +79,7 @@ void makeReadOnly(QWidget* field)
 
 bool QuestionContainer::ReviewFillIn(studentRecord& student)
 {
+    MakePage(kTypedReviewPage);
     const questionRecord& question = *mQuestion;
     const int32_t width = myCanAnswer->width();
     QImage picture;
@@ -91,7 +91,7 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
     }
     const QFont font = answerFont();
     const QFontMetricsF metrics(font);
-    const QString answer = myFldAnswer->text();
+    const QString answer = myFldAnswer != nullptr ? myFldAnswer->text() : QString();
     const QString inParentheses = QStringLiteral("(") + question.TACorrectAnswer + QStringLiteral(")");
     const double answerWidth = metrics.horizontalAdvance(answer);
     int32_t lines = 1;
@@ -135,12 +135,13 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
     }
     g.end();
     myCanAnswer->SetBackdrop(picture);
-    myPagePanel1->SetValue(kTypedReviewPage);
+    ShowPage(kTypedReviewPage);
     return true;
 }
 
 bool QuestionContainer::ReviewNumeric(studentRecord& student)
 {
+    MakePage(kTypedReviewPage);
     const questionRecord& question = *mQuestion;
     QImage picture;
     try {
@@ -151,7 +152,7 @@ bool QuestionContainer::ReviewNumeric(studentRecord& student)
     }
     const QFont font = answerFont();
     const QFontMetricsF metrics(font);
-    const QString answer = myFldAnswer->text();
+    const QString answer = myFldAnswer != nullptr ? myFldAnswer->text() : QString();
     const double answerWidth = metrics.horizontalAdvance(answer);
     const double height = myCanAnswer->height();
     const double ascent = metrics.ascent();
@@ -177,16 +178,18 @@ bool QuestionContainer::ReviewNumeric(studentRecord& student)
     }
     g.end();
     myCanAnswer->SetBackdrop(picture);
-    myPagePanel1->SetValue(kTypedReviewPage);
+    ShowPage(kTypedReviewPage);
     return true;
 }
 
 void QuestionContainer::ReviewEssay()
 {
     if (mQuestion->essayIsSingleLine) {
+        if (myFldAnswer == nullptr)
+            return;
         myFldAnswer->setReadOnly(true);
         makeReadOnly(myFldAnswer);
-    } else {
+    } else if (myFldEssay != nullptr) {
         myFldEssay->SetReadOnly(true);
         myFldEssay->SetBackColor(kReadOnlyBackground);
         makeReadOnly(myFldEssay);

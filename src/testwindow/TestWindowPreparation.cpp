@@ -54,11 +54,11 @@ void TestWindowPreparation::Step(const Quiz& arriving)
             break;
     }
     if (myNextQuestion > kQuestionsPrepared && !myPanelMade && step.nsecsElapsed() < kStepNs) {
-        // A question panel made and polished once, and let go: the first panels of the page are
-        // the program's first of their kinds of controls, and would pay for that otherwise.
+        // Every kind of control of the question panels made and polished once, and let go: the
+        // first panels of the page are the program's first of their kinds of controls, and would
+        // pay for that otherwise.
         myPanelMade = true;
-        QuestionContainer panel;
-        panel.ensurePolished();
+        QuestionContainer::PrepareEveryKindOfControl();
     }
     if (Done())
         myScratch = QImage();

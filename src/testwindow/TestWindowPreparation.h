@@ -11,8 +11,8 @@ class Quiz;
 // opens on it: the shared test menu bar (made once for the whole program), the style's icons of a
 // menu bar with the image readers they load, and the fonts, word widths and glyphs of the first
 // questions' texts and styled choices, measured and drawn as their panels measure and draw them;
-// then one question panel made, polished and let go, the program's first of each of its kinds of
-// controls.
+// then a question panel with the controls of every page made, polished and let go, the program's
+// first of each of its kinds of controls.
 //
 // Each Step does a little (a few milliseconds at most) on the windows' thread, between the reads
 // of the download, so that the connecting window's progress keeps moving and the reading of the

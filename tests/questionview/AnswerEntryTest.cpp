@@ -306,7 +306,8 @@ TEST_F(AnswerEntryTest, MultipleSelectChecksEveryStoredChoice)
         EXPECT_EQ(rows.last()->isChecked(), choice == 1 || choice == 3);
     }
     ExpectStackedRows(rows, 720 - 72, 32);
-    EXPECT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 1);
+    // A panel makes only the controls of its own question's type.
+    EXPECT_EQ(NamedCount<QuestionContainerElements::radChoice>(panel.get(), "radChoice"), 0);
 }
 
 // A student's desktop font may be larger than the design's 13 pixels: every caption row still shows

@@ -20,35 +20,52 @@
 
 namespace {
 
-// Every control of a new panel: its name, the page of PagePanel1 it lies on (-1: the panel), its
-// place on the 640-wide panel, whether it follows the panel's right edge, and whether it starts
-// hidden.
-const struct
+// The controls of one page of PagePanel1 (-1: on the panel itself), as the panel makes them when
+// its question shows that page: name, design place on the 640-wide panel, whether it follows the
+// panel's right edge, and whether it starts hidden.
+struct DesignedControl
 {
     const char* name;
-    int page;
     QRect place;
     bool lockedRight;
     bool hidden;
-} kDesign[] = {
-    { "canQuestionNumber", -1, { 20, 10, 32, 24 }, false, false },
-    { "canQuestion", -1, { 56, 10, 560, 72 }, true, false },
-    { "PagePanel1", -1, { 56, 90, 568, 100 }, true, false },
-    { "radChoice_0", 0, { 60, 94, 560, 20 }, true, false },
-    { "chkChoice_0", 1, { 60, 94, 560, 20 }, true, false },
-    { "fldAnswer", 2, { 60, 94, 264, 22 }, false, false },
-    { "fldEssay", 3, { 60, 94, 560, 96 }, true, false },
-    { "popMatch_0", 4, { 60, 94, 48, 18 }, false, false },
-    { "lblMatch_0", 4, { 116, 94, 173, 20 }, false, false },
-    { "lblMatchList_0", 4, { 316, 94, 300, 20 }, true, false },
-    { "canMCChoice_0", 0, { 80, 114, 100, 20 }, false, false },
-    { "canMSChoice_0", 1, { 80, 114, 100, 20 }, false, false },
-    { "canAnswer", 5, { 60, 94, 560, 22 }, true, false },
-    { "canMatchCorrect_0", 4, { 59, 94, 48, 18 }, false, true },
-    { "canAnsChoice_0", 6, { 60, 90, 556, 34 }, false, false },
-    { "lblWrongAnswerExplanation", -1, { 56, 196, 564, 64 }, true, true },
-    { "lblQuestion", -1, { 60, 14, 561, 20 }, false, true },
 };
+
+// A question showing each page with its designed controls untouched: no choices, entries or pairs
+// (the page stays at four pixels), a short typed answer, a review without rows of its own.
+struct PageCase
+{
+    const char* label;
+    int32_t type;
+    bool reviewed;
+    int page;
+    QList<DesignedControl> controls;
+};
+
+const QList<PageCase>& pageCases()
+{
+    static const QList<PageCase> cases {
+        { "choices", questionRecord::kMultipleChoice, false, 0,
+            { { "radChoice_0", { 60, 94, 560, 20 }, true, false },
+                { "canMCChoice_0", { 80, 114, 100, 20 }, false, false } } },
+        { "multiple select", questionRecord::kMultipleSelect, false, 1,
+            { { "chkChoice_0", { 60, 94, 560, 20 }, true, false },
+                { "canMSChoice_0", { 80, 114, 100, 20 }, false, false } } },
+        { "one line", questionRecord::kFillInTheBlank, false, 2,
+            { { "fldAnswer", { 60, 94, 264, 22 }, false, false } } },
+        { "matching", questionRecord::kMatching, false, 4,
+            { { "popMatch_0", { 60, 94, 48, 18 }, false, false },
+                { "lblMatch_0", { 116, 94, 173, 20 }, false, false },
+                { "lblMatchList_0", { 316, 94, 300, 20 }, true, false },
+                { "canMatchCorrect_0", { 59, 94, 48, 18 }, false, true } } },
+        { "typed review", questionRecord::kNumeric, true, 5,
+            { { "canAnswer", { 60, 94, 560, 22 }, true, false } } },
+        { "choice review", questionRecord::kMultipleChoice, true, 6,
+            { { "canAnsChoice_0", { 60, 90, 556, 34 }, false, false } } },
+        { "a kind not known", 0, false, 7, { { "lblCannotShow", { 60, 94, 560, 20 }, true, false } } },
+    };
+    return cases;
+}
 
 void focusIn(QWidget* control)
 {
@@ -70,66 +87,107 @@ class QuestionContainerFrameTest : public PanelTest
 {
 };
 
-TEST_F(QuestionContainerFrameTest, ControlsStandAtTheirDesignPlacesAndFollowTheRightEdge)
+TEST_F(QuestionContainerFrameTest, ANewPanelHoldsOnlyItsFrame)
 {
     for (int width : { 640, 800, 520 }) {
+        SCOPED_TRACE(width);
         QuestionContainer panel;
         panel.SetWidth(width);
         EXPECT_EQ(panel.size(), QSize(width, 200));
         EXPECT_EQ(panel.PagePanel1()->PageCount(), 8);
         EXPECT_EQ(panel.PagePanel1()->Value(), 0);
         const int grown = width - 640;
-        for (const auto& design : kDesign) {
-            SCOPED_TRACE(std::string(design.name) + " at " + std::to_string(width));
-            auto* control = panel.findChild<QWidget*>(QString::fromLatin1(design.name));
-            ASSERT_NE(control, nullptr);
-            QRect expected = design.place;
-            if (design.lockedRight)
-                expected.setWidth(expected.width() + grown);
-            EXPECT_EQ(InPanel(control, &panel), expected);
-            EXPECT_EQ(control->isHidden(), design.hidden);
-            QWidget* expectedParent = design.page < 0 ? &panel : panel.PagePanel1()->Page(design.page);
-            EXPECT_EQ(control->parentWidget(), expectedParent);
-        }
+        EXPECT_EQ(InPanel(Named<Canvas>(&panel, "canQuestionNumber"), &panel), QRect(20, 10, 32, 24));
+        EXPECT_EQ(InPanel(Named<Canvas>(&panel, "canQuestion"), &panel), QRect(56, 10, 560 + grown, 72));
+        EXPECT_EQ(InPanel(panel.PagePanel1(), &panel), QRect(56, 90, 568 + grown, 100));
+        // A later control lies above an earlier one: the panel's own children in the design order,
+        // and nothing of any question type's answers yet.
+        QStringList panelChildren;
+        for (QObject* child : panel.children())
+            if (child->isWidgetType())
+                panelChildren.append(child->objectName());
+        EXPECT_EQ(panelChildren,
+            (QStringList { QStringLiteral("canQuestionNumber"), QStringLiteral("canQuestion"),
+                QStringLiteral("PagePanel1") }));
+        for (int page = 0; page < 8; ++page)
+            EXPECT_FALSE(panel.PagePanel1()->HasPage(page)) << page;
     }
 }
 
-TEST_F(QuestionContainerFrameTest, ControlsAreMadeInTheDesignOrderAndReachedByTheirAccessors)
+TEST_F(QuestionContainerFrameTest, EachPageMakesItsControlsAtTheirDesignPlacesAndNoOtherPage)
 {
-    QuestionContainer panel;
-    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(&panel, "radChoice", 0)->objectName(),
+    for (int width : { 640, 800, 520 }) {
+        for (const PageCase& c : pageCases()) {
+            SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(width));
+            auto question = AddQuestion(c.type);
+            question->NumericCorrectAnswer = 7;
+            student->SetNumericAnswerGiven(question->index, QStringLiteral("7"));
+            auto panel = Build(question, width);
+            if (c.reviewed)
+                panel->InitializeAnswer(*student);
+            EXPECT_EQ(panel->PagePanel1()->Value(), c.page);
+            const int grown = width - 640;
+            for (const DesignedControl& design : c.controls) {
+                SCOPED_TRACE(design.name);
+                auto* control = panel->findChild<QWidget*>(QString::fromLatin1(design.name));
+                ASSERT_NE(control, nullptr);
+                EXPECT_EQ(control->parentWidget(), panel->PagePanel1()->Page(c.page));
+                // On its page, which stands where the question's text left it.
+                QRect expected = design.place.translated(-56, -90);
+                if (design.lockedRight)
+                    expected.setWidth(expected.width() + grown);
+                EXPECT_EQ(control->geometry(), expected);
+                EXPECT_EQ(control->isHidden(), design.hidden);
+            }
+            // The answers' page, and for a review the page it replaced: no other.
+            for (int page = 0; page < 8; ++page) {
+                const bool answers
+                    = page == c.page || (c.reviewed && page == (c.type == questionRecord::kNumeric ? 2 : 0));
+                EXPECT_EQ(panel->PagePanel1()->HasPage(page), answers) << page;
+            }
+        }
+    }
+    // The labels on the panel come when needed: the review's explanation, hidden while there is
+    // none to show, at its design place.
+    auto question = AddQuestion(questionRecord::kEssay);
+    auto panel = Build(question, 700);
+    EXPECT_EQ(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation"), nullptr);
+    panel->InitializeAnswer(*student);
+    StaticText* explanation = Named<StaticText>(panel.get(), "lblWrongAnswerExplanation");
+    ASSERT_NE(explanation, nullptr);
+    EXPECT_TRUE(explanation->isHidden());
+    EXPECT_EQ(explanation->parentWidget(), panel.get());
+    EXPECT_EQ(explanation->x(), 56);
+    EXPECT_EQ(explanation->width(), 564 + 60);
+}
+
+TEST_F(QuestionContainerFrameTest, ControlsAreReachedByTheirAccessorsWithTheirDesignSettings)
+{
+    auto choices = Build(AddQuestion(questionRecord::kMultipleChoice));
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(choices.get(), "radChoice", 0)->objectName(),
         QStringLiteral("radChoice_0"));
-    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(&panel, "radChoice", 1), nullptr);
-    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(&panel, "radChoice", -1), nullptr);
-    for (int32_t count : { NamedCount<QuestionContainerElements::radChoice>(&panel, "radChoice"),
-             NamedCount<QuestionContainerElements::chkChoice>(&panel, "chkChoice"),
-             NamedCount<QuestionContainerElements::popMatch>(&panel, "popMatch"),
-             NamedCount<QuestionContainerElements::lblMatch>(&panel, "lblMatch"),
-             NamedCount<QuestionContainerElements::lblMatchList>(&panel, "lblMatchList"),
-             NamedCount<QuestionContainerElements::canMCChoice>(&panel, "canMCChoice"),
-             NamedCount<QuestionContainerElements::canMSChoice>(&panel, "canMSChoice"),
-             NamedCount<QuestionContainerElements::canMatchCorrect>(&panel, "canMatchCorrect"),
-             NamedCount<QuestionContainerElements::canAnsChoice>(&panel, "canAnsChoice") })
-        EXPECT_EQ(count, 1);
-    // A later control lies above an earlier one: the panel's own children in the design order.
-    QStringList panelChildren;
-    for (QObject* child : panel.children())
-        if (child->isWidgetType())
-            panelChildren.append(child->objectName());
-    EXPECT_EQ(panelChildren,
-        (QStringList { QStringLiteral("canQuestionNumber"), QStringLiteral("canQuestion"),
-            QStringLiteral("PagePanel1"), QStringLiteral("lblWrongAnswerExplanation"),
-            QStringLiteral("lblQuestion") }));
-    EXPECT_EQ(panel.focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(Named<Canvas>(&panel, "canQuestionNumber")->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(ControlText::TextSize(Named<TextArea>(&panel, "fldEssay")), 11);
-    EXPECT_EQ(ControlText::TextSize(Named<QuestionContainerElements::popMatch>(&panel, "popMatch", 0)), 11);
-    EXPECT_EQ(ControlText::TextSize(Named<QuestionContainerElements::lblMatch>(&panel, "lblMatch", 0)), 11);
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(choices.get(), "radChoice", 1), nullptr);
+    EXPECT_EQ(Named<QuestionContainerElements::radChoice>(choices.get(), "radChoice", -1), nullptr);
+    EXPECT_EQ(choices->fldAnswer(), nullptr);
+    EXPECT_EQ(choices->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Named<Canvas>(choices.get(), "canQuestionNumber")->focusPolicy(), Qt::NoFocus);
+
+    auto essay = Build(AddQuestion(questionRecord::kEssay));
+    EXPECT_EQ(ControlText::TextSize(Named<TextArea>(essay.get(), "fldEssay")), 11);
+    EXPECT_TRUE(Named<TextArea>(essay.get(), "fldEssay")->tabChangesFocus());
+
+    auto matching = Build(AddMatching({ QStringLiteral("a") }, { QStringLiteral("x") }));
     EXPECT_EQ(
-        ControlText::TextSize(Named<QuestionContainerElements::lblMatchList>(&panel, "lblMatchList", 0)), 11);
-    EXPECT_TRUE(Named<TextArea>(&panel, "fldEssay")->tabChangesFocus());
-    EXPECT_EQ(panel.fldAnswer()->echoMode(), QLineEdit::Normal);
-    EXPECT_FALSE(panel.fldAnswer()->isReadOnly());
+        ControlText::TextSize(Named<QuestionContainerElements::popMatch>(matching.get(), "popMatch", 0)), 11);
+    EXPECT_EQ(
+        ControlText::TextSize(Named<QuestionContainerElements::lblMatch>(matching.get(), "lblMatch", 0)), 11);
+    EXPECT_EQ(ControlText::TextSize(
+                  Named<QuestionContainerElements::lblMatchList>(matching.get(), "lblMatchList", 0)),
+        11);
+
+    auto oneLine = Build(AddQuestion(questionRecord::kFillInTheBlank));
+    EXPECT_EQ(oneLine->fldAnswer()->echoMode(), QLineEdit::Normal);
+    EXPECT_FALSE(oneLine->fldAnswer()->isReadOnly());
 }
 
 TEST_F(QuestionContainerFrameTest, EachQuestionTypeShowsItsAnswerPage)
@@ -209,18 +267,27 @@ TEST_F(QuestionContainerFrameTest, BadgeCentresItsNumber)
 TEST_F(QuestionContainerFrameTest, FocusTellsTheTestWindowWhichFieldTakesWordsFromTheWordBank)
 {
     RecordingHost host;
-    auto* fillIn = new QuestionContainer(&host);
-    fillIn->Initialize(1, AddQuestion(questionRecord::kFillInTheBlank), student);
-    auto* essay = new QuestionContainer(&host);
+    const auto panelOf = [&](const std::shared_ptr<questionRecord>& question) {
+        auto* panel = new QuestionContainer(&host);
+        panel->Initialize(1, question, student);
+        return panel;
+    };
+    QuestionContainer* fillIn = panelOf(AddQuestion(questionRecord::kFillInTheBlank));
     auto singleLine = AddQuestion(questionRecord::kEssay);
     singleLine->essayIsSingleLine = true;
-    essay->Initialize(2, singleLine, student);
+    QuestionContainer* essay = panelOf(singleLine);
+    QuestionContainer* choices
+        = panelOf(AddChoiceQuestion(questionRecord::kMultipleChoice, { QStringLiteral("a") }));
+    QuestionContainer* boxes
+        = panelOf(AddChoiceQuestion(questionRecord::kMultipleSelect, { QStringLiteral("a") }));
+    QuestionContainer* matching = panelOf(AddMatching({ QStringLiteral("a") }, { QStringLiteral("x") }));
+    QuestionContainer* area = panelOf(AddQuestion(questionRecord::kEssay));
 
     focusIn(fillIn->fldAnswer());
-    focusIn(Named<QuestionContainerElements::radChoice>(fillIn, "radChoice", 0));
-    focusIn(Named<QuestionContainerElements::chkChoice>(fillIn, "chkChoice", 0));
-    focusIn(Named<QuestionContainerElements::popMatch>(fillIn, "popMatch", 0));
-    focusIn(Named<TextArea>(fillIn, "fldEssay"));
+    focusIn(Named<QuestionContainerElements::radChoice>(choices, "radChoice", 0));
+    focusIn(Named<QuestionContainerElements::chkChoice>(boxes, "chkChoice", 0));
+    focusIn(Named<QuestionContainerElements::popMatch>(matching, "popMatch", 0));
+    focusIn(Named<TextArea>(area, "fldEssay"));
     focusIn(essay->fldAnswer());
     EXPECT_EQ(host.lastSelected,
         (QList<CPEditFieldBig*> { fillIn->fldAnswer(), nullptr, nullptr, nullptr, nullptr, nullptr }));
@@ -302,8 +369,6 @@ TEST_F(QuestionContainerFrameTest, OutsideATestWindowTheHooksDoNothing)
     auto panel = Build(question);
     EXPECT_EQ(panel->prevFldAnswerText, QStringLiteral("gold"));
     focusIn(panel->fldAnswer());
-    focusIn(Named<QuestionContainerElements::radChoice>(panel.get(), "radChoice", 0));
-    focusIn(Named<TextArea>(panel.get(), "fldEssay"));
     EXPECT_FALSE(panel->fldAnswer_KeyDown(QString(QChar(1))));
     panel->fldAnswer()->setCursorPosition(4);
     QTest::keyClick(panel->fldAnswer(), Qt::Key_Home);
@@ -412,7 +477,8 @@ TEST_F(QuestionContainerFrameTest, ANewElementStartsFromItsArraysDesignNotFromEl
     EXPECT_FALSE(added->isChecked());
     EXPECT_TRUE(added->Caption().isEmpty());
 
-    auto* box = new QuestionContainerElements::canMatchCorrect(*panel);
+    auto matching = Build(AddMatching({ QStringLiteral("a") }, { QStringLiteral("x") }), 700);
+    auto* box = new QuestionContainerElements::canMatchCorrect(*matching);
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(box->objectName(), QStringLiteral("canMatchCorrect_1"));
     EXPECT_EQ(box->geometry(), QRect(3, 4, 48, 18));

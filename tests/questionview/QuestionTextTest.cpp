@@ -104,7 +104,8 @@ TEST_F(QuestionTextTest, TheQuestionCanvasTakesTheTextsHeightAndTheAnswersFollow
                 Named<Canvas>(panel.get(), "canQuestion")->Backdrop().size(), QSize(width - 80, height));
             EXPECT_EQ(panel->PagePanel1()->y(), 18 + height); // 8 below the text, taller or shorter than 72
             EXPECT_EQ(panel->height(), 18 + height + 30 + 10);
-            EXPECT_TRUE(Named<CPStaticTextBig>(panel.get(), "lblQuestion")->isHidden());
+            // No plain-text fallback: the label is not even made.
+            EXPECT_EQ(Named<CPStaticTextBig>(panel.get(), "lblQuestion"), nullptr);
         }
     }
 }

@@ -136,7 +136,8 @@ TEST_F(SavingTest, TypedAnswersAreSavedAsTheyStand)
 
     auto essay = AddQuestion(questionRecord::kEssay);
     panel = Build(essay);
-    panel->fldAnswer()->setText(QStringLiteral("not this one"));
+    // The essay's area is its only answer field.
+    EXPECT_EQ(panel->fldAnswer(), nullptr);
     EXPECT_TRUE(panel->IsUnanswered());
     Named<TextArea>(panel.get(), "fldEssay")->SetText(QStringLiteral("Line one\nline two"));
     EXPECT_FALSE(panel->IsUnanswered());
@@ -146,7 +147,7 @@ TEST_F(SavingTest, TypedAnswersAreSavedAsTheyStand)
     auto oneLine = AddQuestion(questionRecord::kEssay);
     oneLine->essayIsSingleLine = true;
     panel = Build(oneLine);
-    Named<TextArea>(panel.get(), "fldEssay")->SetText(QStringLiteral("not this one"));
+    EXPECT_EQ(Named<TextArea>(panel.get(), "fldEssay"), nullptr);
     EXPECT_TRUE(panel->IsUnanswered());
     panel->fldAnswer()->setText(QStringLiteral("short essay"));
     EXPECT_FALSE(panel->IsUnanswered());

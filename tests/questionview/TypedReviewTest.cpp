@@ -257,7 +257,7 @@ TEST_F(TypedReviewTest, AnEssayBecomesReadOnlyOnGrey)
     panel = Reviewed(oneLine, QStringLiteral("Short."));
     EXPECT_TRUE(panel->fldAnswer()->isReadOnly());
     EXPECT_EQ(panel->fldAnswer()->palette().color(QPalette::Base), QColor(0xE5, 0xE5, 0xE5));
-    EXPECT_FALSE(Named<TextArea>(panel.get(), "fldEssay")->isReadOnly());
+    EXPECT_EQ(Named<TextArea>(panel.get(), "fldEssay"), nullptr);
     EXPECT_EQ(panel->PagePanel1()->Value(), 2);
 }
 
