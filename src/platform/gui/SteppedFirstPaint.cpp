@@ -23,9 +23,6 @@ constexpr qint64 kBytesPerPixel = 4;
 // time has gone: a third of the 30 ms a turn may take. Where memory is quick to touch, a window's
 // whole backing store is written in one turn.
 constexpr qint64 kTurnBudgetNs = 10'000'000;
-qint64 turnBudgetNs = kTurnBudgetNs;
-
-const QString kHelperName = QStringLiteral("SteppedFirstPaint");
 
 qint64 RowBytes(const QWidget* window, int width)
 {
@@ -64,11 +61,11 @@ public:
         , myWindow(window)
         , myHandle(window->windowHandle())
     {
-        setObjectName(kHelperName);
         myHandle->installEventFilter(this);
     }
 
     const QWidget* Window() const { return myWindow; }
+    bool Finished() const { return myFinished; }
 
     // Writes the next band; false once the preparation has ended (and the object is on its way
     // out).
@@ -115,7 +112,6 @@ private:
         // The handle is gone when the window stopped being one (given a parent).
         if (myHandle != nullptr)
             myHandle->removeEventFilter(this);
-        setObjectName(QString());
         deleteLater();
         if (!myWindow->isVisible())
             return;
@@ -136,59 +132,100 @@ private:
     bool myFinished = false;
 };
 
-// The windows being prepared, the newest (the one in front) first, and the timer that steps them
-// at every turn of the event loop.
-struct Driver
-{
-    QList<QPointer<Preparation>> pending;
-    QPointer<QTimer> timer;
-    // The window that holds the windows behind it back, while it does.
-    QPointer<QWidget> holding;
-};
-
 // While the windows behind wait and the one in front is ready, the driver looks again this often
 // rather than at every turn.
 constexpr int kHeldPollMs = 50;
 
-Driver& driver()
+// The windows being prepared, the newest (the one in front) first, and the timer that steps them
+// at every turn of the event loop. One for the application, which owns it: the windows it steps
+// together have no other owner in common (the lock-down's shields belong to the process-wide kiosk
+// services, a test window to its session).
+class FirstPaintDriver : public QObject
 {
-    static Driver instance;
-    return instance;
-}
+public:
+    // The application's driver, made with its first window to prepare and gone with it. (The one
+    // pointer kept across calls: nothing else is common to the windows.)
+    static FirstPaintDriver& OfTheApplication()
+    {
+        static QPointer<FirstPaintDriver> instance;
+        if (instance.isNull())
+            instance = new FirstPaintDriver(QCoreApplication::instance());
+        return *instance;
+    }
 
-void RunOneTurn()
-{
-    Driver& d = driver();
-    if (d.pending.isEmpty()) {
-        d.timer->stop();
-        return;
+    void Add(QWidget* window)
+    {
+        myPending.prepend(new Preparation(window));
+        myTimer.start(0);
     }
-    d.pending.removeAll(QPointer<Preparation>());
-    if (!d.holding.isNull() && !d.holding->isVisible())
-        d.holding = nullptr;
-    // Only the holding window's own bands while it holds the others back.
-    const auto mayStep = [&d](const QPointer<Preparation>& preparation) {
-        return d.holding.isNull() || preparation->Window() == d.holding.data();
-    };
-    if (!d.pending.isEmpty() && !mayStep(d.pending.first())) {
-        d.timer->setInterval(kHeldPollMs);
-        return;
+
+    bool IsPending(const QWidget* window) const
+    {
+        return std::any_of(myPending.cbegin(), myPending.cend(), [window](const QPointer<Preparation>& p) {
+            return !p.isNull() && !p->Finished() && p->Window() == window;
+        });
     }
-    d.timer->setInterval(0);
-    QElapsedTimer spent;
-    spent.start();
-    // At least one band a turn.
-    while (!d.pending.isEmpty() && mayStep(d.pending.first())) {
-        const QPointer<Preparation> first = d.pending.first();
-        if (!first->Step())
-            d.pending.removeAll(first);
-        d.pending.removeAll(QPointer<Preparation>());
-        if (spent.nsecsElapsed() >= turnBudgetNs)
-            break;
+
+    void Hold(QWidget* window) { myHolding = window; }
+
+    void Release(const QWidget* window)
+    {
+        if (window == nullptr || myHolding.data() != window)
+            return;
+        myHolding = nullptr;
+        if (!myPending.isEmpty())
+            myTimer.start(0);
     }
-    if (d.pending.isEmpty())
-        d.timer->stop();
-}
+
+    void SetTurnBudget(qint64 ns) { myTurnBudgetNs = ns; }
+
+private:
+    explicit FirstPaintDriver(QCoreApplication* application)
+        : QObject(application)
+    {
+        myTimer.setInterval(0);
+        connect(&myTimer, &QTimer::timeout, this, &FirstPaintDriver::RunOneTurn);
+    }
+
+    void RunOneTurn()
+    {
+        myPending.removeAll(QPointer<Preparation>());
+        if (myPending.isEmpty()) {
+            myTimer.stop();
+            return;
+        }
+        if (!myHolding.isNull() && !myHolding->isVisible())
+            myHolding = nullptr;
+        // Only the holding window's own bands while it holds the others back.
+        const auto mayStep = [this](const QPointer<Preparation>& preparation) {
+            return myHolding.isNull() || preparation->Window() == myHolding.data();
+        };
+        if (!mayStep(myPending.first())) {
+            myTimer.setInterval(kHeldPollMs);
+            return;
+        }
+        myTimer.setInterval(0);
+        QElapsedTimer spent;
+        spent.start();
+        // At least one band a turn.
+        while (!myPending.isEmpty() && mayStep(myPending.first())) {
+            const QPointer<Preparation> first = myPending.first();
+            if (!first->Step())
+                myPending.removeAll(first);
+            myPending.removeAll(QPointer<Preparation>());
+            if (spent.nsecsElapsed() >= myTurnBudgetNs)
+                break;
+        }
+        if (myPending.isEmpty())
+            myTimer.stop();
+    }
+
+    QList<QPointer<Preparation>> myPending;
+    QTimer myTimer;
+    // The window that holds the windows behind it back, while it does.
+    QPointer<QWidget> myHolding;
+    qint64 myTurnBudgetNs = kTurnBudgetNs;
+};
 
 } // namespace
 
@@ -203,32 +240,19 @@ void Apply(QWidget* window)
     window->winId();
     if (window->windowHandle() == nullptr || window->backingStore() == nullptr)
         return;
-    Driver& d = driver();
-    if (d.timer.isNull()) {
-        // Kept for the application object's life.
-        d.timer = new QTimer(QCoreApplication::instance());
-        d.timer->setInterval(0);
-        QObject::connect(d.timer, &QTimer::timeout, &RunOneTurn);
-    }
-    d.pending.prepend(new Preparation(window));
-    d.timer->start(0);
+    FirstPaintDriver::OfTheApplication().Add(window);
 }
 
 void ApplyInFront(QWidget* window)
 {
     Apply(window);
     if (IsPending(window))
-        driver().holding = window;
+        FirstPaintDriver::OfTheApplication().Hold(window);
 }
 
 void ReleaseWindowsBehind(const QWidget* window)
 {
-    Driver& d = driver();
-    if (window == nullptr || d.holding.data() != window)
-        return;
-    d.holding = nullptr;
-    if (!d.timer.isNull() && !d.pending.isEmpty())
-        d.timer->start(0);
+    FirstPaintDriver::OfTheApplication().Release(window);
 }
 
 bool WriteBandAhead(QWidget* window, const QSize& size, int& nextRow)
@@ -247,13 +271,12 @@ bool WriteBandAhead(QWidget* window, const QSize& size, int& nextRow)
 
 void SetOneBandATurnForTesting(bool oneBand)
 {
-    turnBudgetNs = oneBand ? 0 : kTurnBudgetNs;
+    FirstPaintDriver::OfTheApplication().SetTurnBudget(oneBand ? 0 : kTurnBudgetNs);
 }
 
 bool IsPending(const QWidget* window)
 {
-    return window != nullptr
-        && window->findChild<QObject*>(kHelperName, Qt::FindDirectChildrenOnly) != nullptr;
+    return window != nullptr && FirstPaintDriver::OfTheApplication().IsPending(window);
 }
 
 } // namespace SteppedFirstPaint

@@ -287,15 +287,22 @@ TEST_F(SteppedFirstPaintTest, AWindowDeletedMeanwhileLeavesNothingBehind)
 {
     auto window = MakeWindow(QSize(1000, 800));
     window->show();
+    const QObjectList before = window->children();
     SteppedFirstPaint::Apply(window.get());
     QCoreApplication::processEvents();
-    QPointer<QObject> preparation
-        = window->findChild<QObject*>(QStringLiteral("SteppedFirstPaint"), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(preparation, nullptr);
+    ASSERT_TRUE(SteppedFirstPaint::IsPending(window.get()));
+    // What the preparation hangs on the window.
+    QList<QPointer<QObject>> added;
+    for (QObject* child : window->children()) {
+        if (!before.contains(child))
+            added.append(child);
+    }
+    ASSERT_FALSE(added.isEmpty());
     window.reset();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(preparation, nullptr);
+    for (const QPointer<QObject>& object : added)
+        EXPECT_EQ(object, nullptr);
 }
 
 } // namespace
