@@ -91,10 +91,11 @@ winAbout::winAbout(QWidget* parent)
     connect(this, &WindowBase::Open, this, &winAbout::Window_Open);
 
     AddMenuHandlers();
-    // The window has no menu bar of its own; its Close command is the same key as the menu's.
+    // The window has no menu bar of its own; its Close command is the same key as the menu's, and
+    // Escape, as for any small window with nothing to confirm.
     auto* close = new QAction(this);
     close->setObjectName(QStringLiteral("FileClose"));
-    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    close->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape) });
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, [this] { HandleMenuItem(QStringLiteral("FileClose")); });
     addAction(close);

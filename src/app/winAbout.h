@@ -11,7 +11,7 @@ class WebLinkSmall;
 // The About window: the application icon, the program's name and version, the vendor's copyright
 // notice and two links (the vendor's web site and contact mail address). One at a time:
 // winAbout::Shared() returns the open one or makes a new one (opened, not shown); the caller shows
-// it. Closing it (close box, Ctrl+W) releases it.
+// it. Closing it (close box, Ctrl+W, Escape) releases it.
 class winAbout : public WindowBase
 {
     Q_OBJECT

@@ -268,18 +268,31 @@ TEST_F(MenuBar, AboutOpensOneAboutWindow)
     EXPECT_EQ(quitRequests, 0);
 }
 
-TEST_F(MenuBar, CloseInTheStartWindowQuitsAndInTheAboutWindowClosesOnlyIt)
+TEST_F(MenuBar, CloseInTheStartWindowQuitsAndInTheAboutWindowCtrlWOrEscapeCloseOnlyIt)
 {
     winMainWindow* w = winMainWindow::Shared();
     w->show();
-    w->_AppleAbout_Action();
-    winAbout* about = winAbout::OpenWindow();
-    ASSERT_NE(about, nullptr);
-    QApplication::setActiveWindow(about);
-    QTest::keyClick(about, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(winAbout::OpenWindow(), nullptr) << "Ctrl+W closes the About window";
-    EXPECT_EQ(winMainWindow::OpenWindow(), w) << "the start window stays";
-    EXPECT_EQ(quitRequests, 0);
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } closingKeys[] = {
+        { "Ctrl+W", Qt::Key_W, Qt::ControlModifier },
+        { "Escape", Qt::Key_Escape, Qt::NoModifier },
+    };
+    for (const auto& c : closingKeys) {
+        w->_AppleAbout_Action();
+        winAbout* about = winAbout::OpenWindow();
+        ASSERT_NE(about, nullptr) << c.name;
+        QApplication::setActiveWindow(about);
+        // From a focused link as well: the key is the window's, not a control's.
+        Named<WebLinkSmall>(about, "StaticText3")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(winAbout::OpenWindow(), nullptr) << c.name << " closes the About window";
+        EXPECT_EQ(winMainWindow::OpenWindow(), w) << c.name << ": the start window stays";
+        EXPECT_EQ(quitRequests, 0) << c.name;
+    }
 
     QApplication::setActiveWindow(w);
     MainMenuBar::Shared()->Item(QStringLiteral("FileClose"))->trigger();
