@@ -201,10 +201,11 @@ void winRequestName::WindowOpened()
         SetFixedWindowSize(width() + 48, height());
     // The prompts show their whole texts in the font they opened with; the fields make room.
     LabelFit::WidenBesideFields({ myLblName, myLblEmail }, { myFldName, myFldEmail });
-    // A Begin caption longer than its button (a translation's) widens it to the left, its right
-    // edge kept, and Cancel moves along.
+    // A Begin caption its button cannot hold with the design's room beside it (a translation's, in
+    // a desktop's larger font) widens it to the left to its ideal width, its right edge kept, and
+    // Cancel moves along.
     const int d = General::IdealWidth(myBtnBegin, QString()) - myBtnBegin->width();
-    if (!myBtnBegin->HoldsCaption() && d > 0) {
+    if (d > 0) {
         myBtnBegin->setGeometry(
             myBtnBegin->x() - d, myBtnBegin->y(), myBtnBegin->width() + d, myBtnBegin->height());
         myBtnStop->move(myBtnStop->x() - d, myBtnStop->y());

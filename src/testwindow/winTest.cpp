@@ -12,12 +12,14 @@
 #include "ui/PagePalette.h"
 #include "ui/ShadowFrame.h"
 #include "util/LangConstants.h"
+#include "util/gui/GeneralWindows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -26,9 +28,9 @@ CPPushButton* pageButton(QWidget* page, const char* name, const QString& caption
     auto* button = new CPPushButton(caption, page);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, 460, width, 20);
-    // A desktop's larger font: the button widens to the right until its whole caption shows.
-    for (int wider = 0; wider < width && !button->HoldsCaption(); ++wider)
-        button->resize(button->width() + 1, button->height());
+    // A desktop's larger font: the button widens to the right to its ideal width, so that its
+    // caption keeps the room the design gives one beside it instead of filling it to the frame.
+    button->resize(std::max(width, General::IdealWidth(button, QString())), button->height());
     button->setAutoDefault(false);
     button->hide();
     return button;

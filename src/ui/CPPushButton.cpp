@@ -35,15 +35,6 @@ void CPPushButton::KeepCaptionHeight()
     setMinimumHeight(line + option.rect.height() - contents.height());
 }
 
-bool CPPushButton::HoldsCaption() const
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    return contents.contains(
-        fontMetrics().boundingRect(contents, Qt::AlignCenter | Qt::TextShowMnemonic, text()));
-}
-
 void CPPushButton::changeEvent(QEvent* event)
 {
     QPushButton::changeEvent(event);

@@ -27,9 +27,6 @@ public:
     void SetCancelButton(bool isCancel);
     bool IsCancelButton() const { return myEscape != nullptr; }
 
-    // Whether the caption shows whole in the button, in its font.
-    bool HoldsCaption() const;
-
 signals:
     void Open();
     void Action();

@@ -12,6 +12,7 @@
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "util/gui/GeneralWindows.h"
 
 #include <QApplication>
 #include <functional>
@@ -139,10 +140,11 @@ TEST_F(PromptFitTest, ATranslatedBeginCaptionWidensItsButtonAndCancelMovesAlong)
         expectPromptsFit(
             { { Named<CPStaticTextBig>(w, "lblName"), Named<CPEditFieldBig>(w, "fldName"), 354, 43 },
                 { Named<CPStaticTextBig>(w, "lblEmail"), Named<CPEditFieldBig>(w, "fldEmail"), 354, 43 } });
-        const CPPushButton* begin = Named<CPPushButton>(w, "btnBegin");
-        const CPPushButton* cancel = Named<CPPushButton>(w, "btnStop");
-        EXPECT_TRUE(begin->HoldsCaption()) << begin->width();
-        EXPECT_TRUE(cancel->HoldsCaption()) << cancel->width();
+        CPPushButton* begin = Named<CPPushButton>(w, "btnBegin");
+        CPPushButton* cancel = Named<CPPushButton>(w, "btnStop");
+        // Each caption keeps the design's room beside it.
+        EXPECT_GE(begin->width(), General::IdealWidth(begin, QString()));
+        EXPECT_GE(cancel->width(), General::IdealWidth(cancel, QString()));
         EXPECT_EQ(begin->x() + begin->width(), 354);
         EXPECT_EQ(cancel->x() + cancel->width() + 12, begin->x());
         EXPECT_GE(cancel->x(), 0);

@@ -3,7 +3,10 @@
 #include "textfit/ShownTexts.h"
 
 #include <QAbstractScrollArea>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 namespace TextFit {
@@ -78,6 +81,30 @@ void checkText(const QWidget* control, const QWidget* window, const ShownText& s
     }
 }
 
+// A push button's caption keeps beside it the room its style gives a caption (the margin and the
+// frames that Qt's own size for the button adds to it): a caption that fills its button to the
+// frame reads as cut even where Qt paints it whole.
+void checkButtonRoom(
+    const QPushButton* button, const QWidget* window, const ShownText& shown, QList<ClippedText>& found)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle* style = button->style();
+    int room = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
+        + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    if (button->autoDefault() || button->isDefault())
+        room += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, button);
+    if (!button->icon().isNull())
+        room += button->iconSize().width() + 4;
+    const int caption = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+    if (caption + room > button->width()) {
+        ClippedText text
+            = clipped(button, window, shown, QStringLiteral("its button's margins"), button->size());
+        text.needed = QSize(caption + room, shown.glyphs.height());
+        found.append(text);
+    }
+}
+
 } // namespace
 
 QString ClippedText::Describe() const
@@ -97,9 +124,15 @@ QString ClippedText::Describe() const
 QList<ClippedText> ClippedTexts(QWidget* window, const ScrollingPages& scrollingPages)
 {
     QList<ClippedText> found;
-    for (const QWidget* control : ShownControls(window))
-        for (const ShownText& shown : ShownTexts(control))
+    for (const QWidget* control : ShownControls(window)) {
+        for (const ShownText& shown : ShownTexts(control)) {
+            const qsizetype before = found.size();
             checkText(control, window, shown, scrollingPages, found);
+            const auto* button = qobject_cast<const QPushButton*>(control);
+            if (button != nullptr && found.size() == before)
+                checkButtonRoom(button, window, shown, found);
+        }
+    }
     return found;
 }
 

@@ -15,7 +15,8 @@ class QWidget;
 // so a word or a line that does not fit is lost to the student. A text's height is that of its
 // glyphs (its lines a line spacing apart, the last one ending at the font's descent), not its
 // line spacing: a font's leading below its last line is empty. One-line text fields are measured
-// for the height of a line in their font, empty or not: their text scrolls sideways.
+// for the height of a line in their font, empty or not: their text scrolls sideways. A push
+// button's caption also keeps the room its style gives a caption beside it.
 //
 // The edges where a page scrolls are no fault: a control cut by a scroll area's viewport, or by a
 // page the caller names as scrolling, is only partly scrolled into view.
@@ -29,7 +30,8 @@ struct ClippedText
     // Where the control stands in its window.
     QRect place;
     QString text;
-    // What was cut: "its own rectangle" or the widget in whose bounds it stands.
+    // What was cut: "its own rectangle", "its button's margins" (a push button's caption without
+    // the room its style gives one) or the widget in whose bounds it stands.
     QString clippedBy;
     // The text's laid-out size, and the size that holds it.
     QSize needed;

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -112,6 +113,15 @@ TEST(TextFitTest, FindsEveryTextQtWouldCutAndNothingElse)
                 return placed<CPPushButton>(&w, QRect(10, 10, 80, 20), QStringLiteral("Stop Taking Quiz"));
             },
             own },
+        { "a push button whose caption fills it to its frame",
+            [](QWidget& w) {
+                // (A plain button: the program's take the desktop's font as they open.)
+                auto* button
+                    = placed<QPushButton>(&w, QRect(10, 10, 80, 20), QStringLiteral("Stop Taking Quiz"));
+                button->resize(button->fontMetrics().horizontalAdvance(button->text()) + 4, 20);
+                return button;
+            },
+            QStringLiteral("its button's margins") },
         { "a check box caption beyond the box",
             [](QWidget& w) { return placed<CPCheckBoxBig>(&w, QRect(10, 10, 120, 20), kSentence); }, own },
         { "a radio button that holds its caption",
