@@ -1,5 +1,7 @@
 #include "ui/Canvas.h"
 
+#include "ui/ControlAccessibility.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -8,7 +10,9 @@
 
 Canvas::Canvas(QWidget* parent)
     : QWidget(parent)
-{ }
+{
+    ControlAccessibility::Install();
+}
 
 const QImage& Canvas::Backdrop() const
 {

@@ -368,8 +368,13 @@ void CellEventsListbox::ApplyDisplayWidths()
     // On screen the columns follow the list's width; the hit test keeps those of the opening.
     const QList<int32_t> widths
         = CellEventsListboxRules::ColumnWidths(myColumnWidths, columnCount(), width());
-    for (int column = 0; column < widths.size(); ++column)
+    for (int column = 0; column < widths.size(); ++column) {
         header()->resizeSection(column, std::max(widths[column], 0));
+        // A column of no width holds data the list keeps out of sight (a quiz's server and
+        // identifier): a screen reader leaves it out too, instead of reading its cells as blank
+        // or stray ones beside each row.
+        setColumnHidden(column, widths[column] <= 0);
+    }
 }
 
 void CellEventsListbox::updateGeometries()

@@ -1,5 +1,6 @@
 #include "ui/FrameworkWindow.h"
 
+#include "ui/ControlAccessibility.h"
 #include "ui/ControlOpening.h"
 #include "util/Val.h"
 
@@ -83,6 +84,7 @@ FrameworkWindow::FrameworkWindow(FrameType frame, Placement placement, QWidget* 
     else if (frame == MovableModalDialog || frame == ModalDialog)
         setWindowModality(Qt::ApplicationModal);
     windowList().prepend(this);
+    ControlAccessibility::Install();
 }
 
 FrameworkWindow::~FrameworkWindow()

@@ -1,5 +1,6 @@
 #include "ui/TextArea.h"
 
+#include "ui/ControlAccessibility.h"
 #include "ui/FocusMark.h"
 #include "ui/KeyText.h"
 
@@ -23,6 +24,7 @@ TextArea::TextArea(QWidget* parent)
     connect(this, &QPlainTextEdit::textChanged, this, &TextArea::TextChange);
     // The frame shows no focus of its own.
     FocusMark::Apply(this);
+    ControlAccessibility::Install();
 }
 
 void TextArea::SetBackColor(const QColor& color)

@@ -1,0 +1,26 @@
+#pragma once
+
+class QLabel;
+class QWidget;
+
+// What a screen reader is told of the program's windows and controls where Qt's own accessibility
+// interfaces say too little: the interfaces are installed with Qt's accessibility once, by the
+// first window, canvas or text area made.
+// - A window of the program (FrameworkWindow) is a frame, or a dialog when it is modal or a sheet,
+//   named by its title: Qt sees a plain widget and says "filler", so a reader announced no window
+//   as it opened.
+// - A canvas that shows a text as a picture (a question, the instructions, a graded answer) and
+//   carries that text as its accessible name is a label; a nameless one stays a filler.
+// - A part that passes the focus on (a text area's viewport) is not where the focus is: Qt reports
+//   it focused with the control it passes the focus to, and a reader then landed on a nameless
+//   filler inside the essay's area instead of the area itself.
+namespace ControlAccessibility {
+
+void Install();
+
+// Names the control by the label that stands beside it for it, as a reader reads the label: its
+// text without the accelerator's "&" and a closing colon. (The label is not made the field's
+// buddy: a label's buddy is how StaticText shows and handles its own accelerator.)
+void NameByLabel(QWidget* control, const QLabel* label);
+
+} // namespace ControlAccessibility
