@@ -12,6 +12,7 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/EdgeLocks.h"
 #include "ui/ReadableColors.h"
 #include "ui/StaticText.h"
@@ -162,6 +163,9 @@ winMainWindow::winMainWindow(QWidget* parent)
     // The label's accelerator ("Quiz &Address:") is shown as one only while it is handled.
     connect(myStaticText4, &StaticText::AcceleratorKey, this, &winMainWindow::StaticText4_AcceleratorKey);
     myStaticText4->setText(kMainWindow_ServerAddress());
+    // A screen reader names the list and the field by the labels that stand for them.
+    ControlAccessibility::NameByLabel(mylstQuizzes, myStaticText2);
+    ControlAccessibility::NameByLabel(myfldServerAddress, myStaticText4);
 
     // Focus order: the list, the field, Connect.
     setTabOrder(mylstQuizzes, myfldServerAddress);

@@ -3,6 +3,7 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "util/General.h"
@@ -36,6 +37,7 @@ winNetSelectQuiz::winNetSelectQuiz()
     myLstQuizzes->setSelectionMode(QAbstractItemView::SingleSelection);
     ControlText::SetTextSize(myLstQuizzes, 13);
     EdgeLocks::SetLocks(myLstQuizzes, EdgeLocks::StretchWidth);
+    ControlAccessibility::NameByLabel(myLstQuizzes, myStaticText1);
 
     myBtnOK->setObjectName(QStringLiteral("btnOK"));
     myBtnOK->setGeometry(204, 214, 76, 20);

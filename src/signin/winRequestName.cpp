@@ -5,6 +5,7 @@
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LabelFit.h"
@@ -75,6 +76,8 @@ winRequestName::winRequestName()
     EdgeLocks::SetLocks(myLblEmail, EdgeLocks::LockBottom);
 
     placeField(myFldEmail, "fldEmail", 96);
+    ControlAccessibility::NameByLabel(myFldName, myLblName);
+    ControlAccessibility::NameByLabel(myFldEmail, myLblEmail);
     ShowHint(true);
 
     myBtnBegin->setObjectName(QStringLiteral("btnBegin"));

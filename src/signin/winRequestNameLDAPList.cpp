@@ -6,6 +6,7 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/ControlText.h"
 #include "ui/LabelFit.h"
 #include "util/LangConstants.h"
@@ -51,6 +52,8 @@ winRequestNameLDAPList::winRequestNameLDAPList()
     myLblPassword->setObjectName(QStringLiteral("lblPassword"));
     myLblPassword->setGeometry(20, 240, 72, 20);
     myLblPassword->setText(LangConstants::kChooseName_Password());
+    ControlAccessibility::NameByLabel(myLstStudents, myElaExplain1);
+    ControlAccessibility::NameByLabel(myFldPassword, myLblPassword);
 
     myBtnOK->setObjectName(QStringLiteral("btnOK"));
     myBtnOK->setGeometry(240, 274, 80, 20);

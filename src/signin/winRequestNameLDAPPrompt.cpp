@@ -4,6 +4,7 @@
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LabelFit.h"
@@ -61,6 +62,8 @@ winRequestNameLDAPPrompt::winRequestNameLDAPPrompt()
     myFldPassword->setObjectName(QStringLiteral("fldPassword"));
     myFldPassword->setGeometry(104, 95, 216, 22);
     SignInText::MakePasswordField(myFldPassword);
+    ControlAccessibility::NameByLabel(myFldUsername, myElaUsername);
+    ControlAccessibility::NameByLabel(myFldPassword, myElaPassword);
 
     myBtnOK->setObjectName(QStringLiteral("btnOK"));
     myBtnOK->setGeometry(240, 130, 80, 20);

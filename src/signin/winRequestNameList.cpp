@@ -6,6 +6,7 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LabelFit.h"
@@ -80,6 +81,8 @@ winRequestNameList::winRequestNameList()
     ControlText::SetTextSize(myFldPassword, 13);
     SignInText::MakePasswordField(myFldPassword);
     myFldPassword->hide();
+    ControlAccessibility::NameByLabel(myLstName, myElaChooseName);
+    ControlAccessibility::NameByLabel(myFldPassword, myLblPassword);
 
     myBtnBegin->setObjectName(QStringLiteral("btnBegin"));
     myBtnBegin->setGeometry(200, 266, 80, 20);

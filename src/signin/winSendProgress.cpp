@@ -3,6 +3,7 @@
 #include "signin/ProgressBarSink.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/ControlText.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -26,6 +27,8 @@ winSendProgress::winSendProgress()
     myLblCaption->setObjectName(QStringLiteral("lblCaption"));
     myLblCaption->setGeometry(19, 11, 245, 20);
     myLblCaption->setText(kProgress_Sending());
+    // The window has no title: a screen reader announces it by its caption.
+    ControlAccessibility::NameByLabel(this, myLblCaption);
     ControlText::SetBold(myLblCaption, true);
     myLblCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

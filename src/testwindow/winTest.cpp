@@ -179,6 +179,7 @@ void winTest::_CreateControls0()
 
     myLstWordBank = new CPListboxSmall(myContent);
     myLstWordBank->setObjectName(QStringLiteral("lstWordBank"));
+    myLstWordBank->setAccessibleName(kTestWindow_WordBank());
     myLstWordBank->setGeometry(697, 14, 150, 466);
     myLstWordBank->SetColumnCount(1);
     myLstWordBank->SetHasHeading(false);

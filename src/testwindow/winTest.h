@@ -162,6 +162,8 @@ public:
 
     // --- Texts ---
     static const LocalizedText::Text kTestWindow_Stop;
+    // The word bank's name for a screen reader.
+    static const LocalizedText::Text kTestWindow_WordBank;
     static const LocalizedText::Text kTestWindow_Wait;
     static const LocalizedText::Text kTestWindow_LoadError;
     static const LocalizedText::Text kTestWindow_LoadErrorExplain;

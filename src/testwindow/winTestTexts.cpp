@@ -3,6 +3,7 @@
 
 // Key and English default of each of the test window's texts.
 const LocalizedText::Text winTest::kTestWindow_Stop(u"winTest.kTestWindow_Stop", u"Stop Taking Quiz");
+const LocalizedText::Text winTest::kTestWindow_WordBank(u"winTest.kTestWindow_WordBank", u"Word Bank");
 const LocalizedText::Text winTest::kTestWindow_Wait(u"winTest.kTestWindow_Wait",
     u"You must wait for other students to finish the quiz before you can see your results.");
 const LocalizedText::Text winTest::kTestWindow_LoadError(
