@@ -1,5 +1,7 @@
 #include "questionview/PictureZoomWindow.h"
 
+#include "questionview/QuestionAccessibility.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +15,10 @@ PictureZoomWindow::PictureZoomWindow(const QImage& picture, const QString& title
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     setObjectName(QStringLiteral("PictureZoomWindow"));
+    QuestionAccessibility::Install();
     auto* shown = new QLabel;
     shown->setPixmap(QPixmap::fromImage(picture));
+    shown->setAccessibleName(title);
     shown->resize(picture.size());
     // A click on the picture closes the window too.
     shown->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,7 +1,9 @@
 #include "questionview/QuestionAccessibility.h"
 
+#include "questionview/PictureZoomWindow.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
+#include "util/PlaceholderText.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -30,8 +32,11 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
-            return menu()->currentText();
+        // The letter as its list reads it: with the entry it stands for.
+        if (t == QAccessible::Value) {
+            const QString spoken = menu()->currentData(Qt::AccessibleTextRole).toString();
+            return spoken.isEmpty() ? menu()->currentText() : spoken;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -83,10 +88,83 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new LetterMenuAccessible(static_cast<QuestionContainerElements::popMatch*>(object));
     if (className == QLatin1String(QuestionContainer::staticMetaObject.className()))
         return new PanelAccessible(static_cast<QWidget*>(object));
+    // The zoomed picture's window, a scroll area to Qt, is announced as a window by its title.
+    if (className == QLatin1String(PictureZoomWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 
 } // namespace
+
+const LocalizedText::Text kQuestion_AnswerField(
+    u"QuestionAccessibility.kQuestion_AnswerField", u"Answer to question %x");
+const LocalizedText::Text kQuestion_Letter(u"QuestionAccessibility.kQuestion_Letter", u"%x, %y");
+const LocalizedText::Text kQuestion_NoLetter(u"QuestionAccessibility.kQuestion_NoLetter", u"No letter");
+const LocalizedText::Text kQuestion_ChosenWrong(
+    u"QuestionAccessibility.kQuestion_ChosenWrong", u"%x: your answer, incorrect");
+const LocalizedText::Text kQuestion_RightNotChosen(
+    u"QuestionAccessibility.kQuestion_RightNotChosen", u"%x: the correct answer");
+const LocalizedText::Text kQuestion_ChosenRight(
+    u"QuestionAccessibility.kQuestion_ChosenRight", u"%x: your answer, correct");
+const LocalizedText::Text kQuestion_Chosen(u"QuestionAccessibility.kQuestion_Chosen", u"%x: your answer");
+const LocalizedText::Text kQuestion_AnswerRight(
+    u"QuestionAccessibility.kQuestion_AnswerRight", u"your answer %x, correct");
+const LocalizedText::Text kQuestion_AnswerAccepted(
+    u"QuestionAccessibility.kQuestion_AnswerAccepted", u"your answer %x, correct as %y");
+const LocalizedText::Text kQuestion_AnswerWrong(
+    u"QuestionAccessibility.kQuestion_AnswerWrong", u"your answer %x, incorrect; the correct answer %y");
+const LocalizedText::Text kQuestion_NoAnswer(
+    u"QuestionAccessibility.kQuestion_NoAnswer", u"no answer; the correct answer %y");
+const LocalizedText::Text kQuestion_Part(u"QuestionAccessibility.kQuestion_Part", u"%x: %y");
+
+QString AnswerFieldName(int32_t questionNumber)
+{
+    return PlaceholderText::Fill(kQuestion_AnswerField(), { { u"%x", QString::number(questionNumber) } });
+}
+
+QString LetterName(const QString& letter, const QString& entry)
+{
+    return PlaceholderText::Fill(kQuestion_Letter(), { { u"%x", letter }, { u"%y", entry } });
+}
+
+QString NoLetterName()
+{
+    return kQuestion_NoLetter();
+}
+
+QString ReviewedChoiceName(const QString& choice, ChoiceMark mark)
+{
+    switch (mark) {
+    case ChoiceMark::Plain:
+        return choice;
+    case ChoiceMark::ChosenWrong:
+        return PlaceholderText::Fill(kQuestion_ChosenWrong(), { { u"%x", choice } });
+    case ChoiceMark::RightNotChosen:
+        return PlaceholderText::Fill(kQuestion_RightNotChosen(), { { u"%x", choice } });
+    case ChoiceMark::ChosenRight:
+        return PlaceholderText::Fill(kQuestion_ChosenRight(), { { u"%x", choice } });
+    case ChoiceMark::Chosen:
+        return PlaceholderText::Fill(kQuestion_Chosen(), { { u"%x", choice } });
+    }
+    return choice;
+}
+
+QString ReviewedAnswerName(const QString& answer, const QString& correct, bool right)
+{
+    if (right) {
+        const bool asTyped = answer.compare(correct, Qt::CaseInsensitive) == 0 || correct.isEmpty();
+        return PlaceholderText::Fill(asTyped ? kQuestion_AnswerRight() : kQuestion_AnswerAccepted(),
+            { { u"%x", answer }, { u"%y", correct } });
+    }
+    if (answer.trimmed().isEmpty())
+        return PlaceholderText::Fill(kQuestion_NoAnswer(), { { u"%y", correct } });
+    return PlaceholderText::Fill(kQuestion_AnswerWrong(), { { u"%x", answer }, { u"%y", correct } });
+}
+
+QString PartName(const QString& part, const QString& words)
+{
+    return PlaceholderText::Fill(kQuestion_Part(), { { u"%x", part }, { u"%y", words } });
+}
 
 void Install()
 {

@@ -110,6 +110,7 @@ QWidget* QuestionContainer::MakePage(int32_t page)
     case kOneLinePage:
         myFldAnswer = new CPEditFieldBig(onPage);
         myFldAnswer->setObjectName(QStringLiteral("fldAnswer"));
+        myFldAnswer->setAccessibleName(QuestionAccessibility::AnswerFieldName(mQuestionNumber));
         PlaceOnPage(myFldAnswer, 60, 94, 264, 22, false);
         myFldAnswer->setFrame(true);
         myFldAnswer->setMaxLength(std::numeric_limits<int>::max());
@@ -122,6 +123,7 @@ QWidget* QuestionContainer::MakePage(int32_t page)
     case kEssayPage:
         myFldEssay = new TextArea(onPage);
         myFldEssay->setObjectName(QStringLiteral("fldEssay"));
+        myFldEssay->setAccessibleName(QuestionAccessibility::AnswerFieldName(mQuestionNumber));
         ControlText::SetTextSize(myFldEssay, kEssayTextSize);
         PlaceOnPage(myFldEssay, 60, 94, 560, 96, true);
         PageWheelRule::Apply(myFldEssay);

@@ -240,8 +240,9 @@ private:
     void ReviewChoices(bool multipleSelect);
     void ReviewTrueFalse();
     void ReviewSurvey();
-    // Adds one review row below the rows placed so far: offset grows by its height and the gap.
-    void PlaceReviewRow(const QImage& picture, int32_t& offset);
+    // Adds one review row below the rows placed so far, named for a reader by what it shows in
+    // words: offset grows by its height and the gap.
+    void PlaceReviewRow(const QImage& picture, const QString& spoken, int32_t& offset);
     // The typed and matching reviews; false when a picture could not be made.
     bool ReviewFillIn(studentRecord& student);
     bool ReviewNumeric(studentRecord& student);

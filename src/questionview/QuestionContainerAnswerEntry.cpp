@@ -1,6 +1,7 @@
 // The answer controls of each question type, preset from the student's record.
 #include "questions/questionRecord.h"
 #include "questionview/PanelPictures.h"
+#include "questionview/QuestionAccessibility.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "quiz/Quiz.h"
@@ -339,8 +340,15 @@ CooperativeSteps QuestionContainer::PopulateMatchPopup(
 {
     popup->clear();
     popup->addItem(QString());
+    popup->setItemData(0, QuestionAccessibility::NoLetterName(), Qt::AccessibleTextRole);
     for (int32_t letter = 1; letter <= count; ++letter) {
-        popup->addItem(General::NumberToLetter(letter));
+        const QString shown = General::NumberToLetter(letter);
+        popup->addItem(shown);
+        // A reader reads the letter with the entry listed under it.
+        popup->setItemData(letter,
+            QuestionAccessibility::LetterName(
+                shown, mQuestion->MatchRight(mMatchRandomOrder.value(letter - 1))),
+            Qt::AccessibleTextRole);
         co_yield CooperativeSteps::Turn {};
     }
     popup->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questionview/PanelPictures.h"
+#include "questionview/QuestionAccessibility.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "students/studentRecord.h"
@@ -66,6 +67,22 @@ BundlePicture markPicture(int32_t type, int32_t mark)
         return radio ? BundleResources::radiocorrect() : BundleResources::checkboxcorrect();
     default:
         return BundlePicture();
+    }
+}
+
+// The mark as a reader words it; a survey's chosen answer is only the student's.
+QuestionAccessibility::ChoiceMark spokenMark(int32_t mark, bool survey)
+{
+    using QuestionAccessibility::ChoiceMark;
+    switch (mark) {
+    case kChosenWrong:
+        return ChoiceMark::ChosenWrong;
+    case kRightNotChosen:
+        return ChoiceMark::RightNotChosen;
+    case kChosenRight:
+        return survey ? ChoiceMark::Chosen : ChoiceMark::ChosenRight;
+    default:
+        return ChoiceMark::Plain;
     }
 }
 
@@ -160,12 +177,13 @@ QImage QuestionContainer::LoadAnswerChoice(const FormattedText& text, int32_t ty
     return picture;
 }
 
-void QuestionContainer::PlaceReviewRow(const QImage& picture, int32_t& offset)
+void QuestionContainer::PlaceReviewRow(const QImage& picture, const QString& spoken, int32_t& offset)
 {
     if (picture.isNull())
         return;
     auto* row = new QuestionContainerElements::canAnsChoice(*this);
     row->SetBackdrop(picture);
+    row->setAccessibleName(spoken);
     const int32_t height = PanelPictures::LogicalSize(picture).height();
     row->setGeometry(kReviewRowLeft, offset, myPagePanel1->width() - kReviewRowNarrowing, height);
     offset += height + kReviewRowGap;
@@ -188,7 +206,9 @@ void QuestionContainer::ReviewChoices(bool multipleSelect)
         const FormattedText text = styled && !styled->Text().isEmpty()
             ? *styled
             : FormattedText(question.Choice(choice), FormattedText::kPlainText);
-        PlaceReviewRow(LoadAnswerChoice(text, question.questionType, markFor(right, chosen)), offset);
+        const int32_t mark = markFor(right, chosen);
+        PlaceReviewRow(LoadAnswerChoice(text, question.questionType, mark),
+            QuestionAccessibility::ReviewedChoiceName(text.Text(), spokenMark(mark, false)), offset);
     }
     EdgeLocks::SetHeight(myPagePanel1, offset);
 }
@@ -206,7 +226,8 @@ void QuestionContainer::ReviewTrueFalse()
         // marks nothing.
         const int32_t mark = known ? markFor(question.isTrue == row, given == row) : kPlain;
         const FormattedText text(captions.value(row - 1), FormattedText::kPlainText);
-        PlaceReviewRow(LoadAnswerChoice(text, questionRecord::kMultipleChoice, mark), offset);
+        PlaceReviewRow(LoadAnswerChoice(text, questionRecord::kMultipleChoice, mark),
+            QuestionAccessibility::ReviewedChoiceName(text.Text(), spokenMark(mark, false)), offset);
     }
     EdgeLocks::SetHeight(myPagePanel1, offset);
 }
@@ -220,7 +241,8 @@ void QuestionContainer::ReviewSurvey()
         const FormattedText text(
             QString::number(i + 1) + QStringLiteral(" - ") + entries.at(i), FormattedText::kPlainText);
         const int32_t mark = reviewedAsSet(radChoice(static_cast<int32_t>(i))) ? kChosenRight : kPlain;
-        PlaceReviewRow(LoadAnswerChoice(text, questionRecord::kSurvey, mark), offset);
+        PlaceReviewRow(LoadAnswerChoice(text, questionRecord::kSurvey, mark),
+            QuestionAccessibility::ReviewedChoiceName(text.Text(), spokenMark(mark, true)), offset);
     }
     EdgeLocks::SetHeight(myPagePanel1, offset);
 }

@@ -2,6 +2,7 @@
 // entered, frozen and marked.
 #include "questions/questionRecord.h"
 #include "questionview/PanelPictures.h"
+#include "questionview/QuestionAccessibility.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "students/studentRecord.h"
@@ -121,7 +122,11 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
         y += lineHeight;
         following = kAnswerLeft;
     }
-    if (student.QuestionIsCorrect(question.index, false)) {
+    const bool right = student.QuestionIsCorrect(question.index, false);
+    myCanAnswer->setAccessibleName(
+        QuestionAccessibility::PartName(QuestionAccessibility::AnswerFieldName(mQuestionNumber),
+            QuestionAccessibility::ReviewedAnswerName(answer, question.TACorrectAnswer, right)));
+    if (right) {
         // Right but typed differently: the accepted form follows in italics.
         if (question.TACorrectAnswer.compare(answer, Qt::CaseInsensitive) != 0) {
             QFont italic = font;
@@ -164,7 +169,12 @@ bool QuestionContainer::ReviewNumeric(studentRecord& student)
     QPainter g(&picture);
     drawAnswerBox(g, answerWidth + kBoxPadding, height);
     drawText(g, font, kAnswerInk, kAnswerLeft, y, answer);
-    if (student.QuestionIsCorrect(question.index, false)) {
+    const bool right = student.QuestionIsCorrect(question.index, false);
+    myCanAnswer->setAccessibleName(
+        QuestionAccessibility::PartName(QuestionAccessibility::AnswerFieldName(mQuestionNumber),
+            QuestionAccessibility::ReviewedAnswerName(
+                answer, Val(answer) == question.NumericCorrectAnswer ? answer : correct, right)));
+    if (right) {
         // Right within the tolerance but not the value itself: the value follows in italics.
         if (Val(answer) != question.NumericCorrectAnswer) {
             QFont italic = font;
@@ -236,6 +246,9 @@ bool QuestionContainer::ReviewMatching()
         }
         g.end();
         box->SetBackdrop(picture);
+        box->setAccessibleName(QuestionAccessibility::PartName(mQuestion->MatchLeft(i),
+            QuestionAccessibility::ReviewedAnswerName(
+                letter, General::NumberToLetter(position + 1), chosen == position + 1)));
 
         QuestionContainerElements::lblMatchList* entry = lblMatchList(i);
         if (entry != nullptr) {

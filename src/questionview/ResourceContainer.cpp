@@ -150,6 +150,8 @@ void ResourceContainer::ShowPicture(resource& attachment)
     }
     myPagePanel1->SetValue(kPicturePage);
     myCanvas1->SetBackdrop(picture);
+    // A screen reader reads the picture by the name the quiz gives it.
+    myCanvas1->setAccessibleName(attachment.name);
     const int32_t shownHeight = PanelPictures::LogicalSize(picture).height();
     EdgeLocks::SetHeight(this, shownHeight + kMediaBottomMargin);
     EdgeLocks::SetHeight(myCanvas1, shownHeight);
@@ -195,6 +197,8 @@ void ResourceContainer::ShowText(const resource& attachment)
             StyledTextDrawing::DrawFormattedText(g, *text, 0, 0, width);
         }
         myCanvas1->SetBackdrop(picture);
+        // The text is a picture: a screen reader reads it from the name.
+        myCanvas1->setAccessibleName(text->Text());
         EdgeLocks::SetHeight(this, height + kMediaBottomMargin);
         EdgeLocks::SetHeight(myCanvas1, height);
     } catch (const std::exception&) {

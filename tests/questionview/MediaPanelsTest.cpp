@@ -12,6 +12,7 @@
 #include "support/DesktopFonts.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
+#include "textfit/ScreenReading.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
@@ -19,6 +20,7 @@
 #include "ui/textLink.h"
 #include "util/gui/GeneralWindows.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -216,6 +218,16 @@ TEST_F(MediaPanelsTest, PicturesWiderThanThePanelAreScaledDownWithANoteToZoom)
     EXPECT_EQ(panel->ZoomWindow()->Picture().size(), QSize(700, 500));
     EXPECT_EQ(panel->ZoomWindow()->windowTitle(), QStringLiteral("Diagram"));
     EXPECT_TRUE(panel->ZoomWindow()->isVisible());
+    // A screen reader announces a window with its title, and reads both pictures by their name.
+    const QStringList faults = ScreenReading::Faults(panel->ZoomWindow());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    const QStringList reading = ScreenReading::Reading(panel->ZoomWindow());
+    EXPECT_EQ(reading.value(0), QStringLiteral("frame 'Diagram'"));
+    EXPECT_TRUE(reading.contains(QStringLiteral("    image 'Diagram'")))
+        << reading.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(Named<Canvas>(panel.get(), "Canvas1"))->text(QAccessible::Name),
+        QStringLiteral("Diagram"));
     panel->ZoomWindow()->close();
 }
 
@@ -436,6 +448,11 @@ TEST_F(MediaPanelsTest, TextsAreDrawnIntoAPictureOrShownPlainWhenThatFails)
     EXPECT_EQ(PanelPictures::Depth(Named<Canvas>(panel.get(), "Canvas1")->Backdrop()), 16);
     EXPECT_EQ(Named<Canvas>(panel.get(), "Canvas1")->height(), height);
     EXPECT_EQ(panel->height(), height + 10);
+    // A screen reader reads the picture's words.
+    QAccessibleInterface* reader
+        = QAccessible::queryAccessibleInterface(Named<Canvas>(panel.get(), "Canvas1"));
+    EXPECT_EQ(reader->text(QAccessible::Name), plain->myTextFile);
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
 
     auto styled = std::make_shared<resource>();
     styled->type = resource::kTextFile;

@@ -14,6 +14,7 @@
 #include "styledtext/FormattedTextRun.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
+#include "textfit/ScreenReading.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
@@ -22,7 +23,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -197,6 +201,50 @@ TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
             << forward.at(i)->objectName().toStdString() << " at " << i;
         EXPECT_TRUE(InView(*window, forward.at(i))) << forward.at(i)->objectName().toStdString();
     }
+}
+
+// A screen reader on the keyboard's road through the page: every control Tab gives the focus to is
+// the one thing in the window that says it has the focus (a reader lands there, not on a part of
+// it), reads with a name, and inside a question names that question: the question's panel, a group
+// named "Question N: ...", holds it, and an answer field is itself named "Answer to question N".
+// Every question type is met on the way, and nothing on the page has a fault a reader would meet.
+TEST_F(KeyboardPageTest, EveryControlTabReachesReadsWithItsQuestion)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    QSet<int32_t> typesMet;
+    QWidget* first = nullptr;
+    for (int tab = 0; tab < 80; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (focus == first)
+            break;
+        if (first == nullptr)
+            first = focus;
+        SCOPED_TRACE(ScreenReading::Announcement(focus).toStdString());
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(focus);
+        ASSERT_NE(reader, nullptr);
+        const QString name = reader->text(QAccessible::Name);
+        EXPECT_FALSE(name.trimmed().isEmpty()) << focus->objectName().toStdString();
+        EXPECT_EQ(ScreenReading::FocusedObjects(window), QList<QObject*> { focus });
+        QuestionContainer* panel = nullptr;
+        for (QWidget* w = focus; w != nullptr && panel == nullptr; w = w->parentWidget())
+            panel = qobject_cast<QuestionContainer*>(w);
+        if (panel == nullptr)
+            continue;
+        typesMet.insert(panel->mQuestion->questionType);
+        const QString number = QString::number(panel->mQuestionNumber);
+        EXPECT_TRUE(
+            ScreenReading::EnclosingGroupName(focus).startsWith(QStringLiteral("Question %1: ").arg(number)))
+            << ScreenReading::EnclosingGroupName(focus).toStdString();
+        if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QPlainTextEdit*>(focus) != nullptr) {
+            EXPECT_EQ(name, QStringLiteral("Answer to question %1").arg(number));
+        }
+    }
+    EXPECT_EQ(typesMet.size(), 8);
+    const QStringList faults = ScreenReading::Faults(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // The focus mark keeps its margin: a control the page follows to stands at least kFocusMargin
@@ -509,10 +557,11 @@ TEST_F(KeyboardPageTest, TheFocusBringsAParkedPanelOntoThePage)
     EXPECT_TRUE(InView(*window, Named<CPPushButton>(window, "btnDone")));
 }
 
-// A screen reader's names: the instructions and each question's text (pictures on the page), each
-// panel as a group named by its number and text, each choice by its caption (a styled one by its
-// text), each letter menu by the item it answers with its letter as its value, the link by its
-// text.
+// A screen reader's names: the instructions and each question's text (pictures on the page, read
+// as labels), each panel as a group named by its number and text, each choice by its caption (a
+// styled one by its text), each answer field by its question, each letter menu by the item it
+// answers with its letter and the entry it stands for as its value ("A, Nest"), and each row of its
+// list the same way, the link by its text.
 TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
 {
     AddEveryKind();
@@ -536,13 +585,18 @@ TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
     };
     const QList<Case> cases {
         { "instructions", Named<Canvas>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "canInstructions"),
-            QStringLiteral("Answer every question."),
-            role(Named<Canvas>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "canInstructions")) },
+            QStringLiteral("Answer every question."), QAccessible::StaticText },
+        { "the window", window, window->windowTitle(), QAccessible::Window },
         { "first panel", choicePanel, QStringLiteral("Question 1: Which planet is closest? (1 points)"),
             QAccessible::Grouping },
         { "first question's text", Named<Canvas>(choicePanel, "canQuestion"),
-            QStringLiteral("Which planet is closest? (1 points)"),
-            role(Named<Canvas>(choicePanel, "canQuestion")) },
+            QStringLiteral("Which planet is closest? (1 points)"), QAccessible::StaticText },
+        { "the question's number", Named<Canvas>(choicePanel, "canQuestionNumber"), QString(),
+            QAccessible::Client },
+        { "a typed answer's field", PanelOf(*window, blank)->fldAnswer(),
+            QStringLiteral("Answer to question 2"), QAccessible::EditableText },
+        { "the essay's area", Named<TextArea>(PanelOf(*window, essay), "fldEssay"),
+            QStringLiteral("Answer to question 3"), QAccessible::EditableText },
         { "survey panel", PanelOf(*window, quiz->Question(8)),
             QStringLiteral("Question 8: How did you find this quiz?"), QAccessible::Grouping },
         { "a captioned choice", Named<QuestionContainerElements::radChoice>(choicePanel, "radChoice", 1),
@@ -563,16 +617,37 @@ TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
         EXPECT_EQ(name(c.object), c.name);
         EXPECT_EQ(role(c.object), c.role);
     }
-    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(
-        Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0));
+    auto* letters = Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(letters);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->text(QAccessible::Value),
-        Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0)->currentText());
-    EXPECT_FALSE(menu->text(QAccessible::Value).isEmpty());
+    // The first row's letter stands for the first right-column entry shown, Hive.
+    const QString listed = Named<QuestionContainerElements::lblMatchList>(
+        matchPanel, "lblMatchList", letters->currentIndex() - 1)
+                               ->text();
+    ASSERT_TRUE(listed.endsWith(QLatin1String(". Hive"))) << listed.toStdString();
+    EXPECT_EQ(menu->text(QAccessible::Value), letters->currentText() + QStringLiteral(", Hive"));
+    EXPECT_EQ(
+        name(Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 2)), QStringLiteral("Fox"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 2))
+                  ->text(QAccessible::Value),
+        QStringLiteral("No letter"));
     ASSERT_NE(menu->actionInterface(), nullptr);
     menu->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     EXPECT_TRUE(Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0)->view()->isVisible());
     EXPECT_TRUE(menu->state().expanded);
+    // The open list's rows: no letter, then each letter with the entry listed under it.
+    QAccessibleInterface* list = menu->child(0);
+    ASSERT_NE(list, nullptr);
+    QStringList rows;
+    for (int i = 0; i < list->childCount(); ++i)
+        rows.append(list->child(i)->text(QAccessible::Name));
+    QStringList expected { QStringLiteral("No letter") };
+    for (int entry = 0; entry < 3; ++entry)
+        expected.append(Named<QuestionContainerElements::lblMatchList>(matchPanel, "lblMatchList", entry)
+                            ->text()
+                            .replace(QStringLiteral(". "), QStringLiteral(", ")));
+    EXPECT_EQ(rows, expected);
     Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0)->hidePopup();
 }
 
