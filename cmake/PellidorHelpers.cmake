@@ -99,16 +99,19 @@ function(pellidor_add_test_executable name folder)
     endif()
 endfunction()
 
-# pellidor_add_test_program(<name> [ON_DISPLAY] DIRS <dir>... LIBS <lib>... [PRECOMPILE_LIKE <target>])
+# pellidor_add_test_program(<name> [ON_DISPLAY [ON_ACCESSIBILITY_BUS]] DIRS <dir>... LIBS <lib>...
+#                           [PRECOMPILE_LIKE <target>])
 # One GoogleTest program per test folder, one CTest entry per program (starting a process per case
 # costs far more than most cases do; PELLIDOR_TEST_PER_CASE lists every case instead, for IDEs).
 # Windows run on Qt's offscreen platform; with ON_DISPLAY the program runs through
 # scripts/run-on-display.sh on a virtual X display of its own, for the tests that need the window
 # system or a web view. Those entries carry the label "display"; each has its own display, so they
-# run side by side. They run through scripts/run-cases.sh: a web engine that stalls on a busy
-# machine never recovers in its process, so a failed case ends the process, and the cases it did
-# not reach run in a fresh one (a case that found the engine stalled once more with them). Green,
-# that is still one process. The runner keeps to 600 seconds times the deadlines' factor
+# run side by side. With ON_ACCESSIBILITY_BUS the program also has a desktop accessibility bus of
+# its own (scripts/run-on-accessibility-bus.sh), for the tests that read the windows as a screen
+# reader does. The display programs run through scripts/run-cases.sh: a web engine that stalls on
+# a busy machine never recovers in its process, so a failed case ends the process, and the cases it
+# did not reach run in a fresh one (a case that found the engine stalled once more with them).
+# Green, that is still one process. The runner keeps to 600 seconds times the deadlines' factor
 # (PELLIDOR_TEST_TIME_FACTOR, up to 10); CTest's own limit on these entries only stops a runner
 # that hangs.
 # Under the sanitizers the programs that show web pages (listed in PELLIDOR_WEB_VIEW_PROGRAMS, and
@@ -164,7 +167,7 @@ function(pellidor_add_test_headers name)
 endfunction()
 
 function(pellidor_add_test_program name)
-    cmake_parse_arguments(ARG "ON_DISPLAY" "PRECOMPILE_LIKE" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "ON_DISPLAY;ON_ACCESSIBILITY_BUS" "PRECOMPILE_LIKE" "DIRS;LIBS" ${ARGN})
     pellidor_glob_sources(sources ${ARG_DIRS})
     list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
     if(NOT sources)
@@ -173,6 +176,9 @@ function(pellidor_add_test_program name)
     pellidor_add_test_executable(${name} tests SOURCES ${sources} PRECOMPILE_LIKE ${ARG_PRECOMPILE_LIKE})
     pellidor_test_program_settings(${name}_objects LIBS ${ARG_LIBS})
     set(display_runner ${PROJECT_SOURCE_DIR}/scripts/run-on-display.sh)
+    if(ARG_ON_ACCESSIBILITY_BUS)
+        list(APPEND display_runner ${PROJECT_SOURCE_DIR}/scripts/run-on-accessibility-bus.sh)
+    endif()
     pellidor_test_variants(targets ${name})
     foreach(target IN LISTS targets)
         if(ARG_ON_DISPLAY)

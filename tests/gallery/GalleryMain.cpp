@@ -19,7 +19,9 @@
 // 2 (1024x768 and 1280x800; none with "none"). The palettes change under each page; each scale
 // and each small screen is checked by a process of its own. It names the page, the setting, the
 // control and the numbers of every text cut off or too faint, every picture drawn at another
-// device pixel ratio than the screen's and every part of a window off screen.
+// device pixel ratio than the screen's and every part of a window off screen; and, as a screen
+// reader reads the program's windows, every window without its title or its role of a frame, a
+// dialog or an alert, and every control the keyboard reaches without a name or its kind's role.
 #include "Gallery.h"
 #include "support/Named.h"
 #include "support/TestFonts.h"
@@ -29,9 +31,11 @@
 #include "textfit/DesktopPalettes.h"
 #include "textfit/DrawnPictures.h"
 #include "textfit/ScreenFit.h"
+#include "textfit/ScreenReading.h"
 #include "textfit/TextContrast.h"
 #include "textfit/TextFit.h"
 #include "ui/Canvas.h"
+#include "ui/FrameworkWindow.h"
 #include "util/General.h"
 
 #include <QApplication>
@@ -41,6 +45,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMap>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -256,15 +261,18 @@ struct Findings
     int faint = 0;
     int blurred = 0;
     int offScreen = 0;
+    int unread = 0;
 
-    int Total() const { return cut + faint + blurred + offScreen; }
+    int Total() const { return cut + faint + blurred + offScreen + unread; }
     QString Describe() const
     {
-        return QStringLiteral("%1 cut texts, %2 faint texts, %3 blurred pictures, %4 parts off screen")
+        return QStringLiteral("%1 cut texts, %2 faint texts, %3 blurred pictures, %4 parts off screen, %5 "
+                              "faults for a screen reader")
             .arg(cut)
             .arg(faint)
             .arg(blurred)
-            .arg(offScreen);
+            .arg(offScreen)
+            .arg(unread);
     }
 };
 
@@ -308,6 +316,14 @@ void checkPage(const GalleryPage& page, const Settings& settings, const QSize& s
                 for (const TextFit::BlurredPicture& picture : TextFit::BlurredPictures(shown)) {
                     out << where << "blurred: " << picture.Describe() << "\n";
                     ++found.blurred;
+                }
+                // The program's windows and message boxes, not the gallery's own page holders.
+                if (qobject_cast<FrameworkWindow*>(shown) != nullptr
+                    || qobject_cast<QMessageBox*>(shown) != nullptr) {
+                    for (const QString& fault : ScreenReading::Faults(shown)) {
+                        out << where << "screen reader: " << fault << "\n";
+                        ++found.unread;
+                    }
                 }
                 if (page.name == kLockedPage) {
                     for (const TextFit::OffScreenPart& part :
