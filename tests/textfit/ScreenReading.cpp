@@ -46,7 +46,8 @@ const QList<Kind>& kinds()
             { QAccessible::Window, QAccessible::Dialog, QAccessible::AlertMessage } },
         { isA<QRadioButton>(), { QAccessible::RadioButton } },
         { isA<QCheckBox>(), { QAccessible::CheckBox } },
-        { isA<QAbstractButton>(), { QAccessible::PushButton, QAccessible::ButtonMenu, QAccessible::ButtonDropDown } },
+        { isA<QAbstractButton>(),
+            { QAccessible::PushButton, QAccessible::ButtonMenu, QAccessible::ButtonDropDown } },
         { isA<QLineEdit>(), { QAccessible::EditableText } },
         { isA<QPlainTextEdit>(), { QAccessible::EditableText } },
         { isA<QTextEdit>(), { QAccessible::EditableText } },
@@ -79,9 +80,10 @@ bool isFiller(Role role)
 QString describe(QAccessibleInterface* node, QAccessibleInterface* parent, int index)
 {
     if (QObject* object = node->object())
-        return QStringLiteral("%1 (%2)").arg(object->objectName(), QLatin1String(object->metaObject()->className()));
+        return QStringLiteral("%1 (%2)").arg(
+            object->objectName(), QLatin1String(object->metaObject()->className()));
     QString where = parent != nullptr && parent->object() != nullptr ? parent->object()->objectName()
-                                                                      : QStringLiteral("?");
+                                                                     : QStringLiteral("?");
     return QStringLiteral("%1 item %2").arg(where).arg(index);
 }
 
@@ -189,15 +191,18 @@ QStringList Faults(QWidget* window)
                       }
                   }
                   if (kind == nullptr && !isRow(role))
-                      faults.append(what + QStringLiteral(": a focusable %1 of no kind a reader knows").arg(RoleName(role)));
+                      faults.append(what
+                          + QStringLiteral(": a focusable %1 of no kind a reader knows").arg(RoleName(role)));
                   else if (kind != nullptr && !kind->roles.contains(role))
-                      faults.append(
-                          what + QStringLiteral(": role %1, not %2").arg(RoleName(role), RoleName(kind->roles.first())));
+                      faults.append(what
+                          + QStringLiteral(": role %1, not %2")
+                                .arg(RoleName(role), RoleName(kind->roles.first())));
               } else if (state.focused && !hasFocusedChild(node) && role != QAccessible::WebDocument
                   && role != QAccessible::Document) {
                   // A reader lands on the innermost part that says it has the focus: a part that
                   // takes none (a document may) holds what the reader should find.
-                  faults.append(what + QStringLiteral(": a %1 that takes no focus says it has it").arg(RoleName(role)));
+                  faults.append(
+                      what + QStringLiteral(": a %1 that takes no focus says it has it").arg(RoleName(role)));
               } else if (isRow(role) && !named) {
                   faults.append(what + QStringLiteral(": a row without a name"));
               }

@@ -33,7 +33,6 @@
 #include "ui/CPStaticText.h"
 
 #include <QAbstractButton>
-#include <algorithm>
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,6 +43,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,8 +138,8 @@ protected:
     {
         ASSERT_NE(window, nullptr) << name.toStdString();
         const QStringList faults = ScreenReading::Faults(window);
-        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  "
-                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(faults.isEmpty())
+            << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         saveReading(name, ScreenReading::Reading(window));
     }
 
@@ -147,7 +147,8 @@ protected:
     // process of its own while this one's event loop answers.
     static QList<BusObject> ReadOverTheBus()
     {
-        QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+        QString python
+            = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
         if (python.isEmpty())
             python = QStringLiteral("python3");
         QProcess reader;
@@ -158,7 +159,8 @@ protected:
         EXPECT_TRUE(ended) << "the reader did not finish";
         EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
         QList<BusObject> objects;
-        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        for (const QString& line :
+            QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             const QStringList fields = line.split(QLatin1Char('\t'));
             if (fields.size() < 4)
                 continue;
@@ -209,7 +211,9 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     QPointer<winMainWindow> start = winMainWindow::OpenWindow();
     ASSERT_TRUE(start);
     announcer.Start(300);
-    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible() && Named<CPListbox>(start, "lstQuizzes")->ListCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return start && start->isVisible() && Named<CPListbox>(start, "lstQuizzes")->ListCount() == 1;
+    }));
     announcer.Stop();
     ExpectReadable(start, QStringLiteral("start-window"));
 
@@ -246,7 +250,8 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     QWidget* essay = Named<QWidget>(window->Containers().at(2), "fldEssay");
     window->activateWindow();
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
-    for (int tab = 0; tab < 40 && QApplication::focusWidget() != Named<CPPushButton>(window, "btnStop"); ++tab) {
+    for (int tab = 0; tab < 40 && QApplication::focusWidget() != Named<CPPushButton>(window, "btnStop");
+         ++tab) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         heard.append(ScreenReading::Announcement(QApplication::focusWidget()));
     }
@@ -311,7 +316,8 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     ExpectReadable(window, QStringLiteral("results-page"));
 
     // The results page read in order: the score, then each question with its review in words.
-    const QString score = Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text();
+    const QString score
+        = Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text();
     ASSERT_FALSE(score.isEmpty());
     const QStringList expected {
         QStringLiteral("label '%1'").arg(score),
@@ -342,7 +348,8 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
         if (at < expected.size() && line.trimmed() == expected.at(at))
             ++at;
     }
-    EXPECT_EQ(at, expected.size()) << "not read in its place: " << expected.value(at).toStdString() << "\nread:\n"
+    EXPECT_EQ(at, expected.size()) << "not read in its place: " << expected.value(at).toStdString()
+                                   << "\nread:\n"
                                    << reading.join(QLatin1Char('\n')).toStdString();
 }
 
