@@ -21,6 +21,7 @@
 #include "signin/SignInRoadDriver.h"
 #include "signin/winConnecting.h"
 #include "streams/SmartWriteBuffer.h"
+#include "support/BuiltTestWindow.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
@@ -235,12 +236,8 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     Named<CPPushButton>(start, "btnConnect")->Push();
 
     // The test page with every question type, through Qt's interfaces and over the bus.
-    QPointer<winTest> window;
-    ASSERT_TRUE(WaitFor([&] {
-        window = FrontWindow<winTest>();
-        return window && window->isVisible() && !Named<CPPushButton>(window, "btnDone")->isHidden()
-            && !window->TestLoadThread1()->IsRunning();
-    })) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    QPointer<winTest> window = WaitForBuiltTestWindow();
+    ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(driver.Done());
     ExpectReadable(window, QStringLiteral("test-page"));
 

@@ -28,6 +28,7 @@
 #include "streams/BoxedArrays.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/BuiltTestWindow.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
@@ -191,12 +192,8 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     nameTyper.start();
     ASSERT_TRUE(key(QStringLiteral("Return")));
 
-    QPointer<winTest> window;
-    ASSERT_TRUE(WaitFor([&] {
-        window = FrontWindow<winTest>();
-        return window && window->isVisible() && !Named<CPPushButton>(window, "btnDone")->isHidden()
-            && !window->TestLoadThread1()->IsRunning();
-    })) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    QPointer<winTest> window = WaitForBuiltTestWindow();
+    ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     nameTyper.stop();
     EXPECT_TRUE(named);
     ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox")));

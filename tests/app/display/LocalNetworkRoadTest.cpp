@@ -23,6 +23,7 @@
 #include "streams/BoxedArrays.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/BuiltTestWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
 #include "testwindow/QuizInfoBlock.h"
@@ -129,17 +130,6 @@ protected:
         server.QuizRecords = buffer.GetBinaryData(true);
     }
 
-    // Waits until the test window stands with its page built.
-    static winTest* WaitForTestWindow()
-    {
-        const bool loaded = WaitFor([] {
-            winTest* w = FrontWindow<winTest>();
-            return w != nullptr && w->isVisible() && !Named<CPPushButton>(w, "btnDone")->isHidden()
-                && !w->TestLoadThread1()->IsRunning();
-        });
-        return loaded ? FrontWindow<winTest>() : nullptr;
-    }
-
     // Every dialog that comes up is read and answered: the one the test expects with the button
     // of that caption, after its picture is saved; any other fails the test and is dismissed, so
     // that no dialog is left waiting for a click.
@@ -215,7 +205,7 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     announcer.Stop();
 
     // The name typed, the quiz downloads and the program's test window builds its page.
-    QPointer<winTest> window = WaitForTestWindow();
+    QPointer<winTest> window = WaitForBuiltTestWindow();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(driver.Done());
     ASSERT_TRUE(server.Transcript().contains(QStringLiteral("REQZ:EQ-1,0")));
@@ -331,7 +321,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     driver.ChooseQuiz(0);
     driver.TypeName(QStringLiteral("Bo Chen"), QString());
     Named<CPPushButton>(start, "btnConnect")->Push();
-    QPointer<winTest> window = WaitForTestWindow();
+    QPointer<winTest> window = WaitForBuiltTestWindow();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(driver.Seen.value(0), QStringLiteral("quizzes 1 parent 1"));

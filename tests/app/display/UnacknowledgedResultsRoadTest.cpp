@@ -26,6 +26,7 @@
 #include "signin/winSendProgress.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/BuiltTestWindow.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
@@ -144,13 +145,8 @@ protected:
         Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1/SR-1"));
         driver.TypeName(QStringLiteral("Ann Lee"), QString());
         Named<CPPushButton>(start, "btnConnect")->Push();
-        const bool loaded = WaitFor([] {
-            winTest* w = FrontWindow<winTest>();
-            return w != nullptr && w->isVisible() && !Named<CPPushButton>(w, "btnDone")->isHidden()
-                && !w->TestLoadThread1()->IsRunning();
-        });
-        winTest* window = FrontWindow<winTest>();
-        if (!loaded || window == nullptr || window->Containers().size() != 3)
+        winTest* window = WaitForBuiltTestWindow();
+        if (window == nullptr || window->Containers().size() != 3)
             return nullptr;
         const QList<QuestionContainer*> panels = window->Containers();
         panels.at(0)->fldAnswer()->setText(QStringLiteral("Paris"));
