@@ -25,13 +25,6 @@ int32_t CharacterBuffer::Lookahead() const
     return myText.at(myPosition).unicode();
 }
 
-int32_t CharacterBuffer::LookaheadSecond() const
-{
-    if (myPosition + 1 >= myEnd)
-        return kEnd;
-    return myText.at(myPosition + 1).unicode();
-}
-
 CharacterBuffer CharacterBuffer::GetSubSection()
 {
     const qsizetype start = myPosition;

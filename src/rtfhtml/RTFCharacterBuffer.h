@@ -25,8 +25,6 @@ public:
     int32_t GetNext();
     // The character GetNext would answer, not consumed.
     int32_t Lookahead() const;
-    // The character after that one, not consumed; kEnd past the end.
-    int32_t LookaheadSecond() const;
     // True once every character has been consumed (at once for an empty text).
     bool IsEOF() const { return myPosition >= myEnd; }
     // Characters consumed so far.

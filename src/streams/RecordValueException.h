@@ -25,7 +25,6 @@ public:
     // record cannot hold it.
     RecordValueException(int32_t code, Item item, const QString& value, const QString& problem);
 
-    int32_t Code() const { return myCode; }
     Item FailedItem() const { return myItem; }
 
     // The field the value belongs to ("Quiz.timeLimit"). The first name given stays: the
