@@ -4,6 +4,7 @@
 #include "app/PellidorMenuConstants.h"
 #include "app/winMainWindow.h"
 #include "ui/FrameworkWindow.h"
+#include "ui/NamedMenuItems.h"
 #include "util/LangConstants.h"
 
 #include <QApplication>
@@ -47,15 +48,8 @@ MainMenuBar::MainMenuBar()
     setNativeMenuBar(false);
     FileMenu();
     EditMenu();
-}
-
-QMenu* MainMenuBar::AddMenu(const QString& name, const QString& caption)
-{
-    QMenu* menu = addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::UpdateMenus);
-    return menu;
+    for (QMenu* menu : std::as_const(myMenus))
+        connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::UpdateMenus);
 }
 
 QAction* MainMenuBar::AddItem(const QString& menuName, const QString& name, const QString& caption,
@@ -79,7 +73,7 @@ QAction* MainMenuBar::AddItem(const QString& menuName, const QString& name, cons
 void MainMenuBar::FileMenu()
 {
     const QString file = QStringLiteral("FileMenu");
-    AddMenu(file, QStringLiteral("&File"));
+    NamedMenuItems::AddMenu(myMenus, file, QStringLiteral("&File"), this);
     AddItem(file, QStringLiteral("FileClose"), LangConstants::kMenus_FileClose(),
         QKeySequence(Qt::CTRL | Qt::Key_W), true);
     QAction* quit = AddItem(file, QStringLiteral("FileQuit"), LangConstants::kMenus_FileQuit(),
@@ -90,7 +84,7 @@ void MainMenuBar::FileMenu()
 void MainMenuBar::EditMenu()
 {
     const QString edit = QStringLiteral("EditMenu");
-    AddMenu(edit, QStringLiteral("&Edit"));
+    NamedMenuItems::AddMenu(myMenus, edit, QStringLiteral("&Edit"), this);
     AddItem(
         edit, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), false);
     AddItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"), QKeySequence(), false);
@@ -111,31 +105,20 @@ void MainMenuBar::EditMenu()
 
 QMenu* MainMenuBar::Menu(const QString& name) const
 {
-    for (QAction* action : actions())
-        if (action->objectName() == name)
-            return action->menu();
-    return nullptr;
+    QAction* found = Item(name);
+    return found != nullptr ? found->menu() : nullptr;
 }
 
 QAction* MainMenuBar::Item(const QString& name) const
 {
-    for (QAction* title : actions()) {
-        if (title->objectName() == name)
-            return title;
-        if (QMenu* menu = title->menu())
-            for (QAction* item : menu->actions())
-                if (item->objectName() == name)
-                    return item;
-    }
-    return nullptr;
+    return NamedMenuItems::Find(myMenus, name);
 }
 
 void MainMenuBar::UpdateMenus()
 {
-    for (QAction* title : actions())
-        if (QMenu* menu = title->menu())
-            for (QAction* item : menu->actions())
-                item->setEnabled(item->property(kAutoEnable).toBool());
+    for (const QMenu* menu : std::as_const(myMenus))
+        for (QAction* item : menu->actions())
+            item->setEnabled(item->property(kAutoEnable).toBool());
 
     if (QLineEdit* field = focusedField()) {
         const bool shown = field->echoMode() == QLineEdit::Normal;

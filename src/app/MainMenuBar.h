@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMenuBar>
 
 class QAction;
@@ -39,8 +40,9 @@ protected:
     void EditMenu();
 
 private:
-    QMenu* AddMenu(const QString& name, const QString& caption);
     QAction* AddItem(const QString& menuName, const QString& name, const QString& caption,
         const QKeySequence& shortcut, bool autoEnable);
     void ItemChosen(const QString& name);
+
+    QList<QMenu*> myMenus;
 };

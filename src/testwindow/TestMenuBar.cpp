@@ -32,6 +32,11 @@ TestMenuBar::TestMenuBar()
     setObjectName(QStringLiteral("TestMenuBar"));
     BuildQuizMenu();
     BuildEditMenu();
+    // The menus' titles are enabled by the platform itself.
+    for (QMenu* menu : std::as_const(myMenus)) {
+        menu->menuAction()->setProperty(kAutoEnabledProperty, true);
+        connect(menu, &QMenu::aboutToShow, this, &TestMenuBar::UpdateMenus);
+    }
     // Shortcuts are matched after the focus widget has heard of the key: the update runs then, so
     // Done and Cancel follow the buttons as they are at that moment.
     qApp->installEventFilter(this);
@@ -39,7 +44,7 @@ TestMenuBar::TestMenuBar()
 
 void TestMenuBar::BuildQuizMenu()
 {
-    AddMenu(QStringLiteral("kGeneral_QuizMenu"), LangConstants::kGeneral_Quiz());
+    NamedMenuItems::AddMenu(myMenus, QStringLiteral("kGeneral_QuizMenu"), LangConstants::kGeneral_Quiz());
     AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizDone"), LangConstants::kGeneral_Done(),
         QStringLiteral("Ctrl+D"), false);
     AddItem(QStringLiteral("kGeneral_QuizMenu"), QStringLiteral("QuizCancel"),
@@ -49,7 +54,7 @@ void TestMenuBar::BuildQuizMenu()
 void TestMenuBar::BuildEditMenu()
 {
     const QString menu = QStringLiteral("EditMenu");
-    AddMenu(menu, LangConstants::kMenus_Edit());
+    NamedMenuItems::AddMenu(myMenus, menu, LangConstants::kMenus_Edit());
     AddItem(
         menu, QStringLiteral("EditUndo"), LangConstants::kMenus_EditUndo(), QStringLiteral("Ctrl+Z"), true);
     AddItem(menu, QStringLiteral("UntitledMenu1"), QStringLiteral("-"), QString(), true);
@@ -62,17 +67,6 @@ void TestMenuBar::BuildEditMenu()
     AddItem(menu, QStringLiteral("UntitledMenu0"), QStringLiteral("-"), QString(), true);
     AddItem(menu, QStringLiteral("EditSelectAll"), LangConstants::kMenus_EditSelectAll(),
         QStringLiteral("Ctrl+A"), true);
-}
-
-QMenu* TestMenuBar::AddMenu(const QString& name, const QString& text)
-{
-    auto* menu = new QMenu(text);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    menu->menuAction()->setProperty(kAutoEnabledProperty, true);
-    connect(menu, &QMenu::aboutToShow, this, &TestMenuBar::UpdateMenus);
-    myMenus.append(menu);
-    return menu;
 }
 
 void TestMenuBar::AddItem(const QString& menuName, const QString& name, const QString& text,

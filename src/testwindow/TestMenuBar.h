@@ -58,7 +58,6 @@ private:
     void BuildQuizMenu();
     void BuildEditMenu();
 
-    QMenu* AddMenu(const QString& name, const QString& text);
     void AddItem(const QString& menuName, const QString& name, const QString& text, const QString& shortcut,
         bool autoEnabled);
     void ItemChosen(const QString& name);

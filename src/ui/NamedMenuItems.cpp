@@ -3,8 +3,20 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace NamedMenuItems {
+
+QMenu* AddMenu(QList<QMenu*>& menus, const QString& name, const QString& caption, QMenuBar* bar)
+{
+    auto* menu = new QMenu(caption, bar);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    if (bar != nullptr)
+        bar->addMenu(menu);
+    menus.append(menu);
+    return menu;
+}
 
 QAction* Add(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut)
 {

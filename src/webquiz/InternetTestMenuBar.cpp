@@ -35,14 +35,15 @@ InternetTestMenuBar::InternetTestMenuBar()
 
 void InternetTestMenuBar::BuildQuizMenu()
 {
-    QMenu* menu = AddMenu(QStringLiteral("kGeneral_QuizMenu"), LangConstants::kGeneral_Quiz());
+    QMenu* menu = NamedMenuItems::AddMenu(
+        myMenus, QStringLiteral("kGeneral_QuizMenu"), LangConstants::kGeneral_Quiz(), this);
     AddItem(menu, QStringLiteral("QuizTerminateQuiz"), PellidorMenuConstants::kMenus_TerminateQuiz(),
         QStringLiteral("Ctrl+."));
 }
 
 void InternetTestMenuBar::BuildEditMenu()
 {
-    QMenu* menu = AddMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
+    QMenu* menu = NamedMenuItems::AddMenu(myMenus, QStringLiteral("EditMenu"), QStringLiteral("&Edit"), this);
     AddItem(menu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
     AddItem(menu, QStringLiteral("UntitledMenu1"), QStringLiteral("-"));
     AddItem(menu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
@@ -51,15 +52,6 @@ void InternetTestMenuBar::BuildEditMenu()
     AddItem(menu, QStringLiteral("EditClear"), QStringLiteral("&Delete"));
     AddItem(menu, QStringLiteral("UntitledMenu0"), QStringLiteral("-"));
     AddItem(menu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"), QStringLiteral("Ctrl+A"));
-}
-
-QMenu* InternetTestMenuBar::AddMenu(const QString& name, const QString& caption)
-{
-    QMenu* menu = addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    myMenus.append(menu);
-    return menu;
 }
 
 void InternetTestMenuBar::AddItem(

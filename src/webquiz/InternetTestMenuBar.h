@@ -31,7 +31,6 @@ private:
 
     void BuildQuizMenu();
     void BuildEditMenu();
-    QMenu* AddMenu(const QString& name, const QString& caption);
     // Appends an item to the menu of that name; the caption "-" makes a separator.
     void AddItem(
         QMenu* menu, const QString& name, const QString& caption, const QString& shortcut = QString());
