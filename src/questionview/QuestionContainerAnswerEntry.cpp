@@ -316,6 +316,8 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
         }
         left->setText(question.MatchLeft(r));
         popup->setAccessibleName(question.MatchLeft(r));
+        // Its list, open, is read under the same name.
+        popup->view()->setAccessibleName(question.MatchLeft(r));
         entry->setText(General::NumberToLetter(r + 1) + QStringLiteral(". ")
             + question.MatchRight(mMatchRandomOrder.at(r)));
         co_await PopulateMatchPopup(popup, pairs);

@@ -648,6 +648,9 @@ TEST_F(KeyboardPageTest, EveryPartOfThePageHasANameForAScreenReader)
                             ->text()
                             .replace(QStringLiteral(". "), QStringLiteral(", ")));
     EXPECT_EQ(rows, expected);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Bee"));
+    const QStringList faults = ScreenReading::Faults(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0)->hidePopup();
 }
 
