@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/CPStaticText.h"
+#include "ui/PressableLink.h"
 
 #include <QColor>
 
@@ -8,7 +9,7 @@
 // when the mouse is released inside it, or for Space or Return while it has the focus (it is a
 // tab stop with a focus mark). The address is the label's text as it stands when the
 // label opens, unless the owner sets another (in its Open handler or later); SetText sets both.
-class WebLinkSmall : public CPStaticTextSmall
+class WebLinkSmall : public PressableLink<CPStaticTextSmall>
 {
     Q_OBJECT
 
@@ -27,13 +28,9 @@ public:
 
 protected:
     void Event_Open() override;
-    // Raises MouseDown first; unless the owner answers true the link shows it is pressed.
-    // The link takes every press.
-    bool Event_MouseDown(int32_t x, int32_t y) override;
-    void Event_MouseDrag(int32_t x, int32_t y) override;
+    // The owner hears of a press first (MouseDown); unless it answers true the link shows it is
+    // pressed.
+    bool OwnerTookPress(int32_t x, int32_t y) override;
     // Opens LinkAddress only for a release strictly inside (edges excluded).
-    void Event_MouseUp(int32_t x, int32_t y) override;
-    // The link's owner hears of presses only.
-    void Event_MouseEnter() override { }
-    void Event_MouseExit() override { }
+    void Released(int32_t x, int32_t y) override;
 };

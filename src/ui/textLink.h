@@ -1,15 +1,16 @@
 #pragma once
 
 #include "ui/CPStaticText.h"
+#include "ui/PressableLink.h"
 
 #include <QColor>
 
 // A label that looks and behaves like a web link: in its palette's link colour (blue on the test
 // page) and underlined with the pointing finger, green while pressed, and Action when the mouse is
-// released over it, or for Space or Return while it has the focus (it is a tab stop with a focus
-// mark). What the action does is its owner's business. It takes the mouse itself: its owner gets
-// Open and Action only.
-class textLink : public CPStaticTextBig
+// released over it (its edges counting), or for Space or Return while it has the focus (it is a
+// tab stop with a focus mark). What the action does is its owner's business. It takes the mouse
+// itself: its owner gets Open and Action only.
+class textLink : public PressableLink<CPStaticTextBig>
 {
     Q_OBJECT
 
@@ -24,14 +25,5 @@ signals:
 
 protected:
     void Event_Open() override;
-    bool Event_MouseDown(int32_t x, int32_t y) override;
-    void Event_MouseDrag(int32_t x, int32_t y) override;
-    void Event_MouseUp(int32_t x, int32_t y) override;
-    void Event_MouseEnter() override { }
-    void Event_MouseExit() override { }
-
-private:
-    void ShowPressed(bool pressed);
-    // The edges count, also the column and row one beyond the last pixel.
-    bool InsideWithEdges(int32_t x, int32_t y) const;
+    void Released(int32_t x, int32_t y) override;
 };
