@@ -43,8 +43,7 @@ void startOnce()
 void closeAgain()
 {
     if (winMainWindow* window = winMainWindow::OpenWindow()) {
-        window->amClosingMySelf = true;
-        window->close();
+        window->HandOver();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PellidorGlobal::Release();

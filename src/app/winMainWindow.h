@@ -54,8 +54,9 @@ public:
     // Rebuilds the list from the discovery socket, keeping the selected quiz selected.
     void UpdateList();
 
-    // Set just before the window closes itself on a hand-over; the close guard quits otherwise.
-    bool amClosingMySelf = false;
+    // Closes the window as it closes when it hands over to a session: it asks nothing and does
+    // not quit the program (any other close does).
+    void HandOver();
     MainMenuBar* MenuBar() const;
 
     // The controls, by their design names.
@@ -118,7 +119,6 @@ private:
     void LayOutMenuBar();
     bool IsInsideLink(int32_t x, int32_t y) const;
     void ShowLinkPressed(bool pressed);
-    void HandOver();
     // While a quiz window holds answers not sent, Connect starts nothing: the student is told and
     // can go back to that window. True when Connect is refused.
     bool HeldAnswersRefuseConnect();
@@ -135,4 +135,6 @@ private:
     StaticText* myStaticText3 = nullptr;
     QTimer myPurgeOld;
     QTimer myturnOffStatus;
+    // Set by HandOver just before the window closes itself; the close guard quits otherwise.
+    bool amClosingMySelf = false;
 };

@@ -213,8 +213,7 @@ TEST_F(MenuBar, EveryStartWindowShowsTheOneBar)
     winMainWindow* first = winMainWindow::Shared();
     MainMenuBar* bar = MainMenuBar::Shared();
     EXPECT_EQ(first->MenuBar(), bar);
-    first->amClosingMySelf = true;
-    first->close();
+    first->HandOver();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(MainMenuBar::Shared(), bar) << "the bar outlives the window";
     winMainWindow* second = winMainWindow::Shared();

@@ -308,8 +308,10 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
     }
     // Back home: a fresh start window.
     winMainWindow* again = winMainWindow::Shared();
-    EXPECT_FALSE(again->amClosingMySelf);
     EXPECT_TRUE(Named<CPEditFieldBig>(again, "fldServerAddress")->text().isEmpty());
+    // Not one that is handing over: closed, it quits the program.
+    again->close();
+    EXPECT_EQ(quitRequests, 1);
 }
 
 // While a quiz window holds answers that were not sent, Connect starts no other quiz (its session

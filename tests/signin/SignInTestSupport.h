@@ -104,7 +104,7 @@ protected:
     {
         // The start window goes as on a hand-over, so that it asks nothing.
         if (winMainWindow* start = winMainWindow::OpenWindow())
-            start->amClosingMySelf = true;
+            start->HandOver();
         while (FrameworkWindow* window = FrameworkWindow::Window(0))
             if (!window->close())
                 delete window;
@@ -118,10 +118,8 @@ protected:
     // Closes the start window as on a hand-over (it asks nothing) and lets it go.
     static void CloseStartWindow()
     {
-        if (winMainWindow* start = winMainWindow::OpenWindow()) {
-            start->amClosingMySelf = true;
-            start->close();
-        }
+        if (winMainWindow* start = winMainWindow::OpenWindow())
+            start->HandOver();
         FlushDeletes();
     }
 

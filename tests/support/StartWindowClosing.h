@@ -7,8 +7,6 @@
 // windows closed meanwhile.
 inline void CloseStartWindowAsOnHandOver()
 {
-    if (winMainWindow* start = winMainWindow::OpenWindow()) {
-        start->amClosingMySelf = true;
-        start->close();
-    }
+    if (winMainWindow* start = winMainWindow::OpenWindow())
+        start->HandOver();
 }

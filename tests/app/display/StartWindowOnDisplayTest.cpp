@@ -109,8 +109,7 @@ TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
     // grab() paints the window as it stands.
     EXPECT_TRUE(window->grab().save(TestScreenshotPath(QStringLiteral("start-window-discovered.png"))));
 
-    window->amClosingMySelf = true;
-    window->close();
+    window->HandOver();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PellidorGlobal::Release();
     PellidorGlobal::SetRoutes(nullptr);

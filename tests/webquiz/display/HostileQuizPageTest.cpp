@@ -158,8 +158,9 @@ protected:
         while (FrameworkWindow::WindowCount() > 0) {
             QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
             if (auto* start = qobject_cast<winMainWindow*>(window.data()))
-                start->amClosingMySelf = true;
-            window->close();
+                start->HandOver();
+            else
+                window->close();
             WaitFor([&] { return window.isNull(); }, 5000);
             if (window)
                 delete window.data();
@@ -595,8 +596,7 @@ TEST_F(HostileQuizPageTest, AnEndMarkerReachedWithoutALoadEndsTheQuiz)
         EXPECT_EQ(made, 0);
         EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
         EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); }));
-        winMainWindow::OpenWindow()->amClosingMySelf = true;
-        winMainWindow::OpenWindow()->close();
+        winMainWindow::OpenWindow()->HandOver();
         ASSERT_TRUE(WaitFor([] { return FrameworkWindow::WindowCount() == 0; }));
     }
 }

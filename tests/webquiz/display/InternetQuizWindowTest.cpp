@@ -110,8 +110,9 @@ protected:
         while (FrameworkWindow::WindowCount() > 0) {
             QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
             if (auto* start = qobject_cast<winMainWindow*>(window.data()))
-                start->amClosingMySelf = true;
-            window->close();
+                start->HandOver();
+            else
+                window->close();
             WaitFor([&] { return window.isNull(); }, 5000);
             if (window)
                 delete window.data();
@@ -275,8 +276,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     window->close();
     ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
     EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
-    winMainWindow::OpenWindow()->amClosingMySelf = true;
-    winMainWindow::OpenWindow()->close();
+    winMainWindow::OpenWindow()->HandOver();
     winTestInternet* second = ProgramsInternetQuizWindow();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
@@ -580,8 +580,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     EXPECT_TRUE(StartWindowShown());
     EXPECT_TRUE(DesktopItems().isEmpty());
     EXPECT_TRUE(MacKioskServices::CallNames().isEmpty());
-    winMainWindow::OpenWindow()->amClosingMySelf = true;
-    winMainWindow::OpenWindow()->close();
+    winMainWindow::OpenWindow()->HandOver();
 
     // Terminate Quiz, Terminate: the start window comes back.
     window = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
