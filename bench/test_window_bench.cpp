@@ -131,7 +131,7 @@ PageFigures OpenOnce(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<st
             break; // never painted: the first screen counts as the whole page
     }
     figures.total = complete;
-    figures.whole = window->Containers().size() == quiz->Questions.size() - 1;
+    figures.whole = window->QuestionPanelCount() == quiz->Questions.size() - 1;
     heartbeat.stop();
     figures.firstScreen
         = firstScreen->Painted() ? (firstScreen->PaintedAtNs() - startNs) / 1e6 : figures.total;

@@ -88,7 +88,7 @@ void buildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentR
     QObject::connect(window.data(), &winTest::LoadingFailed, [&](const QString& reason) {
         failure = reason;
         attachmentPanels = window->ResourceContainers().size();
-        questionPanels = window->Containers().size();
+        questionPanels = window->QuestionPanelCount();
     });
     bool finished = false;
     QObject::connect(window.data(), &winTest::LoadingFinished, [&] { finished = true; });
@@ -102,7 +102,7 @@ void buildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentR
     if (finished) {
         check(window != nullptr);
         check(window->ResourceContainers().size() == quiz->Resources.size());
-        check(window->Containers().size() == quiz->QuestionCount());
+        check(window->QuestionPanelCount() == quiz->QuestionCount());
     } else {
         // The attachments come first; the panel whose step failed is not among them.
         check(!failure.isEmpty());

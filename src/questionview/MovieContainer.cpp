@@ -1,6 +1,7 @@
 #include "questionview/MovieContainer.h"
 
 #include "questions/resource.h"
+#include "questionview/MoviePlayback.h"
 #include "questionview/MoviePlayer.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePalette.h"
@@ -54,4 +55,9 @@ void MovieContainer::Initialize(resource& attachment)
 void MovieContainer::StopMovie()
 {
     myMoviePlayer1->Stop();
+}
+
+bool MovieContainer::IsPlaying() const
+{
+    return myMoviePlayer1->Playback().IsPlaying();
 }

@@ -23,6 +23,7 @@ public:
     void Initialize(resource& attachment);
     // Stops the movie; harmless when it is not playing.
     void StopMovie();
+    bool IsPlaying() const;
 
 private:
     MoviePlayer* myMoviePlayer1;

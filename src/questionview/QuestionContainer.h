@@ -80,12 +80,14 @@ public:
     int32_t mQuestionNumber = 0;
     std::shared_ptr<questionRecord> mQuestion;
     // The choice number (from 1) shown in each display row of a multiple-choice or
-    // multiple-select question; shuffled when the quiz shuffles its choices.
+    // multiple-select question; shuffled when the quiz shuffles its choices. An order set before
+    // Initialize (each choice once) is kept: a question shown again keeps the order it had.
     QList<int32_t> mChoiceRandomOrder;
     // The question's media panels (MovieContainer or ResourceContainer), in attachment order.
     QList<QWidget*> resources;
     // The right-column entry (index into matches2, from 0) listed under each letter of a
-    // matching question; always shuffled.
+    // matching question; always shuffled, unless an order was set before Initialize, as for the
+    // choices.
     QList<int32_t> mMatchRandomOrder;
     // The text of fldAnswer as last reported to the word bank.
     QString prevFldAnswerText;
@@ -128,6 +130,15 @@ public:
     void SaveAnswer(studentRecord& student);
     // Whether the question still lacks an answer (false for an unknown type).
     bool IsUnanswered() const;
+
+    // The same two for a question whose panel is not made: what a panel preset from the student's
+    // record would tell and save (the chosen choices of a multiple-select question in the order
+    // of choiceOrder, the display order its panel had; in choice order without one).
+    static bool StoredAnswerMissing(const questionRecord& question, studentRecord& student);
+    static void SaveStoredAnswer(
+        const questionRecord& question, studentRecord& student, const QList<int32_t>& choiceOrder);
+    // Whether a movie or sound of the panel's attachments is playing.
+    bool PlaysMedia() const;
     // Redraws the panel read-only as the graded review of its answer, read from its controls:
     // a mark beside every choice, the typed answer boxed (struck through with the correct answer
     // beside it when wrong), matching letters boxed with the right letter, an essay greyed; then
@@ -219,6 +230,8 @@ private:
     friend class QuestionContainerElements::canAnsChoice;
 
     void CreateControls();
+    // Whether order holds each of the count numbers from first once.
+    static bool IsOrderOf(const QList<int32_t>& order, int32_t first, int32_t count);
     // Makes the page's controls, the designed members of its control arrays among them, the first
     // time the page is asked for; returns the page.
     QWidget* MakePage(int32_t page);

@@ -116,6 +116,19 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
     EdgeLocks::SetHeight(this, myPagePanel1->y() + myPagePanel1->height() + kPanelBottomMargin);
 }
 
+bool QuestionContainer::IsOrderOf(const QList<int32_t>& order, int32_t first, int32_t count)
+{
+    if (order.size() != count)
+        return false;
+    QList<bool> seen(count, false);
+    for (int32_t item : order) {
+        if (item < first || item >= first + count || seen.at(item - first))
+            return false;
+        seen[item - first] = true;
+    }
+    return true;
+}
+
 CooperativeSteps QuestionContainer::LoadMCAnswerField(std::shared_ptr<studentRecord> student)
 {
     co_await LoadChoiceRows(std::move(student), false);
@@ -136,12 +149,16 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
         EdgeLocks::SetHeight(myPagePanel1, kPageBottomMargin);
         co_return;
     }
-    for (int32_t choice = 1; choice <= choiceCount; ++choice) {
-        mChoiceRandomOrder.append(choice);
-        co_yield CooperativeSteps::Turn {};
+    // An order the panel was given (the question shown before) is kept; otherwise one is drawn.
+    if (!IsOrderOf(mChoiceRandomOrder, 1, choiceCount)) {
+        mChoiceRandomOrder.clear();
+        for (int32_t choice = 1; choice <= choiceCount; ++choice) {
+            mChoiceRandomOrder.append(choice);
+            co_yield CooperativeSteps::Turn {};
+        }
+        if (quizShufflesChoices(question))
+            StaticRandom::Shuffle(mChoiceRandomOrder);
     }
-    if (quizShufflesChoices(question))
-        StaticRandom::Shuffle(mChoiceRandomOrder);
 
     // The stored answer: one choice number, or the chosen ones.
     int32_t chosen = 0;
@@ -289,11 +306,14 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
         EdgeLocks::SetHeight(myPagePanel1, kPageBottomMargin);
         co_return;
     }
-    for (int32_t entry = 0; entry < pairs; ++entry) {
-        mMatchRandomOrder.append(entry);
-        co_yield CooperativeSteps::Turn {};
+    if (!IsOrderOf(mMatchRandomOrder, 0, pairs)) {
+        mMatchRandomOrder.clear();
+        for (int32_t entry = 0; entry < pairs; ++entry) {
+            mMatchRandomOrder.append(entry);
+            co_yield CooperativeSteps::Turn {};
+        }
+        StaticRandom::Shuffle(mMatchRandomOrder);
     }
-    StaticRandom::Shuffle(mMatchRandomOrder);
 
     for (int32_t r = 0; r < pairs; ++r) {
         QuestionContainerElements::lblMatch* left = lblMatch(0);

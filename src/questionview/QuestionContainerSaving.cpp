@@ -2,12 +2,15 @@
 // the display rows back through the orders the panel drew, so the record holds choice numbers,
 // right-column entries and survey positions, never rows.
 #include "questions/questionRecord.h"
+#include "questionview/MovieContainer.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/TextArea.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -132,4 +135,106 @@ bool QuestionContainer::IsUnanswered() const
     default:
         return false;
     }
+}
+
+// ---- Without a panel ----
+
+bool QuestionContainer::StoredAnswerMissing(const questionRecord& question, studentRecord& student)
+{
+    const int32_t q = question.index;
+    switch (question.questionType) {
+    case questionRecord::kMultipleChoice: {
+        const int32_t chosen = student.MCAnswerGiven(q);
+        return chosen < 1 || chosen > question.numChoices();
+    }
+    case questionRecord::kFillInTheBlank:
+        return student.TAAnswerGiven(q).isEmpty();
+    case questionRecord::kNumeric:
+        return student.NumericAnswerGiven(q).isEmpty();
+    case questionRecord::kEssay:
+        return student.TGAnswerGiven(q).isEmpty();
+    case questionRecord::kTrueFalse: {
+        const int32_t given = student.TrueFalseAnswer(q);
+        return given != 1 && given != 2;
+    }
+    case questionRecord::kMatching: {
+        const int32_t pairs = question.NumMatches();
+        for (int32_t r = 0; r < pairs; ++r) {
+            const int32_t entry = student.MTAnswerGiven(q, r);
+            if (entry < 0 || entry >= pairs)
+                return true;
+        }
+        return false;
+    }
+    case questionRecord::kMultipleSelect: {
+        const QList<int32_t>& chosen = student.MSAnswerGiven(q)->integers;
+        return std::none_of(chosen.cbegin(), chosen.cend(),
+            [&question](int32_t choice) { return choice >= 1 && choice <= question.numChoices(); });
+    }
+    case questionRecord::kSurvey: {
+        const int32_t given = student.SVAnswerGiven(q);
+        return given < 0 || given >= question.SurveyChoices.size();
+    }
+    default:
+        return false;
+    }
+}
+
+void QuestionContainer::SaveStoredAnswer(
+    const questionRecord& question, studentRecord& student, const QList<int32_t>& choiceOrder)
+{
+    const int32_t q = question.index;
+    switch (question.questionType) {
+    case questionRecord::kFillInTheBlank:
+        student.SetTAAnswerGiven(q, student.TAAnswerGiven(q));
+        break;
+    case questionRecord::kEssay:
+        student.SetTGAnswerGiven(q, student.TGAnswerGiven(q));
+        break;
+    case questionRecord::kTrueFalse: {
+        const int32_t given = student.TrueFalseAnswer(q);
+        student.SetTrueFalseAnswer(q, given == 1 || given == 2 ? given : 0);
+        break;
+    }
+    case questionRecord::kMatching: {
+        const int32_t pairs = question.NumMatches();
+        for (int32_t r = 0; r < pairs; ++r) {
+            const int32_t entry = student.MTAnswerGiven(q, r);
+            student.SetMTAnswerGiven(q, r, entry >= 0 && entry < pairs ? entry : -1);
+        }
+        break;
+    }
+    case questionRecord::kMultipleSelect: {
+        // A panel lists the chosen choices as its rows show them.
+        const QList<int32_t> stored = student.MSAnswerGiven(q)->integers;
+        QList<int32_t> rows = choiceOrder;
+        if (!IsOrderOf(rows, 1, question.numChoices())) {
+            rows.clear();
+            for (int32_t choice = 1; choice <= question.numChoices(); ++choice)
+                rows.append(choice);
+        }
+        auto chosen = std::make_shared<integerArray>();
+        for (int32_t choice : std::as_const(rows)) {
+            if (stored.contains(choice))
+                chosen->integers.append(choice);
+        }
+        student.SetMSAnswerGiven(q, chosen);
+        break;
+    }
+    case questionRecord::kNumeric:
+        student.SetNumericAnswerGiven(q, student.NumericAnswerGiven(q));
+        break;
+    default:
+        // A choice, true-or-false or survey answer in range stays; one out of range is not the
+        // panel's to write.
+        break;
+    }
+}
+
+bool QuestionContainer::PlaysMedia() const
+{
+    return std::any_of(resources.cbegin(), resources.cend(), [](const QWidget* media) {
+        const auto* movie = qobject_cast<const MovieContainer*>(media);
+        return movie != nullptr && movie->IsPlaying();
+    });
 }

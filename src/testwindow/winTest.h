@@ -1,11 +1,14 @@
 #pragma once
 
 #include "questionview/QuestionPanelHost.h"
+#include "testwindow/QuestionColumn.h"
 #include "ui/FrameworkWindow.h"
 #include "util/CooperativeSteps.h"
 #include "util/LocalizedText.h"
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <cstdint>
@@ -36,6 +39,13 @@ class studentRecord;
 // The window in which the student takes a local-network quiz: one scrollable page (the canvas
 // Canvas1) holding the quiz header, the panels of the quiz's attachments and questions and the
 // Done and Stop buttons, the scroll bar beside it, and the word bank beside that.
+//
+// The page's question panels exist only in and near the view (two screens above and below it), and
+// where they hold the keyboard, the word bank's field or a playing movie: the page knows where
+// every question's panel stands and how high it is without the panel (QuestionColumn, measured by
+// the loader, which makes each panel once and lets the ones far from the view go), makes a panel
+// when it comes near the view and lets it go, its answer saved into the student record, when it
+// is far. Tab and the screen reader's walk still meet every question in page order.
 //
 // Window coordinates are those of the window's content area (ContentArea()), which lies below the
 // window's own menu bar (the shared TestMenuBar, hidden while the window fills the screen): the
@@ -92,8 +102,25 @@ public:
     // position.
     void Reparent(QWidget* control, QWidget* newParent);
 
+    // --- The question panels ---
+    // The questions placed on the page so far (every question once the page is loaded), in page
+    // order.
+    int32_t QuestionPanelCount() const { return myColumn.Count(); }
+    // The panel of the question at page position index (from 0) while it is made; null while it
+    // is not (far from the view) or not placed yet.
+    QuestionContainer* QuestionPanel(int32_t index) const { return myPanels.value(index, nullptr); }
+    // The panels made now, in page order.
+    QList<QuestionContainer*> MadeQuestionPanels() const { return myPanels.values(); }
+    // A placed question's panel's page top (its window top at scroll value 0) and height, known
+    // whether its panel is made or not.
+    int64_t QuestionPanelTop(int32_t index) const { return myColumn.Top(index); }
+    int32_t QuestionPanelHeight(int32_t index) const { return myColumn.Height(index); }
+    // Scrolls the page so that the placed question's panel stands in view (its top first when it
+    // is taller than the view), as the page follows the keyboard, and returns the panel (null
+    // outside the placed questions).
+    QuestionContainer* ShowQuestion(int32_t index);
+
     // --- State read by the other parts of the window and by tests ---
-    const QList<QuestionContainer*>& Containers() const { return myContainers; }
     const QList<QWidget*>& ResourceContainers() const { return myResourceContainers; }
     const std::shared_ptr<Quiz>& TheQuiz() const { return myTheQuiz; }
     const std::shared_ptr<studentRecord>& TheStudent() const { return myTheStudent; }
@@ -122,7 +149,7 @@ public:
     // control standing whole in view, or to the page itself where none does; the page stays where
     // the key put it.
     bool HandleKey(const QString& key, bool inTextArea) override;
-    // Scrolls the page so that the control (on the page, or on a panel parked beyond it) stands
+    // Scrolls the page so that the control (on the page) stands
     // whole inside the visible page with kFocusMargin to spare, its top first where it is taller
     // than that; a parked panel comes onto the page. The page follows the focus this way whenever
     // it moves from one control of the window to another (Tab, Shift+Tab, a click once the button
@@ -252,6 +279,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go through the page's controls in page order, making the panel of the
+    // next question that can take the keyboard where it is not made.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     winTest(QWidget* parent, bool showNow);
@@ -260,15 +290,16 @@ private:
 
     friend class TestPageLoader;
 
-    // The page's limits: a question panel whose top would lie beyond kParkPanelsBeyond, and the
-    // buttons when their row would end beyond kLastButtonBottom, are parked at kParkedLeft, outside
-    // the page; the scrolling brings them in once they would end above kBringInAbove.
-    static constexpr int32_t kParkPanelsBeyond = 30000;
+    // The page's limits: the buttons, when their row would end beyond kLastButtonBottom, are
+    // parked at kParkedLeft, outside the page; the scrolling brings them in once they would end
+    // above kBringInAbove. (Question panels are never parked: a panel is made only near the view.)
     static constexpr int32_t kLastButtonBottom = 32767;
     static constexpr int32_t kBringInAbove = 32000;
     static constexpr int32_t kParkedLeft = 10000;
-    static constexpr int32_t kParkedTop = 10;
     static constexpr int32_t kWordBankWidth = 180;
+    // A hostile quiz's page is cut off there: its coordinates, buttons and scroll range stay
+    // within what a widget's coordinates hold.
+    static constexpr int32_t kLargestPageBottom = 1 << 29;
     static constexpr int32_t kFullScreenPageTop = 40;
 
     void Layout();
@@ -295,8 +326,54 @@ private:
     // After a page key: the keyboard leaves a control out of view for FirstAnswerInView, or the
     // page itself.
     void KeyboardToAnswerInView();
-    // The parked panel that holds the control, or null.
-    QuestionContainer* ParkedPanelHolding(QWidget* control) const;
+    // --- The panels in and near the view (winTestPanels.cpp) ---
+    // A new panel for the question at page position index, hidden on the page canvas at its page
+    // place (below the column for the next one), with the orders it drew before.
+    QuestionContainer* NewQuestionPanel(int32_t index);
+    // Makes the panel of a placed question now, in one go (for the graded page, its review), and
+    // puts it on the page; null when it cannot be made.
+    QuestionContainer* MakePanel(int32_t index);
+    // A made panel goes on the page at its place, shown as the page shows its panels.
+    void AdoptPanel(int32_t index, QuestionContainer* panel);
+    // A made panel goes: its answer into the student record (during the test), its orders kept.
+    void ReleasePanel(int32_t index);
+    // A panel made only to learn its height goes.
+    void DiscardPanel(int32_t index, QuestionContainer* panel);
+    // Makes the panels that come near the view and lets go of those far from it.
+    void KeepPanelsNearView();
+    // Puts every made panel at its page place as the page stands scrolled.
+    void PlaceMadePanels();
+    // How far above and below the view panels stay made.
+    int64_t RoomAroundView() const;
+    // Whether a panel at page top and of height lies in the view with RoomAroundView to spare
+    // above and below; in the view itself.
+    bool NearView(int64_t top, int32_t height) const;
+    bool InView(int64_t top, int32_t height) const;
+    // Whether a made panel stays made however far from the view: it holds the keyboard, the word
+    // bank's field or a playing movie.
+    bool Pinned(const QuestionContainer* panel) const;
+    // The page position of the made panel that holds the widget, or -1.
+    int32_t PanelIndexHolding(const QWidget* widget) const;
+    // Where a control stands among the questions for the keyboard: its panel's page position,
+    // -1 before the questions (the header, the attachments), the number of questions for Done,
+    // Stop and the wait text's Done.
+    int32_t PagePlace(const QWidget* widget) const;
+    // The page's controls that take the keyboard, in page order: the header's and the
+    // attachments' (and whatever else of the window comes before the panels), the made panels',
+    // then Done, Stop and the wait text's Done.
+    QList<QWidget*> FocusOrder() const;
+    // A placed question whose panel may take the keyboard once made.
+    bool MayTakeFocus(int32_t index) const;
+    // The question's panel height, one-line answers and the like for the page's scroll range as
+    // the loader places the questions.
+    void SetScrollRangeSoFar();
+    // Every question's answer as its panel would save it: the made panels' from their controls,
+    // the others' from the record.
+    void SaveEveryAnswer();
+    // The one-line answers of the questions whose panels are not made, for the word bank, kept
+    // up to date as panels are made and let go.
+    void CountStoredOneLineAnswer(int32_t index, int32_t change);
+    void CountStoredOneLineAnswers();
     // The keyboard goes through the page in its order: the header's and the panels' controls, then
     // Done and Stop.
     void PutButtonsLastInTabOrder();
@@ -313,12 +390,28 @@ private:
     bool WordBankActive(int32_t row, int32_t column) const;
     int32_t WordWidth(int32_t row, int32_t column) const;
     // Whether some question's one-line answer is the word (letter case aside).
-    bool WordInUse(const QString& word) const;
+    bool WordInUse(const QString& word);
     // The score header and the graded page, or the close when the quiz shows no results.
     void ShowResults();
+    // The loader's run on the graded page: every question's review made, measured and placed.
+    CooperativeSteps GradedPage_Run();
+    // The graded page's buttons below its last panel, whose bottom is q, and its scroll range.
+    void FinishGradedPage(int32_t q);
+    void SetGradedScrollRange(int64_t bottom);
 
     // State, as the other parts of the window read and write it.
-    QList<QuestionContainer*> myContainers;
+    // Where every placed question's panel stands, and the orders its panel drew.
+    QuestionColumn myColumn;
+    // The panels made, by page position.
+    QMap<int32_t, QuestionContainer*> myPanels;
+    // Whether made panels show on the graded page (the teacher's switch).
+    bool myPanelsShown = true;
+    // The loader is building the graded page's review of the panels.
+    bool myReviewing = false;
+    // The one-line answers (case-folded) of the questions whose panels are not made, with their
+    // counts; counted when the word bank first asks.
+    QHash<QString, int32_t> myStoredOneLineAnswers;
+    bool myStoredOneLineAnswersCounted = false;
     std::shared_ptr<TestSession> mySession;
     bool myAmClosingMyself = false;
     std::shared_ptr<Quiz> myTheQuiz;

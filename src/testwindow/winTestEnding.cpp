@@ -99,8 +99,13 @@ void winTest::btnDone_Action()
         return;
     }
     int32_t unanswered = 0;
-    for (qsizetype i = 0; i < myContainers.size(); ++i) {
-        if (myContainers.at(i)->IsUnanswered())
+    for (int32_t index = 0; index < myColumn.Count(); ++index) {
+        const QuestionContainer* panel = myPanels.value(index, nullptr);
+        const bool missing = panel != nullptr
+            ? panel->IsUnanswered()
+            : QuestionContainer::StoredAnswerMissing(
+                *myTheQuiz->Questions.at(myQuestionOrder.at(index)), *myTheStudent);
+        if (missing)
             ++unanswered;
     }
     if (unanswered == 0) {
@@ -177,8 +182,7 @@ void winTest::StopQuiz()
         CloseQuiz();
         return;
     }
-    for (qsizetype i = 0; i < myContainers.size(); ++i)
-        myContainers.at(i)->SaveAnswer(*myTheStudent);
+    SaveEveryAnswer();
     // Only a countdown that ran used time; without one the time used stays as it was.
     if (myTheQuiz->timeLimit > 0 && myQuizInfoBlock1->CountdownStarted()) {
         const int64_t limit = static_cast<int64_t>(myTheQuiz->timeLimit) * (myTheQuiz->period == 1 ? 60 : 1);
@@ -304,12 +308,10 @@ void winTest::EndQuiz()
 {
     HasEndedQuiz = true;
     myQuizInfoBlock1->StopTimer();
-    for (qsizetype i = 0; i < myContainers.size(); ++i) {
-        QuestionContainer* panel = myContainers.at(i);
+    for (QuestionContainer* panel : std::as_const(myPanels))
         panel->StopMovies();
-        if (!IsPreview)
-            panel->SaveAnswer(*myTheStudent);
-    }
+    if (!IsPreview)
+        SaveEveryAnswer();
     if (IsPreview) {
         CloseQuiz();
         return;
@@ -341,66 +343,84 @@ void winTest::ShowResults()
     int32_t q = WindowTop(myQuizInfoBlock1) + myQuizInfoBlock1->height();
     const bool visible = mySession && mySession->ResultsShown();
 
+    myGradedPageShown = true;
+    myPanelsShown = visible;
+    myBtnStop->hide();
+    // The panels of the test go (their answers were saved); the graded page makes its own.
+    for (const int32_t index : myPanels.keys())
+        ReleasePanel(index);
     if (myTheQuiz->onlyShowScore) {
         while (!myResourceContainers.isEmpty())
             delete myResourceContainers.takeLast();
-        while (!myContainers.isEmpty())
-            delete myContainers.takeLast();
+        myColumn.Restart(q);
         update();
-    } else {
-        // The wait text stands below the score header however tall it grew, with its Done button
-        // under it; while it shows, that button is the page's only Done (the page's own would
-        // stand below the hidden panels, over or beside the wait text). A wait text wider than its
-        // line in the desktop's font wraps and grows, and its Done button moves down with it.
-        LabelFit::WrapAndGrow(myLblWait);
-        SetWindowPosition(myLblWait, WindowLeft(myLblWait), std::max(WindowTop(myLblWait), q + 20));
-        SetWindowPosition(
-            myBtnWaitDone, WindowLeft(myBtnWaitDone), WindowTop(myLblWait) + myLblWait->height() + 20);
-        myLblWait->setVisible(!visible);
-        myBtnWaitDone->setVisible(!visible);
-        myBtnDone->setVisible(visible);
-        for (QWidget* panel : std::as_const(myResourceContainers)) {
-            SetWindowPosition(panel, WindowLeft(panel), q);
-            panel->setVisible(visible);
-            q += panel->height();
-        }
-        bool parking = false;
-        for (qsizetype i = 0; i < myContainers.size(); ++i) {
-            QuestionContainer* panel = myContainers.at(i);
-            if (q > kParkPanelsBeyond)
-                parking = true;
-            if (parking) {
-                if (panel->DestinationTop == -1)
-                    Reparent(panel, myContent);
-                SetWindowPosition(panel, kParkedLeft, kParkedTop);
-                panel->DestinationTop = q;
-            } else {
-                // A panel that loading parked comes onto the page in full, not just its top.
-                if (panel->DestinationTop != -1) {
-                    Reparent(panel, myCanvas1);
-                    panel->DestinationTop = -1;
-                }
-                SetWindowPosition(panel, mPageLeft, q);
-            }
-            panel->setVisible(visible);
-            panel->InitializeAnswer(*myTheStudent);
-            q += panel->height();
-        }
+        myScrollBar1->setEnabled(visible);
+        FinishGradedPage(q);
+        return;
     }
+    // The wait text stands below the score header however tall it grew, with its Done button
+    // under it; while it shows, that button is the page's only Done (the page's own would stand
+    // below the hidden panels, over or beside the wait text). A wait text wider than its line in
+    // the desktop's font wraps and grows, and its Done button moves down with it.
+    LabelFit::WrapAndGrow(myLblWait);
+    SetWindowPosition(myLblWait, WindowLeft(myLblWait), std::max(WindowTop(myLblWait), q + 20));
+    SetWindowPosition(
+        myBtnWaitDone, WindowLeft(myBtnWaitDone), WindowTop(myLblWait) + myLblWait->height() + 20);
+    myLblWait->setVisible(!visible);
+    myBtnWaitDone->setVisible(!visible);
+    myBtnDone->setVisible(visible);
+    for (QWidget* panel : std::as_const(myResourceContainers)) {
+        SetWindowPosition(panel, WindowLeft(panel), q);
+        panel->setVisible(visible);
+        q += panel->height();
+    }
+    myScrollBar1->setEnabled(visible);
+    // Every question's review is made and measured in page order, between turns of the event
+    // loop, as the page was; the reviews near the view stay.
+    myColumn.Restart(q);
+    myReviewing = true;
+    QPointer<winTest> self(this);
+    myLoader->Start(GradedPage_Run(), [self](const QString& reason) {
+        if (self)
+            self->LoaderFailed(reason);
+    });
+}
 
+CooperativeSteps winTest::GradedPage_Run()
+{
+    for (int32_t index = 0; index < myQuestionOrder.size(); ++index) {
+        const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(index));
+        QuestionContainer* panel = NewQuestionPanel(index);
+        co_await panel->InitializeSteps(index + 1, question, myTheStudent);
+        panel->InitializeAnswer(*myTheStudent);
+        myColumn.Append(panel->height());
+        if (NearView(myColumn.Top(index), panel->height()))
+            AdoptPanel(index, panel);
+        else
+            DiscardPanel(index, panel);
+        SetGradedScrollRange(myColumn.Bottom());
+        co_yield CooperativeSteps::Turn {};
+    }
+    myReviewing = false;
+    FinishGradedPage(static_cast<int32_t>(std::min<int64_t>(myColumn.Bottom(), kLargestPageBottom)));
+}
+
+void winTest::SetGradedScrollRange(int64_t bottom)
+{
+    int64_t maximum = bottom - ContentHeight();
+    if (myTheQuiz->hideDesktop)
+        maximum += kFullScreenPageTop;
+    myScrollBar1->setMaximum(static_cast<int32_t>(std::clamp<int64_t>(maximum, 0, kLargestPageBottom)));
+}
+
+void winTest::FinishGradedPage(int32_t q)
+{
     if (mLastTop + 10 + myBtnDone->height() + 20 > kLastButtonBottom)
         SetWindowPosition(myBtnDone, kParkedLeft, WindowTop(myBtnDone));
     else
-        SetWindowPosition(myBtnDone, WindowLeft(myBtnDone), q + 10);
+        SetWindowPosition(myBtnDone, WindowLeft(myBtnDone), q + 10 - mLastScrollValue);
     myBtnStop->hide();
-
-    const int32_t bottom = q + 10 + myBtnDone->height() + 20;
-    int32_t maximum = bottom - ContentHeight();
-    if (myTheQuiz->hideDesktop)
-        maximum += kFullScreenPageTop;
-    myScrollBar1->setMaximum(std::max(maximum, 0));
-    myScrollBar1->setEnabled(visible);
-    myGradedPageShown = true;
+    SetGradedScrollRange(static_cast<int64_t>(q) + 10 + myBtnDone->height() + 20);
 }
 
 void winTest::SetDoShowResults(bool visible)
@@ -417,8 +437,9 @@ void winTest::SetDoShowResults(bool visible)
     myLblWait->setVisible(!visible);
     myBtnWaitDone->setVisible(!visible);
     myBtnDone->setVisible(visible);
-    for (qsizetype i = 0; i < myContainers.size(); ++i)
-        myContainers.at(i)->setVisible(visible);
+    myPanelsShown = visible;
+    for (QuestionContainer* panel : std::as_const(myPanels))
+        panel->setVisible(visible);
     myScrollBar1->setEnabled(visible);
 }
 

@@ -73,23 +73,15 @@ void winTest::ScrollBar1_ValueChanged(int value)
 {
     myCanvas1->scroll(0, mLastScrollValue - value);
     mLastScrollValue = value;
-    for (qsizetype n = myContainers.size() - 1; n >= 0; --n) {
-        QuestionContainer* c = myContainers.at(n);
-        if (c->DestinationTop == -1)
-            break;
-        if (c->DestinationTop - value + c->height() < kBringInAbove) {
-            c->setParent(myCanvas1);
-            SetWindowPosition(c, mPageLeft, c->DestinationTop - value);
-            c->show();
-            c->DestinationTop = -1;
-        }
-    }
-    if (WindowLeft(myBtnDone) == kParkedLeft && !myContainers.isEmpty()) {
-        QuestionContainer* last = myContainers.last();
-        const int32_t lastTop = WindowTop(last);
-        if (last->DestinationTop == -1
-            && lastTop + last->height() + 10 + myBtnDone->height() + 20 < kBringInAbove) {
-            SetWindowPosition(myBtnDone, mPageLeft + 20, lastTop + last->height() + 10);
+    KeepPanelsNearView();
+    // Buttons parked beyond the page's limits come in once the row below the last question would
+    // end above them.
+    const int32_t count = myColumn.Count();
+    if (WindowLeft(myBtnDone) == kParkedLeft && count > 0) {
+        const int64_t lastTop = myColumn.Top(count - 1) - value;
+        const int64_t rowTop = lastTop + myColumn.Height(count - 1) + 10;
+        if (rowTop + myBtnDone->height() + 20 < kBringInAbove) {
+            SetWindowPosition(myBtnDone, mPageLeft + 20, static_cast<int32_t>(rowTop));
             if (!myBtnStop->isHidden())
                 SetWindowPosition(
                     myBtnStop, WindowLeft(myBtnDone) + myBtnDone->width() + 8, WindowTop(myBtnDone));
@@ -155,25 +147,15 @@ bool winTest::StandsInView(const QWidget* control) const
 
 QWidget* winTest::FirstAnswerInView() const
 {
-    const int32_t viewTop = myCanvas1->y();
-    const int32_t viewBottom = viewTop + myCanvas1->height();
-    for (QuestionContainer* panel : myContainers) {
-        if (panel->DestinationTop != -1 || panel->isHidden())
+    // The made panels' controls in page order; an answer stands on its panel's page panel (the
+    // attachments' links and players do not answer).
+    for (QWidget* w : FocusOrder()) {
+        const int32_t index = PanelIndexHolding(w);
+        if (index < 0)
             continue;
-        const int32_t top = WindowTop(panel);
-        if (top >= viewBottom)
-            break;
-        if (top + panel->height() <= viewTop)
-            continue;
-        // The panel's part of the focus chain is in page order; its answers stand on its page
-        // panel (the attachments' links and players do not answer).
-        const QWidget* answers = panel->PagePanel1();
-        for (QWidget* w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w);
-             w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) != 0 && answers->isAncestorOf(w) && w->isVisible()
-                && w->isEnabled() && StandsInView(w))
-                return w;
-        }
+        const QuestionContainer* panel = myPanels.value(index);
+        if (!panel->isHidden() && panel->PagePanel1()->isAncestorOf(w) && w->isVisible() && StandsInView(w))
+            return w;
     }
     return nullptr;
 }
@@ -183,7 +165,7 @@ void winTest::KeyboardToAnswerInView()
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr || focused == this || !isAncestorOf(focused))
         return;
-    if (!myCanvas1->isAncestorOf(focused) && ParkedPanelHolding(focused) == nullptr)
+    if (!myCanvas1->isAncestorOf(focused))
         return;
     if (StandsInView(focused))
         return;
@@ -243,14 +225,11 @@ void winTest::KeepInView(QWidget* control)
 {
     if (control == nullptr || control->window() != this)
         return;
-    QuestionContainer* parked = ParkedPanelHolding(control);
-    if (parked == nullptr && !myCanvas1->isAncestorOf(control))
+    if (!myCanvas1->isAncestorOf(control))
         return;
     const int32_t value = myScrollBar1->value();
     // The control's window top at the page's current place.
-    const int32_t top = parked != nullptr
-        ? parked->DestinationTop - value + control->mapTo(parked, QPoint(0, 0)).y()
-        : WindowTop(control);
+    const int32_t top = WindowTop(control);
     const int32_t viewTop = myCanvas1->y() + kFocusMargin;
     const int32_t viewBottom = myCanvas1->y() + myCanvas1->height() - kFocusMargin;
     int64_t wanted = value;
@@ -261,11 +240,7 @@ void winTest::KeepInView(QWidget* control)
     wanted = std::clamp<int64_t>(wanted, myScrollBar1->minimum(), myScrollBar1->maximum());
     if (wanted == value)
         return;
-    const QPointer<QWidget> focused = QApplication::focusWidget();
     myScrollBar1->setValue(static_cast<int>(wanted));
-    // A parked panel brought onto the page changes its parent, which takes the focus from it.
-    if (focused && QApplication::focusWidget() != focused && focused->window() == this)
-        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void winTest::KeyboardToPage()
@@ -273,15 +248,6 @@ void winTest::KeyboardToPage()
     QWidget* focused = isActiveWindow() ? QApplication::focusWidget() : focusWidget();
     if (focused != nullptr && focused != this && isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);
-}
-
-QuestionContainer* winTest::ParkedPanelHolding(QWidget* control) const
-{
-    for (QWidget* w = control; w != nullptr && w != myContent; w = w->parentWidget()) {
-        if (auto* panel = qobject_cast<QuestionContainer*>(w))
-            return panel->DestinationTop != -1 ? panel : nullptr;
-    }
-    return nullptr;
 }
 
 void winTest::FocusChanged(QWidget* old, QWidget* now)

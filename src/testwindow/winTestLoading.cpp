@@ -27,6 +27,7 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 void winTest::StopLoading()
@@ -134,39 +135,42 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         co_yield CooperativeSteps::Turn {};
     }
 
-    // The questions, numbered from 1 in page order.
-    bool parking = false;
+    // The questions, numbered from 1 in page order. Each panel is made once here, to learn its
+    // height and draw its orders; those in and near the view stay, the others go. The loading
+    // window closes once the first screen stands: from then on the student has the page while the
+    // rest of it is placed below.
+    myColumn.Restart(mLastTop);
     bool firstScreenBuilt = false;
     for (qsizetype i = 0; i < myQuestionOrder.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
         // Held across the steps: the panel is built over several turns.
         const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(i));
-        if (mLastTop > kParkPanelsBeyond)
-            parking = true;
-        auto* panel = new QuestionContainer(myContent);
-        panel->setObjectName(QStringLiteral("QuestionContainer_%1").arg(i + 1));
-        if (parking) {
-            panel->move(kParkedLeft, kParkedTop);
-            panel->DestinationTop = mLastTop;
+        QuestionContainer* panel = NewQuestionPanel(index);
+        co_await panel->InitializeSteps(index + 1, question, myTheStudent);
+        myColumn.Append(panel->height());
+        mLastTop = static_cast<int32_t>(std::min<int64_t>(myColumn.Bottom(), kLargestPageBottom));
+        if (NearView(myColumn.Top(index), panel->height())) {
+            const bool inView = InView(myColumn.Top(index), panel->height());
+            AdoptPanel(index, panel);
+            // The panels the page opens with are drawn in their own steps; the others draw their
+            // pictures when the student first scrolls to them.
+            if (inView)
+                panel->MakePictures();
         } else {
-            // At its page top, wherever the page stands scrolled.
-            panel->move(mPageLeft, mLastTop - mLastScrollValue);
+            DiscardPanel(index, panel);
         }
-        panel->SetWidth(myCanvas1->width());
-        co_await panel->InitializeSteps(static_cast<int32_t>(i + 1), question, myTheStudent);
-        if (!parking)
-            Reparent(panel, myCanvas1);
-        // The panels the page opens with are drawn in their own steps; the others draw their
-        // pictures when the student first scrolls to them.
-        if (!parking && panel->y() < myCanvas1->height())
-            panel->MakePictures();
-        panel->show();
-        myContainers.append(panel);
-        mLastTop += panel->height();
+        SetScrollRangeSoFar();
         if (!firstScreenBuilt && mLastTop - mLastScrollValue >= myCanvas1->y() + myCanvas1->height()) {
             firstScreenBuilt = true;
             // Once the paint that the panels of the first screen asked for has come.
             QMetaObject::invokeMethod(
-                this, [this] { SteppedFirstPaint::ReleaseWindowsBehind(this); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    SteppedFirstPaint::ReleaseWindowsBehind(this);
+                    if (winTestProgress* loading = winTestProgress::Find())
+                        loading->close();
+                },
+                Qt::QueuedConnection);
         }
         co_yield CooperativeSteps::Turn {};
     }
@@ -213,11 +217,7 @@ void winTest::LoaderFinished()
             SetWindowPosition(myBtnStop, WindowLeft(myBtnStop), WindowTop(myBtnDone));
     }
     mLastTop = rowTop + myBtnDone->height() + 20;
-
-    int32_t maximum = mLastTop - myScrollBar1->height();
-    if (myTheQuiz->hideDesktop && !IsPreview)
-        maximum -= kFullScreenPageTop;
-    myScrollBar1->setMaximum(std::max(maximum, 0));
+    SetScrollRangeSoFar();
 
     if (winTestProgress* loading = winTestProgress::Find())
         loading->close();

@@ -60,15 +60,17 @@ int32_t winTest::WordWidth(int32_t row, int32_t column) const
     return g.fontMetrics().horizontalAdvance(myLstWordBank->Cell(row, column));
 }
 
-bool winTest::WordInUse(const QString& word) const
+bool winTest::WordInUse(const QString& word)
 {
-    // The panels are counted again at every step: the loader may add some meanwhile.
-    for (qsizetype i = 0; i < myContainers.size(); ++i) {
-        const CPEditFieldBig* field = myContainers.at(i)->fldAnswer();
+    // The made panels' fields as they stand, the other questions' answers as the record keeps
+    // them.
+    for (const QuestionContainer* panel : std::as_const(myPanels)) {
+        const CPEditFieldBig* field = panel->fldAnswer();
         if (field != nullptr && field->text().compare(word, Qt::CaseInsensitive) == 0)
             return true;
     }
-    return false;
+    CountStoredOneLineAnswers();
+    return myStoredOneLineAnswers.contains(word.toCaseFolded());
 }
 
 bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y)

@@ -133,12 +133,11 @@ QWidget* openResults(bool onlyScore, bool switchOn, bool wordBank = false)
     QObject::connect(window, &winTest::LoadingFinished, window, [window] {
         const QStringList answers { QStringLiteral("chlorophyll"), QStringLiteral("oxygen"),
             QStringLiteral("stomates"), QStringLiteral("glucose") };
-        for (qsizetype i = 0; i < window->Containers().size() && i < answers.size(); ++i)
-            window->Containers().at(i)->fldAnswer()->setText(answers.at(i));
+        for (qsizetype i = 0; i < window->QuestionPanelCount() && i < answers.size(); ++i)
+            window->QuestionPanel(i)->fldAnswer()->setText(answers.at(i));
         // The long choice question, answered wrong.
-        if (window->Containers().size() > answers.size())
-            Named<QuestionContainerElements::radChoice>(
-                window->Containers().at(answers.size()), "radChoice", 2)
+        if (window->QuestionPanelCount() > answers.size())
+            Named<QuestionContainerElements::radChoice>(window->QuestionPanel(answers.size()), "radChoice", 2)
                 ->setChecked(true);
         QTimer::singleShot(100, window, [window] { Named<CPPushButton>(window, "btnDone")->Push(); });
     });

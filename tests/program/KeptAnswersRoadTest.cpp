@@ -95,8 +95,8 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
             && !w->TestLoadThread1()->IsRunning();
     }));
     QPointer<winTest> first = FrontWindow<winTest>();
-    ASSERT_EQ(first->Containers().size(), 3);
-    for (QuestionContainer* panel : first->Containers()) {
+    ASSERT_EQ(first->QuestionPanelCount(), 3);
+    for (QuestionContainer* panel : first->MadeQuestionPanels()) {
         // The quiz asks for its questions in a shuffled order.
         switch (panel->mQuestion->questionType) {
         case questionRecord::kMultipleChoice: {

@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
+#include "streams/SmartWriteBuffer.h"
 #include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/TextArea.h"
@@ -223,6 +224,117 @@ TEST_F(SavingTest, AStoredAnswerSurvivesLoadingAndSavingThroughShuffledOrders)
         EXPECT_EQ(record->SVAnswerGiven(survey->index), round % 2);
         EXPECT_EQ(record->TrueFalseAnswer(tf->index), 1 + round % 2);
         EXPECT_EQ(record->NumericAnswerGiven(numeric->index), QString::number(round));
+    }
+}
+
+// A question whose panel is not made (far from the view on the test page) tells and saves its
+// answer from the student record alone: exactly what a panel preset from that record would tell
+// and save, for every kind of question and every stored answer, in range or not, a
+// multiple-select's choices listed in the order its panel showed them.
+TEST_F(SavingTest, WithoutItsPanelAQuestionTellsAndSavesWhatItsPanelWould)
+{
+    quiz->MCRandom = true;
+    using Store = std::function<void(studentRecord&, int32_t)>;
+    struct Case
+    {
+        const char* label;
+        std::shared_ptr<questionRecord> question;
+        Store store;
+    };
+    const QStringList four { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+        QStringLiteral("d") };
+    const auto withList = [](QList<int32_t> chosen) {
+        return [chosen](studentRecord& r, int32_t q) {
+            auto list = std::make_shared<integerArray>();
+            list->integers = chosen;
+            r.SetMSAnswerGiven(q, list);
+        };
+    };
+    const auto matching = [&] {
+        return AddMatching({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") },
+            { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") });
+    };
+    const auto survey = [&] {
+        auto question = AddQuestion(questionRecord::kSurvey);
+        question->SurveyChoices = { QStringLiteral("yes"), QStringLiteral("no") };
+        return question;
+    };
+    const auto singleLine = [&] {
+        auto question = AddQuestion(questionRecord::kEssay);
+        question->essayIsSingleLine = true;
+        return question;
+    };
+    const Store nothing = [](studentRecord&, int32_t) {};
+    const QList<Case> cases {
+        { "choice, none", AddChoiceQuestion(questionRecord::kMultipleChoice, four), nothing },
+        { "choice, chosen", AddChoiceQuestion(questionRecord::kMultipleChoice, four),
+            [](studentRecord& r, int32_t q) { r.SetMCAnswerGiven(q, 3); } },
+        { "choice, out of range", AddChoiceQuestion(questionRecord::kMultipleChoice, four),
+            [](studentRecord& r, int32_t q) { r.SetMCAnswerGiven(q, 9); } },
+        { "several, none", AddChoiceQuestion(questionRecord::kMultipleSelect, four), nothing },
+        { "several, chosen", AddChoiceQuestion(questionRecord::kMultipleSelect, four),
+            withList({ 4, 1, 2 }) },
+        { "several, out of range", AddChoiceQuestion(questionRecord::kMultipleSelect, four),
+            withList({ 0, 7 }) },
+        { "fill in, none", AddQuestion(questionRecord::kFillInTheBlank), nothing },
+        { "fill in, typed", AddQuestion(questionRecord::kFillInTheBlank),
+            [](studentRecord& r, int32_t q) { r.SetTAAnswerGiven(q, QStringLiteral("Paris")); } },
+        { "essay", AddQuestion(questionRecord::kEssay),
+            [](studentRecord& r, int32_t q) { r.SetTGAnswerGiven(q, QStringLiteral("One\ntwo")); } },
+        { "essay on one line, none", singleLine(), nothing },
+        { "essay on one line", singleLine(),
+            [](studentRecord& r, int32_t q) { r.SetTGAnswerGiven(q, QStringLiteral("short")); } },
+        { "true or false, none", AddQuestion(questionRecord::kTrueFalse), nothing },
+        { "true or false", AddQuestion(questionRecord::kTrueFalse),
+            [](studentRecord& r, int32_t q) { r.SetTrueFalseAnswer(q, 2); } },
+        { "true or false, out of range", AddQuestion(questionRecord::kTrueFalse),
+            [](studentRecord& r, int32_t q) { r.SetTrueFalseAnswer(q, 5); } },
+        { "matching, none", matching(), nothing },
+        { "matching, some", matching(), [](studentRecord& r, int32_t q) { r.SetMTAnswerGiven(q, 1, 2); } },
+        { "matching, all", matching(),
+            [](studentRecord& r, int32_t q) {
+                r.SetMTAnswerGiven(q, 0, 2);
+                r.SetMTAnswerGiven(q, 1, 0);
+                r.SetMTAnswerGiven(q, 2, 1);
+            } },
+        { "matching, out of range", matching(),
+            [](studentRecord& r, int32_t q) {
+                r.SetMTAnswerGiven(q, 0, 5);
+                r.SetMTAnswerGiven(q, 1, 0);
+                r.SetMTAnswerGiven(q, 2, 1);
+            } },
+        { "numeric, none", AddQuestion(questionRecord::kNumeric), nothing },
+        { "numeric", AddQuestion(questionRecord::kNumeric),
+            [](studentRecord& r, int32_t q) { r.SetNumericAnswerGiven(q, QStringLiteral("3.5")); } },
+        { "survey, none", survey(), nothing },
+        { "survey", survey(), [](studentRecord& r, int32_t q) { r.SetSVAnswerGiven(q, 1); } },
+        { "survey, out of range", survey(), [](studentRecord& r, int32_t q) { r.SetSVAnswerGiven(q, 4); } },
+        { "a kind not known", AddQuestion(0), nothing },
+    };
+    const auto written = [](studentRecord& record) {
+        SmartWriteBuffer packets;
+        record.WriteToStream(packets);
+        return packets.GetBinaryData(true);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const int32_t q = c.question->index;
+        auto shown = Fresh();
+        c.store(*shown, q);
+        auto panel = std::make_unique<QuestionContainer>();
+        panel->Initialize(1, c.question, shown);
+        auto withoutPanel = Fresh();
+        c.store(*withoutPanel, q);
+        EXPECT_EQ(QuestionContainer::StoredAnswerMissing(*c.question, *withoutPanel), panel->IsUnanswered());
+        panel->SaveAnswer(*shown);
+        QuestionContainer::SaveStoredAnswer(*c.question, *withoutPanel, panel->mChoiceRandomOrder);
+        withoutPanel->index = shown->index;
+        EXPECT_EQ(written(*withoutPanel), written(*shown));
+        for (int32_t map = 0; map < studentRecord::kAnswerMapCount; ++map) {
+            const auto which = static_cast<studentRecord::AnswerMap>(map);
+            EXPECT_EQ(withoutPanel->StoredQuestions(which), shown->StoredQuestions(which)) << map;
+        }
+        EXPECT_EQ(ChosenList(*withoutPanel, q), ChosenList(*shown, q));
     }
 }
 

@@ -14,7 +14,9 @@
 #include "program/DesktopSession.h"
 #include "program/StartWindowReturn.h"
 #include "questionview/QuestionContainer.h"
+#include "questionview/QuestionContainerElements.h"
 #include "session/ConnectionSocket.h"
+#include "streams/BoxedArrays.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/EvaluationEntry.h"
 #include "support/DesktopFonts.h"
@@ -28,7 +30,9 @@
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/FrameworkWindow.h"
+#include "ui/PagePanel.h"
 #include "ui/StaticText.h"
+#include "ui/TextArea.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,6 +41,8 @@
 #include <functional>
 
 namespace {
+
+namespace Elements = QuestionContainerElements;
 
 // The session's windows as the desktop has them for the test window: the test opens in a new real
 // window handed the session, and the switch, the unsent answers and the failure path reach it;
@@ -223,9 +229,10 @@ protected:
         return loaded ? FrontWindow<winTest>() : nullptr;
     }
 
+    // As a student does: the question brought into view, then answered.
     static void Answer(winTest* window, int32_t question, const QString& text)
     {
-        window->Containers().at(question - 1)->fldAnswer()->setText(text);
+        window->ShowQuestion(question - 1)->fldAnswer()->setText(text);
     }
 
     bool WaitForUploads(int count) const
@@ -281,8 +288,10 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     EXPECT_EQ(sent->TAAnswerGiven(4), QStringLiteral("Rome"));
     EXPECT_FALSE(LinesAfterOkay().contains(QStringLiteral("STOP:")));
 
-    // The score header: 3 of 4 right, the 75 band's message, the top Done button.
+    // The score header: 3 of 4 right, the 75 band's message, the top Done button; the graded
+    // page's reviews laid out below it.
     ASSERT_TRUE(window);
+    RunLoader(window);
     EXPECT_TRUE(window->HasEnded());
     EXPECT_FALSE(window->HoldsUnsentAnswers());
     QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
@@ -307,7 +316,7 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->isHidden());
     EXPECT_FALSE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
     int32_t q = window->WindowTop(header) + header->height();
-    for (QuestionContainer* panel : window->Containers()) {
+    for (QuestionContainer* panel : window->MadeQuestionPanels()) {
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(window->WindowTop(panel), q);
         q += panel->height();
@@ -320,11 +329,11 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     EXPECT_TRUE(Named<CPPushButton>(window, "btnWaitDone")->isHidden());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
     EXPECT_TRUE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
-    for (QuestionContainer* panel : window->Containers())
+    for (QuestionContainer* panel : window->MadeQuestionPanels())
         EXPECT_FALSE(panel->isHidden());
     server().Connections().first()->SendLine(QStringLiteral("DSHO:0"));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return !Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
-    EXPECT_TRUE(window->Containers().first()->isHidden());
+    EXPECT_TRUE(window->QuestionPanel(0)->isHidden());
 
     // The menu's Done now closes back to a start window, and the connection is let go.
     window->_QuizDone_Action();
@@ -415,12 +424,12 @@ TEST_F(EndingTest, TheResultsPageOpensAtItsTopOnEveryRoadToDone)
             server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
             ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
         }
-        const qsizetype count = window->Containers().size();
+        const qsizetype count = window->QuestionPanelCount();
         for (qsizetype i = c.road == Road::ClickOnDoneThenEndAnyway ? 1 : 0; i < count; ++i)
             Answer(window, static_cast<int32_t>(i + 1), QStringLiteral("Yes"));
         QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
         auto* done = Named<CPPushButton>(window, "btnDone");
-        CPEditFieldBig* lastField = window->Containers().last()->fldAnswer();
+        CPEditFieldBig* lastField = window->QuestionPanel(window->QuestionPanelCount() - 1)->fldAnswer();
 
         switch (c.road) {
         case Road::SpaceOnDone:
@@ -654,7 +663,7 @@ TEST_F(EndingTest, QuizSettingsDecideWhatFollowsTheSending)
     Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->Containers().isEmpty());
+    EXPECT_TRUE((window->QuestionPanelCount() == 0));
     EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
     QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
     EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")),
@@ -674,7 +683,7 @@ TEST_F(EndingTest, TheSwitchDuringTheTestTakesEffectOnTheGradedPage)
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
     // Still answering: nothing on the page changed.
     EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
-    EXPECT_FALSE(window->Containers().first()->isHidden());
+    EXPECT_FALSE(window->QuestionPanel(0)->isHidden());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnStop")->isHidden());
 
     reporter().answers = { true };
@@ -683,32 +692,197 @@ TEST_F(EndingTest, TheSwitchDuringTheTestTakesEffectOnTheGradedPage)
     ASSERT_TRUE(window);
     EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
     EXPECT_TRUE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
-    for (QuestionContainer* panel : window->Containers())
+    for (QuestionContainer* panel : window->MadeQuestionPanels())
         EXPECT_FALSE(panel->isHidden());
 }
 
-TEST_F(EndingTest, APanelParkedDuringLoadingIsPlacedOnTheGradedPage)
+// A question far down the page, answered and scrolled away from (its panel let go, its answer in
+// the record), is sent with its answer and reviewed in its place on the graded page, below the
+// question before it.
+TEST_F(EndingTest, AQuestionFarFromTheViewIsSentAndReviewedInItsPlace)
 {
+    for (int i = 0; i < 30; ++i)
+        AddFillIn(QStringLiteral("Question %1 of the long part?").arg(i + 5), QStringLiteral("Yes"));
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
-    // As loading leaves a panel beyond the page's limit.
-    QuestionContainer* last = window->Containers().last();
-    const int32_t top = window->WindowTop(last);
-    window->Reparent(last, window->ContentArea());
-    window->SetWindowPosition(last, 10000, 10);
-    last->DestinationTop = top;
+    const int32_t last = window->QuestionPanelCount() - 1;
+    Answer(window, last + 1, QStringLiteral("Yes"));
+    Named<QScrollBar>(window, "ScrollBar1")->setValue(0);
+    ASSERT_EQ(window->QuestionPanel(last), nullptr);
 
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
     reporter().answers = { true };
     Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
+    EXPECT_EQ(
+        server().DecodedUploads().first()->Students.at(1)->TAAnswerGiven(last + 1), QStringLiteral("Yes"));
     ASSERT_TRUE(window);
-    EXPECT_EQ(last->DestinationTop, -1);
-    EXPECT_EQ(last->parentWidget(), Named<Canvas>(window, "Canvas1"));
-    EXPECT_EQ(window->WindowLeft(last), window->PageLeft());
-    const QuestionContainer* before = window->Containers().at(window->Containers().size() - 2);
-    EXPECT_EQ(window->WindowTop(last), window->WindowTop(before) + before->height());
+    RunLoader(window);
+    QuestionContainer* reviewed = window->ShowQuestion(last);
+    ASSERT_NE(reviewed, nullptr);
+    EXPECT_EQ(reviewed->DestinationTop, -1);
+    EXPECT_EQ(reviewed->parentWidget(), Named<Canvas>(window, "Canvas1"));
+    EXPECT_EQ(window->WindowLeft(reviewed), window->PageLeft());
+    EXPECT_EQ(reviewed->PagePanel1()->Value(), QuestionContainer::kTypedReviewPage);
+    const QuestionContainer* before = window->QuestionPanel(last - 1);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(window->WindowTop(reviewed), window->WindowTop(before) + before->height());
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")),
+        window->WindowTop(reviewed) + reviewed->height() + 10);
+}
+
+// Answers of every kind given on the page, their panels let go as the page moves far away and made
+// again as it comes back, show again as they were given (the choices and the right column in the
+// order first shown), and go out with the results.
+TEST_F(EndingTest, AnswersOfEveryKindSurviveTheirPanelsGoingAndAreSent)
+{
+    quiz->MCRandom = true;
+    const QStringList four { QStringLiteral("Venus"), QStringLiteral("Mercury"), QStringLiteral("Mars"),
+        QStringLiteral("Earth") };
+    auto choice = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Closest to the sun?"));
+    auto several = AddQuestion(questionRecord::kMultipleSelect, QStringLiteral("Rocky planets?"));
+    for (int i = 0; i < four.size(); ++i) {
+        choice->SetChoice(i + 1, four.at(i));
+        several->SetChoice(i + 1, four.at(i));
+    }
+    auto trueFalse = AddQuestion(questionRecord::kTrueFalse, QStringLiteral("The sun is a planet."));
+    auto matching = AddQuestion(questionRecord::kMatching, QStringLiteral("Match the homes."));
+    matching->matches = { QStringLiteral("Bee"), QStringLiteral("Bird"), QStringLiteral("Fox") };
+    matching->matches2 = { QStringLiteral("Hive"), QStringLiteral("Nest"), QStringLiteral("Den") };
+    auto essay = AddQuestion(questionRecord::kEssay, QStringLiteral("Describe the sea."));
+    auto numeric = AddQuestion(questionRecord::kNumeric, QStringLiteral("12 x 12?"));
+    auto survey = AddQuestion(questionRecord::kSurvey, QStringLiteral("Was it easy?"));
+    survey->SurveyChoices = { QStringLiteral("Yes"), QStringLiteral("No") };
+    for (int i = 0; i < 40; ++i)
+        AddFillIn(QStringLiteral("Question %1 of the long part?").arg(i + 12), QStringLiteral("Yes"));
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    const auto panelOf = [&](const std::shared_ptr<questionRecord>& question) {
+        return window->ShowQuestion(question->index - 1);
+    };
+    Answer(window, 1, QStringLiteral("Paris"));
+    QuestionContainer* panel = panelOf(choice);
+    const QList<int32_t> choiceOrder = panel->mChoiceRandomOrder;
+    Named<Elements::radChoice>(panel, "radChoice", static_cast<int32_t>(choiceOrder.indexOf(3)))->click();
+    panel = panelOf(several);
+    const QList<int32_t> severalOrder = panel->mChoiceRandomOrder;
+    for (int32_t chosen : { 4, 1 })
+        Named<Elements::chkChoice>(panel, "chkChoice", static_cast<int32_t>(severalOrder.indexOf(chosen)))
+            ->click();
+    Named<Elements::radChoice>(panelOf(trueFalse), "radChoice", 1)->click();
+    panel = panelOf(matching);
+    const QList<int32_t> matchOrder = panel->mMatchRandomOrder;
+    const QList<int32_t> partners { 2, 0, 1 };
+    for (int32_t row = 0; row < 3; ++row)
+        Named<Elements::popMatch>(panel, "popMatch", row)
+            ->setCurrentIndex(static_cast<int32_t>(matchOrder.indexOf(partners.at(row))) + 1);
+    Named<TextArea>(panelOf(essay), "fldEssay")->SetText(QStringLiteral("Blue\nand deep."));
+    panelOf(numeric)->fldAnswer()->setText(QStringLiteral("144"));
+    Named<Elements::radChoice>(panelOf(survey), "radChoice", 1)->click();
+
+    // Far away and back.
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    bar->setValue(bar->maximum());
+    for (const auto& question : { capital, choice, several, trueFalse, matching, essay, numeric, survey })
+        EXPECT_EQ(window->QuestionPanel(question->index - 1), nullptr) << question->index;
+    bar->setValue(0);
+    EXPECT_EQ(window->ShowQuestion(0)->fldAnswer()->text(), QStringLiteral("Paris"));
+    panel = panelOf(choice);
+    EXPECT_EQ(panel->mChoiceRandomOrder, choiceOrder);
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(Named<Elements::radChoice>(panel, "radChoice", row)->isChecked(), choiceOrder.at(row) == 3);
+    panel = panelOf(several);
+    EXPECT_EQ(panel->mChoiceRandomOrder, severalOrder);
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(Named<Elements::chkChoice>(panel, "chkChoice", row)->isChecked(),
+            severalOrder.at(row) == 4 || severalOrder.at(row) == 1);
+    EXPECT_TRUE(Named<Elements::radChoice>(panelOf(trueFalse), "radChoice", 1)->isChecked());
+    panel = panelOf(matching);
+    EXPECT_EQ(panel->mMatchRandomOrder, matchOrder);
+    for (int32_t row = 0; row < 3; ++row)
+        EXPECT_EQ(Named<Elements::popMatch>(panel, "popMatch", row)->currentIndex(),
+            matchOrder.indexOf(partners.at(row)) + 1);
+    EXPECT_EQ(Named<TextArea>(panelOf(essay), "fldEssay")->Text(), QStringLiteral("Blue\nand deep."));
+    EXPECT_EQ(panelOf(numeric)->fldAnswer()->text(), QStringLiteral("144"));
+    EXPECT_TRUE(Named<Elements::radChoice>(panelOf(survey), "radChoice", 1)->isChecked());
+
+    // Gone again when Done sends them.
+    bar->setValue(bar->maximum());
+    reporter().answers = { true };
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    const auto sent = server().DecodedUploads().first()->Students.at(1);
+    EXPECT_EQ(sent->TAAnswerGiven(capital->index), QStringLiteral("Paris"));
+    EXPECT_EQ(sent->MCAnswerGiven(choice->index), 3);
+    QList<int32_t> shownChosen;
+    for (int32_t shown : severalOrder)
+        if (shown == 4 || shown == 1)
+            shownChosen.append(shown);
+    EXPECT_EQ(sent->MSAnswerGiven(several->index)->integers, shownChosen);
+    EXPECT_EQ(sent->TrueFalseAnswer(trueFalse->index), 2);
+    for (int32_t row = 0; row < 3; ++row)
+        EXPECT_EQ(sent->MTAnswerGiven(matching->index, row), partners.at(row));
+    EXPECT_EQ(sent->TGAnswerGiven(essay->index), QStringLiteral("Blue\nand deep."));
+    EXPECT_EQ(sent->NumericAnswerGiven(numeric->index), QStringLiteral("144"));
+    EXPECT_EQ(sent->SVAnswerGiven(survey->index), 1);
+    EXPECT_EQ(sent->TAAnswerGiven(capital->index + 11), QString());
+}
+
+// The graded page reviews every question of a long quiz, in its place, the wrong ones with their
+// explanation: the reviews far down are made when the student comes to them.
+TEST_F(EndingTest, TheGradedPageShowsEveryQuestionsRightAnswers)
+{
+    quiz->MCRandom = false;
+    for (int i = 0; i < 50; ++i) {
+        auto question
+            = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Question %1?").arg(i + 5));
+        question->SetChoice(1, QStringLiteral("Wrong"));
+        question->SetChoice(2, QStringLiteral("Right"));
+        question->SetChoice(3, QStringLiteral("Also wrong"));
+        question->MCCorrectAnswer = 2;
+        question->wrongAnswerExplanation = QStringLiteral("Look again at question %1.").arg(i + 5);
+    }
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->QuestionPanelCount(), 54);
+    const QStringList typed { QStringLiteral("Paris"), QStringLiteral("Loire"), QStringLiteral("Mont Blanc"),
+        QStringLiteral("Rome") };
+    for (int32_t i = 0; i < 4; ++i)
+        Answer(window, i + 1, typed.at(i));
+    // Every other choice question right.
+    for (int32_t i = 4; i < 54; ++i)
+        Named<Elements::radChoice>(window->ShowQuestion(i), "radChoice", i % 2 == 0 ? 1 : 0)->click();
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    RunLoader(window);
+    EXPECT_EQ(
+        Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblQuestionsCorrect")->text(),
+        QStringLiteral("29 questions correct out of 54 possible"));
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    EXPECT_EQ(window->QuestionPanel(53), nullptr) << "the reviews far down wait for the student";
+    for (int32_t i = 0; i < 54; ++i) {
+        SCOPED_TRACE(i);
+        QuestionContainer* reviewed = window->ShowQuestion(i);
+        ASSERT_NE(reviewed, nullptr);
+        EXPECT_FALSE(reviewed->isHidden());
+        EXPECT_EQ(reviewed->mQuestionNumber, i + 1);
+        EXPECT_EQ(window->WindowTop(reviewed), window->QuestionPanelTop(i) - bar->value());
+        EXPECT_EQ(reviewed->height(), window->QuestionPanelHeight(i));
+        if (i < 4) {
+            EXPECT_EQ(reviewed->PagePanel1()->Value(), QuestionContainer::kTypedReviewPage);
+            continue;
+        }
+        EXPECT_EQ(reviewed->PagePanel1()->Value(), QuestionContainer::kChoiceReviewPage);
+        // The designed row and one for each choice, marked.
+        EXPECT_EQ(NamedCount<Elements::canAnsChoice>(reviewed, "canAnsChoice"), 4);
+        EXPECT_EQ(Named<StaticText>(reviewed, "lblWrongAnswerExplanation")->isHidden(), i % 2 == 0);
+    }
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")),
+        window->QuestionPanelTop(53) + window->QuestionPanelHeight(53) + 10 - bar->value());
 }
 
 // A failed upload keeps the answers in the window, which offers to send them again; closing
@@ -776,7 +950,7 @@ TEST_F(EndingTest, TheTestGoesOnWhenTheSessionFailsAndDoneSendsTheAnswers)
     EXPECT_TRUE(notice->informativeText().contains(QStringLiteral("keep answering, then press Done")));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The student's typing reaches the page while the notice stands.
-    CPEditFieldBig* field = window->Containers().at(1)->fldAnswer();
+    CPEditFieldBig* field = window->QuestionPanel(1)->fldAnswer();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("Loire"));
     EXPECT_EQ(field->text(), QStringLiteral("Loire"));

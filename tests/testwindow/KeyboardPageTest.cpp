@@ -114,7 +114,7 @@ protected:
 
     static QuestionContainer* PanelOf(const winTest& window, const std::shared_ptr<questionRecord>& question)
     {
-        for (QuestionContainer* panel : window.Containers())
+        for (QuestionContainer* panel : window.MadeQuestionPanels())
             if (panel->mQuestion == question)
                 return panel;
         return nullptr;
@@ -124,7 +124,7 @@ protected:
     QByteArray Answers(const winTest& window) const
     {
         studentRecord record(quiz.get(), 99);
-        for (QuestionContainer* panel : window.Containers())
+        for (QuestionContainer* panel : window.MadeQuestionPanels())
             panel->SaveAnswer(record);
         SmartWriteBuffer packets;
         record.WriteToStream(packets);
@@ -254,7 +254,7 @@ TEST_F(KeyboardPageTest, ThePageLeavesAMarginBelowAndAboveTheFocus)
     AddEveryKind();
     winTest* window = OpenActive();
     QWidget* page = Named<Canvas>(window, "Canvas1");
-    QWidget* area = Named<TextArea>(window->Containers().last(), "fldEssay");
+    QWidget* area = Named<TextArea>(window->QuestionPanel(window->QuestionPanelCount() - 1), "fldEssay");
     ASSERT_FALSE(InView(*window, area));
     area->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(area->hasFocus());
@@ -437,7 +437,7 @@ TEST_F(KeyboardPageTest, AfterAPageKeyNoKeyChangesAnAnswerOutOfView)
     auto* box = Named<Elements::chkChoice>(PanelOf(*window, select), "chkChoice", 0);
     CPEditFieldBig* field = PanelOf(*window, blank)->fldAnswer();
     auto* menu = Named<Elements::popMatch>(PanelOf(*window, matching), "popMatch", 1);
-    auto* area = Named<TextArea>(window->Containers().last(), "fldEssay");
+    auto* area = Named<TextArea>(window->QuestionPanel(window->QuestionPanelCount() - 1), "fldEssay");
     const QList<Control> controls {
         { "radio button", radio, [&] { return QString::number(radio->isChecked()); } },
         { "check box", box, [&] { return QString::number(box->isChecked()); } },
@@ -536,25 +536,55 @@ TEST_F(KeyboardPageTest, AClickOnAControlAtThePagesEdgeStillClicksIt)
     EXPECT_TRUE(TestPeers::WaitFor([&] { return InView(*window, box); }, 3000));
 }
 
-// On a page taller than the window can place, a control of a panel parked beyond it that gets
-// the focus brings the panel onto the page, keeps the focus and stands in view.
-TEST_F(KeyboardPageTest, TheFocusBringsAParkedPanelOntoThePage)
+// On a long page the panels far from the view are not made, and Tab still meets every question
+// in page order: from the last answer in view it goes on to the next question's first answer, the
+// page following; from an answer the page was scrolled away from (the scroll bar leaves the
+// keyboard where it was) it goes to the next question, whose panel is made for it; Shift+Tab from
+// Done reaches the last question.
+TEST_F(KeyboardPageTest, TabReachesTheNextQuestionWhereverThePageStands)
 {
     for (int i = 0; i < 105; ++i)
         AddQuestion(questionRecord::kEssay, QStringLiteral("Essay %1").arg(i + 1));
     winTest* window = OpenActive();
-    QuestionContainer* last = window->Containers().last();
-    ASSERT_NE(last->DestinationTop, -1) << "the last panel is parked";
-    TextArea* area = Named<TextArea>(last, "fldEssay");
-    area->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(last->DestinationTop, -1);
-    EXPECT_EQ(last->parentWidget(), Named<Canvas>(window, "Canvas1"));
-    EXPECT_TRUE(area->hasFocus());
-    EXPECT_TRUE(InView(*window, area));
-    // Tab from there goes on to Done.
-    QTest::keyClick(area, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Named<CPPushButton>(window, "btnDone"));
+    ASSERT_EQ(window->QuestionPanelCount(), 105);
+    ASSERT_EQ(window->QuestionPanel(104), nullptr) << "the last panel is not made";
+    const auto areaOf = [window](int32_t index) {
+        QuestionContainer* panel = window->QuestionPanel(index);
+        return panel != nullptr ? Named<TextArea>(panel, "fldEssay") : nullptr;
+    };
+    // The last essay that stands whole in view.
+    int32_t last = -1;
+    for (int32_t i = 0; i < window->QuestionPanelCount(); ++i) {
+        if (areaOf(i) != nullptr && InView(*window, areaOf(i)))
+            last = i;
+    }
+    ASSERT_GE(last, 0);
+    areaOf(last)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(areaOf(last), Qt::Key_Tab);
+    ASSERT_NE(areaOf(last + 1), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), areaOf(last + 1));
+    EXPECT_TRUE(InView(*window, areaOf(last + 1)));
+
+    // Scrolled away with the scroll bar: the keyboard stays on its answer, far from the view.
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    bar->setValue(bar->maximum());
+    ASSERT_EQ(QApplication::focusWidget(), areaOf(last + 1));
+    ASSERT_EQ(window->QuestionPanel(last + 2), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(areaOf(last + 2), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), areaOf(last + 2));
+    EXPECT_TRUE(InView(*window, areaOf(last + 2)));
+    EXPECT_LT(bar->value(), bar->maximum() / 2);
+
+    // Back from Done.
+    Named<CPPushButton>(window, "btnDone")->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(InView(*window, Named<CPPushButton>(window, "btnDone")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(areaOf(104), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), areaOf(104));
+    EXPECT_TRUE(InView(*window, areaOf(104)));
+    // Far fewer panels made than the page has.
+    EXPECT_LT(window->MadeQuestionPanels().size(), 40);
 }
 
 // A screen reader's names: the instructions and each question's text (pictures on the page, read

@@ -25,13 +25,14 @@
 
 namespace {
 
-// The question panels that are painted (the panel itself or any control on it).
+// The question panels that are painted (the panel itself or any control on it), by their numbers:
+// the panels themselves come and go.
 class PanelPaints : public QObject
 {
 public:
     PanelPaints() { qApp->installEventFilter(this); }
     ~PanelPaints() override { qApp->removeEventFilter(this); }
-    QSet<const QuestionContainer*> painted;
+    QSet<int32_t> painted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -40,7 +41,7 @@ protected:
             return false;
         for (const QObject* o = watched; o != nullptr; o = o->parent()) {
             if (const auto* panel = qobject_cast<const QuestionContainer*>(o)) {
-                painted.insert(panel);
+                painted.insert(panel->mQuestionNumber);
                 break;
             }
         }
@@ -96,11 +97,11 @@ TEST_F(PageBuildTest, PanelsStackUnderTheHeaderAndTheButtonsCloseThePage)
     EXPECT_EQ(window->WindowTop(attachment), headerHeight + 10);
     EXPECT_EQ(attachment->width(), 640);
 
-    ASSERT_EQ(window->Containers().size(), 3);
+    ASSERT_EQ(window->QuestionPanelCount(), 3);
     int32_t top = Bottom(*window, attachment);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        QuestionContainer* panel = window->Containers().at(i);
+        QuestionContainer* panel = window->QuestionPanel(i);
         EXPECT_EQ(panel->parentWidget(), Named<Canvas>(window, "Canvas1"));
         EXPECT_EQ(window->WindowLeft(panel), 0);
         EXPECT_EQ(window->WindowTop(panel), top);
@@ -137,8 +138,8 @@ TEST_F(PageBuildTest, QuestionsInQuizOrderOrShuffledWithTheQuizListKept)
     for (int i = 0; i < 12; ++i) {
         moved = moved || sorted.at(i) != quiz->Questions.at(i + 1);
         // Numbered by page position, holding the question shown there.
-        EXPECT_EQ(shuffled->Containers().at(i)->mQuestionNumber, i + 1);
-        EXPECT_EQ(shuffled->Containers().at(i)->mQuestion, shuffled->Questions().at(i));
+        EXPECT_EQ(shuffled->QuestionPanel(i)->mQuestionNumber, i + 1);
+        EXPECT_EQ(shuffled->QuestionPanel(i)->mQuestion, shuffled->Questions().at(i));
     }
     EXPECT_TRUE(moved);
     std::sort(sorted.begin(), sorted.end());
@@ -194,55 +195,162 @@ TEST_F(PageBuildTest, CountdownStartsOnlyWhenTheLoadingWindowHasClosed)
         QStringLiteral("Time Remaining: 0 minutes, 5 seconds"));
 }
 
+// The loading window stands until the page's first screen of questions does, not until the whole
+// page is placed: from then on the student reads, answers and scrolls (as far as the page is
+// placed) while the loader places the rest; Done, Stop and the countdown come when it is done.
+TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUsableMeanwhile)
+{
+    quiz->timeLimit = 5;
+    quiz->period = 0;
+    AddQuestions(150);
+    winTest* window = Open(false);
+    ASSERT_NE(winTestProgress::Find(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
+    ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the rest of the page is still being placed";
+    EXPECT_LT(window->QuestionPanelCount(), 150);
+    EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->isHidden());
+    // The first screen stands, and a question on it takes an answer.
+    QuestionContainer* first = window->QuestionPanel(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    first->fldAnswer()->setText(QStringLiteral("early"));
+    // Page Down moves the page over what is placed.
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    while (bar->maximum() < bar->pageStep() && window->TestLoadThread1()->IsRunning())
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(window->HandleKey(QString(QChar(12)), false));
+    EXPECT_EQ(bar->value(), bar->pageStep());
+    EXPECT_LE(bar->maximum(), window->LastTop() - bar->height());
+
+    RunLoader(window);
+    EXPECT_EQ(window->QuestionPanelCount(), 150);
+    EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
+    EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_EQ(bar->maximum(), window->LastTop() - bar->height());
+    EXPECT_EQ(window->ShowQuestion(0)->fldAnswer()->text(), QStringLiteral("early"));
+}
+
+// The page's cost follows the screen, not the quiz: at every step of the loader, and wherever the
+// page stands, the window holds the panels of a few screens of questions at most, however many
+// the quiz has (a hostile teacher's block of empty questions among them).
+TEST_F(PageBuildTest, ALongQuizHoldsOnlyAFewScreensOfPanels)
+{
+    for (int i = 0; i < 700; ++i) {
+        auto question = quiz->AddQuestion();
+        question->questionType = i % 2 == 0 ? questionRecord::kMultipleChoice : 0;
+    }
+    AddQuestions(100);
+    winTest* window = Open(false);
+    const auto panelsHeld = [window] { return window->findChildren<QuestionContainer*>().size(); };
+    // Five screens of the smallest panels, and the one the loader is making.
+    const Canvas* page = Named<Canvas>(window, "Canvas1");
+    qsizetype most = 0;
+    while (window->TestLoadThread1()->IsRunning()) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        most = std::max(most, panelsHeld());
+    }
+    ASSERT_EQ(window->QuestionPanelCount(), 800);
+    int32_t smallest = window->QuestionPanelHeight(0);
+    for (int32_t i = 0; i < window->QuestionPanelCount(); ++i)
+        smallest = std::min(smallest, window->QuestionPanelHeight(i));
+    ASSERT_GT(smallest, 0);
+    const qsizetype bound = 5 * page->height() / smallest + 3;
+    EXPECT_LE(most, bound);
+    EXPECT_LT(bound, 200);
+    // Scrolled page by page to the end and back to the top.
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    for (int32_t value = 0; value < bar->maximum(); value += bar->pageStep() * 7) {
+        bar->setValue(value);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_LE(panelsHeld(), bound) << value;
+    }
+    bar->setValue(bar->maximum());
+    bar->setValue(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LE(panelsHeld(), bound);
+    EXPECT_NE(window->QuestionPanel(0), nullptr);
+}
+
 TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
 {
     AddQuestions(30);
     winTest* window = Open(false);
-    EXPECT_TRUE(window->Containers().isEmpty());
-    while (window->Containers().size() < 3)
+    EXPECT_TRUE((window->QuestionPanelCount() == 0));
+    while (window->QuestionPanelCount() < 3)
         QCoreApplication::processEvents();
     EXPECT_TRUE(window->TestLoadThread1()->IsRunning());
-    EXPECT_FALSE(window->Containers().first()->isHidden());
+    EXPECT_FALSE(window->QuestionPanel(0)->isHidden());
     // The window repaints meanwhile: its event loop is not held.
     RunLoader(window);
-    EXPECT_EQ(window->Containers().size(), 30);
+    EXPECT_EQ(window->QuestionPanelCount(), 30);
 }
 
-TEST_F(PageBuildTest, OnlyThePanelsInViewArePainted)
+// Only the panels in and near the view are made (two screens above and below), only those in the
+// view are painted; the others are known by their places alone.
+TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
 {
-    AddQuestions(40);
+    AddQuestions(80);
     PanelPaints paints;
     winTest* window = Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return !SteppedFirstPaint::IsPending(window) && paints.painted.contains(window->Containers().first());
-    }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(window) && paints.painted.contains(1); }));
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    const auto inView = [&](const QuestionContainer* panel) {
-        return panel->parentWidget() == Named<Canvas>(window, "Canvas1")
-            && panel->geometry().intersects(Named<Canvas>(window, "Canvas1")->rect());
+    const Canvas* page = Named<Canvas>(window, "Canvas1");
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    // Page positions of the view and of the room around it.
+    const auto viewTop = [&] { return static_cast<int64_t>(bar->value()) + page->y(); };
+    const auto inView = [&](int32_t index) {
+        const int64_t top = window->QuestionPanelTop(index);
+        return top < viewTop() + page->height() && top + window->QuestionPanelHeight(index) > viewTop();
     };
-    ASSERT_FALSE(inView(window->Containers().last()));
-    for (const QuestionContainer* panel : std::as_const(paints.painted))
-        EXPECT_TRUE(inView(panel)) << panel->objectName().toStdString();
+    const auto nearView = [&](int32_t index) {
+        const int64_t top = window->QuestionPanelTop(index);
+        return top < viewTop() + 3 * page->height()
+            && top + window->QuestionPanelHeight(index) > viewTop() - 2 * page->height();
+    };
+    const auto expectMadeNearTheView = [&] {
+        for (int32_t i = 0; i < window->QuestionPanelCount(); ++i) {
+            SCOPED_TRACE(i);
+            QuestionContainer* panel = window->QuestionPanel(i);
+            EXPECT_EQ(panel != nullptr, nearView(i));
+            if (panel == nullptr)
+                continue;
+            EXPECT_EQ(panel->mQuestionNumber, i + 1);
+            EXPECT_EQ(window->WindowTop(panel), window->QuestionPanelTop(i) - bar->value());
+            EXPECT_EQ(panel->height(), window->QuestionPanelHeight(i));
+        }
+    };
+    ASSERT_EQ(window->QuestionPanelCount(), 80);
+    ASSERT_EQ(window->QuestionPanel(79), nullptr);
+    expectMadeNearTheView();
+    for (int32_t number : std::as_const(paints.painted))
+        EXPECT_TRUE(inView(number - 1)) << number;
 
-    // Scrolled to the middle of the page, the window paints the panels it shows there.
+    // Scrolled to the middle of the page, the window makes and paints the panels it shows there
+    // and lets the first ones go.
     paints.painted.clear();
-    Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum() / 2);
+    bar->setValue(bar->maximum() / 2);
     window->repaint();
     QCoreApplication::processEvents();
-    const QuestionContainer* middle = window->Containers().at(20);
-    ASSERT_TRUE(inView(middle));
-    EXPECT_TRUE(paints.painted.contains(middle));
-    for (const QuestionContainer* panel : std::as_const(paints.painted))
-        EXPECT_TRUE(inView(panel)) << panel->objectName().toStdString();
+    EXPECT_EQ(window->QuestionPanel(0), nullptr);
+    expectMadeNearTheView();
+    int32_t middle = 0;
+    while (!inView(middle))
+        ++middle;
+    EXPECT_TRUE(paints.painted.contains(middle + 1));
+    for (int32_t number : std::as_const(paints.painted))
+        EXPECT_TRUE(inView(number - 1)) << number;
 }
 
 TEST_F(PageBuildTest, ClosingTheWindowStopsTheLoaderAtItsNextStep)
 {
     AddQuestions(40);
     QPointer<winTest> window = Open(false);
-    while (window->Containers().size() < 2)
+    while (window->QuestionPanelCount() < 2)
         QCoreApplication::processEvents();
     window->CloseMyself();
     EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
@@ -294,70 +402,61 @@ TEST_F(PageBuildTest, WordBankListsTheQuizsWords)
         20);
 }
 
-TEST_F(PageBuildTest, TallPagesParkPanelsAndButtonsBeyondTheLimits)
+// A page far taller than a window's coordinates: every question is placed by its panel's height,
+// made only when the page comes near it and then standing on the page at its place (never parked
+// beside it); the buttons' row, beyond the limits, waits beside the page until the page comes near
+// its end.
+TEST_F(PageBuildTest, TallPagesPlaceEveryPanelByItsHeightAndParkOnlyTheButtons)
 {
     for (int i = 0; i < 9; ++i)
         AddTallQuestion(280);
     winTest* window = Open();
-    const QList<QuestionContainer*>& panels = window->Containers();
-    ASSERT_EQ(panels.size(), 9);
-    ASSERT_GT(panels.first()->height(), 3000);
+    ASSERT_EQ(window->QuestionPanelCount(), 9);
+    ASSERT_GT(window->QuestionPanelHeight(0), 3000);
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
 
-    // Page tops, as if every panel stood in its place.
-    int32_t top = Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height() + 10;
-    bool parking = false;
-    int firstParked = -1;
-    for (int i = 0; i < panels.size(); ++i) {
+    int64_t top = Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height() + 10;
+    for (int32_t i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
-        QuestionContainer* panel = panels.at(i);
-        parking = parking || top > 30000;
-        if (parking && firstParked < 0)
-            firstParked = i;
-        if (parking) {
-            EXPECT_EQ(panel->DestinationTop, top);
-            EXPECT_EQ(panel->parentWidget(), window->ContentArea());
-            EXPECT_EQ(panel->pos(), QPoint(10000, 10));
-        } else {
-            EXPECT_EQ(panel->DestinationTop, -1);
-            EXPECT_EQ(window->WindowTop(panel), top);
-        }
-        top += panel->height();
+        EXPECT_EQ(window->QuestionPanelTop(i), top);
+        EXPECT_EQ(window->QuestionPanelHeight(i), window->QuestionPanelHeight(0));
+        top += window->QuestionPanelHeight(i);
     }
-    ASSERT_GT(firstParked, 0);
-    // The test is on the top alone: the last panel placed may end beyond 32767.
-    EXPECT_LE(panels.at(firstParked - 1)->y(), 30000);
+    ASSERT_GT(top, 32767);
+    EXPECT_EQ(window->QuestionPanel(8), nullptr);
 
     // The buttons' row would end beyond 32767: both wait beside the page.
     EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), 10000);
     EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnStop")), 10000);
     EXPECT_EQ(window->LastTop(), top + 10 + 20 + 20);
-    EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->maximum(), window->LastTop() - 713);
+    EXPECT_EQ(bar->maximum(), window->LastTop() - 713);
 
-    // Scrolling brings each parked panel in once its bottom would stand above 32000.
-    QuestionContainer* parked = panels.at(firstParked);
-    const int32_t pageTop = parked->DestinationTop;
-    const int32_t comesInAfter = pageTop + parked->height() - 32000;
-    Named<QScrollBar>(window, "ScrollBar1")->setValue(std::max(comesInAfter, 0));
-    EXPECT_NE(parked->DestinationTop, -1);
-    Named<QScrollBar>(window, "ScrollBar1")->setValue(comesInAfter + 1);
-    EXPECT_EQ(parked->DestinationTop, -1);
-    EXPECT_EQ(parked->parentWidget(), Named<Canvas>(window, "Canvas1"));
-    EXPECT_EQ(window->WindowTop(parked), pageTop - comesInAfter - 1);
-    EXPECT_EQ(window->WindowLeft(parked), 0);
+    // A question far down, beyond where a panel would have been parked: made once the page comes
+    // to it, on the page at its place.
+    const int32_t far = 8;
+    bar->setValue(static_cast<int32_t>(window->QuestionPanelTop(far)) - 100);
+    QuestionContainer* panel = window->QuestionPanel(far);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->DestinationTop, -1);
+    EXPECT_EQ(panel->parentWidget(), Named<Canvas>(window, "Canvas1"));
+    EXPECT_EQ(window->WindowTop(panel), 100);
+    EXPECT_EQ(window->WindowLeft(panel), 0);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(window->QuestionPanel(0), nullptr);
 
-    // At the end of the page every panel and the buttons are in, below the last panel.
-    Named<QScrollBar>(window, "ScrollBar1")->setValue(Named<QScrollBar>(window, "ScrollBar1")->maximum());
-    for (QuestionContainer* panel : panels)
-        EXPECT_EQ(panel->DestinationTop, -1);
-    QuestionContainer* last = panels.last();
-    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), Bottom(*window, last) + 10);
+    // At the end of the page the buttons are in, below the last panel.
+    bar->setValue(bar->maximum());
+    panel = window->QuestionPanel(8);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), Bottom(*window, panel) + 10);
     EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), 20);
     EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnStop")), 108);
     // Back at the top the page stands where it began.
-    Named<QScrollBar>(window, "ScrollBar1")->setValue(0);
-    EXPECT_EQ(
-        window->WindowTop(panels.first()), Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height() + 10);
-    EXPECT_EQ(window->WindowTop(parked), pageTop);
+    bar->setValue(0);
+    ASSERT_NE(window->QuestionPanel(0), nullptr);
+    EXPECT_EQ(window->WindowTop(window->QuestionPanel(0)),
+        Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height() + 10);
+    EXPECT_EQ(window->QuestionPanel(8), nullptr);
 }
 
 } // namespace

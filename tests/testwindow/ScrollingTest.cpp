@@ -41,7 +41,7 @@ TEST_F(ScrollingTest, ValueChangeMovesThePageAndWhatStandsOnIt)
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     Named<QScrollBar>(window, "ScrollBar1")->setMaximum(5000);
-    QuestionContainer* panel = window->Containers().at(3);
+    QuestionContainer* panel = window->QuestionPanel(3);
     const int32_t pageTop = window->WindowTop(panel);
     const int32_t doneTop = window->WindowTop(Named<CPPushButton>(window, "btnDone"));
     Named<QScrollBar>(window, "ScrollBar1")->setValue(120);
@@ -160,12 +160,12 @@ TEST_F(ScrollingTest, AnswerFieldsHandTheirPageKeysToTheWindow)
     winTest* window = OpenWithRange(5000);
     Named<QScrollBar>(window, "ScrollBar1")->setValue(100);
     // A one-line answer field: Down scrolls and never reaches the field.
-    EXPECT_TRUE(window->Containers().at(0)->fldAnswer_KeyDown(QString(QChar(31))));
+    EXPECT_TRUE(window->QuestionPanel(0)->fldAnswer_KeyDown(QString(QChar(31))));
     EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 120);
     // An essay area: the arrows move the caret, Page Down scrolls.
-    EXPECT_FALSE(window->Containers().at(1)->fldEssay_KeyDown(QString(QChar(31))));
+    EXPECT_FALSE(window->QuestionPanel(1)->fldEssay_KeyDown(QString(QChar(31))));
     EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 120);
-    EXPECT_TRUE(window->Containers().at(1)->fldEssay_KeyDown(QString(QChar(12))));
+    EXPECT_TRUE(window->QuestionPanel(1)->fldEssay_KeyDown(QString(QChar(12))));
     EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 620);
 }
 
@@ -188,8 +188,8 @@ TEST_F(ScrollingTest, TheWheelOverAnAnswerControlScrollsThePageAndKeepsTheAnswer
     winTest* window = OpenWithRange(5000);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QuestionContainer* matchPanel = window->Containers().at(0);
-    QuestionContainer* essayPanel = window->Containers().at(1);
+    QuestionContainer* matchPanel = window->QuestionPanel(0);
+    QuestionContainer* essayPanel = window->QuestionPanel(1);
     QComboBox* popup = Named<QuestionContainerElements::popMatch>(matchPanel, "popMatch", 0);
     TextArea* area = Named<TextArea>(essayPanel, "fldEssay");
     const int letter = popup->currentIndex();

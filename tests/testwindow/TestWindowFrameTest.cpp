@@ -76,8 +76,8 @@ TEST_F(TestWindowFrameTest, ThePageIsWhitePaperOnADarkDesktopAndTheMenuBarIsTheD
     EXPECT_TRUE(reads(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), QPalette::WindowText, paper));
     EXPECT_TRUE(reads(Named<CPPushButton>(window, "btnDone"), QPalette::ButtonText,
         Named<CPPushButton>(window, "btnDone")->palette().color(QPalette::Button)));
-    ASSERT_FALSE(window->Containers().isEmpty());
-    for (const QuestionContainer* panel : window->Containers()) {
+    ASSERT_FALSE((window->QuestionPanelCount() == 0));
+    for (const QuestionContainer* panel : window->MadeQuestionPanels()) {
         EXPECT_TRUE(reads(panel, QPalette::WindowText, paper));
         EXPECT_TRUE(reads(panel, QPalette::Text, panel->palette().color(QPalette::Base)));
     }
@@ -181,7 +181,7 @@ TEST_F(TestWindowFrameTest, ControlsCarryTheirTextsAndLooks)
 TEST_F(TestWindowFrameTest, FreshWindowHoldsNoTestYet)
 {
     auto* window = new winTest;
-    EXPECT_TRUE(window->Containers().isEmpty());
+    EXPECT_TRUE((window->QuestionPanelCount() == 0));
     EXPECT_TRUE(window->ResourceContainers().isEmpty());
     EXPECT_TRUE(window->Questions().isEmpty());
     EXPECT_EQ(window->TheQuiz(), nullptr);

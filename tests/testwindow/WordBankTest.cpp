@@ -67,7 +67,7 @@ protected:
 
     CPEditFieldBig* Field(winTest* window, int32_t question) const
     {
-        return window->Containers().at(question - 1)->fldAnswer();
+        return window->QuestionPanel(question - 1)->fldAnswer();
     }
 
     CPListboxSmall* list = nullptr;
@@ -225,13 +225,13 @@ TEST_F(WordBankTest, ReviewRowsOnTheNarrowerPageShowEveryWord)
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     ASSERT_FALSE(Named<CPListboxSmall>(window, "lstWordBank")->isHidden());
-    ASSERT_EQ(window->Containers().size(), 2);
+    ASSERT_EQ(window->QuestionPanelCount(), 2);
 
     const QStringList texts[] = { { longChoice, QStringLiteral("Water stays where it falls") },
         { QStringLiteral("1 - ") + longChoice, QStringLiteral("2 - Not sure") } };
     for (int q = 0; q < 2; ++q) {
         SCOPED_TRACE(q);
-        QuestionContainer* panel = window->Containers().at(q);
+        QuestionContainer* panel = window->QuestionPanel(q);
         ASSERT_EQ(panel->width(), Named<Canvas>(window, "Canvas1")->width());
         Named<QuestionContainerElements::radChoice>(panel, "radChoice", 0)->setChecked(true);
         panel->SaveAnswer(*student);

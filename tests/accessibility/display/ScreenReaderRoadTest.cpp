@@ -244,7 +244,7 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     // What a reader says at each Tab through the page, saved for a reviewer; the essay keeps the
     // focus for the walk over the bus.
     QStringList heard;
-    QWidget* essay = Named<QWidget>(window->Containers().at(2), "fldEssay");
+    QWidget* essay = Named<QWidget>(window->QuestionPanel(2), "fldEssay");
     window->activateWindow();
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
     for (int tab = 0; tab < 40 && QApplication::focusWidget() != Named<CPPushButton>(window, "btnStop");
@@ -282,7 +282,7 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
 
     // Every question but the essay answered, some wrongly: Done warns in an alert, and the graded
     // page follows.
-    const QList<QuestionContainer*> panels = window->Containers();
+    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
     ASSERT_EQ(panels.size(), 8);
     Named<Elements::radChoice>(panels.at(0), "radChoice", 1)->click(); // Mercury
     panels.at(1)->fldAnswer()->setText(QStringLiteral("Lyon"));
@@ -308,7 +308,8 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     EXPECT_TRUE(boxFaults.isEmpty()) << boxFaults.join(QStringLiteral("\n  ")).toStdString();
     ASSERT_TRUE(WaitFor([&] {
         return window && window->HasEnded() && Named<CPStaticTextBig>(window, "lblWait")->isHidden()
-            && !window->Containers().first()->isHidden();
+            && !window->TestLoadThread1()->IsRunning() && window->QuestionPanel(0) != nullptr
+            && !window->QuestionPanel(0)->isHidden();
     }));
     ExpectReadable(window, QStringLiteral("results-page"));
 

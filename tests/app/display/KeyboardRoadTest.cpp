@@ -202,7 +202,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     ASSERT_EQ(Named<Canvas>(window, "Canvas1")->height(), 768 - 65);
     saveScreen(QStringLiteral("test-window"));
 
-    const QList<QuestionContainer*> panels = window->Containers();
+    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
     ASSERT_EQ(panels.size(), 8);
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     ASSERT_GT(bar->maximum(), 0) << "a page taller than the window";

@@ -209,7 +209,7 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(driver.Done());
     ASSERT_TRUE(server.Transcript().contains(QStringLiteral("REQZ:EQ-1,0")));
-    const QList<QuestionContainer*> panels = window->Containers();
+    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
     ASSERT_EQ(panels.size(), 9);
 
     // One answer of each type, through the panels' own controls.
@@ -276,10 +276,12 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
 
     // The waiting page: the score header above the wait text, the panels hidden.
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitFor(
-        [&] { return window->HasEnded() && !Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return window->HasEnded() && !Named<CPStaticTextBig>(window, "lblWait")->isHidden()
+            && !window->TestLoadThread1()->IsRunning();
+    }));
     EXPECT_FALSE(window->HoldsUnsentAnswers());
-    EXPECT_TRUE(window->Containers().first()->isHidden());
+    EXPECT_TRUE(window->QuestionPanel(0)->isHidden());
     // 9 of the 11 points the computer grades: one prime too many, the last question unanswered;
     // the essay waits for the teacher and the survey counts nothing.
     EXPECT_EQ(Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text(),
@@ -290,7 +292,7 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     // The teacher switches the graded answers on: the graded page.
     server.Connections().first()->SendLine(QStringLiteral("DSHO:1"));
     ASSERT_TRUE(WaitFor([&] { return window && Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
-    for (QuestionContainer* panel : window->Containers())
+    for (QuestionContainer* panel : window->MadeQuestionPanels())
         EXPECT_FALSE(panel->isHidden());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
     EXPECT_FALSE(
@@ -326,7 +328,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(driver.Seen.value(0), QStringLiteral("quizzes 1 parent 1"));
 
-    const QList<QuestionContainer*> panels = window->Containers();
+    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
     ASSERT_EQ(panels.size(), 9);
     Named<QuestionContainerElements::radChoice>(panels.at(0), "radChoice", 0)->click(); // Venus: wrong
     panels.at(1)->fldAnswer()->setText(QStringLiteral("Paris"));
@@ -363,7 +365,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
                     .isEmpty();
     }));
     EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
-    for (QuestionContainer* panel : window->Containers())
+    for (QuestionContainer* panel : window->MadeQuestionPanels())
         EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(window->grab().save(roadScreenshotPath(QStringLiteral("score-only-page")), "PNG"));
 

@@ -146,9 +146,9 @@ protected:
         driver.TypeName(QStringLiteral("Ann Lee"), QString());
         Named<CPPushButton>(start, "btnConnect")->Push();
         winTest* window = WaitForBuiltTestWindow();
-        if (window == nullptr || window->Containers().size() != 3)
+        if (window == nullptr || window->QuestionPanelCount() != 3)
             return nullptr;
-        const QList<QuestionContainer*> panels = window->Containers();
+        const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
         panels.at(0)->fldAnswer()->setText(QStringLiteral("Paris"));
         Named<QuestionContainerElements::radChoice>(panels.at(1), "radChoice", 1)->click();
         Named<TextArea>(panels.at(2), "fldEssay")->setPlainText(essay);

@@ -109,7 +109,7 @@ TEST_F(TestWindowOnDisplayTest, WindowedPageOfTwentyQuestionsUnderAPicture)
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
-    EXPECT_EQ(window->Containers().size(), 20);
+    EXPECT_EQ(window->QuestionPanelCount(), 20);
     EXPECT_GT(Named<QScrollBar>(window, "ScrollBar1")->maximum(), 0);
     Save(window->grab(), QStringLiteral("test-page-20-top"));
     // The scroll moves the page at once, and grab() paints it as it stands.

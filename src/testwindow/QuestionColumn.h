@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <cstdint>
+#include <vector>
+
+// The column of question panels on the test page, known without the panels: where each question's
+// panel stands (its page top, from the running top the column starts at) and how high it is, for
+// the questions placed so far, in page order; and the orders each panel drew for its choices and
+// right-column entries, kept so that a panel made again shows them as it did before.
+//
+// Page positions are 64-bit: a hostile quiz's page may be taller than a 32-bit coordinate holds.
+class QuestionColumn
+{
+public:
+    // Empties the column; its first panel will stand at top.
+    void Restart(int64_t top);
+
+    // The number of questions placed.
+    int32_t Count() const { return static_cast<int32_t>(myHeights.size()); }
+    // Places the next question below the last one placed.
+    void Append(int32_t height);
+    int64_t Top(int32_t index) const { return myTops.at(static_cast<size_t>(index)); }
+    int32_t Height(int32_t index) const { return myHeights.at(static_cast<size_t>(index)); }
+    // The column's top, and the page position below its last panel.
+    int64_t Start() const { return myStart; }
+    int64_t Bottom() const;
+    // A panel whose height came out different when it was made again: the panels below it move.
+    void SetHeight(int32_t index, int32_t height);
+    // The placed question whose panel holds page position y: the first one for a position above
+    // the column, Count() below it.
+    int32_t IndexAt(int64_t y) const;
+
+    // The orders a question's panel drew (choice numbers, right-column entries), or empty lists
+    // while it has drawn none.
+    struct Orders
+    {
+        QList<int32_t> choices;
+        QList<int32_t> matches;
+    };
+    Orders OrdersOf(int32_t index) const;
+    // Keeps the orders of a question's panel; a question keeps the first orders it was given.
+    void KeepOrders(int32_t index, const QList<int32_t>& choices, const QList<int32_t>& matches);
+
+private:
+    int64_t myStart = 0;
+    std::vector<int64_t> myTops;
+    std::vector<int32_t> myHeights;
+    // Every question's orders in one pool: the choices' count and numbers, then the entries' count
+    // and numbers, from the question's start in it (-1: none kept).
+    std::vector<int32_t> myOrderStarts;
+    std::vector<int32_t> myOrderPool;
+};

@@ -1,0 +1,403 @@
+// The question panels in and near the view: made when they come near it, let go when they are far
+// from it, placed by the column the loader measured; the keyboard's way through them in page order.
+#include "questions/questionRecord.h"
+#include "questionview/QuestionContainer.h"
+#include "quiz/Quiz.h"
+#include "students/studentRecord.h"
+#include "testwindow/winTest.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListboxSmall.h"
+#include "ui/CPPushButton.h"
+#include "ui/Canvas.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace {
+
+// A page position as a window coordinate: a panel made far from the view (one that holds the
+// keyboard) may stand beyond what a widget's coordinates hold.
+int32_t toCoordinate(int64_t position)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(
+        position, std::numeric_limits<int32_t>::min() / 2, std::numeric_limits<int32_t>::max() / 2));
+}
+
+// The answer field of a question answered on one line, and its stored answer.
+bool answeredOnOneLine(const questionRecord& question)
+{
+    return question.questionType == questionRecord::kFillInTheBlank
+        || question.questionType == questionRecord::kNumeric
+        || (question.questionType == questionRecord::kEssay && question.essayIsSingleLine);
+}
+
+QString storedOneLineAnswer(const questionRecord& question, const studentRecord& student)
+{
+    switch (question.questionType) {
+    case questionRecord::kFillInTheBlank:
+        return student.TAAnswerGiven(question.index);
+    case questionRecord::kNumeric:
+        return student.NumericAnswerGiven(question.index);
+    default:
+        return student.TGAnswerGiven(question.index);
+    }
+}
+
+} // namespace
+
+QuestionContainer* winTest::NewQuestionPanel(int32_t index)
+{
+    auto* panel = new QuestionContainer(myCanvas1);
+    panel->setObjectName(QStringLiteral("QuestionContainer_%1").arg(index + 1));
+    const int64_t top = index < myColumn.Count() ? myColumn.Top(index) : myColumn.Bottom();
+    SetWindowPosition(panel, mPageLeft, toCoordinate(top - mLastScrollValue));
+    panel->SetWidth(myCanvas1->width());
+    const QuestionColumn::Orders orders = myColumn.OrdersOf(index);
+    panel->mChoiceRandomOrder = orders.choices;
+    panel->mMatchRandomOrder = orders.matches;
+    return panel;
+}
+
+QuestionContainer* winTest::MakePanel(int32_t index)
+{
+    if (QuestionContainer* made = myPanels.value(index, nullptr))
+        return made;
+    if (index < 0 || index >= myColumn.Count())
+        return nullptr;
+    const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(index));
+    QuestionContainer* panel = NewQuestionPanel(index);
+    // The one-line answer now lives in the panel's field.
+    CountStoredOneLineAnswer(index, -1);
+    try {
+        panel->Initialize(index + 1, question, myTheStudent);
+        if (myReviewing || myGradedPageShown)
+            panel->InitializeAnswer(*myTheStudent);
+    } catch (const std::exception&) {
+        // The same panel was made when the page was laid out; should it fail now, its place stays
+        // empty rather than the student's page failing.
+        CountStoredOneLineAnswer(index, 1);
+        delete panel;
+        return nullptr;
+    }
+    const int32_t height = panel->height();
+    if (height != myColumn.Height(index)) {
+        // Made again, it came out of another height (the desktop's font changed meanwhile): the
+        // panels below move, and what the student sees stays where it is.
+        const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
+        const bool above = myColumn.Top(index) + myColumn.Height(index) <= viewTop;
+        const int32_t change = height - myColumn.Height(index);
+        myColumn.SetHeight(index, height);
+        mLastTop += change;
+        AdoptPanel(index, panel);
+        PlaceMadePanels();
+        if (above) {
+            myScrollBar1->setMaximum(myScrollBar1->maximum() + change);
+            myScrollBar1->setValue(myScrollBar1->value() + change);
+        }
+        return panel;
+    }
+    AdoptPanel(index, panel);
+    return panel;
+}
+
+void winTest::AdoptPanel(int32_t index, QuestionContainer* panel)
+{
+    myPanels.insert(index, panel);
+    myColumn.KeepOrders(index, panel->mChoiceRandomOrder, panel->mMatchRandomOrder);
+    SetWindowPosition(panel, mPageLeft, toCoordinate(myColumn.Top(index) - mLastScrollValue));
+    panel->setVisible(!myGradedPageShown || myPanelsShown);
+    if (!myLstWordBank->isHidden())
+        myLstWordBank->viewport()->update();
+}
+
+void winTest::ReleasePanel(int32_t index)
+{
+    QuestionContainer* panel = myPanels.take(index);
+    if (panel == nullptr)
+        return;
+    // The answer lives in the student record while the panel is not made; the panel made again
+    // is preset from it.
+    if (!HasEndedQuiz)
+        panel->SaveAnswer(*myTheStudent);
+    myColumn.KeepOrders(index, panel->mChoiceRandomOrder, panel->mMatchRandomOrder);
+    CountStoredOneLineAnswer(index, 1);
+    panel->StopMovies();
+    // Later: the panel may hold the widget whose event moved the page (a turn of the wheel over
+    // it).
+    panel->hide();
+    panel->deleteLater();
+}
+
+void winTest::DiscardPanel(int32_t index, QuestionContainer* panel)
+{
+    myColumn.KeepOrders(index, panel->mChoiceRandomOrder, panel->mMatchRandomOrder);
+    // Nobody has seen it: nothing of it is an answer.
+    delete panel;
+}
+
+bool winTest::InView(int64_t top, int32_t height) const
+{
+    const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
+    const int64_t viewBottom = viewTop + myCanvas1->height();
+    return top < viewBottom && top + height > viewTop;
+}
+
+int64_t winTest::RoomAroundView() const
+{
+    // Two screens above and below: Page Down and Page Up meet panels made already, and make the
+    // next screen's while the student reads.
+    return 2LL * myCanvas1->height();
+}
+
+bool winTest::NearView(int64_t top, int32_t height) const
+{
+    const int64_t room = RoomAroundView();
+    const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
+    const int64_t viewBottom = viewTop + myCanvas1->height();
+    return top < viewBottom + room && top + height > viewTop - room;
+}
+
+bool winTest::Pinned(const QuestionContainer* panel) const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && panel->isAncestorOf(focused))
+        return true;
+    if (mLastSelectedField && panel->isAncestorOf(mLastSelectedField))
+        return true;
+    return panel->PlaysMedia();
+}
+
+int32_t winTest::PanelIndexHolding(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w != nullptr && w != myCanvas1; w = w->parentWidget()) {
+        if (const auto* panel = qobject_cast<const QuestionContainer*>(w)) {
+            for (auto i = myPanels.cbegin(); i != myPanels.cend(); ++i) {
+                if (i.value() == panel)
+                    return i.key();
+            }
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void winTest::PlaceMadePanels()
+{
+    for (auto i = myPanels.cbegin(); i != myPanels.cend(); ++i)
+        SetWindowPosition(i.value(), mPageLeft, toCoordinate(myColumn.Top(i.key()) - mLastScrollValue));
+}
+
+void winTest::KeepPanelsNearView()
+{
+    if (myColumn.Count() == 0)
+        return;
+    const int64_t room = RoomAroundView();
+    const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
+    const int32_t first = myColumn.IndexAt(viewTop - room);
+    const int32_t last
+        = std::min(myColumn.IndexAt(viewTop + myCanvas1->height() + room), myColumn.Count() - 1);
+    const QList<int32_t> made = myPanels.keys();
+    for (int32_t index : made) {
+        if ((index < first || index > last) && !Pinned(myPanels.value(index)))
+            ReleasePanel(index);
+    }
+    // The panels in the view first: they are what the next paint shows.
+    for (int32_t index = first; index <= last; ++index) {
+        if (!myPanels.contains(index) && InView(myColumn.Top(index), myColumn.Height(index)))
+            MakePanel(index);
+    }
+    for (int32_t index = first; index <= last && index < myColumn.Count(); ++index) {
+        if (!myPanels.contains(index))
+            MakePanel(index);
+    }
+}
+
+QuestionContainer* winTest::ShowQuestion(int32_t index)
+{
+    QuestionContainer* panel = MakePanel(index);
+    if (panel == nullptr)
+        return nullptr;
+    KeepInView(panel);
+    return myPanels.value(index, nullptr);
+}
+
+void winTest::SetScrollRangeSoFar()
+{
+    int64_t maximum = static_cast<int64_t>(mLastTop) - myScrollBar1->height();
+    if (myTheQuiz->hideDesktop && !IsPreview)
+        maximum -= kFullScreenPageTop;
+    myScrollBar1->setMaximum(toCoordinate(std::max<int64_t>(maximum, 0)));
+}
+
+void winTest::SaveEveryAnswer()
+{
+    for (int32_t index = 0; index < myColumn.Count(); ++index) {
+        if (QuestionContainer* panel = myPanels.value(index, nullptr)) {
+            panel->SaveAnswer(*myTheStudent);
+            continue;
+        }
+        const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
+        QuestionContainer::SaveStoredAnswer(question, *myTheStudent, myColumn.OrdersOf(index).choices);
+    }
+}
+
+// ---- The word bank's one-line answers ----
+
+void winTest::CountStoredOneLineAnswers()
+{
+    if (myStoredOneLineAnswersCounted || !myTheQuiz)
+        return;
+    myStoredOneLineAnswersCounted = true;
+    for (int32_t index = 0; index < myColumn.Count(); ++index) {
+        if (!myPanels.contains(index))
+            CountStoredOneLineAnswer(index, 1);
+    }
+}
+
+void winTest::CountStoredOneLineAnswer(int32_t index, int32_t change)
+{
+    if (!myStoredOneLineAnswersCounted || index < 0 || index >= myQuestionOrder.size())
+        return;
+    const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
+    if (!answeredOnOneLine(question))
+        return;
+    const QString answer = storedOneLineAnswer(question, *myTheStudent).toCaseFolded();
+    if (answer.isEmpty())
+        return;
+    const int32_t count = myStoredOneLineAnswers.value(answer) + change;
+    if (count > 0)
+        myStoredOneLineAnswers.insert(answer, count);
+    else
+        myStoredOneLineAnswers.remove(answer);
+}
+
+// ---- The keyboard's way through the page ----
+
+bool winTest::MayTakeFocus(int32_t index) const
+{
+    const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
+    if (!question.resources.isEmpty())
+        return true;
+    switch (question.questionType) {
+    case questionRecord::kMultipleChoice:
+    case questionRecord::kFillInTheBlank:
+    case questionRecord::kEssay:
+    case questionRecord::kTrueFalse:
+    case questionRecord::kMatching:
+    case questionRecord::kMultipleSelect:
+    case questionRecord::kNumeric:
+    case questionRecord::kSurvey:
+        return true;
+    default:
+        // A note and nothing to answer with.
+        return false;
+    }
+}
+
+QList<QWidget*> winTest::FocusOrder() const
+{
+    // Tab's candidates as Qt chooses them, in the window's focus chain; the panels are made in
+    // any order, so theirs are sorted by page position, each panel's own in chain order, which is
+    // the order they were made in.
+    QList<QWidget*> before;
+    QMap<int32_t, QList<QWidget*>> panels;
+    const QList<QWidget*> buttons { myBtnDone, myBtnStop, myBtnWaitDone };
+    QHash<const QuestionContainer*, int32_t> indexOf;
+    for (auto i = myPanels.cbegin(); i != myPanels.cend(); ++i)
+        indexOf.insert(i.value(), i.key());
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isVisibleTo(this) || !w->isEnabled()
+            || w->focusProxy() != nullptr || buttons.contains(w))
+            continue;
+        int32_t index = -1;
+        for (const QWidget* up = w->parentWidget(); up != nullptr && up != myCanvas1;
+             up = up->parentWidget()) {
+            if (const auto* panel = qobject_cast<const QuestionContainer*>(up)) {
+                index = indexOf.value(panel, -2);
+                break;
+            }
+        }
+        if (index == -1)
+            before.append(w);
+        else if (index >= 0)
+            panels[index].append(w);
+    }
+    QList<QWidget*> order = before;
+    for (const QList<QWidget*>& controls : std::as_const(panels))
+        order += controls;
+    for (QWidget* button : buttons) {
+        if (button->isVisibleTo(this) && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus) != 0)
+            order.append(button);
+    }
+    return order;
+}
+
+int32_t winTest::PagePlace(const QWidget* widget) const
+{
+    const int32_t index = PanelIndexHolding(widget);
+    if (index >= 0)
+        return index;
+    if (widget == myBtnDone || widget == myBtnStop || widget == myBtnWaitDone)
+        return myColumn.Count();
+    return -1;
+}
+
+bool winTest::focusNextPrevChild(bool next)
+{
+    if (!myTheQuiz)
+        return FrameworkWindow::focusNextPrevChild(next);
+    const int32_t count = myColumn.Count();
+    // A question between the control with the keyboard and the next control whose panel is not
+    // made (it is far from the view) is made first, and the keyboard goes on to it: Tab meets
+    // every question in page order.
+    for (int32_t made = 0; made <= count; ++made) {
+        const QList<QWidget*> order = FocusOrder();
+        if (order.isEmpty())
+            return false;
+        QWidget* focused = QApplication::focusWidget();
+        const qsizetype at = order.indexOf(focused);
+        qsizetype to = 0;
+        bool wraps = false;
+        if (at < 0) {
+            to = next ? 0 : order.size() - 1;
+        } else if (next) {
+            to = at + 1;
+            wraps = to == order.size();
+        } else {
+            to = at - 1;
+            wraps = to < 0;
+        }
+        if (wraps)
+            to = next ? 0 : order.size() - 1;
+        const int32_t from = at < 0 ? (next ? -1 : count) : PagePlace(focused);
+        const int32_t until = PagePlace(order.at(to));
+        // The first question passed over on the way whose panel may take the keyboard.
+        int32_t missing = -1;
+        // From first up to (or down to) last, not including last.
+        const auto passOver = [&](int32_t first, int32_t last, int32_t step) {
+            for (int32_t i = first; missing < 0 && (step > 0 ? i < last : i > last); i += step) {
+                if (i >= 0 && i < count && !myPanels.contains(i) && MayTakeFocus(i))
+                    missing = i;
+            }
+        };
+        if (next && !wraps) {
+            passOver(from + 1, until, 1);
+        } else if (next) {
+            passOver(from + 1, count, 1);
+            passOver(0, until, 1);
+        } else if (!wraps) {
+            passOver(from - 1, until, -1);
+        } else {
+            passOver(from - 1, -1, -1);
+            passOver(count - 1, until, -1);
+        }
+        if (missing >= 0 && MakePanel(missing) != nullptr)
+            continue;
+        order.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
