@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kMostReady = 2;
 // Spare piece buffers kept for reuse.
 constexpr size_t kMostSpare = 1;
+// Buffers smaller than this are let go where they are.
+constexpr qsizetype kLetGoInBackgroundFrom = 16 * 1024 * 1024;
 
 // The threads that inflate, kept from one block to the next. Each block has a thread to itself
 // (a block waiting for a thread while its reader waits for it would never end), and there are
@@ -29,6 +31,13 @@ QThreadPool& inflatingThreads()
 }
 
 } // namespace
+
+void BackgroundInflater::LetGo(QByteArray buffer)
+{
+    if (buffer.capacity() < kLetGoInBackgroundFrom || !buffer.isDetached())
+        return;
+    inflatingThreads().start([held = std::move(buffer)] {});
+}
 
 BackgroundInflater::BackgroundInflater(qint64 sourceSize, qint64 uncompressedSize)
     : myPieceSize(kHeadroom + std::clamp<qint64>(uncompressedSize / 64, 16 * 1024, kPieceBytes))

@@ -26,6 +26,11 @@ public:
     static constexpr qsizetype kPieceBytes = 128 * 1024;
     static constexpr qsizetype kHeadroom = 8 * 1024;
 
+    // Lets go of a buffer on the inflating threads: giving hundreds of megabytes back to the
+    // system takes tens of milliseconds, which a thread that also serves the windows should not
+    // spend. A small buffer, or one that is shared, is let go at once.
+    static void LetGo(QByteArray buffer);
+
     // Raises GZipException, on the calling thread, for announced sizes GZip::CheckAnnouncedSizes
     // refuses; the thread starts otherwise.
     BackgroundInflater(qint64 sourceSize, qint64 uncompressedSize);

@@ -89,18 +89,31 @@ QByteArray Escape(const QByteArray& value)
 
 QByteArray UnEscape(QByteArrayView line)
 {
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
     if (line.isEmpty())
         return QByteArray();
-    const char* p = static_cast<const char*>(std::memchr(begin, '<', static_cast<size_t>(line.size())));
-    if (p == nullptr)
+    if (std::memchr(line.data(), '<', static_cast<size_t>(line.size())) == nullptr)
         return line.toByteArray();
-
     QByteArray out;
     out.reserve(line.size());
+    UnEscapeAppend(line, true, out);
+    return out;
+}
+
+qsizetype UnEscapeAppend(QByteArrayView line, bool whole, QByteArray& out)
+{
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
     const char* runStart = begin;
+    const char* p = line.isEmpty()
+        ? nullptr
+        : static_cast<const char*>(std::memchr(begin, '<', static_cast<size_t>(line.size())));
     while (p != nullptr) {
+        // Whether these bytes start a token can be told only once the longest token's bytes are
+        // here: the line stops before them until they are, or until the line is whole.
+        if (!whole && end - p < kTokenLength + 1) {
+            out.append(runStart, p - runStart);
+            return p - begin;
+        }
         const char* replacement = nullptr;
         qsizetype replacementLength = 1;
         qsizetype consumed = kTokenLength;
@@ -135,7 +148,7 @@ QByteArray UnEscape(QByteArrayView line)
                        : nullptr;
     }
     out.append(runStart, end - runStart);
-    return out;
+    return line.size();
 }
 
 } // namespace General

@@ -17,5 +17,10 @@ namespace General {
 
 QByteArray Escape(const QByteArray& value);
 QByteArray UnEscape(QByteArrayView line);
+// Appends the unescaped bytes of `line` to `out`. A line that is not whole yet (more of it is on
+// its way) is unescaped up to the first "<" too near its end to tell whether a token starts
+// there; the bytes from it on are left for the next call, together with the line's next bytes.
+// Returns how many bytes of `line` were used.
+qsizetype UnEscapeAppend(QByteArrayView line, bool whole, QByteArray& out);
 
 } // namespace General
