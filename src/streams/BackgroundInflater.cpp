@@ -4,6 +4,7 @@
 
 #include <QThreadPool>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -92,15 +93,17 @@ qint64 BackgroundInflater::Waiting() const
     return myWaiting;
 }
 
-bool BackgroundInflater::Take(QByteArray& piece, bool wait)
+bool BackgroundInflater::Take(QByteArray& piece, QDeadlineTimer until)
 {
     std::unique_lock lock(myMutex);
-    if (wait) {
-        // Nothing more can come once the thread is done, or while it waits for bytes not given.
-        myOutputChanged.wait(lock, [this] {
-            return !myReady.empty() || myDone || myStopped || (myIdle && myInput.empty() && !myEnded);
-        });
-    }
+    // Nothing more can come once the thread is done, or while it waits for bytes not given.
+    const auto settled = [this] {
+        return !myReady.empty() || myDone || myStopped || (myIdle && myInput.empty() && !myEnded);
+    };
+    if (until.isForever())
+        myOutputChanged.wait(lock, settled);
+    else if (!until.hasExpired())
+        myOutputChanged.wait_until(lock, until.deadline<std::chrono::steady_clock>(), settled);
     if (myReady.empty())
         return false;
     piece = std::move(myReady.front());

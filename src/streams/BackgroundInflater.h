@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
@@ -46,18 +47,19 @@ public:
     // Compressed bytes given and not inflated yet.
     qint64 Waiting() const;
 
-    // The next inflated piece: its data are bytes [kHeadroom, size()) of `piece`. Without `wait`
-    // only a piece that is ready; with it, waits for one unless the stream has ended (or failed)
-    // and every piece was taken, or every byte given so far is inflated and handed over. False
-    // when there is none.
-    bool Take(QByteArray& piece, bool wait);
+    // The next inflated piece: its data are bytes [kHeadroom, size()) of `piece`. Waits for one
+    // until `until` (an expired deadline: only a piece that is ready), unless the stream has
+    // ended (or failed) and every piece was taken, or every byte given so far is inflated and
+    // handed over. False when there is none.
+    bool Take(QByteArray& piece, QDeadlineTimer until);
     // Whether the thread is inflating, or has bytes given to inflate: more pieces are on their way.
     bool Inflating() const;
     // A piece's storage back for the pieces to come (a buffer of another size is let go).
     void Recycle(QByteArray buffer);
-    // After End and once Take has answered false when waiting: whether inflating failed, with
-    // its message, and whether that was the block itself (a GZipException: damaged, or not its
-    // announced size) rather than memory running out.
+    // Whether inflating failed, with its message, and whether that was the block itself (a
+    // GZipException: damaged, or more or less than its announced size) rather than memory running
+    // out. Known as soon as the thread meets it, while pieces inflated before may still wait to be
+    // taken; final after End, once Take has answered false without a deadline.
     bool Failed() const;
     QString FailureMessage() const;
     bool FailureIsBlock() const;

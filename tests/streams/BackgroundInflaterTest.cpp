@@ -35,7 +35,7 @@ Inflated inflateInPieces(const QByteArray& block, qint64 announced, qsizetype pi
     BackgroundInflater inflater(block.size(), announced);
     QByteArray taken;
     auto takeReady = [&](bool wait) {
-        while (inflater.Take(taken, wait)) {
+        while (inflater.Take(taken, wait ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(0))) {
             EXPECT_GE(taken.size(), BackgroundInflater::kHeadroom);
             result.bytes.append(QByteArrayView(taken).sliced(BackgroundInflater::kHeadroom));
             inflater.Recycle(std::exchange(taken, QByteArray()));
@@ -126,7 +126,7 @@ TEST(BackgroundInflater, NeitherWaitingForBytesNotGivenNorStoppingHangs)
         BackgroundInflater inflater(block.size(), data.size());
         inflater.Give(QByteArrayView(block).first(100));
         QByteArray piece;
-        while (inflater.Take(piece, true)) { }
+        while (inflater.Take(piece, QDeadlineTimer::Forever)) { }
         EXPECT_FALSE(inflater.Failed());
     }
     {
