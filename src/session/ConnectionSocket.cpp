@@ -34,6 +34,9 @@ void ConnectionSocket::ConnectEvents()
     connect(this, &QIODevice::readyRead, this, &ConnectionSocket::Event_DataAvailable);
     connect(this, &QIODevice::bytesWritten, this, &ConnectionSocket::BytesWritten);
     connect(this, &QAbstractSocket::errorOccurred, this, [this] { Event_Error(); });
+    myDecodeSteps.setSingleShot(true);
+    myDecodeSteps.setInterval(0);
+    connect(&myDecodeSteps, &QTimer::timeout, this, &ConnectionSocket::ContinueDecoding);
 }
 
 ConnectionSocket::~ConnectionSocket()
@@ -147,13 +150,17 @@ void ConnectionSocket::Event_DataAvailable()
     // taken by the loop itself once the window has returned.
     if (myInReadLoop || myClosed)
         return;
+    // The lines after the quiz block are read once the quiz is open (ContinueDecoding).
+    if (myLoading)
+        return;
     FillBuffer();
     // While a block arrives, what arrived is acknowledged at once: a server that holds its last
     // bytes back until then would otherwise wait for the kernel's delayed acknowledgement.
     if (QuizStreamDownloadThreshold >= 1)
         SocketAcknowledgements::AcknowledgeAtOnce(socketDescriptor());
     if (QuizStreamDownloadThreshold >= 1 && BlockBytesArrived() < QuizStreamDownloadThreshold) {
-        FeedArrivedBlock();
+        if (!FeedArrivedBlock())
+            return;
         if (!myIsReconnecting) {
             myWindows.ConnectingDownloadProgress(static_cast<int32_t>(BlockBytesArrived()));
             if (myBlockDecoder)
@@ -218,6 +225,14 @@ void ConnectionSocket::Event_Error()
     const Busy busy(*this);
     if (myClosed)
         return;
+    if (myLoading) {
+        // The block is all in: the quiz opens first, and the error is taken as it comes then.
+        myErrorWhileLoading = true;
+        return;
+    }
+    // Nothing more of a block on its way is decoded, not even while the message is shown.
+    if (myStatus == kDownloading)
+        StopDecoding();
     const QString code = QString::number(LastErrorCode());
     switch (myStatus) {
     case kConnecting:

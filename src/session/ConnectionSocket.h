@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -103,6 +104,9 @@ public:
     // being made again it first waits for that to end; after a failure that left the test window
     // holding the answers it sends them again as ResendResults does.
     bool SendResults();
+    // The quiz block is decoded in steps of about this long, between which the event loop turns:
+    // whatever the block holds, the windows keep answering the student (Cancel above all).
+    static constexpr std::chrono::milliseconds kDecodeStep { 20 };
     // The step of SendResults' waits: 250 ms. A test sets a short one, so that a wait lasts about
     // as long as what it waits for.
     static constexpr std::chrono::milliseconds kWaitStep { 250 };
@@ -211,9 +215,21 @@ private:
     void TellLostDuringTest();
     // The quiz block announced by a "QSTR" line; false when its sizes are not sane.
     bool AnnounceBlock(const QString& argument);
-    // Decodes the block into a new quiz: `block` is what the block's decoder has not had yet (the
-    // whole block without one); false when it cannot be read.
-    bool LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength);
+    // Decodes the rest of the block into a new quiz once its last bytes are in: `block` is what
+    // the block's decoder has not had yet (the whole block without one). The test opens when the
+    // decoding ends, in this step or a later one (ContinueDecoding).
+    void LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength);
+    // One step of the block's decoding; false when the session ended: the block is no quiz.
+    bool DecodeBlockStep();
+    // The next step, from the event loop.
+    void ContinueDecoding();
+    // The decoding has ended with every byte in: the test opens, or the download fails; false
+    // when it failed.
+    bool QuizDecoded();
+    // Ends the session with the download's error; the reason goes to the program's log.
+    void FailDownload(const QString& reason);
+    // Drops the block's decoder and whatever of the block it holds.
+    void StopDecoding();
     // Writes why a quiz could not be loaded to the program's log.
     void LogQuizNotLoaded(const QString& reason);
     bool AskAgain(const QString& title, const QString& explanation);
@@ -221,8 +237,9 @@ private:
     void ClearReceiveState();
     void BytesWritten(qint64 bytes);
     // Hands the bytes of the quiz block that arrived since the last call to the block's decoder,
-    // which decodes the quiz while the rest is on its way; they leave the receive buffer.
-    void FeedArrivedBlock();
+    // which decodes the quiz while the rest is on its way; they leave the receive buffer. False
+    // when the session ended: what arrived showed that the block is no quiz.
+    bool FeedArrivedBlock();
 
     void ConnectEvents();
     // Deletes the disposed session once no handler of it runs and the socket has nothing left
@@ -262,6 +279,12 @@ private:
     // The decoder of the quiz block being downloaded, and how many of its bytes it has had.
     std::unique_ptr<QuizBlockDecoder> myBlockDecoder;
     qint64 myBlockFed = 0;
+    // The next step of the decoding, when there is more to do than one step.
+    QTimer myDecodeSteps;
+    // Every byte of the block is in and its last records are being decoded: the lines after it
+    // wait, and a socket error waits too (as it would have waited behind a quiz decoded at once).
+    bool myLoading = false;
+    bool myErrorWhileLoading = false;
     bool myInReadLoop = false;
     bool myClosed = false;
     bool myOverForGood = false;

@@ -44,6 +44,7 @@ void ConnectionSocket::DoErrorAbort()
     // it do so).
     const bool uploading = static_cast<bool>(rWriter);
     myStatus = kFailed;
+    StopDecoding();
     abort();
     myWindows.ShowStartWindow();
     // Answers that did not go out are never closed away with the session: the test window stays

@@ -11,11 +11,12 @@
 #include "util/Val.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <utility>
 
 void ConnectionSocket::ClearReceiveState()
 {
-    myBlockDecoder.reset();
+    StopDecoding();
     myBlockFed = 0;
     ClearReceived();
     QuizStreamDownloadThreshold = 0;
@@ -229,18 +230,22 @@ bool ConnectionSocket::AnnounceBlock(const QString& argument)
     return true;
 }
 
-void ConnectionSocket::FeedArrivedBlock()
+bool ConnectionSocket::FeedArrivedBlock()
 {
     if (!myBlockDecoder)
-        return;
+        return true;
     const qint64 arrived = std::min<qint64>(ReceivedBytes(), QuizStreamDownloadThreshold - myBlockFed);
     if (arrived > 0) {
-        myBlockDecoder->Receive(ReceivedView().first(arrived));
+        myBlockDecoder->Give(ReceivedView().first(arrived));
         // The decoder has them: the receive buffer holds none of the block, only its room for
         // the next bytes.
         DiscardBytes(arrived);
         myBlockFed += arrived;
     }
+    // A step already on its way takes these bytes too: one turn of the event loop holds one step.
+    if (myDecodeSteps.isActive())
+        return true;
+    return DecodeBlockStep();
 }
 
 bool ConnectionSocket::DoRead3()
@@ -267,50 +272,127 @@ bool ConnectionSocket::DoRead3()
     if (uncompressed)
         UncompressedFormat = true;
 
-    if (!LoadQuiz(block, uncompressed, rawLength)) {
-        ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
-            QString::number(LastErrorCode()));
-        if (!SessionEnded())
-            DoErrorAbort();
-        return true;
+    LoadQuiz(block, uncompressed, rawLength);
+    // The lines after the block are read once the quiz is open: at once when it was decoded in
+    // this step, after the last step otherwise.
+    return myStatus != kTaking;
+}
+
+void ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength)
+{
+    // The decoder has had the bytes that arrived before these last ones; without one (the block
+    // came whole, or its sizes were refused) a new one reads the whole block. Whatever the block
+    // holds, it ends as a loaded quiz or as the "could not be loaded" path: a damaged or lying
+    // block is refused by the decoder, and nothing of it escapes.
+    myBlockFed = 0;
+    if (!myBlockDecoder) {
+        try {
+            myBlockDecoder = std::make_unique<QuizBlockDecoder>(block.size(), rawLength, !uncompressed);
+        } catch (const RuntimeException& e) {
+            FailDownload(e.Message());
+            return;
+        } catch (const std::exception& e) {
+            FailDownload(QString::fromUtf8(e.what()));
+            return;
+        }
     }
+    myBlockDecoder->GiveLast(block);
+    myLoading = true;
+    myWindows.ConnectingOpening();
+    DecodeBlockStep();
+}
+
+bool ConnectionSocket::DecodeBlockStep()
+{
+    myDecodeSteps.stop();
+    switch (myBlockDecoder->Work(
+        QDeadlineTimer(kDecodeStep), myLoading ? myWindows.ConnectingProgressBar() : nullptr)) {
+    case QuizBlockDecoder::Step::kNeedsBytes:
+        return true;
+    case QuizBlockDecoder::Step::kMore:
+        myDecodeSteps.start();
+        return true;
+    case QuizBlockDecoder::Step::kFinished:
+        break;
+    }
+    if (myLoading)
+        return QuizDecoded();
+    // Before its last byte: the block showed that it cannot be a quiz (damaged, larger than
+    // announced, a record that cannot be applied). Nothing that still comes could change that.
+    FailDownload(myBlockDecoder->FailureReason());
+    return false;
+}
+
+void ConnectionSocket::ContinueDecoding()
+{
+    const Busy busy(*this);
+    if (myClosed || !myBlockDecoder || SessionEnded())
+        return;
+    const bool loading = myLoading;
+    if (!DecodeBlockStep() || myClosed)
+        return;
+    if (!loading) {
+        if (!myIsReconnecting && myBlockDecoder)
+            myWindows.TestArriving(*myBlockDecoder->TheQuiz());
+        return;
+    }
+    // The quiz is open: the lines that came after the block are read now.
+    if (myStatus == kTaking)
+        Event_DataAvailable();
+}
+
+bool ConnectionSocket::QuizDecoded()
+{
+    myLoading = false;
+    const std::unique_ptr<QuizBlockDecoder> decoder = std::move(myBlockDecoder);
+    if (!decoder->Accepted()) {
+        FailDownload(decoder->FailureReason());
+        return false;
+    }
+    // Garbage that happens to decode (a block of zeros, a line of letters without end) holds
+    // none of the records with which every quiz begins: it is refused rather than opened as an
+    // empty test. A quiz without questions has them, and opens.
+    if (!decoder->CarriesQuizHeader()) {
+        FailDownload(
+            QStringLiteral("the block holds no quiz: the records of its name and author are missing."));
+        return false;
+    }
+    theQuiz = decoder->TheQuiz();
+    theStudent = theQuiz->StudentCount() > 0 ? theQuiz->Student(1) : theQuiz->AddStudent();
+    theStudent->Name = LoginInfo.Name;
+    theStudent->TimeTaken = QDateTime::currentDateTime();
     myStatus = kTaking;
     WriteLine(QStringLiteral("OKAY:"));
     myWindows.ConnectingHide();
     myWindows.ShowTest(theQuiz, theStudent);
     myWindows.ConnectingClose();
-    return false;
+    // A connection that failed while the block's last records were decoded fails now, with the
+    // quiz open: the silent reconnection takes over as it does during the test.
+    if (std::exchange(myErrorWhileLoading, false) && !myClosed)
+        Event_Error();
+    return true;
 }
 
-bool ConnectionSocket::LoadQuiz(const QByteArray& block, bool uncompressed, int32_t rawLength)
+void ConnectionSocket::FailDownload(const QString& reason)
 {
-    // The decoder has had the bytes that arrived before these last ones; without one (the block
-    // came whole, or its sizes were refused) a new one reads the whole block.
-    std::unique_ptr<QuizBlockDecoder> decoder = std::move(myBlockDecoder);
-    myBlockFed = 0;
-    // Whatever the block holds, it ends as a loaded quiz or as the "could not be loaded" path:
-    // a damaged or lying block raises in the decoder, and nothing of it escapes.
-    try {
-        if (!decoder)
-            decoder = std::make_unique<QuizBlockDecoder>(block.size(), rawLength, !uncompressed);
-        decoder->Complete(block);
-        theQuiz = decoder->TheQuiz();
-        myWindows.ConnectingOpening();
-        if (!decoder->Decode(myWindows.ConnectingProgressBar())) {
-            LogQuizNotLoaded(theQuiz->ReadErrorMessage());
-            return false;
-        }
-        theStudent = theQuiz->StudentCount() > 0 ? theQuiz->Student(1) : theQuiz->AddStudent();
-        theStudent->Name = LoginInfo.Name;
-        theStudent->TimeTaken = QDateTime::currentDateTime();
-        return true;
-    } catch (const RuntimeException& e) {
-        LogQuizNotLoaded(e.Message());
-        return false;
-    } catch (const std::exception& e) {
-        LogQuizNotLoaded(QString::fromUtf8(e.what()));
-        return false;
-    }
+    StopDecoding();
+    LogQuizNotLoaded(reason);
+    // Data that arrive while the message is shown wait, as they wait for any modal window of the
+    // read loop; the session has ended by the time they could be read.
+    const bool inReadLoop = std::exchange(myInReadLoop, true);
+    ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
+        QString::number(LastErrorCode()));
+    myInReadLoop = inReadLoop;
+    if (!SessionEnded())
+        DoErrorAbort();
+}
+
+void ConnectionSocket::StopDecoding()
+{
+    myDecodeSteps.stop();
+    myBlockDecoder.reset();
+    myLoading = false;
+    myErrorWhileLoading = false;
 }
 
 void ConnectionSocket::LogQuizNotLoaded(const QString& reason)

@@ -1,0 +1,101 @@
+#include "peers/HostileBlocks.h"
+
+#include "peers/TeacherServer.h"
+#include "questions/questionRecord.h"
+#include "questions/resource.h"
+#include "quiz/Quiz.h"
+#include "streams/SmartWriteBuffer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <zlib.h>
+
+namespace TestPeers {
+
+QByteArray DeflateRepeated(char byte, qint64 count)
+{
+    z_stream z {};
+    if (deflateInit(&z, 1) != Z_OK)
+        return QByteArray();
+    const QByteArray input(1024 * 1024, byte);
+    QByteArray out;
+    char buffer[64 * 1024];
+    qint64 left = count;
+    int flush = Z_NO_FLUSH;
+    do {
+        if (z.avail_in == 0 && flush == Z_NO_FLUSH) {
+            const qint64 now = std::min<qint64>(left, input.size());
+            left -= now;
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+            z.avail_in = static_cast<uInt>(now);
+            if (left == 0)
+                flush = Z_FINISH;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        deflate(&z, flush);
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
+    } while (!(flush == Z_FINISH && z.avail_out != 0));
+    deflateEnd(&z);
+    return out;
+}
+
+QByteArray CompressedAnnouncement(const QByteArray& block, qint64 inflatedSize)
+{
+    return "QSTR:" + QByteArray::number(block.size()) + "," + QByteArray::number(inflatedSize) + "\r\n"
+        + block;
+}
+
+QByteArray UncompressedAnnouncement(const QByteArray& records)
+{
+    return "QSTR:" + QByteArray::number(records.size()) + "," + QByteArray::number(records.size())
+        + ",nogzip\r\n" + records;
+}
+
+QByteArray PictureBytes(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (qint64 i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        out[i] = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+QByteArray QuizWithPictureRecords(const QByteArray& picture)
+{
+    Quiz quiz;
+    quiz.name = QStringLiteral("A Large Picture");
+    quiz.author = QStringLiteral("Teacher");
+    auto attachment = std::make_shared<resource>();
+    attachment->type = resource::kPicture;
+    attachment->name = QStringLiteral("Map");
+    attachment->originalName = QStringLiteral("map.jpg");
+    attachment->mySoundMovieDAT = picture;
+    quiz.Resources.append(attachment);
+    quiz.AddQuestion()->question = QStringLiteral("Where is the river?");
+    SmartWriteBuffer buffer;
+    quiz.writeQuizToStream(buffer, true, nullptr);
+    return buffer.GetBinaryData(true);
+}
+
+LoopWatch::LoopWatch()
+{
+    myTimer.setInterval(2);
+    QObject::connect(&myTimer, &QTimer::timeout, this, &LoopWatch::Tick);
+    myTimer.start();
+    mySince.start();
+}
+
+void LoopWatch::Tick()
+{
+    myLongestNs = std::max(myLongestNs, mySince.nsecsElapsed());
+    ++myTurns;
+    mySince.start();
+}
+
+} // namespace TestPeers

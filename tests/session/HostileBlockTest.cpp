@@ -1,0 +1,199 @@
+// Blocks a broken or hostile teacher's server may send instead of a quiz: a decompression bomb, a
+// record without end, garbage without the records of a quiz, and the large record a real quiz can
+// hold (a picture of tens of megabytes) arriving in small pieces. None of them may hold the event
+// loop for long, the connecting window's Cancel must end the download at any moment, and garbage
+// is refused rather than opened as an empty test.
+#include "peers/HostileBlocks.h"
+#include "questions/resource.h"
+#include "quiz/Quiz.h"
+#include "session/SessionFixture.h"
+#include "streams/BlockLimits.h"
+#include "streams/SmartWriteBuffer.h"
+#include "support/LogCapture.h"
+#include "support/Sanitizers.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+using TestPeers::LoopWatch;
+
+const QString kLoadError = QStringLiteral(
+    "Error While Loading Quiz | An error has occured while Brelvox Pellidor was attempting to start the "
+    "quiz. Please try to connect again. (Error code: 0.)");
+
+// The longest the event loop may be held while a block arrives and is decoded: the windows must
+// answer the student within this, whatever the block holds. On a busy machine the deadlines'
+// factor gives the loop more, as it gives every deadline, and so does AddressSanitizer, under
+// which moving a picture of 50 MB alone takes half of it.
+int LongestStretchAllowedMs()
+{
+    return TestPeers::Deadline(UnderAddressSanitizer() ? 200 : 100);
+}
+
+// A session whose server answers the sign-in with the given announcement and block, paced as a
+// fast link would deliver them: in small pieces, one after another.
+struct HostileDownload
+{
+    explicit HostileDownload(const QByteArray& announcementAndBlock)
+    {
+        server.QuizOverride = announcementAndBlock;
+        server.QuizBytesPerSecond = 200'000'000;
+        windows.QuizChoices = { QStringLiteral("Q1") };
+        windows.Names = { { QStringLiteral("Ann"), QString() } };
+        session = StartSession(server, windows);
+    }
+    ~HostileDownload() { qunsetenv("PELLIDOR_SESSION_PORT"); }
+
+    bool WaitForEnd()
+    {
+        const bool ended = TestPeers::WaitFor(
+            [&] { return HasEnded(*session) || session->Status() == ConnectionSocket::kTaking; });
+        TestPeers::RunPendingEvents();
+        return ended;
+    }
+
+    void ExpectRefused(const QString& reason)
+    {
+        EXPECT_EQ(session->Status(), ConnectionSocket::kFailed);
+        EXPECT_EQ(windows.Messages(), QStringList { kLoadError });
+        EXPECT_TRUE(windows.TestWindows.isEmpty());
+        EXPECT_FALSE(server.Transcript().contains(QStringLiteral("OKAY:")));
+        EXPECT_TRUE(log.All().contains(QStringLiteral("the quiz from 127.0.0.1 could not be loaded: ") + reason))
+            << log.All().toStdString();
+    }
+
+    LogCapture log;
+    LoopWatch watch;
+    TestPeers::TeacherServer server;
+    TestPeers::ScriptedWindows windows;
+    std::unique_ptr<TestableSession> session;
+};
+
+TEST(HostileBlock, ABombIsRefusedAsSoonAsItPassesItsAnnouncedSize)
+{
+    // 300 MB of zeros in about 300 KB, announced at the largest size a block may have.
+    const QByteArray bomb = TestPeers::DeflateRepeated(0, 300 * 1024 * 1024);
+    QElapsedTimer since;
+    since.start();
+    HostileDownload download(TestPeers::CompressedAnnouncement(bomb, BlockLimits::kMaxBlockSize));
+    ASSERT_TRUE(download.WaitForEnd());
+    download.ExpectRefused(QStringLiteral("GZip.Uncompress: the block holds more than the announced %1 bytes.")
+                               .arg(BlockLimits::kMaxBlockSize));
+    EXPECT_LE(since.elapsed(), TestPeers::Deadline(5000)) << "refused in about the time inflating takes";
+    EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+}
+
+// Blocks that decompress and decode without a fault, but carry nothing of a quiz: the records of
+// its header (its name and author, with which every quiz begins) are missing.
+TEST(HostileBlock, ABlockWithoutTheQuizHeaderIsNoQuiz)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray announcementAndBlock;
+    } cases[] = {
+        { "1 MB of zeros", TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 1 << 20), 1 << 20) },
+        { "32 MB of zeros",
+            TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 32 << 20), 32 << 20) },
+        { "8 MB of one letter, uncompressed", TestPeers::UncompressedAnnouncement(QByteArray(8 << 20, 'A')) },
+        { "a record of 64 MB that never ends",
+            TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated('A', 64 << 20), 64 << 20) },
+        { "questions without the quiz's header",
+            TestPeers::UncompressedAnnouncement("100\r\n2\r\nWhat?\r\n107\r\n1\r\n1\r\n") },
+        { "a name without an author", TestPeers::UncompressedAnnouncement("0\r\n2\r\nA Quiz\r\n") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileDownload download(c.announcementAndBlock);
+        ASSERT_TRUE(download.WaitForEnd());
+        download.ExpectRefused(QStringLiteral("the block holds no quiz"));
+        EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+    }
+}
+
+TEST(HostileBlock, AQuizWithoutQuestionsOpensItsTest)
+{
+    Quiz empty;
+    empty.name = QStringLiteral("Nothing Yet");
+    SmartWriteBuffer records;
+    empty.writeQuizToStream(records, true, nullptr);
+    const QByteArray raw = records.GetBinaryData(true);
+    for (const bool compressed : { true, false }) {
+        SCOPED_TRACE(compressed ? "compressed" : "uncompressed");
+        HostileDownload download(compressed
+                ? TestPeers::CompressedAnnouncement(TestPeers::Compress(raw), raw.size())
+                : TestPeers::UncompressedAnnouncement(raw));
+        ASSERT_TRUE(download.WaitForEnd());
+        ASSERT_EQ(download.session->Status(), ConnectionSocket::kTaking);
+        ASSERT_EQ(download.windows.TestWindows.size(), 1);
+        EXPECT_EQ(download.windows.TestWindows.at(0).quiz->name, QStringLiteral("Nothing Yet"));
+        EXPECT_EQ(download.windows.TestWindows.at(0).quiz->QuestionCount(), 0);
+        EXPECT_TRUE(TestPeers::WaitFor(
+            [&] { return download.server.Transcript().contains(QStringLiteral("OKAY:")); }));
+        EXPECT_TRUE(download.windows.Messages().isEmpty());
+    }
+}
+
+TEST(HostileBlock, ALargePictureInSmallPiecesOpensWhileTheLoopTurns)
+{
+    const QByteArray picture = TestPeers::PictureBytes(50 * 1024 * 1024);
+    const QByteArray raw = TestPeers::QuizWithPictureRecords(picture);
+    const struct
+    {
+        const char* name;
+        QByteArray announcementAndBlock;
+    } forms[] = {
+        { "compressed", TestPeers::CompressedAnnouncement(TestPeers::Compress(raw), raw.size()) },
+        { "uncompressed", TestPeers::UncompressedAnnouncement(raw) },
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        HostileDownload download(form.announcementAndBlock);
+        ASSERT_TRUE(download.WaitForEnd());
+        ASSERT_EQ(download.session->Status(), ConnectionSocket::kTaking) << download.log.All().toStdString();
+        const Quiz& quiz = *download.session->theQuiz;
+        ASSERT_EQ(quiz.Resources.size(), 1);
+        EXPECT_TRUE(quiz.Resources.at(0)->mySoundMovieDAT == picture);
+        EXPECT_EQ(quiz.QuestionCount(), 1);
+        EXPECT_GE(download.windows.CallsOf(QStringLiteral("DownloadProgress")).size(), 10) << "it came in pieces";
+        EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+    }
+}
+
+// The connecting window's Cancel in the middle of a record that never ends: the session has had
+// half of the block and is busy with it.
+TEST(HostileBlock, CancelEndsARecordWithoutEndMidWay)
+{
+    const QByteArray endless = TestPeers::DeflateRepeated('A', 200 << 20);
+    const QByteArray all = TestPeers::CompressedAnnouncement(endless, 200 << 20);
+    const qsizetype lineEnd = all.indexOf("\r\n") + 2;
+    HostileDownload download(all);
+    download.server.OnLine = [&](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+        if (code != QLatin1String("STNE"))
+            return false;
+        connection.SendRaw(all.left(lineEnd + endless.size() / 2));
+        return true;
+    };
+    TestableSession& session = *download.session;
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return session.BlockBytesArrived() >= endless.size() / 2; }));
+    // A few turns of the loop with the half block on its way through the decoder.
+    const int turns = download.watch.Turns();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return download.watch.Turns() >= turns + 5; }));
+
+    QElapsedTimer closing;
+    closing.start();
+    session.Close();
+    EXPECT_LE(closing.elapsed(), TestPeers::Deadline(1000));
+    EXPECT_EQ(session.state(), QAbstractSocket::UnconnectedState) << "dropped at once";
+    // The rest of the block changes nothing.
+    for (TestPeers::TeacherConnection* connection : download.server.Connections())
+        connection->SendRaw(all.mid(lineEnd + endless.size() / 2));
+    TestPeers::RunPendingEvents();
+    EXPECT_EQ(session.Status(), ConnectionSocket::kDownloading) << "the status stays as it was";
+    EXPECT_TRUE(download.windows.Messages().isEmpty());
+    EXPECT_TRUE(download.windows.TestWindows.isEmpty());
+    EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+}
+
+} // namespace
