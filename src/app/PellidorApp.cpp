@@ -73,6 +73,8 @@ void PellidorApp::Event_Open()
 void PellidorApp::Event_Open(const QString& commandLine)
 {
     General::SetVersionFlagsFromSystem();
+    // A run that was killed could not remove its temporary folder; this one does.
+    TemporaryFolder::RemoveLeftBehind();
 
     // Discovery runs for the whole run, also when the program connects at once.
     auto* listener = new UDPListener();

@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,6 +203,110 @@ TEST(DeletePool, DeletesOnlyItsOwnFilesInsideThePrivateFolder)
     EXPECT_EQ(readAll(victim), QByteArrayLiteral("precious"));
     EXPECT_EQ(DeletePool::Entries().size(), before + 7); // the list itself is kept
     QDir().rmdir(subfolder);
+}
+
+// What the sweep at start-up may remove: only a folder a killed run of this program left, and
+// everything else that looks like one stays, whatever it holds.
+TEST(TemporaryFolder, OnlyWhatKilledRunsLeftBehindIsRemoved)
+{
+    QTemporaryDir scratch;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(scratch.isValid() && elsewhere.isValid());
+    const QString outsideFile = elsewhere.filePath(QStringLiteral("document.txt"));
+    writeFile(outsideFile, QByteArrayLiteral("precious"));
+    const QString base = scratch.path();
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(base));
+
+    // A folder as a run makes it: 0700, the run's mark, what the run wrote (a link out among it).
+    auto runFolder = [&](const QString& name, bool mark = true) {
+        const QString path = base + QLatin1Char('/') + name;
+        EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/sub")));
+        ::chmod(QFile::encodeName(path).constData(), 0700);
+        if (mark)
+            writeFile(path + QStringLiteral("/.pellidor-run"), QByteArray());
+        writeFile(path + QStringLiteral("/123VKmovie.mov"), QByteArrayLiteral("movie"));
+        writeFile(path + QStringLiteral("/sub/file"), QByteArrayLiteral("x"));
+        EXPECT_TRUE(QFile::link(outsideFile, path + QStringLiteral("/456VKlink.mov")));
+        return path;
+    };
+    const QString killed = runFolder(QStringLiteral("pellidor-Ab3dE9"));
+    const QString killedToo = runFolder(QStringLiteral("pellidor-000000"));
+    // A running copy of the program holds its folder's lock.
+    const QString running = runFolder(QStringLiteral("pellidor-Run123"));
+    const int runningLock = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(runningLock, 0);
+    ASSERT_EQ(::flock(runningLock, LOCK_EX | LOCK_NB), 0);
+    const QStringList kept = {
+        runFolder(QStringLiteral("pellidor-NoMark"), false),
+        runFolder(QStringLiteral("pellidor-abcdefg")),
+        runFolder(QStringLiteral("pellidor-abc")),
+        runFolder(QStringLiteral("pellidor-ab_de9")),
+        runFolder(QStringLiteral("Pellidor-Abcdef")),
+        runFolder(QStringLiteral("other-Abcdef")),
+        running,
+    };
+    const QString open = runFolder(QStringLiteral("pellidor-Open01"));
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    const QString markIsALink = runFolder(QStringLiteral("pellidor-LnkMrk"), false);
+    ASSERT_TRUE(QFile::link(outsideFile, markIsALink + QStringLiteral("/.pellidor-run")));
+    // A link of the folders' name, to a folder that would pass.
+    const QString target = runFolder(QStringLiteral("target"));
+    ASSERT_TRUE(QFile::link(target, base + QStringLiteral("/pellidor-Link00")));
+    // A file of the folders' name.
+    writeFile(base + QStringLiteral("/pellidor-File00"), QByteArrayLiteral("not a folder"));
+    // Another user's (only root can make one).
+    QString others;
+    if (::geteuid() == 0) {
+        others = runFolder(QStringLiteral("pellidor-Other1"));
+        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 4242, 4242), 0);
+    }
+
+    const QStringList removed = TemporaryFolder::RemoveLeftBehind();
+
+    EXPECT_EQ(QSet<QString>(removed.begin(), removed.end()), (QSet<QString> { killed, killedToo }));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(killedToo));
+    for (const QString& path : kept + QStringList { open, markIsALink, target })
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/123VKmovie.mov"))) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/pellidor-Link00")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("/pellidor-File00")));
+    if (!others.isEmpty()) {
+        EXPECT_TRUE(QFileInfo::exists(others + QStringLiteral("/123VKmovie.mov")));
+    }
+    EXPECT_EQ(readAll(outsideFile), QByteArrayLiteral("precious")) << "links are removed, not followed";
+
+    // Once the running copy has ended (its lock goes with it), its folder is one left behind.
+    ::close(runningLock);
+    EXPECT_EQ(TemporaryFolder::RemoveLeftBehind(), QStringList { running });
+    EXPECT_EQ(readAll(outsideFile), QByteArrayLiteral("precious"));
+
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
+}
+
+// This run's own folder carries the mark and is locked for as long as the run lives: the sweep of
+// another copy of the program (or of this one) leaves it, and it goes at the run's end.
+TEST(TemporaryFolder, ARunsOwnFolderIsMarkedLockedAndKept)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+    TemporaryFolder::Remove();
+    const QString folder = TemporaryFolder::Path();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), scratch.path());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/.pellidor-run")).isFile());
+    EXPECT_TRUE(TemporaryFolder::RemoveLeftBehind().isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    TemporaryFolder::Remove();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }
 
 } // namespace
