@@ -31,6 +31,13 @@ int LongestStretchAllowedMs()
     return TestPeers::Deadline(UnderAddressSanitizer() ? 200 : 100);
 }
 
+// The event loop was never held for longer than allowed; the figure goes to the test's report.
+void ExpectLoopAnswered(const LoopWatch& watch)
+{
+    ::testing::Test::RecordProperty("longest_stretch_ms", static_cast<int>(watch.LongestMs()));
+    EXPECT_LE(watch.LongestMs(), LongestStretchAllowedMs());
+}
+
 // A session whose server answers the sign-in with the given announcement and block, paced as a
 // fast link would deliver them: in small pieces, one after another.
 struct HostileDownload
@@ -59,7 +66,8 @@ struct HostileDownload
         EXPECT_EQ(windows.Messages(), QStringList { kLoadError });
         EXPECT_TRUE(windows.TestWindows.isEmpty());
         EXPECT_FALSE(server.Transcript().contains(QStringLiteral("OKAY:")));
-        EXPECT_TRUE(log.All().contains(QStringLiteral("the quiz from 127.0.0.1 could not be loaded: ") + reason))
+        EXPECT_TRUE(
+            log.All().contains(QStringLiteral("the quiz from 127.0.0.1 could not be loaded: ") + reason))
             << log.All().toStdString();
     }
 
@@ -78,10 +86,11 @@ TEST(HostileBlock, ABombIsRefusedAsSoonAsItPassesItsAnnouncedSize)
     since.start();
     HostileDownload download(TestPeers::CompressedAnnouncement(bomb, BlockLimits::kMaxBlockSize));
     ASSERT_TRUE(download.WaitForEnd());
-    download.ExpectRefused(QStringLiteral("GZip.Uncompress: the block holds more than the announced %1 bytes.")
-                               .arg(BlockLimits::kMaxBlockSize));
+    download.ExpectRefused(
+        QStringLiteral("GZip.Uncompress: the block holds more than the announced %1 bytes.")
+            .arg(BlockLimits::kMaxBlockSize));
     EXPECT_LE(since.elapsed(), TestPeers::Deadline(5000)) << "refused in about the time inflating takes";
-    EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+    ExpectLoopAnswered(download.watch);
 }
 
 // Blocks that decompress and decode without a fault, but carry nothing of a quiz: the records of
@@ -93,7 +102,8 @@ TEST(HostileBlock, ABlockWithoutTheQuizHeaderIsNoQuiz)
         const char* name;
         QByteArray announcementAndBlock;
     } cases[] = {
-        { "1 MB of zeros", TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 1 << 20), 1 << 20) },
+        { "1 MB of zeros",
+            TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 1 << 20), 1 << 20) },
         { "32 MB of zeros",
             TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 32 << 20), 32 << 20) },
         { "8 MB of one letter, uncompressed", TestPeers::UncompressedAnnouncement(QByteArray(8 << 20, 'A')) },
@@ -108,7 +118,7 @@ TEST(HostileBlock, ABlockWithoutTheQuizHeaderIsNoQuiz)
         HostileDownload download(c.announcementAndBlock);
         ASSERT_TRUE(download.WaitForEnd());
         download.ExpectRefused(QStringLiteral("the block holds no quiz"));
-        EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+        ExpectLoopAnswered(download.watch);
     }
 }
 
@@ -156,8 +166,9 @@ TEST(HostileBlock, ALargePictureInSmallPiecesOpensWhileTheLoopTurns)
         ASSERT_EQ(quiz.Resources.size(), 1);
         EXPECT_TRUE(quiz.Resources.at(0)->mySoundMovieDAT == picture);
         EXPECT_EQ(quiz.QuestionCount(), 1);
-        EXPECT_GE(download.windows.CallsOf(QStringLiteral("DownloadProgress")).size(), 10) << "it came in pieces";
-        EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+        EXPECT_GE(download.windows.CallsOf(QStringLiteral("DownloadProgress")).size(), 10)
+            << "it came in pieces";
+        ExpectLoopAnswered(download.watch);
     }
 }
 
@@ -169,12 +180,13 @@ TEST(HostileBlock, CancelEndsARecordWithoutEndMidWay)
     const QByteArray all = TestPeers::CompressedAnnouncement(endless, 200 << 20);
     const qsizetype lineEnd = all.indexOf("\r\n") + 2;
     HostileDownload download(all);
-    download.server.OnLine = [&](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
-        if (code != QLatin1String("STNE"))
-            return false;
-        connection.SendRaw(all.left(lineEnd + endless.size() / 2));
-        return true;
-    };
+    download.server.OnLine
+        = [&](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+              if (code != QLatin1String("STNE"))
+                  return false;
+              connection.SendRaw(all.left(lineEnd + endless.size() / 2));
+              return true;
+          };
     TestableSession& session = *download.session;
     ASSERT_TRUE(TestPeers::WaitFor([&] { return session.BlockBytesArrived() >= endless.size() / 2; }));
     // A few turns of the loop with the half block on its way through the decoder.
@@ -193,7 +205,7 @@ TEST(HostileBlock, CancelEndsARecordWithoutEndMidWay)
     EXPECT_EQ(session.Status(), ConnectionSocket::kDownloading) << "the status stays as it was";
     EXPECT_TRUE(download.windows.Messages().isEmpty());
     EXPECT_TRUE(download.windows.TestWindows.isEmpty());
-    EXPECT_LE(download.watch.LongestMs(), LongestStretchAllowedMs());
+    ExpectLoopAnswered(download.watch);
 }
 
 } // namespace

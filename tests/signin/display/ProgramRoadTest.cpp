@@ -4,7 +4,8 @@
 //   questions answered in the test window and Done pressed, and the server decodes the answers;
 // - the road on which the server goes down during the test: the line drops and the reconnection
 //   is refused, a second quiz asked for from the start window is refused over the kept answers,
-//   Done fails while the server is down, and Send Again, once it is back, delivers every answer.
+//   Done fails while the server is down, and Send Again, once it is back, delivers every answer;
+// - the program's private temporary folder over runs that are killed or ended by the student.
 // The server's transcript is checked, and the screen is saved at each step
 // (build/test-screenshots/signin-program-*.png).
 #include "peers/DiscoveryAnnouncer.h"
@@ -12,6 +13,7 @@
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "questions/questionRecord.h"
+#include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "streams/Encryption.h"
 #include "streams/SmartWriteBuffer.h"
@@ -19,11 +21,15 @@
 #include "support/TestScreenshots.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 #include <memory>
@@ -197,9 +203,12 @@ bool roadAnswersArrived(const std::shared_ptr<Quiz>& decoded)
 class ProgramProcess
 {
 public:
-    ProgramProcess(const TestPeers::TeacherServer& server, const QString& option)
+    // `settings` are added to the program's environment.
+    ProgramProcess(const TestPeers::TeacherServer& server, const QString& option,
+        const QProcessEnvironment& settings = QProcessEnvironment())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(settings);
         environment.insert(QStringLiteral("PELLIDOR_SESSION_PORT"), QString::number(server.Port()));
         environment.insert(
             QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(TestPeers::FreeLoopbackUdpPort()));
@@ -361,6 +370,134 @@ TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBa
     saveScreen(QStringLiteral("sent-again"));
     EXPECT_EQ(program.process.state(), QProcess::Running)
         << program.process.readAllStandardError().toStdString();
+}
+
+// A quiz without questions whose one attachment is a movie: the test window writes the movie into
+// the program's private temporary folder for its player. It shows no results, so Done closes it.
+QByteArray movieQuiz()
+{
+    Quiz quiz;
+    quiz.name = QStringLiteral("A Movie");
+    quiz.hideDesktop = false;
+    quiz.showStudentsResults = false;
+    auto movie = std::make_shared<resource>();
+    movie->type = resource::kSoundMovie;
+    movie->name = QStringLiteral("Clip");
+    movie->originalName = QStringLiteral("clip.mov");
+    movie->mySoundMovieDAT = QByteArray(4096, 'm');
+    quiz.Resources.append(movie);
+    SmartWriteBuffer buffer;
+    quiz.writeQuizToStream(buffer, true, nullptr);
+    return buffer.GetBinaryData(true);
+}
+
+// The private folders of the program's runs in `base` (any but the ones given), each holding a
+// movie written for the player.
+QStringList runFoldersWithAMovie(const QString& base, const QStringList& besides)
+{
+    QStringList found;
+    for (const QString& name : QDir(base).entryList({ QStringLiteral("pellidor-*") }, QDir::Dirs)) {
+        const QString path = base + QLatin1Char('/') + name;
+        if (!besides.contains(path)
+            && !QDir(path).entryList({ QStringLiteral("*VKclip.mov") }, QDir::Files).isEmpty())
+            found.append(path);
+    }
+    return found;
+}
+
+// A folder such as a run of the program leaves, with a movie in it; marked as a run's or not.
+QString leftFolder(const QString& base, const QString& name, bool marked, int mode)
+{
+    const QString path = base + QLatin1Char('/') + name;
+    QDir().mkpath(path);
+    QFile movie(path + QStringLiteral("/123VKclip.mov"));
+    movie.open(QIODevice::WriteOnly);
+    movie.write("movie");
+    if (marked) {
+        QFile mark(path + QStringLiteral("/.pellidor-run"));
+        mark.open(QIODevice::WriteOnly);
+    }
+    QFile::setPermissions(path,
+        mode == 0700 ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                | QFileDevice::ExeOther);
+    return path;
+}
+
+// The program's private folder for temporary files at the ends of its runs: a run that is killed
+// leaves it, and the next run's start removes it; a run that ends as the student ends it, by
+// closing its last window or by Quit, removes its own. A folder that only looks like one of the
+// program's (unmarked, open to others) stays.
+TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOne)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString base = temporary.path();
+    const QString leftByAKilledRun = leftFolder(base, QStringLiteral("pellidor-Kill01"), true, 0700);
+    const QStringList notTheProgramsOwn = { leftFolder(base, QStringLiteral("pellidor-NoMrk1"), false, 0700),
+        leftFolder(base, QStringLiteral("pellidor-Open01"), true, 0755) };
+    // The program's own temporary folder; and under the sanitizers, no leak check at its end,
+    // where the movie player's plugins leave a few bytes of their own.
+    QProcessEnvironment settings;
+    settings.insert(QStringLiteral("TMPDIR"), base);
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        settings.insert(QStringLiteral("ASAN_OPTIONS"),
+            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    TestPeers::TeacherServer server;
+    server.Mode = 3;
+    server.QuizRecords = movieQuiz();
+    auto okays = [&] { return server.Transcript().count(QStringLiteral("OKAY:")); };
+
+    // Killed while its test shows the movie: its folder stays behind. It started by removing the
+    // folder a killed run had left before it.
+    QStringList killed;
+    {
+        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
+        ASSERT_TRUE(WaitFor([&] {
+            killed = runFoldersWithAMovie(base, notTheProgramsOwn + QStringList { leftByAKilledRun });
+            return killed.size() == 1;
+        })) << program.process.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(leftByAKilledRun));
+        program.process.kill();
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(5000)));
+    }
+    ASSERT_TRUE(QFileInfo::exists(killed.first())) << "a killed run cannot remove its folder";
+
+    // Two runs that end as the student ends them, after Done: one by closing the start window,
+    // the program's last, the other by Quit. Each removes its own folder, and the first removes
+    // the killed run's as it starts.
+    for (const char* endKey : { "ctrl+w", "ctrl+q" }) {
+        SCOPED_TRACE(endKey);
+        const int okaysBefore = okays();
+        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
+        QStringList own;
+        ASSERT_TRUE(WaitFor([&] {
+            own = runFoldersWithAMovie(base, notTheProgramsOwn);
+            return okays() > okaysBefore && own.size() == 1 && !own.contains(killed.first());
+        })) << program.process.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(killed.first()));
+        ASSERT_TRUE(testWindowReady());
+        ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
+        const int uploadsBefore = server.BlockCount();
+        EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+        ASSERT_TRUE(WaitFor([&] { return server.BlockCount() > uploadsBefore; }));
+        // The test window closes by itself (the quiz shows no results): the start window is back.
+        ASSERT_TRUE(WaitFor([] { return !onDisplay(QStringLiteral("Brelvox")); }));
+        ASSERT_TRUE(shownOnDisplay(QStringLiteral("Brelvox Pellidor")));
+        ASSERT_TRUE(WaitFor([] { return focusWindow(QStringLiteral("Brelvox Pellidor")); }))
+            << focusedWindowTitle().toStdString();
+        EXPECT_TRUE(xdotool({ QStringLiteral("key"), QString::fromLatin1(endKey) }));
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(10000)));
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit)
+            << program.process.readAllStandardError().right(6000).toStdString();
+        EXPECT_EQ(program.process.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(own.first())) << "the run removed its own folder";
+    }
+    for (const QString& path : notTheProgramsOwn)
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/123VKclip.mov"))) << path.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,203 @@
+// The download's road with the program's own windows on a virtual display, in process, against a
+// hostile teacher's server on 127.0.0.1: the student connects with "--connect=" and the server
+// answers with a decompression bomb, a block of zeros, a picture of 50 MB in small pieces or a
+// record that never ends. Throughout, the event loop that serves the windows is watched: it may
+// never be held for long, the connecting window's Cancel ends the download at once, and what is
+// no quiz ends in the download's message. The connecting window is saved as it stands during the
+// download (build/test-screenshots/hostile-*.png).
+#include "app/PellidorApp.h"
+#include "app/display/ProgramOnLoopback.h"
+#include "app/winMainWindow.h"
+#include "peers/HostileBlocks.h"
+#include "peers/TeacherServer.h"
+#include "peers/WaitFor.h"
+#include "questions/resource.h"
+#include "quiz/Quiz.h"
+#include "signin/winConnecting.h"
+#include "streams/BlockLimits.h"
+#include "support/FrontWindow.h"
+#include "support/Named.h"
+#include "support/Sanitizers.h"
+#include "support/TestScreenshots.h"
+#include "testwindow/winTest.h"
+#include "ui/CPPushButton.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using TestPeers::WaitFor;
+
+namespace {
+
+// The longest the windows may wait on the download (100 ms is the goal; AddressSanitizer makes
+// every copy of a large picture several times dearer).
+int LongestStretchAllowedMs()
+{
+    return TestPeers::Deadline(UnderAddressSanitizer() ? 200 : 100);
+}
+
+class HostileDownloadRoadTest : public ProgramOnLoopback
+{
+protected:
+    void SetUp() override
+    {
+        ProgramOnLoopback::SetUp();
+        // No name to ask: the road is about the download.
+        server.Mode = 3;
+        server.QuizBytesPerSecond = 200'000'000;
+        // Every message box is read and dismissed.
+        boxWatch.setInterval(20);
+        QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (box == nullptr || !box->isVisible() || box->property("roadSeen").toBool())
+                    continue;
+                box->setProperty("roadSeen", true);
+                boxes.append(box->text() + box->informativeText());
+                QTimer::singleShot(0, box, [box] { box->accept(); });
+            }
+        });
+        boxWatch.start();
+    }
+
+    void TearDown() override
+    {
+        boxWatch.stop();
+        ProgramOnLoopback::TearDown();
+    }
+
+    // Connects as the command line does; the watch starts with the connecting window.
+    void Connect()
+    {
+        App().Event_Open(QStringLiteral("pellidor --connect=127.0.0.1/Q1"));
+        watch = std::make_unique<TestPeers::LoopWatch>();
+    }
+
+    // Saves the connecting window once the bar shows the download under way.
+    void SaveConnectingWindowWhileDownloading(const QString& name)
+    {
+        QObject::connect(&connectingWatch, &QTimer::timeout, &connectingWatch, [this, name] {
+            winConnecting* window = FrontWindow<winConnecting>();
+            if (window == nullptr || !window->isVisible()
+                || Named<QProgressBar>(window, "ProgressBar1")->maximum() != 1000
+                || Named<QProgressBar>(window, "ProgressBar1")->value() <= 0)
+                return;
+            EXPECT_TRUE(window->grab().save(
+                TestScreenshotPath(QStringLiteral("hostile-") + name + QStringLiteral(".png")), "PNG"));
+            connectingWatch.stop();
+        });
+        connectingWatch.start(5);
+    }
+
+    // Waits until the download has ended: in a test window, or in a message on the start window.
+    // The watch's figure is taken then: building the test's page is not the download's.
+    void WaitForTheEnd()
+    {
+        ASSERT_TRUE(WaitFor([this] { return FrontWindow<winTest>() != nullptr || !boxes.isEmpty(); }))
+            << server.Transcript().join(QLatin1Char('|')).toStdString();
+        longestMs = watch->LongestMs();
+        RecordProperty("longest_stretch_ms", static_cast<int>(longestMs));
+    }
+
+    void ExpectTheDownloadsError()
+    {
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("Error While Loading Quiz")))
+            << boxes.first().toStdString();
+        EXPECT_TRUE(boxes.first().contains(QStringLiteral("(Error code: 0.)")))
+            << boxes.first().toStdString();
+        EXPECT_EQ(FrontWindow<winTest>(), nullptr);
+        EXPECT_TRUE(WaitFor([] { return winMainWindow::OpenWindow() != nullptr; })) << "back home";
+        EXPECT_FALSE(server.Transcript().contains(QStringLiteral("OKAY:")));
+    }
+
+    QTimer boxWatch;
+    QTimer connectingWatch;
+    QStringList boxes;
+    std::unique_ptr<TestPeers::LoopWatch> watch;
+    qint64 longestMs = 0;
+};
+
+TEST_F(HostileDownloadRoadTest, ABombEndsInTheDownloadsMessageWhileTheWindowsAnswer)
+{
+    server.QuizOverride = TestPeers::CompressedAnnouncement(
+        TestPeers::DeflateRepeated(0, 300 * 1024 * 1024), BlockLimits::kMaxBlockSize);
+    Connect();
+    WaitForTheEnd();
+    ExpectTheDownloadsError();
+    EXPECT_LE(longestMs, LongestStretchAllowedMs());
+    EXPECT_GE(watch->Turns(), 10);
+}
+
+TEST_F(HostileDownloadRoadTest, ABlockOfZerosIsNoQuiz)
+{
+    server.QuizOverride = TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 1 << 20), 1 << 20);
+    Connect();
+    WaitForTheEnd();
+    ExpectTheDownloadsError();
+    EXPECT_LE(longestMs, LongestStretchAllowedMs());
+}
+
+TEST_F(HostileDownloadRoadTest, APictureOf50MegabytesInSmallPiecesOpensItsTest)
+{
+    const QByteArray picture = TestPeers::PictureBytes(50 * 1024 * 1024);
+    const QByteArray raw = TestPeers::QuizWithPictureRecords(picture);
+    server.QuizOverride = TestPeers::CompressedAnnouncement(TestPeers::Compress(raw), raw.size());
+    SaveConnectingWindowWhileDownloading(QStringLiteral("large-picture"));
+    Connect();
+    WaitForTheEnd();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    QPointer<winTest> window = FrontWindow<winTest>();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->TheQuiz()->Resources.size(), 1);
+    EXPECT_TRUE(window->TheQuiz()->Resources.at(0)->mySoundMovieDAT == picture);
+    EXPECT_LE(longestMs, LongestStretchAllowedMs());
+}
+
+// Cancel in the connecting window, pressed while the program is busy with half of a record that
+// never ends: the download ends at once and the start window comes back.
+TEST_F(HostileDownloadRoadTest, CancelEndsARecordWithoutEndAtOnce)
+{
+    const QByteArray endless = TestPeers::DeflateRepeated('A', 200 << 20);
+    const QByteArray all = TestPeers::CompressedAnnouncement(endless, 200 << 20);
+    const qsizetype half = all.indexOf("\r\n") + 2 + endless.size() / 2;
+    server.OnLine = [&](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+        if (code != QLatin1String("REQZ"))
+            return false;
+        connection.SendRaw("QMDE:3\r\n" + all.left(half));
+        return true;
+    };
+    SaveConnectingWindowWhileDownloading(QStringLiteral("endless-record"));
+    Connect();
+    QPointer<winConnecting> connecting;
+    ASSERT_TRUE(WaitFor([&] {
+        connecting = FrontWindow<winConnecting>();
+        return connecting && Named<QProgressBar>(connecting, "ProgressBar1")->value() > 0;
+    }));
+    // A few turns of the loop with the half block on its way through the decoder.
+    const int turns = watch->Turns();
+    ASSERT_TRUE(WaitFor([&] { return watch->Turns() >= turns + 5; }));
+
+    QElapsedTimer since;
+    since.start();
+    QTest::mouseClick(Named<CPPushButton>(connecting, "btnCancel"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return (!connecting || !connecting->isVisible()) && winMainWindow::OpenWindow() != nullptr
+            && !server.Connections().first()->IsOpen();
+    })) << "the download ended and the start window came back";
+    EXPECT_LE(since.elapsed(), TestPeers::Deadline(1000));
+    RecordProperty("cancel_ms", static_cast<int>(since.elapsed()));
+    RecordProperty("longest_stretch_ms", static_cast<int>(watch->LongestMs()));
+    EXPECT_LE(watch->LongestMs(), LongestStretchAllowedMs());
+    TestPeers::RunPendingEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FrontWindow<winTest>(), nullptr);
+}
+
+} // namespace
