@@ -17,10 +17,12 @@ packages=(
     # The screen reader's check: a D-Bus session with the desktop's accessibility bus, read over
     # it as a screen reader reads it (scripts/run-on-accessibility-bus.sh).
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    # LLVM's FuzzedDataProvider.h, with which the fuzz targets' replays build their models.
+    libclang-rt-dev
 )
 for option in "$@"; do
     case $option in
-    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    --fuzz) packages+=(clang) ;;
     --busy) packages+=(stress-ng) ;;
     *)
         echo "usage: $0 [--fuzz] [--busy]" >&2

@@ -17,6 +17,7 @@
 #include "ui/PagePalette.h"
 #include "ui/PagePanel.h"
 #include "ui/textLink.h"
+#include "util/PlantedFaults.h"
 #include "util/Val.h"
 #include "util/gui/GeneralWindows.h"
 
@@ -126,8 +127,9 @@ void ResourceContainer::ShowPicture(resource& attachment)
         QImage scaled;
         try {
             scaled = PanelPictures::NewPicture(width,
-                narrowed ? ToInt32(picture.height() * (static_cast<double>(room) / picture.width()))
-                         : picture.height(),
+                narrowed && !PELLIDOR_PLANTED(PictureNarrowedKeepsItsHeight)
+                    ? ToInt32(picture.height() * (static_cast<double>(room) / picture.width()))
+                    : picture.height(),
                 PanelPictures::Depth(picture), ratio);
         } catch (const OutOfBoundsException&) {
             // No scaled copy (a picture so wide that its copy has no height): shown unscaled.

@@ -8,6 +8,7 @@
 #include "streams/BoxedArrays.h"
 #include "streams/RecordCodes.h"
 #include "util/Characters.h"
+#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QSet>
@@ -121,7 +122,8 @@ void Quiz::applyQuestionField(const BSpacket& packet, int32_t questionIndex)
         q.NumericCalculatorOption = packet.bByte;
         break;
     case kNumericFullAllow:
-        q.NumericFullAllow = Val(packet.bString3);
+        (PELLIDOR_PLANTED(NumericAllowancesSwapped) ? q.NumericPartialAllow : q.NumericFullAllow)
+            = Val(packet.bString3);
         break;
     case kNumericFullAllowIsPercent:
         q.NumericFullAllowIsPercent = packet.bBoolean;
@@ -139,7 +141,8 @@ void Quiz::applyQuestionField(const BSpacket& packet, int32_t questionIndex)
         q.NumericPartialAwardType = packet.bByte;
         break;
     case kNumericPartialAllow:
-        q.NumericPartialAllow = Val(packet.bString3);
+        (PELLIDOR_PLANTED(NumericAllowancesSwapped) ? q.NumericFullAllow : q.NumericPartialAllow)
+            = Val(packet.bString3);
         break;
     case kNumericPartialAllowIsPercent:
         q.NumericPartialAllowIsPercent = packet.bBoolean;

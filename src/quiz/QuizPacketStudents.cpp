@@ -11,9 +11,11 @@
 #include "students/studentRecord.h"
 #include "util/Characters.h"
 #include "util/DateSeconds.h"
+#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QSet>
+#include <algorithm>
 
 using namespace QuizPacketFields;
 
@@ -84,6 +86,8 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         auto chosen = std::make_shared<integerArray>();
         QSet<int32_t> seen;
         for (const QString& piece : pieces(text(packet.bString3), QStringLiteral(","))) {
+            if (PELLIDOR_PLANTED(MultipleSelectAnswerCutAfterTwo) && chosen->integers.size() == 2)
+                break;
             const int32_t choice = ValInt32(piece);
             if (!seen.contains(choice)) {
                 seen.insert(choice);
@@ -110,7 +114,9 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         // The magnitude travels as text, the sign as a flag of its own. The magnitude is read
         // whole and saturated only once signed: the lowest Int32 has a magnitude one beyond the
         // highest, and capping it first would bring -2147483648 back as -2147483647.
-        const double magnitude = Val(packet.bString);
+        double magnitude = Val(packet.bString);
+        if (PELLIDOR_PLANTED(OverrideCappedBeforeItsSign))
+            magnitude = std::min(magnitude, 2147483647.0);
         student.SetForceCorrect(questionIndex, ToInt32(packet.bString2 == "1" ? -magnitude : magnitude));
         break;
     }
@@ -121,7 +127,8 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         student.Password = text(packet.bString);
         break;
     case kStudentID:
-        student.ID = text(packet.bString);
+        if (!PELLIDOR_PLANTED(StudentIDNotRead))
+            student.ID = text(packet.bString);
         break;
     case kStudentEmail:
         student.Email = text(packet.bString);
@@ -133,7 +140,8 @@ void Quiz::applyStudentRecord(const BSpacket& packet, int32_t& questionIndex, in
         student.ServerID = ValInt32(packet.bString3);
         break;
     case kBrowserID:
-        student.BrowserID = text(packet.bString3);
+        if (!PELLIDOR_PLANTED(StudentBrowserIDNotRead))
+            student.BrowserID = text(packet.bString3);
         break;
     // A negative status marks an attempt that was stopped and may be resumed.
     case kCurrentStatus:

@@ -9,6 +9,7 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "util/General.h"
+#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QColor>
@@ -146,7 +147,7 @@ void HandleDOMObject(
         } else if (is("i")) {
             run->Italic = true;
         } else if (is("u")) {
-            run->Underline = true;
+            run->Underline = !(PELLIDOR_PLANTED(HtmlUnderlineInsideBoldLost) && run->Bold);
         } else if (is("sub")) {
             run->Subscript = true;
         } else if (is("sup")) {

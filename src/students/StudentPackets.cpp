@@ -10,6 +10,7 @@
 #include "styledtext/FormattedText.h"
 #include "util/DateSeconds.h"
 #include "util/NumberText.h"
+#include "util/PlantedFaults.h"
 
 #include <QStringList>
 #include <cmath>
@@ -21,10 +22,11 @@ namespace {
 // The essay's points as the older readers know them: "1" full, "2" none, "0" not graded.
 QByteArray gradeCode(double points)
 {
+    const bool swapped = PELLIDOR_PLANTED(EssayGradeCodesSwapped);
     if (points == 1)
-        return QByteArrayLiteral("1");
+        return swapped ? QByteArrayLiteral("2") : QByteArrayLiteral("1");
     if (points == 0)
-        return QByteArrayLiteral("2");
+        return swapped ? QByteArrayLiteral("1") : QByteArrayLiteral("2");
     if (points == -1)
         return QByteArrayLiteral("0");
     return QByteArray();
@@ -40,7 +42,7 @@ void studentRecord::WriteToStream(SmartStream& out)
         WriteString(out, RecordCode::kStudentPassword, Password, QStringLiteral("studentRecord.Password"));
     if (!ID.isEmpty())
         WriteString(out, RecordCode::kStudentID, ID, QStringLiteral("studentRecord.ID"));
-    if (!Email.isEmpty())
+    if (!Email.isEmpty() && !PELLIDOR_PLANTED(StudentEmailNotWritten))
         WriteString(out, RecordCode::kStudentEmail, Email, QStringLiteral("studentRecord.Email"));
     if (!LDAPDistinguishedName.isEmpty())
         WriteThird(out, RecordCode::kDistinguishedName, LDAPDistinguishedName);

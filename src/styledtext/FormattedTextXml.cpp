@@ -7,6 +7,7 @@
 #include "styledtext/PackedRuns.h"
 #include "styledtext/StyledTextXmlReader.h"
 #include "util/General.h"
+#include "util/PlantedFaults.h"
 
 #include <QXmlStreamWriter>
 #include <utility>
@@ -103,7 +104,8 @@ QString FormattedText::ToXML() const
         writer.writeAttribute(QStringLiteral("Size"), QString::number(run.TextSize));
         writer.writeAttribute(QStringLiteral("Color"), General::colorToString(run.TextColor));
         writer.writeAttribute(QStringLiteral("Bold"), booleanToEnglishString(run.Bold));
-        writer.writeAttribute(QStringLiteral("Italic"), booleanToEnglishString(run.Italic));
+        writer.writeAttribute(QStringLiteral("Italic"),
+            booleanToEnglishString(run.Italic && !PELLIDOR_PLANTED(XmlItalicNotWritten)));
         writer.writeAttribute(QStringLiteral("Underline"), booleanToEnglishString(run.Underline));
         writer.writeAttribute(QStringLiteral("Superscript"), booleanToEnglishString(run.Superscript));
         writer.writeAttribute(QStringLiteral("Subscript"), booleanToEnglishString(run.Subscript));

@@ -10,6 +10,7 @@
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineEnds.h"
 #include "util/General.h"
+#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -91,6 +93,8 @@ std::shared_ptr<FormattedTextRun> runWithAttributes(const SectionAttributes& att
     run->Underline = FormattedText::englishStringToBoolean(attributes.underline);
     run->Superscript = FormattedText::englishStringToBoolean(attributes.superscript);
     run->Subscript = FormattedText::englishStringToBoolean(attributes.subscript);
+    if (PELLIDOR_PLANTED(XmlSuperscriptAndSubscriptSwapped))
+        std::swap(run->Superscript, run->Subscript);
     return run;
 }
 

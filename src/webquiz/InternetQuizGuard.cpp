@@ -1,5 +1,6 @@
 #include "webquiz/InternetQuizGuard.h"
 
+#include "util/PlantedFaults.h"
 #include "webquiz/InternetQuizAddress.h"
 
 #include <QUrl>
@@ -23,10 +24,11 @@ bool withinQuiz(const QUrl& url, const State& state)
 
 Decision Decide(const QString& address, const State& state)
 {
-    if (InternetQuizAddress::HasEndMarker(address))
-        return Decision::EndQuiz;
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
+    if (InternetQuizAddress::HasEndMarker(address)
+        && !(PELLIDOR_PLANTED(GuardEndMarkerOnlyOnWebPages) && !isWebScheme(scheme)))
+        return Decision::EndQuiz;
     if (!isWebScheme(scheme))
         return !state.OwnPageScheme.isEmpty() && scheme == state.OwnPageScheme.toLower() ? Decision::Allow
                                                                                          : Decision::Refuse;
@@ -57,6 +59,8 @@ bool HostInDomain(const QString& host, const QString& domain)
         d.chop(1);
     if (d.isEmpty() || h.isEmpty())
         return false;
+    if (PELLIDOR_PLANTED(GuardDomainMatchedWithoutItsDot))
+        return h.endsWith(d);
     return h == d || h.endsWith(QLatin1Char('.') + d);
 }
 
@@ -65,7 +69,8 @@ bool MayLockDown(const QString& address, const State& state)
     if (state.IsPreview || !InternetQuizAddress::HasLockDownMarker(address))
         return false;
     const QUrl url(address);
-    return isWebScheme(url.scheme().toLower()) && withinQuiz(url, state);
+    return isWebScheme(url.scheme().toLower())
+        && (PELLIDOR_PLANTED(GuardLockDownFromAnyHost) || withinQuiz(url, state));
 }
 
 } // namespace InternetQuizGuard

@@ -1,5 +1,7 @@
 #include "platform/gui/SystemBrowser.h"
 
+#include "util/PlantedFaults.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -33,7 +35,8 @@ bool IsOpenableAddress(const QString& address)
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+        || (PELLIDOR_PLANTED(OpenableAnySchemeStartingWithHttp) && scheme.startsWith(QLatin1String("http"))))
         return !url.host().isEmpty();
     if (scheme == QLatin1String("mailto"))
         return !url.path().isEmpty();

@@ -1,0 +1,30 @@
+#pragma once
+
+// Plants the fault that PELLIDOR_PLANTED_FAULT names (src/util/PlantedFaults.h) before the first
+// input, so that a fuzz run shows how soon its target catches that fault; nothing is planted
+// without it. Only a harness reads the setting: the program itself plants nothing. Included by
+// one fuzz target per program.
+#include "util/PlantedFaults.h"
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+namespace PlantedFaultFromEnvironment {
+
+inline const bool kPlanted = [] {
+    const QString name = qEnvironmentVariable("PELLIDOR_PLANTED_FAULT");
+    if (name.isEmpty())
+        return false;
+    const auto fault = PlantedFaults::FromName(name);
+    if (!fault || !PlantedFaults::SeamsCompiledIn()) {
+        std::fprintf(stderr, "PELLIDOR_PLANTED_FAULT=%s: %s\n", qPrintable(name),
+            fault ? "this build has no seams (PELLIDOR_PLANTED_FAULTS is off)" : "no such fault");
+        std::exit(2);
+    }
+    PlantedFaults::Plant(*fault);
+    std::fprintf(stderr, "Planted fault: %s\n", qPrintable(name));
+    return true;
+}();
+
+} // namespace PlantedFaultFromEnvironment
