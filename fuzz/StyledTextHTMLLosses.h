@@ -191,8 +191,8 @@ inline QString ReferencedCharacter(const QString& name)
 }
 
 // An attribute value in quotes as the reader takes it: blanks and tabs as blanks, a reference
-// ("&", a name of at most six UTF-16 units or "#" and at most seven more, ";") as its character,
-// and an "&" that starts no reference as itself.
+// ("&", a name of at most six characters or "#" and at most seven more, ";") as its character,
+// and an "&" that starts no reference as itself. A character beyond the BMP counts as one.
 inline QString ReadAttributeValue(const QString& written)
 {
     QString value;
@@ -202,6 +202,7 @@ inline QString ReadAttributeValue(const QString& written)
         if (c == u'&') {
             const qsizetype longest = i + 1 < size && written.at(i + 1) == u'#' ? 8 : 6;
             QString name;
+            qsizetype characters = 0;
             qsizetype at = i + 1;
             bool ended = false;
             while (at < size) {
@@ -209,8 +210,9 @@ inline QString ReadAttributeValue(const QString& written)
                     ended = true;
                     break;
                 }
-                if (name.size() >= longest)
+                if (characters >= longest)
                     break;
+                ++characters;
                 const qsizetype width
                     = written.at(at).isHighSurrogate() && at + 1 < size && written.at(at + 1).isLowSurrogate()
                     ? 2

@@ -3,8 +3,15 @@
 // must give a styled text for every input, every run with a text; writing that styled text back
 // must give HTML without line ends, whose runs read back are the first runs up to the form's
 // losses (StyledTextHTMLLosses.h, the README's list).
+//
+// That second reading is predicted from the first, so a reader that loses something on both
+// passes alike gets through it. The same bytes therefore also make a model, runs with every
+// attribute (StyledTextModelChecks.h), written in the HTML form and read back: the runs must be
+// those the form's losses leave of the model itself.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "StyledTextHTMLLosses.h"
+#include "StyledTextModelChecks.h"
 #include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
@@ -67,5 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i + 1 < size; i += 2)
         wide[static_cast<qsizetype>(i / 2)] = QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
     readAndWriteBack(wide);
+    const StyledTextModelChecks::Outcome model
+        = StyledTextModelChecks::OnBytes(StyledTextModelChecks::Html, data, size);
+    if (!model.fault.isEmpty()) {
+        std::fprintf(stderr, "styled text HTML model: %s\n", qPrintable(model.fault));
+        std::abort();
+    }
     return 0;
 }

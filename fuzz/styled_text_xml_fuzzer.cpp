@@ -2,12 +2,18 @@
 // reaches the unpaired surrogates UTF-8 cannot carry). Neither reader may crash, and wherever the
 // canonical reader takes a text, its runs must be exactly the full reader's.
 //
+// The same bytes also make a model, runs with every attribute (StyledTextModelChecks.h): written
+// by this program and by another writer of the form, both readers must give back the model's runs
+// up to the form's listed losses. Agreeing with each other, the readers could still share a fault.
+//
 // Mutated bytes seldom stay in the canonical form, so under libFuzzer half the mutations are made
 // on the runs instead: the input is read with the full reader, its runs are changed (texts and
 // font names through libFuzzer's own mutations, other attributes, runs added, dropped or swapped)
 // and written again in the canonical form, with the variations that form allows (declaration or
 // none, spaces between elements and attributes, attribute order, CDATA or character data).
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
+#include "StyledTextModelChecks.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledTextXmlReader.h"
 
@@ -16,6 +22,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -60,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i + 1 < size; i += 2)
         wide[static_cast<qsizetype>(i / 2)] = QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
     readBoth(wide);
+    const StyledTextModelChecks::Outcome model
+        = StyledTextModelChecks::OnBytes(StyledTextModelChecks::Xml, data, size);
+    if (!model.fault.isEmpty()) {
+        std::fprintf(stderr, "styled text XML model: %s\n", qPrintable(model.fault));
+        std::abort();
+    }
     return 0;
 }
 
