@@ -1,10 +1,11 @@
 #pragma once
 
 // The round trip of a quiz or results file, for the quiz_file fuzz target and for the test that
-// plants reader faults to show the target catches them. What the reader accepts is written as a
-// results file, read back and written again, and the two writes are compared record by record:
-// they may differ only by the first save's change (WrittenRecords.h), and a third write must then
-// give the second's bytes.
+// plants faults in the program's reader to show which the target catches. What the reader accepts
+// is written as a results file, read back and written again, and the two writes are compared
+// record by record: they may differ only by the first save's change (WrittenRecords.h), and a
+// third write must then give the second's bytes. A loss that is the same on every read leaves the
+// writes equal: that is for the model target quiz_file_model to see (QuizModelChecks.h).
 #include "WrittenRecords.h"
 #include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
@@ -14,7 +15,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace QuizFileRoundTrip {
@@ -75,15 +75,6 @@ inline QString Difference(const QByteArray& first, const QByteArray& second)
     return QString();
 }
 
-// Reads a file that ResultsFile wrote into a new quiz. The fuzz target reads with ReadFile; the
-// harness's own test plants faults here.
-using ReadBack = std::function<bool(Quiz& quiz, const QByteArray& file)>;
-
-inline bool ReadWritten(Quiz& quiz, const QByteArray& file)
-{
-    return ReadFile(quiz, file, false);
-}
-
 struct Outcome
 {
     // Whether the reader accepted the file and the quiz could be written: the round trip ran.
@@ -95,7 +86,7 @@ struct Outcome
 // The round trip of one file. With `append` the file is read and then appended to itself: a quiz
 // file adds its questions again, a results file is compared with the questions it brought and
 // adds its students again.
-inline Outcome Check(const QByteArray& file, bool append, const ReadBack& readBack = ReadWritten)
+inline Outcome Check(const QByteArray& file, bool append)
 {
     Quiz quiz;
     try {
@@ -112,7 +103,7 @@ inline Outcome Check(const QByteArray& file, bool append, const ReadBack& readBa
     // which the files do not carry.
     const auto writtenAgain = [&](const QByteArray& bytes, QByteArray& again) {
         Quiz read;
-        if (!readBack(read, bytes))
+        if (!ReadFile(read, bytes, false))
             return QStringLiteral("a written file was not read back: %1").arg(read.ReadErrorMessage());
         read.PrivateID = quiz.PrivateID;
         again = ResultsFile(read);

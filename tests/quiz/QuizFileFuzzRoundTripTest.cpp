@@ -1,26 +1,40 @@
-// The quiz file fuzz target's round trip must catch a reader that loses what it read, with or
-// without the one record the first save changes, and must let that one change through.
+// The byte-form quiz file target's round trip (QuizFileRoundTrip.h): it lets the program's reader
+// and the first save's one change through, and catches a fault planted in the program's reader
+// that changes a file from one save to the next (two fields swapped, two styles swapped), with or
+// without the text file whose record the first save changes. A loss that is the same on every
+// read leaves every save alike and passes it: the model target quiz_file_model is there for those
+// (QuizModelFuzzTargetsTest.cpp).
 #include "QuizFileRoundTrip.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
+#include "styledtext/FormattedTextRun.h"
+#include "support/FuzzTargetRuns.h"
+#include "util/PlantedFaults.h"
 
 #include <QByteArray>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A results file: one multiple-choice question answered by one student, and with `textFile` a
-// text file attached to the question, whose line ends the first save changes.
+// A results file: a multiple-choice question with a superscript in its styled text and a numeric
+// question with two allowances, answered by one student; with `textFile` a text file attached to
+// the first question, whose line ends the first save changes.
 QByteArray answeredQuizFile(bool textFile)
 {
     Quiz quiz;
     const auto question = quiz.AddQuestion();
     question->questionType = questionRecord::kMultipleChoice;
     question->question = QStringLiteral("Which one?");
+    question->StyledQuestion = std::make_shared<FormattedText>();
+    auto squared = std::make_shared<FormattedTextRun>(QStringLiteral("2"));
+    squared->Superscript = true;
+    question->StyledQuestion->StyleRuns()
+        = { std::make_shared<FormattedTextRun>(QStringLiteral("x")), squared };
+    question->SetChoice(1, QStringLiteral("one"));
+    question->SetChoice(2, QStringLiteral("two"));
     if (textFile) {
         auto notes = std::make_shared<resource>();
         notes->type = resource::kTextFile;
@@ -28,41 +42,17 @@ QByteArray answeredQuizFile(bool textFile)
         notes->myTextFile = QStringLiteral("one\ntwo\n");
         question->resources = { notes };
     }
+    const auto numeric = quiz.AddQuestion();
+    numeric->questionType = questionRecord::kNumeric;
+    numeric->question = QStringLiteral("How far?");
+    numeric->NumericFullAllow = 0.5;
+    numeric->NumericPartialDoAllow = true;
+    numeric->NumericPartialAllow = 2;
     const auto student = quiz.AddStudent();
     student->Name = QStringLiteral("Ann");
-    student->SetMCAnswerGiven(1, 3);
+    student->SetMCAnswerGiven(1, 2);
+    student->SetNumericAnswerGiven(2, QStringLiteral("3.5"));
     return QuizFileRoundTrip::ResultsFile(quiz);
-}
-
-// The reader with a fault planted after it: `lose` takes something from the quiz it read.
-QuizFileRoundTrip::ReadBack faultyReader(std::function<void(Quiz&)> lose)
-{
-    return [lose](Quiz& quiz, const QByteArray& file) {
-        const bool read = QuizFileRoundTrip::ReadWritten(quiz, file);
-        if (read)
-            lose(quiz);
-        return read;
-    };
-}
-
-void clearLastAnswer(Quiz& quiz)
-{
-    if (quiz.StudentCount() > 0 && quiz.QuestionCount() > 0)
-        quiz.Student(quiz.StudentCount())->SetMCAnswerGiven(quiz.QuestionCount(), 0);
-}
-
-void cutLastCharacterOfTheTextFile(Quiz& quiz)
-{
-    for (int32_t i = 1; i <= quiz.QuestionCount(); ++i) {
-        for (const auto& attachment : quiz.Question(i)->resources) {
-            if (attachment->type != resource::kStyledText || attachment->myTextFile.isEmpty())
-                continue;
-            attachment->myTextFile.chop(1);
-            if (attachment->myTextFileStyled)
-                attachment->myTextFileStyled
-                    = std::make_shared<FormattedText>(attachment->myTextFile, FormattedText::kPlainText);
-        }
-    }
 }
 
 } // namespace
@@ -88,7 +78,7 @@ TEST(QuizFileFuzzRoundTrip, OnlyTheFirstSavesChangeOfTheTextFileIsAllowed)
     ASSERT_TRUE(QuizFileRoundTrip::ReadFile(quiz, file, false));
     const QByteArray first = QuizFileRoundTrip::ResultsFile(quiz);
     Quiz again;
-    ASSERT_TRUE(QuizFileRoundTrip::ReadWritten(again, first));
+    ASSERT_TRUE(QuizFileRoundTrip::ReadFile(again, first, false));
     const QByteArray second = QuizFileRoundTrip::ResultsFile(again);
     ASSERT_NE(second, first);
     EXPECT_EQ(QuizFileRoundTrip::Difference(first, second), QString());
@@ -96,25 +86,21 @@ TEST(QuizFileFuzzRoundTrip, OnlyTheFirstSavesChangeOfTheTextFileIsAllowed)
     EXPECT_NE(QuizFileRoundTrip::Difference(second, first), QString());
 }
 
-TEST(QuizFileFuzzRoundTrip, APlantedReaderFaultIsCaughtWithAndWithoutATextFile)
+TEST(QuizFileFuzzRoundTrip, AFaultPlantedInTheReaderThatChangesEverySaveIsCaught)
 {
-    const struct
-    {
-        const char* fault;
-        std::function<void(Quiz&)> lose;
-        bool textFile;
-    } cases[] = {
-        { "the last answer cleared", clearLastAnswer, false },
-        { "the last answer cleared", clearLastAnswer, true },
-        { "the text file's last character cut", cutLastCharacterOfTheTextFile, true },
-    };
-    for (const auto& c : cases) {
-        for (const bool append : { false, true }) {
-            const QuizFileRoundTrip::Outcome outcome
-                = QuizFileRoundTrip::Check(answeredQuizFile(c.textFile), append, faultyReader(c.lose));
-            EXPECT_TRUE(outcome.compared) << c.fault << ", text file " << c.textFile;
-            EXPECT_NE(outcome.fault, QString())
-                << c.fault << ", text file " << c.textFile << ", appended " << append;
+    if (!PlantedFaults::SeamsCompiledIn())
+        GTEST_SKIP() << "this build has no seams to plant faults in";
+    for (const PlantedFaults::Fault fault : { PlantedFaults::Fault::NumericAllowancesSwapped,
+             PlantedFaults::Fault::XmlSuperscriptAndSubscriptSwapped }) {
+        for (const bool textFile : { false, true }) {
+            const QByteArray file = answeredQuizFile(textFile);
+            const FuzzTargetRuns::PlantedFault planted(fault);
+            for (const bool append : { false, true }) {
+                const QuizFileRoundTrip::Outcome outcome = QuizFileRoundTrip::Check(file, append);
+                EXPECT_TRUE(outcome.compared) << qPrintable(PlantedFaults::Name(fault));
+                EXPECT_NE(outcome.fault, QString()) << qPrintable(PlantedFaults::Name(fault))
+                                                    << ", text file " << textFile << ", appended " << append;
+            }
         }
     }
 }
