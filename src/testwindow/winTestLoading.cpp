@@ -21,6 +21,7 @@
 #include "ui/EdgeLocks.h"
 #include "util/General.h"
 #include "util/PlaceholderText.h"
+#include "util/PlantedFaults.h"
 #include "util/StaticRandom.h"
 #include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
@@ -144,7 +145,8 @@ CooperativeSteps winTest::TestLoadThread1_Run()
     for (qsizetype i = 0; i < myQuestionOrder.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         // Held across the steps: the panel is built over several turns.
-        const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(i));
+        const qsizetype shown = PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && i == 1 ? 0 : i;
+        const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(shown));
         QuestionContainer* panel = NewQuestionPanel(index);
         co_await panel->InitializeSteps(index + 1, question, myTheStudent);
         myColumn.Append(panel->height());

@@ -9,6 +9,7 @@
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
+#include "util/PlantedFaults.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -67,7 +68,8 @@ QuestionContainer* winTest::MakePanel(int32_t index)
         return made;
     if (index < 0 || index >= myColumn.Count())
         return nullptr;
-    const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(index));
+    const int32_t shown = PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && index == 1 ? 0 : index;
+    const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(shown));
     QuestionContainer* panel = NewQuestionPanel(index);
     // The one-line answer now lives in the panel's field.
     CountStoredOneLineAnswer(index, -1);

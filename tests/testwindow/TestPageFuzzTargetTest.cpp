@@ -1,0 +1,62 @@
+// The test page target's check (TestPageChecks.h) passes the program's page, short and long
+// enough that panels far from the view are let go and made again, in order and shuffled, and
+// catches a fault planted in the page: its second panel showing the first question.
+#include "TestPageChecks.h"
+#include "TestWindowSupport.h"
+#include "streams/SmartWriteBuffer.h"
+#include "util/PlantedFaults.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestPageFuzzTargetTest : public TestWindowTest
+{
+protected:
+    // A question of every type (and one of a type the program does not know), each with a text
+    // of its own, `rounds` times over, in the line form of a download.
+    QByteArray quizOfEveryType(int rounds)
+    {
+        for (int round = 1; round <= rounds; ++round) {
+            for (const int32_t type : { 1, 2, 3, 4, 5, 6, 7, 8, 9 }) {
+                auto question
+                    = AddQuestion(type, QStringLiteral("Question %1 of type %2").arg(round).arg(type));
+                for (int32_t n = 1; n <= 3; ++n)
+                    question->SetChoice(n, QStringLiteral("choice %1 of %2").arg(n).arg(round));
+                question->matches = { QStringLiteral("left %1").arg(round), QStringLiteral("other left") };
+                question->matches2 = { QStringLiteral("right"), QStringLiteral("other right") };
+                question->SurveyChoices = { QStringLiteral("yes"), QStringLiteral("no %1").arg(round) };
+                question->essayIsSingleLine = round % 2 == 0;
+            }
+        }
+        SmartWriteBuffer buffer(4096);
+        quiz->writeQuizToStream(buffer, true, nullptr);
+        return buffer.GetBinaryData(true);
+    }
+};
+
+} // namespace
+
+TEST_F(TestPageFuzzTargetTest, TheProgramsPagePassesInOrderAndShuffled)
+{
+    for (const bool shuffled : { false, true }) {
+        quiz->giveRandomOrder = shuffled;
+        quiz->MCRandom = shuffled;
+        const TestPageChecks::Outcome outcome = TestPageChecks::Check(quizOfEveryType(4));
+        EXPECT_TRUE(outcome.compared) << "shuffled " << shuffled;
+        EXPECT_EQ(outcome.fault, QString()) << "shuffled " << shuffled;
+        quiz->Questions.resize(1);
+    }
+}
+
+TEST_F(TestPageFuzzTargetTest, ASecondPanelShowingTheFirstQuestionIsCaught)
+{
+    if (!PlantedFaults::SeamsCompiledIn())
+        GTEST_SKIP() << "this build has no seams to plant faults in";
+    const QByteArray lines = quizOfEveryType(4);
+    PlantedFaults::Plant(PlantedFaults::Fault::PageSecondPanelShowsTheFirstQuestion);
+    const TestPageChecks::Outcome outcome = TestPageChecks::Check(lines);
+    PlantedFaults::Plant(PlantedFaults::Fault::None);
+    EXPECT_TRUE(outcome.fault.contains(QStringLiteral("page position 2"))) << qPrintable(outcome.fault);
+}
