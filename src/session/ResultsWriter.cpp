@@ -7,10 +7,8 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "util/Settings.h"
-#include "util/Val.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -34,14 +32,8 @@ ResultsWriter::~ResultsWriter() = default;
 
 std::chrono::milliseconds ResultsWriter::StallLimit()
 {
-    const QString text = Settings::Value(
-        "PELLIDOR_RESULTS_STALL_SECONDS", QStringLiteral("Session/ResultsStallSeconds"), QString());
-    const double seconds = Val(QStringView(text));
-    if (!std::isfinite(seconds) || seconds <= 0)
-        return kDefaultStallLimit;
-    constexpr double kMostSeconds = 24 * 60 * 60;
-    const double milliseconds = std::ceil(std::min(seconds, kMostSeconds) * 1000);
-    return std::chrono::milliseconds(static_cast<int64_t>(milliseconds));
+    return Settings::Duration(
+        "PELLIDOR_RESULTS_STALL_SECONDS", QStringLiteral("Session/ResultsStallSeconds"), kDefaultStallLimit);
 }
 
 void ResultsWriter::Start()

@@ -3,6 +3,8 @@
 #include "util/Val.h"
 
 #include <QSettings>
+#include <algorithm>
+#include <cmath>
 
 namespace Settings {
 
@@ -21,6 +23,18 @@ quint16 Port(const char* environmentName, const QString& settingsKey, quint16 de
     if (value >= 1 && value <= 65535 && value == static_cast<double>(ToInt32(value)))
         return static_cast<quint16>(value);
     return defaultPort;
+}
+
+std::chrono::milliseconds Duration(
+    const char* environmentName, const QString& settingsKey, std::chrono::milliseconds defaultDuration)
+{
+    const QString text = Value(environmentName, settingsKey, QString());
+    const double seconds = Val(QStringView(text));
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return defaultDuration;
+    constexpr double kMostSeconds = 24 * 60 * 60;
+    const double milliseconds = std::ceil(std::min(seconds, kMostSeconds) * 1000);
+    return std::chrono::milliseconds(static_cast<int64_t>(milliseconds));
 }
 
 } // namespace Settings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 // Values the program shares with its peers or its operator (the cipher key, ports, the quiz host,
 // support addresses). Each is read from an environment variable when that is set, else from the
@@ -18,5 +19,10 @@ QString Value(const char* environmentName, const QString& settingsKey, const QSt
 // A port number: the environment or settings value when it is a number from 1 to 65535,
 // the default otherwise.
 quint16 Port(const char* environmentName, const QString& settingsKey, quint16 defaultPort);
+
+// A time given in seconds (fractions allowed), up to a day: the default when the value is not a
+// positive number.
+std::chrono::milliseconds Duration(
+    const char* environmentName, const QString& settingsKey, std::chrono::milliseconds defaultDuration);
 
 } // namespace Settings

@@ -35,6 +35,26 @@ TEST(Settings, PortFallsBackOnNonsense)
     qunsetenv("PELLIDOR_TEST_PORT");
 }
 
+TEST(Settings, DurationsAreSecondsUpToADay)
+{
+    using std::chrono::milliseconds;
+    const struct
+    {
+        const char* text;
+        milliseconds expected;
+    } cases[] = { { "15", milliseconds(15000) }, { "0.25", milliseconds(250) }, { "0.0001", milliseconds(1) },
+        { "0", milliseconds(7000) }, { "-3", milliseconds(7000) }, { "soon", milliseconds(7000) },
+        { "1e12", milliseconds(86400000) } };
+    for (const auto& c : cases) {
+        qputenv("PELLIDOR_TEST_SECONDS", c.text);
+        EXPECT_EQ(
+            Settings::Duration("PELLIDOR_TEST_SECONDS", QStringLiteral("Test/Seconds"), milliseconds(7000)),
+            c.expected)
+            << c.text;
+    }
+    qunsetenv("PELLIDOR_TEST_SECONDS");
+}
+
 TEST(Settings, TheSettingsFileStandsBetweenTheEnvironmentAndTheDefault)
 {
     const auto value = [] {
