@@ -2,7 +2,9 @@
 
 #include "ui/HTMLViewer.h"
 #include "ui/winWebBrowse.h"
+#include "util/Settings.h"
 
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
@@ -39,7 +41,7 @@ winWebBrowse* PopUpWindows::Open()
         return nullptr;
     auto* window = new winWebBrowse(nullptr, winWebBrowse::ShownLater);
     window->JoinPopUps(this);
-    myWindows.append({ window, false });
+    myWindows.append({ window });
     // The viewer reports its page (DocumentComplete) or the engine's error page (Error) before the
     // page's own report of the load's end arrives below.
     QPointer<PopUpWindows> set(this);
@@ -57,8 +59,44 @@ winWebBrowse* PopUpWindows::Open()
                     || info.status() == QWebEngineLoadingInfo::LoadFailedStatus))
                 set->CloseUnseen(window);
         });
+    connect(viewer, &HTMLViewer::DocumentBegin, window, [set, window] {
+        if (set)
+            set->Committed(window);
+    });
+    QTimer::singleShot(FirstLoadLimit(), window, [set, window] {
+        if (set)
+            set->FirstLoadTimedOut(window);
+    });
     emit Opened(window);
     return window;
+}
+
+std::chrono::milliseconds PopUpWindows::FirstLoadLimit()
+{
+    return Settings::Duration(
+        "PELLIDOR_POPUP_LOAD_SECONDS", QStringLiteral("Browser/PopUpLoadSeconds"), kDefaultFirstLoadLimit);
+}
+
+void PopUpWindows::Committed(winWebBrowse* window)
+{
+    for (PopUp& popUp : myWindows)
+        if (popUp.window == window)
+            popUp.committed = true;
+}
+
+void PopUpWindows::FirstLoadTimedOut(winWebBrowse* window)
+{
+    for (const PopUp& popUp : myWindows) {
+        if (popUp.window != window || popUp.shown)
+            continue;
+        // The page of its own is there, still loading what it shows: the student sees it and may
+        // close it. Before that the window holds only the engine's empty document.
+        if (popUp.committed)
+            ShowFirstPage(window);
+        else
+            CloseUnseen(window);
+        return;
+    }
 }
 
 void PopUpWindows::ShowFirstPage(winWebBrowse* window)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 
 class winWebBrowse;
 
@@ -20,12 +21,24 @@ class winWebBrowse;
 // write before the first page arrives stops that load; a first load can also end without a page
 // of its own (a download); so a window whose first load ends without a page (stopped, or refused
 // by its guard) is closed unseen.
+//
+// A window waits for its first page only so long (FirstLoadLimit): then, if its page has not been
+// committed (the address does not answer), it is closed unseen and makes room in the set; if it
+// has (its page is there and still loading), it is shown. Hidden windows whose addresses never
+// answer would otherwise hold the set's places for good, where the student cannot see or close
+// them.
 class PopUpWindows : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kMostOpen = 5;
+    static constexpr std::chrono::milliseconds kDefaultFirstLoadLimit { 15000 };
+
+    // How long a pop-up's window waits hidden for its first page: the setting
+    // PELLIDOR_POPUP_LOAD_SECONDS (settings key "Browser/PopUpLoadSeconds"), in seconds, fractions
+    // allowed; kDefaultFirstLoadLimit when it is not a positive number.
+    static std::chrono::milliseconds FirstLoadLimit();
 
     explicit PopUpWindows(QObject* owner);
     ~PopUpWindows() override;
@@ -47,8 +60,12 @@ private:
     {
         QPointer<winWebBrowse> window;
         bool shown = false;
+        // Its first page has been committed (it is no longer the engine's empty document).
+        bool committed = false;
     };
     void ForgetClosed();
+    void Committed(winWebBrowse* window);
+    void FirstLoadTimedOut(winWebBrowse* window);
     void ShowFirstPage(winWebBrowse* window);
     void CloseUnseen(winWebBrowse* window);
 

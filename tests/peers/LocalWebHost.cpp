@@ -33,6 +33,11 @@ void LocalWebHost::AddRedirect(const QString& path, const QString& location, int
     myPages.insert(path, { QByteArray(), QByteArray(), { "Location: " + location.toUtf8() }, status });
 }
 
+void LocalWebHost::AddHangingPath(const QString& path)
+{
+    myHangingPaths.insert(path);
+}
+
 QString LocalWebHost::Address(const QString& path) const
 {
     return QStringLiteral("http://127.0.0.1:") + QString::number(Port()) + path;
@@ -44,6 +49,8 @@ void LocalWebHost::Answer(QTcpSocket* socket, const QByteArray& request)
     const QString target = QString::fromLatin1(requestLine.value(1));
     Requests.append(target);
     const QString path = target.section(QLatin1Char('?'), 0, 0);
+    if (myHangingPaths.contains(path))
+        return;
     QByteArray response;
     // A page given for the whole target (its query too) comes before the one given for its path.
     auto page = myPages.constFind(target);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -26,6 +27,9 @@ public:
     // A GET of path (or of the whole target, as above) answers status with a Location header
     // naming location and no body: a redirect the web view follows by itself.
     void AddRedirect(const QString& path, const QString& location, int status = 302);
+    // A GET of path (with any query) is recorded and never answered: the connection stays open,
+    // as a server that hangs leaves it, until the client gives up.
+    void AddHangingPath(const QString& path);
     // "http://127.0.0.1:<port>" followed by path.
     QString Address(const QString& path) const;
     quint16 Port() const { return myServer.serverPort(); }
@@ -45,6 +49,7 @@ private:
 
     QTcpServer myServer;
     QHash<QString, Response> myPages;
+    QSet<QString> myHangingPaths;
 };
 
 } // namespace TestPeers

@@ -145,7 +145,7 @@ protected:
         PellidorGlobal::SetRoutes(nullptr);
         MacKioskServices::ResetForTesting();
         for (const char* name : { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN",
-                 "PELLIDOR_QUIZ_WORD_HOSTED" })
+                 "PELLIDOR_QUIZ_WORD_HOSTED", "PELLIDOR_POPUP_LOAD_SECONDS" })
             qunsetenv(name);
     }
 

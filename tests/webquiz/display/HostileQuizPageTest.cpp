@@ -1,10 +1,10 @@
 // The Internet quiz window against a quiz site that tries what a hostile page would: links to
 // other programs and the end marker inside a frame, a redirect into the lock-down, a flood of
 // pop-up windows, pop-ups left open behind the quiz, pop-ups of every refused kind, windows its
-// script writes into, a file input and the context menu over the lock-down, and the end marker
-// reached without a load. Clicks go through the window system, as the student's do
-// (support/WebPageClicks.h); every absence is checked after something that came later on the same
-// page has arrived, never after a pause.
+// script writes into, pop-ups whose address never answers, a file input and the context menu over
+// the lock-down, and the end marker reached without a load. Clicks go through the window system,
+// as the student's do (support/WebPageClicks.h); every absence is checked after something that came
+// later on the same page has arrived, never after a pause.
 #include "HostileQuizHost.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
@@ -471,6 +471,47 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
     ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
     EXPECT_TRUE(shown.menus.first().contains(
         browser->HTMLViewer1()->pageAction(QWebEnginePage::CopyLinkToClipboard)));
+}
+
+// Five pop-ups whose first load never commits hold the five places only until the time the
+// setting gives them: then they close unseen, while a sixth that had committed and is still
+// loading shows, and a pop-up clicked afterwards opens.
+TEST_F(HostileQuizPageTest, HangingPopUpsGiveTheirPlacesBack)
+{
+    // Long enough for a page that answers at once to commit on a busy machine.
+    const double seconds = 2 * TestPeers::TimeFactor();
+    qputenv("PELLIDOR_POPUP_LOAD_SECONDS", QByteArray::number(seconds));
+    host.AddHangingPath(QStringLiteral("/hang.php"));
+    host.AddPage(QStringLiteral("/slow.html"),
+        "<html><head><title>Slow</title></head><body><p>Loading its picture</p><img src='/hang.php?picture'>"
+        "</body></html>");
+    host.AddPage(QStringLiteral("/hanging.html"),
+        // Each click a new address: the engine would have a second request for one address wait for
+        // the first's answer.
+        "<html><head><title>Hanging</title></head><body style='margin:0'><a id='hang' href='/hang.php'"
+        " target='_blank' onclick=\"this.href = '/hang.php?' + (window.hangs = (window.hangs || 0) + 1);\""
+            + kBlock + ">Hang</a><a id='slow' href='/slow.html' target='_blank'" + kBlock
+            + ">Slow</a><a id='pop' href='/popup.html' target='_blank'" + kBlock
+            + ">Reading</a></body></html>");
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    Load(ViewerOf(window), host.Address(QStringLiteral("/hanging.html")));
+    int made = 0;
+    QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&made] { ++made; });
+    ASSERT_TRUE(ClickId(ViewerOf(window), "slow"));
+    for (int clicked = 1; clicked <= PopUpWindows::kMostOpen - 1; ++clicked) {
+        ASSERT_TRUE(ClickId(ViewerOf(window), "hang"));
+        ASSERT_TRUE(
+            WaitFor([&] { return host.Requests.contains(QStringLiteral("/hang.php?%1").arg(clicked)); }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/hang.php?picture")); }));
+    EXPECT_EQ(made, PopUpWindows::kMostOpen);
+
+    ASSERT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }));
+    ASSERT_EQ(BrowserWindows().size(), 1);
+    EXPECT_EQ(BrowserWindows().first()->HTMLViewer1()->page()->title(), QStringLiteral("Slow"));
+    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; }));
+    EXPECT_EQ(made, PopUpWindows::kMostOpen + 1);
 }
 
 } // namespace
