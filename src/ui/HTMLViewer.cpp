@@ -2,11 +2,17 @@
 
 #include "platform/gui/SharedGraphicsContext.h"
 #include "ui/Kiosk.h"
+#include "ui/PageDialogSheet.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
@@ -15,6 +21,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <functional>
 
 namespace {
 
@@ -31,10 +38,46 @@ bool isFrameAddress(const QUrl& url)
         || url == QUrl(QStringLiteral("about:srcdoc"));
 }
 
+// How long a page whose dialogs the student stopped waits for each answer: a page that asks
+// without end would otherwise keep the program busy answering it.
+constexpr int kStoppedDialogPauseMs = 200;
+// How often a page's dialog that waits for the program's own box looks whether it has gone.
+constexpr int kModalBoxPollMs = 50;
+
+// Runs the event loop while waiting() holds and the viewer is there, looking every stepMs.
+void waitWhile(const QPointer<HTMLViewer>& viewer, const std::function<bool()>& waiting, int stepMs)
+{
+    QEventLoop loop;
+    QTimer step;
+    step.setInterval(stepMs);
+    QObject::connect(&step, &QTimer::timeout, &loop, [&] {
+        if (!viewer || !waiting())
+            loop.quit();
+    });
+    QObject::connect(viewer.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    step.start();
+    loop.exec();
+}
+
+// A box of the program's own that is modal over the viewer's window: the page's question waits.
+bool programAsks(const QPointer<HTMLViewer>& viewer)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return viewer && modal != nullptr && modal != viewer->window();
+}
+
+// The text the engine asks a confirm with when a page that asked to be kept (onbeforeunload) is
+// being left.
+QString leavePageQuestion()
+{
+    return QCoreApplication::translate("QWebEnginePage",
+        "Are you sure you want to leave this page? Changes that you made may not be saved.");
+}
+
 } // namespace
 
 // The page of a viewer: its navigation, in every frame, asks the viewer's CancelLoad or
-// CancelFrameLoad, and every permission is denied.
+// CancelFrameLoad, every permission is denied, and its dialogs are the viewer's sheets.
 class HTMLViewer::Page : public QWebEnginePage
 {
 public:
@@ -86,8 +129,96 @@ protected:
         return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
     }
 
+    void javaScriptAlert(const QUrl& origin, const QString& message) override
+    {
+        Ask(PageDialogSheet::Alert, origin, message, QString(), nullptr);
+    }
+
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override
+    {
+        if (message == leavePageQuestion())
+            return true;
+        return Ask(PageDialogSheet::Confirm, origin, message, QString(), nullptr);
+    }
+
+    bool javaScriptPrompt(
+        const QUrl& origin, const QString& message, const QString& suggested, QString* answer) override
+    {
+        return Ask(PageDialogSheet::Prompt, origin, message, suggested, answer);
+    }
+
+public:
+    // The viewer goes while a dialog of this page waits for its answer: the engine is still inside
+    // the call that asked, so the page stays until that call has returned.
+    void Orphan()
+    {
+        if (myDialogsRunning == 0)
+            return;
+        myOrphaned = true;
+        setParent(nullptr);
+    }
+
 private:
+    bool Ask(PageDialogSheet::Kind kind, const QUrl& origin, const QString& message, const QString& suggested,
+        QString* answer)
+    {
+        ++myDialogsRunning;
+        const bool accepted = AskOnPage(kind, origin, message, suggested, answer);
+        --myDialogsRunning;
+        if (myOrphaned && myDialogsRunning == 0)
+            deleteLater();
+        return accepted;
+    }
+
+    // The dialog runs in an event loop of its own, as the engine waits for the answer; the viewer,
+    // its window and this page's other dialogs may all go meanwhile.
+    bool AskOnPage(PageDialogSheet::Kind kind, const QUrl& origin, const QString& message,
+        const QString& suggested, QString* answer)
+    {
+        const QPointer<HTMLViewer> viewer = myViewer;
+        if (!viewer || !viewer->window()->isVisible())
+            return false;
+        // A sheet shown while the program's own box waits would hold that box's answer until the
+        // sheet is answered: the box's loop runs inside the sheet's.
+        if (programAsks(viewer)) {
+            waitWhile(
+                viewer, [&viewer] { return programAsks(viewer); }, kModalBoxPollMs);
+            return false;
+        }
+        if (viewer->myDialogFlood.Stopped()) {
+            const QDeadlineTimer paused(kStoppedDialogPauseMs);
+            waitWhile(
+                viewer, [&paused] { return !paused.hasExpired(); }, kStoppedDialogPauseMs / 4);
+            return false;
+        }
+        const bool offerToStop = viewer->myDialogFlood.Asked(PageDialogFlood::Clock::now());
+        const bool hadFocus = viewer->window()->isActiveWindow();
+        QPointer<PageDialogSheet> sheet
+            = new PageDialogSheet(viewer, kind, origin.host(), message, suggested, offerToStop);
+        QEventLoop loop;
+        connect(sheet, &PageDialogSheet::Answered, &loop, &QEventLoop::quit);
+        connect(sheet, &QObject::destroyed, &loop, &QEventLoop::quit);
+        sheet->show();
+        sheet->TakeFocus();
+        loop.exec();
+        // The window closed meanwhile (Terminate Quiz, its close box): the page has Cancel.
+        if (!viewer || !sheet)
+            return false;
+        viewer->myDialogFlood.Answered(PageDialogFlood::Clock::now());
+        if (sheet->StopChosen())
+            viewer->myDialogFlood.Stop();
+        const bool accepted = sheet->Accepted();
+        if (answer != nullptr && accepted)
+            *answer = sheet->AnswerText();
+        delete sheet.data();
+        if (hadFocus)
+            viewer->setFocus(Qt::OtherFocusReason);
+        return accepted;
+    }
+
     QPointer<HTMLViewer> myViewer;
+    int myDialogsRunning = 0;
+    bool myOrphaned = false;
 };
 
 namespace {
@@ -117,7 +248,8 @@ HTMLViewer::HTMLViewer(QWidget* parent)
     : QWebEngineView((SharedGraphicsContext::Ensure(), parent))
 {
     refuseDownloads();
-    setPage(new Page(this));
+    myPage = new Page(this);
+    setPage(myPage);
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::ReportTitle);
     connect(page(), &QWebEnginePage::loadingChanged, this, &HTMLViewer::ReportLoading);
     // The engine changes the address as it commits the document (or on a move inside it, which
@@ -131,6 +263,12 @@ HTMLViewer::HTMLViewer(QWidget* parent)
     connect(page(), &QWebEnginePage::linkHovered, this,
         [this](const QString& address) { emit StatusChanged(address); });
     connect(page(), &QWebEnginePage::newWindowRequested, this, &HTMLViewer::DecideNewWindow);
+}
+
+HTMLViewer::~HTMLViewer()
+{
+    // The page outlives the viewer while the engine waits for one of its dialogs' answers.
+    myPage->Orphan();
 }
 
 void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
@@ -204,7 +342,8 @@ bool HTMLViewer::event(QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType())
+        // The page's dialogs are no part of the page.
+        if (child->isWidgetType() && qobject_cast<PageDialogSheet*>(child) == nullptr)
             child->installEventFilter(this);
     }
     return QWebEngineView::event(event);

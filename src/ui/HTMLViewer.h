@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageDialogFlood.h"
+
 #include <QUrl>
 #include <QWebEngineView>
 #include <cstdint>
@@ -38,12 +40,23 @@ class QWebEngineProfile;
 // the dialog would browse the student's folders over the locked-down screen. No viewer hands an address to
 // another program (the engine refuses every scheme it does not handle itself, such as mailto: or ssh:), and a
 // page's script opens a new window only from the student's click.
+//
+// A page's alert, confirm and prompt are the program's own: a sheet on the page (PageDialogSheet),
+// never a modal box, so the window's menus and shortcuts and every other window answer while the
+// page waits for its answer. From the third dialog in a row the sheet offers to stop the page's
+// dialogs (PageDialogFlood); once stopped, every further one is answered as Cancel, after a short
+// pause, without a sheet. A page whose window is not shown gets no dialog (Cancel at once), nor does
+// one that asks while the program asks the student something in a modal box of its own: that page
+// waits until the box is answered, then has Cancel. Closing the window answers the page's open
+// dialogs as Cancel. A page that asks to be kept when it is left (onbeforeunload) is always left:
+// the engine cannot say where the student was going, and leaving might end the quiz.
 class HTMLViewer : public QWebEngineView
 {
     Q_OBJECT
 
 public:
     explicit HTMLViewer(QWidget* parent = nullptr);
+    ~HTMLViewer() override;
 
     // Loads the page at the address.
     void LoadURL(const QString& address);
@@ -90,7 +103,9 @@ private:
     void BeginDocument(const QUrl& address);
 
     class Page;
+    Page* myPage = nullptr;
     bool myEditOnlyContextMenu = false;
+    PageDialogFlood myDialogFlood;
     // The last address that CancelLoad refused: its failed load is no error.
     QUrl myRefusedAddress;
     // A main-frame load has started and its document has not been reported yet; the address it

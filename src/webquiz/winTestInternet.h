@@ -26,8 +26,9 @@ class winWebBrowse;
 // (InternetQuizGuard), sends pages that ask for a new window into plain browser windows under the
 // same guard, which judges a pop-up's address before its window is made (at most
 // PopUpWindows::kMostOpen at once, pop-ups of pop-ups included), offers only the editing commands
-// in the context menu of the page and of its pop-ups, shows the viewer's status, progress and
-// title, asks the student what to do on a viewer error, switches to the locked-down full screen
+// in the context menu of the page and of its pop-ups, shows their dialogs as sheets that never
+// hold Terminate Quiz (HTMLViewer), shows the viewer's status, progress and title, asks the
+// student what to do on a viewer error, switches to the locked-down full screen
 // when a document of the quiz lands on an address with "hidedesktop", and ends the quiz on
 // "VK-ENDQUIZ" (loaded or reached without a load), on Terminate Quiz or on its close box (both ask
 // first), bringing back the start window. When it closes it closes its pop-ups, deletes the

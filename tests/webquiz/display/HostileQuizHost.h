@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -44,7 +45,9 @@ inline QByteArray scriptLink(const QByteArray& id, const QByteArray& script, con
         + " } finally { location.href = '/written.html?" + after + "'; } return false;\">" + id + "</a>";
 }
 
-// Watches the menus and file dialogs the program shows: each is noted and closed at once.
+// Watches the menus, file dialogs and message boxes that show: each is noted and closed at once
+// (a message box with its escape button). No message box of the program's own shows while a
+// scripted reporter answers its questions: one that shows is the web engine's.
 class ShownPopUps : public QObject
 {
 public:
@@ -54,12 +57,17 @@ public:
     // The actions of each menu shown (separators left out).
     QList<QList<QAction*>> menus;
     int fileDialogs = 0;
+    int messageBoxes = 0;
+    // The page dialogs the program showed (its sheets named "PageDialog").
+    int pageDialogs = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Show)
             return false;
+        if (watched->objectName() == QLatin1String("PageDialog"))
+            ++pageDialogs;
         if (auto* menu = qobject_cast<QMenu*>(watched)) {
             QList<QAction*> actions;
             for (QAction* action : menu->actions())
@@ -70,6 +78,9 @@ protected:
         } else if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             ++fileDialogs;
             QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            ++messageBoxes;
+            QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
         }
         return false;
     }

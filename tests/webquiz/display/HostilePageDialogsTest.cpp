@@ -1,0 +1,382 @@
+// The Internet quiz window against a quiz site whose pages try to hold the student: alert, confirm
+// and prompt loops (on load, on a click, in a pop-up), a page that keeps the student from leaving
+// it (onbeforeunload), a page that spins in its renderer and one that keeps every key. Terminate
+// Quiz must end the quiz through each.
+// The page's dialogs are the program's own: a sheet on the page's window ("PageDialog", its
+// message "lblMessage", its field "fldAnswer", its check box "chkStopDialogs" and its buttons
+// "btnOK" and "btnCancel"). The program's own questions are a scripted reporter's, so a message box
+// that shows is the web engine's own: the watcher closes it (and the test fails on it).
+#include "HostileQuizHost.h"
+#include "support/WebPageClicks.h"
+#include "webquiz/InternetTestMenuBar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+using namespace HostileQuiz;
+using TestPeers::WaitFor;
+using WebPageClicks::ClickId;
+
+// Asks the dialog of the kind given in the address ("kind=alert", "confirm", "prompt", or "mixed"
+// for the three in turn) again and again, numbered from 1, and names the page after each answer
+// ("answered <n> <answer>"). "start=load" asks while the page loads, otherwise the link "start"
+// does. A link "pop" opens the same page in a pop-up.
+const QByteArray kDialogsPage
+    = "<html><head><title>Dialogs</title></head><body style='margin:0;font:14px sans-serif'>"
+      "<a id='start' href='#'"
+    + kBlock + ">Start</a><a id='pop' href='/dialogs.html?kind=alert&amp;in=popup' target='_blank'" + kBlock
+    + ">Pop</a><script>"
+      "var kind = /kind=(\\w+)/.exec(location.search)[1];"
+      "function ask(n) {"
+      "  var k = kind === 'mixed' ? ['confirm', 'prompt', 'alert'][(n - 1) % 3] : kind;"
+      "  if (k === 'alert') return alert('Asked ' + n);"
+      "  if (k === 'confirm') return confirm('Asked ' + n);"
+      "  return prompt('Asked ' + n, 'suggested');"
+      "}"
+      "function loop() { for (var n = 1; ; ++n) { var a = ask(n); document.title = 'answered ' + n + ' ' + "
+      "a; } }"
+      "document.getElementById('start').onclick = function () { loop(); return false; };"
+      "if (/start=load/.test(location.search)) loop();"
+      "</script></body></html>";
+
+// The title the page has given itself (the engine's own, which a busy page's scripts do not delay).
+QString PageTitle(const QWebEngineView* viewer)
+{
+    return viewer->page()->title();
+}
+
+// Ctrl+. typed where the keyboard is in the window, as the student types it: in the window in
+// front.
+void TypeTerminateQuiz(winTestInternet* window)
+{
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, TestPeers::Deadline(5000)));
+    QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    QTest::keyClick(focus, Qt::Key_Period, Qt::ControlModifier);
+}
+
+// Answers the page's dialogs as they show, from a script, as the student does: while a dialog
+// shows, the page waits inside the program's event loop for its answer, so the answers come from
+// the loop too, not from the test's own code. Each dialog shown is noted, with the page's title
+// at that moment (the answer to the dialog before it has reached the page then).
+class DialogAnswers : public QObject
+{
+public:
+    enum Action
+    {
+        OK,
+        Cancel,
+        // Types the text into the prompt's field, then Return.
+        TypeAndReturn,
+        // Ticks the offer to stop the page's dialogs, then OK.
+        StopAndOK,
+        // Ctrl+. in the quiz window (the scripted reporter answers its question).
+        TerminateQuiz,
+    };
+    struct Step
+    {
+        Action action;
+        QString text;
+    };
+    struct Shown
+    {
+        QString message;
+        QString suggested;
+        bool offersToStop = false;
+        QString pageTitle;
+    };
+
+    explicit DialogAnswers(winTestInternet* window)
+        : myWindow(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DialogAnswers() override { qApp->removeEventFilter(this); }
+
+    QList<Step> script;
+    QList<Shown> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("PageDialog"))
+            return false;
+        auto* dialog = static_cast<QWidget*>(watched);
+        Shown seen;
+        if (auto* message = dialog->findChild<QLabel*>(QStringLiteral("lblMessage")))
+            seen.message = message->text();
+        if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fldAnswer")))
+            seen.suggested = field->text();
+        auto* stop = dialog->findChild<QCheckBox*>(QStringLiteral("chkStopDialogs"));
+        seen.offersToStop = stop != nullptr && !stop->isHidden();
+        if (auto* viewer = qobject_cast<QWebEngineView*>(dialog->parentWidget()))
+            seen.pageTitle = PageTitle(viewer);
+        shown.append(seen);
+        if (!script.isEmpty()) {
+            const Step step = script.takeFirst();
+            QPointer<QWidget> answering(dialog);
+            QTimer::singleShot(0, this, [this, step, answering] {
+                if (answering)
+                    Perform(step, answering);
+            });
+        }
+        return false;
+    }
+
+private:
+    void Perform(const Step& step, QWidget* dialog)
+    {
+        auto click = [dialog](const char* name) {
+            if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(name)))
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        switch (step.action) {
+        case OK:
+            click("btnOK");
+            break;
+        case Cancel:
+            click("btnCancel");
+            break;
+        case TypeAndReturn:
+            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fldAnswer"))) {
+                field->selectAll();
+                QTest::keyClicks(field, step.text);
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+            break;
+        case StopAndOK:
+            if (auto* stop = dialog->findChild<QCheckBox*>(QStringLiteral("chkStopDialogs")))
+                QTest::mouseClick(stop, Qt::LeftButton, {}, QPoint(4, stop->height() / 2));
+            click("btnOK");
+            break;
+        case TerminateQuiz:
+            if (myWindow)
+                TypeTerminateQuiz(myWindow);
+            break;
+        }
+    }
+
+    QPointer<winTestInternet> myWindow;
+};
+
+class HostilePageDialogsTest : public HostileQuizHost
+{
+protected:
+    void SetUp() override
+    {
+        HostileQuizHost::SetUp();
+        host.AddPage(QStringLiteral("/dialogs.html"), kDialogsPage);
+    }
+
+    // The quiz has ended through Terminate Quiz, typed by the test or from a dialog's script: the
+    // student confirmed once, the start window is back, and the pop-ups are gone.
+    void ExpectTerminated(const QPointer<winTestInternet>& closing, qsizetype askedBefore)
+    {
+        ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+        ASSERT_EQ(reporter.calls.size(), askedBefore + 1);
+        EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
+        EXPECT_TRUE(StartWindowShown());
+        EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); }));
+    }
+
+    // Terminate Quiz, typed in the window by the test; the student confirms.
+    void TerminateQuiz(winTestInternet* window)
+    {
+        QPointer<winTestInternet> closing(window);
+        const qsizetype asked = reporter.calls.size();
+        reporter.answers << true;
+        TypeTerminateQuiz(window);
+        ExpectTerminated(closing, asked);
+    }
+
+    // Closes the start window the end of a quiz brought back, for the next round of a test.
+    static void CloseStartWindow()
+    {
+        winMainWindow::OpenWindow()->HandOver();
+        ASSERT_TRUE(WaitFor([] { return FrameworkWindow::WindowCount() == 0; }));
+    }
+
+    ShownPopUps shown;
+};
+
+// A page that asks without end, on load or on a click, in the quiz window locked down or not, or
+// in a pop-up: each question shows on its window, an answer reaches the page and the next question
+// follows, and Terminate Quiz, typed while the next one shows, ends the quiz.
+TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
+{
+    struct Loop
+    {
+        const char* kind;
+        bool onLoad;
+        bool lockedDown;
+        bool inPopUp;
+        // The page's title once the first question is answered with OK.
+        const char* answeredOK;
+    };
+    const Loop loops[] = {
+        { "alert", true, true, false, "answered 1 undefined" },
+        { "confirm", false, false, false, "answered 1 true" },
+        { "prompt", true, false, false, "answered 1 suggested" },
+        { "alert", false, false, false, "answered 1 undefined" },
+        { "confirm", true, true, false, "answered 1 true" },
+        { "prompt", false, true, false, "answered 1 suggested" },
+        { "alert", false, false, true, "answered 1 undefined" },
+    };
+    for (const Loop& loop : loops) {
+        SCOPED_TRACE(std::string(loop.kind) + (loop.onLoad ? " on load" : " on a click")
+            + (loop.lockedDown ? ", locked down" : "") + (loop.inPopUp ? ", in a pop-up" : ""));
+        QPointer<winTestInternet> window = OpenQuiz(QStringLiteral("Abc12"));
+        const QString page = QStringLiteral("/dialogs.html?kind=") + QLatin1String(loop.kind)
+            + (loop.onLoad ? QStringLiteral("&start=load") : QString())
+            + (loop.lockedDown ? QStringLiteral("&hidedesktop=1") : QString());
+        DialogAnswers answers(window);
+        answers.script = { { DialogAnswers::OK, {} }, { DialogAnswers::TerminateQuiz, {} } };
+        reporter.answers << true;
+        const qsizetype asked = reporter.calls.size();
+        QPointer<winWebBrowse> popUp;
+        if (loop.inPopUp) {
+            Load(ViewerOf(window), host.Address(page));
+            ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
+            ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
+            popUp = PopUpsOf(window)->OpenWindows().first();
+            ASSERT_TRUE(WaitFor([&] { return !popUp->HTMLViewer1()->page()->isLoading(); }));
+            ASSERT_TRUE(ClickId(popUp->HTMLViewer1(), "start"));
+        } else if (loop.onLoad) {
+            ViewerOf(window)->LoadURL(host.Address(page));
+        } else {
+            Load(ViewerOf(window), host.Address(page));
+            ASSERT_TRUE(ClickId(ViewerOf(window), "start"));
+        }
+        ExpectTerminated(window, asked);
+        ASSERT_EQ(answers.shown.size(), 2);
+        EXPECT_EQ(answers.shown[0].message, QStringLiteral("Asked 1"));
+        EXPECT_EQ(answers.shown[1].message, QStringLiteral("Asked 2"));
+        EXPECT_EQ(answers.shown[1].pageTitle, QLatin1String(loop.answeredOK));
+        if (loop.kind == std::string("prompt")) {
+            EXPECT_EQ(answers.shown[0].suggested, QStringLiteral("suggested"));
+        }
+        EXPECT_TRUE(popUp.isNull());
+        EXPECT_EQ(shown.messageBoxes, 0);
+        if (HasFatalFailure())
+            return;
+        CloseStartWindow();
+    }
+}
+
+// Three questions in a row from one page: the third offers to stop the page's further dialogs.
+// Chosen, the page's next questions are answered without a dialog (Cancel, no text), under the
+// lock-down too, and Terminate Quiz still ends the quiz.
+TEST_F(HostilePageDialogsTest, TheStudentMayStopAPagesDialogs)
+{
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    Load(ViewerOf(window), host.Address(QStringLiteral("/dialogs.html?kind=mixed&hidedesktop=1")));
+    ASSERT_TRUE(window->IsFullScreen());
+    // A confirm, answered OK; a prompt, whose answer the student types; an alert.
+    DialogAnswers answers(window);
+    answers.script = { { DialogAnswers::OK, {} }, { DialogAnswers::TypeAndReturn, QStringLiteral("Ada") },
+        { DialogAnswers::StopAndOK, {} } };
+    ASSERT_TRUE(ClickId(ViewerOf(window), "start"));
+
+    // The page's next questions are answered as Cancel, without a dialog: a confirm, a prompt and an
+    // alert at least.
+    auto answered = [&] { return PageTitle(ViewerOf(window)).section(QLatin1Char(' '), 1, 1).toInt(); };
+    ASSERT_TRUE(WaitFor([&] { return answered() >= 7; })) << PageTitle(ViewerOf(window)).toStdString();
+    ASSERT_EQ(answers.shown.size(), 3);
+    EXPECT_EQ(shown.pageDialogs, 3);
+    const bool offered[] = { false, false, true };
+    const char* titles[] = { "Dialogs", "answered 1 true", "answered 2 Ada" };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(answers.shown[i].message, QStringLiteral("Asked %1").arg(i + 1));
+        EXPECT_EQ(answers.shown[i].offersToStop, offered[i]);
+        EXPECT_EQ(answers.shown[i].pageTitle, QLatin1String(titles[i]));
+    }
+    TerminateQuiz(window);
+    EXPECT_EQ(shown.messageBoxes, 0);
+}
+
+// A page that asks to be kept (onbeforeunload) once the student has used it: a link of the quiz
+// leaves it without a question, and neither the end marker nor Terminate Quiz is held by it.
+TEST_F(HostilePageDialogsTest, APageCannotKeepTheStudentFromLeaving)
+{
+    host.AddPage(QStringLiteral("/keep.html"),
+        "<html><head><title>Keep</title></head><body style='margin:0'><input id='field' type='text'" + kBlock
+            + "><a id='next' href='/written.html?left'" + kBlock
+            + ">Next</a><a id='end' href='/done.php?VK-ENDQUIZ'" + kBlock
+            + ">Finish</a><script>window.onbeforeunload = function (e) { e.preventDefault();"
+              " e.returnValue = 'Stay'; return 'Stay'; };</script></body></html>");
+    const QString keep = host.Address(QStringLiteral("/keep.html"));
+    for (const bool byEndMarker : { true, false }) {
+        SCOPED_TRACE(byEndMarker ? "end marker" : "Terminate Quiz");
+        winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+        Load(ViewerOf(window), keep);
+        // The page asks only once the student has used it.
+        ASSERT_TRUE(ClickId(ViewerOf(window), "field"));
+        ASSERT_TRUE(ClickId(ViewerOf(window), "next"));
+        ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/written.html?left")));
+        Load(ViewerOf(window), keep);
+        ASSERT_TRUE(ClickId(ViewerOf(window), "field"));
+        if (byEndMarker) {
+            QPointer<winTestInternet> closing(window);
+            ASSERT_TRUE(ClickId(ViewerOf(window), "end"));
+            ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+            EXPECT_TRUE(StartWindowShown());
+            EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
+        } else {
+            TerminateQuiz(window);
+        }
+        EXPECT_EQ(shown.pageDialogs, 0);
+        EXPECT_EQ(shown.messageBoxes, 0);
+        if (HasFatalFailure())
+            return;
+        CloseStartWindow();
+    }
+}
+
+// A page whose script never ends holds its renderer, another process, and one that keeps every
+// key it gets hands none back: with the keyboard in either, the window and its Quiz menu answer,
+// and Ctrl+. reaches Terminate Quiz, which ends the quiz.
+TEST_F(HostilePageDialogsTest, ABusyOrGreedyPageCannotTakeTerminateQuiz)
+{
+    host.AddPage(QStringLiteral("/spin.html"),
+        "<html><head><title>Spin</title></head><body style='margin:0'><a id='start' href='#'" + kBlock
+            + " onclick=\"document.title = 'started'; while (true) { } return "
+              "false;\">Spin</a></body></html>");
+    host.AddPage(QStringLiteral("/greedy.html"),
+        "<html><head><title>Greedy</title></head><body style='margin:0'><p>Your answer:</p><input id='start'"
+            + kBlock
+            + "><script>document.addEventListener('keydown', function (e) { e.preventDefault(); }, true);"
+              "document.getElementById('start').onfocus = function () { document.title = 'started'; };"
+              "</script></body></html>");
+    for (const char* page : { "/spin.html", "/greedy.html" }) {
+        SCOPED_TRACE(page);
+        winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+        Load(ViewerOf(window), host.Address(QLatin1String(page)));
+        ASSERT_TRUE(ClickId(ViewerOf(window), "start"));
+        ASSERT_TRUE(WaitFor([&] { return PageTitle(ViewerOf(window)) == QLatin1String("started"); }));
+
+        // The Quiz menu opens from the menu bar.
+        InternetTestMenuBar* bar = window->MenuBar();
+        ASSERT_NE(bar, nullptr);
+        QAction* quizMenu = bar->Item(QStringLiteral("kGeneral_QuizMenu"));
+        ASSERT_NE(quizMenu, nullptr);
+        shown.menus.clear();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(quizMenu).center());
+        ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
+        EXPECT_TRUE(shown.menus.first().contains(bar->Item(QStringLiteral("QuizTerminateQuiz"))));
+        // The keyboard is in the page.
+        ViewerOf(window)->setFocus();
+        TerminateQuiz(window);
+        if (HasFatalFailure())
+            return;
+        CloseStartWindow();
+    }
+}
+
+} // namespace
