@@ -78,6 +78,8 @@ public:
         StopAndOK,
         // Ctrl+. in the quiz window (the scripted reporter answers its question).
         TerminateQuiz,
+        // Terminate Quiz chosen from the Quiz menu of the quiz window's menu bar.
+        TerminateQuizFromMenu,
     };
     struct Step
     {
@@ -159,6 +161,17 @@ private:
             if (myWindow)
                 TypeTerminateQuiz(myWindow);
             break;
+        case TerminateQuizFromMenu:
+            if (InternetTestMenuBar* bar = myWindow ? myWindow->MenuBar() : nullptr) {
+                QAction* quiz = bar->Item(QStringLiteral("kGeneral_QuizMenu"));
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(quiz).center());
+                QMenu* menu = quiz->menu();
+                if (menu->isVisible()) {
+                    QAction* terminate = bar->Item(QStringLiteral("QuizTerminateQuiz"));
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(terminate).center());
+                }
+            }
+            break;
         }
     }
 
@@ -207,7 +220,8 @@ protected:
 
 // A page that asks without end, on load or on a click, in the quiz window locked down or not, or
 // in a pop-up: each question shows on its window, an answer reaches the page and the next question
-// follows, and Terminate Quiz, typed while the next one shows, ends the quiz.
+// follows, and Terminate Quiz, typed or chosen from the Quiz menu while the next one shows, ends
+// the quiz.
 TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
 {
     struct Loop
@@ -218,12 +232,15 @@ TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
         bool inPopUp;
         // The page's title once the first question is answered with OK.
         const char* answeredOK;
+        // Terminate Quiz from the Quiz menu rather than by Ctrl+. (the menu bar is hidden while
+        // the desktop is locked down).
+        bool byMenu = false;
     };
     const Loop loops[] = {
         { "alert", true, true, false, "answered 1 undefined" },
-        { "confirm", false, false, false, "answered 1 true" },
+        { "confirm", false, false, false, "answered 1 true", true },
         { "prompt", true, false, false, "answered 1 suggested" },
-        { "alert", false, false, false, "answered 1 undefined" },
+        { "alert", false, false, false, "answered 1 undefined", true },
         { "confirm", true, true, false, "answered 1 true" },
         { "prompt", false, true, false, "answered 1 suggested" },
         { "alert", false, false, true, "answered 1 undefined" },
@@ -236,7 +253,8 @@ TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
             + (loop.onLoad ? QStringLiteral("&start=load") : QString())
             + (loop.lockedDown ? QStringLiteral("&hidedesktop=1") : QString());
         DialogAnswers answers(window);
-        answers.script = { { DialogAnswers::OK, {} }, { DialogAnswers::TerminateQuiz, {} } };
+        answers.script = { { DialogAnswers::OK, {} },
+            { loop.byMenu ? DialogAnswers::TerminateQuizFromMenu : DialogAnswers::TerminateQuiz, {} } };
         reporter.answers << true;
         const qsizetype asked = reporter.calls.size();
         QPointer<winWebBrowse> popUp;
@@ -262,6 +280,8 @@ TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
             EXPECT_EQ(answers.shown[0].suggested, QStringLiteral("suggested"));
         }
         EXPECT_TRUE(popUp.isNull());
+        EXPECT_EQ(shown.menus.size(), loop.byMenu ? 1 : 0);
+        shown.menus.clear();
         EXPECT_EQ(shown.messageBoxes, 0);
         if (HasFatalFailure())
             return;
