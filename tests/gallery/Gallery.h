@@ -51,6 +51,8 @@ QWidget* MakeWebQuizFullScreenPage();
 QWidget* MakeWebQuizPopUpPage();
 // Whether the quiz page's pop-up shows: it does once its page has loaded.
 bool WebQuizPopUpShown(QWidget* page);
+// A web page's prompt, shown on its page.
+QWidget* MakePageDialogPage();
 
 // The pages of the question panels.
 QWidget* MakeQuestionChoicesPage();

@@ -33,6 +33,9 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("webquiz-popup"),
             QStringLiteral("The locked-down quiz page with a reading it opened in a pop-up window over it"),
             MakeWebQuizPopUpPage, true, WebQuizPopUpShown },
+        { QStringLiteral("page-dialog"),
+            QStringLiteral("A web page's prompt as a sheet on its page, offering to stop the page's dialogs"),
+            MakePageDialogPage },
         { QStringLiteral("question-choices"),
             QStringLiteral(
                 "Question panels: multiple choice, styled choices, true/false, multiple select, survey"),
