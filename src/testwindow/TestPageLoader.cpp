@@ -1,7 +1,15 @@
 #include "testwindow/TestPageLoader.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <exception>
+
+namespace {
+
+// How long the work runs in one turn of the event loop, at most (and one step more).
+constexpr qint64 kTurnNs = 4'000'000;
+
+} // namespace
 
 TestPageLoader::TestPageLoader(QObject* parent)
     : QObject(parent)
@@ -50,7 +58,13 @@ void TestPageLoader::RunOneStep()
     QString failure;
     bool failed = false;
     try {
-        more = myWork.Step();
+        // Steps follow each other within one turn for a few milliseconds: each turn of the event
+        // loop has a cost of its own, many times that of a short step.
+        QElapsedTimer turn;
+        turn.start();
+        do {
+            more = myWork.Step();
+        } while (more && !myStopAsked && turn.nsecsElapsed() < kTurnNs);
     } catch (const std::exception& error) {
         failed = true;
         failure = QString::fromUtf8(error.what());

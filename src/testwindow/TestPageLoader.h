@@ -8,9 +8,9 @@
 class QTimer;
 
 // The test window's loader thread as the program runs it: work in cooperative steps on the GUI
-// thread, one step per turn of the event loop, so the window, its timers and the session stay
-// live while the page is built. The work yields between panels (and inside them); each turn runs
-// it up to its next yield.
+// thread, a few milliseconds of steps per turn of the event loop, so the window, its timers and
+// the session stay live while the page is built. The work yields between panels (and inside them);
+// each turn runs it from yield to yield until about 4 ms have passed.
 //
 // An error raised by the work ends it and is handed to the failure handler. Stop ends the work at
 // its next turn (at once when no step is running); the loader never runs a step after Stop, so a
