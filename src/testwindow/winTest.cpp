@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -176,6 +177,10 @@ void winTest::_CreateControls0()
     connect(myScrollBarAcross, &QScrollBar::valueChanged, this, &winTest::ScrollBarAcross_ValueChanged);
 
     myLoader = std::make_unique<TestPageLoader>();
+    myNearViewTimer = new QTimer(this);
+    myNearViewTimer->setSingleShot(true);
+    myNearViewTimer->setInterval(0);
+    connect(myNearViewTimer, &QTimer::timeout, this, &winTest::MakePanelsNearView);
 
     myLstWordBank = new CPListboxSmall(myContent);
     myLstWordBank->setObjectName(QStringLiteral("lstWordBank"));

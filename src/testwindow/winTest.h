@@ -339,8 +339,12 @@ private:
     void ReleasePanel(int32_t index);
     // A panel made only to learn its height goes.
     void DiscardPanel(int32_t index, QuestionContainer* panel);
-    // Makes the panels that come near the view and lets go of those far from it.
+    // Makes the panels that come into the view and lets go of those far from it; the ones near the
+    // view follow in the next turns of the event loop (MakePanelsNearView).
     void KeepPanelsNearView();
+    // Makes the panels near the view that are not made yet, the nearest first, for a few
+    // milliseconds; comes back in the next turn while some are left.
+    void MakePanelsNearView();
     // Puts every made panel at its page place as the page stands scrolled.
     void PlaceMadePanels();
     // How far above and below the view panels stay made.
@@ -404,6 +408,8 @@ private:
     QuestionColumn myColumn;
     // The panels made, by page position.
     QMap<int32_t, QuestionContainer*> myPanels;
+    // Makes the panels near the view between turns of the event loop.
+    QTimer* myNearViewTimer = nullptr;
     // Whether made panels show on the graded page (the teacher's switch).
     bool myPanelsShown = true;
     // The loader is building the graded page's review of the panels.

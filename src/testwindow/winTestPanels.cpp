@@ -12,12 +12,17 @@
 #include "util/PlantedFaults.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <limits>
 
 namespace {
+
+// The panels near the view are made a few milliseconds at a time between turns of the event loop.
+constexpr qint64 kNearViewTurnNs = 4'000'000;
 
 // A page position as a window coordinate: a panel made far from the view (one that holds the
 // keyboard) may stand beyond what a widget's coordinates hold.
@@ -206,14 +211,39 @@ void winTest::KeepPanelsNearView()
         if ((index < first || index > last) && !Pinned(myPanels.value(index)))
             ReleasePanel(index);
     }
-    // The panels in the view first: they are what the next paint shows.
-    for (int32_t index = first; index <= last; ++index) {
-        if (!myPanels.contains(index) && InView(myColumn.Top(index), myColumn.Height(index)))
-            MakePanel(index);
-    }
-    for (int32_t index = first; index <= last && index < myColumn.Count(); ++index) {
+    // The panels in the view now: they are what the next paint shows. Those around it follow.
+    const int32_t firstInView = myColumn.IndexAt(viewTop);
+    for (int32_t index = firstInView; index <= last && InView(myColumn.Top(index), myColumn.Height(index));
+         ++index) {
         if (!myPanels.contains(index))
             MakePanel(index);
+    }
+    myNearViewTimer->start();
+}
+
+void winTest::MakePanelsNearView()
+{
+    if (myColumn.Count() == 0)
+        return;
+    QElapsedTimer turn;
+    turn.start();
+    const int64_t room = RoomAroundView();
+    const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
+    const int32_t first = myColumn.IndexAt(viewTop - room);
+    const int32_t last
+        = std::min(myColumn.IndexAt(viewTop + myCanvas1->height() + room), myColumn.Count() - 1);
+    const int32_t middle = std::min(myColumn.IndexAt(viewTop), last);
+    // Outward from the view: below it and above it in turn, the nearest first.
+    for (int32_t step = 0; middle + step <= last || middle - step >= first; ++step) {
+        for (int32_t index : { middle + step, middle - step - 1 }) {
+            if (index < first || index > last || myPanels.contains(index))
+                continue;
+            if (turn.nsecsElapsed() > kNearViewTurnNs) {
+                myNearViewTimer->start();
+                return;
+            }
+            MakePanel(index);
+        }
     }
 }
 

@@ -276,7 +276,8 @@ TEST_F(PageBuildTest, ALongQuizHoldsOnlyAFewScreensOfPanels)
 
 TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
 {
-    AddQuestions(30);
+    // More than a turn of the loader places.
+    AddQuestions(300);
     winTest* window = Open(false);
     EXPECT_TRUE((window->QuestionPanelCount() == 0));
     while (window->QuestionPanelCount() < 3)
@@ -285,7 +286,7 @@ TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
     EXPECT_FALSE(window->QuestionPanel(0)->isHidden());
     // The window repaints meanwhile: its event loop is not held.
     RunLoader(window);
-    EXPECT_EQ(window->QuestionPanelCount(), 30);
+    EXPECT_EQ(window->QuestionPanelCount(), 300);
 }
 
 // Only the panels in and near the view are made (two screens above and below), only those in the
@@ -312,7 +313,16 @@ TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
         return top < viewTop() + 3 * page->height()
             && top + window->QuestionPanelHeight(index) > viewTop() - 2 * page->height();
     };
+    // The panels around the view are made in the turns of the event loop after the view's own.
+    const auto madeNearTheView = [&] {
+        for (int32_t i = 0; i < window->QuestionPanelCount(); ++i) {
+            if ((window->QuestionPanel(i) != nullptr) != nearView(i))
+                return false;
+        }
+        return true;
+    };
     const auto expectMadeNearTheView = [&] {
+        EXPECT_TRUE(QTest::qWaitFor(madeNearTheView));
         for (int32_t i = 0; i < window->QuestionPanelCount(); ++i) {
             SCOPED_TRACE(i);
             QuestionContainer* panel = window->QuestionPanel(i);
@@ -348,10 +358,11 @@ TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
 
 TEST_F(PageBuildTest, ClosingTheWindowStopsTheLoaderAtItsNextStep)
 {
-    AddQuestions(40);
+    AddQuestions(300);
     QPointer<winTest> window = Open(false);
     while (window->QuestionPanelCount() < 2)
         QCoreApplication::processEvents();
+    ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
     window->CloseMyself();
     EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
     for (int i = 0; i < 50; ++i)
