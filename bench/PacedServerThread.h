@@ -55,6 +55,19 @@ public:
         return times;
     }
 
+    // A line to the student's connection, as the teacher's program sends one ("DSHO:1").
+    void SendLine(const QString& line)
+    {
+        QMetaObject::invokeMethod(
+            &myContext,
+            [&] {
+                const auto connections = myServer->Connections();
+                if (!connections.isEmpty())
+                    connections.last()->SendLine(line);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
 private:
     QThread myThread;
     QObject myContext;

@@ -47,6 +47,7 @@ git -C "$tree" clean --quiet -fdx -- bench tests/peers
 adapt_to_older_code() {
     local tree=$1
     local fresh=$tree/bench/fresh_download_bench.cpp
+    local students=$tree/bench/StudentSide.h
     stand_in() {
         if [ ! -e "$tree/src/$1" ]; then
             mkdir -p "$(dirname "$tree/bench/$1")"
@@ -64,12 +65,17 @@ HEADER
     # Before the session told its windows of a quiz still arriving (335672c): the fresh download's
     # windows take the call as a plain member.
     if ! grep -q "TestArriving" "$tree/src/session/SessionWindows.h"; then
-        sed -i 's/void TestArriving(const Quiz& quiz) override/void TestArriving(const Quiz\& quiz)/' "$fresh"
+        sed -i 's/void TestArriving(const Quiz& quiz) override/void TestArriving(const Quiz\& quiz)/' "$students"
     fi
     # Before each session made its own sign-in windows (0544d6f): the connecting window was the
     # program's one, opened through the class; the test window closed through its flag.
     if grep -q "static winConnecting\* OpenInstance" "$tree/src/signin/winConnecting.h"; then
-        sed -i 's/new winConnecting;/winConnecting::OpenInstance();/' "$fresh"
+        sed -i 's/new winConnecting;/winConnecting::OpenInstance();/' "$fresh" "$tree/bench/whole_session_bench.cpp"
+    fi
+    # Before the page made its question panels only near the view (after 4adf79e): every question
+    # had its panel in the window's list.
+    if ! grep -q "QuestionPanelCount" "$tree/src/testwindow/winTest.h"; then
+        sed -i 's/\([A-Za-z_.>-]*\)->QuestionPanelCount()/\1->Containers().size()/' "$tree"/bench/*.cpp
     fi
     if ! grep -q "CloseMyself()" "$tree/src/testwindow/winTest.h"; then
         sed -i 's/\([A-Za-z_.>-]*\)->CloseMyself();/\1->AmClosingMyself = true; \1->close();/' "$tree"/bench/*.cpp

@@ -1,0 +1,620 @@
+// A student's whole session with a realistic quiz, in a freshly started program: the quiz
+// downloaded over a link paced at 100 Mbit/s, its first screen, the page taken to its end with Page
+// Down (during loading and after it), a few answers, Done, and the results page with the graded
+// answers shown. The teacher's server stays in this process, in a thread of its own; every run
+// starts this program again as the student's side, on the display the benchmark runs on (Xvfb
+// through scripts/run-on-display.sh, as scripts/bench.sh runs it) or offscreen.
+//
+// Printed per quiz size (medians and worst cases over the runs): the peak resident and heap memory
+// above what the process held before it connected, per inflated record (goal: at most 1.6 times
+// the records plus 150 MB); the first screen after the block's last byte; how long the page stood
+// blocked after its first screen (a modal window over it); each Page Down's time from the key to
+// the page painted where the key moved it (goal: median 50 ms, slowest 100 ms); the longest pause
+// of the event loop from the first screen to the last Page Down, and from Done to the results page;
+// when the page was fully loaded and when the results page stood.
+//
+// BM_HostileBlock: a teacher's block of 100,000 nearly empty questions (about 0.6 MB); the student's
+// side runs for a minute from the download, while it must keep its windows answering and stay
+// under 1 GB, and is then ended by SIGTERM, which must end it at once.
+//
+// A run stops at PELLIDOR_BENCH_SESSION_SECONDS (default 600) and says so (reached_end 0): the
+// program as it was before this benchmark could take far longer at 80,000 questions.
+#include "CountingMalloc.h"
+#include "PacedServerThread.h"
+#include "RealisticQuiz.h"
+#include "StudentSide.h"
+#include "peers/QuizSamples.h"
+#include "questions/questionRecord.h"
+#include "quiz/Quiz.h"
+#include "session/ConnectionSocket.h"
+#include "testwindow/TestPageLoader.h"
+#include "ui/CPPushButton.h"
+#include "util/General.h"
+#include "util/Reporter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr char kStudentSide[] = "--student-side-of-port";
+constexpr char kHostileSide[] = "--hostile-side-of-port";
+
+// 100 Mbit/s.
+constexpr qint64 kLinkBytesPerSecond = 100'000'000 / 8;
+
+// The unanswered questions' warning ends the quiz anyway; every other box is answered at once, the
+// way that asks nothing more, and told on the standard error.
+class AnsweringReporter : public Reporter
+{
+public:
+    void MessageBox(const QString& message, const QString& explanation, QObject*) override
+    {
+        std::fprintf(stderr, "box: %s: %s\n", qPrintable(message), qPrintable(explanation));
+    }
+    bool AskQuestion(const QString& message, const QString& explanation, const QString&, const QString&,
+        QObject*) override
+    {
+        if (message == winTest::kTestWindow_UnansweredQuestions())
+            return true;
+        std::fprintf(stderr, "question: %s: %s\n", qPrintable(message), qPrintable(explanation));
+        return false;
+    }
+    bool AskDestructiveQuestion(
+        const QString&, const QString&, const QString&, const QString&, QObject*) override
+    {
+        return false;
+    }
+};
+
+// The session as the test window sees it, as the program's desktop session hands it over.
+class SessionForTheWindow : public TestSession
+{
+public:
+    explicit SessionForTheWindow(ConnectionSocket& session)
+        : mySession(&session)
+    { }
+    bool SendResults() override { return mySession && mySession->SendResults(); }
+    bool ResendResults() override { return mySession && mySession->ResendResults(); }
+    void Stop() override
+    {
+        if (mySession)
+            mySession->SendStop();
+    }
+    void Closed() override
+    {
+        if (mySession)
+            mySession->TestWindowClosed();
+    }
+    bool ResultsShown() const override { return mySession && mySession->ResultsCurrentlyVisible(); }
+
+private:
+    QPointer<ConnectionSocket> mySession;
+};
+
+// The event loop's heartbeat: the longest gap between two of its turns.
+class EventLoopWatch
+{
+public:
+    EventLoopWatch()
+    {
+        myTimer.setInterval(0);
+        QObject::connect(&myTimer, &QTimer::timeout, [this] {
+            myLongestMs = std::max(myLongestMs, mySinceLastTurn.nsecsElapsed() / 1e6);
+            mySinceLastTurn.restart();
+        });
+        mySinceLastTurn.start();
+        myTimer.start();
+    }
+    double LongestMs() const { return myLongestMs; }
+    // Starts a new longest pause; returns the one so far.
+    double Restart()
+    {
+        const double longest = myLongestMs;
+        myLongestMs = 0;
+        mySinceLastTurn.restart();
+        return longest;
+    }
+
+private:
+    QTimer myTimer;
+    QElapsedTimer mySinceLastTurn;
+    double myLongestMs = 0;
+};
+
+// When the test window was last painted, and first painted since it was armed, on the steady
+// clock.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* window)
+        : myWindow(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    qint64 LastPaintNs() const { return myLastPaintNs; }
+    void Arm()
+    {
+        myArmed = true;
+        myFirstPaintNs = 0;
+    }
+    qint64 FirstPaintSinceArmedNs() const { return myFirstPaintNs; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (widget != nullptr && widget->window() == myWindow) {
+                myLastPaintNs = SteadyNs();
+                if (myArmed) {
+                    myArmed = false;
+                    myFirstPaintNs = myLastPaintNs;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> myWindow;
+    qint64 myLastPaintNs = 0;
+    bool myArmed = false;
+    qint64 myFirstPaintNs = 0;
+};
+
+void PostKey(QWidget* to, Qt::Key key, const QString& text = QString())
+{
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+// Runs the event loop until the condition holds or the deadline passes.
+template <typename Condition> bool RunUntil(Condition condition, const QDeadlineTimer& deadline)
+{
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The student's side: the session from connecting to the results page, its figures printed.
+int StudentSide(int argc, char** argv, quint16 port)
+{
+    QApplication app(argc, argv);
+    General::SetVersionFlagsFromSystem();
+    AnsweringReporter reporter;
+    General::SetReporter(&reporter);
+    WindowsWithTheTestWindow windows;
+    windows.Connecting = new winConnecting;
+    RunUntil([&] { return windows.Connecting->windowHandle() && windows.Connecting->windowHandle()->isExposed(); },
+        QDeadlineTimer(10000));
+    QCoreApplication::processEvents();
+    windows.QuizChoices = { QStringLiteral("Q1") };
+    windows.Names = { { QStringLiteral("Ann"), QString() } };
+    ConnectionSocket session(windows);
+    session.SetAddress(QStringLiteral("127.0.0.1"));
+    session.SetPort(port);
+    windows.Session = std::make_shared<SessionForTheWindow>(session);
+    const long rssBeforeKb = StatusKb("VmRSS");
+    const int64_t heapBefore = CountingMalloc::ResetPeak();
+    session.Connect();
+    const int sessionSeconds = qEnvironmentVariableIsSet("PELLIDOR_BENCH_SESSION_SECONDS")
+        ? qEnvironmentVariableIntValue("PELLIDOR_BENCH_SESSION_SECONDS")
+        : 600;
+    const QDeadlineTimer deadline(sessionSeconds * 1000LL);
+    const bool opened = RunUntil(
+        [&] {
+            if (windows.Watch)
+                windows.Watch->Check();
+            return (windows.Watch && windows.Watch->Painted()) || session.Status() == ConnectionSocket::kFailed
+                || session.Status() == ConnectionSocket::kCancelled;
+        },
+        deadline);
+    winTest* window = windows.Window.data();
+    if (!opened || window == nullptr || !windows.Watch->Painted()) {
+        std::printf("failed 1\n");
+        return 1;
+    }
+    const qint64 firstScreen = windows.Watch->PaintedAtNs();
+    std::printf("first_screen %lld\n", static_cast<long long>(firstScreen));
+    std::fflush(stdout);
+
+    EventLoopWatch heartbeat;
+    PaintWatch paints(window);
+    QScrollBar* bar = window->findChild<QScrollBar*>(QStringLiteral("ScrollBar1"));
+    // The screen moves at the first paint after the page's value changed.
+    bool moved = false;
+    QObject::connect(bar, &QScrollBar::valueChanged, [&] {
+        if (!moved) {
+            moved = true;
+            paints.Arm();
+        }
+    });
+    qint64 usableAt = 0;
+    qint64 loadedAt = 0;
+    const auto noteLoaded = [&] {
+        if (loadedAt == 0 && !window->TestLoadThread1()->IsRunning())
+            loadedAt = SteadyNs();
+    };
+
+    // Page Down to the end of the page, as soon as no window stands over the page.
+    std::vector<double> pageDowns;
+    std::vector<double> pageDownsLoading;
+    bool reachedEnd = false;
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        noteLoaded();
+        if (QApplication::activeModalWidget() != nullptr) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            continue;
+        }
+        if (usableAt == 0)
+            usableAt = SteadyNs();
+        const bool loading = window->TestLoadThread1()->IsRunning();
+        if (bar->value() >= bar->maximum()) {
+            if (!loading) {
+                reachedEnd = true;
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            continue;
+        }
+        moved = false;
+        const qint64 pressed = SteadyNs();
+        PostKey(window, Qt::Key_PageDown);
+        if (!RunUntil([&] { return moved && paints.FirstPaintSinceArmedNs() != 0; }, QDeadlineTimer(10000)))
+            break;
+        (loading ? pageDownsLoading : pageDowns).push_back((paints.FirstPaintSinceArmedNs() - pressed) / 1e6);
+    }
+    RunUntil(
+        [&] {
+            noteLoaded();
+            return loadedAt != 0;
+        },
+        deadline);
+
+    const double pauseWhileScrolling = heartbeat.Restart();
+
+    // A few answers at the top of the page, through the keyboard.
+    PostKey(window, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    int answers = 0;
+    for (int tab = 0; tab < 30 && answers < 3 && !deadline.hasExpired(); ++tab) {
+        QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
+        PostKey(focus, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        focus = QApplication::focusWidget();
+        if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QPlainTextEdit*>(focus) != nullptr) {
+            PostKey(focus, Qt::Key_A, QStringLiteral("a"));
+            ++answers;
+        } else if (qobject_cast<QAbstractButton*>(focus) != nullptr && focus->objectName().contains(QLatin1String("Choice"))) {
+            PostKey(focus, Qt::Key_Space, QStringLiteral(" "));
+            ++answers;
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // Done, with the graded answers switched on: the results page.
+    qint64 resultsAt = 0;
+    if (auto* done = window->findChild<CPPushButton*>(QStringLiteral("btnDone")); done != nullptr && !deadline.hasExpired()) {
+        std::printf("show_results\n");
+        std::fflush(stdout);
+        RunUntil([&] { return session.ResultsCurrentlyVisible(); }, QDeadlineTimer(10000));
+        const qint64 pushed = SteadyNs();
+        done->Push();
+        const bool shown = RunUntil(
+            [&] {
+                return !windows.Window || (window->HasEnded() && !window->TestLoadThread1()->IsRunning()
+                    && paints.LastPaintNs() > pushed);
+            },
+            deadline);
+        if (shown && windows.Window)
+            resultsAt = SteadyNs();
+    }
+
+    std::printf("usable %lld\nloaded %lld\nresults %lld\nreached_end %d\nanswers %d\n",
+        static_cast<long long>(usableAt), static_cast<long long>(loadedAt), static_cast<long long>(resultsAt),
+        reachedEnd ? 1 : 0, answers);
+    std::printf("page_downs %zu\npage_down_median_us %lld\npage_down_slowest_us %lld\n",
+        pageDowns.size() + pageDownsLoading.size(),
+        static_cast<long long>(Median(pageDowns) * 1000), 
+        static_cast<long long>((pageDowns.empty() ? 0 : *std::max_element(pageDowns.begin(), pageDowns.end())) * 1000));
+    std::printf("page_downs_loading %zu\npage_down_loading_median_us %lld\npage_down_loading_slowest_us %lld\n",
+        pageDownsLoading.size(), static_cast<long long>(Median(pageDownsLoading) * 1000),
+        static_cast<long long>((pageDownsLoading.empty()
+                                       ? 0
+                                       : *std::max_element(pageDownsLoading.begin(), pageDownsLoading.end()))
+            * 1000));
+    std::printf("longest_pause_us %lld\nlongest_pause_results_us %lld\n",
+        static_cast<long long>(pauseWhileScrolling * 1000), static_cast<long long>(heartbeat.LongestMs() * 1000));
+    std::printf("rss_before_kb %ld\nmax_rss_kb %ld\nheap_before %lld\nheap_peak %lld\n", rssBeforeKb,
+        StatusKb("VmHWM"), static_cast<long long>(heapBefore),
+        static_cast<long long>(CountingMalloc::peakBytes.load()));
+    std::fflush(stdout);
+    if (windows.Window)
+        windows.Window->CloseMyself();
+    session.abort();
+    return 0;
+}
+
+// The hostile teacher's side of the student: the download and whatever the program does with it
+// for a minute, its memory and its event loop watched, then a wait for SIGTERM.
+int HostileSide(int argc, char** argv, quint16 port)
+{
+    QApplication app(argc, argv);
+    General::SetVersionFlagsFromSystem();
+    AnsweringReporter reporter;
+    General::SetReporter(&reporter);
+    WindowsWithTheTestWindow windows;
+    windows.QuizChoices = { QStringLiteral("Q1") };
+    windows.Names = { { QStringLiteral("Ann"), QString() } };
+    ConnectionSocket session(windows);
+    session.SetAddress(QStringLiteral("127.0.0.1"));
+    session.SetPort(port);
+    const long rssBeforeKb = StatusKb("VmRSS");
+    session.Connect();
+    EventLoopWatch heartbeat;
+    long mostKb = 0;
+    qint64 overGigabyteAt = 0;
+    qint64 loadedAt = 0;
+    const qint64 started = SteadyNs();
+    QDeadlineTimer minute(60000);
+    while (!minute.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        const long now = StatusKb("VmRSS");
+        mostKb = std::max(mostKb, now);
+        if (overGigabyteAt == 0 && now > 1024 * 1024)
+            overGigabyteAt = SteadyNs();
+        if (loadedAt == 0 && windows.Window && !windows.Window->TestLoadThread1()->IsRunning()
+            && windows.Window->isVisible())
+            loadedAt = SteadyNs();
+    }
+    std::printf("rss_before_kb %ld\nmax_rss_kb %ld\nover_1gb_after_ms %lld\nloaded_after_ms %lld\n"
+                "longest_pause_us %lld\nwindow %d\n",
+        rssBeforeKb, std::max(mostKb, StatusKb("VmHWM")),
+        static_cast<long long>(overGigabyteAt != 0 ? (overGigabyteAt - started) / 1000000 : -1),
+        static_cast<long long>(loadedAt != 0 ? (loadedAt - started) / 1000000 : -1),
+        static_cast<long long>(heartbeat.LongestMs() * 1000), windows.Window ? 1 : 0);
+    std::printf("waiting\n");
+    std::fflush(stdout);
+    // The program's own windows go on; SIGTERM (the default action: the process ends) ends it.
+    QDeadlineTimer lastWait(60000);
+    while (!lastWait.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return 0;
+}
+
+// The "QSTR" line and compressed block of a quiz, made once per kind.
+const QByteArray& Announcement(int questions, qint64& rawSize)
+{
+    static std::map<int, std::pair<QByteArray, qint64>> made;
+    auto found = made.find(questions);
+    if (found == made.end()) {
+        QByteArray raw;
+        if (questions > 0) {
+            RealisticQuiz::Shape shape;
+            shape.questions = questions;
+            shape.pictures = std::max(1, questions / 500);
+            auto quiz = RealisticQuiz::Make(shape);
+            raw = RealisticQuiz::Records(*quiz);
+        } else {
+            // The hostile teacher's: a hundred thousand questions of nothing.
+            Quiz quiz;
+            quiz.name = QStringLiteral("Everything");
+            for (int i = 0; i < 100000; ++i)
+                quiz.AddQuestion()->questionType = 1 + i % 8;
+            raw = RealisticQuiz::Records(quiz);
+        }
+        const QByteArray block = TestPeers::Compress(raw);
+        found = made.emplace(questions,
+                        std::make_pair("QSTR:" + QByteArray::number(block.size()) + ","
+                                + QByteArray::number(raw.size()) + "\r\n" + block,
+                            qint64(raw.size())))
+                    .first;
+    }
+    rawSize = found->second.second;
+    return found->second.first;
+}
+
+// The student's side started from this program, in the environment the fresh download benchmark
+// gives it: malloc at its defaults, offscreen unless a display is named.
+void StartStudent(QProcess& student, const char* side, quint16 port)
+{
+    student.setProgram(QCoreApplication::applicationFilePath());
+    student.setArguments({ QString::fromLatin1(side), QString::number(port) });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (name.startsWith(QStringLiteral("MALLOC_")) || name.startsWith(QStringLiteral("GLIBC_TUNABLES")))
+            environment.remove(name);
+    }
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    student.setProcessEnvironment(environment);
+    student.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    student.start();
+}
+
+void BM_WholeSession(benchmark::State& state)
+{
+    const int questions = static_cast<int>(state.range(0));
+    qint64 rawSize = 0;
+    const QByteArray& announcement = Announcement(questions, rawSize);
+    std::vector<double> peakRss, peakHeap, firstScreens, blocked, medians, slowest, loadingMedians,
+        loadingSlowest, pauses, resultsPauses, loaded, results;
+    double pageDowns = 0;
+    bool reachedEnd = true;
+    bool ran = true;
+    for (auto _ : state) {
+        PacedServerThread server(announcement, kLinkBytesPerSecond);
+        QProcess student;
+        StartStudent(student, kStudentSide, server.Port());
+        // The teacher switches the graded answers on when the student is about to press Done.
+        QByteArray output;
+        bool switched = false;
+        QDeadlineTimer deadline(3600000);
+        while (student.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            student.waitForReadyRead(200);
+            output += student.readAllStandardOutput();
+            if (!switched && output.contains("show_results")) {
+                server.SendLine(QStringLiteral("DSHO:1"));
+                switched = true;
+            }
+        }
+        student.waitForFinished(10000);
+        output += student.readAllStandardOutput();
+        const QList<QByteArray> lines = output.split('\n');
+        const auto [first, last] = server.BlockSent();
+        const qint64 painted = Field(lines, "first_screen");
+        if (Field(lines, "failed") != 0 || painted == 0 || last == 0) {
+            ran = false;
+            state.SetIterationTime(1);
+            continue;
+        }
+        state.SetIterationTime((painted - first) / 1e9);
+        peakRss.push_back((Field(lines, "max_rss_kb") - Field(lines, "rss_before_kb")) * 1024.0);
+        peakHeap.push_back(double(Field(lines, "heap_peak") - Field(lines, "heap_before")));
+        firstScreens.push_back((painted - last) / 1e6);
+        blocked.push_back((Field(lines, "usable") - painted) / 1e6);
+        medians.push_back(Field(lines, "page_down_median_us") / 1e3);
+        slowest.push_back(Field(lines, "page_down_slowest_us") / 1e3);
+        loadingMedians.push_back(Field(lines, "page_down_loading_median_us") / 1e3);
+        loadingSlowest.push_back(Field(lines, "page_down_loading_slowest_us") / 1e3);
+        pauses.push_back(Field(lines, "longest_pause_us") / 1e3);
+        resultsPauses.push_back(Field(lines, "longest_pause_results_us") / 1e3);
+        const qint64 loadedAt = Field(lines, "loaded");
+        loaded.push_back(loadedAt != 0 ? (loadedAt - painted) / 1e9 : -1);
+        const qint64 resultsAt = Field(lines, "results");
+        results.push_back(resultsAt != 0 && loadedAt != 0 ? (resultsAt - painted) / 1e9 : -1);
+        pageDowns = std::max(pageDowns, double(Field(lines, "page_downs")));
+        reachedEnd = reachedEnd && Field(lines, "reached_end") != 0;
+    }
+    const auto worst = [](const std::vector<double>& values) {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    };
+    const double records = double(rawSize);
+    state.counters["inflated_MB"] = records / (1024 * 1024);
+    state.counters["peak_rss_MB"] = worst(peakRss) / (1024 * 1024);
+    state.counters["peak_rss_per_inflated"] = worst(peakRss) / records;
+    state.counters["peak_heap_per_inflated"] = worst(peakHeap) / records;
+    state.counters["rss_goal_MB"] = (1.6 * records + 150.0 * 1024 * 1024) / (1024 * 1024);
+    state.counters["first_screen_after_last_byte_ms"] = Median(firstScreens);
+    state.counters["blocked_after_first_screen_s"] = Median(blocked) / 1000;
+    state.counters["page_downs"] = pageDowns;
+    state.counters["page_down_median_ms"] = Median(medians);
+    state.counters["page_down_slowest_ms"] = worst(slowest);
+    state.counters["page_down_loading_median_ms"] = Median(loadingMedians);
+    state.counters["page_down_loading_slowest_ms"] = worst(loadingSlowest);
+    state.counters["longest_pause_ms"] = worst(pauses);
+    state.counters["longest_pause_done_to_results_ms"] = worst(resultsPauses);
+    state.counters["loaded_after_first_screen_s"] = Median(loaded);
+    state.counters["results_after_first_screen_s"] = Median(results);
+    state.counters["reached_end"] = reachedEnd ? 1 : 0;
+    state.SetLabel(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toStdString());
+    if (!ran)
+        state.SkipWithError("the session did not run");
+}
+
+BENCHMARK(BM_WholeSession)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_HostileBlock(benchmark::State& state)
+{
+    qint64 rawSize = 0;
+    const QByteArray& announcement = Announcement(0, rawSize);
+    double most = 0;
+    double overGigabyte = -1;
+    double loaded = -1;
+    double pause = 0;
+    double ended = 0;
+    bool ran = true;
+    for (auto _ : state) {
+        PacedServerThread server(announcement, kLinkBytesPerSecond);
+        QProcess student;
+        StartStudent(student, kHostileSide, server.Port());
+        QByteArray output;
+        while (!output.contains("waiting\n") && student.state() != QProcess::NotRunning) {
+            student.waitForReadyRead(1000);
+            output += student.readAllStandardOutput();
+        }
+        const QList<QByteArray> lines = output.split('\n');
+        QElapsedTimer clock;
+        clock.start();
+        student.terminate();
+        const bool endedInTime = student.waitForFinished(5000);
+        const double endedMs = endedInTime ? clock.nsecsElapsed() / 1e6 : -1;
+        if (!endedInTime)
+            student.kill();
+        student.waitForFinished(5000);
+        ran = ran && output.contains("waiting\n");
+        state.SetIterationTime(60);
+        most = std::max(most, (Field(lines, "max_rss_kb") - Field(lines, "rss_before_kb")) / 1024.0);
+        overGigabyte = std::max(overGigabyte, double(Field(lines, "over_1gb_after_ms")));
+        loaded = std::max(loaded, double(Field(lines, "loaded_after_ms")));
+        pause = std::max(pause, Field(lines, "longest_pause_us") / 1e3);
+        ended = endedMs < 0 || ended < 0 ? -1 : std::max(ended, endedMs);
+    }
+    state.counters["block_KB"] = double(announcement.size()) / 1024;
+    state.counters["inflated_MB"] = double(rawSize) / (1024 * 1024);
+    state.counters["peak_rss_MB"] = most;
+    state.counters["over_1gb_after_ms"] = overGigabyte;
+    state.counters["loaded_after_ms"] = loaded;
+    state.counters["longest_pause_ms"] = pause;
+    state.counters["sigterm_ended_ms"] = ended;
+    if (!ran)
+        state.SkipWithError("the hostile block was not taken");
+}
+
+BENCHMARK(BM_HostileBlock)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], kStudentSide) == 0)
+        return StudentSide(argc, argv, static_cast<quint16>(std::atoi(argv[2])));
+    if (argc == 3 && std::strcmp(argv[1], kHostileSide) == 0)
+        return HostileSide(argc, argv, static_cast<quint16>(std::atoi(argv[2])));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
