@@ -9,12 +9,15 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLIDOR_GUI=O
 cmake --build build-release -j "${PELLIDOR_JOBS:-$(nproc)}" --target pellidor_benchmarks
 export QT_QPA_PLATFORM=offscreen
 for b in build-release/bench/*_bench; do
+    # The whole session runs on the display only: it is the student's road as the student sees it.
+    [ "$(basename "$b")" = whole_session_bench ] && continue
     echo "== $b"
     "$b" "$@"
 done
 # On a real display (Xvfb, as the display tests run): the program's start-up, which needs one,
-# and the test page again, whose pictures go to the display through shared memory there.
-for b in window_startup_bench test_window_bench; do
+# the test page again, whose pictures go to the display through shared memory there, and the
+# whole session.
+for b in window_startup_bench test_window_bench whole_session_bench; do
     echo "== build-release/bench/$b (on a display)"
     scripts/run-on-display.sh "build-release/bench/$b" "$@"
 done
