@@ -121,4 +121,3 @@ inline qint64 Field(const QList<QByteArray>& lines, const QByteArray& name)
             return line.mid(name.size() + 1).toLongLong();
     return 0;
 }
-

@@ -70,8 +70,8 @@ public:
     {
         std::fprintf(stderr, "box: %s: %s\n", qPrintable(message), qPrintable(explanation));
     }
-    bool AskQuestion(const QString& message, const QString& explanation, const QString&, const QString&,
-        QObject*) override
+    bool AskQuestion(
+        const QString& message, const QString& explanation, const QString&, const QString&, QObject*) override
     {
         if (message == winTest::kTestWindow_UnansweredQuestions())
             return true;
@@ -217,7 +217,8 @@ int StudentSide(int argc, char** argv, quint16 port)
     General::SetReporter(&reporter);
     WindowsWithTheTestWindow windows;
     windows.Connecting = new winConnecting;
-    RunUntil([&] { return windows.Connecting->windowHandle() && windows.Connecting->windowHandle()->isExposed(); },
+    RunUntil(
+        [&] { return windows.Connecting->windowHandle() && windows.Connecting->windowHandle()->isExposed(); },
         QDeadlineTimer(10000));
     QCoreApplication::processEvents();
     windows.QuizChoices = { QStringLiteral("Q1") };
@@ -237,7 +238,8 @@ int StudentSide(int argc, char** argv, quint16 port)
         [&] {
             if (windows.Watch)
                 windows.Watch->Check();
-            return (windows.Watch && windows.Watch->Painted()) || session.Status() == ConnectionSocket::kFailed
+            return (windows.Watch && windows.Watch->Painted())
+                || session.Status() == ConnectionSocket::kFailed
                 || session.Status() == ConnectionSocket::kCancelled;
         },
         deadline);
@@ -318,7 +320,8 @@ int StudentSide(int argc, char** argv, quint16 port)
         if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QPlainTextEdit*>(focus) != nullptr) {
             PostKey(focus, Qt::Key_A, QStringLiteral("a"));
             ++answers;
-        } else if (qobject_cast<QAbstractButton*>(focus) != nullptr && focus->objectName().contains(QLatin1String("Choice"))) {
+        } else if (qobject_cast<QAbstractButton*>(focus) != nullptr
+            && focus->objectName().contains(QLatin1String("Choice"))) {
             PostKey(focus, Qt::Key_Space, QStringLiteral(" "));
             ++answers;
         }
@@ -327,7 +330,8 @@ int StudentSide(int argc, char** argv, quint16 port)
 
     // Done, with the graded answers switched on: the results page.
     qint64 resultsAt = 0;
-    if (auto* done = window->findChild<CPPushButton*>(QStringLiteral("btnDone")); done != nullptr && !deadline.hasExpired()) {
+    if (auto* done = window->findChild<CPPushButton*>(QStringLiteral("btnDone"));
+        done != nullptr && !deadline.hasExpired()) {
         std::printf("show_results\n");
         std::fflush(stdout);
         RunUntil([&] { return session.ResultsCurrentlyVisible(); }, QDeadlineTimer(10000));
@@ -335,8 +339,9 @@ int StudentSide(int argc, char** argv, quint16 port)
         done->Push();
         const bool shown = RunUntil(
             [&] {
-                return !windows.Window || (window->HasEnded() && !window->TestLoadThread1()->IsRunning()
-                    && paints.LastPaintNs() > pushed);
+                return !windows.Window
+                    || (window->HasEnded() && !window->TestLoadThread1()->IsRunning()
+                        && paints.LastPaintNs() > pushed);
             },
             deadline);
         if (shown && windows.Window)
@@ -347,17 +352,19 @@ int StudentSide(int argc, char** argv, quint16 port)
         static_cast<long long>(usableAt), static_cast<long long>(loadedAt), static_cast<long long>(resultsAt),
         reachedEnd ? 1 : 0, answers);
     std::printf("page_downs %zu\npage_down_median_us %lld\npage_down_slowest_us %lld\n",
-        pageDowns.size() + pageDownsLoading.size(),
-        static_cast<long long>(Median(pageDowns) * 1000), 
-        static_cast<long long>((pageDowns.empty() ? 0 : *std::max_element(pageDowns.begin(), pageDowns.end())) * 1000));
-    std::printf("page_downs_loading %zu\npage_down_loading_median_us %lld\npage_down_loading_slowest_us %lld\n",
+        pageDowns.size() + pageDownsLoading.size(), static_cast<long long>(Median(pageDowns) * 1000),
+        static_cast<long long>(
+            (pageDowns.empty() ? 0 : *std::max_element(pageDowns.begin(), pageDowns.end())) * 1000));
+    std::printf(
+        "page_downs_loading %zu\npage_down_loading_median_us %lld\npage_down_loading_slowest_us %lld\n",
         pageDownsLoading.size(), static_cast<long long>(Median(pageDownsLoading) * 1000),
-        static_cast<long long>((pageDownsLoading.empty()
-                                       ? 0
-                                       : *std::max_element(pageDownsLoading.begin(), pageDownsLoading.end()))
+        static_cast<long long>(
+            (pageDownsLoading.empty() ? 0
+                                      : *std::max_element(pageDownsLoading.begin(), pageDownsLoading.end()))
             * 1000));
     std::printf("longest_pause_us %lld\nlongest_pause_results_us %lld\n",
-        static_cast<long long>(pauseWhileScrolling * 1000), static_cast<long long>(heartbeat.LongestMs() * 1000));
+        static_cast<long long>(pauseWhileScrolling * 1000),
+        static_cast<long long>(heartbeat.LongestMs() * 1000));
     std::printf("rss_before_kb %ld\nmax_rss_kb %ld\nheap_before %lld\nheap_peak %lld\n", rssBeforeKb,
         StatusKb("VmHWM"), static_cast<long long>(heapBefore),
         static_cast<long long>(CountingMalloc::peakBytes.load()));
