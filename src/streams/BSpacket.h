@@ -25,6 +25,36 @@ public:
         , type(type)
     { }
 
+    // The record afresh, with this code and type and every value empty: a reader fills one record
+    // in place from one read to the next.
+    void Reset(int32_t newCode, int32_t newType)
+    {
+        code = newCode;
+        type = newType;
+        bByte = 0;
+        bBoolean = false;
+        bString = QByteArray();
+        bString2 = QByteArray();
+        bString3 = QByteArray();
+        bString4 = QByteArray();
+    }
+
+    // How many value lines a record of this type has in the line form: one for the Boolean, the
+    // byte and the string, four for the four strings, none for any other type.
+    static int ValueLines(int32_t type)
+    {
+        switch (type) {
+        case kBoolean:
+        case kByte:
+        case kString:
+            return 1;
+        case kFourStrings:
+            return 4;
+        default:
+            return 0;
+        }
+    }
+
     QByteArray bString;
     int32_t code = -1;
     int32_t bByte = 0;

@@ -87,26 +87,14 @@ QByteArray Escape(const QByteArray& value)
     return out;
 }
 
-QByteArray UnEscape(QByteArrayView line)
-{
-    if (line.isEmpty())
-        return QByteArray();
-    if (std::memchr(line.data(), '<', static_cast<size_t>(line.size())) == nullptr)
-        return line.toByteArray();
-    QByteArray out;
-    out.reserve(line.size());
-    UnEscapeAppend(line, true, out);
-    return out;
-}
+namespace {
 
-qsizetype UnEscapeAppend(QByteArrayView line, bool whole, QByteArray& out)
+// Appends the unescaped bytes of [begin, end) to out, starting at the first "<" (p, or null when
+// there is none); see UnEscapeAppend.
+qsizetype unescapeFrom(
+    const char* const begin, const char* const end, const char* p, bool whole, QByteArray& out)
 {
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
     const char* runStart = begin;
-    const char* p = line.isEmpty()
-        ? nullptr
-        : static_cast<const char*>(std::memchr(begin, '<', static_cast<size_t>(line.size())));
     while (p != nullptr) {
         // Whether these bytes start a token can be told only once the longest token's bytes are
         // here: the line stops before them until they are, or until the line is whole.
@@ -148,7 +136,34 @@ qsizetype UnEscapeAppend(QByteArrayView line, bool whole, QByteArray& out)
                        : nullptr;
     }
     out.append(runStart, end - runStart);
-    return line.size();
+    return end - begin;
+}
+
+const char* firstLess(QByteArrayView line)
+{
+    return line.isEmpty()
+        ? nullptr
+        : static_cast<const char*>(std::memchr(line.data(), '<', static_cast<size_t>(line.size())));
+}
+
+} // namespace
+
+QByteArray UnEscape(QByteArrayView line)
+{
+    if (line.isEmpty())
+        return QByteArray();
+    const char* const p = firstLess(line);
+    if (p == nullptr)
+        return line.toByteArray();
+    QByteArray out;
+    out.reserve(line.size());
+    unescapeFrom(line.data(), line.data() + line.size(), p, true, out);
+    return out;
+}
+
+qsizetype UnEscapeAppend(QByteArrayView line, bool whole, QByteArray& out)
+{
+    return unescapeFrom(line.data(), line.data() + line.size(), firstLess(line), whole, out);
 }
 
 } // namespace General

@@ -14,21 +14,6 @@ namespace {
 // of tens of megabytes as it doubles would hold the thread for as long as it takes to copy it.
 constexpr qsizetype kRoomAllAtOnceFrom = 1024 * 1024;
 
-// How many value lines a record of this type has (RecordLines::ReadPacket reads as many).
-int valueLines(int32_t type)
-{
-    switch (type) {
-    case BSpacket::kBoolean:
-    case BSpacket::kByte:
-    case BSpacket::kString:
-        return 1;
-    case BSpacket::kFourStrings:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 RecordGatherer::~RecordGatherer()
@@ -153,7 +138,7 @@ void RecordGatherer::EndLine()
         line.squeeze();
     ++myLine;
     if (myLine == 2)
-        myLinesWanted = 2 + valueLines(ValInt32(myLines[1]));
+        myLinesWanted = 2 + BSpacket::ValueLines(ValInt32(myLines[1]));
     if (myLine >= myLinesWanted)
         myComplete = true;
 }
@@ -172,14 +157,7 @@ void RecordGatherer::EndOfData()
 void RecordGatherer::TakePacket(BSpacket& packet)
 {
     const int32_t type = ValInt32(myLines[1]);
-    packet.code = ValInt32(myLines[0]);
-    packet.type = type;
-    packet.bByte = 0;
-    packet.bBoolean = false;
-    packet.bString = QByteArray();
-    packet.bString2 = QByteArray();
-    packet.bString3 = QByteArray();
-    packet.bString4 = QByteArray();
+    packet.Reset(ValInt32(myLines[0]), type);
     // An empty line is the empty (null) value, as ReadPacket gives it.
     auto value
         = [this](int line) { return myLines[line].isEmpty() ? QByteArray() : std::move(myLines[line]); };

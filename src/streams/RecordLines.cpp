@@ -129,19 +129,7 @@ bool ReadPacket(QByteArrayView data, qsizetype& position, bool atEnd, Values val
     if (!NextLine(data, at, atEnd, codeLine) || !NextLine(data, at, atEnd, typeLine))
         return false;
     const int32_t type = Number(data, typeLine);
-    int valueCount = 0;
-    switch (type) {
-    case BSpacket::kBoolean:
-    case BSpacket::kByte:
-    case BSpacket::kString:
-        valueCount = 1;
-        break;
-    case BSpacket::kFourStrings:
-        valueCount = 4;
-        break;
-    default:
-        break;
-    }
+    const int valueCount = BSpacket::ValueLines(type);
     Line valueLines[4];
     for (int i = 0; i < valueCount; ++i) {
         if (!NextLine(data, at, atEnd, valueLines[i]))
@@ -149,14 +137,7 @@ bool ReadPacket(QByteArrayView data, qsizetype& position, bool atEnd, Values val
     }
 
     // Filled in place: the caller's record is reused from one read to the next.
-    packet.code = Number(data, codeLine);
-    packet.type = type;
-    packet.bByte = 0;
-    packet.bBoolean = false;
-    packet.bString = QByteArray();
-    packet.bString2 = QByteArray();
-    packet.bString3 = QByteArray();
-    packet.bString4 = QByteArray();
+    packet.Reset(Number(data, codeLine), type);
     switch (type) {
     case BSpacket::kBoolean: {
         const QByteArrayView raw = data.sliced(valueLines[0].start, valueLines[0].end - valueLines[0].start);
