@@ -2,13 +2,15 @@
 // realistic quizzes (varied text, every question type, 30% styled, a few pictures) from 0.3 to
 // 100 MB. The goal: the full decode, from the received compressed block to the quiz, takes no
 // longer than zlib's own inflate of the block (decode_per_zlib_inflate at most 1), and the time
-// per byte stays flat as the quiz grows.
+// per byte stays flat as the quiz grows. And one record of 50 MB (a picture) decodes within 1.5
+// times the inflate of its block, however it arrives.
 #include "RealisticQuiz.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizBlockDecoder.h"
 #include "streams/GZip.h"
 #include "streams/SmartReadBuffer.h"
 
+#include <QDeadlineTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
@@ -24,6 +26,26 @@ struct Sample
     QByteArray plain;
     QByteArray compressed;
 };
+
+// A quiz whose one picture is `megabytes` MB of random bytes (as a compressed picture is), among
+// a few questions: one record far longer than any piece it arrives in.
+const Sample& LargePictureSample(int megabytes)
+{
+    static std::map<int, Sample> made;
+    auto found = made.find(megabytes);
+    if (found == made.end()) {
+        RealisticQuiz::Shape shape;
+        shape.questions = 20;
+        shape.pictures = 1;
+        shape.pictureBytes = megabytes * 1024 * 1024;
+        const auto quiz = RealisticQuiz::Make(shape);
+        Sample sample;
+        sample.plain = RealisticQuiz::Records(*quiz);
+        sample.compressed = GZip::Compress(sample.plain, 1);
+        found = made.emplace(megabytes, std::move(sample)).first;
+    }
+    return found->second;
+}
 
 // The realistic quiz of `questions` questions, its line form and that compressed as the
 // teacher's server sends it (zlib level 1), made once per size.
@@ -86,6 +108,32 @@ bool StreamedDecode(const Sample& sample, std::shared_ptr<Quiz>& quiz)
     return read;
 }
 
+// As the session decodes a block that arrives in pieces of 64 KB beside its windows: in steps
+// that end by a deadline of 20 ms.
+bool SteppedDecode(const Sample& sample, std::shared_ptr<Quiz>& quiz)
+{
+    QuizBlockDecoder decoder(sample.compressed.size(), sample.plain.size(), true);
+    auto work = [&] {
+        for (;;) {
+            const QuizBlockDecoder::Step step
+                = decoder.Work(QDeadlineTimer(std::chrono::milliseconds(20)), nullptr);
+            if (step != QuizBlockDecoder::Step::kMore)
+                return;
+        }
+    };
+    const QByteArrayView block(sample.compressed);
+    constexpr qsizetype kPiece = 64 * 1024;
+    qsizetype at = 0;
+    for (; at + kPiece < block.size(); at += kPiece) {
+        decoder.Give(block.sliced(at, kPiece));
+        work();
+    }
+    decoder.GiveLast(sample.compressed.sliced(at));
+    work();
+    quiz = decoder.TheQuiz();
+    return decoder.Accepted();
+}
+
 // The streamed decode, then every styled text read as the test window reads them while it builds
 // its page (which it does at once): what the student waits for between the last byte and a page
 // whose panels all have their texts.
@@ -132,10 +180,9 @@ void Report(benchmark::State& state, const Sample& sample, double inflate, doubl
 // time is the decode's.
 using Decoding = bool (*)(const Sample&, std::shared_ptr<Quiz>&);
 
-void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText, Decoding decoding = FullDecode)
+void DecodeAgainstInflate(benchmark::State& state, const Sample& sample, Decoding decoding)
 {
     KeepFreedMemory();
-    const Sample& sample = RealisticSample(static_cast<int>(state.range(0)), indentedStyledText);
     // One untimed round first: the largest size runs only once, and its first run would also pay
     // for the process growing to hold it.
     ZlibInflate(sample);
@@ -165,6 +212,12 @@ void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText, Deco
     state.SetBytesProcessed(state.iterations() * sample.plain.size());
 }
 
+void DecodeAgainstInflate(benchmark::State& state, bool indentedStyledText, Decoding decoding = FullDecode)
+{
+    DecodeAgainstInflate(
+        state, RealisticSample(static_cast<int>(state.range(0)), indentedStyledText), decoding);
+}
+
 void BM_DecodeAgainstZlibInflate(benchmark::State& state)
 {
     DecodeAgainstInflate(state, false);
@@ -188,6 +241,24 @@ void BM_StreamedDecodeReadStyledAgainstZlibInflate(benchmark::State& state)
 void BM_DecodeIndentedStyledTextAgainstZlibInflate(benchmark::State& state)
 {
     DecodeAgainstInflate(state, true);
+}
+
+// A picture of 50 MB, one record far longer than the pieces it arrives in, decoded as the session
+// decodes it (in steps beside the windows), as it arrives in pieces in one go, and whole. Goal:
+// each at most 1.5 times zlib's inflate of the block (decode_per_zlib_inflate).
+void BM_LargePictureSteppedAgainstZlibInflate(benchmark::State& state)
+{
+    DecodeAgainstInflate(state, LargePictureSample(static_cast<int>(state.range(0))), SteppedDecode);
+}
+
+void BM_LargePictureStreamedAgainstZlibInflate(benchmark::State& state)
+{
+    DecodeAgainstInflate(state, LargePictureSample(static_cast<int>(state.range(0))), StreamedDecode);
+}
+
+void BM_LargePictureWholeAgainstZlibInflate(benchmark::State& state)
+{
+    DecodeAgainstInflate(state, LargePictureSample(static_cast<int>(state.range(0))), FullDecode);
 }
 
 // The line form alone, without the decoder: what any reader of this block pays first, against
@@ -238,4 +309,7 @@ BENCHMARK(BM_DecodeIndentedStyledTextAgainstZlibInflate)
     ->Arg(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePictureSteppedAgainstZlibInflate)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePictureStreamedAgainstZlibInflate)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePictureWholeAgainstZlibInflate)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordsOnlyAgainstZlibInflate)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
