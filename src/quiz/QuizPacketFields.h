@@ -29,13 +29,15 @@ inline QString text(const QByteArray& bytes)
 
 // Bytes the quiz keeps (a picture, a movie). A record's strings may refer to the buffer they were
 // read from, which goes away after the read: those are copied, owned ones are shared. Unescaped
-// bytes come with the room their escaped form took, which the quiz would keep as long as it lives.
+// bytes come with the room their escaped form took, which the quiz would keep as long as it lives:
+// more than an eighth of spare room is given back. (Giving back less would copy the bytes, which
+// the record still holds: tens of milliseconds for a picture of tens of megabytes.)
 inline QByteArray ownedBytes(const QByteArray& bytes)
 {
     QByteArray kept = bytes;
     if (!kept.isNull() && !kept.data_ptr().isMutable())
         kept = QByteArray(bytes.constData(), bytes.size());
-    else if (kept.capacity() > kept.size())
+    else if (kept.capacity() - kept.size() > kept.size() / 8)
         kept.squeeze();
     return kept;
 }

@@ -132,9 +132,11 @@ void RecordGatherer::AddContent(QByteArrayView bytes, bool lineEnds)
 void RecordGatherer::EndLine()
 {
     // A value grown piece by piece gives back its spare room now, while it has no other holder:
-    // it may be kept for long (a picture), and shrinking it later would copy it.
+    // it may be kept for long (a picture). A little room is kept rather than the value moved: a
+    // line given room for the rest of its block at once holds little more than its own bytes
+    // (the escape tokens' and the last records' room), and that room was never touched.
     QByteArray& line = myLines[myLine];
-    if (line.capacity() > line.size())
+    if (line.capacity() - line.size() > line.size() / 8)
         line.squeeze();
     ++myLine;
     if (myLine == 2)
