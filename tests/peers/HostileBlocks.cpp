@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <zlib.h>
 
 namespace TestPeers {
@@ -83,19 +84,34 @@ QByteArray QuizWithPictureRecords(const QByteArray& picture)
     return buffer.GetBinaryData(true);
 }
 
+namespace {
+
+qint64 threadProcessorNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
 LoopWatch::LoopWatch()
 {
     myTimer.setInterval(2);
     QObject::connect(&myTimer, &QTimer::timeout, this, &LoopWatch::Tick);
     myTimer.start();
     mySince.start();
+    myBusySinceNs = threadProcessorNs();
 }
 
 void LoopWatch::Tick()
 {
+    const qint64 busyNow = threadProcessorNs();
     myLongestNs = std::max(myLongestNs, mySince.nsecsElapsed());
+    myLongestBusyNs = std::max(myLongestBusyNs, busyNow - myBusySinceNs);
     ++myTurns;
     mySince.start();
+    myBusySinceNs = busyNow;
 }
 
 } // namespace TestPeers

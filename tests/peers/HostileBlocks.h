@@ -28,23 +28,31 @@ QByteArray PictureBytes(qint64 size);
 QByteArray QuizWithPictureRecords(const QByteArray& picture);
 
 // Watches the event loop of the thread it lives on: a timer that should fire every few
-// milliseconds, and the longest stretch between two of its turns, which is how long the thread
-// was busy with something else (a window could not have answered the student then).
+// milliseconds, and the longest stretch between two of its turns, in which a window could not
+// have answered the student. Of each stretch it also takes the thread's own processor time: how
+// long the thread was busy, which a busy machine that gives the thread no processor for a while
+// does not add to.
 class LoopWatch : public QObject
 {
 public:
     LoopWatch();
-    // The longest stretch since the watch started or was last reset, in milliseconds.
+    // The longest stretch since the watch started, in milliseconds.
     qint64 LongestMs() const { return myLongestNs / 1000000; }
+    // The most processor time the thread spent in one stretch, in milliseconds.
+    qint64 LongestBusyMs() const { return myLongestBusyNs / 1000000; }
     // How many times the loop came round.
     int Turns() const { return myTurns; }
+    // Ends the watch: the figures stay as they are.
+    void Stop() { myTimer.stop(); }
 
 private:
     void Tick();
 
     QTimer myTimer;
     QElapsedTimer mySince;
+    qint64 myBusySinceNs = 0;
     qint64 myLongestNs = 0;
+    qint64 myLongestBusyNs = 0;
     int myTurns = 0;
 };
 

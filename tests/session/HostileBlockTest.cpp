@@ -10,7 +10,7 @@
 #include "streams/BlockLimits.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/LogCapture.h"
-#include "support/Sanitizers.h"
+#include "support/LoopAnswered.h"
 
 #include <QElapsedTimer>
 
@@ -21,22 +21,6 @@ using TestPeers::LoopWatch;
 const QString kLoadError = QStringLiteral(
     "Error While Loading Quiz | An error has occured while Brelvox Pellidor was attempting to start the "
     "quiz. Please try to connect again. (Error code: 0.)");
-
-// The longest the event loop may be held while a block arrives and is decoded: the windows must
-// answer the student within this, whatever the block holds. On a busy machine the deadlines'
-// factor gives the loop more, as it gives every deadline, and so does AddressSanitizer, under
-// which moving a picture of 50 MB alone takes half of it.
-int LongestStretchAllowedMs()
-{
-    return TestPeers::Deadline(UnderAddressSanitizer() ? 200 : 100);
-}
-
-// The event loop was never held for longer than allowed; the figure goes to the test's report.
-void ExpectLoopAnswered(const LoopWatch& watch)
-{
-    ::testing::Test::RecordProperty("longest_stretch_ms", static_cast<int>(watch.LongestMs()));
-    EXPECT_LE(watch.LongestMs(), LongestStretchAllowedMs());
-}
 
 // A session whose server answers the sign-in with the given announcement and block, paced as a
 // fast link would deliver them: in small pieces, one after another.

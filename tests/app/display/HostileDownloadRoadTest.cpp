@@ -16,8 +16,8 @@
 #include "signin/winConnecting.h"
 #include "streams/BlockLimits.h"
 #include "support/FrontWindow.h"
+#include "support/LoopAnswered.h"
 #include "support/Named.h"
-#include "support/Sanitizers.h"
 #include "support/TestScreenshots.h"
 #include "testwindow/winTest.h"
 #include "ui/CPPushButton.h"
@@ -34,13 +34,6 @@
 using TestPeers::WaitFor;
 
 namespace {
-
-// The longest the windows may wait on the download (100 ms is the goal; AddressSanitizer makes
-// every copy of a large picture several times dearer).
-int LongestStretchAllowedMs()
-{
-    return TestPeers::Deadline(UnderAddressSanitizer() ? 200 : 100);
-}
 
 class HostileDownloadRoadTest : public ProgramOnLoopback
 {
@@ -96,13 +89,12 @@ protected:
     }
 
     // Waits until the download has ended: in a test window, or in a message on the start window.
-    // The watch's figure is taken then: building the test's page is not the download's.
+    // The watch ends then: building the test's page is not the download's.
     void WaitForTheEnd()
     {
         ASSERT_TRUE(WaitFor([this] { return FrontWindow<winTest>() != nullptr || !boxes.isEmpty(); }))
             << server.Transcript().join(QLatin1Char('|')).toStdString();
-        longestMs = watch->LongestMs();
-        RecordProperty("longest_stretch_ms", static_cast<int>(longestMs));
+        watch->Stop();
     }
 
     void ExpectTheDownloadsError()
@@ -121,7 +113,6 @@ protected:
     QTimer connectingWatch;
     QStringList boxes;
     std::unique_ptr<TestPeers::LoopWatch> watch;
-    qint64 longestMs = 0;
 };
 
 TEST_F(HostileDownloadRoadTest, ABombEndsInTheDownloadsMessageWhileTheWindowsAnswer)
@@ -131,7 +122,7 @@ TEST_F(HostileDownloadRoadTest, ABombEndsInTheDownloadsMessageWhileTheWindowsAns
     Connect();
     WaitForTheEnd();
     ExpectTheDownloadsError();
-    EXPECT_LE(longestMs, LongestStretchAllowedMs());
+    ExpectLoopAnswered(*watch);
     EXPECT_GE(watch->Turns(), 10);
 }
 
@@ -141,7 +132,7 @@ TEST_F(HostileDownloadRoadTest, ABlockOfZerosIsNoQuiz)
     Connect();
     WaitForTheEnd();
     ExpectTheDownloadsError();
-    EXPECT_LE(longestMs, LongestStretchAllowedMs());
+    ExpectLoopAnswered(*watch);
 }
 
 TEST_F(HostileDownloadRoadTest, APictureOf50MegabytesInSmallPiecesOpensItsTest)
@@ -157,7 +148,7 @@ TEST_F(HostileDownloadRoadTest, APictureOf50MegabytesInSmallPiecesOpensItsTest)
     ASSERT_TRUE(window);
     ASSERT_EQ(window->TheQuiz()->Resources.size(), 1);
     EXPECT_TRUE(window->TheQuiz()->Resources.at(0)->mySoundMovieDAT == picture);
-    EXPECT_LE(longestMs, LongestStretchAllowedMs());
+    ExpectLoopAnswered(*watch);
 }
 
 // Cancel in the connecting window, pressed while the program is busy with half of a record that
@@ -193,8 +184,7 @@ TEST_F(HostileDownloadRoadTest, CancelEndsARecordWithoutEndAtOnce)
     })) << "the download ended and the start window came back";
     EXPECT_LE(since.elapsed(), TestPeers::Deadline(1000));
     RecordProperty("cancel_ms", static_cast<int>(since.elapsed()));
-    RecordProperty("longest_stretch_ms", static_cast<int>(watch->LongestMs()));
-    EXPECT_LE(watch->LongestMs(), LongestStretchAllowedMs());
+    ExpectLoopAnswered(*watch);
     TestPeers::RunPendingEvents();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(FrontWindow<winTest>(), nullptr);
