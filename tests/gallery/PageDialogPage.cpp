@@ -14,9 +14,10 @@ QWidget* MakePageDialogPage()
     page->resize(656, 600);
     PagePalette::Apply(page);
     page->setAutoFillBackground(true);
-    auto* text = new QLabel(QStringLiteral("Unit 7 Review: Photosynthesis, Cellular Respiration and the Carbon "
-                                           "Cycle. Answer every question before you submit."),
-        page);
+    auto* text
+        = new QLabel(QStringLiteral("Unit 7 Review: Photosynthesis, Cellular Respiration and the Carbon "
+                                    "Cycle. Answer every question before you submit."),
+            page);
     text->setWordWrap(true);
     text->setGeometry(16, 16, 624, 60);
     auto* sheet = new PageDialogSheet(page, PageDialogSheet::Prompt, QStringLiteral("quiz.school.test"),
