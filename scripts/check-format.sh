@@ -40,6 +40,9 @@ echo "Formatting: all ${#files[@]} files match .clang-format"
 # made before this check; earlier history keeps its longer subjects. A checkout without that
 # commit (a shallow clone, an archive) has nothing to check against.
 subjects_checked_after=4adf79ef75bff5c87140d6e1a164acaf856ae395
+# Commits that landed on main over the limit while the check was new: main's history is not
+# rewritten, so they stay as they are.
+subjects_let_through=(cf11fd7 8b1af08)
 if ! git merge-base --is-ancestor "$subjects_checked_after" HEAD 2>/dev/null; then
     echo "Commit subjects: not checked (commit ${subjects_checked_after:0:7} is not in this history)"
     exit 0
@@ -49,7 +52,7 @@ LC_ALL=C.UTF-8
 long=()
 while IFS= read -r line; do
     subject=${line#* }
-    if [ "${#subject}" -gt 72 ]; then
+    if [ "${#subject}" -gt 72 ] && [[ " ${subjects_let_through[*]} " != *" ${line%% *} "* ]]; then
         long+=("$line")
     fi
 done < <(git log --format='%h %s' "$subjects_checked_after..HEAD")
