@@ -156,40 +156,59 @@ TEST(HostileBlock, ALargePictureInSmallPiecesOpensWhileTheLoopTurns)
     }
 }
 
-// The connecting window's Cancel in the middle of a record that never ends: the session has had
-// half of the block and is busy with it.
+// The connecting window's Cancel in the middle of a record that never ends: while half of the
+// block has arrived and is on its way through the decoder, and once all of it has arrived and its
+// last records are being read.
 TEST(HostileBlock, CancelEndsARecordWithoutEndMidWay)
 {
     const QByteArray endless = TestPeers::DeflateRepeated('A', 200 << 20);
     const QByteArray all = TestPeers::CompressedAnnouncement(endless, 200 << 20);
     const qsizetype lineEnd = all.indexOf("\r\n") + 2;
-    HostileDownload download(all);
-    download.server.OnLine
-        = [&](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
-              if (code != QLatin1String("STNE"))
-                  return false;
-              connection.SendRaw(all.left(lineEnd + endless.size() / 2));
-              return true;
-          };
-    TestableSession& session = *download.session;
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return session.BlockBytesArrived() >= endless.size() / 2; }));
-    // A few turns of the loop with the half block on its way through the decoder.
-    const int turns = download.watch.Turns();
-    ASSERT_TRUE(TestPeers::WaitFor([&] { return download.watch.Turns() >= turns + 5; }));
+    const struct
+    {
+        const char* when;
+        qsizetype sent;
+    } cases[] = {
+        { "half of it on its way", lineEnd + endless.size() / 2 },
+        { "all of it in, its records being read", all.size() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        HostileDownload download(all);
+        download.server.OnLine
+            = [&](TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
+                  if (code != QLatin1String("STNE"))
+                      return false;
+                  connection.SendRaw(all.left(c.sent));
+                  return true;
+              };
+        TestableSession& session = *download.session;
+        if (c.sent < all.size()) {
+            ASSERT_TRUE(
+                TestPeers::WaitFor([&] { return session.BlockBytesArrived() >= endless.size() / 2; }));
+            // A few turns of the loop with the half block on its way through the decoder.
+            const int turns = download.watch.Turns();
+            ASSERT_TRUE(TestPeers::WaitFor([&] { return download.watch.Turns() >= turns + 5; }));
+        } else {
+            ASSERT_TRUE(TestPeers::WaitFor(
+                [&] { return !download.windows.CallsOf(QStringLiteral("Opening")).isEmpty(); }));
+        }
+        ASSERT_EQ(session.Status(), ConnectionSocket::kDownloading);
 
-    QElapsedTimer closing;
-    closing.start();
-    session.Close();
-    EXPECT_LE(closing.elapsed(), TestPeers::Deadline(1000));
-    EXPECT_EQ(session.state(), QAbstractSocket::UnconnectedState) << "dropped at once";
-    // The rest of the block changes nothing.
-    for (TestPeers::TeacherConnection* connection : download.server.Connections())
-        connection->SendRaw(all.mid(lineEnd + endless.size() / 2));
-    TestPeers::RunPendingEvents();
-    EXPECT_EQ(session.Status(), ConnectionSocket::kDownloading) << "the status stays as it was";
-    EXPECT_TRUE(download.windows.Messages().isEmpty());
-    EXPECT_TRUE(download.windows.TestWindows.isEmpty());
-    ExpectLoopAnswered(download.watch);
+        QElapsedTimer closing;
+        closing.start();
+        session.Close();
+        EXPECT_LE(closing.elapsed(), TestPeers::Deadline(1000));
+        EXPECT_EQ(session.state(), QAbstractSocket::UnconnectedState) << "dropped at once";
+        // The rest of the block changes nothing.
+        for (TestPeers::TeacherConnection* connection : download.server.Connections())
+            connection->SendRaw(all.mid(c.sent));
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(session.Status(), ConnectionSocket::kDownloading) << "the status stays as it was";
+        EXPECT_TRUE(download.windows.Messages().isEmpty());
+        EXPECT_TRUE(download.windows.TestWindows.isEmpty());
+        ExpectLoopAnswered(download.watch);
+    }
 }
 
 } // namespace
