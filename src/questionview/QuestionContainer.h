@@ -167,6 +167,11 @@ public:
     // The note in place of the answers of a question of a kind the program does not know.
     static const LocalizedText::Text kQuestionContainer_CannotShow;
 
+    // The panel's name for a screen reader ("Question 3: " and the text it shows), also for a
+    // question whose panel is not made.
+    static QString AccessibleNameOf(int32_t number, const QString& shownText);
+    static QString AccessibleNameOf(int32_t number, const questionRecord& question);
+
     // The text that follows the question: a blank and the point value of the question's type
     // under the quiz's point display setting, or "" when none is shown (also for a value per
     // match or per correct choice of a question that has no pairs or no correct choices).

@@ -61,6 +61,22 @@ QString QuestionContainer::PointValueSuffix(const questionRecord& question)
     return QStringLiteral(" ") + PlaceholderText::Fill(text, { { u"%x", General::MyCStr(value) } });
 }
 
+QString QuestionContainer::AccessibleNameOf(int32_t number, const QString& shownText)
+{
+    return PlaceholderText::Fill(
+        kQuestionContainer_AccessibleName(), { { u"%x", QString::number(number) }, { u"%y", shownText } });
+}
+
+QString QuestionContainer::AccessibleNameOf(int32_t number, const questionRecord& question)
+{
+    // The text as the panel shows it: the styled text, or the plain one where that has no
+    // characters, then the point value.
+    QString shown = question.StyledQuestion ? question.StyledQuestion->Text() : QString();
+    if (shown.isEmpty())
+        shown = question.question;
+    return AccessibleNameOf(number, shown + PointValueSuffix(question));
+}
+
 void QuestionContainer::LoadQuestionField()
 {
     const questionRecord& question = *mQuestion;
@@ -75,8 +91,7 @@ void QuestionContainer::LoadQuestionField()
 
     // The text is a picture: a screen reader reads it from the names.
     myCanQuestion->setAccessibleName(text->Text());
-    setAccessibleName(PlaceholderText::Fill(kQuestionContainer_AccessibleName(),
-        { { u"%x", QString::number(mQuestionNumber) }, { u"%y", text->Text() } }));
+    setAccessibleName(AccessibleNameOf(mQuestionNumber, text->Text()));
 
     const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, myCanQuestion->width());
     const int32_t change = myCanQuestion->height() - height;

@@ -2,6 +2,7 @@
 
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestMenuBar.h"
+#include "testwindow/TestPageAccessibility.h"
 #include "testwindow/TestPageLoader.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
@@ -47,6 +48,8 @@ winTest::winTest(QWidget* parent, bool showNow)
     : FrameworkWindow(DocumentWindow, MainScreenPlacement, parent)
 {
     setObjectName(QStringLiteral("winTest"));
+    // Before the page is made, so that a screen reader meets every question on it.
+    TestPageAccessibility::Install();
     // The window holds up to hundreds of panels: they go with it once it has closed.
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

@@ -115,6 +115,8 @@ public:
     // whether its panel is made or not.
     int64_t QuestionPanelTop(int32_t index) const { return myColumn.Top(index); }
     int32_t QuestionPanelHeight(int32_t index) const { return myColumn.Height(index); }
+    // A placed question's name for a screen reader, whether its panel is made or not.
+    QString QuestionAccessibleName(int32_t index) const;
     // Scrolls the page so that the placed question's panel stands in view (its top first when it
     // is taller than the view), as the page follows the keyboard, and returns the panel (null
     // outside the placed questions).

@@ -247,6 +247,14 @@ void winTest::MakePanelsNearView()
     }
 }
 
+QString winTest::QuestionAccessibleName(int32_t index) const
+{
+    if (index < 0 || index >= myColumn.Count())
+        return QString();
+    return QuestionContainer::AccessibleNameOf(
+        index + 1, *myTheQuiz->Questions.at(myQuestionOrder.at(index)));
+}
+
 QuestionContainer* winTest::ShowQuestion(int32_t index)
 {
     QuestionContainer* panel = MakePanel(index);

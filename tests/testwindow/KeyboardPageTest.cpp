@@ -587,6 +587,59 @@ TEST_F(KeyboardPageTest, TabReachesTheNextQuestionWhereverThePageStands)
     EXPECT_LT(window->MadeQuestionPanels().size(), 40);
 }
 
+// A screen reader walking the page meets every question in page order, those whose panels are not
+// made (far from the view) as stand-ins of the same name, off the screen, whose focus action
+// brings the question into view; the header comes before the questions, Done and Stop after them.
+TEST_F(KeyboardPageTest, AScreenReaderMeetsEveryQuestionInPageOrder)
+{
+    for (int i = 0; i < 105; ++i)
+        AddQuestion(questionRecord::kEssay, QStringLiteral("Essay %1").arg(i + 1));
+    winTest* window = OpenActive();
+    ASSERT_EQ(window->QuestionPanel(104), nullptr);
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(Named<Canvas>(window, "Canvas1"));
+    ASSERT_NE(page, nullptr);
+    QStringList questions;
+    int32_t header = -1;
+    int32_t done = -1;
+    int32_t firstQuestion = -1;
+    for (int i = 0; i < page->childCount(); ++i) {
+        QAccessibleInterface* child = page->child(i);
+        ASSERT_NE(child, nullptr) << i;
+        EXPECT_EQ(page->indexOfChild(child), i);
+        ASSERT_NE(child->parent(), nullptr);
+        EXPECT_EQ(child->parent()->object(), page->object());
+        if (child->object() == Named<QuizInfoBlock>(window, "QuizInfoBlock1"))
+            header = i;
+        if (child->object() == Named<CPPushButton>(window, "btnDone"))
+            done = i;
+        const QString name = child->text(QAccessible::Name);
+        if (child->role() != QAccessible::Grouping || !name.startsWith(QLatin1String("Question ")))
+            continue;
+        if (firstQuestion < 0)
+            firstQuestion = i;
+        const int32_t index = static_cast<int32_t>(questions.size());
+        questions.append(name);
+        // The made panel itself, or a stand-in off the screen.
+        EXPECT_EQ(child->object(), window->QuestionPanel(index)) << index;
+        EXPECT_EQ(child->state().offscreen, window->QuestionPanel(index) == nullptr) << index;
+    }
+    ASSERT_EQ(questions.size(), 105);
+    for (int32_t i = 0; i < 105; ++i)
+        EXPECT_EQ(questions.at(i), QStringLiteral("Question %1: Essay %1 (1 points)").arg(i + 1));
+    EXPECT_LT(header, firstQuestion);
+    EXPECT_GT(done, firstQuestion + 104);
+
+    // The last question's stand-in, asked for the focus: the page brings it into view.
+    QAccessibleInterface* last = page->child(firstQuestion + 104);
+    ASSERT_EQ(last->object(), nullptr);
+    QAccessibleActionInterface* action = last->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::setFocusAction());
+    ASSERT_NE(window->QuestionPanel(104), nullptr);
+    EXPECT_TRUE(InView(*window, window->QuestionPanel(104)) || window->QuestionPanel(104)->height() > 600);
+    EXPECT_EQ(page->child(firstQuestion + 104)->object(), window->QuestionPanel(104));
+}
+
 // A screen reader's names: the instructions and each question's text (pictures on the page, read
 // as labels), each panel as a group named by its number and text, each choice by its caption (a
 // styled one by its text), each answer field by its question, each letter menu by the item it
