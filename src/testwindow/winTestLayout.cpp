@@ -123,10 +123,12 @@ void winTest::ZoomFullScreen()
     myMenuBar->hide();
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    showFullScreen();
-    // A desktop without a window manager has nobody to act on the full-screen request.
+    // A desktop without a window manager has nobody to act on the full-screen request: the
+    // screen's geometry is asked for too. First: a window manager may take a geometry asked for
+    // after the full-screen state as leaving it (xfwm4 does).
     if (const QScreen* screen = this->screen())
         setGeometry(screen->geometry());
+    showFullScreen();
     PlaceMenuBarAndContent();
 
     const ScreenArea screen = MainScreen();

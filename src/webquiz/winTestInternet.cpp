@@ -497,11 +497,12 @@ void winTestInternet::ZoomFullScreen()
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     PlaceContent();
-    showFullScreen();
     // Without a window manager nothing honours the full-screen state: the screen's geometry is
-    // asked for too (the same geometry under a window manager).
+    // asked for too (the same geometry under a window manager). First: a window manager may take
+    // a geometry asked for after the full-screen state as leaving it (xfwm4 does).
     if (QScreen* display = screen())
         setGeometry(display->geometry());
+    showFullScreen();
     myTimResizeFullscreenView->start();
 }
 
