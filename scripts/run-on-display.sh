@@ -11,14 +11,68 @@
 # minutes to load and the tests' deadlines passed. The software renderer needs a fifth of the
 # processor time, and pages load in seconds there.
 #
-#   scripts/run-on-display.sh <command> [<argument>...]
+# With --window-manager, a window manager (openbox or xfwm4) runs on the display beside the
+# command, as on a student's desktop, where it decides how windows stack and which one has the
+# keyboard; the command finds its name in PELLIDOR_TEST_WINDOW_MANAGER. Without it, no window
+# manager runs: nothing restacks the windows or moves the keyboard but the program itself.
+#
+#   scripts/run-on-display.sh [--window-manager openbox|xfwm4] <command> [<argument>...]
 set -euo pipefail
+
+if [ "${1:-}" = "--in-display" ]; then
+    # Inside the display: the window manager first, the command once it manages the screen.
+    manager=$2
+    shift 2
+    log=$(mktemp "${TMPDIR:-/tmp}/pellidor-window-manager-XXXXXX")
+    case $manager in
+    openbox) "$manager" --sm-disable >"$log" 2>&1 & ;;
+    xfwm4) "$manager" --compositor=off --sm-client-disable >"$log" 2>&1 & ;;
+    esac
+    manager_pid=$!
+    trap 'kill "$manager_pid" 2>/dev/null || true; rm -f "$log"' EXIT
+    # A window manager that manages the screen names itself on the root window; a busy machine
+    # (PELLIDOR_TEST_TIME_FACTOR) gives it longer.
+    tries=$(awk -v f="${PELLIDOR_TEST_TIME_FACTOR:-1}" 'BEGIN { f += 0; if (f < 1) f = 1; if (f > 10) f = 10; print int(300 * f) }')
+    for _ in $(seq "$tries"); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+            break
+        fi
+        sleep 0.1
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        echo "run-on-display: $manager did not start on the display:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    export PELLIDOR_TEST_WINDOW_MANAGER=$manager
+    # Not exec: the window manager goes when the command ends.
+    status=0
+    "$@" || status=$?
+    exit "$status"
+fi
+
+manager=
+if [ "${1:-}" = "--window-manager" ]; then
+    manager=${2:-}
+    case $manager in
+    openbox | xfwm4) ;;
+    *)
+        echo "usage: $0 [--window-manager openbox|xfwm4] <command> [<argument>...]" >&2
+        exit 2
+        ;;
+    esac
+    shift 2
+fi
 
 export QT_QPA_PLATFORM=xcb
 export QT_QUICK_BACKEND=software
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
+inside=()
+if [ -n "$manager" ]; then
+    inside=("$0" --in-display "$manager")
+fi
 # xvfb-run -a takes the first free display number from its start; a random start keeps runs that
 # begin at the same moment (other build trees on the machine) from reaching for the same one.
-exec xvfb-run -a -n $((RANDOM % 800 + 100)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+exec xvfb-run -a -n $((RANDOM % 800 + 100)) -s "-screen 0 1280x1024x24 -nolisten tcp" "${inside[@]}" "$@"

@@ -19,6 +19,9 @@ packages=(
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     # LLVM's FuzzedDataProvider.h, with which the fuzz targets' replays build their models.
     libclang-rt-dev
+    # The window managers the lock-down's tests run beside, and the X11 protocol library the
+    # lock-down tells a window manager its stacking through.
+    libxcb1-dev x11-utils openbox xfwm4
 )
 for option in "$@"; do
     case $option in

@@ -2,9 +2,9 @@
 // pictures, sockets and timers need one), on the offscreen platform unless told otherwise, and
 // every test program stands alone, whatever the machine it runs on and whatever order its tests
 // run in:
-// - no PELLIDOR_* setting from the machine reaches a test, apart from the loopback network ones
-//   and the factor of the tests' deadlines, and discovery requests and the discovery listener stay
-//   on this machine;
+// - no PELLIDOR_* setting from the machine reaches a test, apart from the loopback network ones,
+//   the factor of the tests' deadlines and the display's window manager, and discovery requests and the
+//   discovery listener stay on this machine;
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test;
@@ -48,6 +48,9 @@ const char* const kKeptSettings[] = {
     // Not read by the program: it scales the tests' own deadlines to the machine's load
     // (peers/WaitFor.h).
     "PELLIDOR_TEST_TIME_FACTOR",
+    // Not read by the program: the window manager the display's runner started beside it
+    // (support/WindowManagerMoves.h).
+    "PELLIDOR_TEST_WINDOW_MANAGER",
 };
 
 void dropMachineSettings()

@@ -2,9 +2,11 @@
 
 #include "platform/FunctionNotFoundException.h"
 #include "platform/gui/SteppedFirstPaint.h"
+#include "platform/gui/X11Stacking.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QKeySequence>
@@ -13,11 +15,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using KioskServices = MacKioskServices;
 
@@ -69,6 +73,13 @@ struct KioskState
     KioskServices::ObjcId nextObject = 0x10000;
 
     ShieldKeeper* keeper = nullptr;
+    // The ordinary windows the window manager is told stand above a shield.
+    QList<QPointer<QWidget>> aboveShields;
+    // The program's window that last had the keyboard, not a shield.
+    QPointer<QWidget> lastActive;
+    // The shields mapped again in the last second, to bring them below the program's windows.
+    int remaps = 0;
+    QElapsedTimer remapsSince;
 };
 
 KioskState& state()
@@ -79,6 +90,11 @@ KioskState& state()
 
 void addShield(QScreen* screen);
 void lift(QWidget* window, bool above);
+bool isShield(const QWidget* widget);
+void keepAboveShield(QWidget* window);
+void frontWindowsAboveShields();
+void shieldsBelowTheirWindows();
+void dialogAboveItsWindow(QWidget* dialog);
 
 // Watches the application while the stand-ins are in use: windows that appear are put above the
 // shields when their level says so, and screens that come and go while the displays are captured
@@ -97,6 +113,28 @@ public:
             if (QPointer<QWidget> shield = state().shields.take(screen))
                 delete shield.data();
         });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* window) {
+            if (window == nullptr)
+                return;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->windowHandle() != window)
+                    continue;
+                if (!isShield(widget))
+                    state().lastActive = widget;
+                else if (state().captured)
+                    // A window manager that gave a shield the keyboard gives it back.
+                    frontWindowsAboveShields();
+            }
+        });
+        // The window manager restacked the windows (a window switcher, another program's window).
+        X11Stacking::WatchStacking(this,
+            [this] { QMetaObject::invokeMethod(this, &shieldsBelowTheirWindows, Qt::QueuedConnection); });
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState now) {
+            // Another program's window took the keyboard (a new window focused as it appears, a
+            // window switcher): it stands under the shields, where the student cannot see it.
+            if (now == Qt::ApplicationInactive && state().captured)
+                QMetaObject::invokeMethod(this, &frontWindowsAboveShields, Qt::QueuedConnection);
+        });
     }
 
 protected:
@@ -105,11 +143,18 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             // Before it is mapped: a window whose level reaches the shields appears above them.
-            if (widget->isWindow() && !widget->property(kShieldProperty).toBool()) {
+            if (widget->isWindow() && !isShield(widget)) {
                 const bool above = KioskServices::WindowLevel(widget) >= KioskServices::kShieldingWindowLevel;
                 if (above || widget->property(kLiftedProperty).toBool())
                     lift(widget, above);
+                // The window system writes the window's own hints as it maps it, after this.
+                if (above && state().captured)
+                    dialogAboveItsWindow(widget);
             }
+        } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+            && isShield(static_cast<QWidget*>(watched)) && state().captured) {
+            // The shield stood in front of the program's windows after all: they come back.
+            frontWindowsAboveShields();
         }
         return false;
     }
@@ -189,6 +234,159 @@ KioskServices::WindowGroupRef groupOfClass(KioskServices::WindowClass windowClas
     return definedWindowClass(windowClass) ? 0x100 + windowClass : 0;
 }
 
+// Whether Qt itself tells the window manager which window this one is transient for (from its
+// transient parent, as it maps it): dialogs, tool windows and the like, not ordinary windows.
+bool transientByKind(const QWidget* window)
+{
+    switch (window->windowType()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::SplashScreen:
+    case Qt::ToolTip:
+    case Qt::Drawer:
+    case Qt::Popup:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* shieldOf(const QWidget* window)
+{
+    QWidget* shield = state().shields.value(window->screen());
+    for (auto it = state().shields.cbegin(); shield == nullptr && it != state().shields.cend(); ++it)
+        shield = it->data();
+    return shield;
+}
+
+// Stays-on-top alone leaves the stacking among the windows that stay on top to the window
+// manager, which raises the shield above the program's windows when a window switcher or a click
+// picks it. An ordinary window of the program is made transient for its screen's shield instead,
+// which every window manager keeps in front of the shield, raising it with the shield.
+void keepAboveShield(QWidget* window)
+{
+    if (!state().captured || isShield(window) || transientByKind(window) || !window->isVisible()
+        || !window->property(kLiftedProperty).toBool())
+        return;
+    QWidget* shield = shieldOf(window);
+    if (shield == nullptr || window->windowHandle() == nullptr || shield->windowHandle() == nullptr)
+        return;
+    X11Stacking::SetTransientFor(window->windowHandle(), shield->windowHandle());
+    window->raise();
+    if (state().aboveShields.contains(window))
+        return;
+    state().aboveShields.append(window);
+    QMetaObject::invokeMethod(qApp, &shieldsBelowTheirWindows, Qt::QueuedConnection);
+}
+
+// Once the window manager shows the window as the program asked: a window locked down asks for the
+// full-screen state as the lock-down lifts it, and a window manager may refuse the full-screen
+// state to a window that is transient for another (xfwm4 does), but keeps it on a window that
+// became transient after. A window manager that never answers gets the hint after a while.
+void keepAboveShieldOnceShown(QWidget* window, int triesLeft = 40)
+{
+    QPointer<QWidget> lifted(window);
+    QTimer::singleShot(triesLeft == 40 ? 0 : 50, qApp, [lifted, triesLeft] {
+        if (!lifted || !state().captured)
+            return;
+        const bool waitingForFullScreen = lifted->isVisible()
+            && (lifted->windowState() & Qt::WindowFullScreen)
+            && !X11Stacking::ShownFullScreen(lifted->windowHandle()) && X11Stacking::WindowManagerRuns();
+        if (waitingForFullScreen && triesLeft > 0)
+            keepAboveShieldOnceShown(lifted, triesLeft - 1);
+        else
+            keepAboveShield(lifted);
+    });
+}
+
+// Not every window manager restacks a window as it becomes transient, nor after it lost the
+// keyboard, nor takes a program's own raise (xfwm4 does none of these); every one stacks a window
+// it maps below the windows transient for it. A shield the window manager's stacking shows above a
+// window of the program is mapped again: that window fills the screen in front of it, so nothing
+// shows meanwhile. A window manager that would keep it above all the same gets a few tries a
+// second, not a loop.
+void shieldsBelowTheirWindows()
+{
+    if (!state().captured)
+        return;
+    QElapsedTimer& since = state().remapsSince;
+    if (!since.isValid() || since.elapsed() > 1000) {
+        since.start();
+        state().remaps = 0;
+    }
+    QSet<QWidget*> remapped;
+    for (const QPointer<QWidget>& window : std::as_const(state().aboveShields)) {
+        QWidget* shield = window ? shieldOf(window) : nullptr;
+        if (shield == nullptr || remapped.contains(shield) || !window->isVisible() || !shield->isVisible()
+            || !X11Stacking::StackedAbove(shield->windowHandle(), window->windowHandle()))
+            continue;
+        if (state().remaps >= 3) {
+            // Once more when the second is over.
+            QTimer::singleShot(1000 - static_cast<int>(std::min<qint64>(since.elapsed(), 1000)), qApp,
+                &shieldsBelowTheirWindows);
+            return;
+        }
+        ++state().remaps;
+        remapped.insert(shield);
+        shield->hide();
+        shield->show();
+    }
+}
+
+void letGoOfShield(QWidget* window)
+{
+    if (!state().aboveShields.removeAll(window))
+        return;
+    X11Stacking::ClearTransientFor(window->windowHandle());
+}
+
+// The program's window that stands in front during the lock-down: the one that last had the
+// keyboard, else the first lifted ordinary window shown.
+QWidget* frontWindow()
+{
+    QWidget* last = state().lastActive;
+    if (last != nullptr && last->isVisible() && last->property(kLiftedProperty).toBool())
+        return last;
+    for (const QPointer<QWidget>& window : std::as_const(state().aboveShields))
+        if (window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// A dialog the program shows without a window of its own during the lock-down (a message box of
+// the locked-down window) belongs to the window in front: the window manager keeps it above that
+// window, which a click on the window would raise over a dialog of the application's alone.
+void dialogAboveItsWindow(QWidget* dialog)
+{
+    if (dialog->windowType() != Qt::Dialog && dialog->windowType() != Qt::Sheet)
+        return;
+    QWindow* handle = dialog->windowHandle();
+    QWidget* front = frontWindow();
+    if (handle == nullptr || handle->transientParent() != nullptr || front == nullptr || front == dialog)
+        return;
+    handle->setTransientParent(front->windowHandle());
+}
+
+// Brings the program's windows back in front of the shields, and the keyboard to the window that
+// last had it.
+void frontWindowsAboveShields()
+{
+    if (!state().captured)
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (!isShield(window) && window->isVisible() && window->property(kLiftedProperty).toBool()) {
+            keepAboveShield(window);
+            window->raise();
+        }
+    }
+    if (QWidget* front = QApplication::activeModalWidget())
+        front->activateWindow();
+    else if ((front = frontWindow()) != nullptr)
+        front->activateWindow();
+}
+
 void lift(QWidget* window, bool above)
 {
     window->setProperty(kLiftedProperty, above);
@@ -202,8 +400,13 @@ void lift(QWidget* window, bool above)
         flags &= ~Qt::WindowStaysOnTopHint;
     if (flags != handle->flags())
         handle->setFlags(flags);
-    if (above && window->isVisible())
-        window->raise();
+    if (above) {
+        keepAboveShieldOnceShown(window);
+        if (window->isVisible())
+            window->raise();
+    } else {
+        letGoOfShield(window);
+    }
 }
 
 // Puts every window whose level reaches the shields above them, and lets the others go.
@@ -250,6 +453,10 @@ void addShield(QScreen* screen)
 
 void removeShields()
 {
+    const auto above = std::exchange(state().aboveShields, {});
+    for (const QPointer<QWidget>& window : above)
+        if (window)
+            X11Stacking::ClearTransientFor(window->windowHandle());
     const auto shields = state().shields;
     state().shields.clear();
     for (const QPointer<QWidget>& shield : shields)
@@ -378,9 +585,12 @@ KioskServices::CGError MacKioskServices::CGCaptureAllDisplays()
             addShield(screen);
         // The program's windows that were above the shields before stay above them.
         const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget* window : windows)
-            if (!isShield(window) && window->property(kLiftedProperty).toBool() && window->isVisible())
+        for (QWidget* window : windows) {
+            if (!isShield(window) && window->property(kLiftedProperty).toBool() && window->isVisible()) {
+                keepAboveShieldOnceShown(window);
                 window->raise();
+            }
+        }
     }
     record(QStringLiteral("CGCaptureAllDisplays"), {}, status);
     return status;

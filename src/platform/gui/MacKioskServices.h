@@ -44,7 +44,14 @@ private:
 // - A window at or above the shielding level (through its class's window group, or through its
 //   own level set with the Cocoa runtime's setLevel:) is kept on top of every other window and
 //   raised above the shields; one shown later is raised as it appears. Dropping the level back
-//   lets it go again. Window classes: a document window is 6 (kDocumentWindowClass), a modal
+//   lets it go again. Under an X11 window manager an ordinary window is made transient for its
+//   screen's shield once it shows (full screen, when it asked for that), which the window manager
+//   keeps above the shield whatever it restacks; a dialog shown without a window of its own is
+//   made transient for the program's window in front; a shield the window manager's stacking shows
+//   above a window of the program is mapped again; the keyboard given to a shield or taken by
+//   another program goes back to the program's window that last had it, and a click on a shield
+//   brings the program's windows back in front (docs/architecture.md, the lock-down in front of
+//   its shield). Window classes: a document window is 6 (kDocumentWindowClass), a modal
 //   dialog 4, a sheet 11, a tool window 5 (floating; 8 when it stays on top on its own), a
 //   frameless window 13, a drawer 20, pop-ups and tool tips 10.
 // - SetSystemUIMode keeps the mode and its options: Linux has no Dock or global menu bar to hide,

@@ -1,8 +1,11 @@
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
+#include "platform/gui/X11Stacking.h"
+#include "support/WindowManagerMoves.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -66,6 +69,73 @@ TEST(KioskShieldTest, TheShieldCoversTheScreenAndTheProgramsWindowsShowAboveIt)
     test.hide();
     desktop.raise();
     EXPECT_TRUE(WaitFor([&] { return screenPixel(QPoint(1100, 900)) == desktopColour; }));
+    MacKioskServices::ResetForTesting();
+}
+
+// What the student sees of a locked-down window whatever the window manager does: its window
+// switcher, its keys and a click where the shield is leave the full-screen window in front of the
+// shield with the keyboard, and a box shown over the window stays above it, also after a click on
+// the window. The window manager is told the window is transient for the shield, and the box for
+// the window; without a window manager that is what is checked.
+TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
+{
+    MacKioskServices::ResetForTesting();
+    const QColor testColour(0x20, 0x60, 0xC0);
+    ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), testColour);
+    test.show();
+    Kiosk::EnterKioskMode(&test);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    test.showFullScreen();
+    // Without a window manager nobody acts on the full-screen state.
+    test.setGeometry(screen);
+    test.activateWindow();
+    const QPoint corner(screen.right() - 10, screen.bottom() - 10);
+    const auto testInFront = [&] {
+        const QImage shown = WindowManagerMoves::Screen();
+        return shown.pixelColor(corner) == testColour && shown.pixelColor(screen.center()) == testColour
+            && test.isActiveWindow();
+    };
+    ASSERT_TRUE(WaitFor(testInFront)) << WindowManagerMoves::Stacking();
+    ASSERT_EQ(MacKioskServices::ShieldWindows().size(), 1);
+    QWidget* shield = MacKioskServices::ShieldWindows().first();
+    EXPECT_EQ(X11Stacking::TransientFor(test.windowHandle()), shield->winId());
+
+    const bool managed = !WindowManagerMoves::Running().isEmpty();
+    for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(corner)) {
+        if (!managed)
+            break;
+        SCOPED_TRACE(move.name);
+        ASSERT_TRUE(move.Make());
+        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(testInFront)) << WindowManagerMoves::Stacking();
+    }
+
+    // A box over the window, as the lock-down's questions stand alone.
+    const QColor messageColour(0xC0, 0x40, 0x20);
+    ColouredWindow message(FrameworkWindow::MovableModalDialog, QRect(540, 460, 200, 100), messageColour);
+    message.show();
+    ASSERT_NE(message.windowHandle(), nullptr);
+    EXPECT_EQ(message.windowHandle()->transientParent(), test.windowHandle());
+    const QPoint inMessage = message.geometry().center();
+    const auto messageInFront
+        = [&] { return WindowManagerMoves::Screen().pixelColor(inMessage) == messageColour; };
+    ASSERT_TRUE(WaitFor(messageInFront));
+    // The window switcher, and a click on the window (where the shield is) raises the window with
+    // its box.
+    for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(corner)) {
+        if (!managed
+            || (QLatin1String(move.name) != QLatin1String("Alt+Tab")
+                && !QLatin1String(move.name).startsWith(QLatin1String("a click"))))
+            continue;
+        SCOPED_TRACE(std::string(move.name) + " over the box");
+        ASSERT_TRUE(move.Make());
+        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] {
+            return messageInFront() && WindowManagerMoves::Screen().pixelColor(corner) == testColour;
+        }));
+    }
+    message.hide();
+
+    Kiosk::ExitKioskMode();
+    EXPECT_EQ(X11Stacking::TransientFor(test.windowHandle()), 0UL);
     MacKioskServices::ResetForTesting();
 }
 

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "peers/WaitFor.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+// What a student's window manager does to the windows of a locked-down quiz, played on a test's
+// virtual display as the student's keys and pointer would (through xdotool), and what another
+// program does: its window switcher (Alt+Tab), the Super key, its key that lowers the active window
+// (Alt+Escape), a click where the shield stands, and a new window of another program (xmessage),
+// which a window manager gives the keyboard as it appears. scripts/run-on-display.sh
+// --window-manager starts a window manager beside the display (PELLIDOR_TEST_WINDOW_MANAGER names
+// it); without one nobody acts on them, and the tests leave them out. Header only: just the display
+// programs include it.
+namespace WindowManagerMoves {
+
+// The window manager running on the display, empty for none.
+inline QString Running()
+{
+    return qEnvironmentVariable("PELLIDOR_TEST_WINDOW_MANAGER");
+}
+
+// Runs xdotool with the arguments: keys and pointer moves through the X server, as the student's.
+inline bool Xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+struct Move
+{
+    const char* name;
+    QString program;
+    QStringList arguments;
+
+    // Makes the move: true once it is made (another program's window shows, and goes by itself).
+    bool Make() const
+    {
+        if (program == QLatin1String("xdotool"))
+            return Xdotool(arguments);
+        return QProcess::startDetached(program, arguments)
+            && Xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--name"), QStringLiteral("^Another program$") });
+    }
+};
+
+// The moves, the click at `shieldPoint` (screen coordinates), a point where only the shield would
+// show if it stood in front.
+inline QList<Move> Moves(const QPoint& shieldPoint)
+{
+    const QString xdotool = QStringLiteral("xdotool");
+    return {
+        { "Alt+Tab", xdotool, { QStringLiteral("key"), QStringLiteral("alt+Tab") } },
+        { "Super", xdotool, { QStringLiteral("key"), QStringLiteral("super") } },
+        { "Alt+Escape", xdotool, { QStringLiteral("key"), QStringLiteral("alt+Escape") } },
+        { "a click where the shield is", xdotool,
+            { QStringLiteral("mousemove"), QString::number(shieldPoint.x()), QString::number(shieldPoint.y()),
+                QStringLiteral("click"), QStringLiteral("1") } },
+        { "a new window of another program", QStringLiteral("xmessage"),
+            { QStringLiteral("-title"), QStringLiteral("Another program"), QStringLiteral("-timeout"),
+                QStringLiteral("3"), QStringLiteral("Another program") } },
+    };
+}
+
+// The screen as the student sees it.
+inline QImage Screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// Whether the screen shows the control as its window paints it: nothing stands in front of it.
+inline bool OnScreen(const QWidget* control)
+{
+    QWidget* window = control->window();
+    const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QImage painted = window->grab(inWindow).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Screen()
+                             .copy(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))
+                             .convertToFormat(QImage::Format_RGB32);
+    return !painted.isNull() && painted == shown;
+}
+
+// What the display shows, for a failure's message: the window that has the keyboard, and the
+// windows' stacking as the window manager keeps it, bottom first.
+inline std::string Stacking()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+        { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW"),
+            QStringLiteral("_NET_CLIENT_LIST_STACKING") });
+    xprop.waitForFinished();
+    QString shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QProcess hints;
+        hints.start(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("WM_TRANSIENT_FOR"),
+                QStringLiteral("_NET_WM_STATE") });
+        hints.waitForFinished();
+        shown += QStringLiteral(" %1 %2 0x%3 (%4)")
+                     .arg(QLatin1String(window->metaObject()->className()), window->objectName(),
+                         QString::number(window->winId(), 16),
+                         QString::fromLocal8Bit(hints.readAllStandardOutput()).simplified());
+    }
+    const QWidget* active = QApplication::activeWindow();
+    return (QStringLiteral("active: ")
+        + (active != nullptr ? QLatin1String(active->metaObject()->className()) : QStringLiteral("none"))
+        + QStringLiteral("; windows:") + shown + QStringLiteral("; ")
+        + QString::fromLocal8Bit(xprop.readAllStandardOutput()).simplified())
+        .toStdString();
+}
+
+// Whether the condition holds once the window manager is done with a move. A window manager tells
+// nobody when it is done with a key or a click, and shows its own things meanwhile (the window
+// switcher's list, the keyboard held while Alt is down): what it leaves shows after a second, and
+// stays.
+inline bool HoldsAfterwards(const std::function<bool()>& condition)
+{
+    QElapsedTimer watch;
+    watch.start();
+    const int period = TestPeers::Deadline(1000);
+    while (watch.elapsed() < period)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return TestPeers::WaitFor(condition, 5000);
+}
+
+} // namespace WindowManagerMoves
