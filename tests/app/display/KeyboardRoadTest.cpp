@@ -7,7 +7,8 @@
 // and Page Up over a focused letter menu scrolling the page without changing its letter and taking
 // the keyboard to an answer in view (Tab walks back to the menu from there), the
 // attachment link opened with Return, and Done pressed with Space. The server decodes every
-// answer. The screen is saved at each step (build/test-screenshots/keyboard-*.png).
+// answer, and the results page opens at its top. The screen is saved at each step
+// (build/test-screenshots/keyboard-*.png).
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/display/ProgramOnLoopback.h"
@@ -32,11 +33,15 @@
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
+#include "support/WindowManagerMoves.h"
+#include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
+#include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
+#include "ui/StaticText.h"
 #include "ui/TextArea.h"
 #include "ui/textLink.h"
 #include "util/General.h"
@@ -161,7 +166,8 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     QPointer<winMainWindow> start = winMainWindow::OpenWindow();
     ASSERT_TRUE(start);
     ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
-    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox Pellidor")));
+    // Under a window manager the window shows once the window manager has framed it.
+    ASSERT_TRUE(WaitFor([&] { return focusWindow(QStringLiteral("Brelvox Pellidor")); }));
     ASSERT_TRUE(
         WaitFor([&] { return start && Named<CPEditFieldBig>(start, "fldServerAddress")->hasFocus(); }));
     ASSERT_TRUE(type(QStringLiteral("127.0.0.1/EQ-1")));
@@ -196,7 +202,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     nameTyper.stop();
     EXPECT_TRUE(named);
-    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox")));
+    ASSERT_TRUE(WaitFor([&] { return focusWindow(QStringLiteral("Brelvox")); }));
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == window.data(); }))
         << "the page has the keyboard";
     ASSERT_EQ(Named<Canvas>(window, "Canvas1")->height(), 768 - 65);
@@ -347,6 +353,19 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     EXPECT_EQ(student->MSAnswerGiven(6)->integers, (QList<int32_t> { 1, 3 }));
     EXPECT_EQ(student->NumericAnswerGiven(7), QStringLiteral("144"));
     EXPECT_EQ(student->SVAnswerGiven(8), 1);
+
+    // The results page opens at its top: the score line, the header and the wait text in view and
+    // on the screen.
+    QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+    auto* score = Named<CPStaticTextBig>(header, "lblScore");
+    ASSERT_TRUE(WaitFor([&] { return window && window->HasEnded() && !score->text().isEmpty(); }));
+    for (const QWidget* control : { static_cast<const QWidget*>(score),
+             static_cast<const QWidget*>(Named<StaticText>(header, "lblQuizName")),
+             static_cast<const QWidget*>(Named<CPStaticTextBig>(window, "lblWait")) }) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(InView(*window, control)) << "top " << window->WindowTop(control);
+        EXPECT_TRUE(WaitFor([&] { return WindowManagerMoves::OnScreen(control); }, 5000));
+    }
     saveScreen(QStringLiteral("sent"));
 }
 

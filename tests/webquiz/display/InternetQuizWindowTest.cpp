@@ -5,6 +5,7 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
+#include "platform/gui/X11Stacking.h"
 #include "program/DesktopSessionRoutes.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
@@ -12,6 +13,7 @@
 #include "support/TestScreenshots.h"
 #include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
+#include "support/WindowManagerMoves.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
@@ -456,6 +458,63 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(MacKioskServices::CallNames().contains(QStringLiteral("CGReleaseAllDisplays")));
     EXPECT_TRUE(StartWindowShown());
+}
+
+// The road of a quiz that locks the desktop down, from the start window to the end marker, as
+// the student meets it under a window manager (scripts/run-on-display.sh --window-manager): its
+// window switcher, its keys, a click where the shield is and another program's new window leave
+// the full-screen quiz in front of the shield with the keyboard, read from the screen's pixels.
+// Without a window manager the window manager is only told the window stands above the shield.
+TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyboard)
+{
+    DesktopSessionRoutes routes;
+    PellidorGlobal::SetRoutes(&routes);
+    winMainWindow* start = winMainWindow::Shared();
+    start->show();
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("Abc12"));
+    Named<CPPushButton>(start, "btnConnect")->Push();
+    const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
+    winTestInternet* window = ProgramsInternetQuizWindow();
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, target));
+
+    Click(window, "lock");
+    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }));
+    ASSERT_TRUE(
+        WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1")));
+    const QRect screen = window->screen()->geometry();
+    ASSERT_TRUE(WaitFor([&] { return window->geometry() == screen; }));
+    ASSERT_EQ(MacKioskServices::ShieldWindows().size(), 1);
+    EXPECT_TRUE(WaitFor([&] {
+        return X11Stacking::TransientFor(window->windowHandle())
+            == MacKioskServices::ShieldWindows().first()->winId();
+    }));
+    window->activateWindow();
+    // The shadow above the page: the window's own painting, not the web page's.
+    QWidget* shadow = Named<Canvas>(window, "canTop");
+    const auto quizInFront = [&] { return window->isActiveWindow() && WindowManagerMoves::OnScreen(shadow); };
+    ASSERT_TRUE(WaitFor(quizInFront)) << WindowManagerMoves::Stacking();
+    if (!WindowManagerMoves::Running().isEmpty()) {
+        for (const WindowManagerMoves::Move& move :
+            WindowManagerMoves::Moves(QPoint(screen.left() + 5, screen.bottom() - 5))) {
+            SCOPED_TRACE(move.name);
+            ASSERT_TRUE(move.Make());
+            EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(quizInFront)) << WindowManagerMoves::Stacking();
+        }
+    }
+
+    // The keyboard is the quiz's: Terminate Quiz (Ctrl+.) asks; the student goes on.
+    reporter.answers << false;
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
+    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
+    EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Terminate Internet Quiz?"));
+
+    QPointer<winTestInternet> closing(window);
+    Click(window, "end");
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+    EXPECT_TRUE(StartWindowShown());
+    PellidorGlobal::SetRoutes(nullptr);
 }
 
 TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)

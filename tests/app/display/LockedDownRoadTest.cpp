@@ -1,0 +1,181 @@
+// The local-network road of a quiz that locks the desktop down, in process on a virtual display
+// with the program's own routes and dialogs, against the test teacher's server on 127.0.0.1, with
+// the mouse as a student who answers nothing: the every-question-type sample, the test window full
+// screen in front of the shield, End, a click on Done, the unanswered-questions warning and a
+// click on End Quiz Anyway, then the results page, at its top. Under a window manager
+// (scripts/run-on-display.sh --window-manager) the window manager's moves come between: its window
+// switcher, its keys, a click where the shield is and another program's new window leave the test
+// window in front with the keyboard, and the warning in front of the test window. What the student
+// sees is read from the screen's pixels. The screen is saved at the end
+// (build/test-screenshots/locked-down-results.png).
+#include "app/PellidorApp.h"
+#include "app/display/ProgramOnLoopback.h"
+#include "app/winMainWindow.h"
+#include "peers/WaitFor.h"
+#include "platform/gui/MacKioskServices.h"
+#include "platform/gui/SteppedFirstPaint.h"
+#include "quiz/Quiz.h"
+#include "signin/SignInRoadDriver.h"
+#include "streams/SmartWriteBuffer.h"
+#include "support/FrontWindow.h"
+#include "support/Named.h"
+#include "support/TestScreenshots.h"
+#include "support/WindowManagerMoves.h"
+#include "testwindow/QuizInfoBlock.h"
+#include "testwindow/TestPageLoader.h"
+#include "testwindow/winTest.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+#include "ui/CPStaticText.h"
+#include "ui/Canvas.h"
+#include "ui/StaticText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestPeers::WaitFor;
+
+// Clicks the control with the pointer, through the X server.
+bool Click(const QWidget* control)
+{
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    return WindowManagerMoves::Xdotool({ QStringLiteral("mousemove"), QString::number(at.x()),
+        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1") });
+}
+
+class LockedDownRoadTest : public ProgramOnLoopback
+{
+protected:
+    void SetUp() override
+    {
+        ProgramOnLoopback::SetUp();
+        server.QuizList = QStringLiteral("Every Question Type;EQ-1");
+    }
+
+    // The window manager's moves, each followed by the check; none without a window manager.
+    static void AfterEachMove(
+        const QPoint& shieldPoint, const std::function<bool()>& seen, const QStringList& only = QStringList())
+    {
+        if (WindowManagerMoves::Running().isEmpty())
+            return;
+        for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(shieldPoint)) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(move.name)))
+                continue;
+            SCOPED_TRACE(move.name);
+            ASSERT_TRUE(move.Make());
+            EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(seen)) << WindowManagerMoves::Stacking();
+        }
+    }
+
+    SignInRoad::SheetDriver driver;
+};
+
+TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway)
+{
+    auto quiz = std::make_shared<Quiz>();
+    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
+    quiz->OpenQuiz(nullptr);
+    quiz->hideDesktop = true;
+    quiz->showStudentsResults = true;
+    SmartWriteBuffer records;
+    quiz->writeQuizToStream(records, true, nullptr);
+    server.QuizRecords = records.GetBinaryData(true);
+
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    ASSERT_TRUE(start);
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1/EQ-1"));
+    driver.TypeName(QStringLiteral("Ann Lee"), QString());
+    Named<CPPushButton>(start, "btnConnect")->Push();
+
+    // The test window fills the screen, in front of the shield, with the keyboard.
+    QPointer<winTest> window;
+    ASSERT_TRUE(WaitFor([&] {
+        window = FrontWindow<winTest>();
+        return window && window->isVisible() && !Named<CPPushButton>(window, "btnDone")->isHidden()
+            && !window->TestLoadThread1()->IsRunning();
+    })) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(
+        WaitFor([&] { return window->geometry() == screen && !SteppedFirstPaint::IsPending(window); }));
+    window->activateWindow();
+    QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+    QWidget* name = Named<StaticText>(header, "lblQuizName");
+    const auto testInFront
+        = [&] { return window && window->isActiveWindow() && WindowManagerMoves::OnScreen(name); };
+    ASSERT_TRUE(WaitFor(testInFront)) << WindowManagerMoves::Stacking();
+    // Beside the page, where the shield would show.
+    const QPoint shieldPoint(screen.left() + 5, screen.bottom() - 5);
+    AfterEachMove(shieldPoint, testInFront);
+
+    // End, and a click on Done: nothing was answered.
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("End") }));
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    ASSERT_TRUE(WaitFor([&] { return bar->value() == bar->maximum() && bar->maximum() > 0; }));
+    auto* done = Named<CPPushButton>(window, "btnDone");
+    ASSERT_TRUE(WaitFor([&] { return WindowManagerMoves::OnScreen(done); }));
+
+    // The warning stands in front of the test window, whatever the window manager does. It runs
+    // a loop of its own: it is read and answered from that loop.
+    bool warned = false;
+    QTimer warningWatch;
+    warningWatch.setInterval(50);
+    QObject::connect(&warningWatch, &QTimer::timeout, &warningWatch, [&] {
+        QPointer<QMessageBox> warning = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!warning || !warning->isVisible() || !WindowManagerMoves::OnScreen(warning))
+            return;
+        warningWatch.stop();
+        warned = true;
+        EXPECT_EQ(warning->text(), QStringLiteral("Unanswered Questions Warning"));
+        EXPECT_EQ(warning->windowHandle()->transientParent(), window->windowHandle());
+        AfterEachMove(shieldPoint, [&] { return warning && WindowManagerMoves::OnScreen(warning); },
+            { QStringLiteral("Alt+Tab"), QStringLiteral("a click where the shield is") });
+        if (!warning)
+            return;
+        for (QAbstractButton* button : warning->buttons()) {
+            if (button->text() == QLatin1String("End Quiz Anyway")) {
+                EXPECT_TRUE(Click(button));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no End Quiz Anyway";
+        warning->reject();
+    });
+    warningWatch.start();
+    ASSERT_TRUE(Click(done));
+    ASSERT_TRUE(WaitFor([&] { return warned && server.BlockCount() >= 1; }));
+
+    // The results page at its top: the score line, the header and the wait text in view and on the
+    // screen.
+    auto* score = Named<CPStaticTextBig>(header, "lblScore");
+    ASSERT_TRUE(WaitFor([&] { return window && window->HasEnded() && !score->text().isEmpty(); }));
+    const QWidget* page = Named<Canvas>(window, "Canvas1");
+    for (const QWidget* control : { static_cast<const QWidget*>(score), static_cast<const QWidget*>(name),
+             static_cast<const QWidget*>(Named<CPStaticTextBig>(window, "lblWait")) }) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const int32_t top = window->WindowTop(control);
+        EXPECT_GE(top, page->y());
+        EXPECT_LE(top + control->height(), page->y() + page->height());
+        EXPECT_TRUE(WaitFor([&] { return WindowManagerMoves::OnScreen(control); }));
+    }
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(
+        WindowManagerMoves::Screen().save(TestScreenshotPath(QStringLiteral("locked-down-results.png"))));
+
+    // Done closes the window and lets the desktop go.
+    Named<CPPushButton>(window, "btnWaitDone")->Push();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
+    EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+}
+
+} // namespace
