@@ -58,7 +58,6 @@ void QuizBlockDecoder::Give(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || myPhase != Phase::kArriving)
         return;
-    myReceived += bytes.size();
     if (!myCompressed) {
         // A failure waits for the end of the block, where reading the whole block would have met
         // it.
@@ -91,7 +90,6 @@ void QuizBlockDecoder::GiveLast(const QByteArray& rest)
 {
     if (myPhase != Phase::kArriving)
         return;
-    myReceived += rest.size();
     myPhase = Phase::kEnding;
     if (myCompressed) {
         if (myInflater) {
@@ -338,7 +336,6 @@ void QuizBlockDecoder::Complete(QByteArrayView rest)
 {
     if (myCompressed && !myInPieces && myPhase == Phase::kArriving) {
         // The whole block at once: inflated in one go and read from that buffer.
-        myReceived += rest.size();
         myData = GZip::Uncompress(rest, myUncompressedSize);
         myFilled = myData.size();
         myTakenIn = myFilled;

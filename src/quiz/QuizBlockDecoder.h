@@ -90,9 +90,6 @@ public:
     // writer begins a quiz: a block without them holds no quiz, whatever else it decoded to.
     bool CarriesQuizHeader() const { return myHeaderRecords == kWholeHeader; }
 
-    // Bytes of the block received so far.
-    qint64 Received() const { return myReceived; }
-
 private:
     // How far the decoding has come.
     enum class Phase
@@ -171,7 +168,6 @@ private:
     // The record longer than the window's spare room, gathered as its bytes come.
     RecordGatherer myGatherer;
     BSpacket myGathered;
-    qint64 myReceived = 0;
     bool myRefused = false;
     bool myAccepted = false;
     // The quiz's name and author records among those read (one bit each).
