@@ -1,5 +1,6 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
+#include "support/EveryWindowClosing.h"
 #include "support/QtPrinters.h"
 #include "support/TestScreenshots.h"
 #include "support/WebPageClicks.h"
@@ -39,13 +40,7 @@ protected:
     void TearDown() override
     {
         // Every browser window the test made is closed (and so deleted).
-        while (FrameworkWindow::WindowCount() > 0) {
-            QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
-            window->close();
-            WaitFor([&] { return window.isNull(); }, 5000);
-            if (window)
-                delete window.data();
-        }
+        CloseEveryWindow();
     }
 
     static QList<winWebBrowse*> BrowserWindows()

@@ -12,6 +12,7 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
+#include "support/EveryWindowClosing.h"
 #include "support/ScriptedReporter.h"
 #include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
@@ -142,16 +143,7 @@ protected:
     {
         for (int i = 0; i < 20; ++i)
             reporter.answers << true;
-        while (FrameworkWindow::WindowCount() > 0) {
-            QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
-            if (auto* start = qobject_cast<winMainWindow*>(window.data()))
-                start->HandOver();
-            else
-                window->close();
-            TestPeers::WaitFor([&] { return window.isNull(); }, 5000);
-            if (window)
-                delete window.data();
-        }
+        CloseEveryWindow();
         App().SetQuitForTesting(nullptr);
         PellidorGlobal::SetRoutes(nullptr);
         MacKioskServices::ResetForTesting();

@@ -7,6 +7,7 @@
 #include "platform/gui/MacKioskServices.h"
 #include "platform/gui/X11Stacking.h"
 #include "program/DesktopSessionRoutes.h"
+#include "support/EveryWindowClosing.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
@@ -109,16 +110,7 @@ protected:
         // Whatever is still open is closed with the student's yes.
         for (int i = 0; i < 20; ++i)
             reporter.answers << true;
-        while (FrameworkWindow::WindowCount() > 0) {
-            QPointer<FrameworkWindow> window = FrameworkWindow::Window(0);
-            if (auto* start = qobject_cast<winMainWindow*>(window.data()))
-                start->HandOver();
-            else
-                window->close();
-            WaitFor([&] { return window.isNull(); }, 5000);
-            if (window)
-                delete window.data();
-        }
+        CloseEveryWindow();
         App().SetQuitForTesting(nullptr);
         PellidorGlobal::SetRoutes(nullptr);
         MacKioskServices::ResetForTesting();
