@@ -264,20 +264,16 @@ void winTestInternet::htmViewer_DocumentComplete(const QString&)
     }
 }
 
+bool winTestInternet::CancelsLoad(InternetQuizGuard::Decision decision)
+{
+    if (decision == InternetQuizGuard::Decision::EndQuiz)
+        QueueEndQuiz();
+    return decision != InternetQuizGuard::Decision::Allow;
+}
+
 void winTestInternet::htmViewer_CancelLoad(const QString& address, bool& cancel)
 {
-    switch (InternetQuizGuard::Decide(address, GuardState())) {
-    case InternetQuizGuard::Decision::EndQuiz:
-        QueueEndQuiz();
-        cancel = true;
-        break;
-    case InternetQuizGuard::Decision::Refuse:
-        cancel = true;
-        break;
-    case InternetQuizGuard::Decision::Allow:
-        cancel = false;
-        break;
-    }
+    cancel = CancelsLoad(InternetQuizGuard::Decide(address, GuardState()));
 }
 
 void winTestInternet::Popup_CancelLoad(const QString& address, bool& cancel)
@@ -285,32 +281,14 @@ void winTestInternet::Popup_CancelLoad(const QString& address, bool& cancel)
     // The browser window's own rule has had its say; this one only adds refusals.
     InternetQuizGuard::State state = GuardState();
     state.OwnPageScheme.clear();
-    switch (InternetQuizGuard::Decide(address, state)) {
-    case InternetQuizGuard::Decision::EndQuiz:
-        QueueEndQuiz();
+    if (CancelsLoad(InternetQuizGuard::Decide(address, state)))
         cancel = true;
-        break;
-    case InternetQuizGuard::Decision::Refuse:
-        cancel = true;
-        break;
-    case InternetQuizGuard::Decision::Allow:
-        break;
-    }
 }
 
 void winTestInternet::htmViewer_CancelFrameLoad(const QString& address, bool& cancel)
 {
-    switch (InternetQuizGuard::DecideFrame(address)) {
-    case InternetQuizGuard::Decision::EndQuiz:
-        QueueEndQuiz();
+    if (CancelsLoad(InternetQuizGuard::DecideFrame(address)))
         cancel = true;
-        break;
-    case InternetQuizGuard::Decision::Refuse:
-        cancel = true;
-        break;
-    case InternetQuizGuard::Decision::Allow:
-        break;
-    }
 }
 
 void winTestInternet::GuardPopUp(winWebBrowse* window)

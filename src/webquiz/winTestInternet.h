@@ -124,6 +124,9 @@ private:
     void GuardPopUp(winWebBrowse* window);
     // Ends the quiz once the current event is over: a navigation callback never deletes its page.
     void QueueEndQuiz();
+    // Carries out the guard's decision on an address about to load (the end marker ends the quiz)
+    // and tells whether the load is cancelled.
+    bool CancelsLoad(InternetQuizGuard::Decision decision);
     // Hands the student back to a start window after the quiz (not after a preview).
     void HandBack();
     bool AskToTerminate();
