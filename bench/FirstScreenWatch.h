@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 // The steady clock in nanoseconds: the same in every process of the machine.
 inline qint64 SteadyNs()
@@ -17,6 +19,16 @@ inline qint64 SteadyNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The middle of the values (of the two in the middle, their mean); 0 for none.
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The calling thread's own processor time, in milliseconds.

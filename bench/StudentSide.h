@@ -4,16 +4,22 @@
 // memory and processor time as Linux counts them, the session's windows shown as the program
 // shows them, and the figures it prints for the benchmark that started it.
 #include "FirstScreenWatch.h"
+#include "peers/QuizSamples.h"
 #include "peers/ScriptedWindows.h"
+#include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
 #include "testwindow/TestSession.h"
 #include "testwindow/TestWindowAhead.h"
 #include "testwindow/winTest.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QPointer>
+#include <QProcess>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 
@@ -120,4 +126,58 @@ inline qint64 Field(const QList<QByteArray>& lines, const QByteArray& name)
         if (line.startsWith(name + ' '))
             return line.mid(name.size() + 1).toLongLong();
     return 0;
+}
+
+// The student's session: the quiz and the name the scripts answer, the teacher's server on
+// loopback at port.
+inline void AimSession(WindowsWithTheTestWindow& windows, ConnectionSocket& session, quint16 port)
+{
+    windows.QuizChoices = { QStringLiteral("Q1") };
+    windows.Names = { { QStringLiteral("Ann"), QString() } };
+    session.SetAddress(QStringLiteral("127.0.0.1"));
+    session.SetPort(port);
+}
+
+// The "QSTR" line and compressed block of the records that makeRecords gives, made once for each
+// key in the program's run; rawSize is the records' size.
+inline const QByteArray& AnnouncementOnce(
+    int key, const std::function<QByteArray()>& makeRecords, qint64& rawSize)
+{
+    static std::map<int, std::pair<QByteArray, qint64>> made;
+    auto found = made.find(key);
+    if (found == made.end()) {
+        const QByteArray raw = makeRecords();
+        const QByteArray block = TestPeers::Compress(raw);
+        found = made.emplace(key,
+                        std::make_pair("QSTR:" + QByteArray::number(block.size()) + ","
+                                + QByteArray::number(raw.size()) + "\r\n" + block,
+                            qint64(raw.size())))
+                    .first;
+    }
+    rawSize = found->second.second;
+    return found->second.first;
+}
+
+// Starts this program again as the student's side with the given arguments. Nothing of this
+// process's settings reaches it: malloc at its defaults, offscreen unless a display was named.
+// PELLIDOR_BENCH_STUDENT_WRAPPER names a command to run it under (a profiler: "heaptrack -o
+// /tmp/student").
+inline void StartStudentSide(QProcess& student, const QStringList& arguments)
+{
+    QStringList command = QStringList { QCoreApplication::applicationFilePath() } + arguments;
+    const QString wrapper = qEnvironmentVariable("PELLIDOR_BENCH_STUDENT_WRAPPER");
+    if (!wrapper.isEmpty())
+        command = QProcess::splitCommand(wrapper) + command;
+    student.setProgram(command.takeFirst());
+    student.setArguments(command);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (name.startsWith(QStringLiteral("MALLOC_")) || name.startsWith(QStringLiteral("GLIBC_TUNABLES")))
+            environment.remove(name);
+    }
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    student.setProcessEnvironment(environment);
+    student.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    student.start();
 }

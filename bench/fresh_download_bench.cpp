@@ -64,11 +64,8 @@ int StudentSide(int argc, char** argv, quint16 port)
         && !(windows.Connecting->windowHandle() && windows.Connecting->windowHandle()->isExposed()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    windows.QuizChoices = { QStringLiteral("Q1") };
-    windows.Names = { { QStringLiteral("Ann"), QString() } };
     ConnectionSocket session(windows);
-    session.SetAddress(QStringLiteral("127.0.0.1"));
-    session.SetPort(port);
+    AimSession(windows, session, port);
     const long rssBeforeKb = StatusKb("VmRSS");
     const double cpuBefore = ProcessCpuMs();
     const int64_t heapBefore = CountingMalloc::ResetPeak();
@@ -111,19 +108,9 @@ int StudentSide(int argc, char** argv, quint16 port)
 // The "QSTR" line and compressed block of a generated quiz of about `megabytes` MB, made once.
 const QByteArray& Announcement(int megabytes, qint64& rawSize)
 {
-    static std::map<int, std::pair<QByteArray, qint64>> made;
-    auto found = made.find(megabytes);
-    if (found == made.end()) {
-        const QByteArray raw = RealisticQuiz::RecordsOfAbout(qint64(megabytes) * 1024 * 1024);
-        const QByteArray block = TestPeers::Compress(raw);
-        found = made.emplace(megabytes,
-                        std::make_pair("QSTR:" + QByteArray::number(block.size()) + ","
-                                + QByteArray::number(raw.size()) + "\r\n" + block,
-                            qint64(raw.size())))
-                    .first;
-    }
-    rawSize = found->second.second;
-    return found->second.first;
+    return AnnouncementOnce(
+        megabytes, [megabytes] { return RealisticQuiz::RecordsOfAbout(qint64(megabytes) * 1024 * 1024); },
+        rawSize);
 }
 
 // 100 Mbit/s.
@@ -145,27 +132,7 @@ void BM_FreshProcessPacedDownload(benchmark::State& state)
     for (auto _ : state) {
         PacedServerThread server(announcement, kLinkBytesPerSecond);
         QProcess student;
-        QStringList command { QCoreApplication::applicationFilePath(), QString::fromLatin1(kStudentSide),
-            QString::number(server.Port()) };
-        // A profiler to run the student's side under, e.g. "heaptrack -o /tmp/student".
-        const QString wrapper = qEnvironmentVariable("PELLIDOR_BENCH_STUDENT_WRAPPER");
-        if (!wrapper.isEmpty())
-            command = QProcess::splitCommand(wrapper) + command;
-        student.setProgram(command.takeFirst());
-        student.setArguments(command);
-        // Nothing of this process's settings reaches the student's side: malloc at its defaults.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : environment.keys()) {
-            if (name.startsWith(QStringLiteral("MALLOC_"))
-                || name.startsWith(QStringLiteral("GLIBC_TUNABLES")))
-                environment.remove(name);
-        }
-        // Offscreen unless a display was named.
-        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        student.setProcessEnvironment(environment);
-        student.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        student.start();
+        StartStudentSide(student, { QString::fromLatin1(kStudentSide), QString::number(server.Port()) });
         const bool finished = student.waitForFinished(600000);
         const auto [first, last] = server.BlockSent();
         const QList<QByteArray> lines = student.readAllStandardOutput().split('\n');

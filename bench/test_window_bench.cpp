@@ -142,15 +142,6 @@ PageFigures OpenOnce(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<st
     return figures;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The figures over every opening of the run.
 class PageFigureSeries
 {

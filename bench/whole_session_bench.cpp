@@ -66,6 +66,8 @@ constexpr qint64 kLinkBytesPerSecond = 100'000'000 / 8;
 class AnsweringReporter : public Reporter
 {
 public:
+    AnsweringReporter() { General::SetReporter(this); }
+    ~AnsweringReporter() override { General::SetReporter(nullptr); }
     void MessageBox(const QString& message, const QString& explanation, QObject*) override
     {
         std::fprintf(stderr, "box: %s: %s\n", qPrintable(message), qPrintable(explanation));
@@ -199,33 +201,20 @@ template <typename Condition> bool RunUntil(Condition condition, const QDeadline
     return true;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The student's side: the session from connecting to the results page, its figures printed.
 int StudentSide(int argc, char** argv, quint16 port)
 {
     QApplication app(argc, argv);
     General::SetVersionFlagsFromSystem();
-    AnsweringReporter reporter;
-    General::SetReporter(&reporter);
+    const AnsweringReporter reporter;
     WindowsWithTheTestWindow windows;
     windows.Connecting = new winConnecting;
     RunUntil(
         [&] { return windows.Connecting->windowHandle() && windows.Connecting->windowHandle()->isExposed(); },
         QDeadlineTimer(10000));
     QCoreApplication::processEvents();
-    windows.QuizChoices = { QStringLiteral("Q1") };
-    windows.Names = { { QStringLiteral("Ann"), QString() } };
     ConnectionSocket session(windows);
-    session.SetAddress(QStringLiteral("127.0.0.1"));
-    session.SetPort(port);
+    AimSession(windows, session, port);
     windows.Session = std::make_shared<SessionForTheWindow>(session);
     const long rssBeforeKb = StatusKb("VmRSS");
     const int64_t heapBefore = CountingMalloc::ResetPeak();
@@ -381,14 +370,10 @@ int HostileSide(int argc, char** argv, quint16 port)
 {
     QApplication app(argc, argv);
     General::SetVersionFlagsFromSystem();
-    AnsweringReporter reporter;
-    General::SetReporter(&reporter);
+    const AnsweringReporter reporter;
     WindowsWithTheTestWindow windows;
-    windows.QuizChoices = { QStringLiteral("Q1") };
-    windows.Names = { { QStringLiteral("Ann"), QString() } };
     ConnectionSocket session(windows);
-    session.SetAddress(QStringLiteral("127.0.0.1"));
-    session.SetPort(port);
+    AimSession(windows, session, port);
     const long rssBeforeKb = StatusKb("VmRSS");
     session.Connect();
     EventLoopWatch heartbeat;
@@ -422,54 +407,27 @@ int HostileSide(int argc, char** argv, quint16 port)
     return 0;
 }
 
-// The "QSTR" line and compressed block of a quiz, made once per kind.
+// The "QSTR" line and compressed block of a realistic quiz of that many questions, or of the
+// hostile teacher's block for 0, made once.
 const QByteArray& Announcement(int questions, qint64& rawSize)
 {
-    static std::map<int, std::pair<QByteArray, qint64>> made;
-    auto found = made.find(questions);
-    if (found == made.end()) {
-        QByteArray raw;
-        if (questions > 0) {
-            RealisticQuiz::Shape shape;
-            shape.questions = questions;
-            shape.pictures = std::max(1, questions / 500);
-            auto quiz = RealisticQuiz::Make(shape);
-            raw = RealisticQuiz::Records(*quiz);
-        } else {
-            // The hostile teacher's: a hundred thousand questions of nothing.
+    return AnnouncementOnce(
+        questions,
+        [questions] {
+            if (questions > 0) {
+                RealisticQuiz::Shape shape;
+                shape.questions = questions;
+                shape.pictures = std::max(1, questions / 500);
+                return RealisticQuiz::Records(*RealisticQuiz::Make(shape));
+            }
+            // A hundred thousand questions of nothing.
             Quiz quiz;
             quiz.name = QStringLiteral("Everything");
             for (int i = 0; i < 100000; ++i)
                 quiz.AddQuestion()->questionType = 1 + i % 8;
-            raw = RealisticQuiz::Records(quiz);
-        }
-        const QByteArray block = TestPeers::Compress(raw);
-        found = made.emplace(questions,
-                        std::make_pair("QSTR:" + QByteArray::number(block.size()) + ","
-                                + QByteArray::number(raw.size()) + "\r\n" + block,
-                            qint64(raw.size())))
-                    .first;
-    }
-    rawSize = found->second.second;
-    return found->second.first;
-}
-
-// The student's side started from this program, in the environment the fresh download benchmark
-// gives it: malloc at its defaults, offscreen unless a display is named.
-void StartStudent(QProcess& student, const char* side, quint16 port)
-{
-    student.setProgram(QCoreApplication::applicationFilePath());
-    student.setArguments({ QString::fromLatin1(side), QString::number(port) });
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : environment.keys()) {
-        if (name.startsWith(QStringLiteral("MALLOC_")) || name.startsWith(QStringLiteral("GLIBC_TUNABLES")))
-            environment.remove(name);
-    }
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    student.setProcessEnvironment(environment);
-    student.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    student.start();
+            return RealisticQuiz::Records(quiz);
+        },
+        rawSize);
 }
 
 void BM_WholeSession(benchmark::State& state)
@@ -485,7 +443,7 @@ void BM_WholeSession(benchmark::State& state)
     for (auto _ : state) {
         PacedServerThread server(announcement, kLinkBytesPerSecond);
         QProcess student;
-        StartStudent(student, kStudentSide, server.Port());
+        StartStudentSide(student, { QString::fromLatin1(kStudentSide), QString::number(server.Port()) });
         // The teacher switches the graded answers on when the student is about to press Done.
         QByteArray output;
         bool switched = false;
@@ -573,7 +531,7 @@ void BM_HostileBlock(benchmark::State& state)
     for (auto _ : state) {
         PacedServerThread server(announcement, kLinkBytesPerSecond);
         QProcess student;
-        StartStudent(student, kHostileSide, server.Port());
+        StartStudentSide(student, { QString::fromLatin1(kHostileSide), QString::number(server.Port()) });
         QByteArray output;
         while (!output.contains("waiting\n") && student.state() != QProcess::NotRunning) {
             student.waitForReadyRead(1000);

@@ -50,8 +50,10 @@ public:
             return QRect();
         // Where the panel would stand, the page scrolled as it is.
         const int64_t top = myWindow->QuestionPanelTop(myIndex) - myWindow->LastScrollValue();
-        const QPoint inPage(0, static_cast<int32_t>(std::clamp<int64_t>(top, -(1 << 29), 1 << 29)) - myPage->y());
-        return QRect(myPage->mapToGlobal(inPage), QSize(myPage->width(), myWindow->QuestionPanelHeight(myIndex)));
+        const QPoint inPage(
+            0, static_cast<int32_t>(std::clamp<int64_t>(top, -(1 << 29), 1 << 29)) - myPage->y());
+        return QRect(
+            myPage->mapToGlobal(inPage), QSize(myPage->width(), myWindow->QuestionPanelHeight(myIndex)));
     }
 
     QAccessible::Role role() const override { return QAccessible::Grouping; }
@@ -66,7 +68,8 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
 
     QStringList actionNames() const override { return { setFocusAction() }; }
@@ -115,7 +118,8 @@ public:
         if (index < QuestionCount())
             return Question(index);
         index -= QuestionCount();
-        return index < parts.after.size() ? QAccessible::queryAccessibleInterface(parts.after.at(index)) : nullptr;
+        return index < parts.after.size() ? QAccessible::queryAccessibleInterface(parts.after.at(index))
+                                          : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -187,8 +191,7 @@ private:
             return QAccessible::queryAccessibleInterface(panel);
         QAccessible::Id& id = myNotMade[index];
         if (id == 0)
-            id = QAccessible::registerAccessibleInterface(
-                new QuestionNotMade(myWindow, widget(), index));
+            id = QAccessible::registerAccessibleInterface(new QuestionNotMade(myWindow, widget(), index));
         return QAccessible::accessibleInterface(id);
     }
 
@@ -211,11 +214,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 
 void Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&interfaceFor);
-        return true;
-    }();
-    (void)installed;
+    // Qt keeps a factory once, however often it is installed.
+    QAccessible::installFactory(&interfaceFor);
 }
 
 } // namespace TestPageAccessibility
