@@ -30,9 +30,7 @@ struct HostileDownload
     {
         server.QuizOverride = announcementAndBlock;
         server.QuizBytesPerSecond = 200'000'000;
-        windows.QuizChoices = { QStringLiteral("Q1") };
-        windows.Names = { { QStringLiteral("Ann"), QString() } };
-        session = StartSession(server, windows);
+        session = StartAnnOnQuizQ1(server, windows);
     }
     ~HostileDownload() { qunsetenv("PELLIDOR_SESSION_PORT"); }
 

@@ -36,12 +36,7 @@ public:
 class UploadScene
 {
 public:
-    UploadScene()
-    {
-        windows.QuizChoices = { QStringLiteral("Q1") };
-        windows.Names = { { QStringLiteral("Ann"), QString() } };
-        session = StartSession(server, windows);
-    }
+    UploadScene() { session = StartAnnOnQuizQ1(server, windows); }
     ~UploadScene() { qunsetenv("PELLIDOR_SESSION_PORT"); }
     UploadScene(const UploadScene&) = delete;
     UploadScene& operator=(const UploadScene&) = delete;

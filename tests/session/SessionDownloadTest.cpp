@@ -180,9 +180,7 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
         TestPeers::TeacherServer teacher;
         teacher.QuizOverride = c.announcementAndBlock;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = { QStringLiteral("Q1") };
-        w.Names = { { QStringLiteral("Ann"), QString() } };
-        const auto caseSession = StartSession(teacher, w);
+        const auto caseSession = StartAnnOnQuizQ1(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(
             TestPeers::WaitFor([&] { return HasEnded(s) || s.Status() == ConnectionSocket::kTaking; }));
@@ -230,10 +228,8 @@ TEST(SessionDownloadLog, AQuizThatCannotBeLoadedLeavesItsReasonInTheLog)
         TestPeers::TeacherServer teacher;
         teacher.QuizOverride = c.announcementAndBlock;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = { QStringLiteral("Q1") };
-        w.Names = { { QStringLiteral("Ann"), QString() } };
         LogCapture log;
-        const auto caseSession = StartSession(teacher, w);
+        const auto caseSession = StartAnnOnQuizQ1(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(
             TestPeers::WaitFor([&] { return HasEnded(s) || s.Status() == ConnectionSocket::kTaking; }));

@@ -42,9 +42,7 @@ TEST_F(SessionTest, DroppedConnectionInEachStatus)
             };
         }
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = { QStringLiteral("Q1") };
-        w.Names = { { QStringLiteral("Ann"), QString() } };
-        const auto caseSession = StartSession(teacher, w);
+        const auto caseSession = StartAnnOnQuizQ1(teacher, w);
         TestableSession& s = *caseSession;
         ASSERT_TRUE(TestPeers::WaitFor([&] { return HasEnded(s); }));
         TestPeers::RunPendingEvents();
@@ -148,12 +146,9 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
         SCOPED_TRACE(unsent ? "answers not sent" : "nothing left to send");
         TestPeers::TeacherServer teacher;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = { QStringLiteral("Q1") };
-        w.Names = { { QStringLiteral("Ann"), QString() } };
-        const auto caseSession = StartSession(teacher, w);
+        const auto caseSession = StartAnnOnQuizQ1(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kTaking; }));
-        TestPeers::RunPendingEvents();
+        ASSERT_TRUE(ReachesStatus(s, ConnectionSocket::kTaking));
         w.TestWindows[0].unsentAnswers = unsent;
         teacher.Connections().at(0)->Abort();
         ASSERT_TRUE(TestPeers::WaitFor([&] { return teacher.Connections().size() == 2; }));
@@ -161,8 +156,7 @@ TEST_F(ReconnectionTest, SecondDropIsReported)
             [&] { return teacher.Connections().at(1)->Lines.contains(QStringLiteral("OKAY:")); }));
         TestPeers::RunPendingEvents();
         teacher.Connections().at(1)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
-        TestPeers::RunPendingEvents();
+        ASSERT_TRUE(ReachesStatus(s, ConnectionSocket::kFailed));
         EXPECT_EQ(w.Messages(), unsent ? QStringList() : QStringList { ErrorQuiz(kClosedCode) });
         EXPECT_EQ(
             w.ConnectionLostNotices(), unsent ? QStringList { ConnectionLost(kClosedCode) } : QStringList());
@@ -187,16 +181,12 @@ TEST_F(ReconnectionTest, RefusalsDuringTheReconnection)
         SCOPED_TRACE(c.reply);
         TestPeers::TeacherServer teacher;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = { QStringLiteral("Q1") };
-        w.Names = { { QStringLiteral("Ann"), QString() } };
-        const auto caseSession = StartSession(teacher, w);
+        const auto caseSession = StartAnnOnQuizQ1(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kTaking; }));
-        TestPeers::RunPendingEvents();
+        ASSERT_TRUE(ReachesStatus(s, ConnectionSocket::kTaking));
         teacher.SignInReplies = { QString::fromLatin1(c.reply) };
         teacher.Connections().at(0)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
-        TestPeers::RunPendingEvents();
+        ASSERT_TRUE(ReachesStatus(s, ConnectionSocket::kFailed));
         EXPECT_TRUE(w.Messages().isEmpty());
         EXPECT_EQ(w.Calls.mid(w.Calls.size() - 4),
             (QStringList { "ShowStartWindow", "CloseAllButStartAndTestWindow", "ResultsNotSent",
@@ -218,12 +208,9 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
         SCOPED_TRACE(c.closeAfter);
         TestPeers::TeacherServer teacher;
         TestPeers::ScriptedWindows w;
-        w.QuizChoices = { QStringLiteral("Q1") };
-        w.Names = { { QStringLiteral("Ann"), QString() } };
-        const auto caseSession = StartSession(teacher, w);
+        const auto caseSession = StartAnnOnQuizQ1(teacher, w);
         TestableSession& s = *caseSession;
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kTaking; }));
-        TestPeers::RunPendingEvents();
+        ASSERT_TRUE(ReachesStatus(s, ConnectionSocket::kTaking));
         teacher.CloseAfterCode = QString::fromLatin1(c.closeAfter);
         if (c.statusAtDrop == ConnectionSocket::kSigningIn) {
             // The identity is taken but never confirmed.
@@ -232,8 +219,7 @@ TEST_F(ReconnectionTest, DropWhileSigningInAgain)
             };
         }
         teacher.Connections().at(0)->Abort();
-        ASSERT_TRUE(TestPeers::WaitFor([&] { return s.Status() == ConnectionSocket::kFailed; }));
-        TestPeers::RunPendingEvents();
+        ASSERT_TRUE(ReachesStatus(s, ConnectionSocket::kFailed));
         EXPECT_EQ(teacher.Connections().size(), 2);
         EXPECT_TRUE(w.Messages().isEmpty());
         EXPECT_TRUE(w.TestWindows.at(0).open) << "it holds answers that did not go out";

@@ -69,6 +69,23 @@ inline std::unique_ptr<TestableSession> StartSession(
     return session;
 }
 
+// The same for the usual student: Ann, without an e-mail address, chooses the quiz Q1.
+inline std::unique_ptr<TestableSession> StartAnnOnQuizQ1(
+    TestPeers::TeacherServer& server, TestPeers::ScriptedWindows& windows)
+{
+    windows.QuizChoices = { QStringLiteral("Q1") };
+    windows.Names = { { QStringLiteral("Ann"), QString() } };
+    return StartSession(server, windows);
+}
+
+// Waits until the session reaches the status (and the event that set it has ended).
+inline bool ReachesStatus(TestableSession& session, ConnectionSocket::SessionStatus status)
+{
+    const bool reached = TestPeers::WaitFor([&] { return session.Status() == status; });
+    TestPeers::RunPendingEvents();
+    return reached;
+}
+
 // A session against the scriptable teacher server over loopback, with scripted windows. The
 // session finds the server through PELLIDOR_SESSION_PORT, as the program would.
 class SessionTest : public ::testing::Test
@@ -88,12 +105,7 @@ protected:
     void Start() { session->Connect(); }
 
     // Waits until the session reaches the status (and the event that set it has ended).
-    bool WaitForStatus(ConnectionSocket::SessionStatus status)
-    {
-        const bool reached = TestPeers::WaitFor([&] { return session->Status() == status; });
-        TestPeers::RunPendingEvents();
-        return reached;
-    }
+    bool WaitForStatus(ConnectionSocket::SessionStatus status) { return ReachesStatus(*session, status); }
 
     bool WaitForServerLine(const QString& line)
     {
