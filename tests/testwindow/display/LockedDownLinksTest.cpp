@@ -9,6 +9,7 @@
 #include "questions/resource.h"
 #include "questionview/LockedDesktopLinks.h"
 #include "questionview/ResourceContainer.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
@@ -52,15 +53,8 @@ protected:
         SystemBrowser::ResetForTesting();
     }
 
-    static QList<winWebBrowse*> BrowserWindows()
-    {
-        QList<winWebBrowse*> windows;
-        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
-            if (auto* browser = qobject_cast<winWebBrowse*>(FrameworkWindow::Window(i)))
-                if (browser->isVisible())
-                    windows.append(browser);
-        return windows;
-    }
+    // The browser windows that show.
+    static QList<winWebBrowse*> BrowserWindows() { return OpenWindows<winWebBrowse>(true); }
 
     TestPeers::LocalWebHost host;
     QList<QUrl> systemOpened;

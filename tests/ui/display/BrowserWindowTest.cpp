@@ -1,6 +1,7 @@
 #include "peers/LocalWebHost.h"
 #include "peers/WaitFor.h"
 #include "support/EveryWindowClosing.h"
+#include "support/FrontWindow.h"
 #include "support/QtPrinters.h"
 #include "support/TestScreenshots.h"
 #include "support/WebPageClicks.h"
@@ -43,14 +44,7 @@ protected:
         CloseEveryWindow();
     }
 
-    static QList<winWebBrowse*> BrowserWindows()
-    {
-        QList<winWebBrowse*> windows;
-        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
-            if (auto* browser = qobject_cast<winWebBrowse*>(FrameworkWindow::Window(i)))
-                windows.append(browser);
-        return windows;
-    }
+    static QList<winWebBrowse*> BrowserWindows() { return OpenWindows<winWebBrowse>(); }
 
     // Every browser window has loaded its page. Clicks wait for it: while a new window loads, the
     // engine takes seconds to answer the scripts that find the next link to click.

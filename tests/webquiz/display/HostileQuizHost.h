@@ -1,11 +1,9 @@
 #pragma once
 
 // The quiz site that tries what a hostile page would, shared by the tests of the Internet quiz
-// window against it: its host on 127.0.0.1 is the vendor's quiz host and web domain, so its pages
-// are the quiz's own; "localhost" (the same machine under another name) plays a site outside the
-// vendor's domain. Every desktop is a temporary folder, the program's own questions a scripted
-// reporter.
+// window against it, on the quiz host of QuizHostFixture.
 #include "ProgramsInternetQuizWindow.h"
+#include "QuizHostFixture.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
@@ -13,6 +11,7 @@
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
 #include "support/EveryWindowClosing.h"
+#include "support/FrontWindow.h"
 #include "support/ScriptedReporter.h"
 #include "support/WebPageWaits.h"
 #include "ui/FrameworkWindow.h"
@@ -32,8 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace HostileQuiz {
-
-inline const QString kHostilesWord = QStringLiteral("hostedwordfortests20");
 
 // Large blocks, so a click at an element's centre hits it whatever the fonts.
 inline const QByteArray kBlock = " style='display:block;height:44px'";
@@ -89,19 +86,12 @@ protected:
 
 // The Internet quiz window against the hostile site: a few pages every test uses, the quiz
 // addresses, and the windows the program shows.
-class HostileQuizHost : public ::testing::Test
+class HostileQuizHost : public QuizHostFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(FrameworkWindow::WindowCount(), 0) << "a window of an earlier test is still open";
-        MacKioskServices::ResetForTesting();
-        ASSERT_TRUE(desktop.isValid());
-        qputenv("PELLIDOR_DESKTOP_FOLDER", QFile::encodeName(desktop.path()));
-        qputenv("PELLIDOR_QUIZ_HOST", ("127.0.0.1:" + QByteArray::number(host.Port())));
-        qputenv("PELLIDOR_WEB_DOMAIN", "127.0.0.1");
-        qputenv("PELLIDOR_QUIZ_WORD_HOSTED", kHostilesWord.toLatin1());
-        App().SetQuitForTesting([] {});
+        QuizHostFixture::SetUp();
 
         host.AddPage(QStringLiteral("/quiz.php"),
             "<html><head><title>Quiz</title></head><body style='margin:0;font:14px sans-serif'>"
@@ -139,23 +129,10 @@ protected:
         host.AddRedirect(QStringLiteral("/again.php"), QStringLiteral("/done.php?VK-ENDQUIZ"));
     }
 
-    void TearDown() override
-    {
-        for (int i = 0; i < 20; ++i)
-            reporter.answers << true;
-        CloseEveryWindow();
-        App().SetQuitForTesting(nullptr);
-        PellidorGlobal::SetRoutes(nullptr);
-        MacKioskServices::ResetForTesting();
-        for (const char* name : { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN",
-                 "PELLIDOR_QUIZ_WORD_HOSTED", "PELLIDOR_POPUP_LOAD_SECONDS" })
-            qunsetenv(name);
-    }
-
     static QString QuizTarget(const QString& identifier)
     {
         return QStringLiteral("/quiz.php?id=") + identifier + QStringLiteral("&nc=")
-            + InternetQuizAddress::ClientToken(kHostilesWord, identifier);
+            + InternetQuizAddress::ClientToken(kHostedWord, identifier);
     }
 
     // Opens the vendor-hosted quiz and waits until its page has loaded.
@@ -168,15 +145,8 @@ protected:
         return window;
     }
 
-    static QList<winWebBrowse*> BrowserWindows()
-    {
-        QList<winWebBrowse*> windows;
-        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
-            if (auto* browser = qobject_cast<winWebBrowse*>(FrameworkWindow::Window(i)))
-                if (browser->isVisible())
-                    windows.append(browser);
-        return windows;
-    }
+    // The browser windows that show.
+    static QList<winWebBrowse*> BrowserWindows() { return OpenWindows<winWebBrowse>(true); }
 
     // Every browser window has loaded its page. Clicks wait for it: while another window loads,
     // the engine takes seconds to answer the scripts that find the next link to click.
@@ -220,16 +190,6 @@ protected:
     }
 
     QByteArray Port() const { return QByteArray::number(host.Port()); }
-
-    static bool StartWindowShown()
-    {
-        winMainWindow* start = winMainWindow::OpenWindow();
-        return start != nullptr && start->isVisible();
-    }
-
-    TestPeers::LocalWebHost host;
-    QTemporaryDir desktop;
-    ScriptedReporter reporter;
 };
 
 } // namespace HostileQuiz

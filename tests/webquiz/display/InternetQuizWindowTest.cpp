@@ -1,4 +1,5 @@
 #include "ProgramsInternetQuizWindow.h"
+#include "QuizHostFixture.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/winMainWindow.h"
@@ -8,6 +9,7 @@
 #include "platform/gui/X11Stacking.h"
 #include "program/DesktopSessionRoutes.h"
 #include "support/EveryWindowClosing.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
@@ -51,28 +53,17 @@ namespace {
 using TestPeers::LocalWebHost;
 using TestPeers::WaitFor;
 
-const QString kHostedWord = QStringLiteral("hostedwordfortests20");
 const QString kServerWord = QStringLiteral("serverwordfortests021");
 
-// The Internet quiz window against a quiz host on 127.0.0.1. The host's own address is the
-// vendor's quiz host and its domain, so its pages are the quiz site's; "localhost" (the same
-// machine under another name) plays a site outside the vendor's domain. Every desktop is a
-// temporary folder, the dialogs a scripted reporter.
-class InternetQuizWindowTest : public ::testing::Test
+// The Internet quiz window against the quiz host of QuizHostFixture: a quiz page with links of
+// every kind, a pop-up's page and the end marker's.
+class InternetQuizWindowTest : public QuizHostFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(FrameworkWindow::WindowCount(), 0) << "a window of an earlier test is still open";
-        MacKioskServices::ResetForTesting();
-        ASSERT_TRUE(desktop.isValid());
-        qputenv("PELLIDOR_DESKTOP_FOLDER", QFile::encodeName(desktop.path()));
-        qputenv("PELLIDOR_QUIZ_HOST", ("127.0.0.1:" + QByteArray::number(host.Port())));
-        qputenv("PELLIDOR_WEB_DOMAIN", "127.0.0.1");
-        qputenv("PELLIDOR_QUIZ_WORD_HOSTED", kHostedWord.toLatin1());
+        QuizHostFixture::SetUp();
         qputenv("PELLIDOR_QUIZ_WORD_SERVER", kServerWord.toLatin1());
-        // Closing the start window would quit the program.
-        App().SetQuitForTesting([] {});
 
         const QByteArray port = QByteArray::number(host.Port());
         const QByteArray quizPage
@@ -103,20 +94,6 @@ protected:
             "<html><head><title>Outside</title></head><body>x</body></html>");
         host.AddPage(
             QStringLiteral("/done.php"), "<html><head><title>Done</title></head><body>done</body></html>");
-    }
-
-    void TearDown() override
-    {
-        // Whatever is still open is closed with the student's yes.
-        for (int i = 0; i < 20; ++i)
-            reporter.answers << true;
-        CloseEveryWindow();
-        App().SetQuitForTesting(nullptr);
-        PellidorGlobal::SetRoutes(nullptr);
-        MacKioskServices::ResetForTesting();
-        for (const char* name : { "PELLIDOR_DESKTOP_FOLDER", "PELLIDOR_QUIZ_HOST", "PELLIDOR_WEB_DOMAIN",
-                 "PELLIDOR_QUIZ_WORD_HOSTED", "PELLIDOR_QUIZ_WORD_SERVER" })
-            qunsetenv(name);
     }
 
     QString QuizTarget(
@@ -181,25 +158,8 @@ protected:
     }
     QStringList DesktopItems() const { return QDir(desktop.path()).entryList(QDir::Files, QDir::Name); }
 
-    // The end of a quiz brings back the start window.
-    static bool StartWindowShown()
-    {
-        winMainWindow* start = winMainWindow::OpenWindow();
-        return start != nullptr && start->isVisible();
-    }
+    static QList<winWebBrowse*> BrowserWindows() { return OpenWindows<winWebBrowse>(); }
 
-    static QList<winWebBrowse*> BrowserWindows()
-    {
-        QList<winWebBrowse*> windows;
-        for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
-            if (auto* browser = qobject_cast<winWebBrowse*>(FrameworkWindow::Window(i)))
-                windows.append(browser);
-        return windows;
-    }
-
-    LocalWebHost host;
-    QTemporaryDir desktop;
-    ScriptedReporter reporter;
     QStringList completed;
 };
 
