@@ -56,59 +56,18 @@ QString roadScreenshotPath(const QString& name)
     return TestScreenshotPath(QStringLiteral("road-") + name + QStringLiteral(".png"));
 }
 
-std::shared_ptr<questionRecord> addQuestion(Quiz& quiz, int32_t type, const QString& text, double points = 1)
-{
-    auto question = quiz.AddQuestion();
-    question->questionType = type;
-    question->question = text;
-    question->pointValue = points;
-    return question;
-}
-
-// One question of every type, and a last one the student leaves unanswered.
+// The every-question-type sample as the teacher serves it, showing the graded answers, and a last
+// question the student leaves unanswered.
 std::shared_ptr<Quiz> everyTypeQuiz()
 {
     auto quiz = std::make_shared<Quiz>();
-    quiz->name = QStringLiteral("Every Question Type");
-    quiz->author = QStringLiteral("Sample Teacher");
-    quiz->moreInfo = QStringLiteral("One question of each kind. Take your time and answer each one.");
-    quiz->hideDesktop = false;
-    quiz->giveRandomOrder = false;
-    quiz->MCRandom = false;
+    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
+    quiz->OpenQuiz(nullptr);
     quiz->showStudentsResults = true;
     quiz->onlyShowScore = false;
-    auto choice = addQuestion(
-        *quiz, questionRecord::kMultipleChoice, QStringLiteral("Which planet is closest to the sun?"), 2);
-    for (const QString& text : { QStringLiteral("Venus"), QStringLiteral("Mercury"), QStringLiteral("Mars") })
-        choice->SetChoice(choice->numChoices() + 1, text);
-    choice->MCCorrectAnswer = 2;
-    choice->wrongAnswerExplanation = QStringLiteral("Mercury orbits closest to the sun.");
-    auto blank = addQuestion(
-        *quiz, questionRecord::kFillInTheBlank, QStringLiteral("The capital of France is ____."));
-    blank->TACorrectAnswer = QStringLiteral("Paris");
-    addQuestion(*quiz, questionRecord::kEssay,
-        QStringLiteral("Describe your favourite season and why you like it."), 5);
-    auto trueFalse = addQuestion(*quiz, questionRecord::kTrueFalse,
-        QStringLiteral("Water boils at 100 degrees Celsius at sea level."));
-    trueFalse->isTrue = 1;
-    auto matching = addQuestion(
-        *quiz, questionRecord::kMatching, QStringLiteral("Match each animal with its home."), 3);
-    matching->matches = { QStringLiteral("Bee"), QStringLiteral("Bird"), QStringLiteral("Fox") };
-    matching->matches2 = { QStringLiteral("Hive"), QStringLiteral("Nest"), QStringLiteral("Den") };
-    auto select = addQuestion(
-        *quiz, questionRecord::kMultipleSelect, QStringLiteral("Which of these are prime numbers?"), 2);
-    for (const QString& text :
-        { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("9") })
-        select->SetChoice(select->numChoices() + 1, text);
-    select->MSCorrectAnswers = { 1, 3 };
-    auto numeric
-        = addQuestion(*quiz, questionRecord::kNumeric, QStringLiteral("What is 12 multiplied by 12?"));
-    numeric->NumericCorrectAnswer = 144;
-    auto survey
-        = addQuestion(*quiz, questionRecord::kSurvey, QStringLiteral("How did you find this quiz?"), 0);
-    survey->SurveyChoices = { QStringLiteral("Easy"), QStringLiteral("Just right"), QStringLiteral("Hard") };
-    auto last = addQuestion(
-        *quiz, questionRecord::kFillInTheBlank, QStringLiteral("The capital of Italy is ____."));
+    auto last = quiz->AddQuestion();
+    last->questionType = questionRecord::kFillInTheBlank;
+    last->question = QStringLiteral("The capital of Italy is ____.");
     last->TACorrectAnswer = QStringLiteral("Rome");
     return quiz;
 }
