@@ -7,6 +7,7 @@
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "session/SessionFixture.h"
+#include "session/SessionMessages.h"
 #include "streams/BlockLimits.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/LogCapture.h"
@@ -18,9 +19,7 @@ namespace {
 
 using TestPeers::LoopWatch;
 
-const QString kLoadError = QStringLiteral(
-    "Error While Loading Quiz | An error has occured while Brelvox Pellidor was attempting to start the "
-    "quiz. Please try to connect again. (Error code: 0.)");
+const QString kLoadError = SessionMessages::ErrorConnected(QStringLiteral("0"));
 
 // A session whose server answers the sign-in with the given announcement and block, paced as a
 // fast link would deliver them: in small pieces, one after another.

@@ -1,7 +1,10 @@
 #include "peers/QuizSamples.h"
 #include "platform/SocketAcknowledgements.h"
 #include "session/SessionFixture.h"
+#include "session/SessionMessages.h"
 #include "support/LogCapture.h"
+
+using SessionMessages::ErrorConnected;
 
 namespace {
 
@@ -186,11 +189,7 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
             TestPeers::WaitFor([&] { return HasEnded(s) || s.Status() == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status(), ConnectionSocket::kFailed);
-        EXPECT_EQ(w.Messages(),
-            QStringList {
-                QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
-                               "was attempting to start the quiz. Please try to connect again. "
-                               "(Error code: 0.)") });
+        EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(QStringLiteral("0")) });
         EXPECT_EQ(
             w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
         EXPECT_TRUE(w.TestWindows.isEmpty());
@@ -235,11 +234,7 @@ TEST(SessionDownloadLog, AQuizThatCannotBeLoadedLeavesItsReasonInTheLog)
             TestPeers::WaitFor([&] { return HasEnded(s) || s.Status() == ConnectionSocket::kTaking; }));
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status(), ConnectionSocket::kFailed);
-        EXPECT_EQ(w.Messages(),
-            QStringList {
-                QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor "
-                               "was attempting to start the quiz. Please try to connect again. "
-                               "(Error code: 0.)") });
+        EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(QStringLiteral("0")) });
         EXPECT_TRUE(
             log.All().contains(QStringLiteral("the quiz from 127.0.0.1 could not be loaded: ") + c.reason))
             << log.All().toStdString();
@@ -256,11 +251,8 @@ TEST_F(SessionTest, OverlongLineIsAProtocolError)
     };
     Start();
     ASSERT_TRUE(WaitForStatus(ConnectionSocket::kFailed));
-    EXPECT_EQ(windows.Messages(),
-        QStringList {
-            QStringLiteral("Error While Loading Quiz | An error has occured while Brelvox Pellidor was "
-                           "attempting to start the quiz. Please try to connect again. (Error code: %1.)")
-                .arg(MsgSocket::kLineTooLongError) });
+    EXPECT_EQ(
+        windows.Messages(), QStringList { ErrorConnected(QString::number(MsgSocket::kLineTooLongError)) });
     EXPECT_TRUE(windows.CallsOf(QStringLiteral("SelectQuiz")).isEmpty());
 }
 
