@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -73,10 +75,20 @@ inline QList<Move> Moves(const QPoint& shieldPoint)
     };
 }
 
-// The screen as the student sees it.
+// The screen as the student sees it. A Wayland compositor lets no program read the screen: there
+// weston's own screenshot client takes it (scripts/run-on-wayland.sh lets it), null elsewhere.
 inline QImage Screen()
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QTemporaryDir folder;
+    QProcess shooter;
+    shooter.setWorkingDirectory(folder.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+    if (!shooter.waitForFinished(TestPeers::Deadline(10000)) || shooter.exitCode() != 0)
+        return QImage();
+    const QStringList taken = QDir(folder.path()).entryList({ QStringLiteral("*.png") });
+    return taken.isEmpty() ? QImage() : QImage(QDir(folder.path()).filePath(taken.first()));
 }
 
 // Whether the screen shows the control as its window paints it: nothing stands in front of it.

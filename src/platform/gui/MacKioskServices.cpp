@@ -422,9 +422,17 @@ void applyLevels()
     }
 }
 
+// On Wayland the compositor alone stacks the windows, and it put a shield shown after the quiz
+// window in front of it (weston did: a black screen): no window of the program's own covers the
+// desktop there, and the full-screen quiz window covers its screen.
+bool shieldsCanStayBehind()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void addShield(QScreen* screen)
 {
-    if (screen == nullptr || state().shields.value(screen))
+    if (screen == nullptr || state().shields.value(screen) || !shieldsCanStayBehind())
         return;
     auto* shield = new QWidget(nullptr,
         Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);

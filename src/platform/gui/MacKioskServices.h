@@ -40,7 +40,9 @@ private:
 // - CGCaptureAllDisplays puts a shield on every screen: a black, frameless, full-screen window
 //   that stays on top, takes no focus and is in no list of the program's windows; more screens
 //   get theirs as they come. CGReleaseAllDisplays closes them. Nothing grabs the keyboard or the
-//   pointer, so the student's input still goes to the program's own windows.
+//   pointer, so the student's input still goes to the program's own windows. On Wayland, where the
+//   compositor alone stacks the windows and may put a shield in front of the program's, there are
+//   none: the displays count as captured all the same.
 // - A window at or above the shielding level (through its class's window group, or through its
 //   own level set with the Cocoa runtime's setLevel:) is kept on top of every other window and
 //   raised above the shields; one shown later is raised as it appears. Dropping the level back

@@ -139,4 +139,31 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     MacKioskServices::ResetForTesting();
 }
 
+// On Wayland the compositor alone stacks the windows, and it put a shield shown after the quiz window
+// in front of it: the lock-down puts up no shield there, and the full-screen window shows.
+// (scripts/run-on-wayland.sh; elsewhere the case has nothing to check.)
+TEST(KioskShieldTest, OnWaylandTheFullScreenWindowShowsWithoutAShield)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "not on Wayland";
+    MacKioskServices::ResetForTesting();
+    const QColor testColour(0x20, 0x60, 0xC0);
+    ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), testColour);
+    test.show();
+    Kiosk::EnterKioskMode(&test);
+    test.showFullScreen();
+    EXPECT_TRUE(MacKioskServices::DisplaysCaptured());
+    EXPECT_TRUE(Kiosk::DesktopLockedDown());
+    EXPECT_TRUE(MacKioskServices::ShieldWindows().isEmpty());
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage shown = WindowManagerMoves::Screen();
+        return shown.size() == screen && shown.pixelColor(10, screen.height() - 10) == testColour
+            && shown.pixelColor(screen.width() / 2, screen.height() / 2) == testColour;
+    }));
+    Kiosk::ExitKioskMode();
+    EXPECT_FALSE(Kiosk::DesktopLockedDown());
+    MacKioskServices::ResetForTesting();
+}
+
 } // namespace
