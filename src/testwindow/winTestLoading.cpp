@@ -160,6 +160,8 @@ CooperativeSteps winTest::TestLoadThread1_Run()
                 panel->MakePictures();
         } else {
             DiscardPanel(index, panel);
+            // Its one-line answer (one the record held from the start) counts for the word bank.
+            CountStoredOneLineAnswer(index, 1);
         }
         SetScrollRangeSoFar();
         if (!firstScreenBuilt && mLastTop - mLastScrollValue >= myCanvas1->y() + myCanvas1->height()) {

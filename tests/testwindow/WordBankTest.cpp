@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
 #include <optional>
 
 namespace {
@@ -117,6 +118,54 @@ TEST_F(WordBankTest, ClickingAWordReplacesTheLastFieldsAnswer)
     EXPECT_EQ(Colour(window, paris), kPurple);
     field->setText(QStringLiteral("Paris "));
     EXPECT_EQ(Colour(window, paris), kBlue);
+}
+
+// A word stays marked as an answer while the question that has it lies far from the view (its
+// panel let go, the answer in the record), and no longer once it is changed there; an answer the
+// record held from the start counts too.
+TEST_F(WordBankTest, AnswersOfQuestionsFarFromTheViewStillMarkTheirWords)
+{
+    quiz->useWordBank = true;
+    auto first = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in"));
+    first->TACorrectAnswer = QStringLiteral("Paris");
+    for (int i = 0; i < 60; ++i)
+        AddQuestion(questionRecord::kEssay, QStringLiteral("Essay %1").arg(i + 1));
+    auto last = AddQuestion(questionRecord::kNumeric, QStringLiteral("How many?"));
+    last->NumericCorrectAnswer = 12;
+    quiz->wbAdditional = QStringList { QStringLiteral("12") };
+    student->SetNumericAnswerGiven(last->index, QStringLiteral("12"));
+    auto* window = new winTest;
+    window->ShowFor(quiz, student, false, nullptr);
+    list = Named<CPListboxSmall>(window, "lstWordBank");
+    // The list is painted while the rest of the page is still placed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->QuestionPanel(0) != nullptr; }));
+    window->SetLastSelectedField(Field(window, 1));
+    Colour(window, Row(QStringLiteral("12")));
+    RunLoader(window);
+    ASSERT_EQ(window->QuestionPanel(61), nullptr);
+    EXPECT_EQ(Colour(window, Row(QStringLiteral("12"))), kPurple) << "stored from the start";
+    EXPECT_EQ(Colour(window, Row(QStringLiteral("Paris"))), kBlue);
+
+    Field(window, 1)->setText(QStringLiteral("paris"));
+    EXPECT_EQ(Colour(window, Row(QStringLiteral("Paris"))), kPurple);
+    // Far away: the answer lives in the record.
+    window->SetLastSelectedField(nullptr);
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    bar->setValue(bar->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window->QuestionPanel(0), nullptr);
+    window->SetLastSelectedField(window->ShowQuestion(61)->fldAnswer());
+    EXPECT_EQ(Colour(window, Row(QStringLiteral("Paris"))), kPurple);
+    // The far answer changed: its word no longer is one.
+    window->QuestionPanel(61)->fldAnswer()->setText(QStringLiteral("13"));
+    EXPECT_EQ(Colour(window, Row(QStringLiteral("12"))), kBlue);
+    window->SetLastSelectedField(nullptr);
+    bar->setValue(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window->QuestionPanel(61), nullptr);
+    window->SetLastSelectedField(Field(window, 1));
+    EXPECT_EQ(Colour(window, Row(QStringLiteral("12"))), kBlue);
+    EXPECT_EQ(Colour(window, Row(QStringLiteral("Paris"))), kPurple);
 }
 
 TEST_F(WordBankTest, PressDragAndReleaseDecideTogether)
