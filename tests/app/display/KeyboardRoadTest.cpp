@@ -96,24 +96,22 @@ bool focusWindow(const QString& title)
         QStringLiteral("windowfocus"), QStringLiteral("--sync") });
 }
 
-// The every-question-type sample as the teacher serves it, with a reading linked to its first
-// question.
-std::shared_ptr<Quiz> sampleWithALink()
-{
-    auto quiz = std::make_shared<Quiz>();
-    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
-    quiz->OpenQuiz(nullptr);
-    auto link = std::make_shared<resource>();
-    link->type = resource::kWebLink;
-    link->name = QStringLiteral("The planets, a reading");
-    link->myWebLink = QStringLiteral("https://example.test/planets");
-    quiz->Question(1)->resources.append(link);
-    return quiz;
-}
-
 class KeyboardRoadTest : public ProgramOnLoopback
 {
 protected:
+    // The every-question-type sample as the teacher serves it, with a reading linked to its first
+    // question.
+    static std::shared_ptr<Quiz> SampleWithALink()
+    {
+        auto quiz = EveryQuestionTypeSample();
+        auto link = std::make_shared<resource>();
+        link->type = resource::kWebLink;
+        link->name = QStringLiteral("The planets, a reading");
+        link->myWebLink = QStringLiteral("https://example.test/planets");
+        quiz->Question(1)->resources.append(link);
+        return quiz;
+    }
+
     void SetUp() override
     {
         ProgramOnLoopback::SetUp();
@@ -122,7 +120,7 @@ protected:
             opened.append(url.toString());
             return true;
         });
-        // The screen the student had.
+        // A small screen of 1024 x 768.
         winTest::SetScreenForTesting(winTest::ScreenArea { 768, QRect(0, 0, 1024, 768) });
         server.QuizList = QStringLiteral("Every Question Type;EQ-1");
     }
@@ -155,11 +153,9 @@ protected:
 
 TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
 {
-    const auto quiz = sampleWithALink();
+    const auto quiz = SampleWithALink();
     ASSERT_EQ(quiz->QuestionCount(), 8);
-    SmartWriteBuffer records;
-    quiz->writeQuizToStream(records, true, nullptr);
-    server.QuizRecords = records.GetBinaryData(true);
+    Serve(*quiz);
 
     // The start window: the address typed into its field, Return connects.
     App().Event_Open(QStringLiteral("pellidor"));

@@ -82,13 +82,6 @@ protected:
         WatchDialogs();
     }
 
-    void Serve(Quiz& quiz)
-    {
-        SmartWriteBuffer buffer;
-        quiz.writeQuizToStream(buffer, true, nullptr);
-        server.QuizRecords = buffer.GetBinaryData(true);
-    }
-
     // Every dialog that comes up is read and answered: the one the test expects with the button
     // of that caption, after its picture is saved; any other fails the test and is dismissed, so
     // that no dialog is left waiting for a click.

@@ -16,7 +16,6 @@
 #include "platform/gui/SteppedFirstPaint.h"
 #include "quiz/Quiz.h"
 #include "signin/SignInRoadDriver.h"
-#include "streams/SmartWriteBuffer.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
@@ -81,14 +80,10 @@ protected:
 
 TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway)
 {
-    auto quiz = std::make_shared<Quiz>();
-    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
-    quiz->OpenQuiz(nullptr);
+    const auto quiz = EveryQuestionTypeSample();
     quiz->hideDesktop = true;
     quiz->showStudentsResults = true;
-    SmartWriteBuffer records;
-    quiz->writeQuizToStream(records, true, nullptr);
-    server.QuizRecords = records.GetBinaryData(true);
+    Serve(*quiz);
 
     App().Event_Open(QStringLiteral("pellidor"));
     QPointer<winMainWindow> start = winMainWindow::OpenWindow();

@@ -6,6 +6,8 @@
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "program/DesktopSessionRoutes.h"
+#include "quiz/Quiz.h"
+#include "streams/SmartWriteBuffer.h"
 #include "support/FrontWindow.h"
 #include "support/StartWindowClosing.h"
 #include "testwindow/winTest.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <gtest/gtest.h>
+#include <memory>
 
 // The whole program in this process, as the road tests drive it: its session port points at the
 // test teacher server and its discovery at a free port of 127.0.0.1, with the program's own
@@ -49,6 +52,23 @@ protected:
         for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
                  "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
             qunsetenv(name);
+    }
+
+    // The quiz the test teacher serves, as its authoring program writes it.
+    void Serve(Quiz& quiz)
+    {
+        SmartWriteBuffer buffer;
+        quiz.writeQuizToStream(buffer, true, nullptr);
+        server.QuizRecords = buffer.GetBinaryData(true);
+    }
+
+    // The every-question-type sample quiz (samples/quizzes/).
+    static std::shared_ptr<Quiz> EveryQuestionTypeSample()
+    {
+        auto quiz = std::make_shared<Quiz>();
+        quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
+        quiz->OpenQuiz(nullptr);
+        return quiz;
     }
 
     TestPeers::TeacherServer server;
