@@ -56,22 +56,6 @@ QString roadScreenshotPath(const QString& name)
     return TestScreenshotPath(QStringLiteral("road-") + name + QStringLiteral(".png"));
 }
 
-// The every-question-type sample as the teacher serves it, showing the graded answers, and a last
-// question the student leaves unanswered.
-std::shared_ptr<Quiz> everyTypeQuiz()
-{
-    auto quiz = std::make_shared<Quiz>();
-    quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
-    quiz->OpenQuiz(nullptr);
-    quiz->showStudentsResults = true;
-    quiz->onlyShowScore = false;
-    auto last = quiz->AddQuestion();
-    last->questionType = questionRecord::kFillInTheBlank;
-    last->question = QStringLiteral("The capital of Italy is ____.");
-    last->TACorrectAnswer = QStringLiteral("Rome");
-    return quiz;
-}
-
 class LocalNetworkRoadTest : public ProgramOnLoopback
 {
 protected:
@@ -80,6 +64,20 @@ protected:
         ProgramOnLoopback::SetUp();
         server.QuizList = QStringLiteral("Every Question Type;EQ-1");
         WatchDialogs();
+    }
+
+    // The every-question-type sample, showing the graded answers, and a last question the student
+    // leaves unanswered.
+    static std::shared_ptr<Quiz> EveryTypeQuiz()
+    {
+        auto quiz = EveryQuestionTypeSample();
+        quiz->showStudentsResults = true;
+        quiz->onlyShowScore = false;
+        auto last = quiz->AddQuestion();
+        last->questionType = questionRecord::kFillInTheBlank;
+        last->question = QStringLiteral("The capital of Italy is ____.");
+        last->TACorrectAnswer = QStringLiteral("Rome");
+        return quiz;
     }
 
     // Every dialog that comes up is read and answered: the one the test expects with the button
@@ -137,7 +135,7 @@ protected:
 
 TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackToTheStartWindow)
 {
-    const auto quiz = everyTypeQuiz();
+    const auto quiz = EveryTypeQuiz();
     Serve(*quiz);
     TestPeers::DiscoveryAnnouncer announcer(discoveryPort);
     announcer.Quizzes = { { QStringLiteral("Every Question Type"), QStringLiteral("EQ-1") } };
@@ -262,7 +260,7 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
 
 TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScore)
 {
-    auto quiz = everyTypeQuiz();
+    auto quiz = EveryTypeQuiz();
     quiz->onlyShowScore = true;
     Serve(*quiz);
     server.AfterQuiz = { QStringLiteral("DSHO:1") };
