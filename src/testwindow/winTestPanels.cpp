@@ -169,9 +169,12 @@ bool winTest::NearView(int64_t top, int32_t height) const
 
 bool winTest::Pinned(const QuestionContainer* panel) const
 {
-    const QWidget* focused = QApplication::focusWidget();
-    if (focused != nullptr && panel->isAncestorOf(focused))
-        return true;
+    // The window's own focus, also while another window (a picture's zoom window) is active: the
+    // keyboard comes back to it.
+    for (const QWidget* focused : { QApplication::focusWidget(), focusWidget() }) {
+        if (focused != nullptr && panel->isAncestorOf(focused))
+            return true;
+    }
     if (mLastSelectedField && panel->isAncestorOf(mLastSelectedField))
         return true;
     return panel->PlaysMedia();

@@ -587,6 +587,33 @@ TEST_F(KeyboardPageTest, TabReachesTheNextQuestionWhereverThePageStands)
     EXPECT_LT(window->MadeQuestionPanels().size(), 40);
 }
 
+// The answer that has the keyboard keeps its panel however far the page goes, also while another
+// window of the program is active (a picture's zoom window): the keyboard comes back to it.
+TEST_F(KeyboardPageTest, TheAnswerWithTheKeyboardKeepsItsPanelWhileAnotherWindowIsActive)
+{
+    for (int i = 0; i < 105; ++i)
+        AddQuestion(questionRecord::kEssay, QStringLiteral("Essay %1").arg(i + 1));
+    winTest* window = OpenActive();
+    TextArea* area = Named<TextArea>(window->QuestionPanel(0), "fldEssay");
+    area->setFocus(Qt::TabFocusReason);
+    area->SetText(QStringLiteral("Half a thought"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_NE(QApplication::focusWidget(), area);
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    bar->setValue(bar->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(window->QuestionPanel(0), nullptr);
+    EXPECT_EQ(Named<TextArea>(window->QuestionPanel(0), "fldEssay"), area);
+    EXPECT_EQ(window->focusWidget(), area);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    EXPECT_EQ(area->Text(), QStringLiteral("Half a thought"));
+}
+
 // A screen reader walking the page meets every question in page order, those whose panels are not
 // made (far from the view) as stand-ins of the same name, off the screen, whose focus action
 // brings the question into view; the header comes before the questions, Done and Stop after them.
