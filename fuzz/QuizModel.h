@@ -38,6 +38,7 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "util/DateSeconds.h"
+#include "util/ProgramVersion.h"
 
 #include <QByteArray>
 #include <QList>
@@ -1017,6 +1018,10 @@ inline QString Difference(const Document& d, ::Quiz& quiz, Form form, Reading re
     c.Field(QStringLiteral("deduction amount"), InThousandths(d.deductWrongAmount), quiz.deductWrongAmount);
     c.Field(QStringLiteral("deduction type"), d.deductWrongType, quiz.deductWrongType);
     c.Field(QStringLiteral("lock-down"), d.hideDesktop, quiz.hideDesktop);
+    // Every quiz written names the version of the program that wrote it.
+    c.Field(QStringLiteral("file version"),
+        ProgramVersion::Major() * 256 + ProgramVersion::Minor() * 16 + ProgramVersion::Third(),
+        quiz.FileVersion);
     c.Field(QStringLiteral("attachments"), static_cast<int32_t>(d.attachments.size()),
         static_cast<int32_t>(quiz.Resources.size()));
     for (qsizetype k = 0; k < std::min(d.attachments.size(), quiz.Resources.size()); ++k)
