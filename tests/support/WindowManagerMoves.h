@@ -37,7 +37,10 @@ inline QString Running()
 // Runs xdotool with the arguments: keys and pointer moves through the X server, as the student's.
 inline bool Xdotool(const QStringList& arguments)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    return xdotool.waitForFinished(TestPeers::Deadline(30000)) && xdotool.exitStatus() == QProcess::NormalExit
+        && xdotool.exitCode() == 0;
 }
 
 struct Move

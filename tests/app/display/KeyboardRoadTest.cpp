@@ -198,9 +198,17 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     nameTyper.stop();
     EXPECT_TRUE(named);
-    ASSERT_TRUE(WaitFor([&] { return focusWindow(QStringLiteral("Brelvox")); }));
-    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == window.data(); }))
-        << "the page has the keyboard";
+    // A window manager may give the keyboard back to the window it had chosen, once: the
+    // student's click is asked for again then.
+    bool pageHasTheKeyboard = false;
+    for (int click = 0; click < 3 && !pageHasTheKeyboard; ++click) {
+        ASSERT_TRUE(WaitFor([&] { return focusWindow(QStringLiteral("Brelvox")); }));
+        pageHasTheKeyboard = WaitFor([&] { return QApplication::focusWidget() == window.data(); }, 5000);
+    }
+    ASSERT_TRUE(pageHasTheKeyboard) << "the page has the keyboard, not "
+                                    << (QApplication::focusWidget() != nullptr
+                                               ? QApplication::focusWidget()->objectName().toStdString()
+                                               : std::string("nothing"));
     ASSERT_EQ(Named<Canvas>(window, "Canvas1")->height(), 768 - 65);
     saveScreen(QStringLiteral("test-window"));
 
