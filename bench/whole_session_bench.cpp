@@ -120,13 +120,19 @@ public:
     {
         myTimer.setInterval(0);
         QObject::connect(&myTimer, &QTimer::timeout, [this] {
-            myLongestMs = std::max(myLongestMs, mySinceLastTurn.nsecsElapsed() / 1e6);
+            const double pause = mySinceLastTurn.nsecsElapsed() / 1e6;
+            if (pause > myLongestMs) {
+                myLongestMs = pause;
+                myLongestEndedNs = SteadyNs();
+            }
             mySinceLastTurn.restart();
         });
         mySinceLastTurn.start();
         myTimer.start();
     }
     double LongestMs() const { return myLongestMs; }
+    // When the longest pause ended, on the steady clock.
+    qint64 LongestEndedNs() const { return myLongestEndedNs; }
     // Starts a new longest pause; returns the one so far.
     double Restart()
     {
@@ -140,6 +146,7 @@ private:
     QTimer myTimer;
     QElapsedTimer mySinceLastTurn;
     double myLongestMs = 0;
+    qint64 myLongestEndedNs = 0;
 };
 
 // When the test window was last painted, and first painted since it was armed, on the steady
@@ -393,11 +400,13 @@ int HostileSide(int argc, char** argv, quint16 port)
             loadedAt = SteadyNs();
     }
     std::printf("rss_before_kb %ld\nmax_rss_kb %ld\nover_1gb_after_ms %lld\nloaded_after_ms %lld\n"
-                "longest_pause_us %lld\nwindow %d\n",
+                "opened_after_ms %lld\nlongest_pause_us %lld\nlongest_pause_ended_after_ms %lld\nwindow %d\n",
         rssBeforeKb, std::max(mostKb, StatusKb("VmHWM")),
         static_cast<long long>(overGigabyteAt != 0 ? (overGigabyteAt - started) / 1000000 : -1),
         static_cast<long long>(loadedAt != 0 ? (loadedAt - started) / 1000000 : -1),
-        static_cast<long long>(heartbeat.LongestMs() * 1000), windows.Window ? 1 : 0);
+        static_cast<long long>(windows.OpenedNs != 0 ? (windows.OpenedNs - started) / 1000000 : -1),
+        static_cast<long long>(heartbeat.LongestMs() * 1000),
+        static_cast<long long>((heartbeat.LongestEndedNs() - started) / 1000000), windows.Window ? 1 : 0);
     std::printf("waiting\n");
     std::fflush(stdout);
     // The program's own windows go on; SIGTERM (the default action: the process ends) ends it.
@@ -526,6 +535,8 @@ void BM_HostileBlock(benchmark::State& state)
     double overGigabyte = -1;
     double loaded = -1;
     double pause = 0;
+    double pauseEnded = 0;
+    double opened = 0;
     double ended = 0;
     bool ran = true;
     for (auto _ : state) {
@@ -551,7 +562,11 @@ void BM_HostileBlock(benchmark::State& state)
         most = std::max(most, (Field(lines, "max_rss_kb") - Field(lines, "rss_before_kb")) / 1024.0);
         overGigabyte = std::max(overGigabyte, double(Field(lines, "over_1gb_after_ms")));
         loaded = std::max(loaded, double(Field(lines, "loaded_after_ms")));
-        pause = std::max(pause, Field(lines, "longest_pause_us") / 1e3);
+        if (Field(lines, "longest_pause_us") / 1e3 > pause) {
+            pause = Field(lines, "longest_pause_us") / 1e3;
+            pauseEnded = double(Field(lines, "longest_pause_ended_after_ms"));
+        }
+        opened = std::max(opened, double(Field(lines, "opened_after_ms")));
         ended = endedMs < 0 || ended < 0 ? -1 : std::max(ended, endedMs);
     }
     state.counters["block_KB"] = double(announcement.size()) / 1024;
@@ -560,6 +575,9 @@ void BM_HostileBlock(benchmark::State& state)
     state.counters["over_1gb_after_ms"] = overGigabyte;
     state.counters["loaded_after_ms"] = loaded;
     state.counters["longest_pause_ms"] = pause;
+    // When, from connecting, the longest pause ended and the test window opened.
+    state.counters["longest_pause_ended_after_ms"] = pauseEnded;
+    state.counters["opened_after_ms"] = opened;
     state.counters["sigterm_ended_ms"] = ended;
     if (!ran)
         state.SkipWithError("the hostile block was not taken");
