@@ -17,8 +17,10 @@
 // side runs for a minute from the download, while it must keep its windows answering and stay
 // under 1 GB, and is then ended by SIGTERM, which must end it at once.
 //
-// A run stops at PELLIDOR_BENCH_SESSION_SECONDS (default 600) and says so (reached_end 0): the
-// program as it was before this benchmark could take far longer at 80,000 questions.
+// A run stops at PELLIDOR_BENCH_SESSION_SECONDS (default 600) and says so (reached_end 0), and
+// sooner once the student's side holds PELLIDOR_BENCH_RSS_CAP_MB (default 6,000; memory_capped 1):
+// the program as it was before this benchmark could take far longer, and all of a machine's
+// memory, at 80,000 questions.
 #include "CountingMalloc.h"
 #include "PacedServerThread.h"
 #include "RealisticQuiz.h"
@@ -229,7 +231,24 @@ int StudentSide(int argc, char** argv, quint16 port)
     const int sessionSeconds = qEnvironmentVariableIsSet("PELLIDOR_BENCH_SESSION_SECONDS")
         ? qEnvironmentVariableIntValue("PELLIDOR_BENCH_SESSION_SECONDS")
         : 600;
-    const QDeadlineTimer deadline(sessionSeconds * 1000LL);
+    QDeadlineTimer deadline(sessionSeconds * 1000LL);
+    // The session ends early, as if its time were up, once the process holds more than
+    // PELLIDOR_BENCH_RSS_CAP_MB (default 6,000): the program as it was before can take all of a
+    // machine's memory at 80,000 questions.
+    const long capKb = 1024L
+        * (qEnvironmentVariableIsSet("PELLIDOR_BENCH_RSS_CAP_MB")
+                ? qEnvironmentVariableIntValue("PELLIDOR_BENCH_RSS_CAP_MB")
+                : 6000);
+    bool capped = false;
+    QTimer capWatch;
+    capWatch.setInterval(250);
+    QObject::connect(&capWatch, &QTimer::timeout, [&] {
+        if (!capped && StatusKb("VmRSS") > capKb) {
+            capped = true;
+            deadline = QDeadlineTimer(0);
+        }
+    });
+    capWatch.start();
     const bool opened = RunUntil(
         [&] {
             if (windows.Watch)
@@ -344,6 +363,7 @@ int StudentSide(int argc, char** argv, quint16 port)
             resultsAt = SteadyNs();
     }
 
+    std::printf("capped %d\n", capped ? 1 : 0);
     std::printf("usable %lld\nloaded %lld\nresults %lld\nreached_end %d\nanswers %d\n",
         static_cast<long long>(usableAt), static_cast<long long>(loadedAt), static_cast<long long>(resultsAt),
         reachedEnd ? 1 : 0, answers);
@@ -448,6 +468,7 @@ void BM_WholeSession(benchmark::State& state)
         loadingSlowest, pauses, resultsPauses, loaded, results;
     double pageDowns = 0;
     bool reachedEnd = true;
+    bool capped = false;
     bool ran = true;
     for (auto _ : state) {
         PacedServerThread server(announcement, kLinkBytesPerSecond);
@@ -492,6 +513,7 @@ void BM_WholeSession(benchmark::State& state)
         results.push_back(resultsAt != 0 && loadedAt != 0 ? (resultsAt - painted) / 1e9 : -1);
         pageDowns = std::max(pageDowns, double(Field(lines, "page_downs")));
         reachedEnd = reachedEnd && Field(lines, "reached_end") != 0;
+        capped = capped || Field(lines, "capped") != 0;
     }
     const auto worst = [](const std::vector<double>& values) {
         return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
@@ -514,6 +536,7 @@ void BM_WholeSession(benchmark::State& state)
     state.counters["loaded_after_first_screen_s"] = Median(loaded);
     state.counters["results_after_first_screen_s"] = Median(results);
     state.counters["reached_end"] = reachedEnd ? 1 : 0;
+    state.counters["memory_capped"] = capped ? 1 : 0;
     state.SetLabel(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toStdString());
     if (!ran)
         state.SkipWithError("the session did not run");
