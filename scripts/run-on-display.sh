@@ -24,18 +24,28 @@ if [ "${1:-}" = "--in-display" ]; then
     manager=$2
     shift 2
     log=$(mktemp "${TMPDIR:-/tmp}/pellidor-window-manager-XXXXXX")
-    case $manager in
-    openbox) "$manager" --sm-disable >"$log" 2>&1 & ;;
-    xfwm4) "$manager" --compositor=off --sm-client-disable >"$log" 2>&1 & ;;
-    esac
-    manager_pid=$!
+    manager_pid=
+    start_manager() {
+        case $manager in
+        openbox) "$manager" --sm-disable >>"$log" 2>&1 & ;;
+        xfwm4) "$manager" --compositor=off --sm-client-disable >>"$log" 2>&1 & ;;
+        esac
+        manager_pid=$!
+    }
     trap 'kill "$manager_pid" 2>/dev/null || true; rm -f "$log"' EXIT
+    start_manager
     # A window manager that manages the screen names itself on the root window; a busy machine
-    # (PELLIDOR_TEST_TIME_FACTOR) gives it longer.
+    # (PELLIDOR_TEST_TIME_FACTOR) gives it longer. On a machine starting many displays at once one
+    # now and then fails to open its display: it is started again, twice at most.
     tries=$(awk -v f="${PELLIDOR_TEST_TIME_FACTOR:-1}" 'BEGIN { f += 0; if (f < 1) f = 1; if (f > 10) f = 10; print int(300 * f) }')
+    starts=1
     for _ in $(seq "$tries"); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
             break
+        fi
+        if ! kill -0 "$manager_pid" 2>/dev/null && [ "$starts" -lt 3 ]; then
+            starts=$((starts + 1))
+            start_manager
         fi
         sleep 0.1
     done
