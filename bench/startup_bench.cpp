@@ -11,6 +11,7 @@
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
 #include "app/winMainWindow.h"
+#include "ui/FrameworkWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,10 +32,19 @@ public:
     FrameworkWindow* WindowHoldingUnsentAnswers() override { return nullptr; }
 };
 
+// The start window the program opened, found in its window list; null when none is open.
+winMainWindow* openStartWindow()
+{
+    for (int i = 0; i < FrameworkWindow::WindowCount(); ++i)
+        if (auto* window = qobject_cast<winMainWindow*>(FrameworkWindow::Window(i)))
+            return window;
+    return nullptr;
+}
+
 void startOnce()
 {
     App().Event_Open(QStringLiteral("pellidor"));
-    winMainWindow* window = winMainWindow::OpenWindow();
+    winMainWindow* window = openStartWindow();
     if (window == nullptr || !window->isVisible())
         throw std::runtime_error("the start window did not open");
     QCoreApplication::processEvents();
@@ -42,7 +52,7 @@ void startOnce()
 
 void closeAgain()
 {
-    if (winMainWindow* window = winMainWindow::OpenWindow()) {
+    if (winMainWindow* window = openStartWindow()) {
         window->HandOver();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

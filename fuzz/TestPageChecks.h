@@ -112,6 +112,13 @@ inline bool ShowsNamed(const QuestionContainer& panel, const char* name)
     return control != nullptr && control->isVisibleTo(&panel);
 }
 
+// The page's panels of the quiz's own attachments, named "ResourceContainer_<index>".
+inline qsizetype AttachmentPanelCount(const winTest& window)
+{
+    return window.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^ResourceContainer_\\d+$")))
+        .size();
+}
+
 // What a choice row shows: its caption, or beside a bare button the styled choice, whose text
 // the button is named by.
 template <typename Row> QString RowText(const Row& row)
@@ -300,7 +307,7 @@ inline Outcome BuildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_pt
     QString failure;
     QObject::connect(window.data(), &winTest::LoadingFailed, [&](const QString& reason) {
         failure = reason;
-        attachmentPanels = window->ResourceContainers().size();
+        attachmentPanels = AttachmentPanelCount(*window);
         questionPanels = window->QuestionPanelCount();
     });
     bool finished = false;
@@ -321,9 +328,9 @@ inline Outcome BuildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_pt
     } else if (finished) {
         if (window == nullptr)
             fault = QStringLiteral("the window closed after the page was built");
-        else if (window->ResourceContainers().size() != quiz->Resources.size())
+        else if (AttachmentPanelCount(*window) != quiz->Resources.size())
             fault = QStringLiteral("%1 attachment panels for %2 attachments")
-                        .arg(window->ResourceContainers().size())
+                        .arg(AttachmentPanelCount(*window))
                         .arg(quiz->Resources.size());
         else if (window->QuestionPanelCount() != quiz->QuestionCount())
             fault = QStringLiteral("%1 questions placed of %2")

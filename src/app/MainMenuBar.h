@@ -25,8 +25,7 @@ public:
     // Deletes the bar (the program's end).
     static void Release();
 
-    // The menu or item of that name; null when there is none.
-    QMenu* Menu(const QString& name) const;
+    // The menu or item of that name (a menu as its menu action); null when there is none.
     QAction* Item(const QString& name) const;
 
     // The menu update: the auto-enabled items on and the others off, then the items the focused
@@ -40,6 +39,8 @@ protected:
     void EditMenu();
 
 private:
+    // The menu of that name; null when there is none.
+    QMenu* Menu(const QString& name) const;
     QAction* AddItem(const QString& menuName, const QString& name, const QString& caption,
         const QKeySequence& shortcut, bool autoEnable);
     void ItemChosen(const QString& name);

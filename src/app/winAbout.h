@@ -21,8 +21,6 @@ public:
     static constexpr int kHeight = 218;
 
     static winAbout* Shared();
-    // The open About window, or null.
-    static winAbout* OpenWindow();
 
     // The window's texts ("winAbout." and the constant's name).
     static const LocalizedText::Text kAbout_Version;
@@ -39,6 +37,8 @@ protected:
     explicit winAbout(QWidget* parent = nullptr);
 
 private:
+    // The open About window, or null.
+    static winAbout* OpenWindow();
     void Window_Open();
     void AddMenuHandlers();
 

@@ -44,8 +44,6 @@ public:
 
     // The open start window, or a new one (opened, not shown).
     static winMainWindow* Shared();
-    // The open start window, or null; never makes one.
-    static winMainWindow* OpenWindow();
     // What discovery calls after a change: UpdateList on the open start window, if there is one.
     static void UpdateOpenWindow();
 
@@ -57,7 +55,6 @@ public:
     // Closes the window as it closes when it hands over to a session: it asks nothing and does
     // not quit the program (any other close does).
     void HandOver();
-    MainMenuBar* MenuBar() const;
 
     // The controls, by their design names.
     QTimer* PurgeOld() { return &myPurgeOld; }
@@ -113,6 +110,10 @@ protected:
     bool Event_CancelClose() override;
 
 private:
+    // The open start window, or null; never makes one.
+    static winMainWindow* OpenWindow();
+    // The shared menu bar while this window shows it, else null.
+    MainMenuBar* MenuBar() const;
     void Window_Open();
     void Window_Close();
     void AddMenuHandlers();

@@ -36,9 +36,6 @@ public:
 
     // The full-size picture while a scaled-down copy is shown; null otherwise.
     const QImage& ActualPicture() const { return actualPicture; }
-    // The full-size picture's window while it is open; public so that tests can look at it (it
-    // belongs to the panel's window, not to the panel).
-    PictureZoomWindow* ZoomWindow() const { return myZoomWindow; }
 
 public slots:
     // True (the canvas takes the press) exactly while a scaled-down picture is shown.

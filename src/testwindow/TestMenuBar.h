@@ -31,8 +31,6 @@ public:
     // The shared bar, made on first use and kept until the program ends.
     static TestMenuBar* Get();
 
-    // The two menus, Quiz first.
-    QList<QMenu*> Menus() const { return myMenus; }
     // The menu or item of that name (the menus' own actions for the menu names), or null.
     QAction* Item(const QString& name) const;
     // The Quiz items the test window enables.

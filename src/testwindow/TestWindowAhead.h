@@ -30,8 +30,6 @@ public:
     // The window made ahead, shown as a new one shows itself (winTest::ShowMadeAhead) and no
     // longer this object's; null when none was made (the caller makes one as usual).
     winTest* TakeShown();
-    // The window while it is made and not taken, for tests.
-    winTest* Window() const { return myWindow; }
 
 private:
     TestWindowPreparation myPreparation;

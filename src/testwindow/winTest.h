@@ -47,12 +47,13 @@ class studentRecord;
 // when it comes near the view and lets it go, its answer saved into the student record, when it
 // is far. Tab and the screen reader's walk still meet every question in page order.
 //
-// Window coordinates are those of the window's content area (ContentArea()), which lies below the
-// window's own menu bar (the shared TestMenuBar, hidden while the window fills the screen): the
-// controls' Left and Top, the window's Top and Height, and the page positions all count from its
-// top-left corner. Controls standing on the page are children of Canvas1 and move with it when it
-// scrolls; a control's window position is read and set through WindowLeft, WindowTop and
-// SetWindowPosition, whatever its parent.
+// Window coordinates are those of the window's content area (the widget named "ContentArea"),
+// which lies below the window's own menu bar (the shared TestMenuBar's menus in a bar of its own
+// named "TestMenuBar", hidden while the window fills the screen): the controls' Left and Top, the
+// window's Top and Height, and the page positions all count from its top-left corner. Controls
+// standing on the page are children of Canvas1 and move with it when it scrolls; a control's
+// window position is read and set through WindowLeft, WindowTop and SetWindowPosition, whatever
+// its parent.
 //
 // The window closes only through CloseMyself (the window itself at its quiz's end, or the quiz
 // session's failure path); every other close is refused.
@@ -79,9 +80,6 @@ public:
     // failure path): the one close the window lets through. True when it closed.
     bool CloseMyself();
 
-    // --- Controls ---
-    QWidget* ContentArea() const { return myContent; }
-    QMenuBar* MenuBar() const { return myMenuBar; }
     // The loader that builds the page, stepped by the event loop; running while the page is built.
     // Public so that tests and the gallery can wait for the whole page.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
@@ -122,18 +120,19 @@ public:
     // outside the placed questions).
     QuestionContainer* ShowQuestion(int32_t index);
 
-    // --- State read by the other parts of the window and by tests ---
-    const QList<QWidget*>& ResourceContainers() const { return myResourceContainers; }
+    // --- State read by the page's entries for a screen reader (TestPageAccessibility) ---
+    // How far the page is scrolled down.
+    int32_t LastScrollValue() const { return mLastScrollValue; }
+
+    // --- State read only by tests: what the window holds and has done, which no control shows ---
     const std::shared_ptr<Quiz>& TheQuiz() const { return myTheQuiz; }
     const std::shared_ptr<studentRecord>& TheStudent() const { return myTheStudent; }
     // The quiz's questions in page order.
     QList<std::shared_ptr<questionRecord>> Questions() const;
-    int32_t LastScrollValue() const { return mLastScrollValue; }
     bool HasEnded() const { return HasEndedQuiz; }
     int32_t PageLeft() const { return mPageLeft; }
     int32_t LastTop() const { return mLastTop; }
     int32_t WordBankDownRow() const { return mWordBankDownRow; }
-    CPEditFieldBig* LastSelectedField() const;
     const QStringList& DesktopFilesAtStart() const { return StartingDesktopFiles; }
     bool Preview() const { return IsPreview; }
 
@@ -185,9 +184,6 @@ public:
 
     // The menu update's step for this window: Done and Cancel follow the page's buttons.
     void Event_EnableMenuItems();
-
-    // Loader failures: the reason the page could not be built, for the session's failure path.
-    QString LoadFailure() const { return myLoadFailure; }
 
     // --- Texts ---
     static const LocalizedText::Text kTestWindow_Stop;
@@ -274,7 +270,8 @@ protected:
     void CloseQuiz();
 
     void AddMenuHandlers();
-    // CloseMyself's first step, for a close that runs without Qt's event delivery.
+    // CloseMyself's first step: the close that follows is let through. For a close that runs
+    // without Qt's event delivery.
     void SetClosingMyself() { myAmClosingMyself = true; }
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -440,7 +437,6 @@ private:
     bool myLockedDown = false;
     // Eighths of a degree of wheel turn not yet taken as a whole notch.
     int32_t myWheelRemainder = 0;
-    QString myLoadFailure;
     bool myQuestionOpen = false;
     bool myQuestionOverruled = false;
     bool mySending = false;

@@ -35,7 +35,7 @@ bool winTest::Event_CancelClose()
 
 bool winTest::CloseMyself()
 {
-    myAmClosingMyself = true;
+    SetClosingMyself();
     return close();
 }
 

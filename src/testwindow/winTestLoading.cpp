@@ -129,6 +129,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
             media->Initialize(*attachment, myTheQuiz->hideDesktop);
             panel = media;
         }
+        panel->setObjectName(QStringLiteral("ResourceContainer_%1").arg(i));
         Reparent(panel, myCanvas1);
         panel->show();
         myResourceContainers.append(panel);
@@ -237,7 +238,6 @@ void winTest::LoaderFailed(const QString& reason)
         loading->close();
     General::MessageBox(kTestWindow_LoadError(),
         PlaceholderText::Fill(kTestWindow_LoadErrorExplain(), { { u"%x", reason } }), true, this);
-    myLoadFailure = reason;
     // No Done or Stop will ever show: the window closes (leaving kiosk mode), and whoever started
     // the test ends the session through its failure path.
     QPointer<winTest> self(this);

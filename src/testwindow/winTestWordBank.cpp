@@ -18,11 +18,6 @@ const QColor kWordUnavailable(0xB2, 0xB2, 0xB2);
 
 } // namespace
 
-CPEditFieldBig* winTest::LastSelectedField() const
-{
-    return mLastSelectedField;
-}
-
 void winTest::ConnectWordBank()
 {
     CPListboxSmall* list = myLstWordBank;

@@ -17,16 +17,6 @@ PopUpWindows::~PopUpWindows()
     CloseAll();
 }
 
-QList<winWebBrowse*> PopUpWindows::OpenWindows() const
-{
-    QList<winWebBrowse*> open;
-    for (const PopUp& popUp : myWindows)
-        // A closed window is hidden at once and deleted a moment later.
-        if (popUp.shown && popUp.window && popUp.window->isVisible())
-            open.append(popUp.window);
-    return open;
-}
-
 void PopUpWindows::ForgetClosed()
 {
     myWindows.removeIf([](const PopUp& popUp) {

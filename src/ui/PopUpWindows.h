@@ -46,8 +46,6 @@ public:
     // A new browser window for a pop-up (hidden until its first page has loaded, its viewer empty),
     // or null when kMostOpen windows of the set are open or on their way.
     winWebBrowse* Open();
-    // The windows of the set that are shown, oldest first.
-    QList<winWebBrowse*> OpenWindows() const;
     void CloseAll();
 
 signals:

@@ -41,9 +41,6 @@ public:
     virtual void DoWindowsAdjust(
         QPushButton* button1, QPushButton* button2, QPushButton* button3, QPushButton* button4);
 
-    // The floating windows this window hid when it was made, in the order it hid them.
-    QList<QPointer<FrameworkWindow>> HiddenFloatingWindows() const { return rgoFloatingWindows; }
-
 signals:
     void Open();
     void Close();
@@ -61,5 +58,7 @@ protected:
 private:
     void HideFloatingWindows();
 
+    // The floating windows this window hid when it was made, in the order it hid them; shown again
+    // when it is destroyed.
     QList<QPointer<FrameworkWindow>> rgoFloatingWindows;
 };

@@ -181,13 +181,6 @@ void winTestInternet::resizeEvent(QResizeEvent* event)
     PlaceContent();
 }
 
-// --- Menu items ---
-
-InternetTestMenuBar* winTestInternet::MenuBar() const
-{
-    return myMenuBar && myMenuBar->parent() == this ? myMenuBar.data() : nullptr;
-}
-
 // --- The quiz ---
 
 void winTestInternet::ShowFor(const QString& text)

@@ -60,13 +60,6 @@ public:
     void ShowForPreviewOfFile(const QString& path);
     void EndPreview();
 
-    // --- Controls ---
-    // The area that holds the controls (the window less its menu bar).
-    QWidget* ContentArea() const { return myContent; }
-
-    // The shared menu bar while this window shows it, else null.
-    InternetTestMenuBar* MenuBar() const;
-
     // --- State, for the windows around it and for tests ---
     const QString& DestinationURL() const { return myDestinationURL; }
     bool IsFullScreen() const { return myIsFullScreen; }

@@ -7,6 +7,7 @@
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/SystemBrowser.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "ui/AppIconCanvas.h"
@@ -156,7 +157,7 @@ TEST_F(AboutWindow, OneAtATimeAndCloseReleasesIt)
     EXPECT_EQ(winAbout::Shared(), about);
     QPointer<winAbout> watch(about);
     EXPECT_TRUE(about->HandleMenuItem(QStringLiteral("FileClose")));
-    EXPECT_EQ(winAbout::OpenWindow(), nullptr);
+    EXPECT_EQ(FrontWindow<winAbout>(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
     EXPECT_NE(winAbout::Shared(), nullptr) << "the next About makes a new one";
@@ -190,7 +191,7 @@ TEST_F(MenuBar, ItemsCaptionsShortcutsAndAutoEnable)
     };
     QStringList order;
     for (const char* menuName : { "FileMenu", "EditMenu" })
-        for (QAction* a : bar->Menu(QString::fromLatin1(menuName))->actions())
+        for (QAction* a : bar->Item(QString::fromLatin1(menuName))->menu()->actions())
             order.append(a->objectName());
     QStringList expected;
     for (const auto& i : items) {
@@ -203,8 +204,8 @@ TEST_F(MenuBar, ItemsCaptionsShortcutsAndAutoEnable)
         EXPECT_EQ(item->isSeparator(), i.caption.isEmpty()) << i.item;
     }
     EXPECT_EQ(order, expected);
-    EXPECT_EQ(bar->Menu(QStringLiteral("FileMenu"))->title(), QStringLiteral("&File"));
-    EXPECT_EQ(bar->Menu(QStringLiteral("EditMenu"))->title(), QStringLiteral("&Edit"));
+    EXPECT_EQ(bar->Item(QStringLiteral("FileMenu"))->menu()->title(), QStringLiteral("&File"));
+    EXPECT_EQ(bar->Item(QStringLiteral("EditMenu"))->menu()->title(), QStringLiteral("&Edit"));
     EXPECT_EQ(PellidorMenuConstants::kMenus_TerminateQuiz(), QStringLiteral("Terminate Quiz"));
 }
 
@@ -212,12 +213,12 @@ TEST_F(MenuBar, EveryStartWindowShowsTheOneBar)
 {
     winMainWindow* first = winMainWindow::Shared();
     MainMenuBar* bar = MainMenuBar::Shared();
-    EXPECT_EQ(first->MenuBar(), bar);
+    EXPECT_EQ(Named<MainMenuBar>(first, "MainMenuBar"), bar);
     first->HandOver();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(MainMenuBar::Shared(), bar) << "the bar outlives the window";
     winMainWindow* second = winMainWindow::Shared();
-    EXPECT_EQ(second->MenuBar(), bar);
+    EXPECT_EQ(Named<MainMenuBar>(second, "MainMenuBar"), bar);
 }
 
 TEST_F(MenuBar, UpdateEnablesWhatTheFocusedFieldAndTheStartWindowServe)
@@ -257,13 +258,13 @@ TEST_F(MenuBar, AboutOpensOneAboutWindow)
     w->show();
     w->activateWindow();
     MainMenuBar::Shared()->Item(QStringLiteral("AppleAbout"))->trigger();
-    winAbout* about = winAbout::OpenWindow();
+    winAbout* about = FrontWindow<winAbout>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     about->lower();
     w->activateWindow();
     w->_AppleAbout_Action();
-    EXPECT_EQ(winAbout::OpenWindow(), about) << "the open one comes forward";
+    EXPECT_EQ(FrontWindow<winAbout>(), about) << "the open one comes forward";
     EXPECT_EQ(quitRequests, 0);
 }
 
@@ -282,20 +283,20 @@ TEST_F(MenuBar, CloseInTheStartWindowQuitsAndInTheAboutWindowCtrlWOrEscapeCloseO
     };
     for (const auto& c : closingKeys) {
         w->_AppleAbout_Action();
-        winAbout* about = winAbout::OpenWindow();
+        winAbout* about = FrontWindow<winAbout>();
         ASSERT_NE(about, nullptr) << c.name;
         QApplication::setActiveWindow(about);
         // From a focused link as well: the key is the window's, not a control's.
         Named<WebLinkSmall>(about, "StaticText3")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
-        EXPECT_EQ(winAbout::OpenWindow(), nullptr) << c.name << " closes the About window";
-        EXPECT_EQ(winMainWindow::OpenWindow(), w) << c.name << ": the start window stays";
+        EXPECT_EQ(FrontWindow<winAbout>(), nullptr) << c.name << " closes the About window";
+        EXPECT_EQ(FrontWindow<winMainWindow>(), w) << c.name << ": the start window stays";
         EXPECT_EQ(quitRequests, 0) << c.name;
     }
 
     QApplication::setActiveWindow(w);
     MainMenuBar::Shared()->Item(QStringLiteral("FileClose"))->trigger();
-    EXPECT_EQ(winMainWindow::OpenWindow(), nullptr);
+    EXPECT_EQ(FrontWindow<winMainWindow>(), nullptr);
     EXPECT_EQ(quitRequests, 1) << "closing the start window from the menu quits";
 }
 
@@ -313,7 +314,7 @@ TEST_F(MenuBar, CtrlQReachesQuitFromEveryWindow)
     winMainWindow* start = winMainWindow::Shared();
     start->show();
     start->_AppleAbout_Action();
-    winAbout* about = winAbout::OpenWindow();
+    winAbout* about = FrontWindow<winAbout>();
     ASSERT_NE(about, nullptr);
     auto* bare = new FrameworkWindow(FrameworkWindow::DocumentWindow, FrameworkWindow::DefaultPlacement);
     bare->setAttribute(Qt::WA_DeleteOnClose);
@@ -346,7 +347,7 @@ TEST_F(MenuBar, CtrlQReachesQuitFromEveryWindow)
         EXPECT_TRUE(TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == quiz.get(); }, 3000))
             << "the quiz window comes to the front";
     }
-    EXPECT_EQ(winMainWindow::OpenWindow(), start);
+    EXPECT_EQ(FrontWindow<winMainWindow>(), start);
     quiz.reset();
     bare->close();
 }

@@ -2,6 +2,7 @@
 
 #include "app/winAbout.h"
 #include "peers/WaitFor.h"
+#include "support/FrontWindow.h"
 #include "support/StartWindowClosing.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ void AppFixture::CloseShellWindows()
 {
     App().SetQuitForTesting([] {});
     CloseStartWindowAsOnHandOver();
-    if (winAbout* about = winAbout::OpenWindow())
+    if (winAbout* about = FrontWindow<winAbout>())
         about->close();
     // The closed windows are deleted later.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
 #include "session/UDPListener.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "ui/CPListbox.h"
 #include "util/DeletePool.h"
@@ -57,7 +58,7 @@ TEST_F(AppStart, WithoutTheOptionTheStartWindowIsShown)
     General::SetVersionFlags(0);
     App().Event_Open(QStringLiteral("pellidor"));
 
-    winMainWindow* start = winMainWindow::OpenWindow();
+    winMainWindow* start = FrontWindow<winMainWindow>();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->isVisible());
     EXPECT_NE(PellidorGlobal::TheUDPListener(), nullptr);
@@ -69,7 +70,7 @@ TEST_F(AppStart, TheOptionMakesASessionAndShowsTheConnectingWindowOnly)
 {
     App().Event_Open(QStringLiteral("pellidor --connect=10.0.0.5:8080/42 -x"));
 
-    EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << "no start window on this road";
+    EXPECT_EQ(FrontWindow<winMainWindow>(), nullptr) << "no start window on this road";
     // The port in the option is never used: the session port is the setting's.
     EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting:10.0.0.5|42") });
     EXPECT_NE(PellidorGlobal::TheUDPListener(), nullptr) << "discovery runs also when connecting at once";
@@ -126,7 +127,7 @@ TEST_F(AppStart, AnnouncementsReachTheOpenStartWindow)
     qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(port));
     App().Event_Open(QStringLiteral("pellidor"));
     qunsetenv("PELLIDOR_DISCOVERY_PORT");
-    winMainWindow* start = winMainWindow::OpenWindow();
+    winMainWindow* start = FrontWindow<winMainWindow>();
     ASSERT_NE(start, nullptr);
 
     QUdpSocket teacher;

@@ -2,9 +2,11 @@
 // the address field and Connect's routing, the timers, the "What is" link and the close guard.
 #include "AppFixture.h"
 #include "app/ChasingArrows.h"
+#include "app/MainMenuBar.h"
 #include "app/winMainWindow.h"
 #include "peers/WaitFor.h"
 #include "session/UDPListener.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "ui/CPEditFieldBig.h"
@@ -219,7 +221,7 @@ TEST_F(StartWindow, WithoutADiscoverySocketTheListKeepsItsRows)
 TEST_F(StartWindow, DiscoveryUpdatesOnlyAnOpenStartWindow)
 {
     winMainWindow::UpdateOpenWindow();
-    EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << "discovery never makes a start window";
+    EXPECT_EQ(FrontWindow<winMainWindow>(), nullptr) << "discovery never makes a start window";
     winMainWindow* w = winMainWindow::Shared();
     AddServer(QStringLiteral("10.0.0.9"), { { QStringLiteral("Algebra"), QStringLiteral("Q1") } });
     winMainWindow::UpdateOpenWindow();
@@ -300,7 +302,7 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
         Named<CPPushButton>(w, "btnConnect")->Push();
 
         EXPECT_EQ(routes.calls, QStringList { QString::fromUtf8(c.route) }) << c.text;
-        EXPECT_EQ(winMainWindow::OpenWindow(), nullptr) << c.text << ": the start window closed itself";
+        EXPECT_EQ(FrontWindow<winMainWindow>(), nullptr) << c.text << ": the start window closed itself";
         EXPECT_TRUE(watch.isNull() || !watch->isVisible());
         EXPECT_EQ(quitRequests, 0) << c.text;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -336,7 +338,7 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
             Named<CPPushButton>(w, "btnConnect")->Push();
 
             EXPECT_TRUE(routes.calls.isEmpty()) << "nothing is started";
-            EXPECT_EQ(winMainWindow::OpenWindow(), w) << "the start window stays";
+            EXPECT_EQ(FrontWindow<winMainWindow>(), w) << "the start window stays";
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(quitRequests, 0);
             ASSERT_EQ(reporter.calls.size(), 1);
@@ -375,7 +377,9 @@ TEST_F(StartWindow, ClosingItAnyOtherWayQuitsUnlessQuitIsRefused)
                 QTest::keyClick(Named<CPEditFieldBig>(w, "fldServerAddress"), Qt::Key_W, Qt::ControlModifier);
             } },
         { "File > Close",
-            [](winMainWindow* w) { w->MenuBar()->Item(QStringLiteral("FileClose"))->trigger(); } },
+            [](winMainWindow* w) {
+                Named<MainMenuBar>(w, "MainMenuBar")->Item(QStringLiteral("FileClose"))->trigger();
+            } },
     };
     for (const bool quizOpen : { true, false }) {
         for (const auto& way : ways) {
@@ -395,7 +399,7 @@ TEST_F(StartWindow, ClosingItAnyOtherWayQuitsUnlessQuitIsRefused)
                 EXPECT_EQ(quitRequests, 0);
                 ASSERT_FALSE(watch.isNull());
                 EXPECT_TRUE(w->isVisible());
-                EXPECT_EQ(winMainWindow::OpenWindow(), w);
+                EXPECT_EQ(FrontWindow<winMainWindow>(), w);
                 EXPECT_TRUE(w->PurgeOld()->isActive());
                 ASSERT_EQ(reporter.calls.size(), 1);
                 EXPECT_EQ(reporter.calls.first().message, PellidorApp::kApp_QuitRefused());
@@ -404,7 +408,7 @@ TEST_F(StartWindow, ClosingItAnyOtherWayQuitsUnlessQuitIsRefused)
                     << "the quiz window comes to the front";
             } else {
                 EXPECT_EQ(quitRequests, 1);
-                EXPECT_EQ(winMainWindow::OpenWindow(), nullptr);
+                EXPECT_EQ(FrontWindow<winMainWindow>(), nullptr);
                 EXPECT_TRUE(watch.isNull() || !watch->PurgeOld()->isActive()) << "its timers end with it";
                 EXPECT_TRUE(reporter.calls.isEmpty());
             }

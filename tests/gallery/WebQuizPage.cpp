@@ -1,20 +1,15 @@
 #include "Gallery.h"
 #include "peers/LocalWebHost.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
-#include "ui/PopUpWindows.h"
+#include "ui/winWebBrowse.h"
 #include "webquiz/winTestInternet.h"
 
 #include <QScreen>
 
 namespace {
-
-// The window's own pop-up windows.
-PopUpWindows* PopUpsOf(const winTestInternet* window)
-{
-    return window->findChild<PopUpWindows*>(QString(), Qt::FindDirectChildrenOnly);
-}
 
 // A quiz page as a quiz site serves it, with a long title and long question texts.
 const QByteArray kQuizPage = R"(<!DOCTYPE html>
@@ -73,7 +68,7 @@ public:
         if (withPopUp) {
             // Once the quiz page has loaded, it opens its reading as a click on a link would.
             connect(Viewer(), &HTMLViewer::DocumentComplete, this, [this, host] {
-                if (!PopUpsOf(this)->OpenWindows().isEmpty())
+                if (!OpenWindows<winWebBrowse>(true).isEmpty())
                     return;
                 HTMLViewer* viewer = nullptr;
                 htmViewer_NewWindow(viewer);
@@ -122,5 +117,5 @@ QWidget* MakeWebQuizPopUpPage()
 bool WebQuizPopUpShown(QWidget* page)
 {
     auto* window = qobject_cast<winTestInternet*>(page);
-    return window != nullptr && !PopUpsOf(window)->OpenWindows().isEmpty();
+    return window != nullptr && !OpenWindows<winWebBrowse>(true).isEmpty();
 }

@@ -13,6 +13,7 @@
 #include "signin/winSendProgress.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "testwindow/winTest.h"
@@ -291,12 +292,16 @@ TEST_F(DesktopSessionWindowsTest, TheTestWindowMadeAheadShowsAsANewOne)
         EXPECT_EQ(ahead->windowFlags(), fresh->windowFlags());
         EXPECT_EQ(ahead->windowState(), fresh->windowState());
         EXPECT_EQ(ahead->geometry(), fresh->geometry());
-        EXPECT_EQ(ahead->ContentArea()->geometry(), fresh->ContentArea()->geometry());
-        EXPECT_EQ(ahead->MenuBar()->isHidden(), fresh->MenuBar()->isHidden());
-        EXPECT_EQ(ahead->MenuBar()->actions().size(), fresh->MenuBar()->actions().size());
+        EXPECT_EQ(Named<QWidget>(ahead, "ContentArea")->geometry(),
+            Named<QWidget>(fresh, "ContentArea")->geometry());
+        EXPECT_EQ(Named<QMenuBar>(ahead, "TestMenuBar")->isHidden(),
+            Named<QMenuBar>(fresh, "TestMenuBar")->isHidden());
+        EXPECT_EQ(Named<QMenuBar>(ahead, "TestMenuBar")->actions().size(),
+            Named<QMenuBar>(fresh, "TestMenuBar")->actions().size());
         EXPECT_EQ(ahead->actions().size(), fresh->actions().size());
         EXPECT_EQ(ahead->palette(), fresh->palette());
-        EXPECT_EQ(ahead->ContentArea()->palette(), fresh->ContentArea()->palette());
+        EXPECT_EQ(
+            Named<QWidget>(ahead, "ContentArea")->palette(), Named<QWidget>(fresh, "ContentArea")->palette());
         EXPECT_EQ(ahead->PageLeft(), fresh->PageLeft());
         EXPECT_EQ(ahead->focusWidget() == ahead, fresh->focusWidget() == fresh)
             << "the page holds the keyboard";
@@ -341,7 +346,7 @@ TEST_F(DesktopSessionWindowsTest, ASessionThatEndsDuringTheDownloadDeletesTheWin
         else if (connecting)
             connecting->close();
         sessionWindows.reset();
-        if (winMainWindow* start = winMainWindow::OpenWindow())
+        if (winMainWindow* start = FrontWindow<winMainWindow>())
             start->close();
         FlushDeletes();
     }
@@ -379,9 +384,9 @@ TEST_F(DesktopSessionWindowsTest, TheStartWindowComesBackAsTheProgramsOwn)
     windows.ShowStartWindow();
     EXPECT_TRUE(StartWindowShown());
     // One start window at a time.
-    const winMainWindow* start = winMainWindow::OpenWindow();
+    const winMainWindow* start = FrontWindow<winMainWindow>();
     windows.ShowStartWindow();
-    EXPECT_EQ(winMainWindow::OpenWindow(), start);
+    EXPECT_EQ(FrontWindow<winMainWindow>(), start);
 }
 
 // Every download opens a test window of its own, handed its session: a window that holds another

@@ -15,6 +15,7 @@
 #include "questionview/QuestionContainerElements.h"
 #include "signin/SignInTestSupport.h"
 #include "signin/winConnecting.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/ScriptedReporter.h"
 #include "testwindow/TestPageLoader.h"
@@ -128,7 +129,7 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     EXPECT_TRUE(first->HoldsUnsentAnswers());
     EXPECT_FALSE(first->HasEnded());
     EXPECT_TRUE(reporter.calls.isEmpty());
-    ASSERT_NE(winMainWindow::OpenWindow(), nullptr) << "the start window came back";
+    ASSERT_NE(FrontWindow<winMainWindow>(), nullptr) << "the start window came back";
 
     // The student connects to another quiz from the start window: refused, and Go Back brings
     // the kept window to the front. No second test window, no connecting window.

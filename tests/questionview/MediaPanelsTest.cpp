@@ -214,21 +214,23 @@ TEST_F(MediaPanelsTest, PicturesWiderThanThePanelAreScaledDownWithANoteToZoom)
     // A click on the scaled picture shows it at full size; a press elsewhere is not taken.
     auto panel = Media(pictureAttachment(700, 500));
     clickAt(Named<Canvas>(panel.get(), "Canvas1"), { 20, 20 });
-    ASSERT_NE(panel->ZoomWindow(), nullptr);
-    EXPECT_EQ(panel->ZoomWindow()->Picture().size(), QSize(700, 500));
-    EXPECT_EQ(panel->ZoomWindow()->windowTitle(), QStringLiteral("Diagram"));
-    EXPECT_TRUE(panel->ZoomWindow()->isVisible());
+    // It belongs to the panel's window.
+    PictureZoomWindow* zoom = Named<PictureZoomWindow>(panel->window(), "PictureZoomWindow");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->Picture().size(), QSize(700, 500));
+    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Diagram"));
+    EXPECT_TRUE(zoom->isVisible());
     // A screen reader announces a window with its title, and reads both pictures by their name.
-    const QStringList faults = ScreenReading::Faults(panel->ZoomWindow());
+    const QStringList faults = ScreenReading::Faults(zoom);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    const QStringList reading = ScreenReading::Reading(panel->ZoomWindow());
+    const QStringList reading = ScreenReading::Reading(zoom);
     EXPECT_EQ(reading.value(0), QStringLiteral("frame 'Diagram'"));
     EXPECT_TRUE(reading.contains(QStringLiteral("    image 'Diagram'")))
         << reading.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(Named<Canvas>(panel.get(), "Canvas1"))->text(QAccessible::Name),
         QStringLiteral("Diagram"));
-    panel->ZoomWindow()->close();
+    zoom->close();
 }
 
 TEST_F(MediaPanelsTest, APictureThatCannotBeHadLeavesTheMediaPanelBlank)

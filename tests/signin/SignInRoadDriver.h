@@ -285,7 +285,7 @@ struct Road
     // Whether the session brought back the start window (the home of the program).
     static bool StartWindowUp()
     {
-        const winMainWindow* start = winMainWindow::OpenWindow();
+        const winMainWindow* start = FrontWindow<winMainWindow>();
         return start != nullptr && start->isVisible();
     }
 

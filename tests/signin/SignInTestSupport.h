@@ -103,7 +103,7 @@ protected:
     void TearDown() override
     {
         // The start window goes as on a hand-over, so that it asks nothing.
-        if (winMainWindow* start = winMainWindow::OpenWindow())
+        if (winMainWindow* start = FrontWindow<winMainWindow>())
             start->HandOver();
         while (FrameworkWindow* window = FrameworkWindow::Window(0))
             if (!window->close())
@@ -118,7 +118,7 @@ protected:
     // Closes the start window as on a hand-over (it asks nothing) and lets it go.
     static void CloseStartWindow()
     {
-        if (winMainWindow* start = winMainWindow::OpenWindow())
+        if (winMainWindow* start = FrontWindow<winMainWindow>())
             start->HandOver();
         FlushDeletes();
     }
@@ -126,7 +126,7 @@ protected:
     // Whether a start window is up (the home the session windows go back to).
     static bool StartWindowShown()
     {
-        const winMainWindow* start = winMainWindow::OpenWindow();
+        const winMainWindow* start = FrontWindow<winMainWindow>();
         return start != nullptr && start->isVisible();
     }
 

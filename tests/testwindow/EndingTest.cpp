@@ -338,8 +338,8 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     // The menu's Done now closes back to a start window, and the connection is let go.
     window->_QuizDone_Action();
     EXPECT_TRUE(Closed(window));
-    ASSERT_NE(winMainWindow::OpenWindow(), nullptr);
-    EXPECT_FALSE(winMainWindow::OpenWindow()->isHidden());
+    ASSERT_NE(FrontWindow<winMainWindow>(), nullptr);
+    EXPECT_FALSE(FrontWindow<winMainWindow>()->isHidden());
     EXPECT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
 }
 
@@ -562,7 +562,7 @@ TEST_F(EndingTest, StopSendsStopBeforeTheResultsWithTheTimeUsed)
     EXPECT_EQ(sent->TAAnswerGiven(2), QStringLiteral("Loire"));
     // Closed, disconnected, a start window up.
     EXPECT_TRUE(Closed(window));
-    EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
+    EXPECT_NE(FrontWindow<winMainWindow>(), nullptr);
     EXPECT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
 }
 
@@ -651,7 +651,7 @@ TEST_F(EndingTest, QuizSettingsDecideWhatFollowsTheSending)
     Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     EXPECT_TRUE(Closed(window));
-    EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
+    EXPECT_NE(FrontWindow<winMainWindow>(), nullptr);
 
     // Only the score: no panel stays, Done stands 10 below the header.
     EndCase();
@@ -991,7 +991,7 @@ TEST_F(EndingTest, ClosingWithUnsentAnswersAsksFirst)
     reporter().answers = { false, true };
     Named<CPPushButton>(window, "btnDone")->Push();
     EXPECT_TRUE(Closed(window));
-    EXPECT_NE(winMainWindow::OpenWindow(), nullptr);
+    EXPECT_NE(FrontWindow<winMainWindow>(), nullptr);
     // Nothing was sent again.
     EXPECT_EQ(server().Connections().size(), 1);
 }

@@ -133,8 +133,7 @@ protected:
 
     static textLink* Link(const winTest& window)
     {
-        return Named<textLink>(
-            qobject_cast<ResourceContainer*>(window.ResourceContainers().first()), "lblLink");
+        return Named<textLink>(Named<ResourceContainer>(&window, "ResourceContainer", 0), "lblLink");
     }
 
     std::shared_ptr<questionRecord> choice;

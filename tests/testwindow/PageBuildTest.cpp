@@ -90,9 +90,9 @@ TEST_F(PageBuildTest, PanelsStackUnderTheHeaderAndTheButtonsCloseThePage)
     winTest* window = Open();
 
     const int32_t headerHeight = Named<QuizInfoBlock>(window, "QuizInfoBlock1")->height();
-    ASSERT_EQ(window->ResourceContainers().size(), 1);
-    QWidget* attachment = window->ResourceContainers().first();
-    EXPECT_NE(qobject_cast<ResourceContainer*>(attachment), nullptr);
+    ASSERT_EQ(NamedCount<QWidget>(window, "ResourceContainer"), 1);
+    QWidget* attachment = Named<ResourceContainer>(window, "ResourceContainer", 0);
+    ASSERT_NE(attachment, nullptr);
     EXPECT_EQ(attachment->parentWidget(), Named<Canvas>(window, "Canvas1"));
     EXPECT_EQ(window->WindowTop(attachment), headerHeight + 10);
     EXPECT_EQ(attachment->width(), 640);

@@ -47,7 +47,7 @@ TEST_F(PlacementTest, WindowIsAsTallAsTheFreeScreenAllows)
     EXPECT_EQ(PlaceOf(*window, Named<Canvas>(window, "Canvas1")).topLeft(), QPoint(0, 0));
     EXPECT_EQ(window->PageLeft(), 0);
     EXPECT_FALSE(window->isFullScreen());
-    EXPECT_FALSE(window->MenuBar()->isHidden());
+    EXPECT_FALSE(Named<QMenuBar>(window, "TestMenuBar")->isHidden());
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
     EXPECT_TRUE(window->DesktopFilesAtStart().isEmpty());
     for (const Canvas* shadow : { Named<Canvas>(window, "canLeft"), Named<Canvas>(window, "canRight"),
@@ -75,7 +75,7 @@ TEST_F(PlacementTest, LockedDownQuizFillsTheScreenWithAFramedPage)
     winTest* window = Open();
     EXPECT_TRUE(MacKioskServices::DisplaysCaptured());
     EXPECT_TRUE(window->isFullScreen());
-    EXPECT_TRUE(window->MenuBar()->isHidden());
+    EXPECT_TRUE(Named<QMenuBar>(window, "TestMenuBar")->isHidden());
     EXPECT_EQ(window->DesktopFilesAtStart(), QStringList { QStringLiteral("notes.txt") });
 
     EXPECT_EQ(window->PageLeft(), 320);

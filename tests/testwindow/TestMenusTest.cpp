@@ -26,12 +26,16 @@ TEST_F(TestMenusTest, BarHoldsTheQuizAndEditMenusInOrder)
 {
     TestMenuBar* bar = TestMenuBar::Get();
     EXPECT_EQ(TestMenuBar::Get(), bar);
-    const QList<QMenu*> menus = bar->Menus();
+    // The menus as a window's bar shows them.
+    QWidget window;
+    const QList<QAction*> menus = bar->AttachTo(&window)->actions();
     ASSERT_EQ(menus.size(), 2);
-    EXPECT_EQ(menus[0]->objectName(), QStringLiteral("kGeneral_QuizMenu"));
-    EXPECT_EQ(menus[0]->title(), QStringLiteral("Quiz"));
-    EXPECT_EQ(menus[1]->objectName(), QStringLiteral("EditMenu"));
-    EXPECT_EQ(menus[1]->title(), QStringLiteral("&Edit"));
+    ASSERT_NE(menus[0]->menu(), nullptr);
+    ASSERT_NE(menus[1]->menu(), nullptr);
+    EXPECT_EQ(menus[0]->menu()->objectName(), QStringLiteral("kGeneral_QuizMenu"));
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("Quiz"));
+    EXPECT_EQ(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Edit"));
 
     struct Item
     {
@@ -69,8 +73,8 @@ TEST_F(TestMenusTest, BarHoldsTheQuizAndEditMenusInOrder)
             EXPECT_EQ(bar->Item(QLatin1String(items[i].name)), actions[i]);
         }
     };
-    check(menus[0], quizItems);
-    check(menus[1], editItems);
+    check(menus[0]->menu(), quizItems);
+    check(menus[1]->menu(), editItems);
     EXPECT_TRUE(bar->IsAutoEnabled(QStringLiteral("kGeneral_QuizMenu")));
     EXPECT_EQ(bar->Item(QStringLiteral("NoSuchItem")), nullptr);
 }
@@ -79,13 +83,14 @@ TEST_F(TestMenusTest, EveryTestWindowShowsTheSharedMenus)
 {
     auto* first = new winTest;
     auto* second = new winTest;
-    EXPECT_EQ(
-        second->MenuBar()->actions().value(0), TestMenuBar::Get()->Item(QStringLiteral("kGeneral_QuizMenu")));
-    EXPECT_EQ(first->MenuBar()->actions(), second->MenuBar()->actions());
+    const QMenuBar* firstBar = Named<QMenuBar>(first, "TestMenuBar");
+    const QMenuBar* secondBar = Named<QMenuBar>(second, "TestMenuBar");
+    ASSERT_NE(firstBar, nullptr);
+    ASSERT_NE(secondBar, nullptr);
+    EXPECT_EQ(secondBar->actions().value(0), TestMenuBar::Get()->Item(QStringLiteral("kGeneral_QuizMenu")));
+    EXPECT_EQ(firstBar->actions(), secondBar->actions());
     EXPECT_EQ(TestMenuBar::Get()->Item(QStringLiteral("EditSelectAll"))->objectName(),
         QStringLiteral("EditSelectAll"));
-    EXPECT_EQ(TestMenuBar::Get()->Item(QStringLiteral("kGeneral_QuizMenu")),
-        TestMenuBar::Get()->Menus()[0]->menuAction());
 }
 
 TEST_F(TestMenusTest, DoneAndCancelFollowThePagesButtons)

@@ -29,10 +29,10 @@ TEST_F(TestWindowFrameTest, FreshWindowHasItsDesignSettings)
 {
     auto* window = new winTest;
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
-    EXPECT_EQ(window->ContentArea()->size(), QSize(656, 500));
+    EXPECT_EQ(Named<QWidget>(window, "ContentArea")->size(), QSize(656, 500));
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isFullScreen());
-    EXPECT_EQ(window->ContentArea()->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(Named<QWidget>(window, "ContentArea")->palette().color(QPalette::Window), QColor(Qt::white));
     // No close, minimise or zoom button, and the student cannot resize it.
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
@@ -40,9 +40,9 @@ TEST_F(TestWindowFrameTest, FreshWindowHasItsDesignSettings)
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     // The menu bar is the shared test bar's, above the content area.
-    ASSERT_NE(window->MenuBar(), nullptr);
-    EXPECT_EQ(window->MenuBar()->actions().size(), 2);
-    EXPECT_EQ(window->ContentArea()->y(), window->MenuBar()->height());
+    ASSERT_NE(Named<QMenuBar>(window, "TestMenuBar"), nullptr);
+    EXPECT_EQ(Named<QMenuBar>(window, "TestMenuBar")->actions().size(), 2);
+    EXPECT_EQ(Named<QWidget>(window, "ContentArea")->y(), Named<QMenuBar>(window, "TestMenuBar")->height());
 }
 
 // On a dark desktop the page stays white paper, and every text on it is painted for that paper;
@@ -66,7 +66,7 @@ TEST_F(TestWindowFrameTest, ThePageIsWhitePaperOnADarkDesktopAndTheMenuBarIsTheD
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
-    const QPalette page = window->ContentArea()->palette();
+    const QPalette page = Named<QWidget>(window, "ContentArea")->palette();
     EXPECT_EQ(page.color(QPalette::Window), QColor(Qt::white));
     const QColor paper = page.color(QPalette::Window);
     const auto reads = [&](const QWidget* control, QPalette::ColorRole text, const QColor& behind) {
@@ -82,8 +82,10 @@ TEST_F(TestWindowFrameTest, ThePageIsWhitePaperOnADarkDesktopAndTheMenuBarIsTheD
         EXPECT_TRUE(reads(panel, QPalette::Text, panel->palette().color(QPalette::Base)));
     }
     // The menu bar's titles are the desktop's light text on the desktop's dark bar.
-    EXPECT_EQ(window->MenuBar()->palette().color(QPalette::Window), dark.color(QPalette::Window));
-    EXPECT_EQ(window->MenuBar()->palette().color(QPalette::ButtonText), dark.color(QPalette::ButtonText));
+    EXPECT_EQ(Named<QMenuBar>(window, "TestMenuBar")->palette().color(QPalette::Window),
+        dark.color(QPalette::Window));
+    EXPECT_EQ(Named<QMenuBar>(window, "TestMenuBar")->palette().color(QPalette::ButtonText),
+        dark.color(QPalette::ButtonText));
     QApplication::setPalette(saved);
 }
 
@@ -123,13 +125,13 @@ TEST_F(TestWindowFrameTest, ControlsStandAtTheirDesignPlaces)
         ASSERT_NE(e.control, nullptr);
         EXPECT_EQ(e.control->objectName(), QLatin1String(e.name));
         EXPECT_EQ(placeOf(*window, e.control), e.place);
-        EXPECT_EQ(
-            e.control->parentWidget(), e.onPage ? Named<Canvas>(window, "Canvas1") : window->ContentArea());
+        EXPECT_EQ(e.control->parentWidget(),
+            e.onPage ? Named<Canvas>(window, "Canvas1") : Named<QWidget>(window, "ContentArea"));
         EXPECT_EQ(e.control->isHidden(), e.hidden);
     }
     // The creation order is the focus order: the controls follow each other among the page's and
     // the content area's children as the table lists them.
-    const QObjectList content = window->ContentArea()->children();
+    const QObjectList content = Named<QWidget>(window, "ContentArea")->children();
     EXPECT_LT(content.indexOf(Named<Canvas>(window, "Canvas1")),
         content.indexOf(Named<QScrollBar>(window, "ScrollBar1")));
     EXPECT_LT(content.indexOf(Named<QScrollBar>(window, "ScrollBar1")),
@@ -175,19 +177,18 @@ TEST_F(TestWindowFrameTest, ControlsCarryTheirTextsAndLooks)
     EXPECT_EQ(ControlText::TextSize(words), 11);
     EXPECT_EQ(words->selectionMode(), QAbstractItemView::SingleSelection);
     // Right of the content area until a quiz with words places it.
-    EXPECT_GE(window->WindowLeft(words), window->ContentArea()->width());
+    EXPECT_GE(window->WindowLeft(words), Named<QWidget>(window, "ContentArea")->width());
 }
 
 TEST_F(TestWindowFrameTest, FreshWindowHoldsNoTestYet)
 {
     auto* window = new winTest;
     EXPECT_TRUE((window->QuestionPanelCount() == 0));
-    EXPECT_TRUE(window->ResourceContainers().isEmpty());
+    EXPECT_EQ(NamedCount<QWidget>(window, "ResourceContainer"), 0);
     EXPECT_TRUE(window->Questions().isEmpty());
     EXPECT_EQ(window->TheQuiz(), nullptr);
     EXPECT_EQ(window->TheStudent(), nullptr);
     EXPECT_EQ(window->WordBankDownRow(), -1);
-    EXPECT_EQ(window->LastSelectedField(), nullptr);
     EXPECT_EQ(window->PageLeft(), 0);
     EXPECT_EQ(window->LastTop(), 0);
     EXPECT_EQ(window->LastScrollValue(), 0);

@@ -224,15 +224,15 @@ TEST_F(WindowBaseTest, ASheetHidesTheFloatingWindowsUntilItsObjectIsDestroyed)
     {
         // Not a sheet: hides nothing.
         TestWindow dialog(FrameworkWindow::MovableModalDialog, FrameworkWindow::DefaultPlacement);
-        EXPECT_TRUE(dialog.HiddenFloatingWindows().isEmpty());
         EXPECT_TRUE(shown.isVisible());
     }
+    EXPECT_FALSE(alreadyHidden.isVisible()) << "the dialog's end shows nothing";
 
     auto sheet
         = std::make_unique<TestWindow>(FrameworkWindow::SheetWindow, FrameworkWindow::DefaultPlacement);
     EXPECT_FALSE(shown.isVisible());
     EXPECT_TRUE(exempt.isVisible());
-    EXPECT_EQ(sheet->HiddenFloatingWindows().size(), 2);
+    EXPECT_FALSE(alreadyHidden.isVisible());
 
     // Closing the sheet shows nothing again; destroying it shows both, the one that was already
     // hidden included.

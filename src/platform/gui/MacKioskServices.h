@@ -137,7 +137,8 @@ public:
 
     // --- State, for the program's checks and for tests ---
     static bool DisplaysCaptured();
-    // The shield windows while the displays are captured, one per screen.
+    // The shield windows while the displays are captured, one per screen: the stand-in's record of
+    // what it put on the screens, for tests, as it records its other calls.
     static QList<QWidget*> ShieldWindows();
     // The window's level: the larger of its own and its class's group level.
     static CGWindowLevel WindowLevel(const QWidget* window);

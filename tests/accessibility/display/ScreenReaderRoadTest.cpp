@@ -209,7 +209,7 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
 
     // The start window, with the quiz that discovery found in its list.
     App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
     ASSERT_TRUE(start);
     announcer.Start(300);
     ASSERT_TRUE(WaitFor([&] {

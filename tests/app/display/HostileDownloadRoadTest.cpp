@@ -105,7 +105,7 @@ protected:
         EXPECT_TRUE(boxes.first().contains(QStringLiteral("(Error code: 0.)")))
             << boxes.first().toStdString();
         EXPECT_EQ(FrontWindow<winTest>(), nullptr);
-        EXPECT_TRUE(WaitFor([] { return winMainWindow::OpenWindow() != nullptr; })) << "back home";
+        EXPECT_TRUE(WaitFor([] { return FrontWindow<winMainWindow>() != nullptr; })) << "back home";
         EXPECT_FALSE(server.Transcript().contains(QStringLiteral("OKAY:")));
     }
 
@@ -179,7 +179,7 @@ TEST_F(HostileDownloadRoadTest, CancelEndsARecordWithoutEndAtOnce)
     since.start();
     QTest::mouseClick(Named<CPPushButton>(connecting, "btnCancel"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] {
-        return (!connecting || !connecting->isVisible()) && winMainWindow::OpenWindow() != nullptr
+        return (!connecting || !connecting->isVisible()) && FrontWindow<winMainWindow>() != nullptr
             && !server.Connections().first()->IsOpen();
     })) << "the download ended and the start window came back";
     EXPECT_LE(since.elapsed(), TestPeers::Deadline(1000));

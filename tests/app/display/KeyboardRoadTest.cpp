@@ -159,7 +159,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
 
     // The start window: the address typed into its field, Return connects.
     App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
     ASSERT_TRUE(start);
     ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
     // Under a window manager the window shows once the window manager has framed it.

@@ -24,6 +24,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "support/BuiltTestWindow.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
 #include "testwindow/QuizInfoBlock.h"
@@ -142,7 +143,7 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
 
     // The start window lists the quiz the teacher announces; the student picks it and connects.
     App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
     ASSERT_TRUE(start);
     announcer.Start(300);
     ASSERT_TRUE(WaitFor([&] { return start && Named<CPListbox>(start, "lstQuizzes")->ListCount() == 1; }));
@@ -253,8 +254,8 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
     ASSERT_TRUE(WaitFor(
-        [] { return winMainWindow::OpenWindow() != nullptr && winMainWindow::OpenWindow()->isVisible(); }));
-    EXPECT_NE(winMainWindow::OpenWindow(), start.data());
+        [] { return FrontWindow<winMainWindow>() != nullptr && FrontWindow<winMainWindow>()->isVisible(); }));
+    EXPECT_NE(FrontWindow<winMainWindow>(), start.data());
     EXPECT_EQ(quitRequests, 0);
 }
 
@@ -267,7 +268,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
 
     // The address typed by hand: the teacher's list comes up in the chooser.
     App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
     ASSERT_TRUE(start);
     Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
     driver.ChooseQuiz(0);
@@ -322,7 +323,7 @@ TEST_F(LocalNetworkRoadTest, ChosenInTheSessionsChooserAQuizThatShowsOnlyTheScor
     Named<CPPushButton>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "btnTopDone")->Push();
     ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
     ASSERT_TRUE(WaitFor(
-        [] { return winMainWindow::OpenWindow() != nullptr && winMainWindow::OpenWindow()->isVisible(); }));
+        [] { return FrontWindow<winMainWindow>() != nullptr && FrontWindow<winMainWindow>()->isVisible(); }));
     EXPECT_EQ(quitRequests, 0);
 }
 

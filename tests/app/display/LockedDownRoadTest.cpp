@@ -86,7 +86,7 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
     Serve(*quiz);
 
     App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = winMainWindow::OpenWindow();
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
     ASSERT_TRUE(start);
     Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1/EQ-1"));
     driver.TypeName(QStringLiteral("Ann Lee"), QString());

@@ -13,6 +13,7 @@
 #include "session/SessionRecords.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
 #include "ui/CPListbox.h"
@@ -93,7 +94,7 @@ TEST(StartWindowOnDisplay, ListsTheQuizTheTestServerAnnounces)
     App().SetQuitForTesting([] {});
 
     App().Event_Open(QStringLiteral("pellidor"));
-    winMainWindow* window = winMainWindow::OpenWindow();
+    winMainWindow* window = FrontWindow<winMainWindow>();
     ASSERT_NE(window, nullptr);
     TeacherServerProcess server(
         QStringLiteral("every-question-type.qiz"), QStringLiteral("EQ-1"), sessionPort, discoveryPort);

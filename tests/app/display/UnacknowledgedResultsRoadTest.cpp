@@ -139,7 +139,7 @@ protected:
     winTest* SignInAndAnswer()
     {
         App().Event_Open(QStringLiteral("pellidor"));
-        winMainWindow* start = winMainWindow::OpenWindow();
+        winMainWindow* start = FrontWindow<winMainWindow>();
         if (start == nullptr)
             return nullptr;
         Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1/SR-1"));
@@ -330,7 +330,7 @@ TEST_F(UnacknowledgedResultsRoad, StopWhileTheTeacherIsSilentFailsAndSendAgainDe
     // Sent, the stopped quiz closes, and a start window stands.
     ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
     ASSERT_TRUE(WaitFor(
-        [] { return winMainWindow::OpenWindow() != nullptr && winMainWindow::OpenWindow()->isVisible(); }));
+        [] { return FrontWindow<winMainWindow>() != nullptr && FrontWindow<winMainWindow>()->isVisible(); }));
     EXPECT_EQ(quitRequests, 0);
 }
 

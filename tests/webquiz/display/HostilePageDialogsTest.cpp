@@ -7,6 +7,8 @@
 // "btnOK" and "btnCancel"). The program's own questions are a scripted reporter's, so a message box
 // that shows is the web engine's own: the watcher closes it (and the test fails on it).
 #include "HostileQuizHost.h"
+#include "support/FrontWindow.h"
+#include "support/Named.h"
 #include "support/WebPageClicks.h"
 #include "webquiz/InternetTestMenuBar.h"
 
@@ -162,7 +164,8 @@ private:
                 TypeTerminateQuiz(myWindow);
             break;
         case TerminateQuizFromMenu:
-            if (InternetTestMenuBar* bar = myWindow ? myWindow->MenuBar() : nullptr) {
+            if (InternetTestMenuBar* bar
+                = Named<InternetTestMenuBar>(myWindow.data(), "InternetTestMenuBar")) {
                 QAction* quiz = bar->Item(QStringLiteral("kGeneral_QuizMenu"));
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(quiz).center());
                 QMenu* menu = quiz->menu();
@@ -211,7 +214,7 @@ protected:
     // Closes the start window the end of a quiz brought back, for the next round of a test.
     static void CloseStartWindow()
     {
-        winMainWindow::OpenWindow()->HandOver();
+        FrontWindow<winMainWindow>()->HandOver();
         ASSERT_TRUE(WaitFor([] { return FrameworkWindow::WindowCount() == 0; }));
     }
 
@@ -261,8 +264,8 @@ TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
         if (loop.inPopUp) {
             Load(ViewerOf(window), host.Address(page));
             ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-            ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
-            popUp = PopUpsOf(window)->OpenWindows().first();
+            ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }));
+            popUp = OpenWindows<winWebBrowse>(true).first();
             ASSERT_TRUE(WaitFor([&] { return !popUp->HTMLViewer1()->page()->isLoading(); }));
             ASSERT_TRUE(ClickId(popUp->HTMLViewer1(), "start"));
         } else if (loop.onLoad) {
@@ -382,7 +385,7 @@ TEST_F(HostilePageDialogsTest, ABusyOrGreedyPageCannotTakeTerminateQuiz)
         ASSERT_TRUE(WaitFor([&] { return PageTitle(ViewerOf(window)) == QLatin1String("started"); }));
 
         // The Quiz menu opens from the menu bar.
-        InternetTestMenuBar* bar = window->MenuBar();
+        InternetTestMenuBar* bar = Named<InternetTestMenuBar>(window, "InternetTestMenuBar");
         ASSERT_NE(bar, nullptr);
         QAction* quizMenu = bar->Item(QStringLiteral("kGeneral_QuizMenu"));
         ASSERT_NE(quizMenu, nullptr);

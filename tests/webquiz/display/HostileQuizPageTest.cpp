@@ -6,6 +6,7 @@
 // as the student's do (support/WebPageClicks.h); every absence is checked after something that came
 // later on the same page has arrived, never after a pause.
 #include "HostileQuizHost.h"
+#include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingUrlHandler.h"
@@ -90,7 +91,7 @@ TEST_F(HostileQuizPageTest, RedirectsAreJudgedWhereTheyLand)
     EXPECT_TRUE(MacKioskServices::ShieldWindows().first()->isVisible());
     EXPECT_FALSE(InternetTestMenuBar::Shared()->isVisible());
     const QSize screen = window->screen()->geometry().size();
-    EXPECT_TRUE(WaitFor([&] { return window->ContentArea()->size() == screen; }));
+    EXPECT_TRUE(WaitFor([&] { return Named<QWidget>(window, "ContentArea")->size() == screen; }));
     // Once for the document.
     EXPECT_EQ(MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays")), 1);
 
@@ -208,6 +209,12 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
     int made = 0;
     QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&made] { ++made; });
     auto* browser = new winWebBrowse;
+    // The browser windows that show, but the plain one: the quiz window's pop-ups.
+    auto popUps = [browser] {
+        QList<winWebBrowse*> shown = OpenWindows<winWebBrowse>(true);
+        shown.removeOne(browser);
+        return shown;
+    };
     const QString writer = host.Address(QStringLiteral("/writer.html"));
     // Each form in each view: clicked, dealt with, and any window made for it closed unseen.
     auto writeEach = [&](HTMLViewer* viewer, const QString& page) {
@@ -249,11 +256,10 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
         writeEach(browser->HTMLViewer1(), writer);
     }
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return popUps().size() == 1; }));
     {
         SCOPED_TRACE("quiz pop-up");
-        writeEach(PopUpsOf(window)->OpenWindows().first()->HTMLViewer1(),
-            host.Address(QStringLiteral("/writer.html?popup")));
+        writeEach(popUps().first()->HTMLViewer1(), host.Address(QStringLiteral("/writer.html?popup")));
     }
 
     // The quiz's addressed forms and its download had their windows made (three times from the
@@ -261,7 +267,7 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
     // plain window show.
     EXPECT_EQ(made, 7);
     EXPECT_EQ(BrowserWindows().size(), 2);
-    EXPECT_EQ(PopUpsOf(window)->OpenWindows().size(), 1);
+    EXPECT_EQ(popUps().size(), 1);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -370,8 +376,8 @@ TEST_F(HostileQuizPageTest, AnEndMarkerReachedWithoutALoadEndsTheQuiz)
         HTMLViewer* viewer = ViewerOf(window);
         if (form.inPopUp) {
             ASSERT_TRUE(ClickId(viewer, "pop"));
-            ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
-            viewer = PopUpsOf(window)->OpenWindows().first()->HTMLViewer1();
+            ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }));
+            viewer = OpenWindows<winWebBrowse>(true).first()->HTMLViewer1();
             ASSERT_TRUE(
                 WaitFor([&] { return Loaded(viewer, host.Address(QStringLiteral("/marker.html?popup"))); }));
             made = 0;
@@ -382,7 +388,7 @@ TEST_F(HostileQuizPageTest, AnEndMarkerReachedWithoutALoadEndsTheQuiz)
         EXPECT_EQ(made, 0);
         EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
         EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); }));
-        winMainWindow::OpenWindow()->HandOver();
+        FrontWindow<winMainWindow>()->HandOver();
         ASSERT_TRUE(WaitFor([] { return FrameworkWindow::WindowCount() == 0; }));
     }
 }
@@ -444,8 +450,8 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     Load(ViewerOf(window), host.Address(QStringLiteral("/menu.html")));
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return PopUpsOf(window)->OpenWindows().size() == 1; }));
-    HTMLViewer* popUp = PopUpsOf(window)->OpenWindows().first()->HTMLViewer1();
+    ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }));
+    HTMLViewer* popUp = OpenWindows<winWebBrowse>(true).first()->HTMLViewer1();
     ASSERT_TRUE(WaitFor([&] { return Loaded(popUp, host.Address(QStringLiteral("/menu.html?popup"))); }));
 
     for (HTMLViewer* viewer : { ViewerOf(window), popUp }) {

@@ -169,7 +169,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     EXPECT_EQ(ProgramsInternetQuizWindow(), window) << "one window at a time";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelvox"));
-    EXPECT_EQ(window->ContentArea()->size(), QSize(656, 620));
+    EXPECT_EQ(Named<QWidget>(window, "ContentArea")->size(), QSize(656, 620));
     EXPECT_EQ(window->Frame(), FrameworkWindow::DocumentWindow);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -202,7 +202,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.widget->objectName(), QLatin1String(c.name));
-        EXPECT_EQ(c.widget->parentWidget(), window->ContentArea());
+        EXPECT_EQ(c.widget->parentWidget(), Named<QWidget>(window, "ContentArea"));
         EXPECT_EQ(c.widget->geometry(), c.geometry);
         EXPECT_EQ(c.widget->isVisible(), c.visible);
     }
@@ -219,10 +219,12 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     InternetTestMenuBar* bar = InternetTestMenuBar::Shared();
     EXPECT_EQ(bar->parentWidget(), window);
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(window->ContentArea()->y(), bar->height());
-    EXPECT_EQ(window->MenuBar(), bar);
+    EXPECT_EQ(Named<QWidget>(window, "ContentArea")->y(), bar->height());
+    EXPECT_EQ(Named<InternetTestMenuBar>(window, "InternetTestMenuBar"), bar);
     for (const char* name : { "QuizTerminateQuiz", "EditSelectAll", "UntitledMenu0", "kGeneral_QuizMenu" })
-        EXPECT_NE(window->MenuBar()->Item(QLatin1String(name)), nullptr) << name;
+        EXPECT_NE(
+            Named<InternetTestMenuBar>(window, "InternetTestMenuBar")->Item(QLatin1String(name)), nullptr)
+            << name;
 
     // A closed window is not used again; the next one shows the same bar.
     QPointer<winTestInternet> first(window);
@@ -230,7 +232,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     window->close();
     ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
     EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
-    winMainWindow::OpenWindow()->HandOver();
+    FrontWindow<winMainWindow>()->HandOver();
     winTestInternet* second = ProgramsInternetQuizWindow();
     EXPECT_EQ(InternetTestMenuBar::Shared(), bar);
     EXPECT_EQ(bar->parentWidget(), second);
@@ -365,10 +367,11 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
     EXPECT_TRUE(MacKioskServices::CallNames().contains(QStringLiteral("CGCaptureAllDisplays")));
     EXPECT_FALSE(InternetTestMenuBar::Shared()->isVisible());
     const QRect screen = window->screen()->geometry();
-    ASSERT_TRUE(WaitFor([&] { return window->ContentArea()->size() == screen.size(); }))
+    ASSERT_TRUE(WaitFor([&] { return Named<QWidget>(window, "ContentArea")->size() == screen.size(); }))
         << window->geometry().width() << " x " << window->geometry().height() << ", content "
-        << window->ContentArea()->width() << " x " << window->ContentArea()->height() << ", state "
-        << window->windowState() << ", max " << window->maximumWidth();
+        << Named<QWidget>(window, "ContentArea")->width() << " x "
+        << Named<QWidget>(window, "ContentArea")->height() << ", state " << window->windowState() << ", max "
+        << window->maximumWidth();
     ASSERT_TRUE(WaitFor(
         [&] { return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible(); }));
     const QString locking = QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1");
@@ -473,7 +476,7 @@ TEST_F(InternetQuizWindowTest, TheFullScreenLayoutFollowsTheScreensSize)
 {
     winTestInternet* window = ProgramsInternetQuizWindow();
     InternetTestMenuBar::Shared()->hide();
-    EdgeLocks::SetGeometry(window->ContentArea(), 0, 0, 1024, 768);
+    EdgeLocks::SetGeometry(Named<QWidget>(window, "ContentArea"), 0, 0, 1024, 768);
     window->timResizeFullscreenView_Action();
     struct Piece
     {
@@ -575,7 +578,9 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
 
     // Terminate Quiz, Cancel: the same question, the quiz goes on.
     reporter.answers << false;
-    window->MenuBar()->Item(QStringLiteral("QuizTerminateQuiz"))->trigger();
+    Named<InternetTestMenuBar>(window, "InternetTestMenuBar")
+        ->Item(QStringLiteral("QuizTerminateQuiz"))
+        ->trigger();
     ASSERT_EQ(reporter.calls.size(), 2);
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(reporter.calls[1].destructive);
@@ -591,13 +596,15 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     EXPECT_TRUE(StartWindowShown());
     EXPECT_TRUE(DesktopItems().isEmpty());
     EXPECT_TRUE(MacKioskServices::CallNames().isEmpty());
-    winMainWindow::OpenWindow()->HandOver();
+    FrontWindow<winMainWindow>()->HandOver();
 
     // Terminate Quiz, Terminate: the start window comes back.
     window = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     closing = window;
     reporter.answers << true;
-    window->MenuBar()->Item(QStringLiteral("QuizTerminateQuiz"))->trigger();
+    Named<InternetTestMenuBar>(window, "InternetTestMenuBar")
+        ->Item(QStringLiteral("QuizTerminateQuiz"))
+        ->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(StartWindowShown());
 }
@@ -624,7 +631,9 @@ TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
 
     QPointer<winTestInternet> closing(window);
     reporter.answers << true;
-    window->MenuBar()->Item(QStringLiteral("QuizTerminateQuiz"))->trigger();
+    Named<InternetTestMenuBar>(window, "InternetTestMenuBar")
+        ->Item(QStringLiteral("QuizTerminateQuiz"))
+        ->trigger();
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(App().RequestQuit());
     EXPECT_EQ(quits, 1);

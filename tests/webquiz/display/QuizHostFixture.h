@@ -6,6 +6,7 @@
 #include "peers/LocalWebHost.h"
 #include "platform/gui/MacKioskServices.h"
 #include "support/EveryWindowClosing.h"
+#include "support/FrontWindow.h"
 #include "support/ScriptedReporter.h"
 #include "ui/FrameworkWindow.h"
 
@@ -54,7 +55,7 @@ protected:
     // The end of a quiz brings back the start window.
     static bool StartWindowShown()
     {
-        winMainWindow* start = winMainWindow::OpenWindow();
+        winMainWindow* start = FrontWindow<winMainWindow>();
         return start != nullptr && start->isVisible();
     }
 
