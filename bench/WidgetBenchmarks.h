@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RunBenchmarks.h"
 #include "util/General.h"
 
 #include <QApplication>
@@ -13,10 +14,5 @@ inline int RunWidgetBenchmarks(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     General::SetVersionFlagsFromSystem();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

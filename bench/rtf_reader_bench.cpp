@@ -3,6 +3,7 @@
 // of plain paragraphs, one of Cyrillic written as Unicode words alone, one of Chinese written as
 // double-byte escapes, and braces nested to the end, where the nesting limit keeps the cost of
 // the group rescans bounded.
+#include "RunBenchmarks.h"
 #include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 
@@ -126,10 +127,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 //   sends the discovery request, which it does just before it makes the start window: loading the
 //   libraries and making the application. The two together are the time to the window.
 #include "LoopbackProgramEnvironment.h"
+#include "RunBenchmarks.h"
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
@@ -125,13 +126,9 @@ int main(int argc, char** argv)
     BenchRoutes routes;
     PellidorGlobal::SetRoutes(&routes);
     App().SetQuitForTesting([] {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunBenchmarks(argc, argv);
     closeAgain();
     MainMenuBar::Release();
     PellidorGlobal::SetRoutes(nullptr);
-    return 0;
+    return result;
 }

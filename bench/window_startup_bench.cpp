@@ -6,6 +6,7 @@
 //
 // Needs an X display (DISPLAY set), e.g. scripts/run-on-display.sh build-release/bench/window_startup_bench
 #include "LoopbackProgramEnvironment.h"
+#include "RunBenchmarks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -167,10 +168,5 @@ BENCHMARK(BM_BareQtToWindowMapped)->UseManualTime()->Iterations(9)->Unit(benchma
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
