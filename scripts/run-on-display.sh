@@ -28,7 +28,9 @@ if [ "${1:-}" = "--in-display" ]; then
     start_manager() {
         case $manager in
         openbox) "$manager" --sm-disable >>"$log" 2>&1 & ;;
-        xfwm4) "$manager" --compositor=off --sm-client-disable >>"$log" 2>&1 & ;;
+        # xfwm4 reads its settings through Xfconf, a D-Bus service, and exits without a session
+        # bus: it gets one of its own, which the command under test does not see.
+        xfwm4) dbus-run-session -- "$manager" --compositor=off --sm-client-disable >>"$log" 2>&1 & ;;
         esac
         manager_pid=$!
     }
