@@ -11,9 +11,9 @@
 #
 # A busy machine runs the web engine late, and now and then stalls it. The tests' deadlines grow
 # with the machine's load: PELLIDOR_TEST_TIME_FACTOR, unless given, is the load average per core
-# (rounded up, 1 to 10) as each pass begins. The display programs run through
-# scripts/run-cases.sh, which tries a case that found the engine stalled once more in a fresh
-# process; the last line counts those retries.
+# (rounded up, 1 to 10) as each pass begins, over the cores this script may use (nproc, which
+# taskset narrows). The display programs run through scripts/run-cases.sh, which tries a case
+# that found the engine stalled once more in a fresh process; the last line counts those retries.
 #
 #   scripts/test.sh [--busy <N>]
 #
@@ -87,7 +87,7 @@ time_factor() {
         echo "$PELLIDOR_TEST_TIME_FACTOR"
         return
     fi
-    awk -v cores="$(getconf _NPROCESSORS_ONLN)" '{
+    awk -v cores="$(nproc)" '{
         f = $1 / cores; f = (f == int(f)) ? f : int(f) + 1
         if (f < 1) f = 1; if (f > 10) f = 10; print f }' /proc/loadavg
 }
@@ -122,7 +122,7 @@ export PELLIDOR_TEST_RETRY_LOG=$retry_log
 
 phase="the tests"
 factor=$(time_factor)
-echo "== Tests (deadlines x $factor; load $(cut -d' ' -f1 /proc/loadavg) on $(getconf _NPROCESSORS_ONLN) cores)"
+echo "== Tests (deadlines x $factor; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
 (cd build && PELLIDOR_TEST_TIME_FACTOR=$factor ctest --output-on-failure -j "$jobs" -E '_sanitized$')
 
 phase="the tests under the sanitizers"
@@ -136,5 +136,5 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppre
 # ("Randomizing tests' orders with a seed of <seed>") repeats the order
 # (--gtest_shuffle --gtest_random_seed=<seed>).
 factor=$(time_factor)
-echo "   (deadlines x $factor; load $(cut -d' ' -f1 /proc/loadavg) on $(getconf _NPROCESSORS_ONLN) cores)"
+echo "   (deadlines x $factor; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
 (cd build && PELLIDOR_TEST_TIME_FACTOR=$factor GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -R '_sanitized$')
