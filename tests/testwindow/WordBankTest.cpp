@@ -168,6 +168,47 @@ TEST_F(WordBankTest, AnswersOfQuestionsFarFromTheViewStillMarkTheirWords)
     EXPECT_EQ(Colour(window, Row(QStringLiteral("Paris"))), kPurple);
 }
 
+// The field a word goes into keeps its panel however far the page goes: a word clicked with its
+// question far from the view is its answer, and stays so in the record once another field takes
+// the words and the panel is let go.
+TEST_F(WordBankTest, AWordReachesTheLastFieldFarFromTheView)
+{
+    quiz->useWordBank = true;
+    auto first = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in"));
+    first->TACorrectAnswer = QStringLiteral("Paris");
+    for (int i = 0; i < 60; ++i)
+        AddQuestion(questionRecord::kEssay, QStringLiteral("Essay %1").arg(i + 1));
+    auto last = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in again"));
+    last->TACorrectAnswer = QStringLiteral("Rome");
+    auto* window = new winTest;
+    window->ShowFor(quiz, student, false, nullptr);
+    RunLoader(window);
+    list = Named<CPListboxSmall>(window, "lstWordBank");
+    QPointer<CPEditFieldBig> field = Field(window, 1);
+    window->SetLastSelectedField(field);
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    bar->setValue(bar->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(field) << "the word bank's field keeps its panel";
+    ASSERT_EQ(window->QuestionPanel(1), nullptr) << "its neighbours go";
+
+    const int32_t paris = Row(QStringLiteral("Paris"));
+    EXPECT_TRUE(window->lstWordBank_CellMouseDown(paris, 0, 3, 5));
+    window->lstWordBank_CellMouseUp(paris, 0, 3, 5);
+    EXPECT_EQ(field->text(), QStringLiteral("Paris"));
+
+    // The student goes on in another field: the first one's panel goes at the next move.
+    CPEditFieldBig* other = window->ShowQuestion(61)->fldAnswer();
+    other->setFocus();
+    window->SetLastSelectedField(other);
+    bar->setValue(bar->value() - 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(field);
+    EXPECT_EQ(student->TAAnswerGiven(first->index), QStringLiteral("Paris"));
+    EXPECT_EQ(Colour(window, paris), kPurple);
+    EXPECT_EQ(window->ShowQuestion(0)->fldAnswer()->text(), QStringLiteral("Paris"));
+}
+
 TEST_F(WordBankTest, PressDragAndReleaseDecideTogether)
 {
     winTest* window = Open();

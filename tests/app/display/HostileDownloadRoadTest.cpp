@@ -1,16 +1,17 @@
 // The download's road with the program's own windows on a virtual display, in process, against a
 // hostile teacher's server on 127.0.0.1: the student connects with "--connect=" and the server
-// answers with a decompression bomb, a block of zeros, a picture of 50 MB in small pieces or a
-// record that never ends. Throughout, the event loop that serves the windows is watched: it may
-// never be held for long, the connecting window's Cancel ends the download at once, and what is
-// no quiz ends in the download's message. The connecting window is saved as it stands during the
-// download (build/test-screenshots/hostile-*.png).
+// answers with a decompression bomb, a block of zeros, a picture of 50 MB in small pieces, a
+// record that never ends or a hundred thousand empty questions. Throughout, the event loop that serves the
+// windows is watched: it may never be held for long, the connecting window's Cancel ends the download at
+// once, and what is no quiz ends in the download's message. The connecting window is saved as it stands
+// during the download (build/test-screenshots/hostile-*.png).
 #include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
 #include "peers/HostileBlocks.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
+#include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "signin/winConnecting.h"
@@ -19,6 +20,7 @@
 #include "support/LoopAnswered.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
+#include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPPushButton.h"
 
@@ -27,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -149,6 +152,50 @@ TEST_F(HostileDownloadRoadTest, APictureOf50MegabytesInSmallPiecesOpensItsTest)
     ASSERT_EQ(window->TheQuiz()->Resources.size(), 1);
     EXPECT_TRUE(window->TheQuiz()->Resources.at(0)->mySoundMovieDAT == picture);
     ExpectLoopAnswered(*watch);
+}
+
+// A hundred thousand questions of nothing (about 0.6 MB compressed): the page stands after its
+// first screen with no window over it while the rest is still placed, Page Down moves it at once,
+// only the panels near the view are made, and the windows answer throughout the loading; the
+// window's close ends the loading.
+TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswersWhileItLoads)
+{
+    Quiz quiz;
+    quiz.name = QStringLiteral("Everything");
+    for (int i = 0; i < 100000; ++i)
+        quiz.AddQuestion()->questionType = 1 + i % 8;
+    Serve(quiz);
+    Connect();
+    WaitForTheEnd();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    ExpectLoopAnswered(*watch);
+    QPointer<winTest> window = FrontWindow<winTest>();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitFor([&] {
+        return window->QuestionPanel(0) != nullptr && window->isVisible()
+            && QApplication::activeModalWidget() == nullptr;
+    })) << "the loading window goes once the first screen stands";
+    ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "usable long before the page is placed";
+    TestPeers::LoopWatch loading;
+
+    window->activateWindow();
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    for (int press = 0; press < 5; ++press) {
+        ASSERT_TRUE(WaitFor([&] { return bar->maximum() > bar->value(); }));
+        const int before = bar->value();
+        QTest::keyClick(window, Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), before) << press;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    ASSERT_TRUE(WaitFor([&] { return window->QuestionPanelCount() >= 3000; }, 60000));
+    EXPECT_LT(window->MadeQuestionPanels().size(), 300) << "of " << window->QuestionPanelCount() << " placed";
+    loading.Stop();
+    ExpectLoopAnswered(loading);
+    EXPECT_GE(loading.Turns(), 10);
+
+    ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
+    EXPECT_TRUE(window->CloseMyself());
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->TestLoadThread1()->IsRunning(); }));
 }
 
 // Cancel in the connecting window, pressed while the program is busy with half of a record that
