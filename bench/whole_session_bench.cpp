@@ -17,7 +17,8 @@
 // side runs for a minute from the download, while it must keep its windows answering and stay
 // under 1 GB, and is then ended by SIGTERM, which must end it at once.
 //
-// A run stops at PELLIDOR_BENCH_SESSION_SECONDS (default 600) and says so (reached_end 0), and
+// Each size runs three times (PELLIDOR_BENCH_SESSION_RUNS). A run stops at
+// PELLIDOR_BENCH_SESSION_SECONDS (default 600) and says so (reached_end 0), and
 // sooner once the student's side holds PELLIDOR_BENCH_RSS_CAP_MB (default 6,000; memory_capped 1):
 // the program as it was before this benchmark could take far longer, and all of a machine's
 // memory, at 80,000 questions.
@@ -542,11 +543,20 @@ void BM_WholeSession(benchmark::State& state)
         state.SkipWithError("the session did not run");
 }
 
+// Three runs of each size, or PELLIDOR_BENCH_SESSION_RUNS: a run at 80,000 questions takes
+// minutes.
+int SessionRuns()
+{
+    return qEnvironmentVariableIsSet("PELLIDOR_BENCH_SESSION_RUNS")
+        ? std::max(1, qEnvironmentVariableIntValue("PELLIDOR_BENCH_SESSION_RUNS"))
+        : 3;
+}
+
 BENCHMARK(BM_WholeSession)
     ->Arg(2000)
     ->Arg(20000)
     ->Arg(80000)
-    ->Iterations(3)
+    ->Iterations(SessionRuns())
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
