@@ -29,12 +29,16 @@ if [ "${1:-}" = "--in-display" ]; then
         case $manager in
         openbox) "$manager" --sm-disable >>"$log" 2>&1 & ;;
         # xfwm4 reads its settings through Xfconf, a D-Bus service, and exits without a session
-        # bus: it gets one of its own, which the command under test does not see.
-        xfwm4) dbus-run-session -- "$manager" --compositor=off --sm-client-disable >>"$log" 2>&1 & ;;
+        # bus: it gets one of its own, which the command under test does not see (nor does xfwm4
+        # start the accessibility bus on it).
+        xfwm4) NO_AT_BRIDGE=1 dbus-run-session -- "$manager" --compositor=off --sm-client-disable \
+            >>"$log" 2>&1 & ;;
         esac
         manager_pid=$!
     }
-    trap 'kill "$manager_pid" 2>/dev/null || true; rm -f "$log"' EXIT
+    # dbus-run-session ends its bus only when its command ends: its children go first, else the
+    # bus would outlive the display.
+    trap 'pkill -TERM -P "$manager_pid" 2>/dev/null || true; kill "$manager_pid" 2>/dev/null || true; rm -f "$log"' EXIT
     start_manager
     # A window manager that manages the screen names itself on the root window; a busy machine
     # (PELLIDOR_TEST_TIME_FACTOR) gives it longer. On a machine starting many displays at once one

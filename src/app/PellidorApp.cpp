@@ -188,7 +188,11 @@ bool PellidorApp::QuitRefused()
     return true;
 }
 
-bool PellidorApp::eventFilter(QObject* watched, QEvent* event)
+// Qt hands the application's filter events bound for the web engine's own items too, whose classes
+// the engine builds without run-time type information: UndefinedBehaviorSanitizer cannot read
+// their type and would report the call that asks whether the receiver is a widget, which is sound
+// on any QObject. The check is left out of this function only.
+__attribute__((no_sanitize("vptr"))) bool PellidorApp::eventFilter(QObject* watched, QEvent* event)
 {
     // The key reaches the window system's window first and the focused widget next: it is taken
     // once, at the widget. Where a menu item has the key (the start window's Quit), the item
