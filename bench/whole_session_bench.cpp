@@ -322,6 +322,7 @@ int StudentSide(int argc, char** argv, quint16 port)
         },
         deadline);
 
+    const qint64 pauseWhileScrollingEnded = heartbeat.LongestEndedNs();
     const double pauseWhileScrolling = heartbeat.Restart();
 
     // A few answers at the top of the page, through the keyboard.
@@ -379,6 +380,7 @@ int StudentSide(int argc, char** argv, quint16 port)
             (pageDownsLoading.empty() ? 0
                                       : *std::max_element(pageDownsLoading.begin(), pageDownsLoading.end()))
             * 1000));
+    std::printf("longest_pause_ended %lld\n", static_cast<long long>(pauseWhileScrollingEnded));
     std::printf("longest_pause_us %lld\nlongest_pause_results_us %lld\n",
         static_cast<long long>(pauseWhileScrolling * 1000),
         static_cast<long long>(heartbeat.LongestMs() * 1000));
@@ -468,6 +470,10 @@ void BM_WholeSession(benchmark::State& state)
     std::vector<double> peakRss, peakHeap, firstScreens, blocked, medians, slowest, loadingMedians,
         loadingSlowest, pauses, resultsPauses, loaded, results;
     double pageDowns = 0;
+    double pauseEnded = 0;
+    const auto worst = [](const std::vector<double>& values) {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    };
     bool reachedEnd = true;
     bool capped = false;
     bool ran = true;
@@ -506,6 +512,8 @@ void BM_WholeSession(benchmark::State& state)
         slowest.push_back(Field(lines, "page_down_slowest_us") / 1e3);
         loadingMedians.push_back(Field(lines, "page_down_loading_median_us") / 1e3);
         loadingSlowest.push_back(Field(lines, "page_down_loading_slowest_us") / 1e3);
+        if (pauses.empty() || Field(lines, "longest_pause_us") / 1e3 > worst(pauses))
+            pauseEnded = (Field(lines, "longest_pause_ended") - painted) / 1e9;
         pauses.push_back(Field(lines, "longest_pause_us") / 1e3);
         resultsPauses.push_back(Field(lines, "longest_pause_results_us") / 1e3);
         const qint64 loadedAt = Field(lines, "loaded");
@@ -516,9 +524,6 @@ void BM_WholeSession(benchmark::State& state)
         reachedEnd = reachedEnd && Field(lines, "reached_end") != 0;
         capped = capped || Field(lines, "capped") != 0;
     }
-    const auto worst = [](const std::vector<double>& values) {
-        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-    };
     const double records = double(rawSize);
     state.counters["inflated_MB"] = records / (1024 * 1024);
     state.counters["peak_rss_MB"] = worst(peakRss) / (1024 * 1024);
@@ -533,6 +538,9 @@ void BM_WholeSession(benchmark::State& state)
     state.counters["page_down_loading_median_ms"] = Median(loadingMedians);
     state.counters["page_down_loading_slowest_ms"] = worst(loadingSlowest);
     state.counters["longest_pause_ms"] = worst(pauses);
+    // When that pause ended, from the first screen: beside loaded_after_first_screen_s it tells
+    // whether it came while the page was being placed.
+    state.counters["longest_pause_ended_after_first_screen_s"] = pauseEnded;
     state.counters["longest_pause_done_to_results_ms"] = worst(resultsPauses);
     state.counters["loaded_after_first_screen_s"] = Median(loaded);
     state.counters["results_after_first_screen_s"] = Median(results);
