@@ -4,6 +4,7 @@
 // written, read back and written again, record for record the same, but for the one record the
 // format itself changes at the first save (QuizFileRoundTrip.h says which and how).
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "QuizFileRoundTrip.h"
 
 #include <QByteArray>
