@@ -8,6 +8,7 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledTextDrawing.h"
+#include "support/DesignFontAndSystem.h"
 #include "ui/KeyText.h"
 #include "util/General.h"
 #include "util/StaticRandom.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // The test window's part as the panels see it, recording every call. It scrolls (answers true)
@@ -61,22 +63,13 @@ class PanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mySavedFont = QApplication::font();
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(13);
-        QApplication::setFont(font);
-        mySavedMacOSX = General::IsMacOSX;
-        General::IsMacOSX = true;
+        myDesign.emplace();
         StaticRandom::SeedForTesting(20240611);
         quiz = std::make_shared<Quiz>();
         quiz->MCRandom = false;
         student = quiz->AddStudent();
     }
-    void TearDown() override
-    {
-        General::IsMacOSX = mySavedMacOSX;
-        QApplication::setFont(mySavedFont);
-    }
+    void TearDown() override { myDesign.reset(); }
 
     std::shared_ptr<questionRecord> AddQuestion(
         int32_t type, const QString& text = QStringLiteral("Question?"))
@@ -135,6 +128,5 @@ protected:
     std::shared_ptr<studentRecord> student;
 
 private:
-    QFont mySavedFont;
-    bool mySavedMacOSX = false;
+    std::optional<DesignFontAndSystem> myDesign;
 };

@@ -7,6 +7,7 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/StyledTextDrawing.h"
+#include "support/DesignFontAndSystem.h"
 #include "support/FrontWindow.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // A clock the countdown reads, moved by the test.
 struct ManualClock
@@ -43,12 +45,7 @@ class TestWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mySavedFont = QApplication::font();
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(13);
-        QApplication::setFont(font);
-        mySavedMacOSX = General::IsMacOSX;
-        General::IsMacOSX = true;
+        myDesign.emplace();
         StaticRandom::SeedForTesting(20261215);
         ASSERT_TRUE(myDesktop.isValid());
         qputenv("PELLIDOR_DESKTOP_FOLDER", QFile::encodeName(myDesktop.path()));
@@ -72,8 +69,7 @@ protected:
         winTest::SetScreenForTesting(std::nullopt);
         MacKioskServices::ResetForTesting();
         qunsetenv("PELLIDOR_DESKTOP_FOLDER");
-        General::IsMacOSX = mySavedMacOSX;
-        QApplication::setFont(mySavedFont);
+        myDesign.reset();
     }
 
     static void CloseEverything()
@@ -114,6 +110,5 @@ protected:
     QTemporaryDir myDesktop;
 
 private:
-    QFont mySavedFont;
-    bool mySavedMacOSX = false;
+    std::optional<DesignFontAndSystem> myDesign;
 };
