@@ -345,7 +345,11 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
             = static_cast<int32_t>(mMatchRandomOrder.indexOf(student->MTAnswerGiven(question.index, r)));
         popup->setCurrentIndex(position + 1);
 
-        const int32_t height = std::max(General::IdealHeight(left), General::IdealHeight(entry));
+        // A row is as high as its labels' texts and its menu, which a larger interface font
+        // makes higher than the design's.
+        LineHeight::Grow(popup);
+        const int32_t height
+            = std::max({ General::IdealHeight(left), General::IdealHeight(entry), popup->height() });
         EdgeLocks::SetHeight(left, height);
         EdgeLocks::SetHeight(entry, height);
         if (r > 0)

@@ -7,11 +7,15 @@
 #include "ui/PagePanel.h"
 #include "ui/PageWheelRule.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <algorithm>
+#include <cmath>
 
 namespace QuestionContainerElements {
 
@@ -27,13 +31,15 @@ struct StartingPlace
     int32_t width;
     int32_t height;
     bool lockedRight;
-    // The element's text size; 0 for the system's standard size.
+    // The element's text size at the design's interface font; 0 for the system's standard size.
     double textSize = 0;
 };
 
 // The design places on the panel, as the layout lists them.
-// The matching rows' text size.
+// The matching rows' text size at the design's interface font.
 constexpr double kMatchingTextSize = 11;
+// The interface font's size the windows were laid out for, in pixels.
+constexpr double kDesignInterfaceTextSize = 13;
 
 constexpr StartingPlace kRadChoice { 0, 60, 94, 560, 20, true };
 constexpr StartingPlace kChkChoice { 1, 60, 94, 560, 20, true };
@@ -48,14 +54,26 @@ constexpr StartingPlace kCanAnsChoice { 6, 60, 90, 556, 34, false };
 // The height of a button's first line, on which its indicator stands.
 constexpr int kFirstLineHeight = 20;
 
+// A text size of the design, grown in proportion to a larger interface font than the design's
+// (a student's desktop may set one): the matching rows' letters and entries grow with the answer
+// fields beside them rather than stay at the design's size. Never smaller than the design's.
+double followingInterfaceFont(double designSize)
+{
+    const double interfaceSize = QFontInfo(QApplication::font()).pixelSize();
+    return std::max(designSize, std::round(designSize * interfaceSize / kDesignInterfaceTextSize));
+}
+
 // The page an element of that array starts on. An element takes its text size from its page, made
 // with it: a popup menu given a font of its own afterwards builds its whole list window at once,
 // which made the matching rows the slowest part of a page.
 QWidget* startingPage(QuestionContainer& panel, const StartingPlace& place)
 {
     QWidget* page = panel.PagePanel1()->Page(place.page);
-    if (place.textSize > 0 && ControlText::TextSize(page) != place.textSize)
-        ControlText::SetTextSize(page, place.textSize);
+    if (place.textSize > 0) {
+        const double size = followingInterfaceFont(place.textSize);
+        if (ControlText::TextSize(page) != size)
+            ControlText::SetTextSize(page, size);
+    }
     return page;
 }
 

@@ -215,6 +215,8 @@ bool QuestionContainer::ReviewMatching()
         if (popup == nullptr || box == nullptr)
             continue;
         popup->hide();
+        // The box stands in the menu's place, as high as the menu grew in a larger font.
+        box->resize(box->width(), popup->height());
         box->show();
         QImage picture;
         try {

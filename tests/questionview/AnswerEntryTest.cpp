@@ -7,6 +7,8 @@
 #include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlText.h"
+#include "ui/LineHeight.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
 #include "util/gui/GeneralWindows.h"
@@ -463,6 +465,51 @@ TEST_F(AnswerEntryTest, AnEntryStaysMarkedWhileAnyRowChoosesItsLetter)
     Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 2)->setCurrentIndex(3);
     Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->setCurrentIndex(3);
     EXPECT_EQ(Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 1)->currentIndex(), 3);
+}
+
+TEST_F(AnswerEntryTest, MatchingRowsGrowWithTheInterfaceFont)
+{
+    // The design's 11 pixels at its 13-pixel interface font, in proportion to a larger one: the
+    // letters' menus as their entries and the answer fields beside them, each row as high as the
+    // highest of the three.
+    struct Case
+    {
+        const char* font;
+        QFont interface;
+        double textSize;
+    };
+    const auto points = [](double size) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(size);
+        return font;
+    };
+    const QList<Case> cases { { "13 px", QApplication::font(), 11 }, { "14 pt", points(14), 16 },
+        { "16 pt", points(16), 18 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        QApplication::setFont(c.interface);
+        auto panel = Build(AddMatching({ QStringLiteral("France"), QStringLiteral("Italy") },
+            { QStringLiteral("Paris"), QStringLiteral("Rome") }));
+        int32_t top = 4;
+        for (int r = 0; r < 2; ++r) {
+            SCOPED_TRACE(r);
+            auto* leftLabel = Named<QuestionContainerElements::lblMatch>(panel.get(), "lblMatch", r);
+            auto* entry = Named<QuestionContainerElements::lblMatchList>(panel.get(), "lblMatchList", r);
+            auto* popup = Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", r);
+            EXPECT_EQ(ControlText::TextSize(popup), c.textSize);
+            EXPECT_EQ(ControlText::TextSize(leftLabel), c.textSize);
+            EXPECT_EQ(ControlText::TextSize(entry), c.textSize);
+            EXPECT_EQ(popup->y(), top);
+            EXPECT_EQ(popup->width(), 48);
+            EXPECT_GE(popup->height(), LineHeight::OneLineHeight(popup));
+            const int32_t height
+                = std::max({ General::IdealHeight(leftLabel), General::IdealHeight(entry), popup->height() });
+            EXPECT_EQ(leftLabel->geometry(), QRect(60, top, 173, height));
+            EXPECT_EQ(entry->geometry(), QRect(260, top, 300, height));
+            top += height + 6;
+        }
+        EXPECT_EQ(panel->PagePanel1()->height(), top);
+    }
 }
 
 TEST_F(AnswerEntryTest, AMatchingQuestionWithAMissingRightSideFailsToLoad)

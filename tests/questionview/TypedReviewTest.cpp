@@ -237,6 +237,26 @@ TEST_F(TypedReviewTest, MatchingRowsShowTheirLetterBoxedAndTheRightLetterInRed)
     EXPECT_FALSE(Named<StaticText>(panel.get(), "lblWrongAnswerExplanation")->isHidden());
 }
 
+TEST_F(TypedReviewTest, AReviewedMatchingRowsBoxStandsInItsMenusPlaceInALargerFont)
+{
+    QFont interface(QStringLiteral("DejaVu Sans"));
+    interface.setPointSizeF(16);
+    QApplication::setFont(interface);
+    auto panel = Build(AddMatching({ QStringLiteral("France") }, { QStringLiteral("Paris") }));
+    auto* popup = Named<QuestionContainerElements::popMatch>(panel.get(), "popMatch", 0);
+    popup->setCurrentIndex(1);
+    const QRect menu = popup->geometry();
+    ASSERT_GT(menu.height(), 18);
+    panel->SaveAnswer(*student);
+    panel->InitializeAnswer(*student);
+    const auto* box = Named<QuestionContainerElements::canMatchCorrect>(panel.get(), "canMatchCorrect", 0);
+    EXPECT_EQ(box->geometry(), menu.translated(-1, 0));
+    // The letter's box is drawn the menu's height down.
+    const QImage drawn = box->Backdrop().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(drawn.size(), menu.size());
+    EXPECT_TRUE(Near(drawn.pixel(19, menu.height() - 1), QColor(0xBF, 0xBF, 0xBF)));
+}
+
 TEST_F(TypedReviewTest, AnEssayBecomesReadOnlyOnGrey)
 {
     auto essay = AddQuestion(questionRecord::kEssay);
