@@ -22,7 +22,6 @@
 
 #include <QAccessible>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
@@ -56,16 +55,6 @@ std::shared_ptr<resource> linkAttachment(const QString& name, const QString& add
     attachment->name = name;
     attachment->myWebLink = address;
     return attachment;
-}
-
-void clickAt(QWidget* control, QPoint at)
-{
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &up);
 }
 
 // The program's plain browser windows as a test sees them: plain widgets, shown, and the
@@ -213,7 +202,7 @@ TEST_F(MediaPanelsTest, PicturesWiderThanThePanelAreScaledDownWithANoteToZoom)
 
     // A click on the scaled picture shows it at full size; a press elsewhere is not taken.
     auto panel = Media(pictureAttachment(700, 500));
-    clickAt(Named<Canvas>(panel.get(), "Canvas1"), { 20, 20 });
+    ClickAt(Named<Canvas>(panel.get(), "Canvas1"), { 20, 20 });
     // It belongs to the panel's window.
     PictureZoomWindow* zoom = Named<PictureZoomWindow>(panel->window(), "PictureZoomWindow");
     ASSERT_NE(zoom, nullptr);
@@ -344,7 +333,7 @@ TEST_F(MediaPanelsTest, ALinkShowsItsNameAndOpensItsAddressOnlyWhenItIsAWebAddre
         systemOpened.clear();
         auto panel = Media(linkAttachment(QStringLiteral("link"), QString::fromLatin1(a.address)));
         Named<textLink>(panel.get(), "lblLink")->OpenControl();
-        clickAt(Named<textLink>(panel.get(), "lblLink"), { 5, 5 });
+        ClickAt(Named<textLink>(panel.get(), "lblLink"), { 5, 5 });
         EXPECT_EQ(systemOpened.size(), a.opens ? 1 : 0) << a.address;
     }
     const QList<SystemBrowser::Request> requests = SystemBrowser::Requests();

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,6 +56,17 @@ public:
     QList<std::pair<QString, QString>> wordBank;
     QList<QWidget*> keptInView;
 };
+
+// A click of the left button at that point of the control, delivered to it directly.
+inline void ClickAt(QWidget* control, QPoint at)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &up);
+}
 
 // A quiz with one student and the panels of its questions. Texts are measured in one fixed font;
 // the shuffles draw from a fixed seed; the program runs as its Mac OS X self.

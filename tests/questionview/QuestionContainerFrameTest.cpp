@@ -73,16 +73,6 @@ void focusIn(QWidget* control)
     QApplication::sendEvent(control, &event);
 }
 
-void press(QWidget* control, QPoint at)
-{
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &up);
-}
-
 class QuestionContainerFrameTest : public PanelTest
 {
 };
@@ -431,24 +421,24 @@ TEST_F(QuestionContainerFrameTest, APressOnAChoicePictureOperatesItsButtonWithou
     ASSERT_EQ(NamedCount<QuestionContainerElements::canMCChoice>(mc, "canMCChoice"), 3);
     ASSERT_EQ(NamedCount<QuestionContainerElements::canMSChoice>(ms, "canMSChoice"), 2);
 
-    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 1), { 5, 5 });
+    ClickAt(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 1), { 5, 5 });
     EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->isChecked());
-    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 2), { 5, 5 });
+    ClickAt(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 2), { 5, 5 });
     EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->isChecked());
     EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 1)->isChecked());
-    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 2), { 5, 5 });
+    ClickAt(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 2), { 5, 5 });
     EXPECT_TRUE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 1)->isChecked());
 
-    press(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
+    ClickAt(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
     EXPECT_TRUE(Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->isChecked());
-    press(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
+    ClickAt(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
     EXPECT_FALSE(Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->isChecked());
 
     Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->setEnabled(false);
-    press(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 1), { 5, 5 });
+    ClickAt(Named<QuestionContainerElements::canMCChoice>(mc, "canMCChoice", 1), { 5, 5 });
     EXPECT_FALSE(Named<QuestionContainerElements::radChoice>(mc, "radChoice", 0)->isChecked());
     Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->setEnabled(false);
-    press(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
+    ClickAt(Named<QuestionContainerElements::canMSChoice>(ms, "canMSChoice", 1), { 5, 5 });
     EXPECT_FALSE(Named<QuestionContainerElements::chkChoice>(ms, "chkChoice", 0)->isChecked());
     EXPECT_TRUE(host.lastSelected.isEmpty());
 

@@ -4,6 +4,7 @@
 #include "quiz/Quiz.h"
 #include "server/BoundInsert.h"
 #include "server/IDable.h"
+#include "server/RowTestHelpers.h"
 #include "server/pgSQLRecordSet.h"
 
 #include <QSqlDatabase>
@@ -207,12 +208,7 @@ std::shared_ptr<pgSQLRecordSet> ResultsDatabase::Query(const QString& statement,
             row.append(query.value(i).toString());
         rows.append(row);
     }
-    auto table = std::make_shared<pgSQLRecordSet>(
-        static_cast<int32_t>(rows.size()), static_cast<int32_t>(names.size()));
-    table->FieldNames = names;
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        table->Data[r] = rows.at(r);
-    return table;
+    return Table(names, rows);
 }
 
 } // namespace RowTests
