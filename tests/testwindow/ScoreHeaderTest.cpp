@@ -31,13 +31,7 @@ protected:
     void NewQuiz()
     {
         CloseEverything();
-        quiz = std::make_shared<Quiz>();
-        quiz->name = QStringLiteral("Unit 7 Review");
-        quiz->author = QStringLiteral("Ms. Okafor");
-        quiz->moreInfo = QStringLiteral("Answer every question.");
-        quiz->timeLimit = 0;
-        quiz->hideDesktop = false;
-        student = quiz->AddStudent();
+        MakeQuiz();
     }
 
     // A multiple-choice question worth `points`, answered right or wrong.

@@ -52,6 +52,13 @@ protected:
         MacKioskServices::ResetForTesting();
         // A screen of 1280 x 800 whose free area starts below a 22-pixel menu bar.
         winTest::SetScreenForTesting(winTest::ScreenArea { 800, QRect(0, 22, 1280, 778) });
+        MakeQuiz();
+    }
+
+    // A quiz without questions, not timed, not locked down, in the order written, with one
+    // student: the fixture's, and a new one for the next case of a table.
+    void MakeQuiz()
+    {
         quiz = std::make_shared<Quiz>();
         quiz->name = QStringLiteral("Unit 7 Review");
         quiz->author = QStringLiteral("Ms. Okafor");
