@@ -207,13 +207,13 @@ void TeacherConnection::SendQuizOrConfirm()
         reply += line.toUtf8() + "\r\n";
     if (!Reconnecting && myServer.SendQuiz && myServer.QuizBytesPerSecond > 0) {
         // The lines go out at once; the block after its "QSTR" line at the link's pace.
-        QByteArray announcement = QuizAnnouncementAndBlock();
+        const QByteArray announcement = QuizAnnouncementAndBlock();
         const qsizetype lineEnd = announcement.indexOf("\r\n");
         SendRaw(reply + announcement.left(lineEnd + 2));
-        QByteArray rest = announcement.mid(lineEnd + 2);
+        QByteArray after;
         for (const QString& line : myServer.AfterQuiz)
-            rest += line.toUtf8() + "\r\n";
-        SendPaced(rest);
+            after += line.toUtf8() + "\r\n";
+        SendPaced(announcement, lineEnd + 2, after);
         return;
     }
     if (Reconnecting) {
@@ -237,36 +237,49 @@ qint64 SteadyNs()
 
 } // namespace
 
-void TeacherConnection::SendPaced(const QByteArray& block)
+void TeacherConnection::SendPaced(const QByteArray& bytes, qsizetype from, const QByteArray& after)
 {
-    myPaced = block;
+    myPaced = bytes;
+    myPacedFrom = from;
     myPacedSent = 0;
+    myPacedAfter = after;
     myPaceClock.start();
     QuizFirstByteSentNs = 0;
     QuizLastByteSentNs = 0;
     PacedStep();
-    if (myPacedSent < myPaced.size())
+    if (myPacedSent < myPaced.size() - myPacedFrom)
         myPaceTimer.start();
 }
 
 void TeacherConnection::PacedStep()
 {
     // As many bytes as the link would have carried by now: a late turn of the event loop sends
-    // more at once, so the whole block takes its size divided by the rate.
-    const qint64 due = std::min<qint64>(
-        myPaced.size(), myPaceClock.nsecsElapsed() * myServer.QuizBytesPerSecond / 1000000000 + 1);
+    // more at once, so the whole block takes its size divided by the rate. At most a megabyte a
+    // turn, though, and nothing while four are still waiting in the socket for the reader, as a
+    // link's own flow control would hold them: the server shares its thread with the program it
+    // talks to, whose loop would otherwise seem held by the server's copying.
+    constexpr qint64 kMostBytesPerTurn = 1 << 20;
+    if (IsOpen() && mySocket->bytesToWrite() > 4 * kMostBytesPerTurn)
+        return;
+    const qint64 size = myPaced.size() - myPacedFrom;
+    const qint64 due = std::min<qint64>({ size, myPacedSent + kMostBytesPerTurn,
+        myPaceClock.nsecsElapsed() * myServer.QuizBytesPerSecond / 1000000000 + 1 });
     if (due > myPacedSent && IsOpen()) {
-        mySocket->write(myPaced.constData() + myPacedSent, due - myPacedSent);
+        mySocket->write(myPaced.constData() + myPacedFrom + myPacedSent, due - myPacedSent);
         mySocket->flush();
         if (myPacedSent == 0)
             QuizFirstByteSentNs = SteadyNs();
         myPacedSent = due;
-        if (myPacedSent == myPaced.size())
+        if (myPacedSent == size) {
             QuizLastByteSentNs = SteadyNs();
+            if (!myPacedAfter.isEmpty())
+                SendRaw(myPacedAfter);
+        }
     }
-    if (myPacedSent >= myPaced.size() || !IsOpen()) {
+    if (myPacedSent >= size || !IsOpen()) {
         myPaceTimer.stop();
         myPaced.clear();
+        myPacedAfter.clear();
     }
 }
 

@@ -63,8 +63,10 @@ private:
     void HandleLine(const QString& line);
     void Respond(const QByteArray& bytes);
     void SendQuizOrConfirm();
-    // Sends the quiz block at the server's pace, then the lines after it.
-    void SendPaced(const QByteArray& block);
+    // Sends the bytes from `from` on at the server's pace, then the lines after them. The bytes
+    // are shared, not copied: the server runs on the thread of the program it talks to, and
+    // copying a block of tens of megabytes at once would count as that thread's own stretch.
+    void SendPaced(const QByteArray& bytes, qsizetype from, const QByteArray& after);
     void PacedStep();
 
     TeacherServer& myServer;
@@ -73,7 +75,9 @@ private:
     qint64 myBlockLeft = 0;
     QByteArray myBlock;
     QByteArray myPaced;
+    qint64 myPacedFrom = 0;
     qint64 myPacedSent = 0;
+    QByteArray myPacedAfter;
     QElapsedTimer myPaceClock;
     QTimer myPaceTimer;
     bool mySilent = false;
