@@ -91,9 +91,13 @@ bool type(const QString& text)
 // Gives the program's window of that title the X keyboard, as a window manager would on a click.
 bool focusWindow(const QString& title)
 {
+    // Beside a window manager the window is asked for as a click on it asks: the manager
+    // activates it (a bare focus request is one the manager may take back at once).
+    const bool managed = !qEnvironmentVariableIsEmpty("PELLIDOR_TEST_WINDOW_MANAGER");
     return xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
         QLatin1Char('^') + title + QLatin1Char('$'), QStringLiteral("windowraise"),
-        QStringLiteral("windowfocus"), QStringLiteral("--sync") });
+        managed ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
+        QStringLiteral("--sync") });
 }
 
 class KeyboardRoadTest : public ProgramOnLoopback
@@ -199,9 +203,19 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     nameTyper.stop();
     EXPECT_TRUE(named);
     // A window manager may give the keyboard back to the window it had chosen, once: the
-    // student's click is asked for again then.
+    // student's click is asked for again then. Now and then the window manager has given the test
+    // window the keyboard while the program missed it, and asking again changes nothing there:
+    // the student goes to another window first and comes back.
     bool pageHasTheKeyboard = false;
     for (int click = 0; click < 3 && !pageHasTheKeyboard; ++click) {
+        if (click > 0) {
+            QWidget elsewhere;
+            elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
+            elsewhere.resize(200, 100);
+            elsewhere.show();
+            WaitFor([&] { return focusWindow(QStringLiteral("Elsewhere")); }, 2000);
+            WaitFor([&] { return QApplication::activeWindow() == &elsewhere; }, 2000);
+        }
         ASSERT_TRUE(WaitFor([&] { return focusWindow(QStringLiteral("Brelvox")); }));
         pageHasTheKeyboard = WaitFor([&] { return QApplication::focusWidget() == window.data(); }, 5000);
     }
