@@ -25,6 +25,7 @@
 #include "CountingMalloc.h"
 #include "PacedServerThread.h"
 #include "RealisticQuiz.h"
+#include "RunBenchmarks.h"
 #include "StudentSide.h"
 #include "peers/QuizSamples.h"
 #include "questions/questionRecord.h"
@@ -635,10 +636,5 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], kHostileSide) == 0)
         return HostileSide(argc, argv, static_cast<quint16>(std::atoi(argv[2])));
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
