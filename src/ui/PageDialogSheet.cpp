@@ -2,12 +2,12 @@
 
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
+#include "util/PlaceholderText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -26,7 +25,13 @@ const LocalizedText::Text kPageDialog_StopDialogs(
     u"PageDialogSheet.kPageDialog_StopDialogs", u"Don't let this page show more dialogs");
 
 constexpr int kWidestBox = 440;
+// Between the sheet's edges and the box.
 constexpr int kMargin = 16;
+// Between the box's edges and its controls.
+constexpr int kPadding = 12;
+// Between one control and the next, and between the two buttons.
+constexpr int kGap = 8;
+constexpr int kShortestButton = 80;
 constexpr int kTallestMessage = 240;
 
 QString shortened(const QString& message)
@@ -56,11 +61,14 @@ PageDialogSheet::PageDialogSheet(QWidget* page, Kind kind, const QString& site, 
     myBox->setPalette(QApplication::palette());
     myBox->setAutoFillBackground(true);
 
-    auto* who = new QLabel(
-        site.isEmpty() ? kPageDialog_PageSays() : kPageDialog_SiteSays().replace(QStringLiteral("%x"), site),
-        myBox);
+    auto* who = myLblSite
+        = new QLabel(site.isEmpty() ? kPageDialog_PageSays()
+                                    : PlaceholderText::Fill(kPageDialog_SiteSays(), { { u"%x", site } }),
+            myBox);
     who->setObjectName(QStringLiteral("lblSite"));
     who->setTextFormat(Qt::PlainText);
+    // A long host name wraps rather than be cut.
+    who->setWordWrap(true);
     QFont bold = who->font();
     bold.setBold(true);
     who->setFont(bold);
@@ -79,41 +87,29 @@ PageDialogSheet::PageDialogSheet(QWidget* page, Kind kind, const QString& site, 
     scroller->setWidget(text);
     scroller->setFocusPolicy(Qt::NoFocus);
 
-    auto* column = new QVBoxLayout(myBox);
-    column->addWidget(who);
-    column->addWidget(scroller);
-
     if (kind == Prompt) {
         myFldAnswer = new QLineEdit(suggestedAnswer, myBox);
         myFldAnswer->setObjectName(QStringLiteral("fldAnswer"));
         myFldAnswer->setAccessibleName(shortened(message));
         myFldAnswer->selectAll();
         connect(myFldAnswer, &QLineEdit::returnPressed, this, [this] { Answer(true); });
-        column->addWidget(myFldAnswer);
     }
     if (offerToStop) {
         myChkStopDialogs = new QCheckBox(kPageDialog_StopDialogs(), myBox);
         myChkStopDialogs->setObjectName(QStringLiteral("chkStopDialogs"));
-        column->addWidget(myChkStopDialogs);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     if (kind != Alert) {
-        auto* cancel = new QPushButton(LangConstants::kGeneral_Cancel(), myBox);
-        cancel->setObjectName(QStringLiteral("btnCancel"));
-        cancel->setAutoDefault(true);
-        connect(cancel, &QPushButton::clicked, this, [this] { Answer(false); });
-        buttons->addWidget(cancel);
+        myBtnCancel = new QPushButton(LangConstants::kGeneral_Cancel(), myBox);
+        myBtnCancel->setObjectName(QStringLiteral("btnCancel"));
+        myBtnCancel->setAutoDefault(true);
+        connect(myBtnCancel, &QPushButton::clicked, this, [this] { Answer(false); });
     }
     myBtnOK = new QPushButton(LangConstants::kGeneral_OK(), myBox);
     myBtnOK->setObjectName(QStringLiteral("btnOK"));
     myBtnOK->setAutoDefault(true);
     myBtnOK->setDefault(true);
     connect(myBtnOK, &QPushButton::clicked, this, [this] { Answer(true); });
-    buttons->addWidget(myBtnOK);
-    column->addLayout(buttons);
-
     setAccessibleName(who->text());
     setAccessibleDescription(text->text());
 
@@ -186,11 +182,35 @@ void PageDialogSheet::resizeEvent(QResizeEvent* event)
 
 void PageDialogSheet::PlaceBox()
 {
+    // The box is as wide as the sheet allows up to its widest, centred near the sheet's top; its
+    // controls stand in one column in it, each as tall as its text needs at that width (measured
+    // in the font that paints it), the message no taller than kTallestMessage, where it scrolls.
     const int width = std::max(0, std::min(kWidestBox, this->width() - 2 * kMargin));
-    const QMargins margins = myBox->layout()->contentsMargins();
-    const int textWidth = std::max(
-        1, width - margins.left() - margins.right() - myMessageArea->verticalScrollBar()->sizeHint().width());
-    myMessageArea->setFixedHeight(std::min(kTallestMessage, myLblMessage->heightForWidth(textWidth)));
-    const int height = std::min(myBox->sizeHint().height(), std::max(0, this->height() - 2 * kMargin));
+    const int inner = std::max(1, width - 2 * kPadding);
+    int top = kPadding;
+    const auto place = [&top, inner](QWidget* control, int height) {
+        control->setGeometry(kPadding, top, inner, height);
+        top += height + kGap;
+    };
+    place(myLblSite, myLblSite->heightForWidth(inner));
+    const int textWidth = std::max(1, inner - myMessageArea->verticalScrollBar()->sizeHint().width());
+    place(myMessageArea, std::min(kTallestMessage, myLblMessage->heightForWidth(textWidth)));
+    if (myFldAnswer != nullptr)
+        place(myFldAnswer, myFldAnswer->sizeHint().height());
+    if (myChkStopDialogs != nullptr)
+        place(myChkStopDialogs, myChkStopDialogs->sizeHint().height());
+
+    int right = kPadding + inner;
+    int buttonsHeight = 0;
+    for (QPushButton* button : { myBtnOK, myBtnCancel }) {
+        if (button == nullptr)
+            continue;
+        const QSize wanted = button->sizeHint();
+        const int buttonWidth = std::max(kShortestButton, wanted.width());
+        button->setGeometry(right - buttonWidth, top, buttonWidth, wanted.height());
+        right -= buttonWidth + kGap;
+        buttonsHeight = std::max(buttonsHeight, wanted.height());
+    }
+    const int height = std::min(top + buttonsHeight + kPadding, std::max(0, this->height() - 2 * kMargin));
     myBox->setGeometry((this->width() - width) / 2, kMargin, width, height);
 }

@@ -17,8 +17,10 @@ class QScrollArea;
 // every other window, go on answering while it shows. Return answers OK, Escape Cancel (an
 // alert's OK). Answered() once the student has answered; the caller reads the answer then.
 //
-// Its controls have names, for tests and screen readers: the sheet "PageDialog", "lblMessage",
-// "fldAnswer", "chkStopDialogs", "btnOK" and "btnCancel".
+// Its controls have names, for tests and screen readers: the sheet "PageDialog", "lblSite",
+// "lblMessage", "fldAnswer", "chkStopDialogs", "btnOK" and "btnCancel". They stand at places
+// worked out from the sheet's size and their texts' measures, as the windows' controls do, with no
+// layout manager between.
 class PageDialogSheet : public QWidget
 {
     Q_OBJECT
@@ -66,9 +68,11 @@ private:
     bool myAccepted = false;
     bool myAnswered = false;
     QFrame* myBox = nullptr;
+    QLabel* myLblSite = nullptr;
     QLabel* myLblMessage = nullptr;
     QScrollArea* myMessageArea = nullptr;
     QLineEdit* myFldAnswer = nullptr;
     QCheckBox* myChkStopDialogs = nullptr;
     QPushButton* myBtnOK = nullptr;
+    QPushButton* myBtnCancel = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "support/QtPrinters.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +128,61 @@ TEST(PageDialogSheet, ShowsThePagesMessageOverThePage)
     EXPECT_TRUE(stop->isVisible());
     stop->setChecked(true);
     EXPECT_TRUE(sheet->StopChosen());
+}
+
+// The controls stand in one column at places worked out from their texts' measures, with no
+// layout manager: the site, the message, the answer's field, the offer to stop, then Cancel and OK
+// at the box's right edge. A larger font makes every one as tall as its text and the box with them.
+TEST(PageDialogSheet, PlacesItsControlsInAColumnAsTheirTextsNeed)
+{
+    for (const int pointSize : { 10, 14, 20 }) {
+        SCOPED_TRACE(pointSize);
+        auto page = std::make_unique<QWidget>();
+        QFont font = page->font();
+        font.setPointSize(pointSize);
+        page->setFont(font);
+        page->resize(600, 500);
+        auto* sheet
+            = new PageDialogSheet(page.get(), PageDialogSheet::Prompt, QStringLiteral("quiz.school.test"),
+                QStringLiteral("Your name, as your teacher knows it?"), QString(), true);
+        page->show();
+        sheet->show();
+        auto* box = sheet->findChild<QFrame*>(QStringLiteral("box"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->layout(), nullptr);
+        EXPECT_EQ(box->width(), 440);
+        EXPECT_EQ(box->x(), (600 - 440) / 2);
+        auto* site = sheet->findChild<QLabel*>(QStringLiteral("lblSite"));
+        auto* message = sheet->findChild<QLabel*>(QStringLiteral("lblMessage"));
+        auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("fldAnswer"));
+        auto* stop = sheet->findChild<QCheckBox*>(QStringLiteral("chkStopDialogs"));
+        auto* cancel = sheet->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+        auto* ok = sheet->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        ASSERT_TRUE(site && message && field && stop && cancel && ok);
+        QWidget* messageArea = message->parentWidget()->parentWidget();
+        ASSERT_EQ(messageArea->parentWidget(), box);
+        // One column, each below the one before, each as tall as its text and inside the box.
+        const QList<QWidget*> column { site, messageArea, field, stop };
+        int top = 0;
+        for (QWidget* control : column) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_GE(control->y(), top);
+            EXPECT_GE(control->height(), control->fontMetrics().height());
+            EXPECT_TRUE(box->rect().contains(control->geometry()));
+            top = control->geometry().bottom() + 1;
+        }
+        EXPECT_EQ(messageArea->height(), message->heightForWidth(message->width()));
+        EXPECT_GE(site->height(), site->fontMetrics().boundingRect(site->text()).height());
+        // The buttons on one line below the column, OK at the right, Cancel left of it.
+        EXPECT_GE(ok->y(), top);
+        EXPECT_EQ(cancel->y(), ok->y());
+        EXPECT_LE(cancel->geometry().right(), ok->x());
+        EXPECT_EQ(ok->geometry().right(), stop->geometry().right());
+        EXPECT_GE(ok->width(), ok->sizeHint().width());
+        EXPECT_GE(ok->height(), ok->sizeHint().height());
+        EXPECT_TRUE(box->rect().contains(ok->geometry()));
+        EXPECT_TRUE(box->rect().contains(cancel->geometry()));
+    }
 }
 
 } // namespace
