@@ -3,6 +3,7 @@
 #include "questionview/PictureZoomWindow.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
+#include "ui/ControlAccessibility.h"
 #include "util/PlaceholderText.h"
 
 #include <QAbstractItemView>
@@ -168,11 +169,7 @@ QString PartName(const QString& part, const QString& words)
 
 void Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&interfaceFor);
-        return true;
-    }();
-    (void)installed;
+    ControlAccessibility::InstallFactory(&interfaceFor);
 }
 
 } // namespace QuestionAccessibility

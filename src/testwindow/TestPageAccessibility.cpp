@@ -3,6 +3,7 @@
 #include "questionview/QuestionContainer.h"
 #include "testwindow/winTest.h"
 #include "ui/Canvas.h"
+#include "ui/ControlAccessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -13,9 +14,6 @@
 namespace TestPageAccessibility {
 
 namespace {
-
-// The page canvas's name in every test window.
-const char* const kPageName = "Canvas1";
 
 // A question whose panel is not made: its place on the page, named as its panel would be.
 class QuestionNotMade : public QAccessibleInterface, public QAccessibleActionInterface
@@ -202,20 +200,20 @@ private:
 
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
-    if (className != QLatin1String(Canvas::staticMetaObject.className())
-        || object->objectName() != QLatin1String(kPageName))
+    // Asked for each class of the object from the most derived one up: a canvas is looked at once.
+    // The page is the one its test window holds as its page, whatever it is named.
+    if (className != QLatin1String(Canvas::staticMetaObject.className()))
         return nullptr;
-    auto* page = static_cast<QWidget*>(object);
-    auto* window = qobject_cast<winTest*>(page->window());
-    return window != nullptr ? new PageAccessible(page, window) : nullptr;
+    auto* canvas = static_cast<QWidget*>(object);
+    auto* window = qobject_cast<winTest*>(canvas->window());
+    return window != nullptr && window->Page() == canvas ? new PageAccessible(canvas, window) : nullptr;
 }
 
 } // namespace
 
 void Install()
 {
-    // Qt keeps a factory once, however often it is installed.
-    QAccessible::installFactory(&interfaceFor);
+    ControlAccessibility::InstallFactory(&interfaceFor);
 }
 
 } // namespace TestPageAccessibility

@@ -121,6 +121,8 @@ public:
     QuestionContainer* ShowQuestion(int32_t index);
 
     // --- State read by the page's entries for a screen reader (TestPageAccessibility) ---
+    // The page (Canvas1), which scrolls under the window's fixed parts.
+    QWidget* Page() const;
     // How far the page is scrolled down.
     int32_t LastScrollValue() const { return mLastScrollValue; }
 

@@ -250,6 +250,11 @@ void winTest::MakePanelsNearView()
     }
 }
 
+QWidget* winTest::Page() const
+{
+    return myCanvas1;
+}
+
 QString winTest::QuestionAccessibleName(int32_t index) const
 {
     if (index < 0 || index >= myColumn.Count())

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QList>
 
 namespace ControlAccessibility {
 
@@ -78,11 +79,17 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 
 void Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&interfaceFor);
-        return true;
-    }();
-    (void)installed;
+    InstallFactory(&interfaceFor);
+}
+
+void InstallFactory(QAccessible::InterfaceFactory factory)
+{
+    // The factories installed so far; the first control of each kind asks for its own.
+    static QList<QAccessible::InterfaceFactory> installed;
+    if (installed.contains(factory))
+        return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
 }
 
 void NameByLabel(QWidget* control, const QLabel* label)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAccessible>
+
 class QLabel;
 class QWidget;
 
@@ -17,6 +19,11 @@ class QWidget;
 namespace ControlAccessibility {
 
 void Install();
+
+// Installs factory with Qt's accessibility, once for the process however often it is asked: every
+// factory of the program's own interfaces goes in through here, so that each is installed by the
+// first control that needs it and none twice.
+void InstallFactory(QAccessible::InterfaceFactory factory);
 
 // Names the control by the label that stands beside it for it, as a reader reads the label: its
 // text without the accelerator's "&" and a closing colon. (The label is not made the field's

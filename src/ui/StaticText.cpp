@@ -1,5 +1,7 @@
 #include "ui/StaticText.h"
 
+#include "ui/ControlAccessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -66,11 +68,7 @@ StaticText::StaticText(QWidget* parent)
 
 void StaticText::SetKeyboardLink(bool link)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&linkInterface);
-        return true;
-    }();
-    (void)installed;
+    ControlAccessibility::InstallFactory(&linkInterface);
     myKeyboardLink = link;
     setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
     // An interface made before, for the label it was then, is dropped: the next one asked for is

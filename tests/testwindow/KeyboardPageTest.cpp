@@ -666,6 +666,29 @@ TEST_F(KeyboardPageTest, AScreenReaderMeetsEveryQuestionInPageOrder)
     EXPECT_EQ(page->child(firstQuestion + 104)->object(), window->QuestionPanel(104));
 }
 
+// Only the window's own page is read as the page: an attachment's picture is a canvas of the same
+// name on it, and is read as a picture of its own, without the quiz's questions inside it.
+TEST_F(KeyboardPageTest, AScreenReaderMeetsTheQuestionsOnlyOnThePage)
+{
+    AddEveryKind();
+    winTest* window = OpenActive();
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(window->Page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->childCount(), quiz->QuestionCount());
+    // The quiz's reading above the questions, and the first question's own.
+    const QList<ResourceContainer*> attachments = window->findChildren<ResourceContainer*>();
+    ASSERT_EQ(attachments.size(), 2);
+    for (ResourceContainer* attachment : attachments) {
+        SCOPED_TRACE(attachment->objectName().toStdString());
+        auto* picture = Named<Canvas>(attachment, "Canvas1");
+        ASSERT_NE(picture, nullptr);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(picture);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->childCount(), 0);
+        EXPECT_EQ(reader->role(), QAccessible::Client);
+    }
+}
+
 // A screen reader's names: the instructions and each question's text (pictures on the page, read
 // as labels), each panel as a group named by its number and text, each choice by its caption (a
 // styled one by its text), each answer field by its question, each letter menu by the item it
