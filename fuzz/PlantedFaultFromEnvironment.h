@@ -1,10 +1,10 @@
 #pragma once
 
-// Plants the fault that PELLIDOR_PLANTED_FAULT names (src/util/PlantedFaults.h) before the first
+// Plants the fault that PELLIDOR_PLANTED_FAULT names (src/platform/PlantedFaults.h) before the first
 // input, so that a fuzz run shows how soon its target catches that fault; nothing is planted
 // without it. Only a harness reads the setting: the program itself plants nothing. Included by
 // one fuzz target per program.
-#include "util/PlantedFaults.h"
+#include "platform/PlantedFaults.h"
 
 #include <QString>
 #include <cstdio>
@@ -17,9 +17,10 @@ inline const bool kPlanted = [] {
     if (name.isEmpty())
         return false;
     const auto fault = PlantedFaults::FromName(name);
-    if (!fault || !PlantedFaults::SeamsCompiledIn()) {
+    if (!PlantedFaults::SeamsCompiledIn() || !fault) {
         std::fprintf(stderr, "PELLIDOR_PLANTED_FAULT=%s: %s\n", qPrintable(name),
-            fault ? "this build has no seams (PELLIDOR_PLANTED_FAULTS is off)" : "no such fault");
+            PlantedFaults::SeamsCompiledIn() ? "no such fault"
+                                             : "this build has no seams (PELLIDOR_PLANTED_FAULTS is off)");
         std::exit(2);
     }
     PlantedFaults::Plant(*fault);

@@ -2,7 +2,8 @@
 # Fails when the sources under src/ depend the wrong way between folders:
 # - an #include of a folder in a higher layer (or of a folder the list below does not know);
 # - a class's members defined outside the folder whose header declares the class;
-# - an #include that `not_included` below forbids although the layers would allow it.
+# - an #include that `not_included` below forbids although the layers would allow it;
+# - an #include by a platform stand-in of anything but the stand-ins (`stand_ins` below).
 # The layers are listed from the lowest up; the folders of one line form one layer and may include
 # each other. Keep this list and the picture in docs/architecture.md ("The layers") in step.
 set -euo pipefail
@@ -60,6 +61,11 @@ for folder in testwindow signin webquiz; do
         "$folder app/winMainWindow.h")
 done
 
+# The stand-ins for the operating system's and the desktop's services are the program's ground
+# floor: they include each other and nothing else of the program's. platform/gui lies high in the
+# list above only because it uses Qt Widgets, which would let it reach every folder of the model.
+declare -A stand_ins=([platform]=1 [platform/gui]=1)
+
 declare -A forbidden
 for entry in "${not_included[@]}"; do
     forbidden[$entry]=1
@@ -110,6 +116,8 @@ while read -r file included; do
     to=$folder
     if [ -z "${rank[$to]+set}" ]; then
         problems+=("$file includes $included: folder '$to' is in no layer")
+    elif [ -n "${stand_ins[$from]+set}" ] && [ -z "${stand_ins[$to]+set}" ]; then
+        problems+=("$file includes $included: a stand-in ('$from') stands on nothing of the program's ('$to')")
     elif [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
         problems+=("$file includes $included: '$to' lies above '$from'")
     fi

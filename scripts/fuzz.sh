@@ -5,7 +5,7 @@
 #        (targets: the names of fuzz/*_fuzzer.cpp; with "all" every target runs for the seconds)
 # New crashing inputs land in build-fuzz/crashes/<target>/; add them to fuzz/corpus/<target>/
 # so that the normal test run replays them. PELLIDOR_PLANTED_FAULT=<fault> plants one of the
-# faults of src/util/PlantedFaults.h first, to see how soon a target catches it.
+# faults of src/platform/PlantedFaults.h first, to see how soon a target catches it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh <target>|all [seconds]}
@@ -22,7 +22,7 @@ else
 fi
 # With the windows: some targets open them (offscreen).
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPELLIDOR_FUZZ=ON -DPELLIDOR_GUI=ON -DPELLIDOR_BENCH=OFF
+    -DPELLIDOR_FUZZ=ON -DPELLIDOR_PLANTED_FAULTS=ON -DPELLIDOR_GUI=ON -DPELLIDOR_BENCH=OFF
 cmake --build build-fuzz -j "${PELLIDOR_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 export QT_QPA_PLATFORM=offscreen
 # Undefined behaviour is a finding like a crash: the run stops at the first report.

@@ -1,5 +1,6 @@
 #include "questionview/ResourceContainer.h"
 
+#include "platform/PlantedFaults.h"
 #include "platform/RuntimeException.h"
 #include "platform/gui/SystemBrowser.h"
 #include "questions/resource.h"
@@ -17,7 +18,6 @@
 #include "ui/PagePalette.h"
 #include "ui/PagePanel.h"
 #include "ui/textLink.h"
-#include "util/PlantedFaults.h"
 #include "util/Val.h"
 #include "util/gui/GeneralWindows.h"
 

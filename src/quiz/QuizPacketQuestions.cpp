@@ -1,5 +1,6 @@
 // The records of a question: opening it (or comparing it, when appending), its fields and its
 // choices.
+#include "platform/PlantedFaults.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/AppendDialog.h"
@@ -8,7 +9,6 @@
 #include "streams/BoxedArrays.h"
 #include "streams/RecordCodes.h"
 #include "util/Characters.h"
-#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QSet>

@@ -1,4 +1,5 @@
 // The records of a student: the student's own fields, answers and evaluation.
+#include "platform/PlantedFaults.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizPacketFields.h"
@@ -11,7 +12,6 @@
 #include "students/studentRecord.h"
 #include "util/Characters.h"
 #include "util/DateSeconds.h"
-#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QSet>

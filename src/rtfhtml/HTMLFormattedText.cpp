@@ -1,5 +1,6 @@
 // The HTML form of a styled text, in which database rows store it: the writer (ToHTML) and the
 // reader of the HTML kind.
+#include "platform/PlantedFaults.h"
 #include "platform/RuntimeException.h"
 #include "rtfhtml/DOMObject.h"
 #include "rtfhtml/DOMTag.h"
@@ -9,7 +10,6 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "util/General.h"
-#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+#include "platform/PlantedFaults.h"
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
@@ -10,7 +11,6 @@
 #include "styledtext/FormattedText.h"
 #include "util/DateSeconds.h"
 #include "util/NumberText.h"
-#include "util/PlantedFaults.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The XML form in which styled text travels inside records, in both directions between this
 // program and the teacher's quiz server: element and attribute names, value formats and the
 // reader's tolerance are what the peers write and read.
+#include "platform/PlantedFaults.h"
 #include "platform/RuntimeException.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/PackedRuns.h"
 #include "styledtext/StyledTextXmlReader.h"
 #include "util/General.h"
-#include "util/PlantedFaults.h"
 
 #include <QXmlStreamWriter>
 #include <utility>

@@ -5,12 +5,12 @@
 // only in what they accept, never in what they make of it.
 #include "styledtext/StyledTextXmlReader.h"
 
+#include "platform/PlantedFaults.h"
 #include "styledtext/FontNames.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineEnds.h"
 #include "util/General.h"
-#include "util/PlantedFaults.h"
 #include "util/Val.h"
 
 #include <QByteArray>

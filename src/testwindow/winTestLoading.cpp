@@ -1,5 +1,6 @@
 // Loading the page: starting the test, the loader that builds the attachments' and questions'
 // panels step by step, and its end.
+#include "platform/PlantedFaults.h"
 #include "platform/gui/SteppedFirstPaint.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
@@ -21,7 +22,6 @@
 #include "ui/EdgeLocks.h"
 #include "util/General.h"
 #include "util/PlaceholderText.h"
-#include "util/PlantedFaults.h"
 #include "util/StaticRandom.h"
 #include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"

@@ -1,6 +1,6 @@
 #include "webquiz/InternetQuizGuard.h"
 
-#include "util/PlantedFaults.h"
+#include "platform/PlantedFaults.h"
 #include "webquiz/InternetQuizAddress.h"
 
 #include <QUrl>

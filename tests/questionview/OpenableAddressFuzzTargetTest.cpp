@@ -2,8 +2,8 @@
 // catches a fault planted in the check of the desktop's links within a short run: a scheme that
 // only starts like a web one let through.
 #include "OpenableAddressChecks.h"
+#include "platform/PlantedFaults.h"
 #include "support/FuzzTargetRuns.h"
-#include "util/PlantedFaults.h"
 
 #include <QByteArray>
 #include <QString>

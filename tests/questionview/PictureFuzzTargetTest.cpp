@@ -2,7 +2,7 @@
 // pictures of every format the platform reads, wide and narrow, and catches a fault planted in
 // the panel: a picture narrowed to the panel without its height.
 #include "PictureChecks.h"
-#include "util/PlantedFaults.h"
+#include "platform/PlantedFaults.h"
 
 #include <QBuffer>
 #include <QByteArray>

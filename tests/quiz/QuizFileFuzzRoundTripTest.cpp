@@ -5,6 +5,7 @@
 // read leaves every save alike and passes it: the model target quiz_file_model is there for those
 // (QuizModelFuzzTargetsTest.cpp).
 #include "QuizFileRoundTrip.h"
+#include "platform/PlantedFaults.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
@@ -12,7 +13,6 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "support/FuzzTargetRuns.h"
-#include "util/PlantedFaults.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // grading codes, an override at the lowest Int32, a multiple-select answer of three choices, two
 // fields swapped, a style lost from a styled text.
 #include "QuizModelChecks.h"
+#include "platform/PlantedFaults.h"
 #include "support/FuzzTargetRuns.h"
-#include "util/PlantedFaults.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 // catch a fault planted in them within a short run: two styles swapped in the code both XML
 // readers share, a style the XML writer leaves out, a style the HTML reader loses inside another.
 #include "StyledTextModelChecks.h"
+#include "platform/PlantedFaults.h"
 #include "support/FuzzTargetRuns.h"
-#include "util/PlantedFaults.h"
 
 #include <QByteArray>
 #include <QString>

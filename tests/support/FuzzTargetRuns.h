@@ -1,9 +1,9 @@
 #pragma once
 
 // Short runs of a fuzz target's check in a test: inputs of pseudo-random bytes from a fixed seed
-// (the same on every run), and a fault of src/util/PlantedFaults.h planted for the length of a
+// (the same on every run), and a fault of src/platform/PlantedFaults.h planted for the length of a
 // scope, to show that the check catches it.
-#include "util/PlantedFaults.h"
+#include "platform/PlantedFaults.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 // catches a fault planted in the page: its second panel showing the first question.
 #include "TestPageChecks.h"
 #include "TestWindowSupport.h"
+#include "platform/PlantedFaults.h"
 #include "streams/SmartWriteBuffer.h"
-#include "util/PlantedFaults.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

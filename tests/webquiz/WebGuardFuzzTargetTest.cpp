@@ -2,8 +2,8 @@
 // fault planted in it within a short run: a domain matched by its letters rather than its labels,
 // an end marker that ends only web pages, a lock-down from any host.
 #include "WebGuardChecks.h"
+#include "platform/PlantedFaults.h"
 #include "support/FuzzTargetRuns.h"
-#include "util/PlantedFaults.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/gui/SystemBrowser.h"
 
-#include "util/PlantedFaults.h"
+#include "platform/PlantedFaults.h"
 
 #include <QDesktopServices>
 #include <QUrl>

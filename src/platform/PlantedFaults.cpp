@@ -1,18 +1,19 @@
-#include "util/PlantedFaults.h"
+// Compiled only into builds with PELLIDOR_PLANTED_FAULTS (src/CMakeLists.txt).
+#include "platform/PlantedFaults.h"
 
 namespace PlantedFaults {
 
 namespace {
 
-Fault planted = Fault::None;
+Fault plantedFault = Fault::None;
 
-struct Named
+struct NamedFault
 {
     Fault fault;
     const char* name;
 };
 
-constexpr Named kNames[] = {
+constexpr NamedFault kFaultNames[] = {
     { Fault::StudentBrowserIDNotRead, "StudentBrowserIDNotRead" },
     { Fault::StudentIDNotRead, "StudentIDNotRead" },
     { Fault::StudentEmailNotWritten, "StudentEmailNotWritten" },
@@ -35,26 +36,17 @@ constexpr Named kNames[] = {
 
 Fault Planted()
 {
-    return planted;
+    return plantedFault;
 }
 
 void Plant(Fault fault)
 {
-    planted = fault;
-}
-
-bool SeamsCompiledIn()
-{
-#ifdef PELLIDOR_PLANTED_FAULTS
-    return true;
-#else
-    return false;
-#endif
+    plantedFault = fault;
 }
 
 QString Name(Fault fault)
 {
-    for (const Named& named : kNames) {
+    for (const NamedFault& named : kFaultNames) {
         if (named.fault == fault)
             return QString::fromLatin1(named.name);
     }
@@ -65,7 +57,7 @@ std::optional<Fault> FromName(const QString& name)
 {
     if (name == QLatin1String("None"))
         return Fault::None;
-    for (const Named& named : kNames) {
+    for (const NamedFault& named : kFaultNames) {
         if (name == QLatin1String(named.name))
             return named.fault;
     }
@@ -75,7 +67,7 @@ std::optional<Fault> FromName(const QString& name)
 QList<Fault> All()
 {
     QList<Fault> faults;
-    for (const Named& named : kNames)
+    for (const NamedFault& named : kFaultNames)
         faults.append(named.fault);
     return faults;
 }

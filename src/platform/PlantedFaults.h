@@ -9,9 +9,11 @@
 // that lets a planted fault through would let the same fault through when someone makes it.
 //
 // The switch is for tests and fuzz harnesses alone: nothing in the program plants a fault, and no
-// input reaches the switch. Only the files that hold a seam are compiled with it, and only when
-// the build has PELLIDOR_PLANTED_FAULTS (every build but a release): elsewhere PELLIDOR_PLANTED
-// is the constant false, which the compiler drops with the fault's code.
+// input reaches the switch. It exists only in builds with PELLIDOR_PLANTED_FAULTS (the test and
+// fuzz builds, never a release): elsewhere this file compiles to nothing, PELLIDOR_PLANTED is the
+// constant false, which the compiler drops with the fault's code, and a test that would plant a
+// fault finds the seams missing. It lies in the bottom layer so that every layer can hold a seam,
+// the stand-ins for the desktop's services included.
 namespace PlantedFaults {
 
 enum class Fault
@@ -39,18 +41,51 @@ enum class Fault
     PictureNarrowedKeepsItsHeight,
 };
 
+#ifdef PELLIDOR_PLANTED_FAULTS
+
 // The fault planted now; None unless a test or a fuzz harness planted one.
 Fault Planted();
 // Plants the fault (None takes it out again).
 void Plant(Fault fault);
 // Whether the seams are compiled in: without them planting changes nothing.
-bool SeamsCompiledIn();
+constexpr bool SeamsCompiledIn()
+{
+    return true;
+}
 
 // The faults by name, for a fuzz harness that plants the one its environment names.
 QString Name(Fault fault);
 std::optional<Fault> FromName(const QString& name);
 // Every fault but None.
 QList<Fault> All();
+
+#else
+
+// A build without the seams: nothing is planted, nothing can be, and no fault has a name.
+inline Fault Planted()
+{
+    return Fault::None;
+}
+inline void Plant(Fault)
+{ }
+constexpr bool SeamsCompiledIn()
+{
+    return false;
+}
+inline QString Name(Fault)
+{
+    return QString();
+}
+inline std::optional<Fault> FromName(const QString&)
+{
+    return std::nullopt;
+}
+inline QList<Fault> All()
+{
+    return {};
+}
+
+#endif
 
 } // namespace PlantedFaults
 
