@@ -228,6 +228,8 @@ private:
     bool QuizDecoded();
     // Ends the session with the download's error; the reason goes to the program's log.
     void FailDownload(const QString& reason);
+    // Closes the connection and the windows of a refused block, then shows the download's error.
+    void RefuseBlock();
     // Drops the block's decoder and whatever of the block it holds.
     void StopDecoding();
     // Writes why a quiz could not be loaded to the program's log.

@@ -143,10 +143,7 @@ bool ConnectionSocket::DoRead2()
         if (!AnnounceBlock(m.argument)) {
             LogQuizNotLoaded(QStringLiteral("the block's announced sizes are not sane (\"%1\").")
                                  .arg(m.argument.left(80)));
-            ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
-                QString::number(LastErrorCode()));
-            if (!SessionEnded())
-                DoErrorAbort();
+            RefuseBlock();
             return true;
         }
         // The quiz is decoded while it arrives, unless it will be passed over (see DoRead3).
@@ -377,14 +374,18 @@ void ConnectionSocket::FailDownload(const QString& reason)
 {
     StopDecoding();
     LogQuizNotLoaded(reason);
-    // Data that arrive while the message is shown wait, as they wait for any modal window of the
-    // read loop; the session has ended by the time they could be read.
-    const bool inReadLoop = std::exchange(myInReadLoop, true);
-    ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(),
-        QString::number(LastErrorCode()));
-    myInReadLoop = inReadLoop;
+    RefuseBlock();
+}
+
+void ConnectionSocket::RefuseBlock()
+{
+    // The connection closes and the connecting window goes before the student is told: the
+    // message waits for OK, and the teacher's connection must not wait with it. The message then
+    // stands over the start window.
+    const QString code = QString::number(LastErrorCode());
     if (!SessionEnded())
         DoErrorAbort();
+    ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(), code);
 }
 
 void ConnectionSocket::StopDecoding()

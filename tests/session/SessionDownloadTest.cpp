@@ -190,8 +190,10 @@ TEST_F(SessionTest, RefusedAndHostileBlocks)
         TestPeers::RunPendingEvents();
         EXPECT_EQ(s.Status(), ConnectionSocket::kFailed);
         EXPECT_EQ(w.Messages(), QStringList { ErrorConnected(QStringLiteral("0")) });
-        EXPECT_EQ(
-            w.Calls.mid(w.Calls.size() - 2), (QStringList { "ShowStartWindow", "CloseAllButStartWindow" }));
+        // The windows close (and the connection with them) before the message.
+        EXPECT_EQ(w.Calls.mid(w.Calls.size() - 3),
+            (QStringList { "ShowStartWindow", "CloseAllButStartWindow",
+                "MessageBox " + ErrorConnected(QStringLiteral("0")) }));
         EXPECT_TRUE(w.TestWindows.isEmpty());
         EXPECT_FALSE(teacher.Transcript().contains(QStringLiteral("OKAY:")));
     }

@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using TestPeers::WaitFor;
@@ -56,7 +57,10 @@ protected:
                     continue;
                 box->setProperty("roadSeen", true);
                 boxes.append(box->text() + box->informativeText());
-                QTimer::singleShot(0, box, [box] { box->accept(); });
+                if (onBox)
+                    onBox(box);
+                else
+                    QTimer::singleShot(0, box, [box] { box->accept(); });
             }
         });
         boxWatch.start();
@@ -115,6 +119,8 @@ protected:
     QTimer boxWatch;
     QTimer connectingWatch;
     QStringList boxes;
+    // Takes over each message box as it comes up, instead of dismissing it at once.
+    std::function<void(QMessageBox*)> onBox;
     std::unique_ptr<TestPeers::LoopWatch> watch;
 };
 
@@ -127,6 +133,37 @@ TEST_F(HostileDownloadRoadTest, ABombEndsInTheDownloadsMessageWhileTheWindowsAns
     ExpectTheDownloadsError();
     ExpectLoopAnswered(*watch);
     EXPECT_GE(watch->Turns(), 10);
+}
+
+// The message of a refused block waits for the student's OK; the teacher's connection and the
+// connecting window do not wait with it.
+TEST_F(HostileDownloadRoadTest, ARefusedBombClosesTheConnectionWhileItsMessageIsUp)
+{
+    server.QuizOverride = TestPeers::CompressedAnnouncement(
+        TestPeers::DeflateRepeated(0, 64 * 1024 * 1024), BlockLimits::kMaxBlockSize / 8);
+    bool closedWhileUp = false;
+    bool connectingGoneWhileUp = false;
+    QTimer check;
+    onBox = [&](QMessageBox* box) {
+        // The box runs its own loop: the road looks at the connection from inside it.
+        QElapsedTimer up;
+        up.start();
+        QObject::connect(&check, &QTimer::timeout, box, [&, box, up] {
+            closedWhileUp = !server.Connections().first()->IsOpen();
+            winConnecting* connecting = FrontWindow<winConnecting>();
+            connectingGoneWhileUp = connecting == nullptr || !connecting->isVisible();
+            if ((closedWhileUp && connectingGoneWhileUp) || up.elapsed() > TestPeers::Deadline(2000)) {
+                check.stop();
+                box->accept();
+            }
+        });
+        check.start(20);
+    };
+    Connect();
+    WaitForTheEnd();
+    ExpectTheDownloadsError();
+    EXPECT_TRUE(closedWhileUp) << "the teacher's connection closed before the student's OK";
+    EXPECT_TRUE(connectingGoneWhileUp) << "the connecting window went before the student's OK";
 }
 
 TEST_F(HostileDownloadRoadTest, ABlockOfZerosIsNoQuiz)
