@@ -133,9 +133,9 @@ void winTest::_CreateControls0()
     connect(myQuizInfoBlock1, &QuizInfoBlock::TimeExpired, this, &winTest::QuizInfoBlock1_TimeExpired);
     connect(myQuizInfoBlock1, &QuizInfoBlock::DoneButton, this, &winTest::QuizInfoBlock1_DoneButton);
 
-    myBtnDone = pageButton(myCanvas1, "btnDone", LangConstants::kGeneral_Done(), 20, 80);
+    myBtnDone = pageButton(myCanvas1, "btnDone", LangConstants::kGeneral_Done(), kDoneLeft, 80);
     connect(myBtnDone, &CPPushButton::Action, this, &winTest::btnDone_Action);
-    myBtnStop = pageButton(myCanvas1, "btnStop", kTestWindow_Stop(), 112, 136);
+    myBtnStop = pageButton(myCanvas1, "btnStop", kTestWindow_Stop(), kStopLeft, 136);
     connect(myBtnStop, &CPPushButton::Action, this, &winTest::btnStop_Action);
 
     myLblWait = new CPStaticTextBig(myCanvas1);

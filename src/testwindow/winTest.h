@@ -297,6 +297,9 @@ private:
     static constexpr int32_t kLastButtonBottom = 32767;
     static constexpr int32_t kBringInAbove = 32000;
     static constexpr int32_t kParkedLeft = 10000;
+    // The buttons' design places on the page, from its left edge.
+    static constexpr int32_t kDoneLeft = 20;
+    static constexpr int32_t kStopLeft = 112;
     static constexpr int32_t kWordBankWidth = 180;
     // A hostile quiz's page is cut off there: its coordinates, buttons and scroll range stay
     // within what a widget's coordinates hold.
@@ -308,6 +311,15 @@ private:
     void _CreateControls0();
     // The loader's run: the attachments' panels, the question panels, then LoaderFinished.
     CooperativeSteps TestLoadThread1_Run();
+    // The page's first screen stands (or the whole page, when it is shorter): the loading window
+    // goes, the keyboard goes to the first question's first answer unless the student put it
+    // somewhere already, the countdown starts and Done and Stop work. Once per test.
+    void FirstScreenStands();
+    // The first question's first answer control, where it stands whole in view; null otherwise.
+    QWidget* FirstAnswerOfFirstQuestion() const;
+    // Ends the placing of the page (Done, Stop or the end of the time came first); the questions
+    // not placed yet are answered from the record.
+    void StopPlacing();
     void LoaderFinished();
     void LoaderFailed(const QString& reason);
     // Stops a loader that still runs, and closes its loading window.
@@ -452,6 +464,9 @@ private:
     QPointer<QWidget> myFocusAfterRelease;
     // While the keyboard moves into view after a page key, the page does not follow it.
     bool myKeepingPageStill = false;
+    // The page's first screen stood (FirstScreenStands ran); every question is placed.
+    bool myFirstScreenStood = false;
+    bool myPagePlaced = false;
     ReleaseWatch* myReleaseWatch = nullptr;
 
     QMenuBar* myMenuBar = nullptr;

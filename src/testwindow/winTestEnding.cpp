@@ -98,8 +98,9 @@ void winTest::btnDone_Action()
         EndQuiz();
         return;
     }
+    // Every question counts, also those not placed on the page yet.
     int32_t unanswered = 0;
-    for (int32_t index = 0; index < myColumn.Count(); ++index) {
+    for (int32_t index = 0; index < myQuestionOrder.size(); ++index) {
         const QuestionContainer* panel = myPanels.value(index, nullptr);
         const bool missing = panel != nullptr
             ? panel->IsUnanswered()
@@ -177,6 +178,7 @@ void winTest::EndPreview()
 
 void winTest::StopQuiz()
 {
+    StopPlacing();
     myQuizInfoBlock1->StopTimer();
     if (IsPreview) {
         CloseQuiz();
@@ -306,6 +308,7 @@ void winTest::ConnectionLost(const QString& title, const QString& explanation)
 
 void winTest::EndQuiz()
 {
+    StopPlacing();
     HasEndedQuiz = true;
     myQuizInfoBlock1->StopTimer();
     for (QuestionContainer* panel : std::as_const(myPanels))

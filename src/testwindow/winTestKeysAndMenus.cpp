@@ -77,7 +77,9 @@ void winTest::ScrollBar1_ValueChanged(int value)
     // Buttons parked beyond the page's limits come in once the row below the last question would
     // end above them.
     const int32_t count = myColumn.Count();
-    if (WindowLeft(myBtnDone) == kParkedLeft && count > 0) {
+    // While the page is placed its end is not known: the buttons wait beside it.
+    const bool placing = !myPagePlaced && !myGradedPageShown;
+    if (WindowLeft(myBtnDone) == kParkedLeft && count > 0 && !placing) {
         const int64_t lastTop = myColumn.Top(count - 1) - value;
         const int64_t rowTop = lastTop + myColumn.Height(count - 1) + 10;
         if (rowTop + myBtnDone->height() + 20 < kBringInAbove) {

@@ -20,6 +20,7 @@
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
 #include "ui/EdgeLocks.h"
+#include "ui/PagePanel.h"
 #include "util/General.h"
 #include "util/PlaceholderText.h"
 #include "util/StaticRandom.h"
@@ -148,8 +149,10 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         // Held across the steps: the panel is built over several turns.
         const qsizetype shown = PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && i == 1 ? 0 : i;
         const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(shown));
-        QuestionContainer* panel = NewQuestionPanel(index);
-        co_await panel->InitializeSteps(index + 1, question, myTheStudent);
+        // Deleted with the work should the test end before the panel is made.
+        std::unique_ptr<QuestionContainer> making(NewQuestionPanel(index));
+        co_await making->InitializeSteps(index + 1, question, myTheStudent);
+        QuestionContainer* panel = making.release();
         myColumn.Append(panel->height());
         mLastTop = static_cast<int32_t>(std::min<int64_t>(myColumn.Bottom(), kLargestPageBottom));
         if (NearView(myColumn.Top(index), panel->height())) {
@@ -168,14 +171,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         if (!firstScreenBuilt && mLastTop - mLastScrollValue >= myCanvas1->y() + myCanvas1->height()) {
             firstScreenBuilt = true;
             // Once the paint that the panels of the first screen asked for has come.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    SteppedFirstPaint::ReleaseWindowsBehind(this);
-                    if (winTestProgress* loading = winTestProgress::Find())
-                        loading->close();
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &winTest::FirstScreenStands, Qt::QueuedConnection);
         }
         co_yield CooperativeSteps::Turn {};
     }
@@ -200,34 +196,86 @@ void winTest::PutButtonsLastInTabOrder()
     }
 }
 
+void winTest::FirstScreenStands()
+{
+    if (myFirstScreenStood || HasEndedQuiz)
+        return;
+    myFirstScreenStood = true;
+    SteppedFirstPaint::ReleaseWindowsBehind(this);
+    if (winTestProgress* loading = winTestProgress::Find())
+        loading->close();
+    // The student reads and answers from now on: the time counts, and Done and Stop work (beside
+    // the page, where the Quiz menu and its keys reach them, until the page's end is placed).
+    if (!myPagePlaced) {
+        SetWindowPosition(myBtnDone, kParkedLeft, WindowTop(myBtnDone));
+        myBtnDone->show();
+        if (!myTheQuiz->requireToFinish) {
+            SetWindowPosition(myBtnStop, kParkedLeft, WindowTop(myBtnStop));
+            myBtnStop->show();
+        }
+    }
+    // The keyboard starts on the first answer, where a student (and a screen reader) begins,
+    // unless the student has put it somewhere already; the page stays where it stands.
+    QWidget* focused = focusWidget();
+    if (focused == nullptr || focused == this) {
+        if (QWidget* answer = FirstAnswerOfFirstQuestion()) {
+            myKeepingPageStill = true;
+            answer->setFocus(Qt::OtherFocusReason);
+            myKeepingPageStill = false;
+        }
+    }
+    myQuizInfoBlock1->StartTimer();
+}
+
+QWidget* winTest::FirstAnswerOfFirstQuestion() const
+{
+    const QuestionContainer* panel = myPanels.value(0, nullptr);
+    if (panel == nullptr || panel->isHidden())
+        return nullptr;
+    for (QWidget* w : FocusOrder()) {
+        if (panel->PagePanel1()->isAncestorOf(w))
+            return w->isVisible() && StandsInView(w) ? w : nullptr;
+    }
+    return nullptr;
+}
+
+void winTest::StopPlacing()
+{
+    if (myPagePlaced || myReviewing || !myLoader->IsRunning())
+        return;
+    myLoader->Stop();
+    SteppedFirstPaint::ReleaseWindowsBehind(this);
+    if (winTestProgress* loading = winTestProgress::Find())
+        loading->close();
+}
+
 void winTest::LoaderFinished()
 {
-    SteppedFirstPaint::ReleaseWindowsBehind(this);
+    myPagePlaced = true;
     PutButtonsLastInTabOrder();
-    // The page has the keyboard, not one of its controls: the page keys and Space scroll it, and
-    // Tab goes to its first control.
-    setFocus(Qt::OtherFocusReason);
+    // The keyboard stays where the student has put it: nothing of the student's moves as the
+    // page's end is placed.
     const int32_t rowTop = mLastTop + 10;
     const bool parkButtons = rowTop + myBtnDone->height() + 20 > kLastButtonBottom;
+    // The buttons stood beside the page while it was placed; now at their design places on it.
     if (parkButtons)
         SetWindowPosition(myBtnDone, kParkedLeft, WindowTop(myBtnDone));
     else
-        SetWindowPosition(myBtnDone, WindowLeft(myBtnDone), rowTop - mLastScrollValue);
+        SetWindowPosition(myBtnDone, mPageLeft + kDoneLeft, rowTop - mLastScrollValue);
     myBtnDone->show();
     if (!myTheQuiz->requireToFinish) {
         myBtnStop->show();
         if (parkButtons)
             SetWindowPosition(myBtnStop, kParkedLeft, WindowTop(myBtnStop));
         else
-            SetWindowPosition(myBtnStop, WindowLeft(myBtnStop), WindowTop(myBtnDone));
+            SetWindowPosition(myBtnStop, mPageLeft + kStopLeft, WindowTop(myBtnDone));
     }
     mLastTop = rowTop + myBtnDone->height() + 20;
     SetScrollRangeSoFar();
 
-    if (winTestProgress* loading = winTestProgress::Find())
-        loading->close();
+    // A page shorter than the window: its first screen stands now.
+    FirstScreenStands();
     repaint();
-    myQuizInfoBlock1->StartTimer();
     emit LoadingFinished();
 }
 

@@ -282,7 +282,9 @@ void winTest::SetScrollRangeSoFar()
 
 void winTest::SaveEveryAnswer()
 {
-    for (int32_t index = 0; index < myColumn.Count(); ++index) {
+    // Every question, also those the test ended before they were placed (as a panel preset from
+    // the record would save them, in the order of their choices).
+    for (int32_t index = 0; index < myQuestionOrder.size(); ++index) {
         if (QuestionContainer* panel = myPanels.value(index, nullptr)) {
             panel->SaveAnswer(*myTheStudent);
             continue;
@@ -377,7 +379,10 @@ QList<QWidget*> winTest::FocusOrder() const
     for (const QList<QWidget*>& controls : std::as_const(panels))
         order += controls;
     for (QWidget* button : buttons) {
-        if (button->isVisibleTo(this) && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus) != 0)
+        // A button parked beside the page (while the page is placed, or far below the view of a
+        // page taller than coordinates reach) is out of sight: the Quiz menu reaches it.
+        if (button->isVisibleTo(this) && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus) != 0
+            && WindowLeft(button) != kParkedLeft)
             order.append(button);
     }
     return order;

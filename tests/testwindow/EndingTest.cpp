@@ -207,8 +207,9 @@ protected:
         return question;
     }
 
-    // Serves the quiz, signs in as Ann and waits until the page is built.
-    winTest* Start()
+    // Serves the quiz, signs in as Ann and waits until the page is built (or, placedWhole false,
+    // until its first screen stands).
+    winTest* Start(bool placedWhole = true)
     {
         SmartWriteBuffer buffer;
         quiz->writeQuizToStream(buffer, true, nullptr);
@@ -220,10 +221,10 @@ protected:
         session = desktopSession->Connection();
         session->SetWaitStep(std::chrono::milliseconds(5));
         desktopSession->Connect();
-        const bool loaded = TestPeers::WaitFor([] {
+        const bool loaded = TestPeers::WaitFor([placedWhole] {
             winTest* w = FrontWindow<winTest>();
             return w != nullptr && !Named<CPPushButton>(w, "btnDone")->isHidden()
-                && !w->TestLoadThread1()->IsRunning();
+                && (!placedWhole || !w->TestLoadThread1()->IsRunning());
         });
         EXPECT_TRUE(loaded) << windows().Calls.join(QLatin1Char('|')).toStdString();
         return loaded ? FrontWindow<winTest>() : nullptr;
@@ -781,7 +782,8 @@ TEST_F(EndingTest, AnswersOfEveryKindSurviveTheirPanelsGoingAndAreSent)
     panelOf(numeric)->fldAnswer()->setText(QStringLiteral("144"));
     Named<Elements::radChoice>(panelOf(survey), "radChoice", 1)->click();
 
-    // Far away and back.
+    // Far away and back, the keyboard on the page (a panel holding it stays made).
+    window->setFocus();
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     bar->setValue(bar->maximum());
     for (const auto& question : { capital, choice, several, trueFalse, matching, essay, numeric, survey })
@@ -1062,6 +1064,46 @@ TEST_F(EndingTest, AQuitAskedWhileTheRefusalStandsShowsNoSecondBox)
     reporter().During = nullptr;
     EXPECT_FALSE(App().RequestQuit());
     EXPECT_EQ(reporter().calls.size(), 2);
+}
+
+// Done pressed while the rest of a long page is still being placed: the warning counts every
+// question, placed or not, and ending anyway sends every answer, those of the questions never
+// placed from the record, and shows the graded page.
+TEST_F(EndingTest, DoneBeforeThePageIsPlacedCountsEveryQuestionAndEndsTheQuiz)
+{
+    quiz->timeLimit = 20;
+    quiz->period = 1;
+    for (int i = 0; i < 3000; ++i)
+        AddFillIn(QStringLiteral("Question %1 of the long part?").arg(i + 5), QStringLiteral("Yes"));
+    const int32_t count = quiz->QuestionCount();
+    QPointer<winTest> window = Start(false);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
+    ASSERT_LT(window->QuestionPanelCount(), count) << "the page's end is not placed yet";
+    EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
+    Answer(window, 1, QStringLiteral("Paris"));
+
+    // From the Quiz menu, as Done stands beside the page while its end is placed.
+    reporter().answers = { true };
+    window->_QuizDone_Action();
+    ASSERT_EQ(reporter().calls.size(), 1);
+    EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Unanswered Questions Warning"));
+    EXPECT_EQ(reporter().calls.at(0).explanation,
+        QStringLiteral("There are %1 questions in this quiz that have not yet been answered.")
+            .arg(count - 1));
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->HasEnded());
+    const auto uploads = server().DecodedUploads();
+    ASSERT_EQ(uploads.size(), 1);
+    ASSERT_GE(uploads.at(0)->Students.size(), 2);
+    const auto sent = uploads.at(0)->Students.at(1);
+    EXPECT_EQ(sent->TAAnswerGiven(1), QStringLiteral("Paris"));
+    EXPECT_EQ(sent->TAAnswerGiven(count), QString());
+    // The graded page is laid out in the page's place, every question reviewed.
+    RunLoader(window);
+    EXPECT_EQ(window->QuestionPanelCount(), count);
+    EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
 }
 
 } // namespace

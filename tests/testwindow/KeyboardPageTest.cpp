@@ -144,15 +144,18 @@ protected:
     QStringList opened;
 };
 
-// The page opens with the keyboard on the page itself. Tab goes through the attachments' links and
-// every question's controls in page order (a group of choices is entered at one of them, the
-// arrows move within it), then Done and Stop, never the scroll bar; after every Tab and every
-// Shift+Tab the focused control stands whole in view.
+// The page opens with the keyboard on the first question's first answer. From the page itself at
+// its top, Tab goes through the attachments' links and every question's controls in page order (a
+// group of choices is entered at one of them, the arrows move within it), then Done and Stop,
+// never the scroll bar; after every Tab and every Shift+Tab the focused control stands whole in
+// view.
 TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
 {
     AddEveryKind();
     winTest* window = OpenActive();
-    ASSERT_EQ(QApplication::focusWidget(), window);
+    ASSERT_EQ(
+        QApplication::focusWidget(), Named<Elements::radChoice>(PanelOf(*window, choice), "radChoice", 0));
+    window->setFocus();
     ASSERT_GT(Named<QScrollBar>(window, "ScrollBar1")->maximum(), 0) << "a page taller than the window";
 
     QList<QWidget*> forward;

@@ -174,30 +174,48 @@ TEST_F(PageBuildTest, EmptyQuizStillShowsAndClosesTheLoadingWindow)
     EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->maximum(), 0);
 }
 
-TEST_F(PageBuildTest, CountdownStartsOnlyWhenTheLoadingWindowHasClosed)
+// The countdown starts when the student can first read and answer, as the loading window closes
+// over the page's first screen, and runs while the rest of the page is placed: a timed student
+// gets no time for free, however long the quiz.
+TEST_F(PageBuildTest, CountdownRunsFromTheFirstScreen)
 {
-    quiz->timeLimit = 5;
-    quiz->period = 0;
-    AddQuestions(6);
-    winTest* window = Open(false);
-    bool loadingOpenAtStart = true;
-    QObject::connect(window, &winTest::LoadingFinished, [&] {
-        loadingOpenAtStart = winTestProgress::Find() != nullptr;
-        EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
-    });
-    // Between the loader's steps the countdown stays off.
-    while (window->TestLoadThread1()->IsRunning()) {
-        EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
-        QCoreApplication::processEvents();
+    for (const int32_t questions : { 6, 1000 }) {
+        SCOPED_TRACE(questions);
+        MakeQuiz();
+        quiz->timeLimit = 5;
+        quiz->period = 0;
+        AddQuestions(questions);
+        ManualClock clock;
+        winTest* window = Open(false);
+        auto* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+        header->SetClock(clock.Clock());
+        const auto* timeLine = Named<StaticText>(header, "lblTimeRemaining");
+        bool countedWhilePlacing = false;
+        // Between the loader's steps: counting exactly once the loading window has gone.
+        while (window->TestLoadThread1()->IsRunning()) {
+            const bool loadingStands = winTestProgress::Find() != nullptr;
+            ASSERT_EQ(header->IsCounting(), !loadingStands);
+            if (!loadingStands && !countedWhilePlacing) {
+                countedWhilePlacing = true;
+                clock.AdvanceSeconds(2);
+                EXPECT_EQ(header->TimeLimitLeft(), 3);
+            }
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(winTestProgress::Find(), nullptr);
+        EXPECT_TRUE(header->IsCounting());
+        EXPECT_EQ(countedWhilePlacing, questions > 6) << "a page shorter than the window is placed at once";
+        if (!countedWhilePlacing) {
+            EXPECT_EQ(timeLine->text(), QStringLiteral("Time Remaining: 0 minutes, 5 seconds"));
+        }
+        CloseEverything();
     }
-    EXPECT_FALSE(loadingOpenAtStart);
-    EXPECT_EQ(Named<StaticText>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblTimeRemaining")->text(),
-        QStringLiteral("Time Remaining: 0 minutes, 5 seconds"));
 }
 
 // The loading window stands until the page's first screen of questions does, not until the whole
 // page is placed: from then on the student reads, answers and scrolls (as far as the page is
-// placed) while the loader places the rest; Done, Stop and the countdown come when it is done.
+// placed) while the loader places the rest. The countdown, Done and Stop start with the first
+// screen too; the buttons come onto the page below its last question once that is placed.
 TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUsableMeanwhile)
 {
     quiz->timeLimit = 5;
@@ -208,9 +226,16 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     ASSERT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the rest of the page is still being placed";
     EXPECT_LT(window->QuestionPanelCount(), 150);
-    EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
-    EXPECT_TRUE(Named<CPPushButton>(window, "btnDone")->isHidden());
-    EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->isHidden());
+    // The student reads and answers from now on: the time counts and Done and Stop work, beside
+    // the page (out of sight) while its end is not placed.
+    EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
+    for (const char* name : { "btnDone", "btnStop" }) {
+        const auto* button = Named<CPPushButton>(window, name);
+        EXPECT_FALSE(button->isHidden()) << name;
+        EXPECT_GE(window->WindowLeft(button),
+            Named<Canvas>(window, "Canvas1")->x() + Named<Canvas>(window, "Canvas1")->width())
+            << name;
+    }
     // The first screen stands, and a question on it takes an answer.
     QuestionContainer* first = window->QuestionPanel(0);
     ASSERT_NE(first, nullptr);
@@ -228,6 +253,7 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     EXPECT_EQ(window->QuestionPanelCount(), 150);
     EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
+    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), window->PageLeft() + 20);
     EXPECT_EQ(bar->maximum(), window->LastTop() - bar->height());
     EXPECT_EQ(window->ShowQuestion(0)->fldAnswer()->text(), QStringLiteral("early"));
 }
@@ -296,6 +322,9 @@ TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
     AddQuestions(80);
     PanelPaints paints;
     winTest* window = Open();
+    // The keyboard on the page: the first question's field, which has it when the page opens,
+    // would keep its panel made wherever the page goes.
+    window->setFocus();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(window) && paints.painted.contains(1); }));
     for (int i = 0; i < 10; ++i)

@@ -79,6 +79,11 @@ TEST_F(WordBankTest, ListIsUnavailableUntilAnAnswerFieldHasTheFocus)
     winTest* window = Open();
     ASSERT_FALSE(list->isHidden());
     const int32_t paris = Row(QStringLiteral("Paris"));
+    // The page opens with the keyboard on the first question's field: the list is available.
+    EXPECT_EQ(window->focusWidget(), Field(window, 1));
+    EXPECT_TRUE(list->isEnabled());
+    // A choice taking the keyboard makes it unavailable.
+    window->SetLastSelectedField(nullptr);
     EXPECT_FALSE(list->isEnabled());
     EXPECT_EQ(Colour(window, paris), kGrey);
     // A press does nothing and is not taken.
@@ -148,8 +153,10 @@ TEST_F(WordBankTest, AnswersOfQuestionsFarFromTheViewStillMarkTheirWords)
 
     Field(window, 1)->setText(QStringLiteral("paris"));
     EXPECT_EQ(Colour(window, Row(QStringLiteral("Paris"))), kPurple);
-    // Far away: the answer lives in the record.
+    // Far away: the answer lives in the record (the keyboard, which the page opened with on the
+    // first question's field, on the page: a panel holding it stays made).
     window->SetLastSelectedField(nullptr);
+    window->setFocus();
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     bar->setValue(bar->maximum());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

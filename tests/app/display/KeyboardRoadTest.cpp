@@ -6,7 +6,8 @@
 // page following the focus (the focused control stands whole in view after every Tab), Page Down
 // and Page Up over a focused letter menu scrolling the page without changing its letter and taking
 // the keyboard to an answer in view (Tab walks back to the menu from there), the
-// attachment link opened with Return, and Done pressed with Space. The server decodes every
+// attachment link above the first answer (where the keyboard starts) opened with Return, and Done
+// pressed with Space. The server decodes every
 // answer, and the results page opens at its top. The screen is saved at each step
 // (build/test-screenshots/keyboard-*.png).
 #include "app/PellidorApp.h"
@@ -206,6 +207,10 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
     // student's click is asked for again then. Now and then the window manager has given the test
     // window the keyboard while the program missed it, and asking again changes nothing there:
     // the student goes to another window first and comes back.
+    // The page opens with the keyboard on the first question's first answer.
+    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
+    ASSERT_EQ(panels.size(), 8);
+    QWidget* const firstAnswer = Named<Elements::radChoice>(panels.at(0), "radChoice", 0);
     bool pageHasTheKeyboard = false;
     for (int click = 0; click < 3 && !pageHasTheKeyboard; ++click) {
         if (click > 0) {
@@ -217,25 +222,30 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
             WaitFor([&] { return QApplication::activeWindow() == &elsewhere; }, 2000);
         }
         ASSERT_TRUE(WaitFor([&] { return focusWindow(QStringLiteral("Brelvox")); }));
-        pageHasTheKeyboard = WaitFor([&] { return QApplication::focusWidget() == window.data(); }, 5000);
+        pageHasTheKeyboard = WaitFor([&] { return QApplication::focusWidget() == firstAnswer; }, 5000);
     }
-    ASSERT_TRUE(pageHasTheKeyboard) << "the page has the keyboard, not "
+    ASSERT_TRUE(pageHasTheKeyboard) << "the first answer has the keyboard, not "
                                     << (QApplication::focusWidget() != nullptr
                                                ? QApplication::focusWidget()->objectName().toStdString()
                                                : std::string("nothing"));
     ASSERT_EQ(Named<Canvas>(window, "Canvas1")->height(), 768 - 65);
     saveScreen(QStringLiteral("test-window"));
 
-    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
-    ASSERT_EQ(panels.size(), 8);
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     ASSERT_GT(bar->maximum(), 0) << "a page taller than the window";
 
+    // Shift+Tab goes back to the reading linked above the first answer; Return opens it.
+    ASSERT_TRUE(key(QStringLiteral("shift+Tab")));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() != firstAnswer; }, 5000));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<textLink*>(focus), nullptr);
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.test/planets") });
+
     // Tab by Tab through the page, answering each control as a student would.
     const QString essay = QStringLiteral("Autumn, for the colours of the leaves.");
-    QWidget* focus = window;
     int menusDone = 0;
-    bool linkOpened = false;
     bool pageKeysTried = false;
     for (int tab = 0; tab < 60 && focus != Named<CPPushButton>(window, "btnDone"); ++tab) {
         focus = Tab(focus);
@@ -243,13 +253,7 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
         SCOPED_TRACE(focus->objectName().toStdString());
         EXPECT_TRUE(InView(*window, focus))
             << "top " << window->WindowTop(focus) << ", scrolled " << bar->value();
-        if (auto* link = qobject_cast<textLink*>(focus)) {
-            ASSERT_TRUE(key(QStringLiteral("Return")));
-            EXPECT_TRUE(WaitFor([&] { return !opened.isEmpty(); }, 5000));
-            EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.test/planets") });
-            linkOpened = true;
-            (void)link;
-        } else if (auto* radio = qobject_cast<Elements::radChoice*>(focus)) {
+        if (auto* radio = qobject_cast<Elements::radChoice*>(focus)) {
             // Tab enters a group of choices at its first; the arrows go to the one wanted, and
             // Space chooses it.
             const auto wanted = [](const Elements::radChoice* row) {
@@ -338,7 +342,6 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
         }
     }
     ASSERT_EQ(QApplication::focusWidget(), Named<CPPushButton>(window, "btnDone"));
-    EXPECT_TRUE(linkOpened);
     EXPECT_TRUE(pageKeysTried);
     EXPECT_EQ(menusDone, 3);
     for (int i = 0; i < 8; ++i)
