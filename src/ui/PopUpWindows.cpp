@@ -63,8 +63,8 @@ winWebBrowse* PopUpWindows::Open()
 
 std::chrono::milliseconds PopUpWindows::FirstLoadLimit()
 {
-    return Settings::Duration(
-        "PELLIDOR_POPUP_LOAD_SECONDS", QStringLiteral("Browser/PopUpLoadSeconds"), kDefaultFirstLoadLimit);
+    return Settings::Duration("PELLIDOR_POPUP_LOAD_SECONDS", QStringLiteral("Browser/PopUpLoadSeconds"),
+        kDefaultFirstLoadLimit, kLeastFirstLoadLimit, kMostFirstLoadLimit);
 }
 
 void PopUpWindows::Committed(winWebBrowse* window)

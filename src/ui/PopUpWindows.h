@@ -34,10 +34,15 @@ class PopUpWindows : public QObject
 public:
     static constexpr int kMostOpen = 5;
     static constexpr std::chrono::milliseconds kDefaultFirstLoadLimit { 15000 };
+    // A shorter wait would close pop-ups unseen whose pages answer at once; a longer one would let
+    // pop-ups that never answer keep their places for good.
+    static constexpr std::chrono::milliseconds kLeastFirstLoadLimit { 1000 };
+    static constexpr std::chrono::milliseconds kMostFirstLoadLimit { 10 * 60 * 1000 };
 
     // How long a pop-up's window waits hidden for its first page: the setting
     // PELLIDOR_POPUP_LOAD_SECONDS (settings key "Browser/PopUpLoadSeconds"), in seconds, fractions
-    // allowed; kDefaultFirstLoadLimit when it is not a positive number.
+    // allowed; kDefaultFirstLoadLimit when it is not a positive number; a number below
+    // kLeastFirstLoadLimit or above kMostFirstLoadLimit takes the nearer of the two.
     static std::chrono::milliseconds FirstLoadLimit();
 
     explicit PopUpWindows(QObject* owner);

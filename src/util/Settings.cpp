@@ -37,4 +37,11 @@ std::chrono::milliseconds Duration(
     return std::chrono::milliseconds(static_cast<int64_t>(milliseconds));
 }
 
+std::chrono::milliseconds Duration(const char* environmentName, const QString& settingsKey,
+    std::chrono::milliseconds defaultDuration, std::chrono::milliseconds least,
+    std::chrono::milliseconds most)
+{
+    return std::clamp(Duration(environmentName, settingsKey, defaultDuration), least, most);
+}
+
 } // namespace Settings

@@ -24,5 +24,10 @@ quint16 Port(const char* environmentName, const QString& settingsKey, quint16 de
 // positive number.
 std::chrono::milliseconds Duration(
     const char* environmentName, const QString& settingsKey, std::chrono::milliseconds defaultDuration);
+// The same within bounds: a positive number of seconds outside least .. most takes the nearer of
+// the two.
+std::chrono::milliseconds Duration(const char* environmentName, const QString& settingsKey,
+    std::chrono::milliseconds defaultDuration, std::chrono::milliseconds least,
+    std::chrono::milliseconds most);
 
 } // namespace Settings

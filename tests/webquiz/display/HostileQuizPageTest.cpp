@@ -479,6 +479,27 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
         browser->HTMLViewer1()->pageAction(QWebEnginePage::CopyLinkToClipboard)));
 }
 
+// The time a pop-up waits for its first page stays between a second, in which a page that
+// answers at once commits, and ten minutes: a setting of a millisecond would close every pop-up
+// unseen, one of a day would let hanging ones keep their places for good.
+TEST(PopUpLoadSeconds, AreBoundedToASecondAndTenMinutes)
+{
+    using std::chrono::milliseconds;
+    const struct
+    {
+        const char* text;
+        milliseconds expected;
+    } cases[] = { { "30", milliseconds(30000) }, { "1", milliseconds(1000) }, { "600", milliseconds(600000) },
+        { "0.0001", milliseconds(1000) }, { "0.5", milliseconds(1000) }, { "600.5", milliseconds(600000) },
+        { "99999999", milliseconds(600000) }, { "0", PopUpWindows::kDefaultFirstLoadLimit },
+        { "soon", PopUpWindows::kDefaultFirstLoadLimit } };
+    for (const auto& c : cases) {
+        qputenv("PELLIDOR_POPUP_LOAD_SECONDS", c.text);
+        EXPECT_EQ(PopUpWindows::FirstLoadLimit(), c.expected) << c.text;
+    }
+    qunsetenv("PELLIDOR_POPUP_LOAD_SECONDS");
+}
+
 // Five pop-ups whose first load never commits hold the five places only until the time the
 // setting gives them: then they close unseen, while a sixth that had committed and is still
 // loading shows, and a pop-up clicked afterwards opens.
