@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kPanelsPerPage = 500;
 
-// A quiz whose questions cycle through the eight types with the content a real quiz has: four
+// A quiz whose questions cycle through the types with the content a real quiz has: four
 // choices (one styled), four matching pairs, three survey entries, stored answers for half.
 struct SamplePage
 {
@@ -34,7 +34,7 @@ struct SamplePage
         quiz->MCRandom = true;
         for (int i = 0; i < kPanelsPerPage; ++i) {
             auto question = quiz->AddQuestion();
-            question->questionType = 1 + i % 8;
+            question->questionType = questionRecord::kFirstType + i % questionRecord::kTypeCount;
             question->question = QStringLiteral("Question %1: which of these is right?").arg(i + 1);
             for (int c = 1; c <= 4; ++c)
                 question->SetChoice(

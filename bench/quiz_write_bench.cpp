@@ -46,7 +46,7 @@ public:
     qint64 bytes = 0;
 };
 
-// A quiz of `questions` questions of all eight types in turn, each with a styled text, with
+// A quiz of `questions` questions of every type in turn, each with a styled text, with
 // choices where the type has them, a web link and a small picture; one student answered all.
 std::unique_ptr<Quiz> GeneratedQuiz(int questions)
 {
@@ -59,12 +59,12 @@ std::unique_ptr<Quiz> GeneratedQuiz(int questions)
     const QByteArray picture(4096, '\x5a');
     for (int i = 1; i <= questions; ++i) {
         auto q = quiz->AddQuestion();
-        q->questionType = (i - 1) % 8 + 1;
+        q->questionType = questionRecord::kFirstType + (i - 1) % questionRecord::kTypeCount;
         q->question = QStringLiteral("Question %1: which of these holds for the case below?").arg(i);
         q->StyledQuestion = std::make_shared<FormattedText>(q->question, FormattedText::kPlainText);
         q->wrongAnswerExplanation = QStringLiteral("See chapter %1.").arg(i % 12);
         q->pointValue = 1.5;
-        switch (q->questionType) {
+        switch (q->Type()) {
         case questionRecord::kMultipleChoice:
         case questionRecord::kMultipleSelect:
             for (int n = 1; n <= 5; ++n)
@@ -91,7 +91,8 @@ std::unique_ptr<Quiz> GeneratedQuiz(int questions)
             q->SurveyChoices
                 = { QStringLiteral("Agree"), QStringLiteral("Neutral"), QStringLiteral("Disagree") };
             break;
-        default:
+        case questionRecord::kEssay:
+        case questionRecord::kTrueFalse:
             break;
         }
         auto link = std::make_shared<resource>();

@@ -49,7 +49,7 @@ std::shared_ptr<Quiz> sampleQuiz()
     quiz->MCRandom = true;
     for (int i = 0; i < kQuestions; ++i) {
         auto question = quiz->AddQuestion();
-        question->questionType = 1 + i % 8;
+        question->questionType = questionRecord::kFirstType + i % questionRecord::kTypeCount;
         question->question = QStringLiteral("Question %1: which of these is right?").arg(i + 1);
         for (int c = 1; c <= 4; ++c)
             question->SetChoice(

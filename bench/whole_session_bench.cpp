@@ -457,7 +457,8 @@ const QByteArray& Announcement(int questions, qint64& rawSize)
             Quiz quiz;
             quiz.name = QStringLiteral("Everything");
             for (int i = 0; i < 100000; ++i)
-                quiz.AddQuestion()->questionType = 1 + i % 8;
+                quiz.AddQuestion()->questionType
+                    = questionRecord::kFirstType + i % questionRecord::kTypeCount;
             return RealisticQuiz::Records(quiz);
         },
         rawSize);

@@ -45,6 +45,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -307,7 +308,20 @@ public:
 
     Question OneQuestion()
     {
-        static constexpr int32_t kTypes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9, -1 };
+        // Every type twice, then three numbers the program does not know: none yet, the one past
+        // the last type, and a negative one.
+        static constexpr auto kTypes = [] {
+            std::array<int32_t, 2 * questionRecord::kTypeCount + 3> types {};
+            size_t i = 0;
+            for (int round = 0; round < 2; ++round) {
+                for (int32_t type = questionRecord::kFirstType; type <= questionRecord::kLastType; ++type)
+                    types.at(i++) = type;
+            }
+            types.at(i++) = 0;
+            types.at(i++) = questionRecord::kLastType + 1;
+            types.at(i) = -1;
+            return types;
+        }();
         Question q;
         q.type = myIn.ConsumeIntegralInRange<int>(0, 15) == 0 ? byte() : myIn.PickValueInArray(kTypes);
         q.text = ModelValues::Text(myIn, myIn.ConsumeIntegralInRange<int>(0, 9) == 0 ? 300 : 30);
@@ -316,7 +330,7 @@ public:
         q.explanation = ModelValues::Text(myIn, 20);
         q.points = ModelValues::Double(myIn);
         q.serverID = ModelValues::Int32(myIn);
-        switch (q.type) {
+        switch (static_cast<questionRecord::QuestionType>(q.type)) {
         case questionRecord::kMultipleChoice:
         case questionRecord::kMultipleSelect:
             for (int n = myIn.ConsumeIntegralInRange<int>(0, 9) == 0 ? 26 : count(5); n > 0; --n) {
@@ -376,8 +390,6 @@ public:
                     ModelValues::Text(myIn, 10, ModelValues::Alphabet { QStringLiteral("~") }));
             if (q.surveyChoices == QStringList { QString() })
                 q.surveyChoices.first() = QStringLiteral("s");
-            break;
-        default:
             break;
         }
         for (int n = count(2); n > 0; --n)
@@ -459,7 +471,7 @@ private:
         a.force = myIn.ConsumeBool() ? myIn.PickValueInArray(kOverrides) : ModelValues::Int32(myIn);
         if (myIn.ConsumeIntegralInRange<int>(0, 4) == 0)
             return a; // not answered
-        switch (q.type) {
+        switch (static_cast<questionRecord::QuestionType>(q.type)) {
         case questionRecord::kMultipleChoice:
             a.mc = byte();
             break;
@@ -490,8 +502,6 @@ private:
             break;
         case questionRecord::kSurvey:
             a.sv = byte();
-            break;
-        default:
             break;
         }
         return a;

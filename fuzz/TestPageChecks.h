@@ -159,8 +159,7 @@ inline QString PanelFault(
     bool matching = false;
     bool oneLine = false;
     bool essay = false;
-    bool unknown = false;
-    switch (q.questionType) {
+    switch (q.Type()) {
     case questionRecord::kMultipleChoice:
     case questionRecord::kMultipleSelect: {
         checkBoxes = q.questionType == questionRecord::kMultipleSelect;
@@ -207,10 +206,8 @@ inline QString PanelFault(
         oneLine = q.essayIsSingleLine;
         essay = !q.essayIsSingleLine;
         break;
-    default:
-        unknown = true;
-        break;
     }
+    const bool unknown = !questionRecord::IsKnownType(q.questionType);
     // A list without entries keeps its first, empty row.
     const auto rowsFault = [&](const QString& kind, qsizetype shownCount) -> QString {
         bool same = shownCount == expectedRows.size() && shownRows.size() == expectedRows.size();

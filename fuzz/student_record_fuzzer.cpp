@@ -29,7 +29,14 @@ void check(bool condition)
 std::unique_ptr<Quiz> quizWithEveryType()
 {
     auto quiz = std::make_unique<Quiz>();
-    for (const int32_t type : { 1, 2, 0, 3, 4, 5, 6, 9, 7, 8 }) {
+    // Every type, with two numbers among them that the program does not know: none yet, and the
+    // one past the last type.
+    QList<int32_t> types;
+    for (int32_t type = questionRecord::kFirstType; type <= questionRecord::kLastType; ++type)
+        types.append(type);
+    types.insert(2, 0);
+    types.insert(7, questionRecord::kLastType + 1);
+    for (const int32_t type : std::as_const(types)) {
         const auto question = quiz->AddQuestion();
         question->questionType = type;
         for (int32_t n = 1; n <= 4; ++n)

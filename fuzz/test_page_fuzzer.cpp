@@ -44,7 +44,7 @@ void setUp(int* argc, char*** argv)
     // The fonts and the window system keep what they set up on first use to the end; set up here,
     // it is not taken for a leak of the first input.
     auto quiz = std::make_shared<Quiz>();
-    for (int32_t type = 1; type <= 8; ++type)
+    for (int32_t type = questionRecord::kFirstType; type <= questionRecord::kLastType; ++type)
         quiz->AddQuestion()->questionType = type;
     TestPageChecks::BuildPage(quiz, quiz->AddStudent());
 }

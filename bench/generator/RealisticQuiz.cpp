@@ -131,14 +131,14 @@ void FillQuestion(Words& words, questionRecord& q, int styledPercent)
 {
     // A classroom's mix: mostly choices and typed answers, some of everything else.
     const int pick = words.Between(0, 99);
-    const int type = pick < 35 ? questionRecord::kMultipleChoice
-        : pick < 50            ? questionRecord::kFillInTheBlank
-        : pick < 60            ? questionRecord::kTrueFalse
-        : pick < 70            ? questionRecord::kEssay
-        : pick < 78            ? questionRecord::kMatching
-        : pick < 88            ? questionRecord::kMultipleSelect
-        : pick < 95            ? questionRecord::kNumeric
-                               : questionRecord::kSurvey;
+    const questionRecord::QuestionType type = pick < 35 ? questionRecord::kMultipleChoice
+        : pick < 50                                     ? questionRecord::kFillInTheBlank
+        : pick < 60                                     ? questionRecord::kTrueFalse
+        : pick < 70                                     ? questionRecord::kEssay
+        : pick < 78                                     ? questionRecord::kMatching
+        : pick < 88                                     ? questionRecord::kMultipleSelect
+        : pick < 95                                     ? questionRecord::kNumeric
+                                                        : questionRecord::kSurvey;
     q.questionType = type;
     q.question = words.Sentence(words.Between(8, 56), "?");
     if (words.Percent(5))
@@ -204,7 +204,7 @@ void FillQuestion(Words& words, questionRecord& q, int styledPercent)
             q.NumericPartialAwardAmt = 50;
         }
         break;
-    default: {
+    case questionRecord::kSurvey: {
         const int count = words.Between(3, 5);
         for (int k = 0; k < count; ++k)
             q.SurveyChoices.append(words.Phrase(1, 3));

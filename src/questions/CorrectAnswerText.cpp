@@ -32,7 +32,7 @@ std::optional<QString> correctChoiceText(const questionRecord& question, int32_t
 
 QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shortForm)
 {
-    switch (questionType) {
+    switch (Type()) {
     case kMultipleChoice:
         return correctChoiceText(*this, MCCorrectAnswer).value_or(QString());
 
@@ -113,8 +113,6 @@ QString questionRecord::GetCorrectAnswer(const studentRecord* student, bool shor
             PlaceholderText::Fill(kQuestionRecord_SurveyAnswer(), { { u"%x", lowest }, { u"%y", highest } }),
             QStringLiteral(" "));
     }
-
-    default:
-        return QString();
     }
+    return QString();
 }

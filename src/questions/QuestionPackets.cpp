@@ -49,7 +49,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
     // The type comes before the answer data: reading it resets the essay's single-line flag.
     WriteByte(out, RecordCode::kQuestionType, questionType, QStringLiteral("questionRecord.questionType"));
 
-    switch (questionType) {
+    switch (Type()) {
     case questionRecord::kMultipleChoice:
         writeMCAnswer(out);
         break;
@@ -73,8 +73,6 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         break;
     case questionRecord::kSurvey:
         WriteThird(out, RecordCode::kSurveyChoices, SurveyChoices.join(kSurveySeparator));
-        break;
-    default:
         break;
     }
 

@@ -45,7 +45,7 @@ QString questionRecord::Contains(const QString& searchText) const
     if (questionFieldHas(wrongAnswerExplanation, searchText))
         return wrongAnswerExplanation;
 
-    switch (questionType) {
+    switch (Type()) {
     case kFillInTheBlank:
         if (questionFieldHas(TACorrectAnswer, searchText))
             return TACorrectAnswer;
@@ -90,7 +90,8 @@ QString questionRecord::Contains(const QString& searchText) const
                 return choice;
         }
         break;
-    default:
+    case kEssay:
+        // An essay keeps no answer of its own to find.
         break;
     }
 

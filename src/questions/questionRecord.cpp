@@ -266,7 +266,7 @@ const QString& questionRecord::SurveyChoice(int64_t k) const
 
 QString questionRecord::GetQuestionType() const
 {
-    switch (questionType) {
+    switch (Type()) {
     case kMultipleChoice:
         return LangConstants::kGeneral_MultipleChoice();
     case kFillInTheBlank:
@@ -283,7 +283,6 @@ QString questionRecord::GetQuestionType() const
         return LangConstants::kGeneral_Numeric();
     case kSurvey:
         return LangConstants::kGeneral_Survey();
-    default:
-        return QString();
     }
+    return QString();
 }

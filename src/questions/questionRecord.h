@@ -43,6 +43,20 @@ public:
         kNumeric = 7,
         kSurvey = 8,
     };
+    // The one source of the set of types: every number from kFirstType to kLastType is a type the
+    // program knows, and every number outside them one it does not (a type of a newer teacher's
+    // program, or a damaged record). Whatever walks every type, counts the types or needs a type
+    // the program does not know (kLastType + 1) takes them from here, so that a new type, added
+    // as kLastType, is walked and counted everywhere at once.
+    static constexpr QuestionType kFirstType = kMultipleChoice;
+    static constexpr QuestionType kLastType = kSurvey;
+    static constexpr int32_t kTypeCount = kLastType - kFirstType + 1;
+    static constexpr bool IsKnownType(int32_t type) { return type >= kFirstType && type <= kLastType; }
+    // The type, for a switch over the types. Such a switch names every type and has no default,
+    // so that the compiler names each one a new type is missing from (a switch that leaves out an
+    // enumerator is an error in every build); a number the program does not know takes the road
+    // written after the switch.
+    QuestionType Type() const { return static_cast<QuestionType>(questionType); }
     static constexpr int32_t kMaxChoices = 26;
 
     questionRecord();
@@ -53,7 +67,7 @@ public:
     // The 4-byte fields stand in pairs, so that a question (of which a quiz holds thousands) has
     // no padding between its fields but one.
     QString question;
-    int32_t questionType = 0; // 1 to 8; 0 until set
+    int32_t questionType = 0; // kFirstType to kLastType; 0 until set
     int32_t MCCorrectAnswer = 0;
     QStringList MCChoices; // entry n is choice n, up to the highest; empty text: no choice
     QString TACorrectAnswer;

@@ -75,7 +75,7 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
         EdgeLocks::SetHeight(myPagePanel1, myFldAnswer->height() + 8);
         myFldAnswer->setText(text);
     };
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMultipleChoice:
         co_await LoadMCAnswerField(student);
         break;
@@ -107,11 +107,11 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
     case questionRecord::kSurvey:
         co_await LoadSVAnswerField(student);
         break;
-    default:
+    }
+    if (!questionRecord::IsKnownType(question.questionType)) {
         // A kind of question this program does not know: a note where the answers would be, in
         // the same place, and nothing the student could answer with.
         ShowPage(kUnknownTypePage);
-        break;
     }
     EdgeLocks::SetHeight(this, myPagePanel1->y() + myPagePanel1->height() + kPanelBottomMargin);
 }

@@ -30,9 +30,10 @@ QString QuestionContainer::PointValueSuffix(const questionRecord& question)
     const int32_t option = question.parent != nullptr ? question.parent->PointDisplayOption : 0;
     if (option == kNoPointValues)
         return QString();
-    QString text;
+    // The plain point value, unless the type shows its own.
+    QString text = kQuestionContainer_PointValue();
     double value = question.pointValue;
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMatching: {
         // Without pairs there is no value per match to show.
         const int32_t pairs = question.NumMatches();
@@ -51,11 +52,13 @@ QString QuestionContainer::PointValueSuffix(const questionRecord& question)
                 return QString();
             text = kQuestionContainer_PointValueMS();
             value /= correct;
-            break;
         }
-        [[fallthrough]];
-    default:
-        text = kQuestionContainer_PointValue();
+        break;
+    case questionRecord::kMultipleChoice:
+    case questionRecord::kFillInTheBlank:
+    case questionRecord::kEssay:
+    case questionRecord::kTrueFalse:
+    case questionRecord::kNumeric:
         break;
     }
     return QStringLiteral(" ") + PlaceholderText::Fill(text, { { u"%x", General::MyCStr(value) } });

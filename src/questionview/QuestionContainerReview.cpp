@@ -101,7 +101,7 @@ void QuestionContainer::InitializeAnswer(studentRecord& student)
     // The review has its explanation's label, shown or not.
     WrongAnswerExplanation();
     const questionRecord& question = *mQuestion;
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMultipleChoice:
     case questionRecord::kMultipleSelect:
         ReviewChoices(question.questionType == questionRecord::kMultipleSelect);
@@ -126,8 +126,6 @@ void QuestionContainer::InitializeAnswer(studentRecord& student)
         break;
     case questionRecord::kSurvey:
         ReviewSurvey();
-        break;
-    default:
         break;
     }
 

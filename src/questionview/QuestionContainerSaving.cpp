@@ -39,7 +39,7 @@ void QuestionContainer::SaveAnswer(studentRecord& student)
         return;
     const questionRecord& question = *mQuestion;
     const int32_t q = question.index;
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMultipleChoice: {
         const int32_t rows = std::min<int32_t>(question.numChoices(), mChoiceRandomOrder.size());
         for (int32_t i = 0; i < rows; ++i) {
@@ -89,8 +89,6 @@ void QuestionContainer::SaveAnswer(studentRecord& student)
             }
         }
         break;
-    default:
-        break;
     }
 }
 
@@ -99,7 +97,7 @@ bool QuestionContainer::IsUnanswered() const
     if (!mQuestion)
         return false;
     const questionRecord& question = *mQuestion;
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMultipleChoice:
         for (int32_t i = 0; i < question.numChoices(); ++i) {
             if (isSet(radChoice(i)))
@@ -132,9 +130,8 @@ bool QuestionContainer::IsUnanswered() const
                 return false;
         }
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 // ---- Without a panel ----
@@ -142,7 +139,7 @@ bool QuestionContainer::IsUnanswered() const
 bool QuestionContainer::StoredAnswerMissing(const questionRecord& question, studentRecord& student)
 {
     const int32_t q = question.index;
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMultipleChoice: {
         const int32_t chosen = student.MCAnswerGiven(q);
         return chosen < 1 || chosen > question.numChoices();
@@ -175,16 +172,15 @@ bool QuestionContainer::StoredAnswerMissing(const questionRecord& question, stud
         const int32_t given = student.SVAnswerGiven(q);
         return given < 0 || given >= question.SurveyChoices.size();
     }
-    default:
-        return false;
     }
+    return false;
 }
 
 void QuestionContainer::SaveStoredAnswer(
     const questionRecord& question, studentRecord& student, const QList<int32_t>& choiceOrder)
 {
     const int32_t q = question.index;
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kFillInTheBlank:
         student.SetTAAnswerGiven(q, student.TAAnswerGiven(q));
         break;
@@ -224,9 +220,9 @@ void QuestionContainer::SaveStoredAnswer(
     case questionRecord::kNumeric:
         student.SetNumericAnswerGiven(q, student.NumericAnswerGiven(q));
         break;
-    default:
-        // A choice, true-or-false or survey answer in range stays; one out of range is not the
-        // panel's to write.
+    case questionRecord::kMultipleChoice:
+    case questionRecord::kSurvey:
+        // A choice or survey answer in range stays; one out of range is not the panel's to write.
         break;
     }
 }

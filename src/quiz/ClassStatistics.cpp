@@ -165,9 +165,8 @@ int32_t Quiz::NumberOfCorrectStudents(int32_t question) const
 
 int32_t Quiz::NumOfStudentsAnsweringChoice(int32_t question, int32_t choice)
 {
-    const int32_t type = Question(question)->questionType;
     std::function<bool(studentRecord&)> picked;
-    switch (type) {
+    switch (Question(question)->Type()) {
     case questionRecord::kMultipleChoice:
         picked = [&](studentRecord& s) { return s.MCAnswerGiven(question) == choice; };
         break;
@@ -181,9 +180,15 @@ int32_t Quiz::NumOfStudentsAnsweringChoice(int32_t question, int32_t choice)
     case questionRecord::kSurvey:
         picked = [&](studentRecord& s) { return s.SVAnswerGiven(question) == choice; };
         break;
-    default:
-        return 0;
+    case questionRecord::kFillInTheBlank:
+    case questionRecord::kEssay:
+    case questionRecord::kMatching:
+    case questionRecord::kNumeric:
+        // Answered without choices.
+        break;
     }
+    if (!picked)
+        return 0;
     int32_t count = 0;
     const int32_t students = StudentCount();
     for (int32_t n = 1; n <= students; ++n) {

@@ -36,13 +36,13 @@ bool isQuestionFieldCode(int32_t code)
     using namespace RecordCode;
     return code == kQuestionType || codeWithin(code, kMCCorrectAnswer, kQuestionLastAttachment)
         || codeWithin(code, kPointsRounded, kMatchingPair)
-        || codeWithin(code, kStyledQuestion, kSurveyChoices);
+        || codeWithin(code, kStyledQuestion, kLastQuestionFieldCode);
 }
 
 bool isStudentCode(int32_t code)
 {
     using namespace RecordCode;
-    return codeWithin(code, kStudentName, kSurveyAnswer) || code == kForceCorrect
+    return codeWithin(code, kStudentName, kLastAnswerCode) || code == kForceCorrect
         || code == kForceCorrectWhole || code == kEssayNotes
         || codeWithin(code, kStudentPassword, kDistinguishedName);
 }

@@ -110,6 +110,9 @@ inline constexpr int32_t kNumericPartialAllow = 189;
 inline constexpr int32_t kNumericPartialAllowIsPercent = 190;
 inline constexpr int32_t kNumericPartialAllowRangeType = 191;
 inline constexpr int32_t kSurveyChoices = 192;
+// The last code of a question's fields: the codes of a new type's answer data follow it, and this
+// moves to the last of them. Readers pass over the codes past it as a newer writer's.
+inline constexpr int32_t kLastQuestionFieldCode = kSurveyChoices;
 // The whole text of choice n (after its short form) travels as kChoiceWholeBase + n, its styled
 // form as kStyledChoiceBase + n.
 inline constexpr int32_t kChoiceWholeBase = 299;
@@ -125,6 +128,8 @@ inline constexpr int32_t kMatchingAnswer = 205;
 inline constexpr int32_t kMSAnswer = 206;
 inline constexpr int32_t kNumericAnswer = 207;
 inline constexpr int32_t kSurveyAnswer = 208;
+// The last answer record's code: a new type's answer record follows it, and this moves to it.
+inline constexpr int32_t kLastAnswerCode = kSurveyAnswer;
 inline constexpr int32_t kForceCorrect = 210;
 inline constexpr int32_t kForceCorrectWhole = 211;
 inline constexpr int32_t kEssayNotes = 213;

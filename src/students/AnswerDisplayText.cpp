@@ -32,7 +32,7 @@ QString answerSnippet(const QString& text, const QString& searchText)
 QString studentRecord::GetAnswerGiven(int32_t question, bool summary)
 {
     const questionRecord& q = questionAt(question, "GetAnswerGiven");
-    switch (q.questionType) {
+    switch (q.Type()) {
     case questionRecord::kMultipleChoice:
         return AnswerTexts::Choice(q, MCAnswerGiven(question));
     case questionRecord::kFillInTheBlank:
@@ -85,9 +85,8 @@ QString studentRecord::GetAnswerGiven(int32_t question, bool summary)
             return QString();
         return QString::number(chosen + 1) + QStringLiteral(" - ") + q.SurveyChoice(chosen);
     }
-    default:
-        return QString();
     }
+    return QString();
 }
 
 QString studentRecord::Contains(const QString& searchText) const
@@ -106,7 +105,7 @@ QString studentRecord::Contains(const QString& searchText) const
         const int32_t count = questionCount("Contains");
         for (int32_t n = 1; n <= count; ++n) {
             const questionRecord& q = questionAt(n, "Contains");
-            switch (q.questionType) {
+            switch (q.Type()) {
             case questionRecord::kMultipleChoice: {
                 const QString choice = AnswerTexts::Choice(q, MCAnswerGiven(n));
                 if (answerFieldHas(choice, searchText))
@@ -171,8 +170,8 @@ QString studentRecord::Contains(const QString& searchText) const
                 }
                 break;
             }
-            default:
-                break; // true/false answers and unknown types are not searched
+            case questionRecord::kTrueFalse:
+                break; // true/false answers are not searched, nor are those of an unknown type
             }
         }
     } catch (const std::exception&) {

@@ -62,11 +62,23 @@ double overridePoints(int32_t code)
     return (static_cast<double>(code) - 100) / 100;
 }
 
-bool honoursOverrideAsVerdict(int32_t type)
+// Whether QuestionIsCorrect reads the teacher's override codes 1 and 2 as right and wrong for
+// the type; for the others every code is a points value.
+bool honoursOverrideAsVerdict(questionRecord::QuestionType type)
 {
-    return type == questionRecord::kMultipleChoice || type == questionRecord::kFillInTheBlank
-        || type == questionRecord::kTrueFalse || type == questionRecord::kMultipleSelect
-        || type == questionRecord::kNumeric;
+    switch (type) {
+    case questionRecord::kMultipleChoice:
+    case questionRecord::kFillInTheBlank:
+    case questionRecord::kTrueFalse:
+    case questionRecord::kMultipleSelect:
+    case questionRecord::kNumeric:
+        return true;
+    case questionRecord::kEssay:
+    case questionRecord::kMatching:
+    case questionRecord::kSurvey:
+        return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -102,7 +114,7 @@ bool studentRecord::DidAnswer(int32_t question) const
 
 bool studentRecord::didAnswer(const questionRecord& q, int32_t question) const
 {
-    switch (q.questionType) {
+    switch (q.Type()) {
     case questionRecord::kMultipleChoice:
         return MCAnswerGiven(question) != 0;
     case questionRecord::kFillInTheBlank:
@@ -123,9 +135,8 @@ bool studentRecord::didAnswer(const questionRecord& q, int32_t question) const
         return hasNumericAnswer(question);
     case questionRecord::kSurvey:
         return SVAnswerGiven(question) != -1;
-    default:
-        return false;
     }
+    return false;
 }
 
 int32_t studentRecord::NumUnanswered() const
@@ -147,8 +158,7 @@ int32_t studentRecord::NumUnanswered() const
                     }
                 }
             }
-        } else if (q.questionType >= questionRecord::kMultipleChoice
-            && q.questionType <= questionRecord::kSurvey) {
+        } else if (questionRecord::IsKnownType(q.questionType)) {
             counts = !didAnswer(q, n);
         }
         if (counts)
@@ -160,7 +170,7 @@ int32_t studentRecord::NumUnanswered() const
 bool studentRecord::QuestionIsCorrect(int32_t question, bool ignoreForce) const
 {
     const questionRecord& q = questionAt(question, "QuestionIsCorrect");
-    if (!ignoreForce && honoursOverrideAsVerdict(q.questionType)) {
+    if (!ignoreForce && honoursOverrideAsVerdict(q.Type())) {
         const int32_t code = ForceCorrect(question);
         if (code == 1)
             return true;
@@ -170,7 +180,7 @@ bool studentRecord::QuestionIsCorrect(int32_t question, bool ignoreForce) const
             return overridePoints(code) >= q.pointValue;
     }
 
-    switch (q.questionType) {
+    switch (q.Type()) {
     case questionRecord::kMultipleChoice:
         return MCAnswerGiven(question) == q.MCCorrectAnswer;
     case questionRecord::kFillInTheBlank:
@@ -206,18 +216,21 @@ bool studentRecord::QuestionIsCorrect(int32_t question, bool ignoreForce) const
         q.GetNumericAcceptableRanges(fullHigh, fullLow, partialHigh, partialLow);
         return AnswerAcceptance::IsInRange(Val(typed), fullLow, fullHigh);
     }
-    default:
-        return false;
+    case questionRecord::kSurvey:
+        return false; // neither right nor wrong
     }
+    return false;
 }
 
 double studentRecord::PointsEarned(int32_t question, bool ignoreForce) const
 {
     const questionRecord& q = questionAt(question, "PointsEarned");
-    const int32_t type = q.questionType;
     const int32_t code = ignoreForce ? 0 : ForceCorrect(question);
 
-    switch (type) {
+    // Which types read the teacher's override codes 1 and 2 as right and wrong here. Multiple
+    // select reads them so for QuestionIsCorrect (honoursOverrideAsVerdict) but, as matching
+    // does, as points values for its points, below.
+    switch (q.Type()) {
     case questionRecord::kMultipleChoice:
     case questionRecord::kFillInTheBlank:
     case questionRecord::kTrueFalse:
@@ -229,11 +242,14 @@ double studentRecord::PointsEarned(int32_t question, bool ignoreForce) const
         if (code != 0)
             return overridePoints(code);
         break;
-    default:
+    case questionRecord::kEssay:
+    case questionRecord::kMatching:
+    case questionRecord::kMultipleSelect:
+    case questionRecord::kSurvey:
         break;
     }
 
-    switch (type) {
+    switch (q.Type()) {
     case questionRecord::kMultipleChoice:
     case questionRecord::kFillInTheBlank:
     case questionRecord::kTrueFalse:
@@ -300,9 +316,10 @@ double studentRecord::PointsEarned(int32_t question, bool ignoreForce) const
         return sum > 0 ? sum : 0;
     }
 
-    default:
-        return 0; // surveys earn nothing, and so does an unknown type
+    case questionRecord::kSurvey:
+        return 0; // a survey earns nothing
     }
+    return 0; // and neither does a type the program does not know
 }
 
 int32_t studentRecord::QuestionsCorrect() const

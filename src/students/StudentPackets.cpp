@@ -74,7 +74,7 @@ void studentRecord::WriteToStream(SmartStream& out)
         WritePacket(out, wholeForce, QStringLiteral("studentRecord.ForceCorrect(%1)").arg(q), QString());
 
         const auto question = parent->Question(q);
-        switch (question->questionType) {
+        switch (question->Type()) {
         case questionRecord::kMultipleChoice:
             WriteByte(out, RecordCode::kMCAnswer, MCAnswerGiven(q),
                 QStringLiteral("studentRecord.MCAnswerGiven(%1)").arg(q));
@@ -125,12 +125,12 @@ void studentRecord::WriteToStream(SmartStream& out)
             WriteByte(out, RecordCode::kSurveyAnswer, SVAnswerGiven(q),
                 QStringLiteral("studentRecord.SVAnswerGiven(%1)").arg(q));
             break;
-        default:
+        }
+        if (!questionRecord::IsKnownType(question->questionType)) {
             // A type this program does not know still needs the record that closes its question:
             // without one every later answer would be read as the answer to the question before
             // it. An empty numeric answer is the one every reader stores as no answer at all.
             WriteThird(out, RecordCode::kNumericAnswer, QString());
-            break;
         }
     }
 }

@@ -79,7 +79,7 @@ QList<std::shared_ptr<DatabaseInsertAction>> studentRecord::WriteToDatabase()
         } else {
             auto action = newAnswerRow(questionID, self);
             RowData& answer = *action->Data;
-            switch (type) {
+            switch (question->Type()) {
             case questionRecord::kMultipleChoice:
                 answer.Set(QStringLiteral("mc_answer_given"), MCAnswerGiven(q));
                 break;
@@ -100,7 +100,9 @@ QList<std::shared_ptr<DatabaseInsertAction>> studentRecord::WriteToDatabase()
             case questionRecord::kSurvey:
                 answer.Set(QStringLiteral("sv_answer_given"), SVAnswerGiven(q));
                 break;
-            default:
+            case questionRecord::kMatching:
+            case questionRecord::kMultipleSelect:
+                // One row per item, written above.
                 break;
             }
             actions.append(action);

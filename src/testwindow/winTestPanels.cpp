@@ -42,14 +42,22 @@ bool answeredOnOneLine(const questionRecord& question)
 
 QString storedOneLineAnswer(const questionRecord& question, const studentRecord& student)
 {
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kFillInTheBlank:
         return student.TAAnswerGiven(question.index);
     case questionRecord::kNumeric:
         return student.NumericAnswerGiven(question.index);
-    default:
+    case questionRecord::kEssay:
         return student.TGAnswerGiven(question.index);
+    case questionRecord::kMultipleChoice:
+    case questionRecord::kTrueFalse:
+    case questionRecord::kMatching:
+    case questionRecord::kMultipleSelect:
+    case questionRecord::kSurvey:
+        break;
     }
+    // Not typed on one line.
+    return QString();
 }
 
 } // namespace
@@ -331,7 +339,7 @@ bool winTest::MayTakeFocus(int32_t index) const
     const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
     if (!question.resources.isEmpty())
         return true;
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMultipleChoice:
     case questionRecord::kFillInTheBlank:
     case questionRecord::kEssay:
@@ -341,10 +349,9 @@ bool winTest::MayTakeFocus(int32_t index) const
     case questionRecord::kNumeric:
     case questionRecord::kSurvey:
         return true;
-    default:
-        // A note and nothing to answer with.
-        return false;
     }
+    // A type the program does not know: a note and nothing to answer with.
+    return false;
 }
 
 QList<QWidget*> winTest::FocusOrder() const

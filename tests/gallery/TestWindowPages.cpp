@@ -160,7 +160,7 @@ QWidget* MakeTestEveryTypePage()
     auto student = quiz->AddStudent();
     for (qsizetype i = 1; i < quiz->Questions.size(); ++i) {
         const std::shared_ptr<questionRecord>& question = quiz->Questions.at(i);
-        switch (question->questionType) {
+        switch (question->Type()) {
         case questionRecord::kMultipleChoice:
             student->SetMCAnswerGiven(question->index, 2);
             break;
@@ -174,7 +174,11 @@ QWidget* MakeTestEveryTypePage()
         case questionRecord::kNumeric:
             student->SetNumericAnswerGiven(question->index, QStringLiteral("144"));
             break;
-        default:
+        case questionRecord::kTrueFalse:
+        case questionRecord::kMatching:
+        case questionRecord::kMultipleSelect:
+        case questionRecord::kSurvey:
+            // Left as the student finds them.
             break;
         }
     }

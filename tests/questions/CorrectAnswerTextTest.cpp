@@ -2,6 +2,7 @@
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
+#include "support/EveryQuestionType.h"
 #include "support/QtPrinters.h"
 
 #include <functional>
@@ -221,15 +222,19 @@ TEST(CorrectAnswerText, TextsByType)
             false, false, QStringLiteral("Survey from \"1 - %y\" to \"2 - B\"") },
         { "survey without choices", [](questionRecord& q, studentRecord&) { q.questionType = 8; }, false,
             false, QStringLiteral("Survey from \"\" to \"\"") },
-        { "unknown type", [](questionRecord& q, studentRecord&) { q.questionType = 9; }, false, false,
-            QString() },
+        { "unknown type",
+            [](questionRecord& q, studentRecord&) { q.questionType = questionRecord::kLastType + 1; }, false,
+            false, QString() },
     };
+    QList<int32_t> types;
     for (const TextCase& c : cases) {
         Fixture f;
         c.shape(*f.q, *f.s);
+        types.append(f.q->questionType);
         EXPECT_EQ(f.q->GetCorrectAnswer(c.withStudent ? f.s.get() : nullptr, c.shortForm), c.expected)
             << c.name;
     }
+    EXPECT_EQ(TypesWithoutACase(types, [](int32_t type) { return type; }), QList<int32_t> {});
 }
 
 TEST(CorrectAnswerText, MultipleSelectLeavesTheCorrectChoicesSorted)

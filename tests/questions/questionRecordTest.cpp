@@ -3,6 +3,7 @@
 #include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "styledtext/FormattedText.h"
+#include "support/EveryQuestionType.h"
 #include "support/RecordingStream.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ TEST(questionRecord, GetQuestionTypeNamesEveryType)
         { 7, false, "Numeric" },
         { 8, false, "Survey" },
         { 0, false, "" },
-        { 9, false, "" },
+        { questionRecord::kLastType + 1, false, "" },
         { -1, false, "" },
     };
     for (const Case& c : cases) {
@@ -236,7 +237,9 @@ TEST(questionRecord, GetQuestionTypeNamesEveryType)
         q.questionType = c.type;
         q.essayIsSingleLine = c.singleLine;
         EXPECT_EQ(q.GetQuestionType(), QString::fromUtf8(c.name)) << c.type;
+        EXPECT_EQ(questionRecord::IsKnownType(c.type), *c.name != '\0') << c.type;
     }
+    EXPECT_EQ(TypesWithoutACase(cases, [](const Case& c) { return c.type; }), QList<int32_t> {});
 }
 
 TEST(questionRecord, ServerIDIgnoresTheType)

@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 #include "platform/RuntimeException.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/EveryQuestionType.h"
 #include "support/Named.h"
 #include "ui/BundleResources.h"
 #include "ui/CPEditFieldBig.h"
@@ -84,7 +85,7 @@ TEST_F(QuestionContainerFrameTest, ANewPanelHoldsOnlyItsFrame)
         QuestionContainer panel;
         panel.SetWidth(width);
         EXPECT_EQ(panel.size(), QSize(width, 200));
-        EXPECT_EQ(panel.PagePanel1()->PageCount(), 8);
+        EXPECT_EQ(panel.PagePanel1()->PageCount(), QuestionContainer::kPageCount);
         EXPECT_EQ(panel.PagePanel1()->Value(), 0);
         const int grown = width - 640;
         EXPECT_EQ(InPanel(Named<Canvas>(&panel, "canQuestionNumber"), &panel), QRect(20, 10, 32, 24));
@@ -188,18 +189,18 @@ TEST_F(QuestionContainerFrameTest, EachQuestionTypeShowsItsAnswerPage)
         bool singleLine;
         int32_t page;
     } cases[] = {
-        { questionRecord::kMultipleChoice, false, 0 },
-        { questionRecord::kFillInTheBlank, false, 2 },
-        { questionRecord::kEssay, false, 3 },
-        { questionRecord::kEssay, true, 2 },
-        { questionRecord::kTrueFalse, false, 0 },
-        { questionRecord::kMatching, false, 4 },
-        { questionRecord::kMultipleSelect, false, 1 },
-        { questionRecord::kNumeric, false, 2 },
-        { questionRecord::kSurvey, false, 0 },
+        { questionRecord::kMultipleChoice, false, QuestionContainer::kChoicesPage },
+        { questionRecord::kFillInTheBlank, false, QuestionContainer::kOneLinePage },
+        { questionRecord::kEssay, false, QuestionContainer::kEssayPage },
+        { questionRecord::kEssay, true, QuestionContainer::kOneLinePage },
+        { questionRecord::kTrueFalse, false, QuestionContainer::kChoicesPage },
+        { questionRecord::kMatching, false, QuestionContainer::kMatchingPage },
+        { questionRecord::kMultipleSelect, false, QuestionContainer::kMultipleSelectPage },
+        { questionRecord::kNumeric, false, QuestionContainer::kOneLinePage },
+        { questionRecord::kSurvey, false, QuestionContainer::kChoicesPage },
         // A kind the program does not know: the page with the note and nothing to answer with.
-        { 0, false, 7 },
-        { 9, false, 7 },
+        { 0, false, QuestionContainer::kUnknownTypePage },
+        { questionRecord::kLastType + 1, false, QuestionContainer::kUnknownTypePage },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -211,6 +212,7 @@ TEST_F(QuestionContainerFrameTest, EachQuestionTypeShowsItsAnswerPage)
         EXPECT_EQ(panel->mQuestion, question);
         EXPECT_EQ(panel->height(), panel->PagePanel1()->y() + panel->PagePanel1()->height() + 10);
     }
+    EXPECT_EQ(TypesWithoutACase(cases, [](const auto& c) { return c.type; }), QList<int32_t> {});
 }
 
 TEST_F(QuestionContainerFrameTest, BadgeCentresItsNumber)

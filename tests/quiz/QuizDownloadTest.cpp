@@ -333,12 +333,13 @@ TEST(QuizDownload, HandWrittenQuizDecodesToTheExpectedDocument)
     EXPECT_EQ(quiz.LDAPInformation->UserIDAttribute, "sAMAccountName");
     EXPECT_FALSE(quiz.LDAPInformation->RequireAuthentication);
 
-    // Questions: positions, owners and the fields of each type.
-    ASSERT_EQ(quiz.QuestionCount(), 8);
-    for (int32_t i = 1; i <= 8; ++i) {
+    // Questions: positions, owners and the fields of each type, one question of every type in
+    // the types' order.
+    ASSERT_EQ(quiz.QuestionCount(), questionRecord::kTypeCount);
+    for (int32_t i = 1; i <= questionRecord::kTypeCount; ++i) {
         EXPECT_EQ(quiz.Question(i)->index, i);
         EXPECT_EQ(quiz.Question(i)->parent, &quiz);
-        EXPECT_EQ(quiz.Question(i)->questionType, i);
+        EXPECT_EQ(quiz.Question(i)->questionType, questionRecord::kFirstType + i - 1);
     }
 
     const auto mc = quiz.Question(1);

@@ -295,9 +295,11 @@ TEST(QuizRecordDecoder, RecordsWithoutAMeaningArePassedOver)
         BSpacket packet;
     };
     QList<Case> cases;
-    for (int32_t code :
-        { -1, 16, 19, 46, 49, 59, 65, 69, 79, 99, 101, 106, 168, 169, 175, 193, 199, 209, 212, 214, 219, 230,
-            299, 352, 1000, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min() })
+    // Among them the codes just past a question's fields and past the answer records, where a new
+    // type's codes go.
+    for (int32_t code : { -1, 16, 19, 46, 49, 59, 65, 69, 79, 99, 101, 106, 168, 169, 175,
+             RecordCode::kLastQuestionFieldCode + 1, 199, RecordCode::kLastAnswerCode + 1, 212, 214, 219, 230,
+             299, 352, 1000, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min() })
         cases.append({ "unknown code", setup, Four(code, "x", "y", "z", "w") });
     cases.append({ "roster entry without a roster", setup, Third(37, "x") });
     cases.append({ "roster ID without an entry", setup, Third(38, "x") });

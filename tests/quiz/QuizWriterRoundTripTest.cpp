@@ -18,6 +18,7 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "support/CommaLocale.h"
+#include "support/EveryQuestionType.h"
 #include "support/QtPrinters.h"
 #include "support/ReferenceFiles.h"
 #include "util/ProgramVersion.h"
@@ -63,7 +64,7 @@ QList<std::shared_ptr<resource>> everyAttachment(const QString& prefix)
     return { picture, link, movie, text, styledText };
 }
 
-// The fixture: a quiz with all eight question types, attachments at both levels, bands, settings,
+// The fixture: a quiz with every question type, attachments at both levels, bands, settings,
 // directory sign-in and one student's attempt with every answer kind and teacher overrides.
 std::unique_ptr<Quiz> fixtureQuiz()
 {
@@ -635,11 +636,15 @@ TEST(WriterRoundTrip, TheSerialisedQuizDecodesCompressedAndPlain)
     Quiz fromPlain;
     ASSERT_TRUE(fromPlain.ReadFromBuffer(plain, 1, 1, nullptr));
 
+    // The fixture holds a question of every type.
+    EXPECT_EQ(TypesWithoutACase(original->Questions.mid(1),
+                  [](const std::shared_ptr<questionRecord>& q) { return q->questionType; }),
+        QList<int32_t> {});
     // The serialised quiz holds the quiz only: no results settings, no students.
     for (Quiz* quiz : { &fromCompressed, &fromPlain }) {
         EXPECT_EQ(quiz->name, original->name);
-        ASSERT_EQ(quiz->QuestionCount(), 8);
-        for (int32_t n = 1; n <= 8; ++n)
+        ASSERT_EQ(quiz->QuestionCount(), original->QuestionCount());
+        for (int32_t n = 1; n <= original->QuestionCount(); ++n)
             expectSameQuestion(*quiz->Question(n), *original->Question(n), n);
         EXPECT_EQ(quiz->Resources.size(), original->Resources.size());
         EXPECT_EQ(quiz->EvaluationEntries.size(), 3);

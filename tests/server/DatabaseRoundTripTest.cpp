@@ -60,7 +60,7 @@ std::shared_ptr<resource> newAttachment(int32_t kind, const QString& name)
     return made;
 }
 
-// A quiz that uses every part of the model the rows carry: all eight question types with their
+// A quiz that uses every part of the model the rows carry: every question type with their
 // answer data and attachments, two students who answered everything, rosters, bands, directory
 // settings and words, and styled texts in every column that holds one.
 std::unique_ptr<Quiz> wholeQuiz()

@@ -3,6 +3,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
+#include "support/EveryQuestionType.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -457,7 +458,7 @@ const GradeCase kCases[] = {
         0, false, 0 },
     { "unknown type",
         [](Quiz&, questionRecord& q, studentRecord& s) {
-            q.questionType = 9;
+            q.questionType = questionRecord::kLastType + 1;
             s.SetForceCorrect(1, 1);
         },
         false, false, 0, false, 0 },
@@ -467,17 +468,20 @@ const GradeCase kCases[] = {
 
 TEST(StudentGrading, EveryQuestionType)
 {
+    QList<int32_t> types;
     for (const GradeCase& c : kCases) {
         Quiz quiz;
         auto q = quiz.AddQuestion();
         auto s = quiz.AddStudent();
         c.shape(quiz, *q, *s);
+        types.append(q->questionType);
         EXPECT_EQ(s->DidAnswer(1), c.answered) << c.name;
         EXPECT_EQ(s->QuestionIsCorrect(1, false), c.correct) << c.name;
         EXPECT_DOUBLE_EQ(s->PointsEarned(1, false), c.points) << c.name;
         EXPECT_EQ(s->QuestionIsCorrect(1, true), c.correctByAnswer) << c.name;
         EXPECT_DOUBLE_EQ(s->PointsEarned(1, true), c.pointsByAnswer) << c.name;
     }
+    EXPECT_EQ(TypesWithoutACase(types, [](int32_t type) { return type; }), QList<int32_t> {});
 }
 
 TEST(StudentGrading, CountsOverAQuiz)

@@ -191,7 +191,7 @@ TEST(StudentPackets, AnswerPacketsOfEveryKind)
 // early; an empty numeric answer is one every reader takes as no answer.
 TEST(StudentPackets, AQuestionOfAnUnknownTypeStillClosesWithOneAnswerRecord)
 {
-    for (const int32_t type : { 0, 9, 127, -1, -128, 1000 }) {
+    for (const int32_t type : { 0, questionRecord::kLastType + 1, 127, -1, -128, 1000 }) {
         Quiz quiz;
         auto student = studentOf(quiz, { 2, type, 2 });
         student->SetTAAnswerGiven(1, QStringLiteral("a"));

@@ -200,7 +200,7 @@ TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswe
     Quiz quiz;
     quiz.name = QStringLiteral("Everything");
     for (int i = 0; i < 100000; ++i)
-        quiz.AddQuestion()->questionType = 1 + i % 8;
+        quiz.AddQuestion()->questionType = questionRecord::kFirstType + i % questionRecord::kTypeCount;
     Serve(quiz);
     Connect();
     WaitForTheEnd();
