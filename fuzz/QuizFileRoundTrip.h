@@ -2,10 +2,10 @@
 
 // The round trip of a quiz or results file, for the quiz_file fuzz target and for the test that
 // plants faults in the program's reader to show which the target catches. What the reader accepts
-// is written as a results file, read back and written again, and the two writes are compared
-// record by record: they may differ only by the first save's change (WrittenRecords.h), and a
-// third write must then give the second's bytes. A loss that is the same on every read leaves the
-// writes equal: that is for the model target quiz_file_model to see (QuizModelChecks.h).
+// is written as a results file, read back and written again: a second save changes nothing, so the
+// two writes are the same bytes (WrittenRecords.h names the first record that differs). A loss
+// that is the same on every read leaves the writes equal: that is for the model target
+// quiz_file_model to see (QuizModelChecks.h).
 #include "WrittenRecords.h"
 #include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
@@ -61,18 +61,13 @@ inline QList<BSpacket> Records(const QByteArray& file)
     return WrittenRecords::ReadAll(stream);
 }
 
-// What tells the second write from the first beyond the first save's change; empty when nothing.
+// What tells the second write from the first; empty when nothing.
 inline QString Difference(const QByteArray& first, const QByteArray& second)
 {
     if (second == first)
         return QString();
-    bool changed = false;
-    const QString difference = WrittenRecords::Difference(Records(first), Records(second), &changed);
-    if (!difference.isEmpty())
-        return difference;
-    if (!changed)
-        return QStringLiteral("the same records written as other bytes");
-    return QString();
+    const QString difference = WrittenRecords::Difference(Records(first), Records(second));
+    return difference.isEmpty() ? QStringLiteral("the same records written as other bytes") : difference;
 }
 
 struct Outcome
@@ -115,14 +110,7 @@ inline Outcome Check(const QByteArray& file, bool append)
     if (QString fault = writtenAgain(written, second); !fault.isEmpty())
         return { true, fault };
     if (QString fault = Difference(written, second); !fault.isEmpty())
-        return { true, fault };
-    if (second != written) {
-        QByteArray third;
-        if (QString fault = writtenAgain(second, third); !fault.isEmpty())
-            return { true, fault };
-        if (third != second)
-            return { true, QStringLiteral("the second save changed the file again") };
-    }
+        return { true, QStringLiteral("the second save changed the file: ") + fault };
     return { true, QString() };
 }
 

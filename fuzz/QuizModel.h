@@ -20,9 +20,9 @@
 //   1000 divided by 1000;
 // - choices lose their NUL characters;
 // - the first accepted answer of a fill-in question fills an empty first answer wherever it comes;
-// - a question's text file comes back as a styled text with only its plain text; the quiz's text
-//   file and a styled text without runs come back as one plain run of their text, line ends as
-//   CR LF; styled texts come back as their XML form gives them (StyledTextModel.h);
+// - a text file, and a styled text whose XML form gives no runs, come back as a styled text with
+//   only its plain text, as it went; styled texts come back as their XML form gives them
+//   (StyledTextModel.h);
 // - a multiple-select answer keeps each choice once, at its first place.
 // Values the forms cannot carry are left out of the model: NaN, survey choices holding the
 // list's separator "~`~" (its "~") or a list of one empty choice, gaps among the choices,
@@ -829,9 +829,7 @@ inline ExpectedAttachment AfterTheTrip(const Attachment& a, bool quizLevel)
         }
         e.textFile = StyledTextModel::Joined(*a.styled);
     }
-    // Without runs, the plain text stands in as one run.
-    e.textFile = WithCrLf(e.textFile);
-    e.styled = Runs { FormattedTextRun(e.textFile) };
+    // Without runs, the plain text comes back alone, as it went.
     return e;
 }
 

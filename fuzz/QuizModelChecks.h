@@ -4,10 +4,10 @@
 // fuzz targets and by the test that plants faults in the readers and writers to see them caught.
 // Each builds a quiz document from the input (QuizModel.h), writes it as the program writes that
 // form, reads it back as the program reads it and compares what came back with the model, field
-// by field. Then it reads the same records again as the family's older readers do, without the
-// whole texts, the exact point values, overrides and essay points that follow their copies: the
-// copies and the grading codes are written for those readers, and are compared with the model
-// too.
+// by field; a quiz read back is saved again to the same bytes. Then it reads the same records
+// again as the family's older readers do, without the whole texts, the exact point values,
+// overrides and essay points that follow their copies: the copies and the grading codes are
+// written for those readers, and are compared with the model too.
 #include "QuizFileRoundTrip.h"
 #include "QuizModel.h"
 #include "WrittenRecords.h"
@@ -89,6 +89,59 @@ inline QList<BSpacket> AsAnOlderReaderHasThem(const QList<BSpacket>& records)
     return older;
 }
 
+// ---- A second save ----------------------------------------------------------------------------
+
+// The quiz in the line form as the teacher's program sends it, with a resumed attempt's results
+// when there are students, read as a download is read.
+inline QByteArray DownloadOf(::Quiz& quiz)
+{
+    SmartWriteBuffer buffer(4096);
+    quiz.writeQuizToStream(buffer, true, nullptr);
+    quiz.writeResultsToStream(buffer, nullptr);
+    return buffer.GetBinaryData(true);
+}
+
+// A quiz read from what the program wrote in the form (a results file, or the lines of a
+// download) is saved in that form, read back and saved again: a second save changes nothing, so
+// what tells the two saves apart is a fault. (The first save of a quiz made in memory may differ
+// from the second: its text files become styled texts, its styled texts' line ends CR LF, as the
+// model predicts.) Each quiz read takes the private number of the first, which a form without it
+// does not carry.
+inline QString SecondSaveFault(const QByteArray& written, QuizModel::Form form)
+{
+    const bool file = form == QuizModel::Form::File;
+    const auto read = [file](::Quiz& quiz, const QByteArray& bytes) {
+        if (file)
+            return QuizFileRoundTrip::ReadFile(quiz, bytes, false);
+        SmartReadBuffer buffer;
+        buffer.SetBinaryData(bytes);
+        return quiz.ReadFromBuffer(buffer, 1, 1, nullptr);
+    };
+    const auto save
+        = [file](::Quiz& quiz) { return file ? QuizFileRoundTrip::ResultsFile(quiz) : DownloadOf(quiz); };
+    try {
+        ::Quiz first;
+        if (!read(first, written))
+            return QStringLiteral("what was written was not read back: ") + first.ReadErrorMessage();
+        const QByteArray firstSave = save(first);
+        ::Quiz second;
+        if (!read(second, firstSave))
+            return QStringLiteral("a quiz read back and saved was not read again: ")
+                + second.ReadErrorMessage();
+        second.PrivateID = first.PrivateID;
+        const QByteArray secondSave = save(second);
+        if (secondSave == firstSave)
+            return QString();
+        const QString difference = file
+            ? WrittenRecords::Difference(FileRecords(firstSave), FileRecords(secondSave))
+            : WrittenRecords::Difference(LineRecords(firstSave), LineRecords(secondSave));
+        return QStringLiteral("the second save changed what the first wrote: ")
+            + (difference.isEmpty() ? QStringLiteral("the same records as other bytes") : difference);
+    } catch (const RuntimeException& e) {
+        return QStringLiteral("a quiz read back could not be saved: ") + e.Message();
+    }
+}
+
 // ---- The quiz file ---------------------------------------------------------------------------
 
 // A quiz with its results from the input, saved as a results file, opened again (with an input's
@@ -115,6 +168,8 @@ inline Outcome QuizFile(FuzzedDataProvider& in)
     };
     if (QString fault = opened(file, Reading::Whole); !fault.isEmpty())
         return { true, fault };
+    if (QString fault = SecondSaveFault(file, Form::File); !fault.isEmpty())
+        return { true, fault };
     if (QString fault = opened(FileOf(AsAnOlderReaderHasThem(FileRecords(file))), Reading::AsAnOlderReader);
         !fault.isEmpty())
         return { true, QStringLiteral("read as an older reader reads it: ") + fault };
@@ -122,16 +177,6 @@ inline Outcome QuizFile(FuzzedDataProvider& in)
 }
 
 // ---- The download ----------------------------------------------------------------------------
-
-// The quiz in the line form as the teacher's program sends it, with a resumed attempt's results
-// when there are students, read as a download is read.
-inline QByteArray DownloadOf(::Quiz& quiz)
-{
-    SmartWriteBuffer buffer(4096);
-    quiz.writeQuizToStream(buffer, true, nullptr);
-    quiz.writeResultsToStream(buffer, nullptr);
-    return buffer.GetBinaryData(true);
-}
 
 inline Outcome Download(FuzzedDataProvider& in)
 {
@@ -153,6 +198,8 @@ inline Outcome Download(FuzzedDataProvider& in)
         return Difference(model, read, Form::Lines, reading);
     };
     if (QString fault = downloaded(lines, Reading::Whole); !fault.isEmpty())
+        return { true, fault };
+    if (QString fault = SecondSaveFault(lines, Form::Lines); !fault.isEmpty())
         return { true, fault };
     if (QString fault
         = downloaded(LinesOf(AsAnOlderReaderHasThem(LineRecords(lines))), Reading::AsAnOlderReader);
@@ -204,6 +251,30 @@ inline Outcome StudentRecord(FuzzedDataProvider& in)
             if (questionRecords(*teacher) != questionsBefore)
                 c.Note(QStringLiteral("reading the upload changed the questions"));
             CompareStudent(c, QString(), student, questions, *teacher->Student(1), Form::Lines, reading);
+        }
+        // The student read is uploaded, read into a teacher's quiz again and uploaded once more:
+        // a second save changes nothing.
+        if (reading == Reading::Whole && c.Result().isEmpty()) {
+            const auto upload = [](studentRecord& s) {
+                SmartWriteBuffer buffer(4096);
+                s.WriteToStream(buffer);
+                return buffer.GetBinaryData(true);
+            };
+            const QByteArray firstSave = upload(*teacher->Student(1));
+            const auto again = BuiltQuestions(questions);
+            again->AddStudent();
+            SmartReadBuffer buffer;
+            buffer.SetBinaryData(firstSave);
+            if (!again->ReadStudentFromBuffer(buffer, *again->Student(1)))
+                return QStringLiteral("an upload of the student read was not read: ")
+                    + again->ReadErrorMessage();
+            const QByteArray secondSave = upload(*again->Student(1));
+            if (secondSave != firstSave) {
+                const QString difference
+                    = WrittenRecords::Difference(LineRecords(firstSave), LineRecords(secondSave));
+                return QStringLiteral("the second save changed the upload: ")
+                    + (difference.isEmpty() ? QStringLiteral("the same records as other bytes") : difference);
+            }
         }
         return c.Result();
     };

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a downloaded quiz in the line form: the reader and the decoder must refuse
 // or accept them without ever crashing. Whatever quiz comes out must survive the line form's
 // round trip (written with its results as a teacher's program writes them, read back through the
-// same decoder and written again: record for record the same, but for the first save's one change,
-// WrittenRecords.h) and the operations the test window runs on it.
+// same decoder and written again: a second save changes nothing, WrittenRecords.h) and the
+// operations the test window runs on it.
 #include "InvariantCount.h"
 #include "WrittenRecords.h"
 #include "platform/RuntimeException.h"
@@ -90,14 +90,9 @@ void checkRoundTrip(Quiz& quiz)
     const QByteArray rewritten = writtenAgain(quiz, written);
     if (rewritten == written)
         return;
-    bool changed = false;
-    const QString difference = WrittenRecords::Difference(records(written), records(rewritten), &changed);
-    if (!difference.isEmpty())
-        fail(difference);
-    if (!changed)
-        fail(QStringLiteral("the same records written as other bytes"));
-    if (writtenAgain(quiz, rewritten) != rewritten)
-        fail(QStringLiteral("the second save changed the lines again"));
+    const QString difference = WrittenRecords::Difference(records(written), records(rewritten));
+    fail(QStringLiteral("the second save changed the lines: ")
+        + (difference.isEmpty() ? QStringLiteral("the same records written as other bytes") : difference));
 }
 
 } // namespace

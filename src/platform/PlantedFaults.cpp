@@ -21,6 +21,9 @@ constexpr NamedFault kFaultNames[] = {
     { Fault::OverrideCappedBeforeItsSign, "OverrideCappedBeforeItsSign" },
     { Fault::MultipleSelectAnswerCutAfterTwo, "MultipleSelectAnswerCutAfterTwo" },
     { Fault::NumericAllowancesSwapped, "NumericAllowancesSwapped" },
+    { Fault::QuestionPointsFromThePreviousQuestion, "QuestionPointsFromThePreviousQuestion" },
+    { Fault::PlainAttachmentReadWithAStyledForm, "PlainAttachmentReadWithAStyledForm" },
+    { Fault::MatchingPairsWrittenReversed, "MatchingPairsWrittenReversed" },
     { Fault::XmlSuperscriptAndSubscriptSwapped, "XmlSuperscriptAndSubscriptSwapped" },
     { Fault::XmlItalicNotWritten, "XmlItalicNotWritten" },
     { Fault::HtmlUnderlineInsideBoldLost, "HtmlUnderlineInsideBoldLost" },
@@ -30,6 +33,7 @@ constexpr NamedFault kFaultNames[] = {
     { Fault::GuardLockDownFromAnyHost, "GuardLockDownFromAnyHost" },
     { Fault::OpenableAnySchemeStartingWithHttp, "OpenableAnySchemeStartingWithHttp" },
     { Fault::PictureNarrowedKeepsItsHeight, "PictureNarrowedKeepsItsHeight" },
+    { Fault::PictureWidthAndHeightSwapped, "PictureWidthAndHeightSwapped" },
 };
 
 } // namespace

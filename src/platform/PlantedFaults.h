@@ -27,6 +27,9 @@ enum class Fault
     OverrideCappedBeforeItsSign,
     MultipleSelectAnswerCutAfterTwo,
     NumericAllowancesSwapped,
+    QuestionPointsFromThePreviousQuestion,
+    PlainAttachmentReadWithAStyledForm,
+    MatchingPairsWrittenReversed,
     // The styled texts' forms.
     XmlSuperscriptAndSubscriptSwapped,
     XmlItalicNotWritten,
@@ -39,6 +42,7 @@ enum class Fault
     GuardLockDownFromAnyHost,
     OpenableAnySchemeStartingWithHttp,
     PictureNarrowedKeepsItsHeight,
+    PictureWidthAndHeightSwapped,
 };
 
 #ifdef PELLIDOR_PLANTED_FAULTS

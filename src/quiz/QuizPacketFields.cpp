@@ -1,7 +1,7 @@
 #include "quiz/QuizPacketFields.h"
 
+#include "platform/PlantedFaults.h"
 #include "questions/resource.h"
-#include "styledtext/LineEnds.h"
 
 namespace QuizPacketFields {
 
@@ -27,11 +27,14 @@ void fillStyledAttachment(resource& attachment, const BSpacket& packet)
         attachment.myTextFileStyled = std::move(styled);
         return;
     }
-    // The plain text stands in, with its line ends in the one shape styled runs keep (CR LF), as
-    // read from a styled form: saved and read again, it stays the same text.
-    attachment.myTextFile = LineEnds::ToCrLf(text(packet.bString3));
-    attachment.myTextFileStyled
-        = std::make_shared<FormattedText>(attachment.myTextFile, FormattedText::kPlainText);
+    // A record without a styled form (no XML, or XML that gives no runs) brings its plain text
+    // alone, and the attachment holds that alone, as a text file's record gives it: a styled form
+    // made of the text here would go out with the next save, which would then differ from the file
+    // it was read from. The panel shows the plain text as one run all the same.
+    attachment.myTextFile = text(packet.bString3);
+    if (PELLIDOR_PLANTED(PlainAttachmentReadWithAStyledForm))
+        attachment.myTextFileStyled
+            = std::make_shared<FormattedText>(attachment.myTextFile, FormattedText::kPlainText);
 }
 
 std::shared_ptr<resource> attachmentFromRecord(const BSpacket& packet, int32_t base)

@@ -102,7 +102,7 @@ inline QStringList pieces(const QString& listText, const QString& separator)
 // second.
 std::shared_ptr<resource> newAttachment(const BSpacket& packet, int32_t kind);
 // A styled-text attachment: the XML form in the fourth string, or, when that gives no styled
-// text, the plain text of the third as a single run.
+// text, the plain text of the third alone, without a styled form.
 void fillStyledAttachment(resource& attachment, const BSpacket& packet);
 // The attachment of a question-level record (`base` kQuestionFirstAttachment) or of a quiz-level
 // picture, link, sound or movie record (`base` kQuizFirstAttachment): the code's distance from the

@@ -93,7 +93,9 @@ void Quiz::applyQuestionField(const BSpacket& packet, int32_t questionIndex)
         q.wrongAnswerExplanation = joinedText(packet);
         break;
     case kPointsTimes1000:
-        q.pointValue = Val(packet.bString) / 1000;
+        q.pointValue = PELLIDOR_PLANTED(QuestionPointsFromThePreviousQuestion) && questionIndex > 1
+            ? Question(questionIndex - 1)->pointValue
+            : Val(packet.bString) / 1000;
         break;
     case kMatchingPair:
         q.matches.append(joinedText(packet));

@@ -103,7 +103,9 @@ void studentRecord::WriteToStream(SmartStream& out)
             const int32_t count = question->NumMatches();
             pairs.reserve(count);
             for (int32_t j = 0; j < count; ++j)
-                pairs.append(General::Str(j) + QLatin1Char(',') + General::Str(MTAnswerGiven(q, j)));
+                pairs.append(PELLIDOR_PLANTED(MatchingPairsWrittenReversed)
+                        ? General::Str(MTAnswerGiven(q, j)) + QLatin1Char(',') + General::Str(j)
+                        : General::Str(j) + QLatin1Char(',') + General::Str(MTAnswerGiven(q, j)));
             BSpacket matching(RecordCode::kMatchingAnswer, BSpacket::kFourStrings);
             matching.bString2 = pairs.join(QLatin1Char(';')).toUtf8();
             WritePacket(out, matching, QString(), QStringLiteral("studentRecord.MTAnswerGiven(%1)").arg(q));

@@ -1,3 +1,4 @@
+#include "platform/PlantedFaults.h"
 #include "util/General.h"
 #include "util/TemporaryFolder.h"
 
@@ -82,6 +83,8 @@ QImage StringToPicture(const QByteArray& data, const QString& name)
         if (!suffix.isEmpty())
             picture = QImage::fromData(data, suffix.constData());
     }
+    if (PELLIDOR_PLANTED(PictureWidthAndHeightSwapped) && !picture.isNull())
+        picture = picture.scaled(picture.height(), picture.width());
     return picture;
 }
 

@@ -1,8 +1,9 @@
 // The picture target's check (PictureChecks.h) passes the program's decoding and picture panel on
-// pictures of every format the platform reads, wide and narrow, and catches a fault planted in
-// the panel: a picture narrowed to the panel without its height.
+// pictures of every format the platform reads, wide and narrow, and catches the faults planted in
+// the panel and in the program's picture reader.
 #include "PictureChecks.h"
 #include "platform/PlantedFaults.h"
+#include "support/FuzzTargetRuns.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -65,12 +66,26 @@ TEST(PictureFuzzTarget, TheProgramsPicturesPass)
     EXPECT_EQ(check(QByteArray("\x01no picture")).fault, QString());
 }
 
-TEST(PictureFuzzTarget, AFaultPlantedInThePanelIsCaughtOnAWidePicture)
+// A picture narrowed to the panel without its height; a reader that swaps a picture's width and
+// height, which every decode through the program's own code agrees with.
+TEST(PictureFuzzTarget, FaultsPlantedInThePanelAndTheReaderAreCaught)
 {
     if (!PlantedFaults::SeamsCompiledIn())
         GTEST_SKIP() << "this build has no seams to plant faults in";
-    PlantedFaults::Plant(PlantedFaults::Fault::PictureNarrowedKeepsItsHeight);
-    const PictureChecks::Outcome outcome = check(pictureInput("png", 0, 1200, 300));
-    PlantedFaults::Plant(PlantedFaults::Fault::None);
-    EXPECT_NE(outcome.fault, QString());
+    const struct
+    {
+        PlantedFaults::Fault fault;
+        Picture picture;
+    } cases[] = {
+        { PlantedFaults::Fault::PictureNarrowedKeepsItsHeight, { "png", 0, 1200, 300 } },
+        { PlantedFaults::Fault::PictureWidthAndHeightSwapped, { "png", 1, 7, 5 } },
+        { PlantedFaults::Fault::PictureWidthAndHeightSwapped, { "jpeg", 2, 900, 60 } },
+    };
+    for (const auto& c : cases) {
+        const Picture& p = c.picture;
+        const FuzzTargetRuns::PlantedFault planted(c.fault);
+        const PictureChecks::Outcome outcome = check(pictureInput(p.format, p.nameNumber, p.width, p.height));
+        EXPECT_NE(outcome.fault, QString()) << qPrintable(PlantedFaults::Name(c.fault)) << " passed "
+                                            << p.format << ' ' << p.width << 'x' << p.height;
+    }
 }

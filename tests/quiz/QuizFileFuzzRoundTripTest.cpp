@@ -1,7 +1,7 @@
 // The byte-form quiz file target's round trip (QuizFileRoundTrip.h): it lets the program's reader
-// and the first save's one change through, and catches a fault planted in the program's reader
-// that changes a file from one save to the next (two fields swapped, two styles swapped), with or
-// without the text file whose record the first save changes. A loss that is the same on every
+// through, with or without a text file attached, and catches a fault planted in the program's
+// reader that changes a file from one save to the next (two fields swapped, two styles swapped, a
+// styled form made up for the text file). A loss that is the same on every
 // read leaves every save alike and passes it: the model target quiz_file_model is there for those
 // (QuizModelFuzzTargetsTest.cpp).
 #include "QuizFileRoundTrip.h"
@@ -20,8 +20,8 @@
 namespace {
 
 // A results file: a multiple-choice question with a superscript in its styled text and a numeric
-// question with two allowances, answered by one student; with `textFile` a text file attached to
-// the first question, whose line ends the first save changes.
+// question with two allowances, answered by one student; with `textFile` a text file with LF line
+// ends attached to the first question.
 QByteArray answeredQuizFile(bool textFile)
 {
     Quiz quiz;
@@ -70,8 +70,9 @@ TEST(QuizFileFuzzRoundTrip, TheProgramsReaderPassesWithAndWithoutATextFile)
     }
 }
 
-// The text file's record is the one a save may change, and only as the first save changes it.
-TEST(QuizFileFuzzRoundTrip, OnlyTheFirstSavesChangeOfTheTextFileIsAllowed)
+// A second save changes nothing, the text file's record included: it reads back without a styled
+// form, as it was written.
+TEST(QuizFileFuzzRoundTrip, ASecondSaveOfTheTextFileChangesNothing)
 {
     const QByteArray file = answeredQuizFile(true);
     Quiz quiz;
@@ -79,20 +80,25 @@ TEST(QuizFileFuzzRoundTrip, OnlyTheFirstSavesChangeOfTheTextFileIsAllowed)
     const QByteArray first = QuizFileRoundTrip::ResultsFile(quiz);
     Quiz again;
     ASSERT_TRUE(QuizFileRoundTrip::ReadFile(again, first, false));
-    const QByteArray second = QuizFileRoundTrip::ResultsFile(again);
-    ASSERT_NE(second, first);
-    EXPECT_EQ(QuizFileRoundTrip::Difference(first, second), QString());
-    // Read the other way round, the change is a loss of the styled form.
-    EXPECT_NE(QuizFileRoundTrip::Difference(second, first), QString());
+    again.PrivateID = quiz.PrivateID;
+    EXPECT_EQ(QuizFileRoundTrip::ResultsFile(again), first);
 }
 
 TEST(QuizFileFuzzRoundTrip, AFaultPlantedInTheReaderThatChangesEverySaveIsCaught)
 {
     if (!PlantedFaults::SeamsCompiledIn())
         GTEST_SKIP() << "this build has no seams to plant faults in";
-    for (const PlantedFaults::Fault fault : { PlantedFaults::Fault::NumericAllowancesSwapped,
-             PlantedFaults::Fault::XmlSuperscriptAndSubscriptSwapped }) {
-        for (const bool textFile : { false, true }) {
+    const struct
+    {
+        PlantedFaults::Fault fault;
+        QList<bool> textFile; // the files, with and without the text file, in which it shows
+    } cases[] = {
+        { PlantedFaults::Fault::NumericAllowancesSwapped, { false, true } },
+        { PlantedFaults::Fault::XmlSuperscriptAndSubscriptSwapped, { false, true } },
+        { PlantedFaults::Fault::PlainAttachmentReadWithAStyledForm, { true } },
+    };
+    for (const auto& [fault, withTextFile] : cases) {
+        for (const bool textFile : withTextFile) {
             const QByteArray file = answeredQuizFile(textFile);
             const FuzzTargetRuns::PlantedFault planted(fault);
             for (const bool append : { false, true }) {

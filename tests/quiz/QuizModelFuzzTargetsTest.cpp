@@ -2,7 +2,9 @@
 // pass the program's own readers and writers, and catch every fault planted in them, each within
 // a short run: a field a reader drops or a writer leaves out, the older readers' copies and
 // grading codes, an override at the lowest Int32, a multiple-select answer of three choices, two
-// fields swapped, a style lost from a styled text.
+// fields swapped, a style lost from a styled text, a question's points taken from the one before,
+// a styled form made up for a plain text attachment (which a second save writes out), matching
+// pairs written the wrong way round.
 #include "QuizModelChecks.h"
 #include "platform/PlantedFaults.h"
 #include "support/FuzzTargetRuns.h"
@@ -63,6 +65,9 @@ TEST(QuizModelFuzzTargets, EveryFaultPlantedInTheRecordsIsCaughtInAShortRun)
         { Fault::NumericAllowancesSwapped, { kQuizFile, kDownload } },
         { Fault::XmlSuperscriptAndSubscriptSwapped, { kQuizFile, kDownload, kStudentRecord } },
         { Fault::XmlItalicNotWritten, { kQuizFile, kDownload, kStudentRecord } },
+        { Fault::QuestionPointsFromThePreviousQuestion, { kQuizFile, kDownload } },
+        { Fault::PlainAttachmentReadWithAStyledForm, { kQuizFile, kDownload } },
+        { Fault::MatchingPairsWrittenReversed, { kQuizFile, kDownload, kStudentRecord } },
     };
     for (const auto& c : cases) {
         const FuzzTargetRuns::PlantedFault planted(c.fault);

@@ -199,18 +199,17 @@ TEST(QuizRecordDecoder, LaterRecordsOfOneSettingFollowTheirOrder)
     EXPECT_EQ(ann->Email, "ann@x.test");
     EXPECT_EQ(ann->Password, "pw");
 
-    // A styled-text attachment whose XML gives nothing falls back to its plain text.
+    // A styled-text attachment whose XML gives nothing has its plain text alone, as it came (a
+    // styled form made of it would be written out by the next save).
     for (const QByteArray& xml :
         { QByteArray(), QByteArray("<StyledQuestion><SectionText"), QByteArray("not xml") }) {
         Decoding attachment;
-        ASSERT_TRUE(attachment.Apply({ Four(63, "n", "o", "plain text", xml) }));
+        ASSERT_TRUE(attachment.Apply({ Four(63, "n", "o", "plain\ntext", xml) }));
         ASSERT_EQ(attachment.quiz.Resources.size(), 1);
         const auto& r = attachment.quiz.Resources[0];
         EXPECT_EQ(r->type, resource::kStyledText);
-        EXPECT_EQ(r->myTextFile, "plain text");
-        ASSERT_TRUE(r->myTextFileStyled);
-        ASSERT_EQ(r->myTextFileStyled->StyleRuns().size(), 1);
-        EXPECT_EQ(r->myTextFileStyled->StyleRuns()[0]->Text, "plain text");
+        EXPECT_EQ(r->myTextFile, "plain\ntext");
+        EXPECT_FALSE(r->myTextFileStyled);
     }
 }
 
@@ -428,12 +427,11 @@ TEST(QuizRecordDecoder, QuestionRecordsFollowTheirOrderRules)
                     && q.resources[4]->myTextFileStyled
                     && q.resources[4]->myTextFileStyled->StyleRuns().size() == 1;
             } },
-        { "styled attachment with bad XML falls back to its plain text",
+        { "styled attachment with bad XML keeps its plain text alone",
             { Four(167, "s", "s.xml", "plain", "<x") },
             [](const questionRecord& q) {
                 return q.resources.size() == 1 && q.resources[0]->myTextFile == "plain"
-                    && q.resources[0]->myTextFileStyled
-                    && q.resources[0]->myTextFileStyled->Text() == "plain";
+                    && !q.resources[0]->myTextFileStyled;
             } },
     };
     for (const Case& c : cases) {

@@ -429,11 +429,11 @@ TEST(WriterRoundTrip, TheWholeFixtureComesBackThroughTheDecoder)
     expectSameDocument(*read, *original);
     EXPECT_EQ(read->FileVersion, Val(QString(QStringLiteral("&h") + ProgramVersion::FileVersionText())));
 
-    // Text files come back as styled texts, a question's first without and then with a styled
-    // form, so the first two rewrites differ there; from then on writing and reading change nothing.
+    // A question's text file comes back as a styled text without a styled form, and goes out
+    // under that kind's record: the first rewrite differs there. From then on a save of what was
+    // read changes nothing.
     const QByteArray second = written(*read);
-    const QByteArray third = written(*readBack(second));
-    EXPECT_EQ(written(*readBack(third)), third);
+    EXPECT_EQ(written(*readBack(second)), second);
 }
 
 // The fixture for a reference file a reviewer reads: the attachments' payloads keep their line
@@ -594,9 +594,8 @@ TEST(WriterRoundTrip, InfiniteAmountsComeBackInfinite)
     }
 }
 
-// A text attachment that comes without its styled form reads as its plain text; saved, it gets a
-// styled form, whose runs hold CR LF line ends. The first read must hold the same text the second
-// does, whatever line ends the plain text had.
+// A text attachment that comes without its styled form reads as its plain text alone, whatever
+// line ends it has, and is saved as it came.
 TEST(WriterRoundTrip, APlainTextAttachmentReadsTheSameAfterItsFirstSave)
 {
     const struct
@@ -617,10 +616,12 @@ TEST(WriterRoundTrip, APlainTextAttachmentReadsTheSameAfterItsFirstSave)
         ASSERT_EQ(first->Resources.size(), 1) << c.shape;
         auto second = readBack(written(*first));
         ASSERT_EQ(second->Resources.size(), 1) << c.shape;
+        EXPECT_EQ(first->Resources[0]->myTextFile, c.text) << c.shape;
         EXPECT_EQ(first->Resources[0]->myTextFile, second->Resources[0]->myTextFile) << c.shape;
         EXPECT_EQ(xmlOf(first->Resources[0]->myTextFileStyled), xmlOf(second->Resources[0]->myTextFileStyled))
             << c.shape;
         EXPECT_EQ(written(*first), written(*second)) << c.shape;
+        EXPECT_EQ(written(*first), written(quiz)) << c.shape;
     }
 }
 
@@ -715,7 +716,7 @@ TEST(WriterRoundTrip, EveryWholeOverrideComesBackInTheUploadAndInAResultsFile)
     }
 }
 
-TEST(WriterRoundTrip, AQuestionsTextFileBecomesAStyledTextInTwoSteps)
+TEST(WriterRoundTrip, AQuestionsTextFileBecomesAStyledTextWithoutAStyledForm)
 {
     Quiz quiz;
     auto question = quiz.AddQuestion();
@@ -725,23 +726,18 @@ TEST(WriterRoundTrip, AQuestionsTextFileBecomesAStyledTextInTwoSteps)
     question->resources = { text };
 
     auto once = readBack(written(quiz));
-    const auto first = once->Question(1)->resources.at(0);
-    EXPECT_EQ(first->type, resource::kStyledText);
-    EXPECT_EQ(first->myTextFile, QStringLiteral("plain notes"));
-    EXPECT_FALSE(first->myTextFileStyled);
-
     auto twice = readBack(written(*once));
-    const auto second = twice->Question(1)->resources.at(0);
-    EXPECT_EQ(second->type, resource::kStyledText);
-    EXPECT_EQ(second->myTextFile, QStringLiteral("plain notes"));
-    ASSERT_TRUE(second->myTextFileStyled);
-    EXPECT_EQ(second->myTextFileStyled->Text(), QStringLiteral("plain notes"));
+    for (Quiz* read : { once.get(), twice.get() }) {
+        const auto attachment = read->Question(1)->resources.at(0);
+        EXPECT_EQ(attachment->type, resource::kStyledText);
+        EXPECT_EQ(attachment->myTextFile, QStringLiteral("plain notes"));
+        EXPECT_FALSE(attachment->myTextFileStyled);
+    }
 }
 
-// A question's text attachment keeps its text through every save. One without a styled form
-// changes on the way (the styled record's reader makes the form from the plain text, whose line
-// ends become CR LF); from then on every save writes the same file, and a text with its styled
-// form never changes.
+// A question's text attachment keeps its text through every save, its line ends included; one
+// without a styled form reads back without one, and a text with its styled form never changes.
+// Only a text file changes its record once: it comes back as a styled text.
 TEST(WriterRoundTrip, AQuestionsTextAttachmentSettlesAfterOneSave)
 {
     const struct
@@ -750,16 +746,14 @@ TEST(WriterRoundTrip, AQuestionsTextAttachmentSettlesAfterOneSave)
         int32_t type;
         QString text;
         std::shared_ptr<FormattedText> styledForm;
-        QString settledText;
     } cases[] = {
-        { "text file", resource::kTextFile, QStringLiteral("plain notes"), nullptr,
-            QStringLiteral("plain notes") },
-        { "text file with LF line ends", resource::kTextFile, QStringLiteral("one\ntwo\n"), nullptr,
-            QStringLiteral("one\r\ntwo\r\n") },
-        { "styled text without a styled form", resource::kStyledText, QStringLiteral("one\r\ntwo"), nullptr,
-            QStringLiteral("one\r\ntwo") },
+        { "text file", resource::kTextFile, QStringLiteral("plain notes"), nullptr },
+        { "text file with LF line ends", resource::kTextFile, QStringLiteral("one\ntwo\n"), nullptr },
+        { "styled text without a styled form", resource::kStyledText, QStringLiteral("one\r\ntwo"), nullptr },
+        { "styled text with LF line ends without a styled form", resource::kStyledText,
+            QStringLiteral("one\ntwo"), nullptr },
         { "styled text with its styled form", resource::kStyledText, QStringLiteral("Styled words"),
-            styled(QStringLiteral("Styled words")), QStringLiteral("Styled words") },
+            styled(QStringLiteral("Styled words")) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -773,18 +767,97 @@ TEST(WriterRoundTrip, AQuestionsTextAttachmentSettlesAfterOneSave)
 
         auto once = readBack(written(quiz));
         auto twice = readBack(written(*once));
-        auto thrice = readBack(written(*twice));
-        for (Quiz* read : { once.get(), twice.get(), thrice.get() }) {
+        for (Quiz* read : { once.get(), twice.get() }) {
             ASSERT_EQ(read->QuestionCount(), 1);
             ASSERT_EQ(read->Question(1)->resources.size(), 1);
+            EXPECT_EQ(read->Question(1)->resources.at(0)->myTextFile, c.text);
+            EXPECT_EQ(xmlOf(read->Question(1)->resources.at(0)->myTextFileStyled), xmlOf(c.styledForm));
         }
-        EXPECT_EQ(once->Question(1)->resources.at(0)->myTextFile, c.text);
-        EXPECT_EQ(twice->Question(1)->resources.at(0)->myTextFile, c.settledText);
-        EXPECT_EQ(thrice->Question(1)->resources.at(0)->myTextFile, c.settledText);
-        EXPECT_EQ(written(*thrice), written(*twice));
-        if (c.styledForm) {
+        EXPECT_EQ(written(*twice), written(*once));
+        if (c.type == resource::kStyledText) {
             EXPECT_EQ(written(*once), written(quiz));
-            EXPECT_EQ(written(*twice), written(quiz));
+        }
+    }
+}
+
+// A save of a quiz read from a file the program wrote gives that file's bytes again, in both
+// forms, whatever its text attachments hold: none, an empty text, a text without a styled form,
+// NUL characters (which the XML form carries apart), a styled form of one empty run, a styled form.
+TEST(WriterRoundTrip, ASecondSaveOfAQuizReadFromItsFileChangesNothing)
+{
+    const auto plainAttachment = [](int32_t type, const QString& text) {
+        auto plain = attachment(type, QStringLiteral("notes"));
+        plain->myTextFile = text;
+        return plain;
+    };
+    const auto styledAttachment = [](const std::shared_ptr<FormattedText>& form) {
+        auto withForm = attachment(resource::kStyledText, QStringLiteral("styled"));
+        withForm->myTextFileStyled = form;
+        withForm->myTextFile = form->Text();
+        return withForm;
+    };
+    const QString nuls(2, QChar(0));
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<resource> attachment;
+    } cases[] = {
+        { "empty text file", plainAttachment(resource::kTextFile, QString()) },
+        { "text file of NUL characters", plainAttachment(resource::kTextFile, nuls) },
+        { "empty styled text without a form", plainAttachment(resource::kStyledText, QString()) },
+        { "styled text without a form, LF line ends",
+            plainAttachment(resource::kStyledText, QStringLiteral("one\ntwo\n")) },
+        { "styled text without a form, NUL characters", plainAttachment(resource::kStyledText, nuls) },
+        { "styled form of one empty run", styledAttachment(styled(QString())) },
+        { "styled form of NUL characters", styledAttachment(styled(nuls)) },
+        { "styled form", styledAttachment(styled(QStringLiteral("one\r\ntwo"))) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool quizLevel : { false, true }) {
+            SCOPED_TRACE(quizLevel ? "the quiz's attachment" : "a question's attachment");
+            Quiz quiz;
+            auto question = quiz.AddQuestion();
+            question->questionType = questionRecord::kEssay;
+            if (quizLevel)
+                quiz.Resources = { c.attachment };
+            else
+                question->resources = { c.attachment };
+
+            // The line form.
+            const auto fromLines = readBack(written(quiz));
+            const QByteArray lines = written(*fromLines);
+            auto linesAgain = readBack(lines);
+            linesAgain->PrivateID = fromLines->PrivateID;
+            EXPECT_EQ(written(*linesAgain), lines) << "line form";
+
+            // A results file.
+            const auto save = [](Quiz& saved) {
+                auto device = std::make_shared<QBuffer>();
+                device->open(QIODevice::ReadWrite);
+                SmartBS file;
+                file.setBS(device);
+                file.writePString(QByteArrayLiteral("Brelvox2ResultsFile"));
+                saved.writeQuizToStream(file, true, nullptr);
+                saved.writeResultsToStream(file, nullptr);
+                return device->data();
+            };
+            const auto open = [](const QByteArray& bytes) {
+                auto device = std::make_shared<QBuffer>();
+                device->setData(bytes);
+                device->open(QIODevice::ReadOnly);
+                SmartBS file;
+                file.setBS(device);
+                auto opened = std::make_unique<Quiz>();
+                EXPECT_TRUE(opened->readFromStream(&file, false, nullptr, nullptr))
+                    << opened->ReadErrorMessage().toStdString();
+                return opened;
+            };
+            const auto fromFile = open(save(quiz));
+            const QByteArray file = save(*fromFile);
+            auto fileAgain = open(file);
+            fileAgain->PrivateID = fromFile->PrivateID;
+            EXPECT_EQ(save(*fileAgain), file) << "results file";
         }
     }
 }
