@@ -14,6 +14,8 @@ packages=(
     zlib1g-dev libdeflate-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-noto-core fonts-liberation2 xvfb xauth xdotool clang-format lld
+    # The check that the docs name every process-wide static (scripts/check-doc-statics.sh).
+    python3
     # The screen reader's check: a D-Bus session with the desktop's accessibility bus, read over
     # it as a screen reader reads it (scripts/run-on-accessibility-bus.sh).
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -113,6 +113,9 @@ scripts/check-layers.sh
 echo "== Paths named in the docs"
 scripts/check-doc-paths.sh
 
+echo "== Process-wide statics and test seams named in the docs"
+scripts/check-doc-statics.sh
+
 echo "== Build (the program's code plain and sanitized, the tests once)"
 cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
 cmake --build build -j "$jobs"

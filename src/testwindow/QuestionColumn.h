@@ -13,7 +13,9 @@
 class QuestionColumn
 {
 public:
-    // Empties the column; its first panel will stand at top.
+    // Forgets the questions placed (their tops and heights); the first placed again will stand at
+    // top. The orders the panels drew are kept, so that a question placed again shows them as
+    // before.
     void Restart(int64_t top);
 
     // The number of questions placed.
