@@ -103,11 +103,13 @@ inline QStringList FieldsThatDiffer(studentRecord& first, studentRecord& second,
     QStringList differ;
     const auto field = [&differ](const QString& name, const auto& a, const auto& b) {
         if (!(a == b))
-            differ.append(QStringLiteral("%1: %2, then %3").arg(name, QVariant::fromValue(a).toString(),
-                QVariant::fromValue(b).toString()));
+            differ.append(
+                QStringLiteral("%1: %2, then %3")
+                    .arg(name, QVariant::fromValue(a).toString(), QVariant::fromValue(b).toString()));
     };
-    const auto xmlOf
-        = [](const std::shared_ptr<FormattedText>& text) { return text ? text->ToXML() : QStringLiteral("none"); };
+    const auto xmlOf = [](const std::shared_ptr<FormattedText>& text) {
+        return text ? text->ToXML() : QStringLiteral("none");
+    };
     const auto listOf = [](const QList<int32_t>& values) {
         QStringList items;
         for (const int32_t value : values)
@@ -119,7 +121,8 @@ inline QStringList FieldsThatDiffer(studentRecord& first, studentRecord& second,
     field(QStringLiteral("identifier"), first.ID, second.ID);
     field(QStringLiteral("e-mail"), first.Email, second.Email);
     field(QStringLiteral("directory name"), first.LDAPDistinguishedName, second.LDAPDistinguishedName);
-    field(QStringLiteral("time taken"), first.TimeTaken.toString(Qt::ISODate), second.TimeTaken.toString(Qt::ISODate));
+    field(QStringLiteral("time taken"), first.TimeTaken.toString(Qt::ISODate),
+        second.TimeTaken.toString(Qt::ISODate));
     field(QStringLiteral("grader notes"), xmlOf(first.GraderNotes), xmlOf(second.GraderNotes));
     field(QStringLiteral("server identifier"), first.ServerID, second.ServerID);
     field(QStringLiteral("browser identifier"), first.BrowserID, second.BrowserID);
@@ -165,9 +168,11 @@ inline Outcome Check(const QByteArray& input)
     if (changedQuestions != questions) {
         try {
             if (!ReadStudent(*again, input))
-                return fault(QStringLiteral("the upload that changed the questions was not read a second time"));
+                return fault(
+                    QStringLiteral("the upload that changed the questions was not read a second time"));
         } catch (const RuntimeException& e) {
-            return fault(QStringLiteral("the upload that changed the questions failed a second time: ") + e.Message());
+            return fault(
+                QStringLiteral("the upload that changed the questions failed a second time: ") + e.Message());
         }
         if (const QByteArray changedAgain = QuestionsOf(*again); changedAgain != changedQuestions)
             return fault(QStringLiteral("the upload changed the questions otherwise a second time: ")
@@ -177,7 +182,8 @@ inline Outcome Check(const QByteArray& input)
     }
     try {
         if (!ReadStudent(*again, written))
-            return fault(QStringLiteral("the students written were not read back: ") + again->ReadErrorMessage());
+            return fault(
+                QStringLiteral("the students written were not read back: ") + again->ReadErrorMessage());
     } catch (const RuntimeException& e) {
         return fault(QStringLiteral("the students written were not read back: ") + e.Message());
     }
@@ -192,11 +198,13 @@ inline Outcome Check(const QByteArray& input)
                          .arg(quiz->StudentCount()));
     QStringList differ;
     for (int32_t s = 1; s <= quiz->StudentCount(); ++s) {
-        for (const QString& field : FieldsThatDiffer(*quiz->Student(s), *again->Student(s), quiz->QuestionCount()))
+        for (const QString& field :
+            FieldsThatDiffer(*quiz->Student(s), *again->Student(s), quiz->QuestionCount()))
             differ.append(QStringLiteral("student %1 %2").arg(s).arg(field));
     }
     if (!differ.isEmpty())
-        return fault(QStringLiteral("written and read back, the students differ: ") + differ.mid(0, 5).join(QStringLiteral("; ")));
+        return fault(QStringLiteral("written and read back, the students differ: ")
+            + differ.mid(0, 5).join(QStringLiteral("; ")));
     const QString difference = WrittenRecords::Difference(LineRecords(written), LineRecords(rewritten));
     return fault(QStringLiteral("written again, the students' records differ: ")
         + (difference.isEmpty() ? QStringLiteral("the same records as other bytes") : difference));

@@ -65,7 +65,8 @@ const QList<int32_t> kRotated = { 1, 2, 0 };
 
 TEST(StudentRecordFuzzTarget, TheProgramsRecordsPass)
 {
-    for (const QList<int32_t>& matches : { kRotated, QList<int32_t> { 2, -1, 0 }, QList<int32_t> { 0, 1, 2 } }) {
+    for (const QList<int32_t>& matches :
+        { kRotated, QList<int32_t> { 2, -1, 0 }, QList<int32_t> { 0, 1, 2 } }) {
         const StudentRecordChecks::Outcome outcome = StudentRecordChecks::Check(answeredUpload(matches));
         EXPECT_TRUE(outcome.compared);
         EXPECT_EQ(outcome.fault, QString());
