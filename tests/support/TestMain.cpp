@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <dlfcn.h>
+#include <glob.h>
 #include <gtest/gtest.h>
 
 #ifdef PELLIDOR_TEST_WIDGETS
@@ -96,6 +98,23 @@ class FreshRegistries : public ::testing::EmptyTestEventListener
     }
 };
 
+// Under LeakSanitizer: Mesa's software GL driver, which Qt's X11 platform loads to choose a GL
+// configuration and may unload again, keeps an allocation of its one-time set-up reachable only
+// from its own data. Once the driver is unloaded that reads as a leak, and its frames have no
+// library name a suppression could match. Kept loaded for the whole run, the memory stays
+// reachable, as it is in a program that never unloads the driver.
+void keepSoftwareGLDriverLoaded()
+{
+    if (dlsym(RTLD_DEFAULT, "__lsan_do_leak_check") == nullptr || qgetenv("QT_QPA_PLATFORM") != "xcb")
+        return;
+    glob_t drivers{};
+    if (glob("/usr/lib/*/dri/swrast_dri.so", 0, nullptr, &drivers) == 0) {
+        for (size_t i = 0; i < drivers.gl_pathc; ++i)
+            dlopen(drivers.gl_pathv[i], RTLD_NOW | RTLD_NODELETE);
+    }
+    globfree(&drivers);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,6 +135,7 @@ int main(int argc, char** argv)
         if (qstrcmp(argv[i], "--regenerate-reference-files") == 0)
             ReferenceFiles::SetRegenerating(true);
     }
+    keepSoftwareGLDriverLoaded();
     TestApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRegistries);
     return RUN_ALL_TESTS();

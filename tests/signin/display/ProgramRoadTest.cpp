@@ -184,7 +184,7 @@ void answerRoadQuiz()
 {
     ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
     const QImage before = screen();
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+    // The test window opens with the keyboard in the first question's field.
     EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("Paris") }));
     EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space") }));
     EXPECT_TRUE(screenChangedFrom(before));
