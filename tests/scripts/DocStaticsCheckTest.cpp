@@ -47,9 +47,10 @@ void ResetForTesting();
 )cpp";
 
 // The rows that name all of the code's statics and its seam.
-const char* const kStaticsRows = "| The counts | `src/util/Counter.cpp` (`counter`, `calls`) | one count for the run |\n"
-                          "| The last count, per thread | `src/util/Counter.cpp` (`last`, `inLambda`) | a cache |\n"
-                          "\n| Seam | Stands in for |\n|---|---|\n| `Counter::ResetForTesting` | a fresh program |\n";
+const char* const kStaticsRows
+    = "| The counts | `src/util/Counter.cpp` (`counter`, `calls`) | one count for the run |\n"
+      "| The last count, per thread | `src/util/Counter.cpp` (`last`, `inLambda`) | a cache |\n"
+      "\n| Seam | Stands in for |\n|---|---|\n| `Counter::ResetForTesting` | a fresh program |\n";
 
 struct CheckOutcome
 {
@@ -78,7 +79,8 @@ protected:
 
     CheckOutcome Check(const QByteArray& doc)
     {
-        Write("docs/architecture.md", QByteArray("# Architecture\n\n") + kStaticsHeading + doc + "\n## Next\n");
+        Write(
+            "docs/architecture.md", QByteArray("# Architecture\n\n") + kStaticsHeading + doc + "\n## Next\n");
         QProcess check;
         check.start(QStringLiteral(PELLIDOR_SOURCE_DIR "/scripts/check-doc-statics.sh"),
             { QStringLiteral("--root"), tree.path() });
@@ -100,16 +102,20 @@ TEST_F(DocStaticsCheckTest, PassesWhenTheDocNamesEveryStaticAndSeam)
 // row to add; constants, functions and plain members are no statics.
 TEST_F(DocStaticsCheckTest, FailsOnAStaticTheDocDoesNotName)
 {
-    Write("src/util/Counter.cpp", QByteArray(kStaticsSource) + "\nvoid Later()\n{\n    static bool warned = false;\n}\n");
+    Write("src/util/Counter.cpp",
+        QByteArray(kStaticsSource) + "\nvoid Later()\n{\n    static bool warned = false;\n}\n");
     const CheckOutcome outcome = Check(kStaticsRows);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("src/util/Counter.cpp:28: the function-local static `warned`")))
-        << outcome.errors.toStdString();
     EXPECT_TRUE(outcome.errors.contains(
-        QStringLiteral("| <what it holds> | `src/util/Counter.cpp` (`warned`) | <why it stays the process's> |")))
+        QStringLiteral("src/util/Counter.cpp:28: the function-local static `warned`")))
         << outcome.errors.toStdString();
-    for (const char* notAStatic : { "kLimit", "kName", "kStep", "helper", "Make", "kSides", "width", "none", "Next" })
-        EXPECT_FALSE(outcome.errors.contains(QStringLiteral("`%1`").arg(QLatin1String(notAStatic)))) << notAStatic;
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral(
+        "| <what it holds> | `src/util/Counter.cpp` (`warned`) | <why it stays the process's> |")))
+        << outcome.errors.toStdString();
+    for (const char* notAStatic :
+        { "kLimit", "kName", "kStep", "helper", "Make", "kSides", "width", "none", "Next" })
+        EXPECT_FALSE(outcome.errors.contains(QStringLiteral("`%1`").arg(QLatin1String(notAStatic))))
+            << notAStatic;
     // Only the one left out.
     EXPECT_EQ(outcome.errors.count(QStringLiteral(": the ")), 1) << outcome.errors.toStdString();
 }
@@ -119,7 +125,7 @@ TEST_F(DocStaticsCheckTest, FailsOnAStaticTheDocDoesNotName)
 TEST_F(DocStaticsCheckTest, FindsEveryKindOfStatic)
 {
     const CheckOutcome outcome = Check("| The counts | `src/util/Counter.cpp` | one count for the run |\n"
-                                  "| Named elsewhere | `calls` |\n");
+                                       "| Named elsewhere | `calls` |\n");
     EXPECT_EQ(outcome.exitCode, 1);
     for (const char* expected : { "src/util/Counter.cpp:4: the namespace-scope variable `counter`",
              "src/util/Counter.cpp:19: the function-local static `calls`",
@@ -128,7 +134,7 @@ TEST_F(DocStaticsCheckTest, FindsEveryKindOfStatic)
              "src/util/Counter.h:5: the test seam `Counter::ResetForTesting`",
              "| `Counter::ResetForTesting` | <what outside the program it stands in for> |" })
         EXPECT_TRUE(outcome.errors.contains(QLatin1String(expected))) << expected << "\n"
-                                                                       << outcome.errors.toStdString();
+                                                                      << outcome.errors.toStdString();
 }
 
 } // namespace

@@ -107,7 +107,7 @@ void keepSoftwareGLDriverLoaded()
 {
     if (dlsym(RTLD_DEFAULT, "__lsan_do_leak_check") == nullptr || qgetenv("QT_QPA_PLATFORM") != "xcb")
         return;
-    glob_t drivers{};
+    glob_t drivers {};
     if (glob("/usr/lib/*/dri/swrast_dri.so", 0, nullptr, &drivers) == 0) {
         for (size_t i = 0; i < drivers.gl_pathc; ++i)
             dlopen(drivers.gl_pathv[i], RTLD_NOW | RTLD_NODELETE);
