@@ -12,12 +12,22 @@
 // true and false, the survey's entries, a row per matching pair with its left side, the one-line
 // field, the essay area, or the note that the question cannot be shown. The pages follow the
 // questions' order without gap or overlap.
+//
+// A quiz of any bytes can only be compared with what the program's own reader made of them, which
+// shows the page faithful to the reader but not the reader faithful to the bytes. So the check
+// also builds its quiz itself, from a model (QuizModel.h), sends it as a
+// teacher's program does, and compares every panel with the model's own question as the line form
+// carries it: its text, points, choices, rows and controls (CheckModel).
+#include "QuizModel.h"
+#include "StyledTextModel.h"
+#include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questionview/MoviePlayback.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "quiz/Quiz.h"
 #include "streams/SmartReadBuffer.h"
+#include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "testwindow/TestPageLoader.h"
@@ -127,15 +137,16 @@ template <typename Row> QString RowText(const Row& row)
 }
 
 // What tells the panel from the one that shows the question at page position `index`.
-inline QString PanelFault(
-    const QuestionContainer& panel, int32_t index, const std::shared_ptr<questionRecord>& question)
+// `expected` is the question as it should show: the one read, or the model's.
+inline QString PanelFault(const QuestionContainer& panel, int32_t index,
+    const std::shared_ptr<questionRecord>& question, const questionRecord& expected)
 {
     const QString at = QStringLiteral("the panel at page position %1: ").arg(index + 1);
     if (panel.mQuestionNumber != index + 1)
         return at + QStringLiteral("numbered %1").arg(panel.mQuestionNumber);
     if (panel.mQuestion != question)
         return at + QStringLiteral("built for another question");
-    const questionRecord& q = *question;
+    const questionRecord& q = expected;
     QString text
         = q.StyledQuestion && !q.StyledQuestion->Text().isEmpty() ? q.StyledQuestion->Text() : q.question;
     text += QuestionContainer::PointValueSuffix(q);
@@ -262,8 +273,9 @@ inline QString PanelFault(
     return QString();
 }
 
-// Each question's panel, asked for in page order, and the column they stand in.
-inline QString PageFault(winTest& window)
+// Each question's panel, asked for in page order, and the column they stand in; each panel shows
+// the question of its place in `expected` (the quiz as read, when there is no other truth).
+inline QString PageFault(winTest& window, const Quiz& expected)
 {
     const QList<std::shared_ptr<questionRecord>> questions = window.Questions();
     const std::shared_ptr<Quiz>& quiz = window.TheQuiz();
@@ -287,7 +299,9 @@ inline QString PageFault(winTest& window)
             return QStringLiteral("the page has no panel for page position %1").arg(index + 1);
         if (panel->height() != window.QuestionPanelHeight(index))
             return QStringLiteral("the panel at page position %1 is not as high as its place").arg(index + 1);
-        if (QString fault = PanelFault(*panel, index, questions.at(index)); !fault.isEmpty())
+        if (QString fault
+            = PanelFault(*panel, index, questions.at(index), *expected.Question(questions.at(index)->index));
+            !fault.isEmpty())
             return fault;
     }
     return QString();
@@ -295,7 +309,8 @@ inline QString PageFault(winTest& window)
 
 // Opens the quiz in a test window, lets the loader build the page, checks it and closes the
 // window again.
-inline Outcome BuildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student)
+inline Outcome BuildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student,
+    const Quiz* expected = nullptr)
 {
     QPointer<winTest> window(new winTest);
     // The panels as they stand when the loader fails, before the window closes itself.
@@ -333,8 +348,12 @@ inline Outcome BuildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_pt
             fault = QStringLiteral("%1 questions placed of %2")
                         .arg(window->QuestionPanelCount())
                         .arg(quiz->QuestionCount());
+        else if (expected && expected->QuestionCount() != quiz->QuestionCount())
+            fault = QStringLiteral("%1 questions read of %2 sent")
+                        .arg(quiz->QuestionCount())
+                        .arg(expected->QuestionCount());
         else
-            fault = PageFault(*window);
+            fault = PageFault(*window, expected ? *expected : *quiz);
     } else {
         // The attachments come first; the panel whose step failed is not among them.
         if (failure.isEmpty() || attachmentPanels > quiz->Resources.size()
@@ -367,6 +386,62 @@ inline Outcome Check(const QByteArray& lines)
         return {};
     const auto student = quiz->StudentCount() > 0 ? quiz->Student(1) : quiz->AddStudent();
     return BuildPage(quiz, student);
+}
+
+// The model's quiz as the line form brings it back (as QuizModel.h predicts it): points in
+// thousandths, choices without their NUL characters, styled texts as their XML form gives them.
+inline std::unique_ptr<Quiz> AsItArrives(QuizModel::Document model)
+{
+    for (QuizModel::Question& q : model.questions) {
+        q.points = QuizModel::InThousandths(q.points);
+        for (QString& choice : q.choices)
+            choice.remove(QChar(0));
+        if (q.styled)
+            q.styled = StyledTextModel::AfterXml(*q.styled);
+        for (std::optional<QuizModel::Runs>& styled : q.styledChoices) {
+            if (styled)
+                styled = StyledTextModel::AfterXml(*styled);
+        }
+    }
+    return QuizModel::Built(model);
+}
+
+// A quiz built from the input as a model, sent in the line form as the teacher's program sends
+// it (with a resumed attempt's results when it has students), opened as the page opens a download
+// and checked against the model itself.
+inline Outcome CheckModel(FuzzedDataProvider& in)
+{
+    const QuizModel::Document model = QuizModel::Generator(in, QuizModel::Form::Lines).QuizDocument(true);
+    QByteArray lines;
+    try {
+        const auto sent = QuizModel::Built(model);
+        SmartWriteBuffer buffer(4096);
+        sent->writeQuizToStream(buffer, true, nullptr);
+        sent->writeResultsToStream(buffer, nullptr);
+        lines = buffer.GetBinaryData(true);
+    } catch (const RuntimeException&) {
+        return {}; // the download target sees to a quiz the line form cannot carry
+    }
+    SmartReadBuffer buffer;
+    buffer.SetBinaryData(lines);
+    auto quiz = std::make_shared<Quiz>();
+    if (!quiz->ReadFromBuffer(buffer, 1, 1, nullptr))
+        return { true, QStringLiteral("the quiz sent was not read: ") + quiz->ReadErrorMessage() };
+    const auto expected = AsItArrives(model);
+    const auto student = quiz->StudentCount() > 0 ? quiz->Student(1) : quiz->AddStudent();
+    return BuildPage(quiz, student, expected.get());
+}
+
+// The target's input: a first byte whose lowest bit says which check runs, a download of any bytes
+// (0) or a model (1), then that check's input.
+inline Outcome OnBytes(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return {};
+    if ((data[0] & 1) == 0)
+        return Check(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+    FuzzedDataProvider in(data + 1, size - 1);
+    return CheckModel(in);
 }
 
 } // namespace TestPageChecks

@@ -1,8 +1,9 @@
-// Arbitrary bytes as a downloaded quiz in the line form; every quiz the decoder accepts is opened
-// in a test window on the offscreen platform and its page built as the loader builds it, so the
-// window code meets hostile quizzes. Nothing may crash, the page must be whole, and each
+// Arbitrary bytes as a downloaded quiz in the line form, or a quiz the input builds as a model and
+// sends in that form (the first byte's lowest bit says which); every quiz the decoder accepts is
+// opened in a test window on the offscreen platform and its page built as the loader builds it, so
+// the window code meets hostile quizzes. Nothing may crash, the page must be whole, and each
 // question's panel, asked for in page order, must show its own question, number and text, with
-// its own answer controls (TestPageChecks.h).
+// its own answer controls: as the model has them, for a model (TestPageChecks.h).
 #include "InvariantCount.h"
 #include "PlantedFaultFromEnvironment.h"
 #include "TestPageChecks.h"
@@ -67,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char** argv = args;
     setUp(&argc, &argv);
 
-    const TestPageChecks::Outcome outcome = TestPageChecks::Check(
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const TestPageChecks::Outcome outcome = TestPageChecks::OnBytes(data, size);
     if (outcome.compared)
         InvariantCount::Reached();
     if (!outcome.fault.isEmpty()) {

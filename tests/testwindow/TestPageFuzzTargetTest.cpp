@@ -1,10 +1,13 @@
 // The test page target's check (TestPageChecks.h) passes the program's page, short and long
 // enough that panels far from the view are let go and made again, in order and shuffled, and
-// catches a fault planted in the page: its second panel showing the first question.
+// quizzes built from models; it catches a fault planted in the page (its second panel showing the
+// first question) and, against the model, one planted in the reader (each question's points taken
+// from the question before), which the page of the quiz as read shows faithfully.
 #include "TestPageChecks.h"
 #include "TestWindowSupport.h"
 #include "platform/PlantedFaults.h"
 #include "streams/SmartWriteBuffer.h"
+#include "support/FuzzTargetRuns.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -59,4 +62,33 @@ TEST_F(TestPageFuzzTargetTest, ASecondPanelShowingTheFirstQuestionIsCaught)
     const TestPageChecks::Outcome outcome = TestPageChecks::Check(lines);
     PlantedFaults::Plant(PlantedFaults::Fault::None);
     EXPECT_TRUE(outcome.fault.contains(QStringLiteral("page position 2"))) << qPrintable(outcome.fault);
+}
+
+namespace {
+
+// The check of a quiz built from the input as a model.
+QString modelFault(const QByteArray& input)
+{
+    QByteArray model = input;
+    model[0] = static_cast<char>(model[0] | 1);
+    return TestPageChecks::OnBytes(
+        reinterpret_cast<const uint8_t*>(model.constData()), static_cast<size_t>(model.size()))
+        .fault;
+}
+
+} // namespace
+
+TEST_F(TestPageFuzzTargetTest, PagesOfModelsPass)
+{
+    const FuzzTargetRuns::Run run = FuzzTargetRuns::UntilCaught(modelFault, 4, 3, 600);
+    EXPECT_EQ(run.caughtAt, -1) << qPrintable(run.fault);
+}
+
+TEST_F(TestPageFuzzTargetTest, AReaderThatTakesPointsFromTheQuestionBeforeIsCaughtAgainstTheModel)
+{
+    if (!PlantedFaults::SeamsCompiledIn())
+        GTEST_SKIP() << "this build has no seams to plant faults in";
+    const FuzzTargetRuns::PlantedFault planted(PlantedFaults::Fault::QuestionPointsFromThePreviousQuestion);
+    const FuzzTargetRuns::Run run = FuzzTargetRuns::UntilCaught(modelFault, 40, 3, 600);
+    EXPECT_GE(run.caughtAt, 0);
 }
