@@ -24,7 +24,10 @@ TEST(SampleQuizzes, EachOpensAndHoldsWhatItsNameSays)
     QSet<int32_t> types;
     for (qsizetype i = 1; i < every->Questions.size(); ++i)
         types.insert(every->Questions.at(i)->questionType);
-    EXPECT_EQ(types, (QSet<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    QSet<int32_t> everyType;
+    for (int32_t type = questionRecord::kFirstType; type <= questionRecord::kLastType; ++type)
+        everyType.insert(type);
+    EXPECT_EQ(types, everyType);
     // Every question can be answered: the survey offers its entries.
     for (qsizetype i = 1; i < every->Questions.size(); ++i) {
         if (every->Questions.at(i)->questionType == questionRecord::kSurvey) {

@@ -295,10 +295,17 @@ TEST(QuizRecordDecoder, RecordsWithoutAMeaningArePassedOver)
     };
     QList<Case> cases;
     // Among them the codes just past a question's fields and past the answer records, where a new
-    // type's codes go.
+    // type's codes go (the overrides and the essay's notes follow the answer records).
+    const int32_t pastTheAnswers = [] {
+        int32_t code = RecordCode::kLastAnswerCode + 1;
+        while (code == RecordCode::kForceCorrect || code == RecordCode::kForceCorrectWhole
+            || code == RecordCode::kEssayNotes)
+            ++code;
+        return code;
+    }();
     for (int32_t code : { -1, 16, 19, 46, 49, 59, 65, 69, 79, 99, 101, 106, 168, 169, 175,
-             RecordCode::kLastQuestionFieldCode + 1, 199, RecordCode::kLastAnswerCode + 1, 212, 214, 219, 230,
-             299, 352, 1000, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min() })
+             RecordCode::kLastQuestionFieldCode + 1, 199, pastTheAnswers, 212, 214, 219, 230, 299, 352, 1000,
+             std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min() })
         cases.append({ "unknown code", setup, Four(code, "x", "y", "z", "w") });
     cases.append({ "roster entry without a roster", setup, Third(37, "x") });
     cases.append({ "roster ID without an entry", setup, Third(38, "x") });

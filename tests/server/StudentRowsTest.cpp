@@ -128,7 +128,8 @@ TEST(StudentRowsWriting, TimeTakenGoesInGMTByTheOffsetInForceAtThatDate)
 
 TEST(StudentRowsWriting, EachQuestionGivesTheAnswerRowsOfItsTypeThenItsOverride)
 {
-    auto quiz = quizOfTypes({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 5, 6 });
+    // Question 9 is of a type the program does not know.
+    auto quiz = quizOfTypes({ 1, 2, 3, 4, 5, 6, 7, 8, questionRecord::kLastType + 1, 5, 6 });
     const auto student = quiz->AddStudent();
     student->SetMCAnswerGiven(1, 3);
     student->SetTAAnswerGiven(2, QStringLiteral("Paris"));

@@ -21,8 +21,11 @@ protected:
     // of its own, `rounds` times over, in the line form of a download.
     QByteArray quizOfEveryType(int rounds)
     {
+        QList<int32_t> types;
+        for (int32_t type = questionRecord::kFirstType; type <= questionRecord::kLastType + 1; ++type)
+            types.append(type);
         for (int round = 1; round <= rounds; ++round) {
-            for (const int32_t type : { 1, 2, 3, 4, 5, 6, 7, 8, 9 }) {
+            for (const int32_t type : std::as_const(types)) {
                 auto question
                     = AddQuestion(type, QStringLiteral("Question %1 of type %2").arg(round).arg(type));
                 for (int32_t n = 1; n <= 3; ++n)
