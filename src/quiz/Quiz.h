@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/IDable.h"
+#include "util/CooperativeSteps.h"
 #include "util/LocalizedText.h"
 
 #include <QByteArray>
@@ -397,6 +398,19 @@ public:
     // The words offered beside the test: empty unless useWordBank is on; each word once
     // (ignoring case; the first one met is kept as written), in ascending order.
     QStringList ReturnWordBank() const;
+    // The same words into `words`, in steps that each take a bounded share of the work: a teacher
+    // may send a million of them. The quiz and the list must outlive the work.
+    CooperativeSteps ReturnWordBankSteps(QStringList& words) const;
+    // Whether the word bank holds any word, without gathering them.
+    bool HasWordBank() const;
+    // How many words go into the word bank before those that repeat go (0 unless useWordBank is
+    // on).
+    qsizetype WordBankWordCount() const;
+    // The most words a downloaded quiz's word bank may gather, repeats included. The list beside
+    // the test keeps an object for each word and lays them all out again whenever it changes:
+    // beyond this that takes the window longer than a turn of its event loop may, and no student
+    // could use such a list.
+    static constexpr qsizetype kMostWordBankWords = 100000;
 
 private:
     // --- The record decoder ---

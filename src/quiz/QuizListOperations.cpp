@@ -7,6 +7,7 @@
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
 #include "util/General.h"
+#include "util/SteppedStableSort.h"
 
 #include <QHash>
 #include <algorithm>
@@ -81,40 +82,110 @@ void Quiz::CheckForDuplicateStudents()
     }
 }
 
-QStringList Quiz::ReturnWordBank() const
+bool Quiz::HasWordBank() const
 {
-    QStringList words;
     if (!useWordBank)
-        return words;
+        return false;
+    // Extra words count as they are, an empty one included.
+    if (!wbAdditional.isEmpty())
+        return true;
+    const auto anyWord = [](const QStringList& texts) {
+        return std::any_of(texts.begin(), texts.end(), [](const QString& text) { return !text.isEmpty(); });
+    };
     for (int32_t i = 1; i <= QuestionCount(); ++i) {
         const auto q = Question(i);
         if (q->questionType == questionRecord::kMultipleChoice) {
-            if (!wbIncludeMC)
-                continue;
-            for (int32_t n = 1; n <= questionRecord::kMaxChoices; ++n) {
-                if (!q->Choice(n).isEmpty())
-                    words.append(q->Choice(n));
+            if (wbIncludeMC && anyWord(q->MCChoices))
+                return true;
+        } else if (q->questionType == questionRecord::kFillInTheBlank) {
+            if (!q->TACorrectAnswer.isEmpty() || (wbAlsoIncludeMore && anyWord(q->moreCorrectAnswers)))
+                return true;
+        }
+    }
+    return false;
+}
+
+qsizetype Quiz::WordBankWordCount() const
+{
+    if (!useWordBank)
+        return 0;
+    const auto words = [](const QStringList& texts) {
+        return std::count_if(texts.begin(), texts.end(), [](const QString& text) { return !text.isEmpty(); });
+    };
+    qsizetype count = wbAdditional.size();
+    for (int32_t i = 1; i <= QuestionCount(); ++i) {
+        const auto q = Question(i);
+        if (q->questionType == questionRecord::kMultipleChoice) {
+            if (wbIncludeMC)
+                count += words(q->MCChoices);
+        } else if (q->questionType == questionRecord::kFillInTheBlank) {
+            count += q->TACorrectAnswer.isEmpty() ? 0 : 1;
+            if (wbAlsoIncludeMore)
+                count += words(q->moreCorrectAnswers);
+        }
+    }
+    return count;
+}
+
+QStringList Quiz::ReturnWordBank() const
+{
+    QStringList words;
+    ReturnWordBankSteps(words).RunToEnd();
+    return words;
+}
+
+CooperativeSteps Quiz::ReturnWordBankSteps(QStringList& words) const
+{
+    constexpr int32_t kQuestionsPerTurn = 256;
+    constexpr qsizetype kWordsPerTurn = 4096;
+    words.clear();
+    if (!useWordBank)
+        co_return;
+    for (int32_t i = 1; i <= QuestionCount(); ++i) {
+        const auto q = Question(i);
+        if (q->questionType == questionRecord::kMultipleChoice) {
+            if (wbIncludeMC) {
+                for (int32_t n = 1; n <= questionRecord::kMaxChoices; ++n) {
+                    if (!q->Choice(n).isEmpty())
+                        words.append(q->Choice(n));
+                }
             }
         } else if (q->questionType == questionRecord::kFillInTheBlank) {
             if (!q->TACorrectAnswer.isEmpty())
                 words.append(q->TACorrectAnswer);
-            if (!wbAlsoIncludeMore)
-                continue;
-            for (const QString& answer : q->moreCorrectAnswers) {
-                if (!answer.isEmpty())
-                    words.append(answer);
+            if (wbAlsoIncludeMore) {
+                for (const QString& answer : q->moreCorrectAnswers) {
+                    if (!answer.isEmpty())
+                        words.append(answer);
+                }
             }
         }
+        if (i % kQuestionsPerTurn == 0)
+            co_yield CooperativeSteps::Turn {};
     }
     // Extra words go in as they are, an empty one included.
-    words.append(wbAdditional);
-    General::RemoveDuplicates(words);
-    // Dictionary order: after the duplicates are gone no two words differ in case alone.
-    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
-        const int byLetters = a.compare(b, Qt::CaseInsensitive);
-        return byLetters != 0 ? byLetters < 0 : a < b;
-    });
-    return words;
+    for (qsizetype i = 0; i < wbAdditional.size(); ++i) {
+        words.append(wbAdditional.at(i));
+        if ((i + 1) % kWordsPerTurn == 0)
+            co_yield CooperativeSteps::Turn {};
+    }
+
+    // Dictionary order. Sorted stably by the letters alone, words that differ in case alone stand
+    // together in the order they were met, and the first of them is the one kept: no two of the
+    // words left differ in case alone, so the letters alone order them.
+    co_await SteppedStableSort(
+        words, [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (kept == 0 || words.at(i).compare(words.at(kept - 1), Qt::CaseInsensitive) != 0) {
+            if (i != kept)
+                words[kept] = std::move(words[i]);
+            ++kept;
+        }
+        if ((i + 1) % kWordsPerTurn == 0)
+            co_yield CooperativeSteps::Turn {};
+    }
+    words.resize(kept);
 }
 
 void Quiz::ReorderQuestions(const QList<int32_t>& order)

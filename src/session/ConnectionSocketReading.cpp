@@ -1,6 +1,7 @@
 // Reading the teacher's lines and blocks: the greeting, the quiz list, the sign-in answers, the
 // quiz block and the switches that arrive during the test.
 #include "platform/RuntimeException.h"
+#include "quiz/Quiz.h"
 #include "quiz/QuizBlockDecoder.h"
 #include "session/ConnectionSocket.h"
 #include "session/SessionWindows.h"
@@ -352,6 +353,14 @@ bool ConnectionSocket::QuizDecoded()
     if (!decoder->CarriesQuizHeader()) {
         FailDownload(
             QStringLiteral("the block holds no quiz: the records of its name and author are missing."));
+        return false;
+    }
+    // A quiz the test window could not show without holding the student's windows is refused as
+    // well.
+    if (const qsizetype words = decoder->TheQuiz()->WordBankWordCount(); words > Quiz::kMostWordBankWords) {
+        FailDownload(QStringLiteral("the word bank holds %1 words, more than the %2 the test window shows.")
+                         .arg(words)
+                         .arg(Quiz::kMostWordBankWords));
         return false;
     }
     theQuiz = decoder->TheQuiz();

@@ -88,6 +88,7 @@ winTest::~winTest()
     // The loader's work refers to the window's panels: it goes first, with its loading window.
     StopLoading();
     myLoader.reset();
+    myWordBankLoader.reset();
     // A window destroyed without being closed does not leave the desktop locked down.
     if (myLockedDown) {
         myLockedDown = false;

@@ -403,6 +403,12 @@ private:
     bool SendTheResults();
     void OfferToSendAgain();
     void ConnectWordBank();
+    // Gathers, sorts and lists the quiz's words beside the page in steps of their own.
+    void StartWordBank();
+    CooperativeSteps FillWordBank(std::shared_ptr<const Quiz> quiz);
+    // The word bank's row of the word, letter case aside (the rows stand in that order); -1 for
+    // none.
+    int32_t WordBankRow(const QString& word) const;
     // Whether a cell event of the word bank acts: on a cell, the list enabled, words clickable.
     bool WordBankActive(int32_t row, int32_t column) const;
     int32_t WordWidth(int32_t row, int32_t column) const;
@@ -486,4 +492,6 @@ private:
     int32_t mPageLeftUnscrolled = 0;
     std::unique_ptr<TestPageLoader> myLoader;
     CPListboxSmall* myLstWordBank = nullptr;
+    // Fills the word bank while the page is built: a list of a million words takes seconds.
+    std::unique_ptr<TestPageLoader> myWordBankLoader;
 };

@@ -53,8 +53,7 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
     myTheStudentEntry = std::move(entry);
     IsPreview = preview;
 
-    const QStringList words = myTheQuiz->ReturnWordBank();
-    if (!words.isEmpty()) {
+    if (myTheQuiz->HasWordBank()) {
         EdgeLocks::SetWidth(myQuizInfoBlock1, myQuizInfoBlock1->width() - kWordBankWidth);
         myLblWait->resize(myLblWait->width() - kWordBankWidth, myLblWait->height() + 20);
         myLblWait->setWordWrap(true);
@@ -62,8 +61,7 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
         myScrollBar1->move(myScrollBar1->x() - kWordBankWidth, myScrollBar1->y());
         myLstWordBank->move(myScrollBar1->x() + myScrollBar1->width() + 10, myLstWordBank->y());
         myLstWordBank->show();
-        for (const QString& word : words)
-            myLstWordBank->AddRow(word);
+        StartWordBank();
     }
 
     if (myTheQuiz->hideDesktop && !IsPreview)

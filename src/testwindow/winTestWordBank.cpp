@@ -1,7 +1,10 @@
 // The word bank beside the page: the words drawn as links, a click puts the word into the answer
-// field that last had the focus.
+// field that last had the focus. A teacher may send a million words: the list is filled in steps
+// while the student has the page, and a word's row is found by halving the sorted rows, never by
+// a walk through all of them.
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
+#include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListboxSmall.h"
@@ -39,6 +42,47 @@ void winTest::ConnectWordBank()
     connect(list, &CellEventsListbox::Change, this, &winTest::lstWordBank_Change);
     connect(list, &CellEventsListbox::KeyDown, this,
         [this](const QString& key, bool& handled) { handled = lstWordBank_KeyDown(key); });
+}
+
+void winTest::StartWordBank()
+{
+    myLstWordBank->RowsInTypeSelectOrder = true;
+    myWordBankLoader = std::make_unique<TestPageLoader>();
+    myWordBankLoader->setObjectName(QStringLiteral("WordBankLoader"));
+    QPointer<winTest> self(this);
+    myWordBankLoader->Start(FillWordBank(myTheQuiz), [self](const QString& reason) {
+        if (self)
+            self->LoaderFailed(reason);
+    });
+}
+
+CooperativeSteps winTest::FillWordBank(std::shared_ptr<const Quiz> quiz)
+{
+    constexpr qsizetype kRowsPerTurn = 256;
+    QStringList words;
+    co_await quiz->ReturnWordBankSteps(words);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        myLstWordBank->AddRow(words.at(i));
+        if ((i + 1) % kRowsPerTurn == 0)
+            co_yield CooperativeSteps::Turn {};
+    }
+}
+
+int32_t winTest::WordBankRow(const QString& word) const
+{
+    int32_t low = 0;
+    int32_t high = myLstWordBank->ListCount();
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (myLstWordBank->Cell(middle, 0).compare(word, Qt::CaseInsensitive) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < myLstWordBank->ListCount()
+        && myLstWordBank->Cell(low, 0).compare(word, Qt::CaseInsensitive) == 0)
+        return low;
+    return -1;
 }
 
 bool winTest::WordBankActive(int32_t row, int32_t column) const
@@ -148,12 +192,9 @@ void winTest::lstWordBank_CellMouseUp(int32_t row, int32_t column, int32_t x, in
             field->setFocus();
             field->selectAll();
         }
-        for (int32_t r = 0; r < myLstWordBank->ListCount(); ++r) {
-            if (myLstWordBank->Cell(r, 0).compare(old, Qt::CaseInsensitive) == 0) {
-                myLstWordBank->InvalidateCell(r, 0);
-                break;
-            }
-        }
+        const int32_t oldRow = WordBankRow(old);
+        if (oldRow != -1)
+            myLstWordBank->InvalidateCell(oldRow, 0);
     }
     mWordBankDownRow = -1;
     myLstWordBank->InvalidateCell(row, column);
@@ -180,10 +221,9 @@ void winTest::UpdateWordBank(const QString& oldText, const QString& newText)
 {
     if (!myLstWordBank->isEnabled())
         return;
-    for (int32_t r = 0; r < myLstWordBank->ListCount(); ++r) {
-        const QString word = myLstWordBank->Cell(r, 0);
-        if (word.compare(oldText, Qt::CaseInsensitive) == 0
-            || word.compare(newText, Qt::CaseInsensitive) == 0)
-            myLstWordBank->InvalidateCell(r, 0);
+    for (const QString& text : { oldText, newText }) {
+        const int32_t row = WordBankRow(text);
+        if (row != -1)
+            myLstWordBank->InvalidateCell(row, 0);
     }
 }

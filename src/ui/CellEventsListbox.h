@@ -90,6 +90,10 @@ public:
     int32_t ColumnWidth(int32_t column) const;
     // The column (from 0) that type-select searches.
     int32_t TypeSelectColumn = 0;
+    // The owner keeps the rows in the order type-select searches them (that column's texts in
+    // ascending order, letter case aside): type-select then finds its row by halving instead of
+    // first sorting a copy of every row, which a list of a million rows could not wait for.
+    bool RowsInTypeSelectOrder = false;
 
     // The clock of type-select, in ticks; tests give their own.
     void SetClock(TickClock clock);
@@ -160,6 +164,8 @@ private:
     int32_t DisplayRowHeight() const;
     void ApplyDisplayWidths();
     void RestartTypeSelect();
+    // Type-select's row where the rows stand in its order; -1 for none.
+    int32_t SortedTypeSelectRow(const QString& typed) const;
     // Handles a press, a drag or a release at a point of the list; true when the list took it.
     bool MouseEvent(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at);
     void PaintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);

@@ -97,6 +97,12 @@ bool CellEventsListbox::Event_KeyDown(const QString& key, Qt::KeyboardModifiers 
         mCachedRows.clear();
         mCachedRowIndices.clear();
     }
+    if (RowsInTypeSelectOrder) {
+        const int32_t row = SortedTypeSelectRow(mTypeBuffer);
+        if (row >= 0)
+            SetListIndex(row);
+        return true;
+    }
     if (mCachedRows.size() != ListCount()) {
         mCachedRows.clear();
         mCachedRowIndices.clear();
@@ -111,6 +117,24 @@ bool CellEventsListbox::Event_KeyDown(const QString& key, Qt::KeyboardModifiers 
     if (row >= 0)
         SetListIndex(row);
     return true;
+}
+
+int32_t CellEventsListbox::SortedTypeSelectRow(const QString& typed) const
+{
+    // The first row whose start is at or after the typed text, found by halving.
+    const bool column = TypeSelectColumn >= 0 && TypeSelectColumn < columnCount();
+    const qsizetype n = typed.size();
+    int32_t low = 0;
+    int32_t high = ListCount();
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        const QString text = column ? Cell(middle, TypeSelectColumn) : QString();
+        if (QString::compare(text.left(n), typed, Qt::CaseInsensitive) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < ListCount() ? low : -1;
 }
 
 void CellEventsListbox::RestartTypeSelect()

@@ -84,6 +84,40 @@ QByteArray QuizWithPictureRecords(const QByteArray& picture)
     return buffer.GetBinaryData(true);
 }
 
+QByteArray QuizWithWordBankRecords(int count)
+{
+    Quiz quiz;
+    quiz.name = QStringLiteral("Many Words");
+    quiz.author = QStringLiteral("Teacher");
+    quiz.useWordBank = true;
+    quiz.wbClicking = true;
+    const QString marker = QStringLiteral("@@WORDS@@");
+    quiz.wbAdditional = { marker };
+    const auto question = quiz.AddQuestion();
+    question->questionType = questionRecord::kFillInTheBlank;
+    question->question = QStringLiteral("Fruit?");
+    question->TACorrectAnswer = QStringLiteral("apple");
+    SmartWriteBuffer buffer;
+    quiz.writeQuizToStream(buffer, true, nullptr);
+    const QByteArray raw = buffer.GetBinaryData(true);
+    // The marker's record: its code and type lines, then the word.
+    const qsizetype word = raw.indexOf(marker.toUtf8() + "\r\n");
+    const qsizetype typeLine = raw.lastIndexOf("\r\n", word - 3) + 2;
+    const qsizetype codeLine = raw.lastIndexOf("\r\n", typeLine - 3) + 2;
+    const QByteArray head = raw.mid(codeLine, word - codeLine);
+    QByteArray records = raw.left(codeLine);
+    records.reserve(raw.size() + qsizetype(count) * (head.size() + 8));
+    // 7919 is a prime: i * 7919 % count meets every number below count once, unless count is a
+    // multiple of it.
+    for (int i = 0; i < count; ++i) {
+        records += head;
+        records += QByteArray::number(qint64(i) * 7919 % count, 36);
+        records += "\r\n";
+    }
+    records += raw.mid(word + marker.size() + 2);
+    return records;
+}
+
 namespace {
 
 qint64 threadProcessorNs()

@@ -27,6 +27,11 @@ QByteArray PictureBytes(qint64 size);
 // writes them.
 QByteArray QuizWithPictureRecords(const QByteArray& picture);
 
+// The records of a quiz with one fill-in-the-blank question ("Fruit?", answered "apple") and a
+// word bank of `count` further words: the numbers below `count` in base 36, in a shuffled order.
+// Made directly, not through the quiz writer: a million words in a fraction of a second.
+QByteArray QuizWithWordBankRecords(int count);
+
 // Watches the event loop of the thread it lives on: a timer that should fire every few
 // milliseconds, and the longest stretch between two of its turns, in which a window could not
 // have answered the student. Of each stretch it also takes the thread's own processor time: how

@@ -4,7 +4,9 @@
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
+#include "util/General.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,14 +121,16 @@ TEST(QuizListOperations, TheWordBankCollectsSortsAndKeepsEachWordOnce)
         bool includeMore;
         QStringList extra;
         QStringList expected;
+        // The words gathered, repeats included.
+        qsizetype gathered;
     };
     const QList<Case> cases = {
-        { "off", false, true, true, { "x" }, {} },
-        { "choices and first answers", true, true, false, {}, { "London", "Paris" } },
-        { "without choices", true, false, false, {}, { "Paris" } },
-        { "with further answers", true, false, true, {}, { "Lutetia", "Paris" } },
+        { "off", false, true, true, { "x" }, {}, 0 },
+        { "choices and first answers", true, true, false, {}, { "London", "Paris" }, 4 },
+        { "without choices", true, false, false, {}, { "Paris" }, 1 },
+        { "with further answers", true, false, true, {}, { "Lutetia", "Paris" }, 2 },
         { "extra words, an empty one first", true, false, false, { "zebra", "", "PARIS", "apple" },
-            { "", "apple", "Paris", "zebra" } },
+            { "", "apple", "Paris", "zebra" }, 5 },
     };
     for (const Case& c : cases) {
         Quiz quiz;
@@ -140,12 +144,49 @@ TEST(QuizListOperations, TheWordBankCollectsSortsAndKeepsEachWordOnce)
         essay->questionType = questionRecord::kEssay;
         essay->TACorrectAnswer = "not a word of the bank";
         EXPECT_EQ(quiz.ReturnWordBank(), c.expected) << c.what;
+        EXPECT_EQ(quiz.HasWordBank(), !c.expected.isEmpty()) << c.what;
+        EXPECT_EQ(quiz.WordBankWordCount(), c.gathered) << c.what;
     }
 
     Quiz gap;
     gap.useWordBank = true;
     gap.Questions.append(nullptr);
     EXPECT_THROW(gap.ReturnWordBank(), NilObjectException);
+}
+
+// Gathered in steps, a large bank comes out as one pass over the words would make it: each word
+// once, ignoring case, written as it was first met, in dictionary order; and each step does a
+// bounded share of the work.
+TEST(QuizListOperations, ALargeWordBankGatheredInStepsIsTheBankOfOnePass)
+{
+    Quiz quiz;
+    quiz.useWordBank = true;
+    quiz.wbIncludeMC = true;
+    QStringList extra;
+    quint32 state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245 + 12345;
+        QString word = QString::number(state % 5000, 36);
+        if ((state >> 20) % 3 == 0)
+            word = word.toUpper();
+        extra.append(word);
+    }
+    quiz.wbAdditional = extra;
+    AddMultipleChoice(quiz, { "Paris", "London", "paris" });
+
+    QStringList expected = QStringList { "Paris", "London" } + extra;
+    General::RemoveDuplicates(expected);
+    std::sort(expected.begin(), expected.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+
+    QStringList words;
+    CooperativeSteps steps = quiz.ReturnWordBankSteps(words);
+    int turns = 0;
+    while (steps.Step())
+        ++turns;
+    EXPECT_EQ(words, expected);
+    EXPECT_GE(turns, 20000 / 4096) << "the work came in steps";
+    EXPECT_TRUE(quiz.HasWordBank());
 }
 
 TEST(QuizListOperations, RenumberingClosesGapsAndSetsPositionsAndOwner)

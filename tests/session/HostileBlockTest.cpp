@@ -103,6 +103,28 @@ TEST(HostileBlock, ABlockWithoutTheQuizHeaderIsNoQuiz)
     }
 }
 
+// A word bank the test window could not list without holding the student's windows: the most it
+// lists opens its test, one word more is refused.
+TEST(HostileBlock, AWordBankBeyondWhatTheWindowListsIsRefused)
+{
+    for (const qsizetype words : { Quiz::kMostWordBankWords, Quiz::kMostWordBankWords + 1 }) {
+        SCOPED_TRACE(words);
+        // The question's answer is a word of the bank too.
+        const QByteArray raw = TestPeers::QuizWithWordBankRecords(static_cast<int>(words - 1));
+        HostileDownload download(TestPeers::CompressedAnnouncement(TestPeers::Compress(raw), raw.size()));
+        ASSERT_TRUE(download.WaitForEnd());
+        if (words <= Quiz::kMostWordBankWords) {
+            EXPECT_EQ(download.session->Status(), ConnectionSocket::kTaking);
+            EXPECT_EQ(download.windows.TestWindows.size(), 1);
+        } else {
+            download.ExpectRefused(QStringLiteral("the word bank holds %1 words, more than the %2")
+                                       .arg(words)
+                                       .arg(Quiz::kMostWordBankWords));
+        }
+        ExpectLoopAnswered(download.watch);
+    }
+}
+
 TEST(HostileBlock, AQuizWithoutQuestionsOpensItsTest)
 {
     Quiz empty;

@@ -439,6 +439,33 @@ TEST_F(TypeSelectTest, TheCacheFollowsRowsAddedDuringABurstAndKeepsEqualTexts)
     EXPECT_EQ(list->ListIndex(), 1);
 }
 
+// Rows its owner keeps in order are searched without a copy: the same rows are found as with the
+// copy sorted from them, over a burst and from a new key.
+TEST_F(TypeSelectTest, RowsKeptInOrderAreFoundAsTheSortedCopyFindsThem)
+{
+    const auto typeAll = [this](const QStringList& keys, int32_t tick) {
+        QList<int32_t> rows;
+        for (const QString& key : keys) {
+            tick += key == QLatin1String(" ") ? 100 : 5;
+            if (key != QLatin1String(" ")) {
+                Type(tick, key);
+                rows.append(list->ListIndex());
+            }
+        }
+        return rows;
+    };
+    list->DeleteAllRows();
+    for (const char* word : { "apple", "Banana", "bread", "Brown", "cherry", "Date" })
+        list->AddRow(QString::fromLatin1(word));
+    const QStringList keys { "b", "r", "o", " ", "c", " ", "z", " ", "B", "A", " ", "a" };
+    list->SetListIndex(-1);
+    const QList<int32_t> copied = typeAll(keys, 1000);
+    list->SetListIndex(-1);
+    list->RowsInTypeSelectOrder = true;
+    EXPECT_EQ(typeAll(keys, 5000), copied);
+    EXPECT_EQ(copied, (QList<int32_t> { 1, 2, 3, 4, 4, 1, 1, 0 }));
+}
+
 TEST_F(CellEventsListboxTest, SortingIsNaturalUnlessTheOwnerDecides)
 {
     MacCollationServices::ResetForTesting();

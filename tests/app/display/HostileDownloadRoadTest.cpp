@@ -1,10 +1,12 @@
 // The download's road with the program's own windows on a virtual display, in process, against a
 // hostile teacher's server on 127.0.0.1: the student connects with "--connect=" and the server
 // answers with a decompression bomb, a block of zeros, a picture of 50 MB in small pieces, a
-// record that never ends or a hundred thousand empty questions. Throughout, the event loop that serves the
-// windows is watched: it may never be held for long, the connecting window's Cancel ends the download at
-// once, and what is no quiz ends in the download's message. The connecting window is saved as it stands
-// during the download (build/test-screenshots/hostile-*.png).
+// record that never ends, a hundred thousand empty questions or word banks of a hundred thousand
+// and a million words. Throughout, the event loop that serves the windows is watched: it may never
+// be held for long, the connecting window's Cancel ends the download at once, and what is no quiz
+// (or no quiz the windows can show) ends in the download's message, after the connection has
+// closed. The connecting window is saved as it stands during the download
+// (build/test-screenshots/hostile-*.png).
 #include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
@@ -13,6 +15,7 @@
 #include "peers/WaitFor.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
+#include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "signin/winConnecting.h"
 #include "streams/BlockLimits.h"
@@ -22,6 +25,8 @@
 #include "support/TestScreenshots.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
 
 #include <QApplication>
@@ -233,6 +238,71 @@ TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswe
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
     EXPECT_TRUE(window->CloseMyself());
     EXPECT_TRUE(WaitFor([&] { return !window || !window->TestLoadThread1()->IsRunning(); }));
+}
+
+// A word bank of a hundred thousand words, the most a quiz may have: the page stands and
+// answers while the words are gathered, sorted and listed; typing an answer, clicking a word and
+// typing in the list to find a word each answer at once among them.
+TEST_F(HostileDownloadRoadTest, TheLargestWordBankFillsWhileThePageAnswers)
+{
+    // With the question's answer, the most words a quiz may have.
+    constexpr int kWords = Quiz::kMostWordBankWords - 1;
+    {
+        const QByteArray raw = TestPeers::QuizWithWordBankRecords(kWords);
+        server.QuizOverride = TestPeers::CompressedAnnouncement(TestPeers::Compress(raw), raw.size());
+    }
+    Connect();
+    ASSERT_TRUE(WaitFor([] { return FrontWindow<winTest>() != nullptr; }));
+    QPointer<winTest> window = FrontWindow<winTest>();
+    auto* list = Named<CPListboxSmall>(window, "lstWordBank");
+    ASSERT_TRUE(WaitFor([&] { return window->QuestionPanel(0) != nullptr && window->isVisible(); }));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+
+    // While the list fills, an answer is typed; the word bank follows each key.
+    CPEditFieldBig* field = window->QuestionPanel(0)->fldAnswer();
+    window->activateWindow();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("zz"));
+    EXPECT_EQ(field->text(), QStringLiteral("zz"));
+    ASSERT_TRUE(WaitFor([&] { return list->ListCount() == kWords + 1; }, 60000)) << list->ListCount();
+
+    // A click on the last word puts it into the field.
+    QTreeWidgetItem* lastWord = list->topLevelItem(kWords);
+    list->scrollToItem(lastWord);
+    TestPeers::RunPendingEvents();
+    const QRect last = list->visualItemRect(lastWord);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, last.topLeft() + QPoint(3, last.height() / 2));
+    EXPECT_EQ(field->text(), lastWord->text(0));
+    // Typing in the list brings the first word from there into view.
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("zz"));
+    TestPeers::RunPendingEvents();
+    watch->Stop();
+    ExpectLoopAnswered(*watch);
+    EXPECT_GE(watch->Turns(), 20);
+
+    ASSERT_TRUE(list->currentItem());
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("zz"));
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->currentItem())));
+    // Every number once, and "apple", in dictionary order.
+    EXPECT_EQ(list->Cell(0, 0), QStringLiteral("0"));
+    EXPECT_EQ(lastWord->text(0), QStringLiteral("zzz"));
+    for (int row = 1; row <= kWords; ++row)
+        ASSERT_LT(list->Cell(row - 1, 0).compare(list->Cell(row, 0), Qt::CaseInsensitive), 0) << row;
+}
+
+// A word bank of a million words (2.5 MB compressed) is more than the test window can list: the
+// download ends in its message, and the windows answer throughout.
+TEST_F(HostileDownloadRoadTest, AMillionWordBankIsRefusedWhileTheWindowsAnswer)
+{
+    {
+        const QByteArray raw = TestPeers::QuizWithWordBankRecords(1000000);
+        server.QuizOverride = TestPeers::CompressedAnnouncement(TestPeers::Compress(raw), raw.size());
+    }
+    Connect();
+    WaitForTheEnd();
+    ExpectTheDownloadsError();
+    ExpectLoopAnswered(*watch);
 }
 
 // Cancel in the connecting window, pressed while the program is busy with half of a record that
