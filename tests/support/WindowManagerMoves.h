@@ -140,14 +140,14 @@ inline std::string Stacking()
 // Whether the condition holds once the window manager is done with a move. A window manager tells
 // nobody when it is done with a key or a click, and shows its own things meanwhile (the window
 // switcher's list, the keyboard held while Alt is down): what it leaves shows after a second, and
-// stays.
+// stays. The second is waited for as every wait is, asleep between events: a loop of
+// processEvents with a time limit never sleeps, and held a core for every move.
 inline bool HoldsAfterwards(const std::function<bool()>& condition)
 {
     QElapsedTimer watch;
     watch.start();
     const int period = TestPeers::Deadline(1000);
-    while (watch.elapsed() < period)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    TestPeers::WaitFor([&] { return watch.elapsed() >= period; }, 2000);
     return TestPeers::WaitFor(condition, 5000);
 }
 
