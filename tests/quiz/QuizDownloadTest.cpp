@@ -478,7 +478,7 @@ TEST(QuizDownload, HandWrittenQuizDecodesToTheExpectedDocument)
              studentRecord::AnswerMap::MTAnswersGiven, studentRecord::AnswerMap::MSAnswersGiven,
              studentRecord::AnswerMap::NMAnswerGiven, studentRecord::AnswerMap::SVAnswerGiven }) {
         for (const int32_t q : student->StoredQuestions(map))
-            EXPECT_LE(q, 8);
+            EXPECT_LE(q, quiz.QuestionCount());
     }
 
     // The word bank of this quiz: choices, accepted answers and extra words, once each, sorted.
