@@ -8,6 +8,7 @@
 #include "util/General.h"
 
 #include <QFile>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -27,35 +28,51 @@ resource::resource() = default;
 
 resource::~resource() = default;
 
-QString resource::writeTemporaryCopy() const
+CooperativeSteps resource::writeTemporaryCopy(QString& path) const
 {
     // The name from the quiz only lends the file its extension; the file is created exclusively
     // inside the program's private folder, whatever the name says. A file that cannot be made or
     // written (no private folder, a full disk) means no movie this time, never an error that
     // takes the question's panel down: the next call tries again.
+    path.clear();
     std::unique_ptr<QFile> file;
     try {
         file = General::CreateTempFile(QStringLiteral("VK") + originalName);
     } catch (const RuntimeException&) {
-        return QString();
+        co_return;
     }
     if (!file)
-        return QString();
-    const QString path = file->fileName();
+        co_return;
     // Registered before writing, so that even a file left half written is deleted at quit.
-    DeletePool::Append(path);
-    const bool written = file->write(mySoundMovieDAT) == mySoundMovieDAT.size() && file->flush();
+    DeletePool::Append(file->fileName());
+    // The bytes as they are now, whatever happens to the attachment between the steps.
+    const QByteArray payload = mySoundMovieDAT;
+    for (qsizetype at = 0; at < payload.size(); at += kWriteStepBytes) {
+        const qsizetype length = std::min(kWriteStepBytes, payload.size() - at);
+        if (file->write(payload.constData() + at, length) != length)
+            co_return;
+        if (at + length < payload.size())
+            co_yield CooperativeSteps::Turn {};
+    }
+    if (!file->flush())
+        co_return;
     file->close();
-    if (!written)
-        return QString();
-    return path;
+    path = file->fileName();
 }
 
 void resource::loadMovie()
 {
-    const QString path = writeTemporaryCopy();
+    loadMovieSteps().RunToEnd();
+}
+
+CooperativeSteps resource::loadMovieSteps()
+{
+    if (theSoundMovie)
+        co_return;
+    QString path;
+    co_await writeTemporaryCopy(path);
     if (path.isEmpty())
-        return;
+        co_return;
     theSoundMovie = MovieOpener::Installed().OpenMovie(path, false);
 }
 
@@ -68,7 +85,8 @@ std::shared_ptr<Movie> resource::mySoundMovie()
 
 std::shared_ptr<Movie> resource::myEditableMovie()
 {
-    const QString path = writeTemporaryCopy();
+    QString path;
+    writeTemporaryCopy(path).RunToEnd();
     if (path.isEmpty())
         return nullptr;
     return MovieOpener::Installed().OpenMovie(path, true);

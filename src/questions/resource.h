@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/IDable.h"
+#include "util/CooperativeSteps.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -59,18 +60,27 @@ private:
     std::shared_ptr<FormattedText> CachedTextFileStyled;
     QByteArray cachedDatabasePictureData; // the picture re-encoded at quality 768
 
-    // Writes the payload to a new temporary file named after originalName and returns its path,
-    // registered with the delete pool; empty when no file could be made or written whole.
-    QString writeTemporaryCopy() const;
+    // Writes the payload to a new temporary file named after originalName and sets path to it,
+    // registered with the delete pool; leaves path empty when no file could be made or written
+    // whole. Writes kWriteStepBytes at a time, a turn between: an attachment may be hundreds of
+    // megabytes.
+    CooperativeSteps writeTemporaryCopy(QString& path) const;
 
 public:
+    // How much of a payload one step writes to its temporary file.
+    static constexpr qsizetype kWriteStepBytes = qsizetype(4) * 1024 * 1024;
+
     // The movie opened from the payload on first use and kept. Each attempt that finds no movie
     // yet writes the payload to a new temporary file; every such file goes to the delete pool.
     // None when no temporary file could be made or written or the file holds no movie; the next
     // call tries again.
     std::shared_ptr<Movie> mySoundMovie();
-    // Writes the payload to a temporary file and opens it as theSoundMovie.
+    // Unless the movie is open already, writes the payload to a temporary file and opens it as
+    // theSoundMovie.
     void loadMovie();
+    // The same in steps: the file is written a few megabytes at a time. The attachment must
+    // outlive the work.
+    CooperativeSteps loadMovieSteps();
     // A new editable movie from a fresh temporary copy of the payload; the attachment keeps
     // nothing of it. None when no copy could be made or it holds no movie.
     std::shared_ptr<Movie> myEditableMovie();

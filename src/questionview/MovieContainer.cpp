@@ -34,6 +34,21 @@ MovieContainer::MovieContainer(QWidget* parent)
 
 void MovieContainer::Initialize(resource& attachment)
 {
+    InitializeSteps(attachment).RunToEnd();
+}
+
+CooperativeSteps MovieContainer::InitializeSteps(resource& attachment)
+{
+    co_await attachment.loadMovieSteps();
+    // Each step waits a little for the media framework, and no longer than that: driven at
+    // once (RunToEnd), the steps wait for it in full, as the first player would.
+    while (!MoviePlayback::Ready(std::chrono::milliseconds(1)))
+        co_yield CooperativeSteps::Turn {};
+    ShowMovie(attachment);
+}
+
+void MovieContainer::ShowMovie(resource& attachment)
+{
     if (!myMoviePlayer1->SetMovie(attachment.mySoundMovie()))
         return;
     myMoviePlayer1->SetPosition(0);
@@ -59,5 +74,5 @@ void MovieContainer::StopMovie()
 
 bool MovieContainer::IsPlaying() const
 {
-    return myMoviePlayer1->Playback().IsPlaying();
+    return myMoviePlayer1->IsPlaying();
 }

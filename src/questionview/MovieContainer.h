@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/CooperativeSteps.h"
+
 #include <QWidget>
 
 class MoviePlayer;
@@ -21,10 +23,17 @@ public:
     // Shows the attachment's movie for the panel's present width and sets the panel's height.
     // Without a movie that plays the panel keeps its size and its empty player.
     void Initialize(resource& attachment);
+    // The same in steps, as the page's loader builds it: the attachment's temporary file is
+    // written a few megabytes a turn, and the media framework, which its first player would load
+    // on this thread, loads on one of its own while the page waits in turns. The attachment must
+    // outlive the work.
+    CooperativeSteps InitializeSteps(resource& attachment);
     // Stops the movie; harmless when it is not playing.
     void StopMovie();
     bool IsPlaying() const;
 
 private:
+    void ShowMovie(resource& attachment);
+
     MoviePlayer* myMoviePlayer1;
 };

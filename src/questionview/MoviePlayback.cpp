@@ -19,6 +19,13 @@ std::unique_ptr<MoviePlayback> MoviePlayback::Create(QWidget* videoParent)
     return std::make_unique<MultimediaPlayback>(videoParent);
 }
 
+bool MoviePlayback::Ready(std::chrono::milliseconds wait)
+{
+    if (installedFactory())
+        return true;
+    return MultimediaPlayback::BackendLoaded(wait);
+}
+
 void MoviePlayback::SetFactory(Factory factory)
 {
     installedFactory() = std::move(factory);

@@ -37,7 +37,6 @@ MoviePlayer::MoviePlayer(QWidget* parent)
     QPalette dark = myPicture->palette();
     dark.setColor(QPalette::Window, Qt::black);
     myPicture->setPalette(dark);
-    myPlayback = MoviePlayback::Create(myPicture);
 
     myVolume = controllerButton(this, QStyle::SP_MediaVolume, QStringLiteral("Volume"));
     myVolumeLevel = new QSlider(Qt::Horizontal, this);
@@ -56,22 +55,46 @@ MoviePlayer::MoviePlayer(QWidget* parent)
     myStepForward = controllerButton(this, QStyle::SP_MediaSeekForward, QStringLiteral("StepForward"));
 
     connect(myVolume, &QToolButton::clicked, this, [this] {
+        if (!myPlayback)
+            return;
         const bool silent = myPlayback->Volume() > 0;
         myPlayback->SetVolume(silent ? 0 : myVolumeLevel->value() / 100.0);
         myVolume->setIcon(
             style()->standardIcon(silent ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
     });
-    connect(myVolumeLevel, &QSlider::valueChanged, this,
-        [this](int value) { myPlayback->SetVolume(value / 100.0); });
+    connect(myVolumeLevel, &QSlider::valueChanged, this, [this](int value) {
+        if (myPlayback)
+            myPlayback->SetVolume(value / 100.0);
+    });
     connect(myPlay, &QToolButton::clicked, this, [this] {
-        if (myPlayback->IsPlaying())
+        if (IsPlaying())
             myPlayback->Pause();
         else
             Play();
     });
-    connect(myStepBack, &QToolButton::clicked, this, [this] { myPlayback->Step(-1); });
-    connect(myStepForward, &QToolButton::clicked, this, [this] { myPlayback->Step(1); });
-    connect(myPosition, &QSlider::sliderMoved, this, [this](int value) { myPlayback->SetPosition(value); });
+    connect(myStepBack, &QToolButton::clicked, this, [this] {
+        if (myMovie)
+            myPlayback->Step(-1);
+    });
+    connect(myStepForward, &QToolButton::clicked, this, [this] {
+        if (myMovie)
+            myPlayback->Step(1);
+    });
+    connect(myPosition, &QSlider::sliderMoved, this, [this](int value) {
+        if (myMovie)
+            myPlayback->SetPosition(value);
+    });
+    ShowPlaying(false);
+    LayOut();
+}
+
+MoviePlayer::~MoviePlayer() = default;
+
+void MoviePlayer::MakePlayback()
+{
+    if (myPlayback)
+        return;
+    myPlayback = MoviePlayback::Create(myPicture);
     connect(myPlayback.get(), &MoviePlayback::DurationChanged, this, [this](qint64 duration) {
         myPosition->setRange(0, static_cast<int>(std::min<qint64>(duration, INT32_MAX)));
     });
@@ -80,16 +103,26 @@ MoviePlayer::MoviePlayer(QWidget* parent)
             myPosition->setValue(static_cast<int>(std::min<qint64>(position, INT32_MAX)));
     });
     connect(myPlayback.get(), &MoviePlayback::PlayingChanged, this, &MoviePlayer::ShowPlaying);
-    ShowPlaying(false);
+    myPlayback->SetVolume(myVolumeLevel->value() / 100.0);
+    // Made after the player was shown, the picture would stay hidden otherwise.
+    if (QWidget* video = myPlayback->VideoView())
+        video->show();
     LayOut();
 }
 
-MoviePlayer::~MoviePlayer() = default;
+MoviePlayback& MoviePlayer::Playback()
+{
+    MakePlayback();
+    return *myPlayback;
+}
 
 bool MoviePlayer::SetMovie(const std::shared_ptr<Movie>& movie)
 {
     myMovie.reset();
-    if (!movie || !myPlayback->Open(movie->FilePath()))
+    if (!movie)
+        return false;
+    MakePlayback();
+    if (!myPlayback->Open(movie->FilePath()))
         return false;
     myMovie = movie;
     return true;
@@ -108,12 +141,19 @@ void MoviePlayer::Play()
 
 void MoviePlayer::Stop()
 {
-    myPlayback->Stop();
+    if (myPlayback)
+        myPlayback->Stop();
 }
 
 void MoviePlayer::SetPosition(int64_t milliseconds)
 {
-    myPlayback->SetPosition(milliseconds);
+    if (myPlayback)
+        myPlayback->SetPosition(milliseconds);
+}
+
+bool MoviePlayer::IsPlaying() const
+{
+    return myPlayback && myPlayback->IsPlaying();
 }
 
 void MoviePlayer::resizeEvent(QResizeEvent* event)
@@ -133,7 +173,7 @@ void MoviePlayer::LayOut()
     const QRect inside = contentsRect();
     const int barTop = std::max(inside.top(), inside.bottom() + 1 - kControllerHeight);
     myPicture->setGeometry(inside.left(), inside.top(), inside.width(), std::max(0, barTop - inside.top()));
-    if (QWidget* video = myPlayback->VideoView())
+    if (QWidget* video = myPlayback ? myPlayback->VideoView() : nullptr)
         video->setGeometry(0, 0, myPicture->width(), myPicture->height());
     int x = inside.left();
     myVolume->setGeometry(x, barTop, kButtonWidth, kControllerHeight);

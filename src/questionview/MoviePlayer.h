@@ -12,7 +12,8 @@ class QToolButton;
 
 // The movie player of the media panels: a bordered picture area over the full controller bar
 // (volume, play and pause, position, step back and forward). It never starts by itself, never
-// loops and never resizes itself to its movie; its owner sizes it.
+// loops and never resizes itself to its movie; its owner sizes it. Its playback is made with its
+// first movie; the controls do nothing until then.
 class MoviePlayer : public QFrame
 {
     Q_OBJECT
@@ -31,8 +32,11 @@ public:
     void Play();
     void Stop();
     void SetPosition(int64_t milliseconds);
+    bool IsPlaying() const;
 
-    MoviePlayback& Playback() const { return *myPlayback; }
+    // What plays the movie, made with the first movie: a player that never had one has no
+    // playback, and makes none (the media framework starts with the first).
+    MoviePlayback& Playback();
 
     // The controller bar's height at the bottom of the player.
     static constexpr int32_t kControllerHeight = 16;
@@ -41,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void MakePlayback();
     void LayOut();
     void ShowPlaying(bool playing);
 

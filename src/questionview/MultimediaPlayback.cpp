@@ -3,14 +3,17 @@
 #include "platform/gui/SharedGraphicsContext.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
+#include <QPluginLoader>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoSink>
 #include <QVideoWidget>
 #include <algorithm>
+#include <future>
 
 namespace {
 // When a movie names no frame rate, a step moves by one frame of this rate.
@@ -34,7 +37,41 @@ bool finishedLoading(QMediaPlayer::MediaStatus status)
 {
     return status != QMediaPlayer::LoadingMedia;
 }
+
+// The first player loads the backend's plugin and, with it, the codec libraries it is linked
+// to: mostly the dynamic linker's work, a tenth of a second of processor time on a quiet machine
+// and seconds on a busy one, which a movie question's panel would hold the event loop for. The
+// plugin is loaded on a thread of its own instead; the first player then finds it loaded. A
+// loaded plugin is never unloaded.
+std::shared_future<void>& backendLoading()
+{
+    static std::shared_future<void> loading;
+    return loading;
+}
 } // namespace
+
+bool MultimediaPlayback::BackendLoaded(std::chrono::milliseconds wait)
+{
+    std::shared_future<void>& loading = backendLoading();
+    if (!loading.valid()) {
+        chooseWorkingMediaBackend();
+        // Where Qt Multimedia looks for the backend QT_MEDIA_BACKEND names: its "multimedia"
+        // plugins, "<backend>mediaplugin".
+        const QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND");
+        QStringList candidates;
+        for (const QString& folder : QCoreApplication::libraryPaths())
+            candidates.append(
+                folder + QStringLiteral("/multimedia/") + backend + QStringLiteral("mediaplugin"));
+        loading = std::async(std::launch::async, [candidates] {
+            for (const QString& candidate : candidates) {
+                QPluginLoader plugin(candidate);
+                if (plugin.load())
+                    return;
+            }
+        }).share();
+    }
+    return loading.wait_for(wait) == std::future_status::ready;
+}
 
 MultimediaPlayback::MultimediaPlayback(QWidget* videoParent)
     : myPlayer((chooseWorkingMediaBackend(), new QMediaPlayer(this)))

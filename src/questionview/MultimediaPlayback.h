@@ -35,6 +35,13 @@ public:
 
     static constexpr int kLoadWaitMilliseconds = 3000;
 
+    // Whether the media framework's backend (the plugin that Qt Multimedia loads with its first
+    // player, and the libraries it needs) is loaded. The first call starts loading it on a thread
+    // of its own, which takes a tenth of a second of processor time, more on a busy machine;
+    // each call waits for it at most `wait`. Where no backend plugin is found there is nothing
+    // to load, and the answer is true.
+    static bool BackendLoaded(std::chrono::milliseconds wait);
+
 private:
     QMediaPlayer* myPlayer;
     QAudioOutput* myAudio;

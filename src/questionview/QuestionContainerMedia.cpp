@@ -28,7 +28,7 @@ CooperativeSteps QuestionContainer::LoadResources()
         if (attachment->type == resource::kSoundMovie) {
             auto* movie = new MovieContainer(this);
             EdgeLocks::SetGeometry(movie, left, top, panelWidth, movie->height());
-            movie->Initialize(*attachment);
+            co_await movie->InitializeSteps(*attachment);
             media = movie;
         } else {
             auto* other = new ResourceContainer(this);

@@ -118,7 +118,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
             auto* movie = new MovieContainer(myContent);
             movie->setGeometry(mPageLeft, top, MovieContainer::kInitialWidth, MovieContainer::kInitialHeight);
             EdgeLocks::SetWidth(movie, myCanvas1->width());
-            movie->Initialize(*attachment);
+            co_await movie->InitializeSteps(*attachment);
             panel = movie;
         } else {
             auto* media = new ResourceContainer(myContent);

@@ -14,6 +14,8 @@ namespace TestPeers {
 // A zlib stream (level 1) of `count` copies of `byte`, deflated piece by piece: a bomb of 300 MB
 // of zeros takes about 300 KB and never 300 MB of memory.
 QByteArray DeflateRepeated(char byte, qint64 count);
+// The same between two pieces of bytes: `before`, the copies, then `after`.
+QByteArray DeflateAround(const QByteArray& before, char byte, qint64 count, const QByteArray& after);
 
 // The "QSTR" line and the block: a compressed block announced with the size it inflates to
 // (or claims to), an uncompressed one with the "nogzip" flag.
@@ -31,6 +33,17 @@ QByteArray QuizWithPictureRecords(const QByteArray& picture);
 // word bank of `count` further words: the numbers below `count` in base 36, in a shuffled order.
 // Made directly, not through the quiz writer: a million words in a fraction of a second.
 QByteArray QuizWithWordBankRecords(int count);
+
+// A movie of `frames` frames of width x height (even numbers) at 25 a second, uncompressed, as a
+// YUV4MPEG2 file, which FFmpeg reads: each frame a shade lighter.
+QByteArray MovieBytes(int width, int height, int frames);
+// A WAV file's header for `dataBytes` bytes of sound: 8 kHz, 8 bits, mono (a second is 8000
+// bytes, 0x80 is silence).
+QByteArray WaveHeader(qint64 dataBytes);
+// The "QSTR" line and compressed block of a quiz with one fill-in-the-blank question and a sound
+// of `soundBytes` bytes of silence ("silence.wav"), the quiz's own attachment or the question's:
+// made without holding the sound or its records, a sound of 200 MB in a block of 200 KB.
+QByteArray QuizWithSilenceAnnouncement(qint64 soundBytes, bool ofTheQuiz);
 
 // Watches the event loop of the thread it lives on: a timer that should fire every few
 // milliseconds, and the longest stretch between two of its turns, in which a window could not

@@ -140,6 +140,29 @@ TEST_F(MovieAttachment, IsWrittenOnceInsideThePrivateFolderAndRegistered)
     EXPECT_EQ(newPoolEntries(), QStringList { first->FilePath() });
 }
 
+// An attachment of hundreds of megabytes is written a few megabytes a step, the loader's turns in
+// between; the movie opens once the last step has written it whole.
+TEST_F(MovieAttachment, ALargePayloadIsWrittenAFewMegabytesAStep)
+{
+    movie.mySoundMovieDAT = QByteArray(resource::kWriteStepBytes * 5 / 2, 'm');
+    movie.mySoundMovieDAT[resource::kWriteStepBytes] = 'x';
+    CooperativeSteps steps = movie.loadMovieSteps();
+    ASSERT_TRUE(steps.Step());
+    ASSERT_EQ(newPoolEntries().size(), 1);
+    const QString path = newPoolEntries().first();
+    EXPECT_EQ(QFileInfo(path).size(), resource::kWriteStepBytes);
+    EXPECT_TRUE(opener->opened.isEmpty());
+    ASSERT_TRUE(steps.Step());
+    EXPECT_EQ(QFileInfo(path).size(), 2 * resource::kWriteStepBytes);
+    EXPECT_FALSE(steps.Step());
+    EXPECT_EQ(opener->opened, QStringList { path });
+    EXPECT_EQ(contentsOf(path), movie.mySoundMovieDAT);
+    ASSERT_NE(movie.mySoundMovie(), nullptr);
+    EXPECT_EQ(movie.mySoundMovie()->FilePath(), path);
+    EXPECT_FALSE(movie.loadMovieSteps().Step()) << "open already: nothing is written again";
+    EXPECT_EQ(newPoolEntries().size(), 1);
+}
+
 TEST_F(MovieAttachment, HostileNamesStayInsideThePrivateFolder)
 {
     const QString outside = QDir(QDir::tempPath()).filePath(QStringLiteral("pellidor-outside-victim.mov"));

@@ -273,6 +273,40 @@ TEST_F(MediaPanelsTest, MoviesAreSizedToTheirPictureAndTheControllerBar)
     EXPECT_FALSE(Named<MoviePlayer>(panel.get(), "MoviePlayer1")->CurrentMovie());
 }
 
+// As the page's loader builds it, a movie's panel writes its file a few megabytes a turn and makes
+// its player only then, with the movie: a panel never makes one before.
+TEST_F(MediaPanelsTest, AMoviesFileIsWrittenInTurnsAndItsPlaybackMadeWithTheMovie)
+{
+    int made = 0;
+    MoviePlayback::SetFactory([this, &made](QWidget* videoParent) {
+        ++made;
+        return std::make_unique<RecordingPlayback>(playback, videoParent);
+    });
+    playback->playable.insert(QStringLiteral("long.mov"), QSize(320, 240));
+    auto attachment = movieAttachment(QStringLiteral("long.mov"));
+    attachment->mySoundMovieDAT = QByteArray(resource::kWriteStepBytes * 5 / 2, 'm');
+    MovieContainer panel;
+    EdgeLocks::SetWidth(&panel, 568);
+    EXPECT_EQ(made, 0);
+    CooperativeSteps steps = panel.InitializeSteps(*attachment);
+    int turns = 0;
+    while (steps.Step()) {
+        ++turns;
+        EXPECT_EQ(made, 0) << "the file is not whole yet";
+    }
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(playback->log.value(0), QStringLiteral("Open long.mov"));
+    EXPECT_EQ(panel.height(), 266);
+    EXPECT_FALSE(panel.IsPlaying());
+
+    // Stopping a player that never had a movie asks nothing of the media framework.
+    MovieContainer empty;
+    empty.StopMovie();
+    EXPECT_FALSE(empty.IsPlaying());
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(MediaPanelsTest, MoviesStopWhenAsked)
 {
     playback->playable.insert(QStringLiteral("a.mov"), QSize(320, 240));

@@ -1,8 +1,9 @@
 // The download's road with the program's own windows on a virtual display, in process, against a
 // hostile teacher's server on 127.0.0.1: the student connects with "--connect=" and the server
 // answers with a decompression bomb, a block of zeros, a picture of 50 MB in small pieces, a
-// record that never ends, a hundred thousand empty questions or word banks of a hundred thousand
-// and a million words. Throughout, the event loop that serves the windows is watched: it may never
+// record that never ends, a hundred thousand empty questions, word banks of a hundred thousand
+// and a million words, a movie question on a machine without a sound server or a sound of 200 MB.
+// Throughout, the event loop that serves the windows is watched: it may never
 // be held for long, the connecting window's Cancel ends the download at once, and what is no quiz
 // (or no quiz the windows can show) ends in the download's message, after the connection has
 // closed. The connecting window is saved as it stands during the download
@@ -13,8 +14,10 @@
 #include "peers/HostileBlocks.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
+#include "questions/Movie.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
+#include "questionview/MoviePlayer.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "signin/winConnecting.h"
@@ -25,16 +28,20 @@
 #include "support/TestScreenshots.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
+#include "testwindow/winTestProgress.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -303,6 +310,75 @@ TEST_F(HostileDownloadRoadTest, AMillionWordBankIsRefusedWhileTheWindowsAnswer)
     WaitForTheEnd();
     ExpectTheDownloadsError();
     ExpectLoopAnswered(*watch);
+}
+
+// A question with a movie, on a machine without a sound server: the media framework, which the
+// first player would start on the thread of the windows, starts beside them, and the page goes on
+// answering while it does.
+TEST_F(HostileDownloadRoadTest, AMovieQuestionWithoutASoundServerLeavesThePageAnswering)
+{
+    // No sound server, wherever the test runs: none where the sound client looks, and none it
+    // may start.
+    QTemporaryDir noServer;
+    ASSERT_TRUE(noServer.isValid());
+    QFile clientSettings(noServer.filePath(QStringLiteral("client.conf")));
+    ASSERT_TRUE(clientSettings.open(QIODevice::WriteOnly));
+    clientSettings.write("autospawn = no\n");
+    clientSettings.close();
+    qputenv("PULSE_RUNTIME_PATH", noServer.path().toUtf8());
+    qputenv("PULSE_CLIENTCONFIG", clientSettings.fileName().toUtf8());
+    qunsetenv("PULSE_SERVER");
+    Quiz quiz;
+    quiz.name = QStringLiteral("Moving Pictures");
+    quiz.author = QStringLiteral("Teacher");
+    const auto question = quiz.AddQuestion();
+    question->questionType = questionRecord::kFillInTheBlank;
+    question->question = QStringLiteral("What moves?");
+    auto movie = std::make_shared<resource>();
+    movie->type = resource::kSoundMovie;
+    movie->name = QStringLiteral("Clip");
+    movie->originalName = QStringLiteral("clip.y4m");
+    movie->mySoundMovieDAT = TestPeers::MovieBytes(32, 24, 25);
+    question->resources.append(movie);
+    Serve(quiz);
+    Connect();
+    ASSERT_TRUE(WaitFor([] { return FrontWindow<winTest>() != nullptr; }));
+    QPointer<winTest> window = FrontWindow<winTest>();
+    ASSERT_TRUE(WaitFor([&] { return !window->TestLoadThread1()->IsRunning(); }));
+    TestPeers::RunPendingEvents();
+    watch->Stop();
+    qunsetenv("PULSE_RUNTIME_PATH");
+    qunsetenv("PULSE_CLIENTCONFIG");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    ExpectLoopAnswered(*watch);
+
+    ASSERT_NE(window->QuestionPanel(0), nullptr);
+    auto* player = Named<MoviePlayer>(window->QuestionPanel(0), "MoviePlayer1");
+    if (!player->CurrentMovie())
+        GTEST_SKIP() << "no media backend reads Y4M files here";
+    EXPECT_EQ(player->NaturalSize(), QSize(32, 24));
+}
+
+// A sound of 200 MB, the quiz's own attachment: its temporary file is written a few megabytes a
+// turn while the windows answer, and the page opens with it whole.
+TEST_F(HostileDownloadRoadTest, ASoundOf200MegabytesIsWrittenWhileTheWindowsAnswer)
+{
+    constexpr qint64 kSound = qint64(200) * 1024 * 1024;
+    server.QuizOverride = TestPeers::QuizWithSilenceAnnouncement(kSound, true);
+    Connect();
+    ASSERT_TRUE(WaitFor([] { return FrontWindow<winTest>() != nullptr; }, 60000));
+    QPointer<winTest> window = FrontWindow<winTest>();
+    ASSERT_TRUE(WaitFor([&] { return !window->TestLoadThread1()->IsRunning(); }, 60000));
+    TestPeers::RunPendingEvents();
+    watch->Stop();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    ExpectLoopAnswered(*watch);
+    EXPECT_EQ(winTestProgress::Find(), nullptr) << "the loading window has gone";
+
+    ASSERT_EQ(window->TheQuiz()->Resources.size(), 1);
+    const std::shared_ptr<::Movie> written = window->TheQuiz()->Resources.at(0)->mySoundMovie();
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(QFileInfo(written->FilePath()).size(), TestPeers::WaveHeader(kSound).size() + kSound);
 }
 
 // Cancel in the connecting window, pressed while the program is busy with half of a record that
