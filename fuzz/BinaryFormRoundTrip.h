@@ -5,6 +5,7 @@
 // form, written, read back and written again to the same bytes. Included by one fuzz target per
 // program.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "platform/RuntimeException.h"
 
 #include <QBuffer>

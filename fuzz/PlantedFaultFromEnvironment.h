@@ -2,8 +2,8 @@
 
 // Plants the fault that PELLIDOR_PLANTED_FAULT names (src/platform/PlantedFaults.h) before the first
 // input, so that a fuzz run shows how soon its target catches that fault; nothing is planted
-// without it. Only a harness reads the setting: the program itself plants nothing. Included by
-// one fuzz target per program.
+// without it. Only a harness reads the setting: the program itself plants nothing. Every fuzz
+// target includes it (one per program), so that a run that names a fault never runs without it.
 #include "platform/PlantedFaults.h"
 
 #include <QString>

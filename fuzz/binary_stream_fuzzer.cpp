@@ -2,6 +2,7 @@
 // rest is a marker and records. Nothing may crash, damaged lengths must be refused, and whatever
 // reads must write back and read again unchanged.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "platform/RuntimeException.h"
 #include "streams/SmartBS.h"
 

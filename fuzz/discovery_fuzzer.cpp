@@ -5,6 +5,7 @@
 // per server address, no two quizzes of a server with the same identifier, no entry without a
 // quiz, within its caps, and no server kept that has been silent for more than 20 seconds.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "session/UDPListener.h"
 
 #include <QByteArray>

@@ -5,6 +5,7 @@
 // the searches, lookups and text form must walk any tree. Each input is parsed twice: the choices
 // spread over the inputs what parsing every combination of each input would cost.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "platform/RuntimeException.h"
 #include "rtfhtml/DOMTag.h"
 #include "rtfhtml/HTMLEntityEncoding.h"

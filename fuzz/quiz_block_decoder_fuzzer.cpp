@@ -8,6 +8,7 @@
 // (1 to 4096 bytes); each block is also decoded when it arrives whole, and with all but its last
 // byte in one piece.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "platform/RuntimeException.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizBlockDecoder.h"

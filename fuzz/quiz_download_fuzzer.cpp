@@ -4,6 +4,7 @@
 // same decoder and written again: a second save changes nothing, WrittenRecords.h) and the
 // operations the test window runs on it.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "WrittenRecords.h"
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"

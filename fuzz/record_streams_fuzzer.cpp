@@ -2,6 +2,7 @@
 // size is taken from the first four bytes, and as a value to escape. Nothing may crash, and the
 // rules the peers rely on must hold.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "streams/GZip.h"
 #include "streams/LineEscaping.h"
 #include "streams/SmartReadBuffer.h"

@@ -4,6 +4,7 @@
 // Unicode words and double-byte escapes never leave half a surrogate pair behind.
 #include "FuzzGuiApplication.h"
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "rtfhtml/FormattedTextForms.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"

@@ -7,6 +7,7 @@
 // The document's font table must hold every font name whole, installed or not.
 #include "FuzzGuiApplication.h"
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "rtfhtml/FormattedTextForms.h"
 #include "rtfhtml/RTFDoc.h"
 #include "rtfhtml/RtfColor.h"

@@ -6,6 +6,7 @@
 // promises must hold: in a status that reads lines, every complete line that arrived is read in
 // the same event.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
 #include "session/LoginInformation.h"

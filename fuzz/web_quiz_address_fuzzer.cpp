@@ -4,6 +4,7 @@
 // vendor-hosted identifier only of letters and digits, on the vendor's host; a server path under
 // http or https; both ending in the identifier and a token of 32 lowercase hexadecimal digits.
 #include "InvariantCount.h"
+#include "PlantedFaultFromEnvironment.h"
 #include "webquiz/InternetQuizAddress.h"
 
 #include <QByteArray>
