@@ -263,6 +263,16 @@ HTMLViewer::HTMLViewer(QWidget* parent)
     connect(page(), &QWebEnginePage::linkHovered, this,
         [this](const QString& address) { emit StatusChanged(address); });
     connect(page(), &QWebEnginePage::newWindowRequested, this, &HTMLViewer::DecideNewWindow);
+    connect(page(), &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status == QWebEnginePage::NormalTerminationStatus)
+                return;
+            // A dialog of the page waits in a loop of its own for an answer no page will read.
+            for (PageDialogSheet* sheet : findChildren<PageDialogSheet*>(Qt::FindDirectChildrenOnly))
+                sheet->deleteLater();
+            myDocumentPending = false;
+            emit PageStopped();
+        });
 }
 
 HTMLViewer::~HTMLViewer()

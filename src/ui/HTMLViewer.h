@@ -33,7 +33,10 @@ class QWebEngineProfile;
 // - ProgressChanged with the address and the percentage loaded; StatusChanged with the status
 //   text (the address of the link under the pointer, empty when it leaves the link);
 // - KeyDown with the text of a key typed in the page (empty for a key without text); setting
-//   swallow keeps the key from the page.
+//   swallow keeps the key from the page;
+// - PageStopped when the process that renders the page ended before its time (it crashed, ran
+//   out of memory or was killed): the view shows nothing of the page any more, and the page's open
+//   dialogs are answered Cancel. Loading the page again starts a new process.
 // Every viewer denies the page's requests for the camera, the microphone, the location and
 // notifications, and the program refuses every download. While the desktop is locked down
 // (Kiosk::DesktopLockedDown) a page's file chooser opens no dialog and gives the page no file:
@@ -89,6 +92,7 @@ signals:
     void ProgressChanged(const QString& address, int32_t percent);
     void StatusChanged(const QString& text);
     void KeyDown(const QString& key, bool& swallow);
+    void PageStopped();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -16,6 +16,7 @@
 #include "util/gui/GeneralDesktopChecks.h"
 #include "webquiz/InternetQuizAddress.h"
 #include "webquiz/InternetTestMenuBar.h"
+#include "webquiz/PageStoppedNotice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,6 +138,7 @@ void winTestInternet::CreateControls()
     connect(myHtmViewer, &HTMLViewer::TitleChanged, this, &winTestInternet::htmViewer_TitleChanged);
     connect(myHtmViewer, &HTMLViewer::KeyDown, this, &winTestInternet::htmViewer_KeyDown);
     connect(myHtmViewer, &QWebEngineView::urlChanged, this, &winTestInternet::htmViewer_URLChanged);
+    connect(myHtmViewer, &HTMLViewer::PageStopped, this, &winTestInternet::htmViewer_PageStopped);
     connect(
         myTimResizeFullscreenView, &QTimer::timeout, this, &winTestInternet::timResizeFullscreenView_Action);
 }
@@ -303,6 +305,37 @@ void winTestInternet::htmViewer_URLChanged(const QUrl& address)
     if (InternetQuizGuard::Decide(address.toString(QUrl::FullyEncoded), state)
         == InternetQuizGuard::Decision::EndQuiz)
         QueueEndQuiz();
+}
+
+void winTestInternet::htmViewer_PageStopped()
+{
+    if (myIsClosing)
+        return;
+    if (myPageStopped == nullptr) {
+        myPageStopped = new PageStoppedNotice(myContent);
+        connect(myPageStopped, &PageStoppedNotice::LoadAgain, this, &winTestInternet::LoadStoppedPageAgain);
+        connect(myPageStopped, &PageStoppedNotice::TerminateQuiz, this,
+            &winTestInternet::_QuizTerminateQuiz_Action);
+    }
+    PlacePageStopped();
+    myPageStopped->show();
+    myPageStopped->raise();
+    // The page's own keyboard went with its process: the window's shortcuts answer from here.
+    myPageStopped->TakeFocus();
+}
+
+void winTestInternet::PlacePageStopped()
+{
+    if (myPageStopped != nullptr)
+        myPageStopped->setGeometry(myHtmViewer->geometry());
+}
+
+void winTestInternet::LoadStoppedPageAgain()
+{
+    myPageStopped->hide();
+    myHtmViewer->setFocus(Qt::OtherFocusReason);
+    // The engine loads the page it last showed in a new process, asking the guard again.
+    myHtmViewer->reload();
 }
 
 void winTestInternet::htmViewer_Error(int32_t code, const QString& message)
@@ -492,4 +525,5 @@ void winTestInternet::timResizeFullscreenView_Action()
 
     myShadowFrame->PlaceAround(viewer->geometry());
     viewer->show();
+    PlacePageStopped();
 }

@@ -11,6 +11,7 @@ class Canvas;
 class CPStaticTextSmall;
 class HTMLViewer;
 class InternetTestMenuBar;
+class PageStoppedNotice;
 class PopUpWindows;
 class QAction;
 class QPainter;
@@ -29,7 +30,8 @@ class winWebBrowse;
 // in the context menu of the page and of its pop-ups, shows their dialogs as sheets that never
 // hold Terminate Quiz (HTMLViewer), shows the viewer's status, progress and title, asks the
 // student what to do on a viewer error, switches to the locked-down full screen
-// when a document of the quiz lands on an address with "hidedesktop", and ends the quiz on
+// when a document of the quiz lands on an address with "hidedesktop", says so in the page's place
+// when the page's process has ended before its time and offers to load it again, and ends the quiz on
 // "VK-ENDQUIZ" (loaded or reached without a load), on Terminate Quiz or on its close box (both ask
 // first), bringing back the start window. When it closes it closes its pop-ups, deletes the
 // screenshots saved on the desktop since the quiz began and leaves the lock-down. While the quiz is
@@ -84,6 +86,9 @@ public slots:
     void htmViewer_TitleChanged(const QString& title);
     void htmViewer_KeyDown(const QString& key, bool& swallow);
     void htmViewer_URLChanged(const QUrl& address);
+    // The page's process has ended before its time: the window says so in the page's place and
+    // offers to load the page again or to end the quiz.
+    void htmViewer_PageStopped();
     // The full-screen layout, run once, 50 ms after the switch to full screen.
     void timResizeFullscreenView_Action();
     // Terminate Quiz: in a preview it ends at once, otherwise once the student confirms.
@@ -125,6 +130,9 @@ private:
     bool AskToTerminate();
     void ShowLoadingPage();
     void PlaceContent();
+    // Puts the notice of a stopped page where the page stands.
+    void PlacePageStopped();
+    void LoadStoppedPageAgain();
 
     QString myDestinationURL;
     bool myIsFullScreen = false;
@@ -143,6 +151,8 @@ private:
     QPointer<InternetTestMenuBar> myMenuBar;
     PopUpWindows* myPopUps = nullptr;
     HTMLViewer* myHtmViewer = nullptr;
+    // Made when the page first stops; hidden while the page shows.
+    PageStoppedNotice* myPageStopped = nullptr;
     // The drop shadow around the viewer in full screen.
     std::unique_ptr<ShadowFrame> myShadowFrame;
     QTimer* myTimResizeFullscreenView = nullptr;

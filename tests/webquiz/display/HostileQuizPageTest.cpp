@@ -2,19 +2,25 @@
 // other programs and the end marker inside a frame, a redirect into the lock-down, a flood of
 // pop-up windows, pop-ups left open behind the quiz, pop-ups of every refused kind, windows its
 // script writes into, pop-ups whose address never answers, a file input and the context menu over
-// the lock-down, and the end marker reached without a load. Clicks go through the window system,
-// as the student's do (support/WebPageClicks.h); every absence is checked after something that came
-// later on the same page has arrived, never after a pause.
+// the lock-down, the end marker reached without a load, and a renderer killed under the lock-down. Clicks go
+// through the window system, as the student's do (support/WebPageClicks.h); every absence is checked after
+// something that came later on the same page has arrived, never after a pause.
 #include "HostileQuizHost.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingUrlHandler.h"
+#include "support/TestScreenshots.h"
 #include "support/WebPageClicks.h"
 #include "ui/PopUpWindows.h"
 #include "webquiz/InternetTestMenuBar.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -477,6 +483,68 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
     ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
     EXPECT_TRUE(shown.menus.first().contains(
         browser->HTMLViewer1()->pageAction(QWebEnginePage::CopyLinkToClipboard)));
+}
+
+// The page's renderer killed under the lock-down, as the out-of-memory killer or a crash ends it:
+// the quiz window says in the page's place that the page has stopped, and loads it again when
+// asked, in a new process; Ctrl+. reaches Terminate Quiz while the notice shows, and so does the
+// notice's own button.
+TEST_F(HostileQuizPageTest, AKilledRendererIsToldAndItsPageLoadsAgain)
+{
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    HTMLViewer* viewer = ViewerOf(window);
+    const QString page = QStringLiteral("/quiz.php?id=Kill&hidedesktop=1");
+    Load(viewer, host.Address(page));
+    ASSERT_TRUE(window->IsFullScreen());
+    const auto killRenderer = [&]() -> QWidget* {
+        const qint64 renderer = viewer->page()->renderProcessPid();
+        EXPECT_GT(renderer, 0);
+        if (renderer <= 0 || ::kill(static_cast<pid_t>(renderer), SIGKILL) != 0)
+            return nullptr;
+        QWidget* notice = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            notice = window->findChild<QWidget*>(QStringLiteral("PageStopped"));
+            return notice != nullptr && notice->isVisible();
+        }));
+        return notice;
+    };
+    const qint64 first = viewer->page()->renderProcessPid();
+    QWidget* notice = killRenderer();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->geometry(), viewer->geometry());
+    EXPECT_EQ(Named<QLabel>(notice, "lblPageStopped")->text(), QStringLiteral("The Quiz Page Has Stopped"));
+    EXPECT_TRUE(Named<QLabel>(notice, "lblPageStoppedExplain")->isVisible());
+    EXPECT_TRUE(window->grab().save(TestScreenshotPath(QStringLiteral("page-stopped.png")), "PNG"));
+
+    // Ctrl+. reaches Terminate Quiz over the notice; the student keeps the quiz.
+    const qsizetype asked = reporter.calls.size();
+    reporter.answers << false;
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, TestPeers::Deadline(5000)));
+    QTest::keyClick(window->focusWidget() != nullptr ? window->focusWidget() : window, Qt::Key_Period,
+        Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == asked + 1; }));
+    EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
+
+    // Load Page Again: the page comes back from the site, in a new process.
+    const int requests = RequestsStartingWith(page);
+    QTest::mouseClick(Named<QPushButton>(notice, "btnLoadAgain"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return RequestsStartingWith(page) > requests && Loaded(viewer, host.Address(page));
+    })) << host.Requests.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_NE(viewer->page()->renderProcessPid(), first);
+    EXPECT_EQ(viewer->page()->title(), QStringLiteral("Quiz"));
+
+    // Killed again: the notice's own Terminate Quiz ends the quiz.
+    notice = killRenderer();
+    ASSERT_NE(notice, nullptr);
+    QPointer<winTestInternet> closing(window);
+    reporter.answers << true;
+    QTest::mouseClick(Named<QPushButton>(notice, "btnTerminateQuiz"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(StartWindowShown());
 }
 
 // The time a pop-up waits for its first page stays between a second, in which a page that
