@@ -69,6 +69,21 @@ TEST_F(TestPageFuzzTargetTest, ASecondPanelShowingTheFirstQuestionIsCaught)
 
 namespace {
 
+// Movies and sounds of a model's quiz are not played, as in the target: the media framework is
+// not this program's code.
+class SilentMovies
+{
+public:
+    SilentMovies()
+    {
+        MoviePlayback::SetFactory(
+            [](QWidget*) { return std::make_unique<TestPageChecks::SilentPlayback>(); });
+    }
+    ~SilentMovies() { MoviePlayback::SetFactory(nullptr); }
+    SilentMovies(const SilentMovies&) = delete;
+    SilentMovies& operator=(const SilentMovies&) = delete;
+};
+
 // The check of a quiz built from the input as a model.
 QString modelFault(const QByteArray& input)
 {
@@ -83,6 +98,7 @@ QString modelFault(const QByteArray& input)
 
 TEST_F(TestPageFuzzTargetTest, PagesOfModelsPass)
 {
+    const SilentMovies silent;
     const FuzzTargetRuns::Run run = FuzzTargetRuns::UntilCaught(modelFault, 4, 3, 600);
     EXPECT_EQ(run.caughtAt, -1) << qPrintable(run.fault);
 }
@@ -91,6 +107,7 @@ TEST_F(TestPageFuzzTargetTest, AReaderThatTakesPointsFromTheQuestionBeforeIsCaug
 {
     if (!PlantedFaults::SeamsCompiledIn())
         GTEST_SKIP() << "this build has no seams to plant faults in";
+    const SilentMovies silent;
     const FuzzTargetRuns::PlantedFault planted(PlantedFaults::Fault::QuestionPointsFromThePreviousQuestion);
     const FuzzTargetRuns::Run run = FuzzTargetRuns::UntilCaught(modelFault, 40, 3, 600);
     EXPECT_GE(run.caughtAt, 0);
