@@ -406,11 +406,22 @@ public:
     // How many words go into the word bank before those that repeat go (0 unless useWordBank is
     // on).
     qsizetype WordBankWordCount() const;
-    // The most words a downloaded quiz's word bank may gather, repeats included. The list beside
-    // the test keeps an object for each word and lays them all out again whenever it changes:
-    // beyond this that takes the window longer than a turn of its event loop may, and no student
-    // could use such a list.
+    // What a downloaded quiz may hold for the test window to show it without holding the
+    // student's windows; a quiz beyond is refused with the download's message.
+    // - The words its word bank gathers, repeats included: the list beside the test keeps an object
+    //   for each word and lays them all out again whenever it changes.
     static constexpr qsizetype kMostWordBankWords = 100000;
+    // - A question's panel is made again, whole, whenever it comes back into view: a matching
+    //   question's rows each offer every letter (their cost grows with the square of the pairs),
+    //   a survey shows a row for each choice, every attachment has a panel of its own.
+    static constexpr qsizetype kMostMatchingPairs = 50;
+    static constexpr qsizetype kMostSurveyChoices = 500;
+    static constexpr qsizetype kMostQuestionAttachments = 100;
+    // - The quiz's own attachments stand above the questions, every one of them made and kept.
+    static constexpr qsizetype kMostQuizAttachments = 100;
+    // Why the test window could not show the quiz within those limits, in words for the program's
+    // log; empty when it can.
+    QString ShowingProblem() const;
 
 private:
     // --- The record decoder ---

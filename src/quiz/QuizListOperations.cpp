@@ -127,6 +127,37 @@ qsizetype Quiz::WordBankWordCount() const
     return count;
 }
 
+QString Quiz::ShowingProblem() const
+{
+    // "question 3 has 60 matching pairs, more than the 50 the test window shows."
+    const auto beyond = [](const QString& holder, qsizetype count, const QString& what, qsizetype most) {
+        return QStringLiteral("%1 %2 %3, more than the %4 the test window shows.")
+            .arg(holder)
+            .arg(count)
+            .arg(what)
+            .arg(most);
+    };
+    if (Resources.size() > kMostQuizAttachments)
+        return beyond(QStringLiteral("the quiz has"), Resources.size(),
+            QStringLiteral("attachments of its own"), kMostQuizAttachments);
+    for (int32_t i = 1; i <= QuestionCount(); ++i) {
+        const auto q = Question(i);
+        const QString question = QStringLiteral("question %1 has").arg(i);
+        if (q->resources.size() > kMostQuestionAttachments)
+            return beyond(
+                question, q->resources.size(), QStringLiteral("attachments"), kMostQuestionAttachments);
+        if (q->questionType == questionRecord::kMatching && q->NumMatches() > kMostMatchingPairs)
+            return beyond(question, q->NumMatches(), QStringLiteral("matching pairs"), kMostMatchingPairs);
+        if (q->questionType == questionRecord::kSurvey && q->SurveyChoices.size() > kMostSurveyChoices)
+            return beyond(
+                question, q->SurveyChoices.size(), QStringLiteral("survey choices"), kMostSurveyChoices);
+    }
+    if (const qsizetype words = WordBankWordCount(); words > kMostWordBankWords)
+        return beyond(
+            QStringLiteral("the word bank holds"), words, QStringLiteral("words"), kMostWordBankWords);
+    return QString();
+}
+
 QStringList Quiz::ReturnWordBank() const
 {
     QStringList words;

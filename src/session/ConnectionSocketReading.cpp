@@ -357,10 +357,8 @@ bool ConnectionSocket::QuizDecoded()
     }
     // A quiz the test window could not show without holding the student's windows is refused as
     // well.
-    if (const qsizetype words = decoder->TheQuiz()->WordBankWordCount(); words > Quiz::kMostWordBankWords) {
-        FailDownload(QStringLiteral("the word bank holds %1 words, more than the %2 the test window shows.")
-                         .arg(words)
-                         .arg(Quiz::kMostWordBankWords));
+    if (const QString problem = decoder->TheQuiz()->ShowingProblem(); !problem.isEmpty()) {
+        FailDownload(problem);
         return false;
     }
     theQuiz = decoder->TheQuiz();

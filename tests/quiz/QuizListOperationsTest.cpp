@@ -2,11 +2,13 @@
 #include "RecordTestHelpers.h"
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
+#include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "students/studentRecord.h"
 #include "util/General.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +189,72 @@ TEST(QuizListOperations, ALargeWordBankGatheredInStepsIsTheBankOfOnePass)
     EXPECT_EQ(words, expected);
     EXPECT_GE(turns, 20000 / 4096) << "the work came in steps";
     EXPECT_TRUE(quiz.HasWordBank());
+}
+
+// A quiz whose lists reach a limit of what the test window shows is shown; one more, and the reason
+// names the question and the list.
+TEST(QuizListOperations, ListsBeyondWhatTheTestWindowShowsAreNamed)
+{
+    const auto attachments = [](qsizetype count) {
+        QList<std::shared_ptr<resource>> list;
+        for (qsizetype i = 0; i < count; ++i)
+            list.append(std::make_shared<resource>());
+        return list;
+    };
+    const auto texts = [](qsizetype count) {
+        QStringList list;
+        for (qsizetype i = 0; i < count; ++i)
+            list.append(QString::number(i));
+        return list;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(Quiz&, qsizetype)> fill;
+        qsizetype most;
+        QString reason;
+    } cases[] = {
+        { "the quiz's attachments", [&](Quiz& quiz, qsizetype n) { quiz.Resources = attachments(n); },
+            Quiz::kMostQuizAttachments,
+            "the quiz has 101 attachments of its own, more than the 100 the test window shows." },
+        { "a question's attachments",
+            [&](Quiz& quiz, qsizetype n) { quiz.Question(2)->resources = attachments(n); },
+            Quiz::kMostQuestionAttachments,
+            "question 2 has 101 attachments, more than the 100 the test window shows." },
+        { "matching pairs",
+            [&](Quiz& quiz, qsizetype n) {
+                quiz.Question(2)->questionType = questionRecord::kMatching;
+                quiz.Question(2)->matches = texts(n);
+                quiz.Question(2)->matches2 = texts(n);
+            },
+            Quiz::kMostMatchingPairs,
+            "question 2 has 51 matching pairs, more than the 50 the test window shows." },
+        { "survey choices",
+            [&](Quiz& quiz, qsizetype n) {
+                quiz.Question(2)->questionType = questionRecord::kSurvey;
+                quiz.Question(2)->SurveyChoices = texts(n);
+            },
+            Quiz::kMostSurveyChoices,
+            "question 2 has 501 survey choices, more than the 500 the test window shows." },
+        { "words",
+            [&](Quiz& quiz, qsizetype n) {
+                quiz.useWordBank = true;
+                quiz.wbAdditional = texts(n);
+            },
+            Quiz::kMostWordBankWords,
+            "the word bank holds 100001 words, more than the 100000 the test window shows." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quiz quiz;
+        quiz.AddQuestion()->questionType = questionRecord::kEssay;
+        quiz.AddQuestion()->questionType = questionRecord::kEssay;
+        EXPECT_EQ(quiz.ShowingProblem(), QString());
+        c.fill(quiz, c.most);
+        EXPECT_EQ(quiz.ShowingProblem(), QString());
+        c.fill(quiz, c.most + 1);
+        EXPECT_EQ(quiz.ShowingProblem(), c.reason);
+    }
 }
 
 TEST(QuizListOperations, RenumberingClosesGapsAndSetsPositionsAndOwner)
