@@ -81,7 +81,9 @@ TEST_F(WordBankTest, ListIsUnavailableUntilAnAnswerFieldHasTheFocus)
     const int32_t paris = Row(QStringLiteral("Paris"));
     // The page opens with the keyboard on the first question's field: the list is available.
     EXPECT_EQ(window->focusWidget(), Field(window, 1));
-    EXPECT_TRUE(list->isEnabled());
+    // The field hears that it has the keyboard once the window is active, which the platform
+    // tells a moment after the window shows.
+    QTRY_VERIFY(list->isEnabled());
     // A choice taking the keyboard makes it unavailable.
     window->SetLastSelectedField(nullptr);
     EXPECT_FALSE(list->isEnabled());
