@@ -5,13 +5,16 @@
 // starts this program again as the student's side, on the display the benchmark runs on (Xvfb
 // through scripts/run-on-display.sh, as scripts/bench.sh runs it) or offscreen.
 //
-// Printed per quiz size (medians and worst cases over the runs): the peak resident and heap memory
-// above what the process held before it connected, per inflated record (goal: at most 1.6 times
-// the records plus 150 MB); the first screen after the block's last byte; how long the page stood
-// blocked after its first screen (a modal window over it); each Page Down's time from the key to
-// the page painted where the key moved it (goal: median 50 ms, slowest 100 ms); the longest pause
-// of the event loop from the first screen to the last Page Down, and from Done to the results page;
-// when the page was fully loaded and when the results page stood.
+// Printed per quiz size (medians and worst cases over the runs): the peak resident memory of the
+// whole process over the session (goal: at most 1.6 times the inflated records plus 150 MB), and
+// beside it the rise above what the process held before it connected and the heap's, per inflated
+// record; the first screen after the block's last byte; how long the page stood blocked after its
+// first screen (a modal window over it); each Page Down's time from the key to the page painted
+// where the key moved it (goal: median 50 ms, slowest 100 ms); the longest pause of the event loop
+// from the first screen to the last Page Down, and from Done to the results page; from the first
+// screen, when the page was placed whole (goal: 20,000 questions within 2 s, 80,000 within 8 s on
+// two cores), when the countdown started and Done could be pressed, and when the results page
+// stood.
 //
 // BM_HostileBlock: a teacher's block of 100,000 nearly empty questions (about 0.6 MB); the student's
 // side runs for a minute from the download, while it must keep its windows answering and stay
@@ -28,9 +31,11 @@
 #include "RunBenchmarks.h"
 #include "StudentSide.h"
 #include "peers/QuizSamples.h"
+#include "platform/gui/SharedGraphicsContext.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
+#include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "ui/CPPushButton.h"
 #include "util/General.h"
@@ -215,6 +220,10 @@ template <typename Condition> bool RunUntil(Condition condition, const QDeadline
 // The student's side: the session from connecting to the results page, its figures printed.
 int StudentSide(int argc, char** argv, quint16 port)
 {
+    // Started as the program starts: no OpenGL until a web view or a video needs it (otherwise
+    // the web engine makes its context with the application, and the software renderer's
+    // libraries alone are some 50 MB of the process's resident memory).
+    SharedGraphicsContext::PostponeUntilNeeded();
     QApplication app(argc, argv);
     General::SetVersionFlagsFromSystem();
     const AnsweringReporter reporter;
@@ -282,9 +291,20 @@ int StudentSide(int argc, char** argv, quint16 port)
     });
     qint64 usableAt = 0;
     qint64 loadedAt = 0;
+    qint64 countingAt = 0;
+    qint64 doneAt = 0;
+    const auto* header = window->findChild<QuizInfoBlock*>(QStringLiteral("QuizInfoBlock1"));
+    const auto* doneButton = window->findChild<CPPushButton*>(QStringLiteral("btnDone"));
+    // When the page was placed whole, the countdown started (its first time line) and Done could
+    // be pressed, seen between turns of the event loop.
     const auto noteLoaded = [&] {
+        const qint64 now = SteadyNs();
         if (loadedAt == 0 && !window->TestLoadThread1()->IsRunning())
-            loadedAt = SteadyNs();
+            loadedAt = now;
+        if (countingAt == 0 && header != nullptr && header->IsCounting())
+            countingAt = now;
+        if (doneAt == 0 && doneButton != nullptr && !doneButton->isHidden() && doneButton->isEnabled())
+            doneAt = now;
     };
 
     // Page Down to the end of the page, as soon as no window stands over the page.
@@ -367,8 +387,10 @@ int StudentSide(int argc, char** argv, quint16 port)
     }
 
     std::printf("capped %d\n", capped ? 1 : 0);
-    std::printf("usable %lld\nloaded %lld\nresults %lld\nreached_end %d\nanswers %d\n",
-        static_cast<long long>(usableAt), static_cast<long long>(loadedAt), static_cast<long long>(resultsAt),
+    std::printf("usable %lld\nloaded %lld\ncounting %lld\ndone_available %lld\nresults %lld\nreached_end %d\n"
+                "answers %d\n",
+        static_cast<long long>(usableAt), static_cast<long long>(loadedAt),
+        static_cast<long long>(countingAt), static_cast<long long>(doneAt), static_cast<long long>(resultsAt),
         reachedEnd ? 1 : 0, answers);
     std::printf("page_downs %zu\npage_down_median_us %lld\npage_down_slowest_us %lld\n",
         pageDowns.size() + pageDownsLoading.size(), static_cast<long long>(Median(pageDowns) * 1000),
@@ -399,6 +421,7 @@ int StudentSide(int argc, char** argv, quint16 port)
 // for a minute, its memory and its event loop watched, then a wait for SIGTERM.
 int HostileSide(int argc, char** argv, quint16 port)
 {
+    SharedGraphicsContext::PostponeUntilNeeded();
     QApplication app(argc, argv);
     General::SetVersionFlagsFromSystem();
     const AnsweringReporter reporter;
@@ -469,8 +492,8 @@ void BM_WholeSession(benchmark::State& state)
     const int questions = static_cast<int>(state.range(0));
     qint64 rawSize = 0;
     const QByteArray& announcement = Announcement(questions, rawSize);
-    std::vector<double> peakRss, peakHeap, firstScreens, blocked, medians, slowest, loadingMedians,
-        loadingSlowest, pauses, resultsPauses, loaded, results;
+    std::vector<double> peakRss, wholeRss, peakHeap, firstScreens, blocked, medians, slowest, loadingMedians,
+        loadingSlowest, pauses, resultsPauses, loaded, counting, doneAvailable, results;
     double pageDowns = 0;
     double pauseEnded = 0;
     const auto worst = [](const std::vector<double>& values) {
@@ -507,6 +530,7 @@ void BM_WholeSession(benchmark::State& state)
         }
         state.SetIterationTime((painted - first) / 1e9);
         peakRss.push_back((Field(lines, "max_rss_kb") - Field(lines, "rss_before_kb")) * 1024.0);
+        wholeRss.push_back(Field(lines, "max_rss_kb") * 1024.0);
         peakHeap.push_back(double(Field(lines, "heap_peak") - Field(lines, "heap_before")));
         firstScreens.push_back((painted - last) / 1e6);
         blocked.push_back((Field(lines, "usable") - painted) / 1e6);
@@ -520,6 +544,10 @@ void BM_WholeSession(benchmark::State& state)
         resultsPauses.push_back(Field(lines, "longest_pause_results_us") / 1e3);
         const qint64 loadedAt = Field(lines, "loaded");
         loaded.push_back(loadedAt != 0 ? (loadedAt - painted) / 1e9 : -1);
+        const qint64 countingAt = Field(lines, "counting");
+        counting.push_back(countingAt != 0 ? (countingAt - painted) / 1e9 : -1);
+        const qint64 doneAt = Field(lines, "done_available");
+        doneAvailable.push_back(doneAt != 0 ? (doneAt - painted) / 1e9 : -1);
         const qint64 resultsAt = Field(lines, "results");
         results.push_back(resultsAt != 0 && loadedAt != 0 ? (resultsAt - painted) / 1e9 : -1);
         pageDowns = std::max(pageDowns, double(Field(lines, "page_downs")));
@@ -528,7 +556,10 @@ void BM_WholeSession(benchmark::State& state)
     }
     const double records = double(rawSize);
     state.counters["inflated_MB"] = records / (1024 * 1024);
+    // The rise above what the process held before it connected, and the process's whole resident
+    // peak over the session (what the goal is measured on).
     state.counters["peak_rss_MB"] = worst(peakRss) / (1024 * 1024);
+    state.counters["peak_rss_whole_MB"] = worst(wholeRss) / (1024 * 1024);
     state.counters["peak_rss_per_inflated"] = worst(peakRss) / records;
     state.counters["peak_heap_per_inflated"] = worst(peakHeap) / records;
     state.counters["rss_goal_MB"] = (1.6 * records + 150.0 * 1024 * 1024) / (1024 * 1024);
@@ -544,7 +575,10 @@ void BM_WholeSession(benchmark::State& state)
     // whether it came while the page was being placed.
     state.counters["longest_pause_ended_after_first_screen_s"] = pauseEnded;
     state.counters["longest_pause_done_to_results_ms"] = worst(resultsPauses);
+    // The page placed whole, the countdown started and Done available, from the first screen.
     state.counters["loaded_after_first_screen_s"] = Median(loaded);
+    state.counters["countdown_after_first_screen_s"] = Median(counting);
+    state.counters["done_available_after_first_screen_s"] = Median(doneAvailable);
     state.counters["results_after_first_screen_s"] = Median(results);
     state.counters["reached_end"] = reachedEnd ? 1 : 0;
     state.counters["memory_capped"] = capped ? 1 : 0;
