@@ -3,11 +3,14 @@
 // running at every turn and after every panel (without it, the events that every new widget posts
 // pile up and each later widget costs more). The project's own anchor for page building: the
 // counter "panels/s" is what to compare between changes.
+#include "RealisticQuiz.h"
 #include "WidgetBenchmarks.h"
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "streams/BoxedArrays.h"
+#include "streams/GZip.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
@@ -82,6 +85,43 @@ void BM_BuildTestPage(benchmark::State& state)
         static_cast<double>(kPanelsPerPage), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BuildTestPage)->Unit(benchmark::kMillisecond);
+
+// Placing the page without its panels: every question of a realistic quiz, as a download gives it
+// (styled texts packed until read), measured by one panel standing for them all, as the test
+// window's loader places the questions below its first screen. "questions/s" at 20,000 questions
+// tells how far placing is from its goal (20,000 within 2 s, 80,000 within 8 s of the first screen).
+void BM_MeasureRealisticQuestions(benchmark::State& state)
+{
+    RealisticQuiz::Shape shape;
+    shape.questions = static_cast<int32_t>(state.range(0));
+    shape.pictures = 0;
+    const QByteArray plain = RealisticQuiz::Records(*RealisticQuiz::Make(shape));
+    const QByteArray compressed = GZip::Compress(plain, 1);
+    QuizBlockDecoder decoder(compressed.size(), plain.size(), true);
+    decoder.Complete(compressed);
+    if (!decoder.Decode(nullptr)) {
+        state.SkipWithError("the realistic quiz was refused");
+        return;
+    }
+    const std::shared_ptr<Quiz> quiz = decoder.TheQuiz();
+    quiz->MCRandom = true;
+    QWidget page;
+    page.resize(680, 400);
+    for (auto _ : state) {
+        QuestionContainer measuring(&page);
+        measuring.SetWidth(640);
+        int64_t bottom = 0;
+        for (int32_t n = 1; n <= quiz->QuestionCount(); ++n) {
+            QList<int32_t> choices;
+            QList<int32_t> matches;
+            bottom += measuring.MeasuredHeight(*quiz->Questions.at(n), choices, matches);
+        }
+        benchmark::DoNotOptimize(bottom);
+    }
+    state.counters["questions/s"] = benchmark::Counter(
+        static_cast<double>(quiz->QuestionCount()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MeasureRealisticQuestions)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

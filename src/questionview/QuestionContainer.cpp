@@ -22,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Elements = QuestionContainerElements;
@@ -71,10 +72,9 @@ void QuestionContainer::CreateControls()
     // question's type uses.
     myCanQuestionNumber = new Canvas(this);
     myCanQuestionNumber->setObjectName(QStringLiteral("canQuestionNumber"));
-    myCanQuestionNumber->setGeometry(20, 10, 32, 24);
+    myCanQuestionNumber->setGeometry(kBadgeRight - kBadgeDesignWidth, 10, kBadgeDesignWidth, 24);
     myCanQuestionNumber->setFocusPolicy(Qt::NoFocus);
-    if (const BundlePicture badge = BundleResources::basecirclewide())
-        myCanQuestionNumber->SetBackdrop(myCanQuestionNumber->AtDeviceRatio(*badge));
+    myCanQuestionNumber->SetBackdrop(BadgePicture());
     connect(myCanQuestionNumber, &Canvas::Paint, this, &QuestionContainer::canQuestionNumber_Paint);
     connect(myCanQuestionNumber, &Canvas::Open, this, &QuestionContainer::canQuestionNumber_Open);
 
@@ -302,6 +302,7 @@ CooperativeSteps QuestionContainer::InitializeSteps(
         throw NilObjectException(QStringLiteral("QuestionContainer.Initialize: student is nil."));
     mQuestionNumber = number;
     mQuestion = std::move(question);
+    FitBadge();
     LoadQuestionField();
     co_await LoadResources();
     // The answer controls are made after the attachments' panels: the keyboard meets the
@@ -333,8 +334,65 @@ void QuestionContainer::canQuestionNumber_Paint(QPainter* g)
 
 void QuestionContainer::canQuestionNumber_Open()
 {
-    if (const BundlePicture badge = BundleResources::basecirclewide())
-        myCanQuestionNumber->SetBackdrop(myCanQuestionNumber->AtDeviceRatio(*badge));
+    myCanQuestionNumber->SetBackdrop(BadgePicture());
+}
+
+void QuestionContainer::FitBadge()
+{
+    // The badge grows to the left, into the page's margin, as far as its number needs (its right
+    // edge stays beside the question's text); a number longer than the margin holds is drawn
+    // smaller, a tenth at a time.
+    const QString text = QString::number(mQuestionNumber);
+    const int32_t most = kBadgeRight - kBadgeLeast;
+    QFont font = myCanQuestionNumber->font();
+    const auto advance = [&] { return QFontMetricsF(font, myCanQuestionNumber).horizontalAdvance(text); };
+    double shown = advance();
+    bool smaller = false;
+    for (int step = 0; shown + 2 * kBadgePadding > most && step < 20; ++step) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, font.pixelSize() - std::max(1, font.pixelSize() / 10)));
+        else
+            font.setPointSizeF(font.pointSizeF() * 0.9);
+        smaller = true;
+        shown = advance();
+    }
+    if (smaller)
+        myCanQuestionNumber->setFont(font);
+    const int32_t width
+        = std::clamp(static_cast<int32_t>(std::ceil(shown)) + 2 * kBadgePadding, kBadgeDesignWidth, most);
+    if (width == myCanQuestionNumber->width())
+        return;
+    myCanQuestionNumber->setGeometry(
+        kBadgeRight - width, myCanQuestionNumber->y(), width, myCanQuestionNumber->height());
+    myCanQuestionNumber->SetBackdrop(BadgePicture());
+}
+
+QImage QuestionContainer::BadgePicture() const
+{
+    const BundlePicture badge = BundleResources::basecirclewide();
+    if (!badge)
+        return QImage();
+    const QImage& source = *badge;
+    const int32_t width = myCanQuestionNumber->width();
+    if (width <= source.width())
+        return myCanQuestionNumber->AtDeviceRatio(source);
+    // The round ends as drawn, the straight middle stretched between them.
+    const double ratio = myCanQuestionNumber->devicePixelRatioF();
+    const int32_t height = source.height();
+    QImage shown(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
+        QImage::Format_ARGB32_Premultiplied);
+    if (shown.isNull())
+        return myCanQuestionNumber->AtDeviceRatio(source);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(Qt::transparent);
+    QPainter g(&shown);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int32_t end = height / 2;
+    const int32_t middle = source.width() - 2 * end;
+    g.drawImage(QRectF(0, 0, end, height), source, QRectF(0, 0, end, height));
+    g.drawImage(QRectF(end, 0, width - 2 * end, height), source, QRectF(end, 0, middle, height));
+    g.drawImage(QRectF(width - end, 0, end, height), source, QRectF(end + middle, 0, end, height));
+    return shown;
 }
 
 // ---- Hooks into the test window ----

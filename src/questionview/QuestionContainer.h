@@ -16,6 +16,7 @@ class CPStaticTextBig;
 class Canvas;
 class FormattedText;
 class PagePanel;
+class PanelMeasures;
 class QFontMetricsF;
 class QPainter;
 class StaticText;
@@ -124,6 +125,17 @@ public:
     CooperativeSteps InitializeSteps(
         int32_t number, std::shared_ptr<questionRecord> question, std::shared_ptr<studentRecord> student);
 
+    // The height Initialize would give a panel of this one's width for the question, told without
+    // making the question's controls: its text measured as LoadQuestionField measures it, its
+    // rows as LoadAnswerFields does, on this panel's own first controls of each page (made here
+    // on first use) as samples of the page's fonts and style. Draws the choices' and right
+    // column's orders as Initialize would where the lists given are not such orders, in the same
+    // turn of the shared random source, and leaves them there. -1, drawing nothing, for a
+    // question it cannot tell (attachments, a text whose picture cannot be made, very many
+    // rows): a panel made for it tells.
+    int32_t MeasuredHeight(
+        const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder);
+
     // Copies the answer as the controls show it into the student's record, mapping display rows
     // back to choice numbers and right-column entries. Writes nothing for an unknown type, and
     // for a multiple-choice or survey question with no row selected.
@@ -176,6 +188,14 @@ public:
     // under the quiz's point display setting, or "" when none is shown (also for a value per
     // match or per correct choice of a question that has no pairs or no correct choices).
     static QString PointValueSuffix(const questionRecord& question);
+
+    // The number badge's right edge on the panel, its design width, the room it keeps on either
+    // side of its number, and the least it leaves of the page's margin at its left when a long
+    // number widens it.
+    static constexpr int32_t kBadgeRight = 52;
+    static constexpr int32_t kBadgeDesignWidth = 32;
+    static constexpr int32_t kBadgePadding = 5;
+    static constexpr int32_t kBadgeLeast = 2;
 
     // Where the badge draws its number (the left end of the baseline), centred on a canvas of
     // the given size by the text's measured width and the font's ascent.
@@ -235,6 +255,10 @@ private:
     friend class QuestionContainerElements::canAnsChoice;
 
     void CreateControls();
+    // The badge as wide as its number needs, in a smaller font where the page's margin is too
+    // narrow for it; and its picture at its width.
+    void FitBadge();
+    QImage BadgePicture() const;
     // Whether order holds each of the count numbers from first once.
     static bool IsOrderOf(const QList<int32_t>& order, int32_t first, int32_t count);
     // Makes the page's controls, the designed members of its control arrays among them, the first
@@ -246,6 +270,20 @@ private:
     StaticText* WrongAnswerExplanation();
     CPStaticTextBig* QuestionLabel();
     CooperativeSteps LoadChoiceRows(std::shared_ptr<studentRecord> student, bool multipleSelect);
+    // The question's text as the panel shows it: the styled text (a copy) or the plain one, and
+    // the point value.
+    static std::shared_ptr<FormattedText> ShownQuestionText(const questionRecord& question);
+    // MeasuredHeight's parts: the top of the page panel below the question's text (-1 where the
+    // text would not be a picture), and the page panel's height for the question's answers.
+    int32_t MeasuredAnswersTop(const questionRecord& question);
+    int32_t MeasuredAnswersHeight(
+        const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder);
+    int32_t MeasuredOneLinePage();
+    int32_t MeasuredChoiceRows(const questionRecord& question, QList<int32_t>& order, bool multipleSelect);
+    int32_t MeasuredMatchingRows(const questionRecord& question, QList<int32_t>& order);
+    // The orders LoadAnswerFields draws where none is given.
+    static void DrawChoiceOrder(const questionRecord& question, QList<int32_t>& order);
+    static void DrawMatchOrder(int32_t pairs, QList<int32_t>& order);
     // Fills a letter popup with the empty item and the letters of `count` right-column entries.
     CooperativeSteps PopulateMatchPopup(QuestionContainerElements::popMatch* popup, int32_t count);
 
@@ -267,6 +305,8 @@ private:
     void ReviewEssay();
     bool ReviewMatching();
 
+    // What a measuring panel remembers from one question to the next; made by MeasuredHeight.
+    std::unique_ptr<PanelMeasures> myMeasures;
     Canvas* myCanQuestionNumber = nullptr;
     Canvas* myCanQuestion = nullptr;
     PagePanel* myPagePanel1 = nullptr;

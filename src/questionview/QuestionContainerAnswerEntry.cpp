@@ -1,5 +1,6 @@
 // The answer controls of each question type, preset from the student's record.
 #include "questions/questionRecord.h"
+#include "questionview/PanelMeasures.h"
 #include "questionview/PanelPictures.h"
 #include "questionview/QuestionAccessibility.h"
 #include "questionview/QuestionContainer.h"
@@ -39,8 +40,9 @@ constexpr int32_t kCheckBoxCaptionIndent = 32;
 constexpr int32_t kPageBottomMargin = 4;
 // The panel ends 10 pixels below its page panel.
 constexpr int32_t kPanelBottomMargin = 10;
-// Matching rows stand 6 pixels apart; the page panel ends 6 pixels below the last one.
+// Matching rows stand 6 pixels apart; the page panel ends 10 pixels below the last one.
 constexpr int32_t kMatchRowGap = 6;
+constexpr int32_t kMatchPageBottomMargin = 10;
 // The essay's page and area.
 constexpr int32_t kEssayPageHeight = 248;
 constexpr int32_t kEssayAreaHeight = 240;
@@ -48,13 +50,72 @@ constexpr int32_t kEssayAreaHeight = 240;
 // A caption row's height: the design measures the caption as one run in the styled text's default
 // style, wrapped at the width beside the button, but the row paints it in its own font, which a
 // student's desktop may make larger. The row is as high as either needs, so no line is cut.
-template <typename Row> int32_t captionRowHeight(const Row* row, int32_t captionIndent)
+template <typename Row>
+int32_t captionRowHeight(const Row* row, int32_t captionIndent, const QString& caption)
 {
     const int32_t designed
         = StyledTextDrawing::FormattedTextHeight(
-              FormattedText(row->Caption(), FormattedText::kPlainText), row->width() - captionIndent)
+              FormattedText(caption, FormattedText::kPlainText), row->width() - captionIndent)
         + kChoicePictureExtraHeight;
-    return std::max(designed, row->CaptionHeight());
+    return std::max(designed, row->CaptionHeightOf(caption));
+}
+
+// The same for a measuring panel: the caption's line, where it surely stands on one, is as high as
+// any one line of the row's font.
+template <typename Row>
+int32_t measuredCaptionRowHeight(
+    const Row* row, int32_t captionIndent, const QString& caption, PanelMeasures& measures)
+{
+    const int32_t designed
+        = StyledTextDrawing::FormattedTextHeight(FormattedText(caption, FormattedText::kPlainText),
+              row->width() - captionIndent, measures.Text())
+        + kChoicePictureExtraHeight;
+    const int32_t shown = measures.SurelyOneLine(row->font(), row, caption, row->CaptionAreaWidth())
+        ? measures.OneLineHeight(row, [row] { return row->CaptionHeightOf(QStringLiteral("x")); })
+        : row->CaptionHeightOf(caption);
+    return std::max(designed, shown);
+}
+
+// A matching row's label as General::IdealHeight measures it, the same way.
+int32_t measuredLabelHeight(const QLabel* label, const QString& text, PanelMeasures& measures)
+{
+    if (measures.SurelyOneLine(label->font(), nullptr, text, label->width() - 4)) {
+        return measures.OneLineHeight(label, [label] {
+            return General::IdealLabelHeight(label->font(), QStringLiteral("x"), label->width());
+        });
+    }
+    return General::IdealLabelHeight(label->font(), text, label->width());
+}
+
+// A row whose choice is shown as a picture of its styled text: as high as the picture, which is
+// measured at the page's width less its margins, and never lower than a row at least.
+int32_t styledRowHeight(const FormattedText& styled, int32_t pageWidth, QSize& pictureSize,
+    TextMeasurer& measurer = StyledTextDrawing::DefaultMeasurer())
+{
+    const int32_t width = pageWidth - kChoicePictureMargin;
+    pictureSize = QSize(
+        width, StyledTextDrawing::FormattedTextHeight(styled, width, measurer) + kChoicePictureExtraHeight);
+    PanelPictures::CheckPicture(pictureSize.width(), pictureSize.height(), 32);
+    return std::max(pictureSize.height(), kLeastRowHeight);
+}
+
+// The styled form a choice is shown in (measured and drawn through a copy: the quiz keeps its
+// styled choices in their packed form while it is taken), or null for its plain caption.
+std::shared_ptr<FormattedText> shownStyledChoice(const questionRecord& question, int32_t choice)
+{
+    const std::shared_ptr<FormattedText>& styledChoice = question.StyledChoice(choice);
+    return styledChoice && !styledChoice->Text().isEmpty() ? styledChoice->MakeCopy() : nullptr;
+}
+
+// The survey's rows are numbered from 1 for the student, although the stored answer counts from 0.
+QString surveyCaption(const QStringList& entries, qsizetype i)
+{
+    return QString::number(i + 1) + QStringLiteral(" - ") + entries.at(i);
+}
+
+QString matchingEntryCaption(const questionRecord& question, int32_t row, int32_t entry)
+{
+    return General::NumberToLetter(row + 1) + QStringLiteral(". ") + question.MatchRight(entry);
 }
 
 bool quizShufflesChoices(const questionRecord& question)
@@ -177,18 +238,11 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
     int32_t rowHeight = 0;
     for (qsizetype i = 0; i < mChoiceRandomOrder.size(); ++i) {
         const int32_t choice = mChoiceRandomOrder.at(i);
-        const std::shared_ptr<FormattedText>& styledChoice = question.StyledChoice(choice);
-        // Measured and drawn through a copy: the quiz keeps its styled choices in their packed
-        // form while it is taken.
-        const std::shared_ptr<FormattedText> styled
-            = styledChoice && !styledChoice->Text().isEmpty() ? styledChoice->MakeCopy() : nullptr;
+        const std::shared_ptr<FormattedText> styled = shownStyledChoice(question, choice);
         QSize pictureSize;
         if (styled) {
             try {
-                const int32_t width = pageWidth - kChoicePictureMargin;
-                pictureSize = QSize(width,
-                    StyledTextDrawing::FormattedTextHeight(*styled, width) + kChoicePictureExtraHeight);
-                PanelPictures::CheckPicture(pictureSize.width(), pictureSize.height(), 32);
+                styledRowHeight(*styled, pageWidth, pictureSize);
             } catch (const std::exception&) {
                 pictureSize = QSize(); // the row takes the plain form
             }
@@ -224,11 +278,11 @@ CooperativeSteps QuestionContainer::LoadChoiceRows(
             if (multipleSelect) {
                 auto* box = static_cast<QuestionContainerElements::chkChoice*>(row);
                 box->SetCaption(caption);
-                rowHeight = captionRowHeight(box, kCheckBoxCaptionIndent);
+                rowHeight = captionRowHeight(box, kCheckBoxCaptionIndent, caption);
             } else {
                 auto* button = static_cast<QuestionContainerElements::radChoice*>(row);
                 button->SetCaption(caption);
-                rowHeight = captionRowHeight(button, kRadioCaptionIndent);
+                rowHeight = captionRowHeight(button, kRadioCaptionIndent, caption);
             }
             EdgeLocks::SetHeight(row, rowHeight);
         }
@@ -280,10 +334,9 @@ CooperativeSteps QuestionContainer::LoadSVAnswerField(std::shared_ptr<studentRec
     const int32_t firstTop = row->y();
     int32_t rowHeight = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        // Numbered from 1 for the student, although the stored answer counts from 0.
-        const QString caption = QString::number(i + 1) + QStringLiteral(" - ") + entries.at(i);
+        const QString caption = surveyCaption(entries, i);
         row->SetCaption(caption);
-        rowHeight = captionRowHeight(row, kRadioCaptionIndent);
+        rowHeight = captionRowHeight(row, kRadioCaptionIndent, caption);
         EdgeLocks::SetHeight(row, rowHeight);
         row->setChecked(given == i);
         if (i + 1 < entries.size()) {
@@ -338,8 +391,7 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
         popup->setAccessibleName(question.MatchLeft(r));
         // Its list, open, is read under the same name.
         popup->view()->setAccessibleName(question.MatchLeft(r));
-        entry->setText(General::NumberToLetter(r + 1) + QStringLiteral(". ")
-            + question.MatchRight(mMatchRandomOrder.at(r)));
+        entry->setText(matchingEntryCaption(question, r, mMatchRandomOrder.at(r)));
         co_await PopulateMatchPopup(popup, pairs);
         const int32_t position
             = static_cast<int32_t>(mMatchRandomOrder.indexOf(student->MTAnswerGiven(question.index, r)));
@@ -356,7 +408,8 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
             co_yield CooperativeSteps::Turn {};
     }
     const QuestionContainerElements::lblMatch* last = lblMatch(pairs - 1);
-    EdgeLocks::SetHeight(myPagePanel1, last->y() + last->height() - lblMatch(0)->y() + 10);
+    EdgeLocks::SetHeight(
+        myPagePanel1, last->y() + last->height() - lblMatch(0)->y() + kMatchPageBottomMargin);
     DoUpdateMatchUsage = true;
     UpdateMatchUsed();
 }
@@ -404,4 +457,159 @@ void QuestionContainer::UpdateMatchUsed()
             entry->setFont(font);
         }
     } catch (const std::exception&) { }
+}
+
+// ---- Measuring without making the controls ----
+
+namespace {
+// A question with more rows than this is measured by making its panel, in steps.
+constexpr int32_t kMostMeasuredRows = 64;
+} // namespace
+
+int32_t QuestionContainer::MeasuredHeight(
+    const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder)
+{
+    // The media panels' heights come from their pictures, links and texts, which only a made panel
+    // measures.
+    if (!question.resources.isEmpty())
+        return -1;
+    if (!myMeasures)
+        myMeasures = std::make_unique<PanelMeasures>();
+    const int32_t answersTop = MeasuredAnswersTop(question);
+    if (answersTop < 0)
+        return -1;
+    const int32_t answers = MeasuredAnswersHeight(question, choiceOrder, matchOrder);
+    if (answers < 0)
+        return -1;
+    return answersTop + answers + kPanelBottomMargin;
+}
+
+int32_t QuestionContainer::MeasuredAnswersHeight(
+    const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder)
+{
+    switch (question.questionType) {
+    case questionRecord::kMultipleChoice:
+        return MeasuredChoiceRows(question, choiceOrder, false);
+    case questionRecord::kMultipleSelect:
+        return MeasuredChoiceRows(question, choiceOrder, true);
+    case questionRecord::kFillInTheBlank:
+    case questionRecord::kNumeric:
+        return MeasuredOneLinePage();
+    case questionRecord::kEssay:
+        return question.essayIsSingleLine ? MeasuredOneLinePage() : kEssayPageHeight;
+    case questionRecord::kTrueFalse: {
+        MakePage(kChoicesPage);
+        const QuestionContainerElements::radChoice* sample = radChoice(0);
+        const QStringList captions = LangConstants::kGeneral_TrueFalse().split(QLatin1Char(','));
+        int32_t rows = 0;
+        for (const QString& caption : { captions.value(0), captions.value(1) })
+            rows += std::max(sample->height(), sample->CaptionHeightOf(caption));
+        return rows + kRowGap + kPageBottomMargin;
+    }
+    case questionRecord::kMatching:
+        return MeasuredMatchingRows(question, matchOrder);
+    case questionRecord::kSurvey: {
+        const QStringList& entries = question.SurveyChoices;
+        if (entries.isEmpty())
+            return kPageBottomMargin;
+        if (entries.size() > kMostMeasuredRows)
+            return -1;
+        MakePage(kChoicesPage);
+        const QuestionContainerElements::radChoice* sample = radChoice(0);
+        int32_t rows = 0;
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            rows += measuredCaptionRowHeight(
+                sample, kRadioCaptionIndent, surveyCaption(entries, i), *myMeasures);
+        return rows + kRowGap * static_cast<int32_t>(entries.size() - 1) + kPageBottomMargin;
+    }
+    default:
+        // The note of a question of unknown kind stands on the page panel as it was made.
+        return myPagePanel1->height();
+    }
+}
+
+int32_t QuestionContainer::MeasuredOneLinePage()
+{
+    MakePage(kOneLinePage);
+    LineHeight::Grow(myFldAnswer);
+    return myFldAnswer->height() + 8;
+}
+
+int32_t QuestionContainer::MeasuredChoiceRows(
+    const questionRecord& question, QList<int32_t>& order, bool multipleSelect)
+{
+    const int32_t choiceCount = question.numChoices();
+    if (choiceCount == 0)
+        return kPageBottomMargin;
+    if (choiceCount > kMostMeasuredRows)
+        return -1;
+    DrawChoiceOrder(question, order);
+    MakePage(multipleSelect ? kMultipleSelectPage : kChoicesPage);
+    const int32_t pageWidth = myPagePanel1->width();
+    int32_t rows = 0;
+    for (const int32_t choice : std::as_const(order)) {
+        int32_t rowHeight = -1;
+        if (const std::shared_ptr<FormattedText> styled = shownStyledChoice(question, choice)) {
+            try {
+                QSize pictureSize;
+                rowHeight = styledRowHeight(*styled, pageWidth, pictureSize, myMeasures->Text());
+            } catch (const std::exception&) {
+                rowHeight = -1; // the row takes the plain form
+            }
+        }
+        if (rowHeight < 0) {
+            rowHeight = multipleSelect ? measuredCaptionRowHeight(
+                            chkChoice(0), kCheckBoxCaptionIndent, question.Choice(choice), *myMeasures)
+                                       : measuredCaptionRowHeight(radChoice(0), kRadioCaptionIndent,
+                                           question.Choice(choice), *myMeasures);
+        }
+        rows += rowHeight;
+    }
+    return rows + kRowGap * (choiceCount - 1) + kPageBottomMargin;
+}
+
+int32_t QuestionContainer::MeasuredMatchingRows(const questionRecord& question, QList<int32_t>& order)
+{
+    const int32_t pairs = question.NumMatches();
+    if (pairs == 0)
+        return kPageBottomMargin;
+    if (pairs > kMostMeasuredRows)
+        return -1;
+    DrawMatchOrder(pairs, order);
+    MakePage(kMatchingPage);
+    QuestionContainerElements::popMatch* popup = popMatch(0);
+    LineHeight::Grow(popup);
+    const QuestionContainerElements::lblMatch* left = lblMatch(0);
+    const QuestionContainerElements::lblMatchList* entry = lblMatchList(0);
+    int32_t rows = 0;
+    for (int32_t r = 0; r < pairs; ++r) {
+        rows += std::max({ measuredLabelHeight(left, question.MatchLeft(r), *myMeasures),
+            measuredLabelHeight(entry, matchingEntryCaption(question, r, order.at(r)), *myMeasures),
+            popup->height() });
+    }
+    return rows + kMatchRowGap * (pairs - 1) + kMatchPageBottomMargin;
+}
+
+void QuestionContainer::DrawChoiceOrder(const questionRecord& question, QList<int32_t>& order)
+{
+    const int32_t choiceCount = question.numChoices();
+    if (IsOrderOf(order, 1, choiceCount))
+        return;
+    order.clear();
+    order.reserve(choiceCount);
+    for (int32_t choice = 1; choice <= choiceCount; ++choice)
+        order.append(choice);
+    if (quizShufflesChoices(question))
+        StaticRandom::Shuffle(order);
+}
+
+void QuestionContainer::DrawMatchOrder(int32_t pairs, QList<int32_t>& order)
+{
+    if (IsOrderOf(order, 0, pairs))
+        return;
+    order.clear();
+    order.reserve(pairs);
+    for (int32_t entry = 0; entry < pairs; ++entry)
+        order.append(entry);
+    StaticRandom::Shuffle(order);
 }

@@ -121,14 +121,20 @@ QRect wrappedCaptionRect(
 
 // The height a button needs to show its whole caption, wrapped at its width in its own font, on
 // a first line as high as the design's.
-int32_t wrappedCaptionHeight(const QAbstractButton* button, const QStyleOptionButton& option,
-    QStyle::SubElement contentsPlace, const QString& caption)
+int32_t wrappedCaptionWidth(
+    const QAbstractButton* button, const QStyleOptionButton& option, QStyle::SubElement contentsPlace)
 {
     QStyleOptionButton firstLine = option;
     firstLine.rect = QRect(0, 0, button->width(), kFirstLineHeight);
     const int left = button->style()->subElementRect(contentsPlace, &firstLine, button).left();
+    return std::max(0, button->width() - left);
+}
+
+int32_t wrappedCaptionHeight(const QAbstractButton* button, const QStyleOptionButton& option,
+    QStyle::SubElement contentsPlace, const QString& caption)
+{
     const int top = std::max(0, (kFirstLineHeight - button->fontMetrics().height()) / 2);
-    const QRect area(0, 0, std::max(0, button->width() - left), QWIDGETSIZE_MAX);
+    const QRect area(0, 0, wrappedCaptionWidth(button, option, contentsPlace), QWIDGETSIZE_MAX);
     return top
         + button->fontMetrics()
               .boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption)
@@ -193,11 +199,21 @@ QRect WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::CaptionRe
 
 template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
     QStyle::SubElement kCaptionArea>
-int32_t WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::CaptionHeight() const
+int32_t WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::CaptionHeightOf(
+    const QString& caption) const
 {
     QStyleOptionButton option;
     this->initStyleOption(&option);
-    return wrappedCaptionHeight(this, option, kCaptionArea, myCaption);
+    return wrappedCaptionHeight(this, option, kCaptionArea, caption);
+}
+
+template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,
+    QStyle::SubElement kCaptionArea>
+int32_t WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::CaptionAreaWidth() const
+{
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    return wrappedCaptionWidth(this, option, kCaptionArea);
 }
 
 template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubElement kIndicatorArea,

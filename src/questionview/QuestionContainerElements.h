@@ -35,8 +35,12 @@ public:
     void SetCaption(const QString& caption);
     // Where the caption is painted, wrapped at its width.
     QRect CaptionRect() const;
-    // The height that shows the whole caption at the button's width in its own font.
-    int32_t CaptionHeight() const;
+    // The height that shows the whole caption at the button's width in its own font; the same for
+    // another caption.
+    int32_t CaptionHeight() const { return CaptionHeightOf(myCaption); }
+    int32_t CaptionHeightOf(const QString& caption) const;
+    // The width the caption wraps at.
+    int32_t CaptionAreaWidth() const;
     // What the button does each time it takes the focus (tell its panel).
     void SetGotFocus(std::function<void()> gotFocus) { myGotFocus = std::move(gotFocus); }
 

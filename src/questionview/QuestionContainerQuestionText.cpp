@@ -1,5 +1,6 @@
 // The question text followed by its point value, drawn once into the question canvas's picture.
 #include "questions/questionRecord.h"
+#include "questionview/PanelMeasures.h"
 #include "questionview/PanelPictures.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
@@ -80,9 +81,8 @@ QString QuestionContainer::AccessibleNameOf(int32_t number, const questionRecord
     return AccessibleNameOf(number, shown + PointValueSuffix(question));
 }
 
-void QuestionContainer::LoadQuestionField()
+std::shared_ptr<FormattedText> QuestionContainer::ShownQuestionText(const questionRecord& question)
 {
-    const questionRecord& question = *mQuestion;
     std::shared_ptr<FormattedText> text;
     if (question.StyledQuestion)
         text = question.StyledQuestion->MakeCopy();
@@ -91,6 +91,28 @@ void QuestionContainer::LoadQuestionField()
     const QString suffix = PointValueSuffix(question);
     if (!suffix.isEmpty())
         text->StyleRuns().append(std::make_shared<FormattedTextRun>(suffix));
+    return text;
+}
+
+int32_t QuestionContainer::MeasuredAnswersTop(const questionRecord& question)
+{
+    const std::shared_ptr<FormattedText> text = ShownQuestionText(question);
+    const int32_t width = myCanQuestion->width();
+    const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, width, myMeasures->Text());
+    try {
+        PanelPictures::CheckPicture(width, height, 32);
+    } catch (const std::exception&) {
+        // The text would be shown in the fallback label, which only a made panel measures.
+        return -1;
+    }
+    // As LoadQuestionField moves the page panel on a fresh panel: by the canvas's change of height.
+    return myPagePanel1->y() - myCanQuestion->height() + height;
+}
+
+void QuestionContainer::LoadQuestionField()
+{
+    const questionRecord& question = *mQuestion;
+    const std::shared_ptr<FormattedText> text = ShownQuestionText(question);
 
     // The text is a picture: a screen reader reads it from the names.
     myCanQuestion->setAccessibleName(text->Text());

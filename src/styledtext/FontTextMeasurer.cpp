@@ -10,17 +10,18 @@ namespace {
 constexpr int kReferenceDotsPerInch = 72;
 constexpr int kReferenceDotsPerMeter = 2835; // 72 dots per inch, as QImage stores resolutions
 
-// A quiz can name any number of fonts and sizes, and a text any number of words; past these many
-// a cache starts again rather than growing without end.
-constexpr qsizetype kMostCachedStyles = 256;
-constexpr qsizetype kMostCachedWords = 4096;
+// A quiz can name any number of fonts and sizes, and a text any number of words: past the
+// measurer's counts a cache starts again rather than growing without end.
 // Only pieces this short are remembered: words, not the beginnings of overlong ones.
 constexpr qsizetype kLongestCachedWord = 32;
 
 } // namespace
 
-FontTextMeasurer::FontTextMeasurer()
+FontTextMeasurer::FontTextMeasurer(qsizetype mostStyles, qsizetype mostWordsPerStyle, qsizetype mostWords)
     : myReference(1, 1, QImage::Format_ARGB32_Premultiplied)
+    , myMostStyles(mostStyles)
+    , myMostWordsPerStyle(mostWordsPerStyle)
+    , myMostWords(mostWords)
 {
     myReference.fill(Qt::transparent);
     myReference.setDotsPerMeterX(kReferenceDotsPerMeter);
@@ -44,15 +45,28 @@ QFont FontTextMeasurer::FontFor(const TextStyle& style, int dotsPerInch)
     return font;
 }
 
-FontTextMeasurer::StyleMetrics& FontTextMeasurer::Metrics(const TextStyle& style)
+FontTextMeasurer::StyleMetrics& FontTextMeasurer::Metrics(const TextStyle& given)
 {
+    // An underline changes neither a text's widths nor its line's height: underlined text is
+    // measured as the same text without.
+    if (myLast != nullptr && given.Size == myLastStyle.Size && given.Bold == myLastStyle.Bold
+        && given.Italic == myLastStyle.Italic && given.Font == myLastStyle.Font)
+        return *myLast;
+    TextStyle style = given;
+    style.Underline = false;
     auto found = myMetrics.find(style);
-    if (found != myMetrics.end())
-        return *found;
-    if (myMetrics.size() >= kMostCachedStyles)
-        myMetrics.clear();
-    return *myMetrics.insert(
-        style, StyleMetrics { QFontMetricsF(FontFor(style, myReference.logicalDpiY()), &myReference), {} });
+    if (found == myMetrics.end()) {
+        if (myMetrics.size() >= myMostStyles) {
+            myMetrics.clear();
+            myWordCount = 0;
+        }
+        found = myMetrics.insert(style,
+            StyleMetrics { QFontMetricsF(FontFor(style, myReference.logicalDpiY()), &myReference), {} });
+    }
+    // Kept only until the next insertion, which may move the entries.
+    myLastStyle = style;
+    myLast = &*found;
+    return *found;
 }
 
 double FontTextMeasurer::TextHeight(const TextStyle& style)
@@ -68,15 +82,23 @@ double FontTextMeasurer::TextAscent(const TextStyle& style)
 double FontTextMeasurer::TextWidth(const TextStyle& style, QStringView piece)
 {
     StyleMetrics& entry = Metrics(style);
-    const QString text = piece.toString();
-    if (text.size() > kLongestCachedWord)
-        return entry.metrics.horizontalAdvance(text);
-    const auto found = entry.wordWidths.constFind(text);
-    if (found != entry.wordWidths.constEnd())
-        return *found;
-    if (entry.wordWidths.size() >= kMostCachedWords)
+    if (piece.size() > kLongestCachedWord)
+        return entry.metrics.horizontalAdvance(piece.toString());
+    const auto found = entry.wordWidths.find(piece);
+    if (found != entry.wordWidths.end())
+        return found->second;
+    if (static_cast<qsizetype>(entry.wordWidths.size()) >= myMostWordsPerStyle) {
+        myWordCount -= static_cast<qsizetype>(entry.wordWidths.size());
         entry.wordWidths.clear();
+    }
+    if (myWordCount >= myMostWords) {
+        for (StyleMetrics& each : myMetrics)
+            each.wordWidths.clear();
+        myWordCount = 0;
+    }
+    QString text = piece.toString();
     const double width = entry.metrics.horizontalAdvance(text);
-    entry.wordWidths.insert(text, width);
+    entry.wordWidths.emplace(std::move(text), width);
+    ++myWordCount;
     return width;
 }

@@ -6,6 +6,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QString>
+#include <QStringView>
+#include <unordered_map>
 
 // Measures with the installed fonts. Keeps one metrics object per set of attributes, made on
 // first use, on one small reference picture, so measuring needs no picture of its own; and the
@@ -15,7 +18,14 @@
 class FontTextMeasurer : public TextMeasurer
 {
 public:
-    FontTextMeasurer();
+    // Remembers the metrics of up to mostStyles styles, and the widths of up to mostWordsPerStyle
+    // words of each and mostWords words in all; past any of them it starts again.
+    explicit FontTextMeasurer(qsizetype mostStyles = kMostCachedStyles,
+        qsizetype mostWordsPerStyle = kMostCachedWords, qsizetype mostWords = kMostCachedWordsInAll);
+
+    static constexpr qsizetype kMostCachedStyles = 256;
+    static constexpr qsizetype kMostCachedWords = 4096;
+    static constexpr qsizetype kMostCachedWordsInAll = 65536;
 
     double TextHeight(const TextStyle& style) override;
     double TextAscent(const TextStyle& style) override;
@@ -28,13 +38,31 @@ public:
     static constexpr float kLargestSize = 1000;
 
 private:
+    // Words looked up as views of the text they stand in, without a string made for each.
+    struct WordHash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView word) const noexcept { return qHash(word); }
+    };
+    struct WordEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
     struct StyleMetrics
     {
         QFontMetricsF metrics;
-        QHash<QString, double> wordWidths;
+        std::unordered_map<QString, double, WordHash, WordEqual> wordWidths;
     };
     StyleMetrics& Metrics(const TextStyle& style);
 
     QImage myReference;
     QHash<TextStyle, StyleMetrics> myMetrics;
+    // The style last asked for, which the next word is most often in: found without hashing it.
+    TextStyle myLastStyle;
+    StyleMetrics* myLast = nullptr;
+    qsizetype myMostStyles;
+    qsizetype myMostWordsPerStyle;
+    qsizetype myMostWords;
+    qsizetype myWordCount = 0;
 };

@@ -43,9 +43,9 @@ class studentRecord;
 // The page's question panels exist only in and near the view (two screens above and below it), and
 // where they hold the keyboard, the word bank's field or a playing movie: the page knows where
 // every question's panel stands and how high it is without the panel (QuestionColumn, measured by
-// the loader, which makes each panel once and lets the ones far from the view go), makes a panel
-// when it comes near the view and lets it go, its answer saved into the student record, when it
-// is far. Tab and the screen reader's walk still meet every question in page order.
+// the loader without making the panels, QuestionContainer::MeasuredHeight), makes a panel when it
+// comes near the view and lets it go, its answer saved into the student record, when it is far.
+// Tab and the screen reader's walk still meet every question in page order.
 //
 // Window coordinates are those of the window's content area (the widget named "ContentArea"),
 // which lies below the window's own menu bar (the shared TestMenuBar's menus in a bar of its own
@@ -148,9 +148,8 @@ public:
     // The session the window holds; public so that tests can check which one it was handed.
     const std::shared_ptr<TestSession>& Session() const { return mySession; }
     // The page keys: Home, End, Page Up, Page Down, and Up and Down outside an essay area. A key
-    // that takes the control with the keyboard out of view moves the keyboard to the first answer
-    // control standing whole in view, or to the page itself where none does; the page stays where
-    // the key put it.
+    // that takes the control with the keyboard out of view leaves the keyboard on the page itself;
+    // the page stays where the key put it.
     bool HandleKey(const QString& key, bool inTextArea) override;
     // Scrolls the page so that the control (on the page) stands
     // whole inside the visible page with kFocusMargin to spare, its top first where it is taller
@@ -315,6 +314,14 @@ private:
     // goes, the keyboard goes to the first question's first answer unless the student put it
     // somewhere already, the countdown starts and Done and Stop work. Once per test.
     void FirstScreenStands();
+    // The panel that measures the questions placed without panels of their own.
+    QuestionContainer* NewMeasuringPanel();
+    // Places the question at page position index by its measured height, keeping the orders the
+    // measure drew; its panel is made at once where it stands in the view, soon where near it.
+    void PlaceMeasuredQuestion(
+        int32_t index, int32_t height, const QList<int32_t>& choices, const QList<int32_t>& matches);
+    // Questions placed far from the view between two changes of the scroll range.
+    static constexpr int32_t kScrollRangeEvery = 64;
     // The first question's first answer control, where it stands whole in view; null otherwise.
     QWidget* FirstAnswerOfFirstQuestion() const;
     // Ends the placing of the page (Done, Stop or the end of the time came first); the questions
@@ -333,12 +340,12 @@ private:
     void KeyboardToPage();
     // Whether the control stands whole in the visible page (one taller than that: fills it).
     bool StandsInView(const QWidget* control) const;
-    // The first answer control, in page order, that takes the keyboard and stands whole in view;
-    // null for none.
-    QWidget* FirstAnswerInView() const;
-    // After a page key: the keyboard leaves a control out of view for FirstAnswerInView, or the
-    // page itself.
-    void KeyboardToAnswerInView();
+    // After a page key: the keyboard leaves a control out of view for the page itself.
+    void KeyboardToPageOutOfView();
+    // Where Tab and Shift+Tab go from the page itself: the first (last) control, in page order,
+    // that stands whole in view, or else the first below (last above) the view, whose question's
+    // panel is made where it is not; null where none is.
+    QWidget* ControlFromThePage(bool next);
     // --- The panels in and near the view (winTestPanels.cpp) ---
     // A new panel for the question at page position index, hidden on the page canvas at its page
     // place (below the column for the next one), with the orders it drew before.
@@ -358,6 +365,8 @@ private:
     // Makes the panels near the view that are not made yet, the nearest first, for a few
     // milliseconds; comes back in the next turn while some are left.
     void MakePanelsNearView();
+    // The same for at most turnNs (and one panel more), or all of them.
+    void MakePanelsNearViewFor(qint64 turnNs);
     // Puts every made panel at its page place as the page stands scrolled.
     void PlaceMadePanels();
     // How far above and below the view panels stay made.

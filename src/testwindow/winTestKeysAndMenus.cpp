@@ -129,7 +129,7 @@ bool winTest::HandleKey(const QString& key, bool inTextArea)
         return false;
     }
     myScrollBar1->setValue(value);
-    KeyboardToAnswerInView();
+    KeyboardToPageOutOfView();
     return true;
 }
 
@@ -147,22 +147,7 @@ bool winTest::StandsInView(const QWidget* control) const
     return top >= viewTop && bottom <= viewBottom;
 }
 
-QWidget* winTest::FirstAnswerInView() const
-{
-    // The made panels' controls in page order; an answer stands on its panel's page panel (the
-    // attachments' links and players do not answer).
-    for (QWidget* w : FocusOrder()) {
-        const int32_t index = PanelIndexHolding(w);
-        if (index < 0)
-            continue;
-        const QuestionContainer* panel = myPanels.value(index);
-        if (!panel->isHidden() && panel->PagePanel1()->isAncestorOf(w) && w->isVisible() && StandsInView(w))
-            return w;
-    }
-    return nullptr;
-}
-
-void winTest::KeyboardToAnswerInView()
+void winTest::KeyboardToPageOutOfView()
 {
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr || focused == this || !isAncestorOf(focused))
@@ -172,12 +157,12 @@ void winTest::KeyboardToAnswerInView()
     if (StandsInView(focused))
         return;
     // The keyboard never stays on a control the page keys took out of sight, where a Space or an
-    // arrow would change an answer the student cannot see. It goes to the first answer that
-    // stands in view, or to the page itself, where Space turns the page; the page stays where the
-    // key put it.
-    QWidget* answer = FirstAnswerInView();
+    // arrow would change an answer the student cannot see; nor does it go to another control,
+    // where an arrow meant to scroll would change an answer (a checked choice's Down checks the
+    // next). It goes to the page itself, as in a browser: the arrows and Space scroll it, and Tab
+    // goes on from the first control in view. The page stays where the key put it.
     myKeepingPageStill = true;
-    (answer != nullptr ? answer : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    setFocus(Qt::OtherFocusReason);
     myKeepingPageStill = false;
 }
 

@@ -142,11 +142,27 @@ CooperativeSteps winTest::TestLoadThread1_Run()
     // rest of it is placed below.
     myColumn.Restart(mLastTop);
     bool firstScreenBuilt = false;
+    // Below the first screen a question is placed by its measured height, without a panel (one
+    // made to measure in the page's fonts stands for them all); a question only a panel can
+    // measure gets one made in steps, as the first screen's are.
+    std::unique_ptr<QuestionContainer> measuring;
     for (qsizetype i = 0; i < myQuestionOrder.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         // Held across the steps: the panel is built over several turns.
         const qsizetype shown = PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && i == 1 ? 0 : i;
         const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(shown));
+        if (firstScreenBuilt) {
+            if (!measuring)
+                measuring.reset(NewMeasuringPanel());
+            QList<int32_t> choices;
+            QList<int32_t> matches;
+            const int32_t height = measuring->MeasuredHeight(*question, choices, matches);
+            if (height >= 0) {
+                PlaceMeasuredQuestion(index, height, choices, matches);
+                co_yield CooperativeSteps::Turn {};
+                continue;
+            }
+        }
         // Deleted with the work should the test end before the panel is made.
         std::unique_ptr<QuestionContainer> making(NewQuestionPanel(index));
         co_await making->InitializeSteps(index + 1, question, myTheStudent);
@@ -174,7 +190,41 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         co_yield CooperativeSteps::Turn {};
     }
 
+    measuring.reset();
     LoaderFinished();
+}
+
+QuestionContainer* winTest::NewMeasuringPanel()
+{
+    // On the page, as the panels it stands for: their fonts and style are the page's.
+    auto* panel = new QuestionContainer(myCanvas1);
+    panel->setObjectName(QStringLiteral("MeasuringPanel"));
+    panel->hide();
+    panel->SetWidth(myCanvas1->width());
+    return panel;
+}
+
+void winTest::PlaceMeasuredQuestion(
+    int32_t index, int32_t height, const QList<int32_t>& choices, const QList<int32_t>& matches)
+{
+    myColumn.Append(height);
+    myColumn.KeepOrders(index, choices, matches);
+    mLastTop = static_cast<int32_t>(std::min<int64_t>(myColumn.Bottom(), kLargestPageBottom));
+    // Its one-line answer (one the record held from the start) counts for the word bank.
+    CountStoredOneLineAnswer(index, 1);
+    // In the view (the student is at the end of the part placed so far) the panel is there at
+    // the next paint; near it, the panels follow between turns of the event loop, and placing
+    // goes on without waiting for them.
+    const int64_t top = myColumn.Top(index);
+    if (InView(top, height)) {
+        MakePanel(index);
+    } else if (NearView(top, height)) {
+        myNearViewTimer->start();
+    } else if (index % kScrollRangeEvery != 0) {
+        // The scroll range follows in strides far from the view: each change repaints the bar.
+        return;
+    }
+    SetScrollRangeSoFar();
 }
 
 void winTest::PutButtonsLastInTabOrder()
@@ -270,6 +320,9 @@ void winTest::LoaderFinished()
     }
     mLastTop = rowTop + myBtnDone->height() + 20;
     SetScrollRangeSoFar();
+    // The panels near the view that are still to be made (a short page is placed in a turn or
+    // two): the page stands whole around the view once placed.
+    MakePanelsNearViewFor(std::numeric_limits<qint64>::max());
 
     // A page shorter than the window: its first screen stands now.
     FirstScreenStands();

@@ -234,6 +234,11 @@ void winTest::KeepPanelsNearView()
 
 void winTest::MakePanelsNearView()
 {
+    MakePanelsNearViewFor(kNearViewTurnNs);
+}
+
+void winTest::MakePanelsNearViewFor(qint64 turnNs)
+{
     if (myColumn.Count() == 0)
         return;
     QElapsedTimer turn;
@@ -249,7 +254,7 @@ void winTest::MakePanelsNearView()
         for (int32_t index : { middle + step, middle - step - 1 }) {
             if (index < first || index > last || myPanels.contains(index))
                 continue;
-            if (turn.nsecsElapsed() > kNearViewTurnNs) {
+            if (turn.nsecsElapsed() > turnNs) {
                 myNearViewTimer->start();
                 return;
             }
@@ -405,10 +410,52 @@ int32_t winTest::PagePlace(const QWidget* widget) const
     return -1;
 }
 
+QWidget* winTest::ControlFromThePage(bool next)
+{
+    QList<QWidget*> order = FocusOrder();
+    if (!next)
+        std::reverse(order.begin(), order.end());
+    for (QWidget* control : std::as_const(order)) {
+        if (StandsInView(control))
+            return control;
+    }
+    // Nothing whole in view (a long question text fills it): the first control beyond the view's
+    // edge in the key's direction, its question's panel made where it is not.
+    const int32_t viewTop = myCanvas1->y();
+    const int32_t viewBottom = viewTop + myCanvas1->height();
+    const auto beyond = [&](const QWidget* control) {
+        return next ? WindowTop(control) >= viewTop : WindowTop(control) + control->height() <= viewBottom;
+    };
+    const int32_t count = myColumn.Count();
+    const int64_t edge = static_cast<int64_t>(mLastScrollValue) + (next ? viewTop : viewBottom);
+    int32_t index = std::min(myColumn.IndexAt(edge), count - 1);
+    for (;;) {
+        for (QWidget* control : std::as_const(order)) {
+            if (beyond(control))
+                return control;
+        }
+        while (index >= 0 && index < count && (myPanels.contains(index) || !MayTakeFocus(index)))
+            index += next ? 1 : -1;
+        if (index < 0 || index >= count || MakePanel(index) == nullptr)
+            return nullptr;
+        order = FocusOrder();
+        if (!next)
+            std::reverse(order.begin(), order.end());
+    }
+}
+
 bool winTest::focusNextPrevChild(bool next)
 {
     if (!myTheQuiz)
         return FrameworkWindow::focusNextPrevChild(next);
+    // From the page itself (a page key left the keyboard there), Tab goes on from the part of the
+    // page in view, as in a browser.
+    if (QApplication::focusWidget() == this) {
+        if (QWidget* control = ControlFromThePage(next)) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
     const int32_t count = myColumn.Count();
     // A question between the control with the keyboard and the next control whose panel is not
     // made (it is far from the view) is made first, and the keyboard goes on to it: Tab meets

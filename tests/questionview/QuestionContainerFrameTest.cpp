@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 #include "platform/RuntimeException.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/DesktopFonts.h"
 #include "support/EveryQuestionType.h"
 #include "support/Named.h"
 #include "ui/BundleResources.h"
@@ -254,6 +255,42 @@ TEST_F(QuestionContainerFrameTest, BadgeCentresItsNumber)
     const BundlePicture picture = BundleResources::basecirclewide();
     ASSERT_TRUE(picture);
     EXPECT_EQ(badge->Backdrop().size(), QSize(32, 24));
+}
+
+// A question number of any length fits its badge: the badge grows to the left into the page's
+// margin (its right edge beside the question's text), its round ends kept, and a number longer
+// than the margin holds is drawn smaller; in every desktop font.
+TEST_F(QuestionContainerFrameTest, NumbersOfAnyLengthFitTheirBadge)
+{
+    auto question = AddQuestion(questionRecord::kFillInTheBlank);
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        QApplication::setFont(desktop.font);
+        for (const int32_t number : { 7, 99, 19997, 100000, 2147483647 }) {
+            SCOPED_TRACE(number);
+            const std::unique_ptr<QuestionContainer> panel = Build(question, 640, number);
+            const Canvas* badge = Named<Canvas>(panel.get(), "canQuestionNumber");
+            const QRect place = InPanel(badge, panel.get());
+            EXPECT_EQ(place.right() + 1, 52);
+            EXPECT_GE(place.left(), 2);
+            EXPECT_GE(place.width(), 32);
+            EXPECT_EQ(place.height(), 24);
+            if (number < 100) {
+                EXPECT_EQ(place.width(), 32) << "short numbers keep the design's badge";
+            }
+            const QString text = QString::number(number);
+            const QFontMetricsF metrics(badge->font(), badge);
+            const QPoint at = QuestionContainer::BadgeNumberOrigin(metrics, text, badge->size());
+            EXPECT_GE(at.x(), 1);
+            EXPECT_LE(at.x() + metrics.horizontalAdvance(text), badge->width() - 1);
+            EXPECT_EQ(badge->Backdrop().deviceIndependentSize().toSize(), badge->size());
+            // The picture's round ends stay round: its corners are as clear as the design's.
+            const QImage picture = badge->Backdrop();
+            EXPECT_EQ(qAlpha(picture.pixel(0, 0)), qAlpha(BundleResources::basecirclewide()->pixel(0, 0)));
+            EXPECT_EQ(qAlpha(picture.pixel(picture.width() - 1, 0)),
+                qAlpha(BundleResources::basecirclewide()->pixel(31, 0)));
+        }
+    }
 }
 
 TEST_F(QuestionContainerFrameTest, FocusTellsTheTestWindowWhichFieldTakesWordsFromTheWordBank)

@@ -418,9 +418,9 @@ TEST_F(KeyboardPageTest, KeysThatMoveAroundThePageScrollItAndNeverChangeAnAnswer
     EXPECT_EQ(popup->currentText(), QStringLiteral("C"));
 }
 
-// A page key that takes the focused control out of view takes the keyboard with it, to the first
-// answer standing in view: a Space or an arrow after it changes nothing the student cannot see.
-// A key that leaves the control in view leaves the keyboard there.
+// A page key that takes the focused control out of view leaves the keyboard on the page itself, as
+// a browser does: a Space or an arrow after it changes nothing the student cannot see. A key that
+// leaves the control in view leaves the keyboard there.
 TEST_F(KeyboardPageTest, AfterAPageKeyNoKeyChangesAnAnswerOutOfView)
 {
     AddEveryKind();
@@ -473,9 +473,8 @@ TEST_F(KeyboardPageTest, AfterAPageKeyNoKeyChangesAnAnswerOutOfView)
             }
             ++outOfView;
             const int32_t value = bar->value();
-            EXPECT_NE(focus, c.control);
             ASSERT_NE(focus, nullptr);
-            EXPECT_TRUE(focus == window || InView(*window, focus)) << focus->objectName().toStdString();
+            EXPECT_EQ(focus, window) << focus->objectName().toStdString();
             EXPECT_EQ(bar->value(), value) << "the page stays where the key put it";
             // What would change an answer on the control out of view.
             for (const Qt::Key next : { Qt::Key_Space, Qt::Key_Down, Qt::Key_Up, Qt::Key_X })
@@ -489,6 +488,61 @@ TEST_F(KeyboardPageTest, AfterAPageKeyNoKeyChangesAnAnswerOutOfView)
     }
     EXPECT_GE(outOfView, 10);
     EXPECT_GE(stillInView, 2);
+}
+
+// The keyboard on a chosen answer, Page Down takes it out of view: the keyboard is on the page, so
+// the Down meant to scroll scrolls, and changes no answer (on a choice it would check the next one),
+// nor does Space. Tab then goes on from the first control standing in view; Shift+Tab from the page
+// to the last one.
+TEST_F(KeyboardPageTest, PageDownThenDownChangesNoAnswerAndTabGoesOnFromTheView)
+{
+    for (int i = 0; i < 14; ++i) {
+        auto question
+            = AddQuestion(questionRecord::kMultipleChoice, QStringLiteral("Which planet, %1?").arg(i + 1));
+        for (const char* planet : { "Mercury", "Venus", "Mars" })
+            question->SetChoice(question->numChoices() + 1, QString::fromLatin1(planet));
+        student->SetMCAnswerGiven(question->index, 1);
+    }
+    winTest* window = OpenActive();
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    auto* first = Named<Elements::radChoice>(window->QuestionPanel(0), "radChoice", 0);
+    ASSERT_TRUE(first->isChecked());
+    first->setFocus(Qt::TabFocusReason);
+    const QByteArray answers = Answers(*window);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    ASSERT_FALSE(InView(*window, first));
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    const int32_t paged = bar->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(bar->value(), paged + bar->singleStep());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(bar->value(), paged);
+    EXPECT_EQ(Answers(*window), answers);
+
+    // The controls standing whole in view, in page order.
+    const auto inView = [&] {
+        QList<QWidget*> found;
+        for (int32_t i = 0; i < window->QuestionPanelCount(); ++i) {
+            if (QuestionContainer* panel = window->QuestionPanel(i)) {
+                for (int32_t row = 0; row < 3; ++row) {
+                    QWidget* radio = Named<Elements::radChoice>(panel, "radChoice", row);
+                    if (InView(*window, radio))
+                        found.append(radio);
+                }
+            }
+        }
+        return found;
+    };
+    ASSERT_GE(inView().size(), 2);
+    QWidget* const firstInView = inView().first();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), firstInView);
+    window->setFocus();
+    const QList<QWidget*> standing = inView();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), standing.last());
+    EXPECT_EQ(Answers(*window), answers);
 }
 
 // A letter menu the page scrolled away from (the wheel and the scroll bar leave the keyboard where

@@ -4,8 +4,8 @@
 // the start window, the name in the name window, then on the every-question-type sample shown as
 // on a screen of 1024 x 768 every question answered with Tab, Space, the arrows and typing, the
 // page following the focus (the focused control stands whole in view after every Tab), Page Down
-// and Page Up over a focused letter menu scrolling the page without changing its letter and taking
-// the keyboard to an answer in view (Tab walks back to the menu from there), the
+// and Page Up over a focused letter menu scrolling the page without changing its letter and leaving
+// the keyboard on the page (Tab walks back to the menu from the view), the
 // attachment link above the first answer (where the keyboard starts) opened with Return, and Done
 // pressed with Space. The server decodes every
 // answer, and the results page opens at its top. The screen is saved at each step
@@ -303,12 +303,12 @@ TEST_F(KeyboardRoadTest, SignInAnswerEveryTypeAndSendByTheKeyboardAlone)
                 EXPECT_TRUE(WaitFor([&] { return bar->value() == top; }, 5000));
                 EXPECT_EQ(menu->currentIndex(), letter);
                 saveScreen(QStringLiteral("page-keys-over-a-menu"));
-                // The menu went out of view, and the keyboard to an answer that stands in view;
-                // Tab walks on from there back to the menu.
+                // The menu went out of view, and the keyboard to the page itself; Tab walks on from
+                // the first control in view back to the menu.
                 ASSERT_FALSE(InView(*window, menu));
                 QWidget* moved = QApplication::focusWidget();
                 ASSERT_NE(moved, nullptr);
-                EXPECT_TRUE(InView(*window, moved)) << moved->objectName().toStdString();
+                EXPECT_EQ(moved, window.data()) << moved->objectName().toStdString();
                 for (int back = 0; back < 20 && QApplication::focusWidget() != menu; ++back) {
                     QWidget* from = QApplication::focusWidget();
                     EXPECT_TRUE(InView(*window, Tab(from)));

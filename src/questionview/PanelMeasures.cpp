@@ -1,0 +1,102 @@
+#include "questionview/PanelMeasures.h"
+
+#include <QPaintDevice>
+
+namespace {
+
+// Words this long are measured each time rather than remembered.
+constexpr qsizetype kLongestRememberedWord = 32;
+// The widths of the words of the controls' fonts, in all: past it they are measured again.
+constexpr qsizetype kMostRememberedWords = 65536;
+// The room a text measured word by word must leave on its line: kerning between a word and a
+// blank, which the word-by-word sum leaves out, is a fraction of a pixel where a font has any.
+constexpr double kLeastMargin = 3;
+constexpr double kMarginPerPixel = 0.01;
+
+} // namespace
+
+PanelMeasures::PanelMeasures()
+    : myText(kStyles, kWordsPerStyle, kWords)
+    // As General's label measures measure: on a scratch picture.
+    , myScratch(1, 1, QImage::Format_ARGB32)
+{ }
+
+PanelMeasures::FontWords& PanelMeasures::WordsOf(const QFont& font, const QPaintDevice* device)
+{
+    for (FontWords& each : myFonts) {
+        if (each.device == device && each.font == font)
+            return each;
+    }
+    // A few fonts at most (a page's kinds of control); a font the page no longer uses is let go.
+    if (myFonts.size() >= 8)
+        myFonts.pop_front();
+    const QFontMetricsF metrics
+        = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font, &myScratch);
+    myFonts.push_back(
+        FontWords { font, device, metrics, metrics.horizontalAdvance(QLatin1Char(' ')), {}, {} });
+    return myFonts.back();
+}
+
+bool PanelMeasures::SurelyOneLine(
+    const QFont& font, const QPaintDevice* device, const QString& text, double width)
+{
+    if (text.isEmpty() || width <= 0)
+        return false;
+    FontWords& words = WordsOf(font, device);
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // Latin-1 characters only, without control characters (line ends, tabs), the soft hyphen
+        // or the no-break space, which Qt lays out in ways of their own.
+        if (unit >= 256 || unit < 0x20 || (unit >= 0x7F && unit < 0xA1) || unit == 0xAD)
+            return false;
+        uint8_t& drawn = words.drawn.at(unit);
+        if (drawn == 0)
+            drawn = words.metrics.inFont(c) ? 1 : 2;
+        if (drawn != 1)
+            return false;
+    }
+    double total = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char(' '), start);
+        if (end < 0)
+            end = text.size();
+        if (end > start) {
+            const QStringView word = QStringView(text).sliced(start, end - start);
+            double advance = 0;
+            if (word.size() > kLongestRememberedWord) {
+                advance = words.metrics.horizontalAdvance(word.toString());
+            } else if (const auto found = words.widths.find(word); found != words.widths.end()) {
+                advance = found->second;
+            } else {
+                if (myWordCount >= kMostRememberedWords) {
+                    for (FontWords& each : myFonts)
+                        each.widths.clear();
+                    myWordCount = 0;
+                }
+                QString remembered = word.toString();
+                advance = words.metrics.horizontalAdvance(remembered);
+                words.widths.emplace(std::move(remembered), advance);
+                ++myWordCount;
+            }
+            total += advance;
+        }
+        if (end < text.size())
+            total += words.blank;
+        start = end + 1;
+        // Already too wide: no need to measure the rest.
+        if (total > width)
+            return false;
+    }
+    return total + kLeastMargin + total * kMarginPerPixel <= width;
+}
+
+int32_t PanelMeasures::OneLineHeight(const void* control, const std::function<int32_t()>& measure)
+{
+    const auto found = myOneLineHeights.constFind(control);
+    if (found != myOneLineHeights.constEnd())
+        return *found;
+    const int32_t height = measure();
+    myOneLineHeights.insert(control, height);
+    return height;
+}
