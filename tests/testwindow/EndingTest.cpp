@@ -1073,7 +1073,7 @@ TEST_F(EndingTest, DoneBeforeThePageIsPlacedCountsEveryQuestionAndEndsTheQuiz)
 {
     quiz->timeLimit = 20;
     quiz->period = 1;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 5000; ++i)
         AddFillIn(QStringLiteral("Question %1 of the long part?").arg(i + 5), QStringLiteral("Yes"));
     const int32_t count = quiz->QuestionCount();
     QPointer<winTest> window = Start(false);

@@ -179,7 +179,7 @@ TEST_F(PageBuildTest, EmptyQuizStillShowsAndClosesTheLoadingWindow)
 // gets no time for free, however long the quiz.
 TEST_F(PageBuildTest, CountdownRunsFromTheFirstScreen)
 {
-    for (const int32_t questions : { 6, 1000 }) {
+    for (const int32_t questions : { 6, 5000 }) {
         SCOPED_TRACE(questions);
         MakeQuiz();
         quiz->timeLimit = 5;
@@ -220,12 +220,13 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
 {
     quiz->timeLimit = 5;
     quiz->period = 0;
-    AddQuestions(150);
+    // Enough questions that placing them takes many turns of the event loop.
+    AddQuestions(5000);
     winTest* window = Open(false);
     ASSERT_NE(winTestProgress::Find(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the rest of the page is still being placed";
-    EXPECT_LT(window->QuestionPanelCount(), 150);
+    EXPECT_LT(window->QuestionPanelCount(), 5000);
     // The student reads and answers from now on: the time counts and Done and Stop work, beside
     // the page (out of sight) while its end is not placed.
     EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
@@ -250,11 +251,14 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     EXPECT_LE(bar->maximum(), window->LastTop() - bar->height());
 
     RunLoader(window);
-    EXPECT_EQ(window->QuestionPanelCount(), 150);
+    EXPECT_EQ(window->QuestionPanelCount(), 5000);
     EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
-    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), window->PageLeft() + 20);
     EXPECT_EQ(bar->maximum(), window->LastTop() - bar->height());
+    // At the page's end (a page this tall parks them beyond coordinates until then) the buttons
+    // stand on the page.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), window->PageLeft() + 20);
     EXPECT_EQ(window->ShowQuestion(0)->fldAnswer()->text(), QStringLiteral("early"));
 }
 

@@ -42,7 +42,7 @@ protected:
 // which keeps the keyboard throughout.
 TEST_F(PlacingTest, LettersTypedWhileALongPageIsPlacedAllLand)
 {
-    AddFillIns(2000);
+    AddFillIns(10000);
     winTest* window = OpenToFirstScreen();
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the page's end is not placed yet";
     CPEditFieldBig* field = window->QuestionPanel(1)->fldAnswer();
