@@ -11,12 +11,12 @@
 # minutes to load and the tests' deadlines passed. The software renderer needs a fifth of the
 # processor time, and pages load in seconds there.
 #
-# With --window-manager, a window manager (openbox or xfwm4) runs on the display beside the
-# command, as on a student's desktop, where it decides how windows stack and which one has the
+# With --window-manager, a window manager (openbox, xfwm4 or fluxbox) runs on the display beside
+# the command, as on a student's desktop, where it decides how windows stack and which one has the
 # keyboard; the command finds its name in PELLIDOR_TEST_WINDOW_MANAGER. Without it, no window
 # manager runs: nothing restacks the windows or moves the keyboard but the program itself.
 #
-#   scripts/run-on-display.sh [--window-manager openbox|xfwm4] <command> [<argument>...]
+#   scripts/run-on-display.sh [--window-manager openbox|xfwm4|fluxbox] <command> [<argument>...]
 set -euo pipefail
 
 if [ "${1:-}" = "--in-display" ]; then
@@ -24,6 +24,7 @@ if [ "${1:-}" = "--in-display" ]; then
     manager=$2
     shift 2
     log=$(mktemp "${TMPDIR:-/tmp}/pellidor-window-manager-XXXXXX")
+    home=$(mktemp -d "${TMPDIR:-/tmp}/pellidor-window-manager-home-XXXXXX")
     manager_pid=
     start_manager() {
         case $manager in
@@ -33,12 +34,20 @@ if [ "${1:-}" = "--in-display" ]; then
         # start the accessibility bus on it).
         xfwm4) NO_AT_BRIDGE=1 dbus-run-session -- "$manager" --compositor=off --sm-client-disable \
             >>"$log" 2>&1 & ;;
+        # fluxbox writes its settings into the home folder as it starts: it gets one of its own,
+        # with its default keys and a key that shows the desktop (Super+D, as openbox's), which
+        # its defaults leave to the student to bind.
+        fluxbox)
+            mkdir -p "$home/.fluxbox"
+            { cat /etc/X11/fluxbox/keys; echo "Mod4 d :ShowDesktop"; } >"$home/.fluxbox/keys"
+            HOME=$home "$manager" >>"$log" 2>&1 &
+            ;;
         esac
         manager_pid=$!
     }
     # dbus-run-session ends its bus only when its command ends: its children go first, else the
     # bus would outlive the display.
-    trap 'pkill -TERM -P "$manager_pid" 2>/dev/null || true; kill "$manager_pid" 2>/dev/null || true; rm -f "$log"' EXIT
+    trap 'pkill -TERM -P "$manager_pid" 2>/dev/null || true; kill "$manager_pid" 2>/dev/null || true; wait "$manager_pid" 2>/dev/null || true; rm -rf "$log" "$home"' EXIT
     start_manager
     # A window manager that manages the screen names itself on the root window; a busy machine
     # (PELLIDOR_TEST_TIME_FACTOR) gives it longer. On a machine starting many displays at once one
@@ -71,9 +80,9 @@ manager=
 if [ "${1:-}" = "--window-manager" ]; then
     manager=${2:-}
     case $manager in
-    openbox | xfwm4) ;;
+    openbox | xfwm4 | fluxbox) ;;
     *)
-        echo "usage: $0 [--window-manager openbox|xfwm4] <command> [<argument>...]" >&2
+        echo "usage: $0 [--window-manager openbox|xfwm4|fluxbox] <command> [<argument>...]" >&2
         exit 2
         ;;
     esac
