@@ -1,5 +1,7 @@
 #include "platform/gui/X11Stacking.h"
 
+#include "platform/gui/X11Properties.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -8,50 +10,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
-xcb_connection_t* connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* x, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(x, 1, static_cast<uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, cookie, nullptr);
-    const xcb_atom_t found = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    free(reply);
-    return found;
-}
-
-// The property's values as 32-bit items (atoms, windows); empty when it is missing.
-std::vector<uint32_t> property(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
-{
-    std::vector<uint32_t> values;
-    if (name == XCB_ATOM_NONE)
-        return values;
-    const xcb_get_property_cookie_t cookie = xcb_get_property(x, 0, window, name, type, 0, 64);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(x, cookie, nullptr);
-    if (reply != nullptr && reply->type == type && reply->format == 32) {
-        const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        values.assign(items, items + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
-    return values;
-}
-
-xcb_window_t rootOf(xcb_connection_t* x)
-{
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-    return screen != nullptr ? screen->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
-}
+using namespace X11Properties;
 
 // Tells its owner of every change of the window manager's stacking list, as the X server reports
 // it to the program's connection.
@@ -91,12 +54,12 @@ private:
 
 bool X11Stacking::Available()
 {
-    return connection() != nullptr;
+    return Connection() != nullptr;
 }
 
 void X11Stacking::SetTransientFor(QWindow* window, QWindow* parent)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = Connection();
     if (x == nullptr || window == nullptr || parent == nullptr)
         return;
     const auto parentId = static_cast<xcb_window_t>(parent->winId());
@@ -107,7 +70,7 @@ void X11Stacking::SetTransientFor(QWindow* window, QWindow* parent)
 
 void X11Stacking::ClearTransientFor(QWindow* window)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = Connection();
     if (x == nullptr || window == nullptr)
         return;
     xcb_delete_property(x, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
@@ -116,57 +79,69 @@ void X11Stacking::ClearTransientFor(QWindow* window)
 
 bool X11Stacking::StackedAbove(QWindow* upper, QWindow* lower)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = Connection();
     if (x == nullptr || upper == nullptr || lower == nullptr)
         return false;
-    const std::vector<uint32_t> stacking
-        = property(x, rootOf(x), atom(x, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
-    const auto upperAt = std::find(stacking.cbegin(), stacking.cend(), static_cast<uint32_t>(upper->winId()));
-    const auto lowerAt = std::find(stacking.cbegin(), stacking.cend(), static_cast<uint32_t>(lower->winId()));
+    return StackedAbove(ReadList(x, Root(x), Atom(x, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW),
+        IdOf(upper), IdOf(lower));
+}
+
+bool X11Stacking::StackedAbove(const std::vector<uint32_t>& stacking, uint32_t upper, uint32_t lower)
+{
+    const auto upperAt = std::find(stacking.cbegin(), stacking.cend(), upper);
+    const auto lowerAt = std::find(stacking.cbegin(), stacking.cend(), lower);
     return upperAt != stacking.cend() && lowerAt != stacking.cend() && upperAt > lowerAt;
+}
+
+bool X11Stacking::RestackBelow(QWindow* window, QWindow* sibling)
+{
+    xcb_connection_t* x = Connection();
+    if (x == nullptr || window == nullptr || sibling == nullptr)
+        return false;
+    const xcb_atom_t restack = Atom(x, "_NET_RESTACK_WINDOW");
+    const std::vector<uint32_t> supported = ReadList(x, Root(x), Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (restack == XCB_ATOM_NONE
+        || std::find(supported.cbegin(), supported.cend(), restack) == supported.cend())
+        return false;
+    constexpr uint32_t kFromPager = 2;
+    SendToWindowManager(x, IdOf(window), restack, { kFromPager, IdOf(sibling), XCB_STACK_MODE_BELOW });
+    return true;
 }
 
 void X11Stacking::WatchStacking(QObject* owner, std::function<void()> changed)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = Connection();
     if (x == nullptr || owner == nullptr)
         return;
     // The root window's property changes reach the program as well as what it asked for there.
-    const xcb_window_t root = rootOf(x);
-    xcb_get_window_attributes_reply_t* attributes
-        = xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr);
-    const uint32_t mask
-        = (attributes != nullptr ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    free(attributes);
-    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x);
-    new StackingWatch(owner, std::move(changed), atom(x, "_NET_CLIENT_LIST_STACKING"));
+    WatchRootProperties(x);
+    new StackingWatch(owner, std::move(changed), Atom(x, "_NET_CLIENT_LIST_STACKING"));
 }
 
 bool X11Stacking::WindowManagerRuns()
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = Connection();
     if (x == nullptr)
         return false;
-    return !property(x, rootOf(x), atom(x, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+    return !ReadList(x, Root(x), Atom(x, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
 }
 
 bool X11Stacking::ShownFullScreen(QWindow* window)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = Connection();
     if (x == nullptr || window == nullptr)
         return false;
     const std::vector<uint32_t> states
-        = property(x, static_cast<xcb_window_t>(window->winId()), atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    return std::find(states.cbegin(), states.cend(), atom(x, "_NET_WM_STATE_FULLSCREEN")) != states.cend();
+        = ReadList(x, static_cast<xcb_window_t>(window->winId()), Atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return std::find(states.cbegin(), states.cend(), Atom(x, "_NET_WM_STATE_FULLSCREEN")) != states.cend();
 }
 
 unsigned long X11Stacking::TransientFor(QWindow* window)
 {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = Connection();
     if (x == nullptr || window == nullptr)
         return 0;
     const std::vector<uint32_t> parent
-        = property(x, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        = ReadList(x, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
     return parent.empty() ? 0 : parent.front();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QObject;
 class QWindow;
@@ -31,9 +33,19 @@ void SetTransientFor(QWindow* window, QWindow* parent);
 // Tells the window manager that window is transient for no window.
 void ClearTransientFor(QWindow* window);
 
-// Whether the window manager's stacking (_NET_CLIENT_LIST_STACKING) has upper above lower; false
-// when either is not in it, or no window manager keeps one.
+// Whether the window manager's stacking (_NET_CLIENT_LIST_STACKING, read to its end however many
+// windows the desktop has) has upper above lower; false when either is not in it, or no window
+// manager keeps one.
 bool StackedAbove(QWindow* upper, QWindow* lower);
+
+// Whether the stacking list (bottom first, as the window manager keeps it) has the window upper
+// above the window lower; false when either is not in it.
+bool StackedAbove(const std::vector<uint32_t>& stacking, uint32_t upper, uint32_t lower);
+
+// Asks the window manager to stack window right below sibling, as a pager asks
+// (_NET_RESTACK_WINDOW); false when it takes no such request (it does not name it among those it
+// supports), and nothing was asked.
+bool RestackBelow(QWindow* window, QWindow* sibling);
 
 // Calls changed whenever the window manager's stacking changes, until owner is destroyed.
 void WatchStacking(QObject* owner, std::function<void()> changed);

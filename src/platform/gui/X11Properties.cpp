@@ -1,0 +1,102 @@
+#include "platform/gui/X11Properties.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+xcb_connection_t* X11Properties::Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_window_t X11Properties::Root(xcb_connection_t* x)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    return screen != nullptr ? screen->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+xcb_window_t X11Properties::IdOf(QWindow* window)
+{
+    return window != nullptr ? static_cast<xcb_window_t>(window->winId())
+                             : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+xcb_atom_t X11Properties::Atom(xcb_connection_t* x, const char* name, bool make)
+{
+    const xcb_intern_atom_cookie_t cookie
+        = xcb_intern_atom(x, make ? 0 : 1, static_cast<uint16_t>(strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, cookie, nullptr);
+    const xcb_atom_t found = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+void X11Properties::WatchRootProperties(xcb_connection_t* x)
+{
+    const xcb_window_t root = Root(x);
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr);
+    const uint32_t mask
+        = (attributes != nullptr ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    free(attributes);
+    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x);
+}
+
+std::vector<uint32_t> X11Properties::ReadWholeList(const PieceReader& read, uint32_t piece)
+{
+    std::vector<uint32_t> items;
+    if (piece == 0)
+        return items;
+    for (;;) {
+        const Piece got = read(static_cast<uint32_t>(items.size()), piece);
+        if (!got.found)
+            return items;
+        items.insert(items.end(), got.items.cbegin(), got.items.cend());
+        // The server says how much is left; a piece that brings nothing cannot reach it.
+        if (got.bytesAfter == 0 || got.items.empty())
+            return items;
+    }
+}
+
+std::vector<uint32_t> X11Properties::ReadList(
+    xcb_connection_t* x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    if (x == nullptr || window == XCB_WINDOW_NONE || name == XCB_ATOM_NONE)
+        return {};
+    return ReadWholeList([&](uint32_t offset, uint32_t length) {
+        Piece piece;
+        const xcb_get_property_cookie_t cookie = xcb_get_property(x, 0, window, name, type, offset, length);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(x, cookie, nullptr);
+        if (reply != nullptr && reply->type == type && reply->format == 32) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            piece.found = true;
+            piece.items.assign(values, values + xcb_get_property_value_length(reply) / 4);
+            piece.bytesAfter = reply->bytes_after;
+        }
+        free(reply);
+        return piece;
+    });
+}
+
+void X11Properties::SendToWindowManager(
+    xcb_connection_t* x, xcb_window_t window, xcb_atom_t type, const std::vector<uint32_t>& items)
+{
+    if (x == nullptr || window == XCB_WINDOW_NONE || type == XCB_ATOM_NONE)
+        return;
+    xcb_client_message_event_t message;
+    memset(&message, 0, sizeof(message));
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    for (size_t i = 0; i < items.size() && i < 5; ++i)
+        message.data.data32[i] = items[i];
+    xcb_send_event(x, 0, Root(x), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+}

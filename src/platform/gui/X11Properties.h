@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include <xcb/xcb.h>
+
+class QWindow;
+
+// The X11 connection as the lock-down's X11 calls use it (X11Stacking, X11WindowStates): the
+// program's own connection to the display, names of atoms, window properties read whole, and the
+// client messages a window manager takes requests by. Nothing here on Wayland or the offscreen
+// platform: Connection() is null there, and every call with a null connection does nothing.
+namespace X11Properties {
+
+// The program's connection to its X11 display; null elsewhere.
+xcb_connection_t* Connection();
+
+// The root window of the program's screen.
+xcb_window_t Root(xcb_connection_t* x);
+
+// The window's X11 id; 0 for a null window.
+xcb_window_t IdOf(QWindow* window);
+
+// The atom of the name; XCB_ATOM_NONE when the display has none of that name (nobody uses it),
+// unless asked to make it.
+xcb_atom_t Atom(xcb_connection_t* x, const char* name, bool make = false);
+
+// Has the root window's property changes reported to the program's connection, with what it was
+// told of the root window before.
+void WatchRootProperties(xcb_connection_t* x);
+
+// One piece of a property of 32-bit items, as the X server answers a read of length items from
+// offset items on: its items, and how many bytes of the property follow them. found is false when
+// the window has no such property of that type, or the window is gone.
+struct Piece
+{
+    bool found = false;
+    std::vector<uint32_t> items;
+    uint32_t bytesAfter = 0;
+};
+using PieceReader = std::function<Piece(uint32_t offset, uint32_t length)>;
+
+// The whole property, read a piece of at most `piece` items at a time from where the last piece
+// ended until nothing is left: a list longer than one piece (the window manager's stacking of a
+// busy desktop) is read to its end. A piece that brings nothing while more is said to follow ends
+// the read there, as does a property gone meanwhile (what was read so far is kept).
+std::vector<uint32_t> ReadWholeList(const PieceReader& read, uint32_t piece = 1024);
+
+// The window's property of 32-bit items (atoms, windows, cardinals), read whole; empty when it is
+// missing or of another type.
+std::vector<uint32_t> ReadList(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
+
+// Sends a request to the window manager about window: a client message of the type with up to five
+// items, to the root window, as EWMH asks (_NET_ACTIVE_WINDOW, _NET_WM_STATE, _NET_WM_DESKTOP...).
+void SendToWindowManager(
+    xcb_connection_t* x, xcb_window_t window, xcb_atom_t type, const std::vector<uint32_t>& items);
+
+} // namespace X11Properties
