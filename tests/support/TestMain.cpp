@@ -3,8 +3,8 @@
 // every test program stands alone, whatever the machine it runs on and whatever order its tests
 // run in:
 // - no PELLIDOR_* setting from the machine reaches a test, apart from the loopback network ones,
-//   the factor of the tests' deadlines and the display's window manager, and discovery requests and the
-//   discovery listener stay on this machine;
+//   the factor of the tests' deadlines, the display's window manager and the logging of its moves'
+//   times, and discovery requests and the discovery listener stay on this machine;
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test;
@@ -53,6 +53,9 @@ const char* const kKeptSettings[] = {
     // Not read by the program: the window manager the display's runner started beside it
     // (support/WindowManagerMoves.h).
     "PELLIDOR_TEST_WINDOW_MANAGER",
+    // Not read by the program: the window manager's moves log how soon the quiz is back in front
+    // (support/WindowManagerMoves.h).
+    "PELLIDOR_TEST_MOVE_TIMES",
 };
 
 void dropMachineSettings()

@@ -16,13 +16,18 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 #include <string>
 
 // What a student's window manager does to the windows of a locked-down quiz, played on a test's
 // virtual display as the student's keys and pointer would (through xdotool), and what another
 // program does: its window switcher (Alt+Tab), the Super key, its key that lowers the active window
-// (Alt+Escape), a click where the shield stands, and a new window of another program (xmessage),
-// which a window manager gives the keyboard as it appears. scripts/run-on-display.sh
+// (Alt+Escape), a click where the shield stands, a new window of another program (xmessage), which
+// a window manager gives the keyboard as it appears, a panel's minimise button (xdotool
+// windowminimize on the locked window), and the window manager's own keys that minimise the
+// window, go to the next workspace and show the desktop. scripts/run-on-display.sh
 // --window-manager starts a window manager beside the display (PELLIDOR_TEST_WINDOW_MANAGER names
 // it); without one nobody acts on them, and the tests leave them out. Header only: just the display
 // programs include it.
@@ -60,12 +65,38 @@ struct Move
     }
 };
 
+// The window manager's own keys for a move, by window manager: each as xdotool's arguments, empty
+// where the window manager has none. openbox minimises from its window menu (Alt+Space, then N
+// for Iconify); fluxbox shows the desktop with the key scripts/run-on-display.sh binds for it,
+// which its defaults leave unbound.
+struct ManagerKeys
+{
+    QStringList minimise;
+    QStringList nextWorkspace;
+    QStringList showDesktop;
+};
+
+inline ManagerKeys KeysOf(const QString& manager)
+{
+    const QString key = QStringLiteral("key");
+    const QStringList nextWorkspace { key, QStringLiteral("ctrl+alt+Right") };
+    if (manager == QLatin1String("openbox"))
+        return { { key, QStringLiteral("alt+space"), QStringLiteral("sleep"), QStringLiteral("0.5"), key,
+                     QStringLiteral("n") },
+            nextWorkspace, { key, QStringLiteral("super+d") } };
+    if (manager == QLatin1String("xfwm4"))
+        return { { key, QStringLiteral("alt+F9") }, nextWorkspace, { key, QStringLiteral("ctrl+alt+d") } };
+    if (manager == QLatin1String("fluxbox"))
+        return { { key, QStringLiteral("alt+F9") }, nextWorkspace, { key, QStringLiteral("super+d") } };
+    return {};
+}
+
 // The moves, the click at `shieldPoint` (screen coordinates), a point where only the shield would
-// show if it stood in front.
-inline QList<Move> Moves(const QPoint& shieldPoint)
+// show if it stood in front; `locked` is the locked-down window a panel's button minimises.
+inline QList<Move> Moves(const QPoint& shieldPoint, const QWidget* locked)
 {
     const QString xdotool = QStringLiteral("xdotool");
-    return {
+    QList<Move> moves {
         { "Alt+Tab", xdotool, { QStringLiteral("key"), QStringLiteral("alt+Tab") } },
         { "Super", xdotool, { QStringLiteral("key"), QStringLiteral("super") } },
         { "Alt+Escape", xdotool, { QStringLiteral("key"), QStringLiteral("alt+Escape") } },
@@ -75,7 +106,17 @@ inline QList<Move> Moves(const QPoint& shieldPoint)
         { "a new window of another program", QStringLiteral("xmessage"),
             { QStringLiteral("-title"), QStringLiteral("Another program"), QStringLiteral("-timeout"),
                 QStringLiteral("3"), QStringLiteral("Another program") } },
+        { "a panel's minimise button", xdotool,
+            { QStringLiteral("windowminimize"), QString::number(locked->window()->winId()) } },
     };
+    const ManagerKeys keys = KeysOf(Running());
+    if (!keys.minimise.isEmpty())
+        moves.append({ "the minimise key", xdotool, keys.minimise });
+    if (!keys.nextWorkspace.isEmpty())
+        moves.append({ "the next-workspace key", xdotool, keys.nextWorkspace });
+    if (!keys.showDesktop.isEmpty())
+        moves.append({ "the show-desktop key", xdotool, keys.showDesktop });
+    return moves;
 }
 
 // The screen as the student sees it. A Wayland compositor lets no program read the screen: there
@@ -142,13 +183,56 @@ inline std::string Stacking()
 // switcher's list, the keyboard held while Alt is down): what it leaves shows after a second, and
 // stays. The second is waited for as every wait is, asleep between events: a loop of
 // processEvents with a time limit never sleeps, and held a core for every move.
-inline bool HoldsAfterwards(const std::function<bool()>& condition)
+//
+// With PELLIDOR_TEST_MOVE_TIMES set and the move's name given, the condition is also looked at
+// every 20 ms or so meanwhile, and a line tells when it last came true, counted from the end of
+// the move (the keys sent): "[ IN FRONT ] <window manager> | <case> | <move> | <n> ms", "held"
+// where it never failed while watched, or "never". scripts/lockdown-timings.sh gathers these lines
+// into a table. They are figures for the docs: no test bounds the time.
+inline bool HoldsAfterwards(const std::function<bool()>& condition, const char* move = nullptr)
 {
+    const bool timed = move != nullptr && qEnvironmentVariableIsSet("PELLIDOR_TEST_MOVE_TIMES");
     QElapsedTimer watch;
     watch.start();
+    QElapsedTimer sample;
+    sample.start();
+    std::optional<qint64> cameTrue = 0;
+    bool failedOnce = false;
     const int period = TestPeers::Deadline(1000);
-    TestPeers::WaitFor([&] { return watch.elapsed() >= period; }, 2000);
-    return TestPeers::WaitFor(condition, 5000);
+    TestPeers::WaitFor(
+        [&] {
+            if (timed && sample.elapsed() >= 20) {
+                sample.restart();
+                const bool holds = condition();
+                if (!holds)
+                    cameTrue.reset();
+                else if (!cameTrue)
+                    cameTrue = watch.elapsed();
+                failedOnce = failedOnce || !holds;
+            }
+            return watch.elapsed() >= period;
+        },
+        2000);
+    const bool held = TestPeers::WaitFor(
+        [&] {
+            if (!condition())
+                return false;
+            if (!cameTrue)
+                cameTrue = watch.elapsed();
+            return true;
+        },
+        5000);
+    if (timed) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString time = !held ? QStringLiteral("never")
+            : failedOnce           ? QStringLiteral("%1 ms").arg(*cameTrue)
+                                   : QStringLiteral("held");
+        std::cout << "[ IN FRONT ] " << Running().toStdString() << " | "
+                  << (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                      : std::string())
+                  << " | " << move << " | " << time.toStdString() << std::endl;
+    }
+    return held;
 }
 
 } // namespace WindowManagerMoves

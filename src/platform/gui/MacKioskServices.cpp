@@ -3,6 +3,7 @@
 #include "platform/FunctionNotFoundException.h"
 #include "platform/gui/SteppedFirstPaint.h"
 #include "platform/gui/X11Stacking.h"
+#include "platform/gui/X11WindowStates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +81,12 @@ struct KioskState
     // The shields mapped again in the last second, to bring them below the program's windows.
     int remaps = 0;
     QElapsedTimer remapsSince;
+    // A look at what the window manager hid is on its way; the workspace changed since the last.
+    bool lookQueued = false;
+    bool workspaceChanged = false;
+    // The times the windows were brought back in the last second.
+    int bringBacks = 0;
+    QElapsedTimer bringBacksSince;
 };
 
 KioskState& state()
@@ -95,6 +102,7 @@ void keepAboveShield(QWidget* window);
 void frontWindowsAboveShields();
 void shieldsBelowTheirWindows();
 void dialogAboveItsWindow(QWidget* dialog);
+void lookForWhatTheWindowManagerHid();
 
 // Watches the application while the stand-ins are in use: windows that appear are put above the
 // shields when their level says so, and screens that come and go while the displays are captured
@@ -126,9 +134,18 @@ public:
                     frontWindowsAboveShields();
             }
         });
-        // The window manager restacked the windows (a window switcher, another program's window).
-        X11Stacking::WatchStacking(this,
-            [this] { QMetaObject::invokeMethod(this, &shieldsBelowTheirWindows, Qt::QueuedConnection); });
+        // The window manager restacked the windows (a window switcher, another program's window),
+        // or took one in.
+        X11Stacking::WatchStacking(this, [this] {
+            QMetaObject::invokeMethod(this, &shieldsBelowTheirWindows, Qt::QueuedConnection);
+            lookForWhatTheWindowManagerHid();
+        });
+        // It minimised a window, showed the desktop, or went to another workspace.
+        X11WindowStates::WatchWindowManager(this, [](X11WindowStates::Change change) {
+            if (change == X11WindowStates::Change::Workspace)
+                state().workspaceChanged = true;
+            lookForWhatTheWindowManagerHid();
+        });
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState now) {
             // Another program's window took the keyboard (a new window focused as it appears, a
             // window switcher): it stands under the shields, where the student cannot see it.
@@ -280,6 +297,26 @@ void keepAboveShield(QWidget* window)
     QMetaObject::invokeMethod(qApp, &shieldsBelowTheirWindows, Qt::QueuedConnection);
 }
 
+// A window manager may show a window full screen where it stood in its frame, below the frame's
+// title bar (fluxbox does, now and then, for a window that had a frame: the bar's height lower, its
+// bottom off the screen, the shield showing above it). Asking for the screen's geometry again
+// would be taken as leaving the full-screen state; a window placed so is shown full screen anew
+// without a frame, which puts it where its screen is. Once the window manager has had the time to
+// place it: one that has not placed the window yet has not given it the screen's size either.
+void fillScreenOnceShown(QWidget* window)
+{
+    QPointer<QWidget> shown(window);
+    QTimer::singleShot(500, qApp, [shown] {
+        if (!shown || !state().captured || !shown->isVisible()
+            || !(shown->windowState() & Qt::WindowFullScreen) || shown->screen() == nullptr
+            || !X11Stacking::ShownFullScreen(shown->windowHandle()))
+            return;
+        const QRect screen = shown->screen()->geometry();
+        if (shown->geometry().size() == screen.size() && shown->geometry().topLeft() != screen.topLeft())
+            X11WindowStates::ShowFullScreenUndecorated(shown->windowHandle());
+    });
+}
+
 // Once the window manager shows the window as the program asked: a window locked down asks for the
 // full-screen state as the lock-down lifts it, and a window manager may refuse the full-screen
 // state to a window that is transient for another (xfwm4 does), but keeps it on a window that
@@ -293,19 +330,23 @@ void keepAboveShieldOnceShown(QWidget* window, int triesLeft = 40)
         const bool waitingForFullScreen = lifted->isVisible()
             && (lifted->windowState() & Qt::WindowFullScreen)
             && !X11Stacking::ShownFullScreen(lifted->windowHandle()) && X11Stacking::WindowManagerRuns();
-        if (waitingForFullScreen && triesLeft > 0)
+        if (waitingForFullScreen && triesLeft > 0) {
             keepAboveShieldOnceShown(lifted, triesLeft - 1);
-        else
-            keepAboveShield(lifted);
+            return;
+        }
+        keepAboveShield(lifted);
+        fillScreenOnceShown(lifted);
     });
 }
 
 // Not every window manager restacks a window as it becomes transient, nor after it lost the
-// keyboard, nor takes a program's own raise (xfwm4 does none of these); every one stacks a window
-// it maps below the windows transient for it. A shield the window manager's stacking shows above a
-// window of the program is mapped again: that window fills the screen in front of it, so nothing
-// shows meanwhile. A window manager that would keep it above all the same gets a few tries a
-// second, not a loop.
+// keyboard, nor takes a program's own raise (xfwm4 does none of these), and one maps a window above
+// the windows transient for it (fluxbox). A shield the window manager's
+// stacking shows above a window of the program is put below it: by the window manager, as a
+// pager asks it to restack (openbox and fluxbox take that), else by mapping the shield again,
+// which a window manager without it (xfwm4) stacks below the windows transient for it; that
+// window fills the screen in front of it, so nothing shows meanwhile. A window manager that would
+// keep it above all the same gets a few tries a second, not a loop.
 void shieldsBelowTheirWindows()
 {
     if (!state().captured)
@@ -329,6 +370,8 @@ void shieldsBelowTheirWindows()
         }
         ++state().remaps;
         remapped.insert(shield);
+        if (X11Stacking::RestackBelow(shield->windowHandle(), window->windowHandle()))
+            continue;
         shield->hide();
         shield->show();
     }
@@ -339,6 +382,16 @@ void letGoOfShield(QWidget* window)
     if (!state().aboveShields.removeAll(window))
         return;
     X11Stacking::ClearTransientFor(window->windowHandle());
+}
+
+// What the lock-down asked the window manager for a window of the program (every workspace, no
+// minimise), taken back.
+void backOnOneWorkspace(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (X11WindowStates::OnEveryWorkspace(handle))
+        X11WindowStates::SetOnEveryWorkspace(handle, false);
+    X11WindowStates::GiveBackQtsHints(handle);
 }
 
 // The program's window that stands in front during the lock-down: the one that last had the
@@ -387,6 +440,74 @@ void frontWindowsAboveShields()
         front->activateWindow();
 }
 
+// The windows the lock-down keeps shown, shields first.
+QList<QWidget*> lockedWindows()
+{
+    QList<QWidget*> windows = KioskServices::ShieldWindows();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!isShield(window) && window->isVisible() && window->property(kLiftedProperty).toBool()
+            && window->windowHandle() != nullptr)
+            windows.append(window);
+    return windows;
+}
+
+// A window manager hides windows of its own: it minimises one (its minimise key or menu, a
+// panel's button; openbox minimises the shield with the window transient for it), shows the
+// desktop, or shows another workspace, and nothing brings them back, for the stacking of what
+// shows does not change. While the displays are captured, the shields and the program's windows
+// above them are on every workspace and offer no minimise, where the window manager takes that
+// ask; what it hides all the same is shown again at once, shields first, the desktop it shows
+// instead is left, and the program's window in front has the keyboard back, as after a change of
+// workspace. A window manager that would hide them again and again gets a few tries a second, not
+// a loop.
+void bringBackWhatTheWindowManagerHid()
+{
+    KioskState& s = state();
+    s.lookQueued = false;
+    if (!s.captured)
+        return;
+    const bool workspaceChanged = std::exchange(s.workspaceChanged, false);
+    const QList<QWidget*> windows = lockedWindows();
+    bool hidden = X11WindowStates::ShowingDesktop();
+    for (QWidget* window : windows) {
+        QWindow* handle = window->windowHandle();
+        if (!X11WindowStates::OnEveryWorkspace(handle))
+            X11WindowStates::SetOnEveryWorkspace(handle, true);
+        X11WindowStates::AskNoMinimise(handle);
+        hidden = hidden || X11WindowStates::Hidden(handle);
+    }
+    if (!hidden && !workspaceChanged)
+        return;
+    QElapsedTimer& since = s.bringBacksSince;
+    if (!since.isValid() || since.elapsed() > 1000) {
+        since.start();
+        s.bringBacks = 0;
+    }
+    if (s.bringBacks >= 5) {
+        // Once more when the second is over.
+        s.workspaceChanged = s.workspaceChanged || workspaceChanged;
+        s.lookQueued = true;
+        QTimer::singleShot(1000 - static_cast<int>(std::min<qint64>(since.elapsed(), 1000)), qApp,
+            &bringBackWhatTheWindowManagerHid);
+        return;
+    }
+    ++s.bringBacks;
+    if (X11WindowStates::ShowingDesktop())
+        X11WindowStates::StopShowingDesktop();
+    for (QWidget* window : windows)
+        if (X11WindowStates::Hidden(window->windowHandle()))
+            X11WindowStates::ShowAgain(window->windowHandle());
+    frontWindowsAboveShields();
+}
+
+void lookForWhatTheWindowManagerHid()
+{
+    if (!state().captured || state().lookQueued)
+        return;
+    state().lookQueued = true;
+    QTimer::singleShot(0, qApp, &bringBackWhatTheWindowManagerHid);
+}
+
 void lift(QWidget* window, bool above)
 {
     window->setProperty(kLiftedProperty, above);
@@ -406,6 +527,7 @@ void lift(QWidget* window, bool above)
             window->raise();
     } else {
         letGoOfShield(window);
+        backOnOneWorkspace(window);
     }
 }
 
@@ -452,6 +574,8 @@ void addShield(QScreen* screen)
     QObject::connect(
         screen, &QScreen::geometryChanged, shield, [shield](const QRect& r) { shield->setGeometry(r); });
     state().shields.insert(screen, shield);
+    // No workspace shows the desktop: the window manager reads this as it takes the shield in.
+    X11WindowStates::SetOnEveryWorkspace(shield->windowHandle(), true);
     // Not showFullScreen: that activates the window, and a shield never takes the focus.
     shield->setWindowState(Qt::WindowFullScreen);
     shield->show();
@@ -465,6 +589,9 @@ void removeShields()
     for (const QPointer<QWidget>& window : above)
         if (window)
             X11Stacking::ClearTransientFor(window->windowHandle());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!isShield(window) && window->property(kLiftedProperty).toBool())
+            backOnOneWorkspace(window);
     const auto shields = state().shields;
     state().shields.clear();
     for (const QPointer<QWidget>& shield : shields)

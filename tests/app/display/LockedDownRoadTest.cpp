@@ -61,17 +61,18 @@ protected:
     }
 
     // The window manager's moves, each followed by the check; none without a window manager.
-    static void AfterEachMove(
-        const QPoint& shieldPoint, const std::function<bool()>& seen, const QStringList& only = QStringList())
+    static void AfterEachMove(const QPoint& shieldPoint, const QWidget* locked,
+        const std::function<bool()>& seen, const QStringList& only = QStringList())
     {
         if (WindowManagerMoves::Running().isEmpty())
             return;
-        for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(shieldPoint)) {
+        for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(shieldPoint, locked)) {
             if (!only.isEmpty() && !only.contains(QLatin1String(move.name)))
                 continue;
             SCOPED_TRACE(move.name);
             ASSERT_TRUE(move.Make());
-            EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(seen)) << WindowManagerMoves::Stacking();
+            EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(seen, only.isEmpty() ? move.name : nullptr))
+                << WindowManagerMoves::Stacking();
         }
     }
 
@@ -111,7 +112,7 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
     ASSERT_TRUE(WaitFor(testInFront)) << WindowManagerMoves::Stacking();
     // Beside the page, where the shield would show.
     const QPoint shieldPoint(screen.left() + 5, screen.bottom() - 5);
-    AfterEachMove(shieldPoint, testInFront);
+    AfterEachMove(shieldPoint, window, testInFront);
 
     // End, and a click on Done: nothing was answered.
     ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("End") }));
@@ -133,7 +134,7 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
         warned = true;
         EXPECT_EQ(warning->text(), QStringLiteral("Unanswered Questions Warning"));
         EXPECT_EQ(warning->windowHandle()->transientParent(), window->windowHandle());
-        AfterEachMove(shieldPoint, [&] { return warning && WindowManagerMoves::OnScreen(warning); },
+        AfterEachMove(shieldPoint, window, [&] { return warning && WindowManagerMoves::OnScreen(warning); },
             { QStringLiteral("Alt+Tab"), QStringLiteral("a click where the shield is") });
         if (!warning)
             return;

@@ -1,6 +1,7 @@
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
 #include "platform/gui/X11Stacking.h"
+#include "platform/gui/X11WindowStates.h"
 #include "support/WindowManagerMoves.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
@@ -85,9 +86,11 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     test.show();
     Kiosk::EnterKioskMode(&test);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    test.showFullScreen();
-    // Without a window manager nobody acts on the full-screen state.
+    // Without a window manager nobody acts on the full-screen state. The geometry is asked for
+    // first, as the program's full-screen windows ask for it: a window manager takes a geometry
+    // asked for after the state as leaving it (xfwm4, fluxbox).
     test.setGeometry(screen);
+    test.showFullScreen();
     test.activateWindow();
     const QPoint corner(screen.right() - 10, screen.bottom() - 10);
     const auto testInFront = [&] {
@@ -98,15 +101,25 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     ASSERT_TRUE(WaitFor(testInFront)) << WindowManagerMoves::Stacking();
     ASSERT_EQ(MacKioskServices::ShieldWindows().size(), 1);
     QWidget* shield = MacKioskServices::ShieldWindows().first();
-    EXPECT_EQ(X11Stacking::TransientFor(test.windowHandle()), shield->winId());
+    // Once the window manager shows it full screen.
+    EXPECT_TRUE(WaitFor([&] { return X11Stacking::TransientFor(test.windowHandle()) == shield->winId(); }));
+    // The window and the shield are on every workspace, and the window manager is asked to offer no
+    // minimise for them.
+    for (QWidget* locked : { static_cast<QWidget*>(&test), shield }) {
+        EXPECT_TRUE(WaitFor([&] {
+            return X11WindowStates::OnEveryWorkspace(locked->windowHandle())
+                && !X11WindowStates::MinimiseOffered(locked->windowHandle());
+        })) << locked->objectName().toStdString();
+    }
 
     const bool managed = !WindowManagerMoves::Running().isEmpty();
-    for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(corner)) {
+    for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(corner, &test)) {
         if (!managed)
             break;
         SCOPED_TRACE(move.name);
         ASSERT_TRUE(move.Make());
-        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(testInFront)) << WindowManagerMoves::Stacking();
+        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(testInFront, move.name))
+            << WindowManagerMoves::Stacking();
     }
 
     // A box over the window, as the lock-down's questions stand alone.
@@ -121,7 +134,7 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     ASSERT_TRUE(WaitFor(messageInFront));
     // The window switcher, and a click on the window (where the shield is) raises the window with
     // its box.
-    for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(corner)) {
+    for (const WindowManagerMoves::Move& move : WindowManagerMoves::Moves(corner, &test)) {
         if (!managed
             || (QLatin1String(move.name) != QLatin1String("Alt+Tab")
                 && !QLatin1String(move.name).startsWith(QLatin1String("a click"))))
@@ -130,12 +143,14 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
         ASSERT_TRUE(move.Make());
         EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] {
             return messageInFront() && WindowManagerMoves::Screen().pixelColor(corner) == testColour;
-        }));
+        })) << WindowManagerMoves::Stacking();
     }
     message.hide();
 
     Kiosk::ExitKioskMode();
     EXPECT_EQ(X11Stacking::TransientFor(test.windowHandle()), 0UL);
+    EXPECT_TRUE(WaitFor([&] { return !X11WindowStates::OnEveryWorkspace(test.windowHandle()); }));
+    EXPECT_TRUE(X11WindowStates::MinimiseOffered(test.windowHandle()));
     MacKioskServices::ResetForTesting();
 }
 

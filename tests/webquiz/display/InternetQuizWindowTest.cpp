@@ -438,7 +438,9 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     ASSERT_TRUE(
         WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1")));
     const QRect screen = window->screen()->geometry();
-    ASSERT_TRUE(WaitFor([&] { return window->geometry() == screen; }));
+    ASSERT_TRUE(WaitFor([&] { return window->geometry() == screen; }))
+        << window->geometry().x() << ", " << window->geometry().y() << ", " << window->geometry().width()
+        << " x " << window->geometry().height() << "; " << WindowManagerMoves::Stacking();
     ASSERT_EQ(MacKioskServices::ShieldWindows().size(), 1);
     EXPECT_TRUE(WaitFor([&] {
         return X11Stacking::TransientFor(window->windowHandle())
@@ -451,10 +453,11 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     ASSERT_TRUE(WaitFor(quizInFront)) << WindowManagerMoves::Stacking();
     if (!WindowManagerMoves::Running().isEmpty()) {
         for (const WindowManagerMoves::Move& move :
-            WindowManagerMoves::Moves(QPoint(screen.left() + 5, screen.bottom() - 5))) {
+            WindowManagerMoves::Moves(QPoint(screen.left() + 5, screen.bottom() - 5), window)) {
             SCOPED_TRACE(move.name);
             ASSERT_TRUE(move.Make());
-            EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(quizInFront)) << WindowManagerMoves::Stacking();
+            EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(quizInFront, move.name))
+                << WindowManagerMoves::Stacking();
         }
     }
 

@@ -1,0 +1,337 @@
+#include "platform/gui/X11WindowStates.h"
+
+#include "platform/gui/X11Properties.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QObject>
+#include <QVariant>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace X11Properties;
+
+// ICCCM's WM_STATE states.
+constexpr uint32_t kWithdrawnState = 0;
+constexpr uint32_t kIconicState = 3;
+
+// EWMH: a window on every workspace, the requests' actions and their source (a pager's).
+constexpr uint32_t kEveryWorkspace = 0xFFFFFFFF;
+constexpr uint32_t kRemoveState = 0;
+constexpr uint32_t kAddState = 1;
+constexpr uint32_t kFromPager = 2;
+
+// The Motif hints: flags, functions, decorations, input mode, status.
+constexpr uint32_t kMotifFunctionsGiven = 1;
+constexpr uint32_t kMotifDecorationsGiven = 2;
+constexpr uint32_t kMotifAllFunctions = 1;
+constexpr uint32_t kMotifResize = 2;
+constexpr uint32_t kMotifMove = 4;
+constexpr uint32_t kMotifMinimise = 8;
+constexpr uint32_t kMotifMaximise = 16;
+constexpr uint32_t kMotifClose = 32;
+constexpr int kMotifItems = 5;
+
+// The hints as Qt wrote them, kept on the window while the program asks for others.
+const char* const kQtsMotifHints = "pellidorQtsMotifHints";
+
+std::vector<uint32_t> wmState(xcb_connection_t* x, xcb_window_t window)
+{
+    const xcb_atom_t state = Atom(x, "WM_STATE");
+    return ReadList(x, window, state, state);
+}
+
+bool hasState(xcb_connection_t* x, xcb_window_t window, const char* name)
+{
+    const std::vector<uint32_t> states = ReadList(x, window, Atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const xcb_atom_t wanted = Atom(x, name);
+    return wanted != XCB_ATOM_NONE && std::find(states.cbegin(), states.cend(), wanted) != states.cend();
+}
+
+bool viewable(xcb_connection_t* x, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
+    const bool shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return shown;
+}
+
+// Whether the window manager has taken the window in (and not let it go).
+bool managed(xcb_connection_t* x, xcb_window_t window)
+{
+    const std::vector<uint32_t> state = wmState(x, window);
+    return !state.empty() && state.front() != kWithdrawnState;
+}
+
+uint32_t currentWorkspace(xcb_connection_t* x)
+{
+    const std::vector<uint32_t> current
+        = ReadList(x, Root(x), Atom(x, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    return current.empty() ? 0 : current.front();
+}
+
+// The window's state of that name, set or cleared: a managed window asks its window manager, one
+// not taken in yet has its property changed, which the window manager reads as it takes it in.
+void setState(xcb_connection_t* x, xcb_window_t window, const char* name, bool on)
+{
+    const xcb_atom_t states = Atom(x, "_NET_WM_STATE");
+    const xcb_atom_t state = Atom(x, name, true);
+    if (managed(x, window)) {
+        SendToWindowManager(x, window, states, { on ? kAddState : kRemoveState, state, 0, kFromPager });
+        return;
+    }
+    std::vector<uint32_t> list = ReadList(x, window, states, XCB_ATOM_ATOM);
+    const bool has = std::find(list.cbegin(), list.cend(), state) != list.cend();
+    if (has == on)
+        return;
+    if (on)
+        list.push_back(state);
+    else
+        list.erase(std::remove(list.begin(), list.end(), state), list.end());
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, states, XCB_ATOM_ATOM, 32,
+        static_cast<uint32_t>(list.size()), list.data());
+    xcb_flush(x);
+}
+
+void setWorkspace(xcb_connection_t* x, xcb_window_t window, uint32_t workspace)
+{
+    const xcb_atom_t desktop = Atom(x, "_NET_WM_DESKTOP", true);
+    if (managed(x, window)) {
+        SendToWindowManager(x, window, desktop, { workspace, kFromPager });
+        return;
+    }
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, desktop, XCB_ATOM_CARDINAL, 32, 1, &workspace);
+    xcb_flush(x);
+}
+
+// Writes the window's Motif hints without minimise among its functions, and without decorations if
+// asked, the rest as Qt wrote them; what Qt wrote is kept on the window to be given back. Qt
+// writes its hints again whenever it maps the window or its flags change: what it wrote last is
+// what goes back.
+void askHints(QWindow* window, bool undecorated)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    const xcb_atom_t hints = Atom(x, "_MOTIF_WM_HINTS", true);
+    const std::vector<uint32_t> now = ReadList(x, id, hints, hints);
+    std::vector<uint32_t> wanted = now;
+    wanted.resize(kMotifItems, 0);
+    if (!(wanted[0] & kMotifFunctionsGiven))
+        wanted[1] = kMotifResize | kMotifMove | kMotifMaximise | kMotifClose;
+    else if (wanted[1] & kMotifAllFunctions)
+        wanted[1] |= kMotifMinimise; // all but those listed
+    else
+        wanted[1] &= ~kMotifMinimise;
+    wanted[0] |= kMotifFunctionsGiven;
+    if (undecorated) {
+        wanted[0] |= kMotifDecorationsGiven;
+        wanted[2] = 0;
+    }
+    if (wanted == now)
+        return;
+    if (!window->property(kQtsMotifHints).isValid() || X11WindowStates::MinimiseOffered(window))
+        window->setProperty(kQtsMotifHints,
+            QByteArray(reinterpret_cast<const char*>(now.data()), static_cast<qsizetype>(now.size() * 4)));
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, hints, hints, 32, kMotifItems, wanted.data());
+    xcb_flush(x);
+}
+
+// Tells its owner of what the window manager did to the workspaces, the desktop and the program's
+// windows, as the X server reports it to the program's connection: the root window's properties,
+// and the properties and mapping of the program's own windows, whose changes Qt selects.
+class WindowManagerWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    WindowManagerWatch(
+        QObject* owner, std::function<void(X11WindowStates::Change)> changed, xcb_connection_t* x)
+        : QObject(owner)
+        , myChanged(std::move(changed))
+        , myRoot(Root(x))
+        , myWorkspace(Atom(x, "_NET_CURRENT_DESKTOP", true))
+        , myShowingDesktop(Atom(x, "_NET_SHOWING_DESKTOP", true))
+        , myWmState(Atom(x, "WM_STATE", true))
+        , myNetWmState(Atom(x, "_NET_WM_STATE", true))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~WindowManagerWatch() override
+    {
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        using Change = X11WindowStates::Change;
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (changed->window == myRoot && changed->atom == myWorkspace)
+                myChanged(Change::Workspace);
+            else if (changed->window == myRoot && changed->atom == myShowingDesktop)
+                myChanged(Change::ShowingDesktop);
+            else if (changed->window != myRoot
+                && (changed->atom == myWmState || changed->atom == myNetWmState))
+                myChanged(Change::Window);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY:
+        case XCB_MAP_NOTIFY:
+            myChanged(Change::Window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(X11WindowStates::Change)> myChanged;
+    xcb_window_t myRoot;
+    xcb_atom_t myWorkspace;
+    xcb_atom_t myShowingDesktop;
+    xcb_atom_t myWmState;
+    xcb_atom_t myNetWmState;
+};
+
+} // namespace
+
+bool X11WindowStates::Hidden(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<uint32_t> state = wmState(x, id);
+    if (state.empty() || state.front() == kWithdrawnState)
+        return false;
+    return state.front() == kIconicState || hasState(x, id, "_NET_WM_STATE_HIDDEN") || !viewable(x, id);
+}
+
+void X11WindowStates::ShowAgain(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    xcb_map_window(x, id);
+    xcb_flush(x);
+}
+
+void X11WindowStates::Activate(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    const std::vector<uint32_t> active = ReadList(x, Root(x), Atom(x, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    SendToWindowManager(x, id, Atom(x, "_NET_ACTIVE_WINDOW", true),
+        { kFromPager, XCB_CURRENT_TIME, active.empty() ? 0 : active.front() });
+}
+
+void X11WindowStates::SetOnEveryWorkspace(QWindow* window, bool every)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    setWorkspace(x, id, every ? kEveryWorkspace : currentWorkspace(x));
+    setState(x, id, "_NET_WM_STATE_STICKY", every);
+}
+
+bool X11WindowStates::OnEveryWorkspace(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<uint32_t> desktop = ReadList(x, id, Atom(x, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    return (!desktop.empty() && desktop.front() == kEveryWorkspace)
+        || hasState(x, id, "_NET_WM_STATE_STICKY");
+}
+
+void X11WindowStates::AskNoMinimise(QWindow* window)
+{
+    askHints(window, false);
+}
+
+void X11WindowStates::ShowFullScreenUndecorated(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE || !managed(x, id))
+        return;
+    askHints(window, true);
+    setState(x, id, "_NET_WM_STATE_FULLSCREEN", false);
+    setState(x, id, "_NET_WM_STATE_FULLSCREEN", true);
+}
+
+void X11WindowStates::GiveBackQtsHints(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    const QVariant kept = window != nullptr ? window->property(kQtsMotifHints) : QVariant();
+    if (x == nullptr || id == XCB_WINDOW_NONE || !kept.isValid())
+        return;
+    window->setProperty(kQtsMotifHints, QVariant());
+    const xcb_atom_t hints = Atom(x, "_MOTIF_WM_HINTS", true);
+    const QByteArray qts = kept.toByteArray();
+    if (qts.isEmpty())
+        xcb_delete_property(x, id, hints);
+    else
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, hints, hints, 32,
+            static_cast<uint32_t>(qts.size() / 4), qts.constData());
+    xcb_flush(x);
+}
+
+bool X11WindowStates::MinimiseOffered(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return false;
+    const xcb_atom_t hints = Atom(x, "_MOTIF_WM_HINTS");
+    const std::vector<uint32_t> now = ReadList(x, id, hints, hints);
+    if (now.size() < 2 || !(now[0] & kMotifFunctionsGiven))
+        return true;
+    const bool listed = now[1] & kMotifMinimise;
+    return (now[1] & kMotifAllFunctions) ? !listed : listed;
+}
+
+bool X11WindowStates::ShowingDesktop()
+{
+    xcb_connection_t* x = Connection();
+    if (x == nullptr)
+        return false;
+    const std::vector<uint32_t> showing
+        = ReadList(x, Root(x), Atom(x, "_NET_SHOWING_DESKTOP"), XCB_ATOM_CARDINAL);
+    return !showing.empty() && showing.front() != 0;
+}
+
+void X11WindowStates::StopShowingDesktop()
+{
+    xcb_connection_t* x = Connection();
+    if (x == nullptr)
+        return;
+    SendToWindowManager(x, Root(x), Atom(x, "_NET_SHOWING_DESKTOP"), { 0 });
+}
+
+void X11WindowStates::WatchWindowManager(QObject* owner, std::function<void(Change)> changed)
+{
+    xcb_connection_t* x = Connection();
+    if (x == nullptr || owner == nullptr)
+        return;
+    WatchRootProperties(x);
+    new WindowManagerWatch(owner, std::move(changed), x);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+class QWindow;
+
+// What an X11 desktop's window manager does to a window besides stacking it, and what it is asked
+// about that Qt has no call for: hiding a window (minimising it, showing the desktop, leaving it on
+// another workspace), showing it again, giving it the keyboard, keeping it on every workspace and
+// offering no minimise for it. The lock-down answers with these what a window manager does to a
+// locked window on its own.
+//
+// A window manager iconifies a window by unmapping it and marking it (ICCCM's WM_STATE Iconic,
+// EWMH's _NET_WM_STATE_HIDDEN); a client maps it again to have it back, which every window manager
+// takes as the end of the iconic state. Showing the desktop (_NET_SHOWING_DESKTOP) and changing
+// the workspace (_NET_CURRENT_DESKTOP) are the root window's; a window on every workspace
+// (_NET_WM_DESKTOP 0xFFFFFFFF, the sticky state) is never left behind by a change. Whether a
+// window manager offers minimise is its own choice; the Motif hints ask it not to, which some
+// honour.
+//
+// Elsewhere (Wayland, the offscreen platform) they do nothing and answer false: there the
+// compositor alone decides.
+namespace X11WindowStates {
+
+// Whether the window manager has hidden the window it manages: iconified, marked hidden, or left
+// unmapped or under an unmapped frame (another workspace, the desktop shown). A window it does not
+// manage (not shown yet, or no window manager) is not hidden by it.
+bool Hidden(QWindow* window);
+
+// Maps the window again, which brings an iconified window back.
+void ShowAgain(QWindow* window);
+
+// Asks the window manager to raise the window and give it the keyboard, as a pager asks (EWMH's
+// source indication 2): a window manager that keeps programs from taking the keyboard takes it
+// from a pager, the student's own choice.
+void Activate(QWindow* window);
+
+// Puts the window on every workspace (or back on the current one alone), before or after it is
+// mapped. What the window had before is not kept: a window of the program is on one workspace.
+void SetOnEveryWorkspace(QWindow* window, bool every);
+bool OnEveryWorkspace(QWindow* window);
+
+// Asks the window manager not to offer minimising the window (the Motif hints' functions without
+// minimise; the rest as Qt wrote them).
+void AskNoMinimise(QWindow* window);
+// Whether the window's hints leave minimising it to the window manager.
+bool MinimiseOffered(QWindow* window);
+
+// Asks the window manager to show the window full screen anew, without a frame: one that showed it
+// full screen below where the frame's title bar was (fluxbox, for a window that had a frame) puts
+// it right.
+void ShowFullScreenUndecorated(QWindow* window);
+
+// Gives the window the Motif hints Qt wrote for it back, after the asks above.
+void GiveBackQtsHints(QWindow* window);
+
+// Whether the window manager shows the desktop instead of the windows.
+bool ShowingDesktop();
+// Asks the window manager to show the windows again.
+void StopShowingDesktop();
+
+// What a window manager did that the watch reports.
+enum class Change
+{
+    // The workspace shown changed.
+    Workspace,
+    // The desktop is shown instead of the windows, or no longer.
+    ShowingDesktop,
+    // A window of the program was marked (iconic, hidden) or unmarked, mapped or unmapped.
+    Window,
+};
+
+// Calls changed for every such change, as the X server reports it to the program's connection,
+// until owner is destroyed.
+void WatchWindowManager(QObject* owner, std::function<void(Change)> changed);
+
+} // namespace X11WindowStates
