@@ -294,6 +294,15 @@ void winTestInternet::GuardPopUp(winWebBrowse* window)
     connect(viewer, &HTMLViewer::CancelFrameLoad, this, &winTestInternet::htmViewer_CancelFrameLoad);
     connect(viewer, &QWebEngineView::urlChanged, this, &winTestInternet::htmViewer_URLChanged);
     viewer->SetEditOnlyContextMenu(true);
+    // The quiz's Terminate Quiz key works in its pop-ups too, as the Mac's menu bar answers in every
+    // window: locked down, the quiz has no menu bar to reach, and the student in a pop-up would
+    // otherwise have to find the quiz window first.
+    auto* terminate = new QAction(window);
+    terminate->setObjectName(QStringLiteral("QuizTerminateQuiz"));
+    if (const QAction* item = InternetTestMenuBar::Shared()->Item(QStringLiteral("QuizTerminateQuiz")))
+        terminate->setShortcut(item->shortcut());
+    connect(terminate, &QAction::triggered, this, [this] { _QuizTerminateQuiz_Action(); });
+    window->addAction(terminate);
 }
 
 // The address also changes without a load the guard was asked about: a move to a fragment, or one

@@ -467,6 +467,20 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
     EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Terminate Internet Quiz?"));
 
+    // In a pop-up of the quiz, which has the keyboard, Ctrl+. asks the quiz's question too.
+    ASSERT_TRUE(WebPageClicks::ClickId(ViewerOf(window), "pop"));
+    ASSERT_TRUE(
+        WaitFor([&] { return BrowserWindows().size() == 1 && BrowserWindows().first()->isVisible(); }));
+    winWebBrowse* popUp = BrowserWindows().first();
+    ASSERT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/popup.html")));
+    popUp->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return popUp->isActiveWindow(); })) << WindowManagerMoves::Stacking();
+    reporter.answers << false;
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
+    ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == 2; }));
+    EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
+    EXPECT_TRUE(window->isVisible());
+
     QPointer<winTestInternet> closing(window);
     Click(window, "end");
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
