@@ -10,8 +10,8 @@
 //
 // The switch is for tests and fuzz harnesses alone: nothing in the program plants a fault, and no
 // input reaches the switch. It exists only in builds with PELLIDOR_PLANTED_FAULTS (the test and
-// fuzz builds, never a release): elsewhere this file compiles to nothing, PELLIDOR_PLANTED is the
-// constant false, which the compiler drops with the fault's code, and a test that would plant a
+// fuzz builds, never a release): elsewhere the program's seams see only the constant false of
+// PlantedFaultSwitch.h, which they include instead of this file, and a test that would plant a
 // fault finds the seams missing. It lies in the bottom layer so that every layer can hold a seam,
 // the stand-ins for the desktop's services included.
 namespace PlantedFaults {
@@ -92,9 +92,3 @@ inline QList<Fault> All()
 #endif
 
 } // namespace PlantedFaults
-
-#ifdef PELLIDOR_PLANTED_FAULTS
-#define PELLIDOR_PLANTED(fault) (::PlantedFaults::Planted() == ::PlantedFaults::Fault::fault)
-#else
-#define PELLIDOR_PLANTED(fault) false
-#endif

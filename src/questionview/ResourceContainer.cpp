@@ -1,6 +1,6 @@
 #include "questionview/ResourceContainer.h"
 
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "platform/RuntimeException.h"
 #include "platform/gui/SystemBrowser.h"
 #include "questions/resource.h"

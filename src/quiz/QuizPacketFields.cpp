@@ -1,6 +1,6 @@
 #include "quiz/QuizPacketFields.h"
 
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "questions/resource.h"
 
 namespace QuizPacketFields {

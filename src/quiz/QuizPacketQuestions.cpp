@@ -1,6 +1,6 @@
 // The records of a question: opening it (or comparing it, when appending), its fields and its
 // choices.
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "quiz/AppendDialog.h"

@@ -1,5 +1,5 @@
 // The records of a student: the student's own fields, answers and evaluation.
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizPacketFields.h"

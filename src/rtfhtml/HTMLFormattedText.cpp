@@ -1,6 +1,6 @@
 // The HTML form of a styled text, in which database rows store it: the writer (ToHTML) and the
 // reader of the HTML kind.
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "platform/RuntimeException.h"
 #include "rtfhtml/DOMObject.h"
 #include "rtfhtml/DOMTag.h"

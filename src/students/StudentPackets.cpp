@@ -1,4 +1,4 @@
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"

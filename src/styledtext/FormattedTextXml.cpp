@@ -1,7 +1,7 @@
 // The XML form in which styled text travels inside records, in both directions between this
 // program and the teacher's quiz server: element and attribute names, value formats and the
 // reader's tolerance are what the peers write and read.
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "platform/RuntimeException.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"

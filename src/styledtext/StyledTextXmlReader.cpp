@@ -5,7 +5,7 @@
 // only in what they accept, never in what they make of it.
 #include "styledtext/StyledTextXmlReader.h"
 
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "styledtext/FontNames.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"

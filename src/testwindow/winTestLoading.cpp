@@ -1,6 +1,6 @@
 // Loading the page: starting the test, the loader that builds the attachments' and questions'
 // panels step by step, and its end.
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "platform/gui/SteppedFirstPaint.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"

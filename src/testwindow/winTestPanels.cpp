@@ -1,6 +1,6 @@
 // The question panels in and near the view: made when they come near it, let go when they are far
 // from it, placed by the column the loader measured; the keyboard's way through them in page order.
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"

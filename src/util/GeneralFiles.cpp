@@ -1,4 +1,4 @@
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "util/General.h"
 #include "util/TemporaryFolder.h"
 

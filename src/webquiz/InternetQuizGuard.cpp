@@ -1,6 +1,6 @@
 #include "webquiz/InternetQuizGuard.h"
 
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 #include "webquiz/InternetQuizAddress.h"
 
 #include <QUrl>

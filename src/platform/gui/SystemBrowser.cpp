@@ -1,6 +1,6 @@
 #include "platform/gui/SystemBrowser.h"
 
-#include "platform/PlantedFaults.h"
+#include "platform/PlantedFaultSwitch.h"
 
 #include <QDesktopServices>
 #include <QUrl>
