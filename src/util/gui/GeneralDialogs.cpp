@@ -27,6 +27,28 @@ void setTexts(QMessageBox& box, const QString& message, const QString& explanati
         label->setTextFormat(Qt::PlainText);
 }
 
+// What a screen reader says of the box: its name is the message and its description the
+// explanation (Qt names a box without a title by all of its text). A reader reads the box's name
+// and then the labels in it that do not repeat the name: the one label of a box without a window,
+// which shows the message and the explanation together, is read by the explanation alone, so the
+// message is not heard twice.
+void nameForReaders(QMessageBox& box, const QString& message, const QString& explanation)
+{
+    if (message.isEmpty()) {
+        box.setAccessibleName(explanation);
+        return;
+    }
+    box.setAccessibleName(message);
+    box.setAccessibleDescription(explanation);
+    if (explanation.isEmpty())
+        return;
+    const QString both = General::PlainMessageText(message, explanation);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == both)
+            label->setAccessibleName(explanation);
+    }
+}
+
 // Shows the box modally and deletes it; the box may already be gone with its window.
 // Answers whether the action button closed it.
 bool runAndDelete(const QPointer<QMessageBox>& box, const QPointer<QAbstractButton>& actionButton)
@@ -48,6 +70,7 @@ bool askWithDefault(const QString& message, const QString& explanation, const QS
     QWidget* parent = windowOf(window);
     QPointer<QMessageBox> box = new QMessageBox(parent);
     setTexts(*box, message, explanation);
+    nameForReaders(*box, message, explanation);
     box->setIcon(cancelIsDefault ? QMessageBox::Warning : QMessageBox::Question);
     QPointer<QAbstractButton> action = box->addButton(
         actionCaption, cancelIsDefault ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
@@ -75,6 +98,7 @@ void DialogReporter::MessageBox(const QString& message, const QString& explanati
         box->setStandardButtons(QMessageBox::Ok);
         box->setWindowModality(Qt::ApplicationModal);
     }
+    nameForReaders(*box, message, explanation);
     runAndDelete(box, nullptr);
 }
 

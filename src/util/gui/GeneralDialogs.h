@@ -4,7 +4,8 @@
 
 // The program's dialogs behind the reporter interface. With a window, a message or question is
 // a window-modal sheet of that window; without one, an application-modal box. Texts are always
-// shown as plain text: they may come from a peer or a quiz.
+// shown as plain text: they may come from a peer or a quiz. A screen reader names a box by its
+// message and describes it by its explanation.
 class DialogReporter : public Reporter
 {
 public:

@@ -3,6 +3,7 @@
 #include "util/General.h"
 #include "util/LangConstants.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,6 +27,12 @@ struct Seen
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
     bool allLabelsPlain = true;
+    // What a screen reader is told: the box's name and description, and the names of its labels
+    // that show, which a reader reads after the box's name (a label that says the name again is
+    // left out by readers).
+    QString name;
+    QString description;
+    QStringList labelNames;
 };
 
 // Once the dialog is up (checked on the next passes of the event loop, a bounded number of
@@ -49,6 +56,15 @@ void whenDialogShows(Seen& seen, std::function<void(QMessageBox*)> act, int pass
             for (QLabel* label : box->findChildren<QLabel*>())
                 if (!label->text().isEmpty() && label->textFormat() != Qt::PlainText)
                     seen.allLabelsPlain = false;
+            if (QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box)) {
+                seen.name = reader->text(QAccessible::Name);
+                seen.description = reader->text(QAccessible::Description);
+            }
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+                if (label->isVisible() && reader != nullptr && !reader->text(QAccessible::Name).isEmpty())
+                    seen.labelNames.append(reader->text(QAccessible::Name));
+            }
             act(box);
             return;
         }
@@ -111,6 +127,56 @@ TEST_F(DialogsTest, PlainMessageBoxWithoutAWindow)
         EXPECT_EQ(seen.buttons.size(), 1);
         EXPECT_EQ(seen.modality, Qt::ApplicationModal);
         EXPECT_EQ(seen.parent, nullptr);
+    }
+}
+
+// A screen reader names a box by its message and describes it by its explanation, and hears the
+// message once: Qt named a box without a title by all of its text, which its label said again.
+TEST_F(DialogsTest, EveryBoxIsNamedByItsMessageAndDescribedByItsExplanation)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(DialogReporter&, QWidget*)> show;
+        QString message;
+        QString explanation;
+    };
+    const QString message = QStringLiteral("Quiz Still Open");
+    const QString explanation = QStringLiteral("Finish the quiz in its window.");
+    const Case cases[] = {
+        { "a message without a window",
+            [&](DialogReporter& r, QWidget*) { r.MessageBox(message, explanation, nullptr); }, message,
+            explanation },
+        { "a message sheet", [&](DialogReporter& r, QWidget* w) { r.MessageBox(message, explanation, w); },
+            message, explanation },
+        { "a question without a window",
+            [&](DialogReporter& r, QWidget*) {
+                r.AskQuestion(message, explanation, QStringLiteral("Go"), QStringLiteral("Stay"), nullptr);
+            },
+            message, explanation },
+        { "a message alone", [&](DialogReporter& r, QWidget*) { r.MessageBox(message, QString(), nullptr); },
+            message, QString() },
+        { "an explanation alone",
+            [&](DialogReporter& r, QWidget*) { r.MessageBox(QString(), explanation, nullptr); }, explanation,
+            QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seen seen;
+        whenDialogShows(seen, [](QMessageBox* box) { box->buttons().first()->click(); });
+        c.show(reporter, &window);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.name, c.message);
+        EXPECT_EQ(seen.description, c.explanation);
+        for (const QString& label : seen.labelNames) {
+            if (label != seen.name) {
+                EXPECT_FALSE(label.contains(seen.name)) << "read twice in " << label.toStdString();
+            }
+        }
+        if (!c.explanation.isEmpty()) {
+            EXPECT_TRUE(seen.labelNames.contains(c.explanation))
+                << seen.labelNames.join(QLatin1Char('|')).toStdString();
+        }
     }
 }
 
