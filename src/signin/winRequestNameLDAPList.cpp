@@ -2,6 +2,7 @@
 
 #include "session/LoginInformation.h"
 #include "signin/SignInText.h"
+#include "signin/winRequestNameList.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
@@ -25,6 +26,8 @@ winRequestNameLDAPList::winRequestNameLDAPList()
 {
     setObjectName(QStringLiteral("winRequestNameLDAPList"));
     setWindowTitle(QStringLiteral("Untitled"));
+    // A sheet shows no title: a screen reader announces the window as the class list's is titled.
+    setAccessibleName(winRequestNameList::kChooseName_ListTItle());
 
     myFldPassword->setObjectName(QStringLiteral("fldPassword"));
     myFldPassword->setGeometry(95, 239, 225, 22);
@@ -65,8 +68,9 @@ winRequestNameLDAPList::winRequestNameLDAPList()
     myBtnCancel->setText(LangConstants::kGeneral_Cancel());
     myBtnCancel->SetCancelButton(true);
 
-    setTabOrder(myFldPassword, myLstStudents);
-    setTabOrder(myLstStudents, myBtnOK);
+    // The keyboard starts on the names: the password follows the name it belongs to.
+    setTabOrder(myLstStudents, myFldPassword);
+    setTabOrder(myFldPassword, myBtnOK);
     setTabOrder(myBtnOK, myBtnCancel);
 
     connect(myLstStudents, &CPListbox::Change, this, &winRequestNameLDAPList::lstStudents_Change);

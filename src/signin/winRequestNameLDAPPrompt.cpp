@@ -35,6 +35,8 @@ winRequestNameLDAPPrompt::winRequestNameLDAPPrompt()
 {
     setObjectName(QStringLiteral("winRequestNameLDAPPrompt"));
     setWindowTitle(QStringLiteral("Untitled"));
+    // A sheet shows no title: a screen reader announces the window as the typed name's is titled.
+    setAccessibleName(LangConstants::kChooseName_TypeTitle());
 
     myElaWelcome->setObjectName(QStringLiteral("elaWelcome"));
     myElaWelcome->setGeometry(20, 14, 300, 20);

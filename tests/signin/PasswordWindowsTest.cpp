@@ -8,8 +8,10 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
+#include "util/LangConstants.h"
 #include "util/gui/GeneralWindows.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -427,6 +429,39 @@ TEST_F(PasswordWindowsTest, DirectoryPromptLaysOutWithOrWithoutThePasswordRow)
         EXPECT_FALSE(window->ShowFor(requiresPassword, &parent, user, password));
         FlushDeletes();
     }
+}
+
+// The directory's sheets keep the design's title, "Untitled", which a sheet does not show: a
+// screen reader announces them by names of their own (as the class list's and the typed name's
+// windows are titled), and the list's keyboard starts on the names, the password following them.
+TEST_F(PasswordWindowsTest, DirectoryWindowsHaveNamesAReaderCanSayAndStartOnTheirFirstField)
+{
+    const auto nameRead = [](QWidget* window) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(window);
+        return reader != nullptr ? reader->text(QAccessible::Name) : QString();
+    };
+    winRequestNameLDAPList* list = new winRequestNameLDAPList;
+    Answer<winRequestNameLDAPList>([&](winRequestNameLDAPList& w) {
+        EXPECT_EQ(nameRead(&w), winRequestNameList::kChooseName_ListTItle());
+        EXPECT_EQ(w.focusWidget(), Named<CPListbox>(&w, "lstStudents"));
+        // Tab goes on from the names to the password.
+        QTest::keyClick(Named<CPListbox>(&w, "lstStudents"), Qt::Key_Tab);
+        EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->hasFocus());
+        Named<CPPushButton>(&w, "btnCancel")->Push();
+    });
+    QString user;
+    QString password;
+    EXPECT_FALSE(list->ShowFor(Directory(true), &parent, user, password));
+    FlushDeletes();
+
+    winRequestNameLDAPPrompt* prompt = new winRequestNameLDAPPrompt;
+    Answer<winRequestNameLDAPPrompt>([&](winRequestNameLDAPPrompt& w) {
+        EXPECT_EQ(nameRead(&w), LangConstants::kChooseName_TypeTitle());
+        EXPECT_EQ(w.focusWidget(), Named<CPEditFieldBig>(&w, "fldUsername"));
+        Named<CPPushButton>(&w, "btnCancel")->Push();
+    });
+    EXPECT_FALSE(prompt->ShowFor(true, &parent, user, password));
+    FlushDeletes();
 }
 
 TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
