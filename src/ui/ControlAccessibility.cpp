@@ -2,6 +2,7 @@
 
 #include "ui/Canvas.h"
 #include "ui/FrameworkWindow.h"
+#include "ui/KeyboardReturn.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -80,6 +81,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 void Install()
 {
     InstallFactory(&interfaceFor);
+    // A reader follows the keyboard: a box or window that closes hands it back.
+    KeyboardReturn::Install();
 }
 
 void InstallFactory(QAccessible::InterfaceFactory factory)

@@ -782,8 +782,10 @@ TEST_F(EndingTest, AnswersOfEveryKindSurviveTheirPanelsGoingAndAreSent)
     panelOf(numeric)->fldAnswer()->setText(QStringLiteral("144"));
     Named<Elements::radChoice>(panelOf(survey), "radChoice", 1)->click();
 
-    // Far away and back, the keyboard on the page (a panel holding it stays made).
+    // Far away and back, the keyboard on the page (a panel holding it, or the word bank's field,
+    // stays made; the first question's field had both as the window opened).
     window->setFocus();
+    window->SetLastSelectedField(nullptr);
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     bar->setValue(bar->maximum());
     for (const auto& question : { capital, choice, several, trueFalse, matching, essay, numeric, survey })

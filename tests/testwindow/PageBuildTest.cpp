@@ -327,8 +327,10 @@ TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
     PanelPaints paints;
     winTest* window = Open();
     // The keyboard on the page: the first question's field, which has it when the page opens,
-    // would keep its panel made wherever the page goes.
+    // would keep its panel made wherever the page goes, and so would its being the word bank's
+    // field, which it became as the window took the keyboard.
     window->setFocus();
+    window->SetLastSelectedField(nullptr);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(window) && paints.painted.contains(1); }));
     for (int i = 0; i < 10; ++i)
