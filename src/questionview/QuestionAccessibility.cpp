@@ -4,6 +4,7 @@
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "ui/ControlAccessibility.h"
+#include "ui/FocusMark.h"
 #include "util/PlaceholderText.h"
 
 #include <QAbstractItemView>
@@ -165,6 +166,12 @@ QString ReviewedAnswerName(const QString& answer, const QString& correct, bool r
 QString PartName(const QString& part, const QString& words)
 {
     return PlaceholderText::Fill(kQuestion_Part(), { { u"%x", part }, { u"%y", words } });
+}
+
+void ReachableByTab(QWidget* reviewed)
+{
+    reviewed->setFocusPolicy(Qt::TabFocus);
+    FocusMark::Apply(reviewed);
 }
 
 void Install()

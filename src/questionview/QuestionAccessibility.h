@@ -5,12 +5,14 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 // What a screen reader is told about the question panels: a panel is a group named by its
 // question's number and text; a matching row's letter menu is named by the left-column item it
 // answers, its letter (read with the entry it stands for) being its value; an answer field is
 // named by its question's number; in the graded review, each picture of a choice, a typed answer
 // or a matching letter is named by what it shows in words: the answer, whether it was the
-// student's and whether it is right.
+// student's and whether it is right, and Tab reaches it.
 //
 // Qt names a pop-up menu on Linux by the item it shows and drops the name the program gives it
 // (the platform's readers are meant to find a label through a relation, which a label shown as
@@ -46,6 +48,11 @@ QString ReviewedChoiceName(const QString& choice, ChoiceMark mark);
 QString ReviewedAnswerName(const QString& answer, const QString& correct, bool right);
 // "Answer to question 2: your answer ...", "Bee: your answer ...".
 QString PartName(const QString& part, const QString& words);
+
+// Makes a part of the graded review that is named in words (a choice's row, a typed answer, a
+// matching row's letter) a Tab stop with a focus mark: a reader's Tab reaches every question's
+// verdict, where Qt's Tab would pass over pictures.
+void ReachableByTab(QWidget* reviewed);
 
 // The texts of those names.
 extern const LocalizedText::Text kQuestion_AnswerField;

@@ -182,6 +182,7 @@ void QuestionContainer::PlaceReviewRow(const QImage& picture, const QString& spo
     auto* row = new QuestionContainerElements::canAnsChoice(*this);
     row->SetBackdrop(picture);
     row->setAccessibleName(spoken);
+    QuestionAccessibility::ReachableByTab(row);
     const int32_t height = PanelPictures::LogicalSize(picture).height();
     row->setGeometry(kReviewRowLeft, offset, myPagePanel1->width() - kReviewRowNarrowing, height);
     offset += height + kReviewRowGap;

@@ -126,6 +126,7 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
     myCanAnswer->setAccessibleName(
         QuestionAccessibility::PartName(QuestionAccessibility::AnswerFieldName(mQuestionNumber),
             QuestionAccessibility::ReviewedAnswerName(answer, question.TACorrectAnswer, right)));
+    QuestionAccessibility::ReachableByTab(myCanAnswer);
     if (right) {
         // Right but typed differently: the accepted form follows in italics.
         if (question.TACorrectAnswer.compare(answer, Qt::CaseInsensitive) != 0) {
@@ -174,6 +175,7 @@ bool QuestionContainer::ReviewNumeric(studentRecord& student)
         QuestionAccessibility::PartName(QuestionAccessibility::AnswerFieldName(mQuestionNumber),
             QuestionAccessibility::ReviewedAnswerName(
                 answer, Val(answer) == question.NumericCorrectAnswer ? answer : correct, right)));
+    QuestionAccessibility::ReachableByTab(myCanAnswer);
     if (right) {
         // Right within the tolerance but not the value itself: the value follows in italics.
         if (Val(answer) != question.NumericCorrectAnswer) {
@@ -251,6 +253,7 @@ bool QuestionContainer::ReviewMatching()
         box->setAccessibleName(QuestionAccessibility::PartName(mQuestion->MatchLeft(i),
             QuestionAccessibility::ReviewedAnswerName(
                 letter, General::NumberToLetter(position + 1), chosen == position + 1)));
+        QuestionAccessibility::ReachableByTab(box);
 
         QuestionContainerElements::lblMatchList* entry = lblMatchList(i);
         if (entry != nullptr) {

@@ -325,6 +325,17 @@ void QuizInfoBlock::InitializeScore(const studentRecord& student)
         myBtnTopDone->show();
 }
 
+QStringList QuizInfoBlock::ScoreLines() const
+{
+    QStringList lines;
+    for (const CPStaticTextBig* line : { myLblScore.data(), myLblQuestionsCorrect.data(),
+             myLblUngradedEssays.data(), myLblEvaluation.data() }) {
+        if (line != nullptr && !line->isHidden() && !line->text().trimmed().isEmpty())
+            lines.append(line->text().trimmed());
+    }
+    return lines;
+}
+
 void QuizInfoBlock::KeepNameBesideTopDone()
 {
     // The name line was laid out while the top Done button was hidden; a name that would run

@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,10 @@ public:
     // essays still to grade and the evaluation message show where they apply, with the top Done
     // button. The header's height follows the lines shown.
     void InitializeScore(const studentRecord& student);
+    // The score header's lines that show, top to bottom: the score, the questions answered
+    // correctly, the essays still to grade and the evaluation message. Empty before
+    // InitializeScore.
+    QStringList ScoreLines() const;
 
     // --- The countdown ---
     // Starts counting down when time is left, and writes the time line at once.

@@ -1,6 +1,7 @@
 #include "testwindow/TestPageAccessibility.h"
 
 #include "questionview/QuestionContainer.h"
+#include "testwindow/QuizInfoBlock.h"
 #include "testwindow/winTest.h"
 #include "ui/Canvas.h"
 #include "ui/ControlAccessibility.h"
@@ -198,8 +199,25 @@ private:
     mutable QHash<int32_t, QAccessible::Id> myNotMade;
 };
 
+// The header: a plain part of the page during the test; on the results page, where it takes the
+// keyboard, the results' summary, read as one label by the name its window gives it.
+class HeaderAccessible : public QAccessibleWidget
+{
+public:
+    explicit HeaderAccessible(QWidget* header)
+        : QAccessibleWidget(header)
+    { }
+
+    QAccessible::Role role() const override
+    {
+        return widget()->focusPolicy() != Qt::NoFocus ? QAccessible::StaticText : QAccessible::Client;
+    }
+};
+
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(QuizInfoBlock::staticMetaObject.className()))
+        return new HeaderAccessible(static_cast<QWidget*>(object));
     // Asked for each class of the object from the most derived one up: a canvas is looked at once.
     // The page is the one its test window holds as its page, whatever it is named.
     if (className != QLatin1String(Canvas::staticMetaObject.className()))

@@ -338,6 +338,16 @@ private:
     // to its first control) from a control of the window that had it, before that control is
     // hidden or disabled: the keyboard would pass on to the next control, and the page follow it.
     void KeyboardToPage();
+    // The score header is the results' summary for a screen reader: named by the score lines it
+    // shows and the wait text while that shows, a Tab stop with a focus mark while it has
+    // something to say. Done and the teacher's switch keep it up to date.
+    void SummarizeResults();
+    // The keyboard goes to the results' summary, where a reader starts on the results page (the
+    // page itself when the summary has nothing to say).
+    void KeyboardToSummary();
+    // After the results went out: the window takes the keyboard back if no window of the program
+    // has it (the sending window, which had it, closed while the window took none).
+    void TakeKeyboardBack();
     // Whether the control stands whole in the visible page (one taller than that: fills it).
     bool StandsInView(const QWidget* control) const;
     // After a page key: the keyboard leaves a control out of view for the page itself.

@@ -10,6 +10,7 @@
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
+#include "ui/FocusMark.h"
 #include "ui/Kiosk.h"
 #include "ui/LabelFit.h"
 #include "util/General.h"
@@ -21,10 +22,65 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
+
+namespace {
+
+// Lines read as sentences one after the other: a line that ends without its own stop gets one, so
+// a reader pauses between them.
+QString asSentences(const QStringList& lines)
+{
+    QStringList sentences;
+    for (const QString& line : lines) {
+        const QString text = line.simplified();
+        if (text.isEmpty())
+            continue;
+        const QChar last = text.back();
+        const bool stopped = last == QLatin1Char('.') || last == QLatin1Char('!') || last == QLatin1Char('?');
+        sentences.append(stopped ? text : text + QLatin1Char('.'));
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+// Whether the window system may give the window the keyboard. Set on the window's own handle:
+// changing the widget's flags would hide the window and show it again.
+void letTakeKeyboard(QWidget* window, bool lets)
+{
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus, !lets);
+}
+
+// While the answers go out (the sending window over the page, then its close) the window takes no
+// keyboard: a window manager, or the program's own return of the keyboard, would give it back to
+// the answer that had it before the results show, and a screen reader's first words after Done
+// would be an answer's. The window takes it again, on what it shows then, once the sending is over
+// (TakeKeyboardBack).
+class KeyboardAwayWhileSending
+{
+public:
+    explicit KeyboardAwayWhileSending(QWidget* window)
+        : myWindow(window)
+    {
+        letTakeKeyboard(window, false);
+    }
+    ~KeyboardAwayWhileSending()
+    {
+        if (myWindow)
+            letTakeKeyboard(myWindow, true);
+    }
+    KeyboardAwayWhileSending(const KeyboardAwayWhileSending&) = delete;
+    KeyboardAwayWhileSending& operator=(const KeyboardAwayWhileSending&) = delete;
+
+private:
+    QPointer<QWidget> myWindow;
+};
+
+} // namespace
 
 // ---- Closing -------------------------------------------------------------------------------------
 
@@ -205,7 +261,11 @@ bool winTest::SendTheResults()
     // Held for the call: the window may go while the results are on their way.
     const std::shared_ptr<TestSession> session = mySession;
     mySending = true;
-    const bool sent = session && session->SendResults();
+    bool sent = false;
+    {
+        const KeyboardAwayWhileSending away(this);
+        sent = session && session->SendResults();
+    }
     if (!self)
         return false;
     mySending = false;
@@ -236,7 +296,11 @@ void winTest::OfferToSendAgain()
         if (again) {
             const std::shared_ptr<TestSession> session = mySession;
             mySending = true;
-            const bool sent = session && session->ResendResults();
+            bool sent = false;
+            {
+                const KeyboardAwayWhileSending away(this);
+                sent = session && session->ResendResults();
+            }
             if (!self)
                 return;
             mySending = false;
@@ -244,10 +308,12 @@ void winTest::OfferToSendAgain()
                 continue;
             myAnswersUnsent = false;
             myResultsSent = true;
-            if (myStopped)
+            if (myStopped) {
                 CloseQuiz();
-            else
-                ShowResults();
+                return;
+            }
+            ShowResults();
+            TakeKeyboardBack();
             return;
         }
         // Closing loses the answers: Return goes back to the window.
@@ -295,6 +361,7 @@ void winTest::ConnectionLost(const QString& title, const QString& explanation)
     notice->setTextFormat(Qt::PlainText);
     notice->setText(title);
     notice->setInformativeText(explanation);
+    notice->setAccessibleDescription(explanation);
     for (QLabel* label : notice->findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     notice->addButton(LangConstants::kGeneral_OK(), QMessageBox::AcceptRole);
@@ -325,6 +392,7 @@ void winTest::EndQuiz()
     if (!SendTheResults())
         return;
     ShowResults();
+    TakeKeyboardBack();
 }
 
 void winTest::ShowResults()
@@ -359,6 +427,8 @@ void winTest::ShowResults()
         update();
         myScrollBar1->setEnabled(visible);
         FinishGradedPage(q);
+        SummarizeResults();
+        KeyboardToSummary();
         return;
     }
     // The wait text stands below the score header however tall it grew, with its Done button
@@ -378,6 +448,9 @@ void winTest::ShowResults()
         q += panel->height();
     }
     myScrollBar1->setEnabled(visible);
+    // A screen reader starts on the results with the score (or the wait text).
+    SummarizeResults();
+    KeyboardToSummary();
     // Every question's review is made and measured in page order, between turns of the event
     // loop, as the page was; the reviews near the view stay.
     myColumn.Restart(q);
@@ -435,7 +508,8 @@ void winTest::SetDoShowResults(bool visible)
     if (!myGradedPageShown)
         return;
     // A button the switch hides would pass the keyboard on, and the page would follow it.
-    if (myLblWait->isVisible() != !visible)
+    const bool changes = myLblWait->isVisible() != !visible;
+    if (changes)
         KeyboardToPage();
     myLblWait->setVisible(!visible);
     myBtnWaitDone->setVisible(!visible);
@@ -444,6 +518,38 @@ void winTest::SetDoShowResults(bool visible)
     for (QuestionContainer* panel : std::as_const(myPanels))
         panel->setVisible(visible);
     myScrollBar1->setEnabled(visible);
+    // The summary says whether the answers show; the keyboard the page took goes back to it.
+    SummarizeResults();
+    if (changes && (isActiveWindow() ? QApplication::focusWidget() : focusWidget()) == this)
+        KeyboardToSummary();
+}
+
+void winTest::SummarizeResults()
+{
+    QStringList lines = myQuizInfoBlock1->ScoreLines();
+    if (!myLblWait->isHidden())
+        lines.append(myLblWait->text());
+    const QString summary = asSentences(lines);
+    myQuizInfoBlock1->setAccessibleName(summary);
+    myQuizInfoBlock1->setFocusPolicy(summary.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    FocusMark::Apply(myQuizInfoBlock1);
+}
+
+void winTest::TakeKeyboardBack()
+{
+    // The sending window that had the keyboard closed while the window took none; no window of the
+    // program has it now unless a box came up meanwhile.
+    if (isVisible() && !isActiveWindow()) {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (focus == nullptr || !focus->isVisible())
+            activateWindow();
+    }
+}
+
+void winTest::KeyboardToSummary()
+{
+    if (myQuizInfoBlock1->focusPolicy() != Qt::NoFocus)
+        myQuizInfoBlock1->setFocus(Qt::OtherFocusReason);
 }
 
 void winTest::CloseQuiz()

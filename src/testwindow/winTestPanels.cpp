@@ -341,6 +341,9 @@ void winTest::CountStoredOneLineAnswer(int32_t index, int32_t change)
 
 bool winTest::MayTakeFocus(int32_t index) const
 {
+    // While the graded page waits for the teacher its panels are hidden: none takes the keyboard.
+    if (myGradedPageShown && !myPanelsShown)
+        return false;
     const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
     if (!question.resources.isEmpty())
         return true;

@@ -34,6 +34,7 @@
 #include "ui/StaticText.h"
 #include "ui/TextArea.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -482,7 +483,8 @@ TEST_F(EndingTest, TheResultsPageOpensAtItsTopOnEveryRoadToDone)
             ASSERT_TRUE(
                 TestPeers::WaitFor([&] { return Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
             EXPECT_EQ(bar->value(), value);
-            EXPECT_EQ(QApplication::focusWidget(), window.data());
+            // The keyboard goes back to the results' summary, which now says the answers show.
+            EXPECT_EQ(QApplication::focusWidget(), header);
         }
     }
 }
@@ -674,6 +676,82 @@ TEST_F(EndingTest, QuizSettingsDecideWhatFollowsTheSending)
     EXPECT_TRUE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
     Named<CPPushButton>(header, "btnTopDone")->Push();
     EXPECT_TRUE(Closed(window));
+}
+
+// The results' summary: the score header takes the keyboard on the results page, reads as one
+// label named by its lines (the score, the questions correct, the evaluation's message, the wait
+// text while it shows) and is a Tab stop; on the graded page Tab reaches each question's verdict.
+TEST_F(EndingTest, TheResultsSummaryHasTheKeyboardAndReadsTheScore)
+{
+    struct Case
+    {
+        const char* name;
+        bool onlyScore;
+        bool answersShown;
+    };
+    const Case cases[] = {
+        { "the wait text", false, false },
+        { "the graded page", false, true },
+        { "the score only", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {
+            EndCase();
+            NewCase();
+        }
+        quiz->onlyShowScore = c.onlyScore;
+        QPointer<winTest> window = Start();
+        ASSERT_TRUE(window);
+        if (c.answersShown) {
+            server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+            ASSERT_TRUE(TestPeers::WaitFor([&] { return session->ResultsCurrentlyVisible(); }));
+        }
+        Answer(window, 1, QStringLiteral("Paris"));
+        reporter().answers = { true };
+        Named<CPPushButton>(window, "btnDone")->Push();
+        ASSERT_TRUE(WaitForUploads(1));
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return window && window->HasEnded(); }));
+        RunLoader(window);
+
+        QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+        EXPECT_EQ(window->focusWidget(), header);
+        EXPECT_TRUE(header->focusPolicy() & Qt::TabFocus);
+        QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(header);
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->role(), QAccessible::StaticText);
+        QString expected = QStringLiteral("25% (1 points earned out of 4 possible). 1 questions correct out "
+                                          "of 4 possible. Keep practising.");
+        if (!c.onlyScore && !c.answersShown)
+            expected += QLatin1Char(' ') + winTest::kTestWindow_Wait();
+        EXPECT_EQ(summary->text(QAccessible::Name), expected);
+
+        // The graded answer of each question shown is a Tab stop, read in words.
+        const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
+        EXPECT_EQ(panels.isEmpty(), c.onlyScore);
+        for (QuestionContainer* panel : panels) {
+            if (panel->isHidden())
+                continue;
+            auto* verdict = Named<Canvas>(panel, "canAnswer");
+            EXPECT_TRUE(verdict->focusPolicy() & Qt::TabFocus) << panel->mQuestionNumber;
+            EXPECT_TRUE(
+                QAccessible::queryAccessibleInterface(verdict)
+                    ->text(QAccessible::Name)
+                    .startsWith(QStringLiteral("Answer to question %1: ").arg(panel->mQuestionNumber)));
+        }
+
+        // The teacher's switch shows the answers: the summary says so, and the keyboard the wait
+        // text's Done had goes back to it.
+        if (!c.onlyScore && !c.answersShown) {
+            Named<CPPushButton>(window, "btnWaitDone")->setFocus(Qt::TabFocusReason);
+            server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+            ASSERT_TRUE(
+                TestPeers::WaitFor([&] { return Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
+            EXPECT_EQ(
+                summary->text(QAccessible::Name), expected.left(expected.indexOf(QStringLiteral(" You "))));
+            EXPECT_EQ(window->focusWidget(), header);
+        }
+    }
 }
 
 TEST_F(EndingTest, TheSwitchDuringTheTestTakesEffectOnTheGradedPage)

@@ -56,6 +56,12 @@ const QList<Kind>& kinds()
         { isA<QAbstractSlider>(), { QAccessible::Slider, QAccessible::ScrollBar, QAccessible::Dial } },
         { isA<QMenuBar>(), { QAccessible::MenuBar } },
         { isA<QTabBar>(), { QAccessible::PageTabList } },
+        // A text shown as a picture (a canvas: a graded answer) or the results' summary takes the
+        // focus so that Tab reaches it, and is read as a label.
+        { [](const QObject* object) {
+             return object->inherits("Canvas") || object->inherits("QuizInfoBlock");
+         },
+            { QAccessible::StaticText } },
         // The program's keyboard links (StaticText) are links; another label takes the focus only
         // to let its text be selected, and is read as a label.
         { [](const QObject* object) { return object->inherits("StaticText"); }, { QAccessible::Link } },

@@ -7,8 +7,13 @@
 // through Qt's accessibility interfaces, and the test page's once more over the bus itself, as a
 // screen reader reads it (AT-SPI, tests/accessibility/display/read_accessible_tree.py). Every
 // focusable control that shows must have a name and its kind's role, every window its title and
-// the role of a frame, a dialog or an alert. What a reader finds is saved for a reviewer in
-// build/test-screenshots/screen-reader-*.txt.
+// the role of a frame, a dialog or an alert. A listener of its own on the bus hears what a screen
+// reader hears as the student goes (tests/accessibility/display/listen_for_focus.py): where the
+// keyboard is when the test window opens and after each box, what a box is called, the score as
+// the first word of the results page, and every question's verdict as Tab reaches it. What a reader
+// finds is saved for a reviewer in build/test-screenshots/screen-reader-*.txt.
+#include "accessibility/display/AccessibilityBus.h"
+#include "accessibility/display/FocusListener.h"
 #include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
 #include "app/winAbout.h"
@@ -20,15 +25,16 @@
 #include "quiz/Quiz.h"
 #include "signin/SignInRoadDriver.h"
 #include "signin/winConnecting.h"
+#include "signin/winRequestName.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/BuiltTestWindow.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
-#include "support/TestScreenshots.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "textfit/ScreenReading.h"
+#include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
@@ -37,11 +43,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -49,66 +53,24 @@
 
 namespace {
 
+using AccessibilityBus::BusObject;
 using TestPeers::WaitFor;
 namespace Elements = QuestionContainerElements;
 
-// What a reader found, saved beside the screenshots.
-void saveReading(const QString& name, const QStringList& lines)
+// A message box as a reader met it, through Qt's interfaces.
+struct BoxReading
 {
-    QFile file(TestScreenshotPath(QStringLiteral("screen-reader-") + name + QStringLiteral(".txt")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-}
-
-// One object of the tree as the bus carries it.
-struct BusObject
-{
-    int depth = 0;
-    QString role;
+    QAccessible::Role role = QAccessible::NoRole;
     QString name;
-    QStringList states;
-};
-
-// The AT-SPI roles a control the keyboard reaches may have: each a kind a reader can tell.
-bool isControlRole(const QString& role)
-{
-    static const QStringList roles { QStringLiteral("push button"), QStringLiteral("check box"),
-        QStringLiteral("radio button"), QStringLiteral("combo box"), QStringLiteral("text"),
-        QStringLiteral("entry"), QStringLiteral("password text"), QStringLiteral("list"),
-        QStringLiteral("list item"), QStringLiteral("tree"), QStringLiteral("tree item"),
-        QStringLiteral("tree table"), QStringLiteral("table"), QStringLiteral("table cell"),
-        QStringLiteral("link"), QStringLiteral("slider"), QStringLiteral("scroll bar"),
-        QStringLiteral("menu item"), QStringLiteral("page tab"), QStringLiteral("spin button") };
-    return roles.contains(role);
-}
-
-// The faults of what the bus carries: a window that shows must be a frame, dialog or alert with a
-// title; a focusable object that shows must have a name and a control's role.
-QStringList busFaults(const QList<BusObject>& objects)
-{
+    QString description;
+    // The explanation the box shows.
+    QString explanation;
+    // The names of the labels in the box, which a reader reads after the box's name.
+    QStringList labels;
     QStringList faults;
-    QString window;
-    for (const BusObject& object : objects) {
-        if (object.role == QLatin1String("error")) {
-            faults.append(QStringLiteral("unreadable: ") + object.name);
-            continue;
-        }
-        if (!object.states.contains(QLatin1String("showing")))
-            continue;
-        const QString what = QStringLiteral("%1 '%2'").arg(object.role, object.name);
-        if (object.depth == 1) {
-            window = object.name;
-            static const QStringList windowRoles { QStringLiteral("frame"), QStringLiteral("dialog"),
-                QStringLiteral("alert") };
-            if (!windowRoles.contains(object.role) || object.name.isEmpty())
-                faults.append(QStringLiteral("window ") + what);
-        } else if (object.depth > 1 && object.states.contains(QLatin1String("focusable"))) {
-            if (object.name.trimmed().isEmpty() || !isControlRole(object.role))
-                faults.append(window + QStringLiteral(" > ") + what);
-        }
-    }
-    return faults;
-}
+    // Whether a listener on the bus heard it come up as an alert.
+    bool heard = false;
+};
 
 class ScreenReaderRoadTest : public ProgramOnLoopback
 {
@@ -132,6 +94,9 @@ protected:
         server.QuizRecords = records.GetBinaryData(true);
         // The teacher's switch is on: Done leads to the graded page.
         server.AfterQuiz = { QStringLiteral("DSHO:1") };
+        boxWatch.setInterval(50);
+        QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [this] { AnswerBox(); });
+        boxWatch.start();
     }
 
     // The window's faults through Qt's interfaces, each a failure; what it reads is saved.
@@ -141,65 +106,107 @@ protected:
         const QStringList faults = ScreenReading::Faults(window);
         EXPECT_TRUE(faults.isEmpty())
             << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
-        saveReading(name, ScreenReading::Reading(window));
+        AccessibilityBus::SaveReading(name, ScreenReading::Reading(window));
     }
 
-    // The program's windows as the accessibility bus carries them to a screen reader, read by a
-    // process of its own while this one's event loop answers.
-    static QList<BusObject> ReadOverTheBus()
+    // The next message box that comes up is read and answered with the button of that caption,
+    // once the listener on the bus has heard it come up.
+    void AnswerNextBoxWith(const QString& caption)
     {
-        QString python
-            = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
-        if (python.isEmpty())
-            python = QStringLiteral("python3");
-        QProcess reader;
-        reader.start(python,
-            { QStringLiteral(PELLIDOR_SOURCE_DIR "/tests/accessibility/display/read_accessible_tree.py"),
-                QString::number(QCoreApplication::applicationPid()) });
-        const bool ended = WaitFor([&] { return reader.state() == QProcess::NotRunning; }, 60000);
-        EXPECT_TRUE(ended) << "the reader did not finish";
-        EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-        QList<BusObject> objects;
-        for (const QString& line :
-            QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            const QStringList fields = line.split(QLatin1Char('\t'));
-            if (fields.size() < 4)
+        boxAnswers.append(caption);
+        boxHeardFrom = listener.Count();
+    }
+
+    void AnswerBox()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible() || box->property("read").toBool())
                 continue;
-            objects.append({ fields.at(0).toInt(), fields.at(1), fields.at(2),
-                fields.at(3).split(QLatin1Char(','), Qt::SkipEmptyParts) });
+            box->setProperty("read", true);
+            BoxReading reading;
+            if (QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box)) {
+                reading.role = reader->role();
+                reading.name = reader->text(QAccessible::Name);
+                reading.description = reader->text(QAccessible::Description);
+            }
+            reading.explanation = box->informativeText();
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+                if (label->isVisible() && reader != nullptr && !reader->text(QAccessible::Name).isEmpty())
+                    reading.labels.append(reader->text(QAccessible::Name));
+            }
+            reading.faults = ScreenReading::Faults(box);
+            reading.heard = listener.Hears(boxHeardFrom, [](const FocusListener::Heard& heard) {
+                return heard.kind == QLatin1String("window") && heard.role == QLatin1String("alert");
+            });
+            boxes.append(reading);
+            const QString caption = boxAnswers.isEmpty() ? QString() : boxAnswers.takeFirst();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == caption) {
+                    button->click();
+                    return;
+                }
+            }
+            box->reject();
         }
-        return objects;
     }
 
-    // Answers the message box that comes up with the button of that caption, after reading it.
-    void AnswerBoxWith(const QString& caption)
+    // Listens to the bus from the start window on: the program hears of the listener once a focus
+    // event has reached it.
+    void StartListening(winMainWindow* start)
     {
-        boxWatch.setInterval(50);
-        QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [this, caption] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (box == nullptr || !box->isVisible() || box->property("read").toBool())
-                    continue;
-                box->setProperty("read", true);
-                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box);
-                boxRoles.append(reader != nullptr ? reader->role() : QAccessible::NoRole);
-                boxFaults += ScreenReading::Faults(box);
-                for (QAbstractButton* button : box->buttons()) {
-                    if (button->text() == caption) {
-                        button->click();
-                        return;
-                    }
+        ASSERT_TRUE(listener.Start());
+        start->activateWindow();
+        bool list = false;
+        ASSERT_TRUE(listener.ListenUntilHeard([&] {
+            list = !list;
+            if (list)
+                Named<CPListbox>(start, "lstQuizzes")->setFocus();
+            else
+                Named<CPEditFieldBig>(start, "fldServerAddress")->setFocus();
+        })) << "the listener heard nothing";
+    }
+
+    // The first focus heard in the window from the mark on, after everything heard in any other
+    // window (a box, the sending window, the loading window) that came first: where the keyboard
+    // lands as the window gets it (back).
+    FocusListener::Heard FocusLandingIn(const QString& window, qsizetype mark)
+    {
+        FocusListener::Heard landing;
+        WaitFor(
+            [&] {
+                landing = {};
+                for (const FocusListener::Heard& heard : listener.Since(mark)) {
+                    if (heard.window != window)
+                        landing = {};
+                    else if (heard.IsFocus() && landing.kind.isEmpty())
+                        landing = heard;
                 }
-                box->reject();
-            }
-        });
-        boxWatch.start();
+                return !landing.kind.isEmpty();
+            },
+            10000);
+        return landing;
+    }
+
+    // A key typed at the control with the keyboard, once the program has it (with a listener on the
+    // bus Qt hands every key to the bus's registry first, and delivers it when the registry
+    // answers); true when the keyboard moved.
+    static bool TypeAndWaitForFocusMove(Qt::Key key)
+    {
+        QWidget* was = QApplication::focusWidget();
+        if (was == nullptr)
+            return false;
+        QTest::keyClick(was, key);
+        return WaitFor([&] { return QApplication::focusWidget() != was; }, 5000);
     }
 
     SignInRoad::SheetDriver driver;
+    FocusListener listener;
     QTimer boxWatch;
-    QList<QAccessible::Role> boxRoles;
-    QStringList boxFaults;
+    QStringList boxAnswers;
+    qsizetype boxHeardFrom = 0;
+    QList<BoxReading> boxes;
 };
 
 TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReader)
@@ -217,6 +224,7 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     }));
     announcer.Stop();
     ExpectReadable(start, QStringLiteral("start-window"));
+    StartListening(start);
 
     // About.
     QPointer<winAbout> about = winAbout::Shared();
@@ -225,14 +233,26 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     ExpectReadable(about, QStringLiteral("about"));
     about->close();
 
-    // The connecting window with the chooser over it, then with the name window.
+    // The connecting window with the chooser over it, then with the name window. The name is set
+    // rather than typed: with a listener on the bus, keys reach the field only after the bus's
+    // registry has seen them.
     Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
     driver.Look = [](QWidget* sheet, const QString& what) {
         ExpectReadable(sheet, what);
         ExpectReadable(FrontWindow<winConnecting>(), QStringLiteral("connecting"));
     };
     driver.ChooseQuiz(0, QStringLiteral("quiz-chooser"));
-    driver.TypeName(QStringLiteral("Ann Lee"), QString(), QStringLiteral("name"));
+    driver.Add([] {
+        winRequestName* w = FrontWindow<winRequestName>();
+        if (w == nullptr || !w->isVisible())
+            return false;
+        Named<CPEditFieldBig>(w, "fldName")->setText(QStringLiteral("Ann Lee"));
+        ExpectReadable(w, QStringLiteral("name"));
+        ExpectReadable(FrontWindow<winConnecting>(), QStringLiteral("connecting"));
+        Named<CPPushButton>(w, "btnBegin")->Push();
+        return true;
+    });
+    const qsizetype beforeTheTest = listener.Count();
     Named<CPPushButton>(start, "btnConnect")->Push();
 
     // The test page with every question type, through Qt's interfaces and over the bus.
@@ -240,6 +260,19 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(driver.Done());
     ExpectReadable(window, QStringLiteral("test-page"));
+    const QString title = window->windowTitle();
+
+    // The window opens with the keyboard on the first question's first answer, and a reader says
+    // so: not the bare window.
+    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
+    ASSERT_EQ(panels.size(), 8);
+    QWidget* firstAnswer = Named<Elements::radChoice>(panels.at(0), "radChoice", 0);
+    const QString firstAnswerName
+        = QAccessible::queryAccessibleInterface(firstAnswer)->text(QAccessible::Name);
+    const FocusListener::Heard opening = FocusLandingIn(title, beforeTheTest);
+    EXPECT_EQ(opening.role, QStringLiteral("radio button"))
+        << listener.Transcript(beforeTheTest).toStdString();
+    EXPECT_EQ(opening.name, firstAnswerName) << listener.Transcript(beforeTheTest).toStdString();
 
     // What a reader says at each Tab through the page, saved for a reviewer; the essay keeps the
     // focus for the walk over the bus.
@@ -249,41 +282,33 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
     for (int tab = 0; tab < 40 && QApplication::focusWidget() != Named<CPPushButton>(window, "btnStop");
          ++tab) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(TypeAndWaitForFocusMove(Qt::Key_Tab)) << "Tab " << tab << " did not move the keyboard";
         heard.append(ScreenReading::Announcement(QApplication::focusWidget()));
     }
-    saveReading(QStringLiteral("test-page-tab-by-tab"), heard);
+    AccessibilityBus::SaveReading(QStringLiteral("test-page-tab-by-tab"), heard);
     essay->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(essay->hasFocus());
-    const QList<BusObject> bus = ReadOverTheBus();
-    QStringList busLines;
-    for (const BusObject& object : bus)
-        busLines.append(QStringLiteral("%1%2 '%3' %4")
-                            .arg(QString(object.depth * 2, QLatin1Char(' ')), object.role, object.name,
-                                object.states.join(QLatin1Char(','))));
-    saveReading(QStringLiteral("test-page-over-the-bus"), busLines);
+    const QList<BusObject> bus = AccessibilityBus::ReadOverTheBus();
+    AccessibilityBus::SaveReading(QStringLiteral("test-page-over-the-bus"), AccessibilityBus::Lines(bus));
     ASSERT_FALSE(bus.isEmpty());
-    const QStringList faults = busFaults(bus);
+    const QStringList faults = AccessibilityBus::Faults(bus);
     EXPECT_TRUE(faults.isEmpty()) << "over the bus:\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     const auto carried = [&](const QString& role, const QString& name) {
         return std::any_of(bus.begin(), bus.end(),
             [&](const BusObject& object) { return object.role == role && object.name == name; });
     };
-    EXPECT_TRUE(carried(QStringLiteral("frame"), window->windowTitle())) << "the test window as a frame";
+    EXPECT_TRUE(carried(QStringLiteral("frame"), title)) << "the test window as a frame";
     EXPECT_TRUE(carried(QStringLiteral("radio button"), QStringLiteral("Mercury")));
     // The reader lands on the essay's area itself, named by its question.
-    const auto focused = std::count_if(bus.begin(), bus.end(),
-        [](const BusObject& object) { return object.states.contains(QLatin1String("focused")); });
+    const auto focused = std::count_if(
+        bus.begin(), bus.end(), [](const BusObject& object) { return object.Has("focused"); });
     EXPECT_EQ(focused, 1);
     EXPECT_TRUE(std::any_of(bus.begin(), bus.end(), [](const BusObject& object) {
         return object.role == QLatin1String("text") && object.name == QLatin1String("Answer to question 3")
-            && object.states.contains(QLatin1String("focused"));
+            && object.Has("focused");
     }));
 
-    // Every question but the essay answered, some wrongly: Done warns in an alert, and the graded
-    // page follows.
-    const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
-    ASSERT_EQ(panels.size(), 8);
+    // Every question but the essay answered, some wrongly.
     Named<Elements::radChoice>(panels.at(0), "radChoice", 1)->click(); // Mercury
     panels.at(1)->fldAnswer()->setText(QStringLiteral("Lyon"));
     Named<Elements::radChoice>(panels.at(3), "radChoice", 0)->click(); // True
@@ -301,11 +326,56 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     Named<Elements::chkChoice>(panels.at(5), "chkChoice", 1)->click(); // 4
     panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));
     Named<Elements::radChoice>(panels.at(7), "radChoice", 1)->click(); // Just right
-    AnswerBoxWith(QStringLiteral("End Quiz Anyway"));
+    essay->setFocus(Qt::TabFocusReason);
+    const QString essayName = QAccessible::queryAccessibleInterface(essay)->text(QAccessible::Name);
+
+    // Done warns of the unanswered essay in an alert named by its message alone, its explanation
+    // the description; going back, the keyboard is where it was.
+    const auto boxHandled = [&](qsizetype count) {
+        return WaitFor([&] { return boxes.size() >= count && QApplication::activeModalWidget() == nullptr; });
+    };
+    qsizetype mark = listener.Count();
+    AnswerNextBoxWith(QStringLiteral("Go Back"));
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(boxHandled(1));
+    ASSERT_FALSE(window->HasEnded());
+    EXPECT_EQ(boxes.at(0).role, QAccessible::AlertMessage);
+    EXPECT_TRUE(boxes.at(0).heard) << "no alert over the bus";
+    EXPECT_EQ(boxes.at(0).name, winTest::kTestWindow_UnansweredQuestions());
+    EXPECT_FALSE(boxes.at(0).explanation.isEmpty());
+    EXPECT_EQ(boxes.at(0).description, boxes.at(0).explanation);
+    EXPECT_TRUE(boxes.at(0).faults.isEmpty()) << boxes.at(0).faults.join(QLatin1Char('\n')).toStdString();
+    FocusListener::Heard back = FocusLandingIn(title, mark);
+    EXPECT_EQ(back.name, essayName) << listener.Transcript(mark).toStdString();
+
+    // Quitting is refused in a box of its own, without a title and without a window: it too is
+    // named by its message alone, which no label in it repeats, and the keyboard comes back.
+    mark = listener.Count();
+    AnswerNextBoxWith(QStringLiteral("OK"));
+    App().RequestQuit();
+    ASSERT_TRUE(boxHandled(2));
+    EXPECT_EQ(boxes.at(1).role, QAccessible::AlertMessage);
+    EXPECT_TRUE(boxes.at(1).heard) << "no alert over the bus";
+    EXPECT_EQ(boxes.at(1).name, PellidorApp::kApp_QuitRefused());
+    EXPECT_EQ(boxes.at(1).description, PellidorApp::kApp_QuitRefusedExplain());
+    for (const QString& label : boxes.at(1).labels)
+        EXPECT_FALSE(label.contains(PellidorApp::kApp_QuitRefused()))
+            << "read twice: " << label.toStdString();
+    EXPECT_TRUE(listener.Hears(mark,
+        [](const FocusListener::Heard& heard) {
+            return heard.kind == QLatin1String("window") && heard.role == QLatin1String("alert")
+                && heard.name == PellidorApp::kApp_QuitRefused();
+        }))
+        << "the box over the bus:\n"
+        << listener.Transcript(mark).toStdString();
+    back = FocusLandingIn(title, mark);
+    EXPECT_EQ(back.name, essayName) << listener.Transcript(mark).toStdString();
+
+    // Done again, the graded page follows.
+    mark = listener.Count();
+    AnswerNextBoxWith(QStringLiteral("End Quiz Anyway"));
     Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitFor([&] { return server.BlockCount() >= 1; }));
-    EXPECT_EQ(boxRoles, QList<QAccessible::Role> { QAccessible::AlertMessage });
-    EXPECT_TRUE(boxFaults.isEmpty()) << boxFaults.join(QStringLiteral("\n  ")).toStdString();
     ASSERT_TRUE(WaitFor([&] {
         return window && window->HasEnded() && Named<CPStaticTextBig>(window, "lblWait")->isHidden()
             && !window->TestLoadThread1()->IsRunning() && window->QuestionPanel(0) != nullptr
@@ -313,32 +383,51 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     }));
     ExpectReadable(window, QStringLiteral("results-page"));
 
-    // The results page read in order: the score, then each question with its review in words.
+    // The first a reader hears on the results page is the score.
     const QString score
         = Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text();
     ASSERT_FALSE(score.isEmpty());
+    const FocusListener::Heard results = FocusLandingIn(title, mark);
+    EXPECT_EQ(results.role, QStringLiteral("label")) << listener.Transcript(mark).toStdString();
+    EXPECT_TRUE(results.name.startsWith(score)) << listener.Transcript(mark).toStdString();
+    EXPECT_TRUE(results.name.contains(
+        Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblUngradedEssays")->text()))
+        << results.name.toStdString();
+
+    // The results page read in order: the score, then each question with its review in words.
+    const QStringList verdicts {
+        QStringLiteral("Mercury: your answer, correct"),
+        QStringLiteral("Answer to question 2: your answer Lyon, incorrect; the correct answer Paris"),
+        QStringLiteral("True: your answer, correct"),
+        QStringLiteral("Bee: your answer %1, correct").arg(hive),
+        QStringLiteral("2: your answer, correct"),
+        QStringLiteral("4: your answer, incorrect"),
+        QStringLiteral("7: the correct answer"),
+        QStringLiteral("Answer to question 7: your answer 144, correct"),
+        QStringLiteral("2 - Just right: your answer"),
+    };
     const QStringList expected {
         QStringLiteral("label '%1'").arg(score),
         QStringLiteral("panel 'Question 1: Which planet is closest to the sun? (2 points)'"),
         QStringLiteral("label 'Which planet is closest to the sun? (2 points)'"),
         QStringLiteral("label 'Venus'"),
-        QStringLiteral("label 'Mercury: your answer, correct'"),
+        QStringLiteral("label '%1'").arg(verdicts.at(0)),
         QStringLiteral("panel 'Question 2: The capital of France is ____. (1 points)'"),
-        QStringLiteral("label 'Answer to question 2: your answer Lyon, incorrect; the correct answer Paris'"),
+        QStringLiteral("label '%1'").arg(verdicts.at(1)),
         QStringLiteral("panel 'Question 3: Describe your favourite season and why you like it. (5 points)'"),
         QStringLiteral("text 'Answer to question 3'"),
         QStringLiteral("panel 'Question 4: Water boils at 100 degrees Celsius at sea level. (1 points)'"),
-        QStringLiteral("label 'True: your answer, correct'"),
+        QStringLiteral("label '%1'").arg(verdicts.at(2)),
         QStringLiteral("panel 'Question 5: Match each animal with its home. (1 points per match)'"),
-        QStringLiteral("label 'Bee: your answer %1, correct'").arg(hive),
+        QStringLiteral("label '%1'").arg(verdicts.at(3)),
         QStringLiteral("panel 'Question 6: Which of these are prime numbers? (1 points per correct choice)'"),
-        QStringLiteral("label '2: your answer, correct'"),
-        QStringLiteral("label '4: your answer, incorrect'"),
-        QStringLiteral("label '7: the correct answer'"),
+        QStringLiteral("label '%1'").arg(verdicts.at(4)),
+        QStringLiteral("label '%1'").arg(verdicts.at(5)),
+        QStringLiteral("label '%1'").arg(verdicts.at(6)),
         QStringLiteral("panel 'Question 7: What is 12 multiplied by 12? (1 points)'"),
-        QStringLiteral("label 'Answer to question 7: your answer 144, correct'"),
+        QStringLiteral("label '%1'").arg(verdicts.at(7)),
         QStringLiteral("panel 'Question 8: How did you find this quiz?'"),
-        QStringLiteral("label '2 - Just right: your answer'"),
+        QStringLiteral("label '%1'").arg(verdicts.at(8)),
     };
     const QStringList reading = ScreenReading::Reading(window);
     qsizetype at = 0;
@@ -349,6 +438,30 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     EXPECT_EQ(at, expected.size()) << "not read in its place: " << expected.value(at).toStdString()
                                    << "\nread:\n"
                                    << reading.join(QLatin1Char('\n')).toStdString();
+
+    // Tab goes from the score through every question's verdict and back to the score.
+    QWidget* summary = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
+    ASSERT_TRUE(summary->hasFocus());
+    mark = listener.Count();
+    for (int tab = 0; tab < 40; ++tab) {
+        ASSERT_TRUE(TypeAndWaitForFocusMove(Qt::Key_Tab)) << "Tab " << tab << " on the results page";
+        if (summary->hasFocus())
+            break;
+    }
+    EXPECT_TRUE(summary->hasFocus());
+    EXPECT_TRUE(listener.Hears(mark,
+        [&](const FocusListener::Heard& heard) { return heard.IsFocus() && heard.name.startsWith(score); }));
+    QStringList tabbed;
+    for (const FocusListener::Heard& heard : listener.Since(mark))
+        tabbed.append(heard.Said());
+    AccessibilityBus::SaveReading(QStringLiteral("results-page-tab-by-tab"), tabbed);
+    for (const QString& verdict : verdicts) {
+        const QList<FocusListener::Heard> since = listener.Since(mark);
+        EXPECT_TRUE(std::any_of(since.begin(), since.end(),
+            [&](const FocusListener::Heard& heard) { return heard.IsFocus() && heard.name == verdict; }))
+            << "Tab never reached " << verdict.toStdString() << "\n"
+            << tabbed.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

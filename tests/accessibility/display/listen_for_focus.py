@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Listens to a running program over the desktop's accessibility bus (AT-SPI, through pyatspi) as a
+screen reader does, and prints what the reader would announce as it happens, one line each:
+
+    focus TAB <window> TAB <role> TAB <name> TAB <description>
+    window TAB <window> TAB <role>
+
+"focus" is an object of the program that gained the keyboard's focus (what a reader speaks as the
+student moves), "window" a window of the program that became active. <window> is the name of the
+top-level window that holds the object. The line "ready" comes first, once the listener is
+registered with the bus; the program learns of the listener a moment later. The script runs until
+it is killed.
+
+    listen_for_focus.py <process id>
+"""
+import sys
+
+import pyatspi
+
+
+def one_line(text):
+    return (text or "").replace("\t", " ").replace("\n", " ")
+
+
+def window_of(node):
+    # The top-level window: the ancestor whose parent is the application.
+    try:
+        while node is not None:
+            parent = node.parent
+            if parent is None or parent.getRole() == pyatspi.ROLE_APPLICATION:
+                return node
+            node = parent
+    except Exception:
+        pass
+    return None
+
+
+def describe(node):
+    try:
+        return node.getRoleName(), one_line(node.name), one_line(node.description)
+    except Exception as error:  # an object that went away meanwhile
+        return "error", one_line(str(error)), ""
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    pid = int(sys.argv[1])
+
+    def ours(source):
+        try:
+            return source is not None and source.get_process_id() == pid
+        except Exception:
+            return False
+
+    def on_focus(event):
+        if not event.detail1 or not ours(event.source):
+            return
+        window = window_of(event.source)
+        role, name, description = describe(event.source)
+        window_name = describe(window)[1] if window is not None else ""
+        print("focus\t%s\t%s\t%s\t%s" % (window_name, role, name, description), flush=True)
+
+    def on_window(event):
+        if not ours(event.source):
+            return
+        role, name, _ = describe(event.source)
+        print("window\t%s\t%s" % (name, role), flush=True)
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_window, "window:activate")
+    print("ready", flush=True)
+    pyatspi.Registry.start()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
