@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QList>
+#include <optional>
 
 namespace ControlAccessibility {
 
@@ -55,6 +56,36 @@ public:
     }
 };
 
+// Qt tells a screen reader of the focus on the widget that has it. A part that only passes the
+// keyboard on to content of its own (a web view's page part: a filler whose focus child is the
+// page's document or the element focused in it) was announced as a nameless filler: the focus is
+// told as on that content, where a reader reads on. Every other update goes on as Qt sent it.
+QAccessible::UpdateHandler qtUpdateHandler = nullptr;
+
+void tellUpdate(QAccessibleEvent* event)
+{
+    QAccessibleEvent* told = event;
+    std::optional<QAccessibleEvent> onContent;
+    if (event->type() == QAccessible::Focus) {
+        QAccessibleInterface* part = event->accessibleInterface();
+        QAccessibleInterface* content
+            = part != nullptr && part->role() == QAccessible::Client ? part->focusChild() : nullptr;
+        if (content != nullptr && content != part && content->isValid()
+            && content->role() != QAccessible::Client) {
+            onContent.emplace(content, QAccessible::Focus);
+            told = &*onContent;
+        }
+    }
+    if (qtUpdateHandler != nullptr) {
+        qtUpdateHandler(told);
+        return;
+    }
+    // Without a handler of its own Qt hands the update to the platform's bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(told);
+    QAccessible::installUpdateHandler(&tellUpdate);
+}
+
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
     // Asked for each class of the object, from the most derived one up: a subclass of a window
@@ -81,6 +112,11 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 void Install()
 {
     InstallFactory(&interfaceFor);
+    static const bool handling = [] {
+        qtUpdateHandler = QAccessible::installUpdateHandler(&tellUpdate);
+        return true;
+    }();
+    (void)handling;
     // A reader follows the keyboard: a box or window that closes hands it back.
     KeyboardReturn::Install();
 }

@@ -242,10 +242,18 @@ constexpr int kAbortedErrorCode = -3;
 const QString kOwnTitleScript = QStringLiteral(
     "(function () { return document.querySelector('title') === null ? null : document.title; })()");
 
+// Qt's web engine leaves its pages unreadable to a screen reader on Linux unless asked otherwise
+// before it starts: a blind student reads a web quiz's page through the page's own accessibility.
+void letScreenReadersReadPages()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
 } // namespace
 
 HTMLViewer::HTMLViewer(QWidget* parent)
-    : QWebEngineView((SharedGraphicsContext::Ensure(), parent))
+    : QWebEngineView((SharedGraphicsContext::Ensure(), letScreenReadersReadPages(), parent))
 {
     refuseDownloads();
     myPage = new Page(this);
