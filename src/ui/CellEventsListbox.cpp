@@ -1,8 +1,10 @@
 #include "ui/CellEventsListbox.h"
 
 #include "platform/RuntimeException.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/FocusMark.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -62,6 +64,8 @@ CellEventsListbox::CellEventsListbox(QWidget* parent)
     : QTreeWidget(parent)
     , myClock(SystemTicks)
 {
+    // A screen reader meets the list as a list of rows.
+    ControlAccessibility::Install();
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(false);
@@ -383,5 +387,34 @@ void CellEventsListbox::updateGeometries()
     if (myPendingScrollPosition >= 0 && verticalScrollBar()->maximum() > 0) {
         verticalScrollBar()->setValue(myPendingScrollPosition);
         myPendingScrollPosition = -1;
+    }
+}
+
+void CellEventsListbox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // QTreeView's own work but its accessibility event, which names a cell.
+    QAbstractItemView::currentChanged(current, previous);
+    if (allColumnsShowFocus())
+        viewport()->update();
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CellEventsListbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    for (const auto& [range, type] : { std::pair { selected, QAccessible::SelectionAdd },
+             std::pair { deselected, QAccessible::SelectionRemove } }) {
+        const QModelIndexList indexes = range.indexes();
+        if (indexes.isEmpty())
+            continue;
+        QAccessibleEvent event(this, type);
+        event.setChild(indexes.first().row());
+        QAccessible::updateAccessibility(&event);
     }
 }

@@ -152,6 +152,11 @@ protected:
     void changeEvent(QEvent* event) override;
     void drawRow(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A screen reader meets the list's rows (ControlAccessibility): the row that takes the
+    // keyboard or the selection is told by its row, where Qt's tree told a cell of its own numbering
+    // of every column's cells, hidden columns included.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void updateGeometries() override;
 
 private:

@@ -1,13 +1,17 @@
 #include "ui/ControlAccessibility.h"
 
 #include "ui/Canvas.h"
+#include "ui/CellEventsListbox.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/KeyboardReturn.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QList>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <optional>
 
 namespace ControlAccessibility {
@@ -56,6 +60,158 @@ public:
     }
 };
 
+// One row of a list, named by the texts of the columns the list shows (a column of no width holds
+// data the list keeps out of sight, as a quiz's server or a name's password mark).
+class ListRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    ListRowAccessible(CellEventsListbox* list, const QModelIndex& row)
+        : myList(list)
+        , myRow(row)
+    { }
+
+    bool Is(const QModelIndex& row) const { return myRow == row; }
+
+    bool isValid() const override { return myList && myRow.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return myList ? myList->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(myList); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return QString();
+        QStringList shown;
+        const QAbstractItemModel* model = myRow.model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (myList->isColumnHidden(column))
+                continue;
+            const QString cell = model->index(myRow.row(), column).data(Qt::DisplayRole).toString();
+            if (!cell.isEmpty())
+                shown.append(cell);
+        }
+        return shown.join(QStringLiteral(", "));
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect inView = myList->visualRect(myRow.sibling(myRow.row(), 0));
+        const QRect whole(0, inView.y(), myList->viewport()->width(), inView.height());
+        return QRect(myList->viewport()->mapToGlobal(whole.topLeft()), whole.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected
+            = myList->selectionModel() != nullptr && myList->selectionModel()->isRowSelected(myRow.row());
+        s.focused = myList->hasFocus() && myList->currentIndex().row() == myRow.row();
+        const QRect inView = myList->visualRect(myRow.sibling(myRow.row(), 0));
+        s.offscreen = !myList->viewport()->rect().intersects(inView);
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return { setFocusAction() }; }
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == setFocusAction() && isValid()) {
+            myList->setFocus(Qt::OtherFocusReason);
+            myList->setCurrentIndex(myRow.sibling(myRow.row(), 0));
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<CellEventsListbox> myList;
+    QPersistentModelIndex myRow;
+};
+
+// The program's list: a list of its rows. Qt reads it as a tree of cells, every column's cells
+// apart, the hidden columns' among them (ten unnamed cells and two that said just "1" beside three
+// names of a class list). The list's accessibility events name rows (CellEventsListbox); the
+// program's lists are flat.
+class ListboxAccessible : public QAccessibleWidget
+{
+public:
+    explicit ListboxAccessible(CellEventsListbox* list)
+        : QAccessibleWidget(list, QAccessible::List)
+    { }
+
+    ~ListboxAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(myRows))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return list()->topLevelItemCount(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        const QModelIndex row = list()->model()->index(index, 0);
+        // The rows made so far, kept while their rows live: a reader may hold them.
+        for (qsizetype i = myRows.size() - 1; i >= 0; --i) {
+            auto* made = static_cast<ListRowAccessible*>(QAccessible::accessibleInterface(myRows.at(i)));
+            if (made == nullptr || !made->isValid()) {
+                QAccessible::deleteAccessibleInterface(myRows.at(i));
+                myRows.removeAt(i);
+            } else if (made->Is(row)) {
+                return made;
+            }
+        }
+        const QAccessible::Id id
+            = QAccessible::registerAccessibleInterface(new ListRowAccessible(list(), row));
+        myRows.append(id);
+        return QAccessible::accessibleInterface(id);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int index = 0; index < childCount(); ++index) {
+            if (this->child(index) == child)
+                return index;
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QModelIndex at = list()->indexAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return at.isValid() ? child(at.row()) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        const QModelIndex current = list()->currentIndex();
+        return list()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
+    }
+
+private:
+    CellEventsListbox* list() const { return static_cast<CellEventsListbox*>(widget()); }
+
+    mutable QList<QAccessible::Id> myRows;
+};
+
 // Qt tells a screen reader of the focus on the widget that has it. A part that only passes the
 // keyboard on to content of its own (a web view's page part: a filler whose focus child is the
 // page's document or the element focused in it) was announced as a nameless filler: the focus is
@@ -96,6 +252,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     }
     if (className == QLatin1String(Canvas::staticMetaObject.className()))
         return new CanvasAccessible(static_cast<Canvas*>(object));
+    if (className == QLatin1String(CellEventsListbox::staticMetaObject.className()))
+        return new ListboxAccessible(static_cast<CellEventsListbox*>(object));
     // Qt reports a widget focused when its focus proxy is: a text area's viewport, a plain widget
     // inside the area, would say it holds the focus that the area holds.
     if (className == QLatin1String("QWidget") && object->isWidgetType()

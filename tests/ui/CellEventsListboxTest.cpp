@@ -8,6 +8,7 @@
 #include "ui/UnicodeCollator.h"
 #include "util/General.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -584,6 +585,35 @@ TEST_F(CellEventsListboxTest, RowsCellsAndTags)
     EXPECT_EQ(list->ListIndex(), -1);
     list->RemoveRow(0);
     EXPECT_EQ(list->Cell(0, 0), QStringLiteral("two"));
+}
+
+// A screen reader meets the list as a list of its rows, each named by the columns the list shows:
+// a column of no width (data kept out of sight, as a quiz's server) is not read. (The events a
+// reader hears name the rows too: tests/accessibility/display.)
+TEST_F(CellEventsListboxTest, AScreenReaderReadsTheRowsByTheColumnsShown)
+{
+    list->DeleteAllRows();
+    list->SetColumnWidths(QStringLiteral("100,0,*"));
+    list->AddRow({ QStringLiteral("Algebra"), QStringLiteral("10.0.0.2"), QStringLiteral("Ms. Okafor") });
+    list->AddRow({ QStringLiteral("Biology"), QStringLiteral("10.0.0.3"), QString() });
+    Show();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::List);
+    ASSERT_EQ(reader->childCount(), 2);
+    QStringList rows;
+    for (int row = 0; row < reader->childCount(); ++row) {
+        QAccessibleInterface* item = reader->child(row);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->parent(), reader);
+        EXPECT_EQ(reader->indexOfChild(item), row);
+        rows.append(item->text(QAccessible::Name));
+    }
+    EXPECT_EQ(rows, (QStringList { QStringLiteral("Algebra, Ms. Okafor"), QStringLiteral("Biology") }));
+
+    list->SetListIndex(1);
+    EXPECT_TRUE(reader->child(1)->state().selected);
 }
 
 TEST_F(CellEventsListboxTest, TheSmallAndPlainListsTakeTheirFontsAfterTheirOwnOpening)

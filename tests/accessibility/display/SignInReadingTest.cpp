@@ -1,0 +1,225 @@
+// The sign-in sheets a school's directory or class list brings, as a blind student's screen reader
+// meets them over the desktop's accessibility bus (scripts/run-on-accessibility-bus.sh): a session
+// against the test teacher's server on 127.0.0.1, each sheet read over the bus as it comes up.
+// Every sheet has a name a reader can say, the keyboard starts on its first field, and a list
+// reads as its names alone (the class list's hidden columns, data kept out of sight, are not
+// read).
+#include "accessibility/display/AccessibilityBus.h"
+#include "accessibility/display/FocusListener.h"
+#include "app/PellidorApp.h"
+#include "peers/WaitFor.h"
+#include "signin/SignInRoadDriver.h"
+#include "signin/SignInTestSupport.h"
+#include "support/FrontWindow.h"
+#include "support/Named.h"
+#include "support/ScriptedReporter.h"
+#include "support/StartWindowClosing.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
+#include "ui/CPPushButton.h"
+#include "util/General.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+using AccessibilityBus::BusObject;
+using TestPeers::WaitFor;
+
+class SignInReadingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            << "run through scripts/run-on-accessibility-bus.sh";
+        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+        App().SetQuitForTesting([] {});
+    }
+
+    void TearDown() override
+    {
+        CloseStartWindowAsOnHandOver();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        App().SetQuitForTesting(nullptr);
+    }
+
+    // The sheet as the bus carries it once it has the keyboard: its window's objects, the sheet
+    // first.
+    template <typename Sheet> static QList<BusObject> ReadSheet(Sheet* sheet, const QString& name)
+    {
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == sheet; })) << name.toStdString();
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(sheet);
+        const QList<BusObject> read = AccessibilityBus::WindowNamed(
+            AccessibilityBus::ReadOverTheBus(), reader->text(QAccessible::Name));
+        AccessibilityBus::SaveReading(name, AccessibilityBus::Lines(read));
+        return read;
+    }
+
+    // The object of the reading that has the keyboard; none (role empty) when none has it.
+    static BusObject Focused(const QList<BusObject>& read)
+    {
+        for (const BusObject& object : read) {
+            if (object.Has("focused"))
+                return object;
+        }
+        return {};
+    }
+
+    // The objects inside the first list of the reading.
+    static QList<BusObject> ListInside(const QList<BusObject>& read)
+    {
+        QList<BusObject> inside;
+        int depth = -1;
+        for (const BusObject& object : read) {
+            if (depth < 0) {
+                if (object.role == QLatin1String("list") || object.role == QLatin1String("tree"))
+                    depth = object.depth;
+                continue;
+            }
+            if (object.depth <= depth)
+                break;
+            inside.append(object);
+        }
+        return inside;
+    }
+
+    // Listens to the bus; the program hears of the listener once a focus event has reached it
+    // (two named fields of a window of their own take the keyboard in turn).
+    void StartListening()
+    {
+        ASSERT_TRUE(listener.Start());
+        QWidget poke;
+        auto* first = new QLineEdit(&poke);
+        first->setAccessibleName(QStringLiteral("First"));
+        auto* second = new QLineEdit(&poke);
+        second->setAccessibleName(QStringLiteral("Second"));
+        second->move(0, 30);
+        poke.show();
+        poke.activateWindow();
+        bool flip = false;
+        ASSERT_TRUE(listener.ListenUntilHeard([&] {
+            flip = !flip;
+            (flip ? first : second)->setFocus();
+        })) << "the listener heard nothing";
+    }
+
+    ScriptedReporter reporter;
+    FocusListener listener;
+};
+
+TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFirstField)
+{
+    StartListening();
+    // The directory's list of names, with its password.
+    {
+        SignInRoad::Road road;
+        road.server.Mode = 4;
+        road.server.LDAPSettings = QStringLiteral("0,1");
+        road.server.DirectoryList = QStringLiteral("Ann Lee;uid=alee,Bo Tran;uid=bo");
+        SignInRoad::SheetDriver driver;
+        driver.ChooseQuiz(0);
+        driver.Add([] {
+            winRequestNameLDAPList* w = FrontWindow<winRequestNameLDAPList>();
+            if (w == nullptr || !w->isVisible())
+                return false;
+            const QList<BusObject> read = ReadSheet(w, QStringLiteral("directory-list"));
+            EXPECT_EQ(read.value(0).role, QStringLiteral("dialog"));
+            EXPECT_EQ(read.value(0).name, QStringLiteral("Choose Name"))
+                << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
+            const BusObject focused = Focused(read);
+            EXPECT_EQ(focused.role, QStringLiteral("list")) << focused.Line().toStdString();
+            EXPECT_EQ(focused.name, QStringLiteral("Choose your name to begin your assessment."));
+            QStringList rows;
+            for (const BusObject& row : ListInside(read))
+                rows.append(row.name);
+            EXPECT_EQ(rows, (QStringList { QStringLiteral("Ann Lee"), QStringLiteral("Bo Tran") }));
+            EXPECT_TRUE(AccessibilityBus::Faults(read).isEmpty())
+                << AccessibilityBus::Faults(read).join(QLatin1Char('\n')).toStdString();
+            Named<CPListbox>(w, "lstStudents")->SetListIndex(1);
+            Named<CPEditFieldBig>(w, "fldPassword")->setText(QStringLiteral("pw"));
+            Named<CPPushButton>(w, "btnOK")->Push();
+            return true;
+        });
+        road.Start();
+        ASSERT_TRUE(road.WaitForEnd());
+        EXPECT_TRUE(driver.Done());
+        EXPECT_TRUE(road.shownQuiz);
+    }
+    FlushDeletes();
+
+    // The directory's prompt for a user name and password.
+    {
+        SignInRoad::Road road;
+        road.server.Mode = 4;
+        road.server.LDAPSettings = QStringLiteral("1,1");
+        SignInRoad::SheetDriver driver;
+        driver.ChooseQuiz(0);
+        driver.Add([] {
+            winRequestNameLDAPPrompt* w = FrontWindow<winRequestNameLDAPPrompt>();
+            if (w == nullptr || !w->isVisible())
+                return false;
+            const QList<BusObject> read = ReadSheet(w, QStringLiteral("directory-prompt"));
+            EXPECT_EQ(read.value(0).role, QStringLiteral("dialog"));
+            EXPECT_EQ(read.value(0).name, QStringLiteral("Enter Name"))
+                << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(Focused(read).name, QStringLiteral("User Name")) << Focused(read).Line().toStdString();
+            EXPECT_TRUE(AccessibilityBus::Faults(read).isEmpty())
+                << AccessibilityBus::Faults(read).join(QLatin1Char('\n')).toStdString();
+            Named<CPEditFieldBig>(w, "fldUsername")->setText(QStringLiteral("alee"));
+            Named<CPEditFieldBig>(w, "fldPassword")->setText(QStringLiteral("pw"));
+            Named<CPPushButton>(w, "btnOK")->Push();
+            return true;
+        });
+        road.Start();
+        ASSERT_TRUE(road.WaitForEnd());
+        EXPECT_TRUE(driver.Done());
+        EXPECT_TRUE(road.shownQuiz);
+    }
+    FlushDeletes();
+
+    // The class list: three names, two of them marked (in a column of no width) as needing a
+    // password. A reader reads the names alone.
+    {
+        SignInRoad::Road road;
+        road.server.Mode = 2;
+        road.server.ClassList = QStringLiteral("Ann;1,Bo;0,Cy;1");
+        SignInRoad::SheetDriver driver;
+        driver.ChooseQuiz(0);
+        driver.Add([this] {
+            winRequestNameList* w = FrontWindow<winRequestNameList>();
+            if (w == nullptr || !w->isVisible())
+                return false;
+            const QList<BusObject> read = ReadSheet(w, QStringLiteral("class-list"));
+            const QList<BusObject> rows = ListInside(read);
+            QStringList names;
+            for (const BusObject& row : rows) {
+                names.append(row.name);
+                EXPECT_TRUE(row.Has("showing")) << row.Line().toStdString();
+            }
+            EXPECT_EQ(
+                names, (QStringList { QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy") }))
+                << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(AccessibilityBus::Faults(read).isEmpty())
+                << AccessibilityBus::Faults(read).join(QLatin1Char('\n')).toStdString();
+            // The keyboard moving down the list is heard on the name it comes to.
+            const qsizetype mark = listener.Count();
+            Named<CPListbox>(w, "lstName")->SetListIndex(1);
+            const FocusListener::Heard moved
+                = listener.WaitFor(mark, [](const FocusListener::Heard& heard) { return heard.IsFocus(); });
+            EXPECT_EQ(moved.role, QStringLiteral("list item")) << listener.Transcript(mark).toStdString();
+            EXPECT_EQ(moved.name, QStringLiteral("Bo")) << listener.Transcript(mark).toStdString();
+            Named<CPPushButton>(w, "btnBegin")->Push();
+            return true;
+        });
+        road.Start();
+        ASSERT_TRUE(road.WaitForEnd());
+        EXPECT_TRUE(driver.Done());
+        EXPECT_TRUE(road.shownQuiz);
+    }
+}
+
+} // namespace
