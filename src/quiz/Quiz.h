@@ -409,7 +409,8 @@ public:
     // What a downloaded quiz may hold for the test window to show it without holding the
     // student's windows; a quiz beyond is refused with the download's message.
     // - The words its word bank gathers, repeats included: the list beside the test keeps an object
-    //   for each word and lays them all out again whenever it changes.
+    //   for each word and lays them all out again whenever it changes. The record of one extra word
+    //   beyond them is refused as it is read.
     static constexpr qsizetype kMostWordBankWords = 100000;
     // - A question's panel is made again, whole, whenever it comes back into view: a matching
     //   question's rows each offer every letter (their cost grows with the square of the pairs),

@@ -1,4 +1,5 @@
 // The records of the quiz's own settings and attachments.
+#include "platform/RuntimeException.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizPacketFields.h"
@@ -28,7 +29,14 @@ void Quiz::applyQuizSetting(const BSpacket& packet)
     case kWbAlsoIncludeMore: wbAlsoIncludeMore = packet.bBoolean; break;
     case kWbIncludeMC: wbIncludeMC = packet.bBoolean; break;
     case kWbClicking: wbClicking = packet.bBoolean; break;
-    case kWbAdditional: wbAdditional.append(text(packet.bString)); break;
+    case kWbAdditional:
+        // Refused as soon as it shows, rather than once a million more have been read.
+        if (wbAdditional.size() >= kMostWordBankWords)
+            throw OutOfBoundsException(
+                QStringLiteral("the word bank holds more than the %1 words the test window shows.")
+                    .arg(kMostWordBankWords));
+        wbAdditional.append(text(packet.bString));
+        break;
     case kQuizPassword: password = text(packet.bString); break;
     // The long form of the instructions follows the short one and replaces it.
     case kMoreInfoWhole: moreInfo = text(packet.bString3); break;

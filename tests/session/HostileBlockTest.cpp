@@ -9,6 +9,7 @@
 #include "session/SessionFixture.h"
 #include "session/SessionMessages.h"
 #include "streams/BlockLimits.h"
+#include "streams/RecordCodes.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/LogCapture.h"
 #include "support/LoopAnswered.h"
@@ -104,10 +105,12 @@ TEST(HostileBlock, ABlockWithoutTheQuizHeaderIsNoQuiz)
 }
 
 // A word bank the test window could not list without holding the student's windows: the most it
-// lists opens its test, one word more is refused.
+// lists opens its test, one word more is refused, and so is one more of the extra words as soon as
+// its record is read.
 TEST(HostileBlock, AWordBankBeyondWhatTheWindowListsIsRefused)
 {
-    for (const qsizetype words : { Quiz::kMostWordBankWords, Quiz::kMostWordBankWords + 1 }) {
+    for (const qsizetype words :
+        { Quiz::kMostWordBankWords, Quiz::kMostWordBankWords + 1, Quiz::kMostWordBankWords + 2 }) {
         SCOPED_TRACE(words);
         // The question's answer is a word of the bank too.
         const QByteArray raw = TestPeers::QuizWithWordBankRecords(static_cast<int>(words - 1));
@@ -116,10 +119,15 @@ TEST(HostileBlock, AWordBankBeyondWhatTheWindowListsIsRefused)
         if (words <= Quiz::kMostWordBankWords) {
             EXPECT_EQ(download.session->Status(), ConnectionSocket::kTaking);
             EXPECT_EQ(download.windows.TestWindows.size(), 1);
-        } else {
+        } else if (words == Quiz::kMostWordBankWords + 1) {
             download.ExpectRefused(QStringLiteral("the word bank holds %1 words, more than the %2")
                                        .arg(words)
                                        .arg(Quiz::kMostWordBankWords));
+        } else {
+            download.ExpectRefused(
+                QStringLiteral("Record %1 could not be applied: the word bank holds more than the %2 words")
+                    .arg(RecordCode::kWbAdditional)
+                    .arg(Quiz::kMostWordBankWords));
         }
         ExpectLoopAnswered(download.watch);
     }
