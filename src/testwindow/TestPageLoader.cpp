@@ -4,13 +4,6 @@
 #include <QTimer>
 #include <exception>
 
-namespace {
-
-// How long the work runs in one turn of the event loop, at most (and one step more).
-constexpr qint64 kTurnNs = 4'000'000;
-
-} // namespace
-
 TestPageLoader::TestPageLoader(QObject* parent)
     : QObject(parent)
     , myTimer(new QTimer(this))
@@ -64,7 +57,7 @@ void TestPageLoader::RunOneStep()
         turn.start();
         do {
             more = myWork.Step();
-        } while (more && !myStopAsked && turn.nsecsElapsed() < kTurnNs);
+        } while (more && !myStopAsked && turn.nsecsElapsed() < myTurnNs);
     } catch (const std::exception& error) {
         failed = true;
         failure = QString::fromUtf8(error.what());

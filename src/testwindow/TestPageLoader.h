@@ -29,6 +29,9 @@ public:
     // Whether the work has been started and has neither ended nor been stopped.
     bool IsRunning() const;
     void Stop();
+    // How long the work runs in one turn of the event loop: about 4 ms unless set.
+    void SetTurnLength(qint64 nanoseconds) { myTurnNs = nanoseconds; }
+    static constexpr qint64 kTurnNs = 4'000'000;
 
 private:
     void RunOneStep();
@@ -39,4 +42,5 @@ private:
     bool myRunning = false;
     bool myStepping = false;
     bool myStopAsked = false;
+    qint64 myTurnNs = kTurnNs;
 };

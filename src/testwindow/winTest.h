@@ -322,6 +322,11 @@ private:
         int32_t index, int32_t height, const QList<int32_t>& choices, const QList<int32_t>& matches);
     // Questions placed far from the view between two changes of the scroll range.
     static constexpr int32_t kScrollRangeEvery = 64;
+    // The loader's turn while it places questions by their measures.
+    static constexpr qint64 kPlacingTurnNs = 12'000'000;
+    // A page of at most this many questions is short: its panels near the view are made as its
+    // placing ends.
+    static constexpr int32_t kShortPage = 500;
     // The first question's first answer control, where it stands whole in view; null otherwise.
     QWidget* FirstAnswerOfFirstQuestion() const;
     // Ends the placing of the page (Done, Stop or the end of the time came first); the questions

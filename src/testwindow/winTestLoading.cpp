@@ -152,8 +152,13 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         const qsizetype shown = PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && i == 1 ? 0 : i;
         const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(shown));
         if (firstScreenBuilt) {
-            if (!measuring)
+            if (!measuring) {
                 measuring.reset(NewMeasuringPanel());
+                // Measuring is short work between the student's events: longer turns place the
+                // page sooner and still leave the page's keys and paints a turn every few
+                // milliseconds.
+                myLoader->SetTurnLength(kPlacingTurnNs);
+            }
             QList<int32_t> choices;
             QList<int32_t> matches;
             const int32_t height = measuring->MeasuredHeight(*question, choices, matches);
@@ -191,6 +196,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
     }
 
     measuring.reset();
+    myLoader->SetTurnLength(TestPageLoader::kTurnNs);
     LoaderFinished();
 }
 
@@ -320,9 +326,11 @@ void winTest::LoaderFinished()
     }
     mLastTop = rowTop + myBtnDone->height() + 20;
     SetScrollRangeSoFar();
-    // The panels near the view that are still to be made (a short page is placed in a turn or
-    // two): the page stands whole around the view once placed.
-    MakePanelsNearViewFor(std::numeric_limits<qint64>::max());
+    // A short page, placed in a few turns, stands whole around the view once placed; on a long
+    // one the panels near the view follow between turns, as they have all along (the view may
+    // be anywhere by now, and making them at once would hold the page).
+    if (myColumn.Count() <= kShortPage)
+        MakePanelsNearViewFor(std::numeric_limits<qint64>::max());
 
     // A page shorter than the window: its first screen stands now.
     FirstScreenStands();
