@@ -46,8 +46,20 @@ if [ "${1:-}" = "--in-display" ]; then
         manager_pid=$!
     }
     # dbus-run-session ends its bus only when its command ends: its children go first, else the
-    # bus would outlive the display.
-    trap 'pkill -TERM -P "$manager_pid" 2>/dev/null || true; kill "$manager_pid" 2>/dev/null || true; wait "$manager_pid" 2>/dev/null || true; rm -rf "$log" "$home"' EXIT
+    # bus would outlive the display. The window manager is waited for (fluxbox writes into its
+    # home as it goes), two seconds at most, and killed after them.
+    stop_manager() {
+        pkill -TERM -P "$manager_pid" 2>/dev/null || true
+        kill "$manager_pid" 2>/dev/null || true
+        for _ in $(seq 20); do
+            kill -0 "$manager_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$manager_pid" 2>/dev/null || true
+        wait "$manager_pid" 2>/dev/null || true
+        rm -rf "$log" "$home"
+    }
+    trap stop_manager EXIT
     start_manager
     # A window manager that manages the screen names itself on the root window; a busy machine
     # (PELLIDOR_TEST_TIME_FACTOR) gives it longer. On a machine starting many displays at once one
