@@ -185,24 +185,22 @@ inline std::string Stacking()
 // processEvents with a time limit never sleeps, and held a core for every move.
 //
 // With PELLIDOR_TEST_MOVE_TIMES set and the move's name given, the condition is also looked at
-// every 20 ms or so meanwhile, and a line tells when it last came true, counted from the end of
-// the move (the keys sent): "[ IN FRONT ] <window manager> | <case> | <move> | <n> ms", "held"
-// where it never failed while watched, or "never". scripts/lockdown-timings.sh gathers these lines
-// into a table. They are figures for the docs: no test bounds the time.
+// meanwhile, whenever the loop turns (every event, 20 ms at most apart), and a line tells when it
+// last came true, counted from the end of the move (the keys sent): "[ IN FRONT ] <window manager>
+// | <case> | <move> | <n> ms", "held" where it never failed while watched, or "never".
+// scripts/lockdown-timings.sh gathers these lines into a table. They are figures for the docs: no
+// test bounds the time.
 inline bool HoldsAfterwards(const std::function<bool()>& condition, const char* move = nullptr)
 {
     const bool timed = move != nullptr && qEnvironmentVariableIsSet("PELLIDOR_TEST_MOVE_TIMES");
     QElapsedTimer watch;
     watch.start();
-    QElapsedTimer sample;
-    sample.start();
     std::optional<qint64> cameTrue = 0;
     bool failedOnce = false;
     const int period = TestPeers::Deadline(1000);
     TestPeers::WaitFor(
         [&] {
-            if (timed && sample.elapsed() >= 20) {
-                sample.restart();
+            if (timed) {
                 const bool holds = condition();
                 if (!holds)
                     cameTrue.reset();
