@@ -77,8 +77,10 @@ uint32_t currentWorkspace(xcb_connection_t* x)
 }
 
 // The window's state of that name, set or cleared: a managed window asks its window manager, one
-// not taken in yet has its property changed, which the window manager reads as it takes it in.
-void setState(xcb_connection_t* x, xcb_window_t window, const char* name, bool on)
+// not shown has its property changed, which the window manager reads as it takes it in. One on its
+// way in (shown, its window manager not done taking it in) is left alone: the window manager may be
+// writing the property at that moment, and the state is asked for again once it has.
+void setState(xcb_connection_t* x, xcb_window_t window, bool onItsWay, const char* name, bool on)
 {
     const xcb_atom_t states = Atom(x, "_NET_WM_STATE");
     const xcb_atom_t state = Atom(x, name, true);
@@ -86,6 +88,8 @@ void setState(xcb_connection_t* x, xcb_window_t window, const char* name, bool o
         SendToWindowManager(x, window, states, { on ? kAddState : kRemoveState, state, 0, kFromPager });
         return;
     }
+    if (onItsWay)
+        return;
     std::vector<uint32_t> list = ReadList(x, window, states, XCB_ATOM_ATOM);
     const bool has = std::find(list.cbegin(), list.cend(), state) != list.cend();
     if (has == on)
@@ -99,13 +103,15 @@ void setState(xcb_connection_t* x, xcb_window_t window, const char* name, bool o
     xcb_flush(x);
 }
 
-void setWorkspace(xcb_connection_t* x, xcb_window_t window, uint32_t workspace)
+void setWorkspace(xcb_connection_t* x, xcb_window_t window, bool onItsWay, uint32_t workspace)
 {
     const xcb_atom_t desktop = Atom(x, "_NET_WM_DESKTOP", true);
     if (managed(x, window)) {
         SendToWindowManager(x, window, desktop, { workspace, kFromPager });
         return;
     }
+    if (onItsWay)
+        return;
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, desktop, XCB_ATOM_CARDINAL, 32, 1, &workspace);
     xcb_flush(x);
 }
@@ -229,25 +235,17 @@ void X11WindowStates::ShowAgain(QWindow* window)
     xcb_flush(x);
 }
 
-void X11WindowStates::Activate(QWindow* window)
-{
-    xcb_connection_t* x = Connection();
-    const xcb_window_t id = IdOf(window);
-    if (x == nullptr || id == XCB_WINDOW_NONE)
-        return;
-    const std::vector<uint32_t> active = ReadList(x, Root(x), Atom(x, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
-    SendToWindowManager(x, id, Atom(x, "_NET_ACTIVE_WINDOW", true),
-        { kFromPager, XCB_CURRENT_TIME, active.empty() ? 0 : active.front() });
-}
-
 void X11WindowStates::SetOnEveryWorkspace(QWindow* window, bool every)
 {
     xcb_connection_t* x = Connection();
     const xcb_window_t id = IdOf(window);
     if (x == nullptr || id == XCB_WINDOW_NONE)
         return;
-    setWorkspace(x, id, every ? kEveryWorkspace : currentWorkspace(x));
-    setState(x, id, "_NET_WM_STATE_STICKY", every);
+    // Without a window manager nobody takes a window in, and its properties stay the program's.
+    const bool onItsWay = window->isVisible()
+        && !ReadList(x, Root(x), Atom(x, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+    setWorkspace(x, id, onItsWay, every ? kEveryWorkspace : currentWorkspace(x));
+    setState(x, id, onItsWay, "_NET_WM_STATE_STICKY", every);
 }
 
 bool X11WindowStates::OnEveryWorkspace(QWindow* window)
@@ -273,8 +271,8 @@ void X11WindowStates::ShowFullScreenUndecorated(QWindow* window)
     if (x == nullptr || id == XCB_WINDOW_NONE || !managed(x, id))
         return;
     askHints(window, true);
-    setState(x, id, "_NET_WM_STATE_FULLSCREEN", false);
-    setState(x, id, "_NET_WM_STATE_FULLSCREEN", true);
+    setState(x, id, true, "_NET_WM_STATE_FULLSCREEN", false);
+    setState(x, id, true, "_NET_WM_STATE_FULLSCREEN", true);
 }
 
 void X11WindowStates::GiveBackQtsHints(QWindow* window)

@@ -7,13 +7,12 @@ class QWindow;
 
 // What an X11 desktop's window manager does to a window besides stacking it, and what it is asked
 // about that Qt has no call for: hiding a window (minimising it, showing the desktop, leaving it on
-// another workspace), showing it again, giving it the keyboard, keeping it on every workspace and
-// offering no minimise for it. The lock-down answers with these what a window manager does to a
-// locked window on its own.
+// another workspace), showing it again, keeping it on every workspace and offering no minimise for
+// it. The lock-down answers with these what a window manager does to a locked window on its own.
 //
 // A window manager iconifies a window by unmapping it and marking it (ICCCM's WM_STATE Iconic,
-// EWMH's _NET_WM_STATE_HIDDEN); a client maps it again to have it back, which every window manager
-// takes as the end of the iconic state. Showing the desktop (_NET_SHOWING_DESKTOP) and changing
+// EWMH's _NET_WM_STATE_HIDDEN); a client maps it again to have it back, ICCCM's way out of the
+// iconic state. Showing the desktop (_NET_SHOWING_DESKTOP) and changing
 // the workspace (_NET_CURRENT_DESKTOP) are the root window's; a window on every workspace
 // (_NET_WM_DESKTOP 0xFFFFFFFF, the sticky state) is never left behind by a change. Whether a
 // window manager offers minimise is its own choice; the Motif hints ask it not to, which some
@@ -30,11 +29,6 @@ bool Hidden(QWindow* window);
 
 // Maps the window again, which brings an iconified window back.
 void ShowAgain(QWindow* window);
-
-// Asks the window manager to raise the window and give it the keyboard, as a pager asks (EWMH's
-// source indication 2): a window manager that keeps programs from taking the keyboard takes it
-// from a pager, the student's own choice.
-void Activate(QWindow* window);
 
 // Puts the window on every workspace (or back on the current one alone), before or after it is
 // mapped. What the window had before is not kept: a window of the program is on one workspace.
