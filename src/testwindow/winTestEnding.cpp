@@ -17,6 +17,7 @@
 #include "util/LangConstants.h"
 #include "util/PlaceholderText.h"
 #include "util/gui/GeneralDesktopChecks.h"
+#include "util/gui/GeneralDialogs.h"
 #include "util/gui/GeneralWindows.h"
 
 #include <QAction>
@@ -361,9 +362,9 @@ void winTest::ConnectionLost(const QString& title, const QString& explanation)
     notice->setTextFormat(Qt::PlainText);
     notice->setText(title);
     notice->setInformativeText(explanation);
-    notice->setAccessibleDescription(explanation);
     for (QLabel* label : notice->findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
+    DialogReporter::NameForReaders(*notice, title, explanation);
     notice->addButton(LangConstants::kGeneral_OK(), QMessageBox::AcceptRole);
     myConnectionLostNotice = notice;
     // Over the window it belongs to, also over a start window that came back meanwhile.

@@ -3,6 +3,8 @@
 #include "util/General.h"
 #include "util/LangConstants.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,27 +29,64 @@ void setTexts(QMessageBox& box, const QString& message, const QString& explanati
         label->setTextFormat(Qt::PlainText);
 }
 
-// What a screen reader says of the box: its name is the message and its description the
-// explanation (Qt names a box without a title by all of its text). A reader reads the box's name
-// and then the labels in it that do not repeat the name: the one label of a box without a window,
-// which shows the message and the explanation together, is read by the explanation alone, so the
-// message is not heard twice.
-void nameForReaders(QMessageBox& box, const QString& message, const QString& explanation)
+// A label of a box whose words the box's name and description already carry.
+const char* const kReadThroughItsBox = "pellidorReadThroughItsBox";
+
+// Such a label is left out of what a reader reads of the box: a reader reads a box's name, then the
+// labels in it that do not repeat the name, then its description, and would say the explanation
+// twice (or, where one label shows the message and the explanation together, all of it again).
+class LabelReadThroughItsBox : public QAccessibleWidget
 {
-    if (message.isEmpty()) {
-        box.setAccessibleName(explanation);
-        return;
+public:
+    explicit LabelReadThroughItsBox(QWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<const QLabel*>(widget())->text() : QString();
     }
-    box.setAccessibleName(message);
-    box.setAccessibleDescription(explanation);
-    if (explanation.isEmpty())
-        return;
-    const QString both = General::PlainMessageText(message, explanation);
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(QLabel::staticMetaObject.className())
+        || !object->property(kReadThroughItsBox).toBool())
+        return nullptr;
+    return new LabelReadThroughItsBox(static_cast<QWidget*>(object));
+}
+
+} // namespace
+
+void DialogReporter::NameForReaders(QMessageBox& box, const QString& message, const QString& explanation)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&interfaceFor);
+        return true;
+    }();
+    (void)installed;
+    // Qt names a box without a title by all of its text, which its labels say again.
+    box.setAccessibleName(message.isEmpty() ? explanation : message);
+    box.setAccessibleDescription(message.isEmpty() ? QString() : explanation);
     for (QLabel* label : box.findChildren<QLabel*>()) {
-        if (label->text() == both)
-            label->setAccessibleName(explanation);
+        if (label->text().isEmpty())
+            continue;
+        label->setProperty(kReadThroughItsBox, true);
+        // An interface Qt made already (as the text was set) is made again, as the label's.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+            made != nullptr && dynamic_cast<LabelReadThroughItsBox*>(made) == nullptr)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 }
+
+namespace {
 
 // Shows the box modally and deletes it; the box may already be gone with its window.
 // Answers whether the action button closed it.
@@ -70,7 +109,7 @@ bool askWithDefault(const QString& message, const QString& explanation, const QS
     QWidget* parent = windowOf(window);
     QPointer<QMessageBox> box = new QMessageBox(parent);
     setTexts(*box, message, explanation);
-    nameForReaders(*box, message, explanation);
+    DialogReporter::NameForReaders(*box, message, explanation);
     box->setIcon(cancelIsDefault ? QMessageBox::Warning : QMessageBox::Question);
     QPointer<QAbstractButton> action = box->addButton(
         actionCaption, cancelIsDefault ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
@@ -98,7 +137,7 @@ void DialogReporter::MessageBox(const QString& message, const QString& explanati
         box->setStandardButtons(QMessageBox::Ok);
         box->setWindowModality(Qt::ApplicationModal);
     }
-    nameForReaders(*box, message, explanation);
+    DialogReporter::NameForReaders(*box, message, explanation);
     runAndDelete(box, nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 #include "util/Reporter.h"
 
+class QMessageBox;
+
 // The program's dialogs behind the reporter interface. With a window, a message or question is
 // a window-modal sheet of that window; without one, an application-modal box. Texts are always
 // shown as plain text: they may come from a peer or a quiz. A screen reader names a box by its
@@ -24,4 +26,9 @@ public:
 
     // Makes one DialogReporter, kept for the rest of the run, the program's reporter.
     static void Install();
+
+    // What a screen reader says of a box with this message and explanation (its texts set): the
+    // box is named by the message and described by the explanation, and its labels, whose words
+    // those carry, are not read again.
+    static void NameForReaders(QMessageBox& box, const QString& message, const QString& explanation);
 };

@@ -65,7 +65,7 @@ struct BoxReading
     QString description;
     // The explanation the box shows.
     QString explanation;
-    // The names of the labels in the box, which a reader reads after the box's name.
+    // The names of the labels a reader reads in the box besides its name and description.
     QStringList labels;
     QStringList faults;
     // Whether a listener on the bus heard it come up as an alert.
@@ -133,7 +133,8 @@ protected:
             reading.explanation = box->informativeText();
             for (QLabel* label : box->findChildren<QLabel*>()) {
                 QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
-                if (label->isVisible() && reader != nullptr && !reader->text(QAccessible::Name).isEmpty())
+                if (label->isVisible() && reader != nullptr && !reader->state().invisible
+                    && !reader->text(QAccessible::Name).isEmpty())
                     reading.labels.append(reader->text(QAccessible::Name));
             }
             reading.faults = ScreenReading::Faults(box);
@@ -358,9 +359,13 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
     EXPECT_TRUE(boxes.at(1).heard) << "no alert over the bus";
     EXPECT_EQ(boxes.at(1).name, PellidorApp::kApp_QuitRefused());
     EXPECT_EQ(boxes.at(1).description, PellidorApp::kApp_QuitRefusedExplain());
-    for (const QString& label : boxes.at(1).labels)
-        EXPECT_FALSE(label.contains(PellidorApp::kApp_QuitRefused()))
-            << "read twice: " << label.toStdString();
+    // Neither box's words are read twice: its labels, whose words its name and description carry,
+    // are not read besides.
+    for (const BoxReading& box : boxes) {
+        for (const QString& label : box.labels)
+            EXPECT_FALSE(label.contains(box.name) || label.contains(box.description))
+                << "read twice: " << label.toStdString();
+    }
     EXPECT_TRUE(listener.Hears(mark,
         [](const FocusListener::Heard& heard) {
             return heard.kind == QLatin1String("window") && heard.role == QLatin1String("alert")

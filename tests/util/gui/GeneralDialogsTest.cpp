@@ -27,9 +27,8 @@ struct Seen
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
     bool allLabelsPlain = true;
-    // What a screen reader is told: the box's name and description, and the names of its labels
-    // that show, which a reader reads after the box's name (a label that says the name again is
-    // left out by readers).
+    // What a screen reader is told: the box's name and description, and the names of the labels
+    // it reads in the box besides (after the name, before the description).
     QString name;
     QString description;
     QStringList labelNames;
@@ -62,7 +61,8 @@ void whenDialogShows(Seen& seen, std::function<void(QMessageBox*)> act, int pass
             }
             for (QLabel* label : box->findChildren<QLabel*>()) {
                 QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
-                if (label->isVisible() && reader != nullptr && !reader->text(QAccessible::Name).isEmpty())
+                if (label->isVisible() && reader != nullptr && !reader->state().invisible
+                    && !reader->text(QAccessible::Name).isEmpty())
                     seen.labelNames.append(reader->text(QAccessible::Name));
             }
             act(box);
@@ -130,8 +130,9 @@ TEST_F(DialogsTest, PlainMessageBoxWithoutAWindow)
     }
 }
 
-// A screen reader names a box by its message and describes it by its explanation, and hears the
-// message once: Qt named a box without a title by all of its text, which its label said again.
+// A screen reader names a box by its message and describes it by its explanation, and hears each
+// once: Qt named a box without a title by all of its text, which its label said again, and a reader
+// reads a box's labels besides its name and description.
 TEST_F(DialogsTest, EveryBoxIsNamedByItsMessageAndDescribedByItsExplanation)
 {
     struct Case
@@ -168,14 +169,10 @@ TEST_F(DialogsTest, EveryBoxIsNamedByItsMessageAndDescribedByItsExplanation)
         ASSERT_TRUE(seen.shown);
         EXPECT_EQ(seen.name, c.message);
         EXPECT_EQ(seen.description, c.explanation);
+        // Nothing the box shows is read again beside its name and description.
         for (const QString& label : seen.labelNames) {
-            if (label != seen.name) {
-                EXPECT_FALSE(label.contains(seen.name)) << "read twice in " << label.toStdString();
-            }
-        }
-        if (!c.explanation.isEmpty()) {
-            EXPECT_TRUE(seen.labelNames.contains(c.explanation))
-                << seen.labelNames.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(label.contains(message) || label.contains(explanation))
+                << "read twice in " << label.toStdString();
         }
     }
 }
