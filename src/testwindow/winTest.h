@@ -350,8 +350,9 @@ private:
     // The keyboard goes to the results' summary, where a reader starts on the results page (the
     // page itself when the summary has nothing to say).
     void KeyboardToSummary();
-    // After the results went out: the window takes the keyboard back if no window of the program
-    // has it (the sending window, which had it, closed while the window took none).
+    // After Done's question and the sending: the window takes the keyboard back if no window of the
+    // program has it (the box or the sending window, which had it, closed while the window took
+    // none).
     void TakeKeyboardBack();
     // Whether the control stands whole in the visible page (one taller than that: fills it).
     bool StandsInView(const QWidget* control) const;

@@ -56,26 +56,26 @@ void letTakeKeyboard(QWidget* window, bool lets)
         handle->setFlag(Qt::WindowDoesNotAcceptFocus, !lets);
 }
 
-// While the answers go out (the sending window over the page, then its close) the window takes no
-// keyboard: a window manager, or the program's own return of the keyboard, would give it back to
-// the answer that had it before the results show, and a screen reader's first words after Done
-// would be an answer's. The window takes it again, on what it shows then, once the sending is over
-// (TakeKeyboardBack).
-class KeyboardAwayWhileSending
+// From Done's question on, and while the answers go out (the sending window over the page, then
+// its close), the window takes no keyboard: a window manager, or the program's own return of the
+// keyboard, would give it back to the answer that had it as the box or the sending window closed,
+// before the results show, and a screen reader's first words after Done would be an answer's. The
+// window takes it again, on what it shows then, once that is over (TakeKeyboardBack).
+class KeyboardAway
 {
 public:
-    explicit KeyboardAwayWhileSending(QWidget* window)
+    explicit KeyboardAway(QWidget* window)
         : myWindow(window)
     {
         letTakeKeyboard(window, false);
     }
-    ~KeyboardAwayWhileSending()
+    ~KeyboardAway()
     {
         if (myWindow)
             letTakeKeyboard(myWindow, true);
     }
-    KeyboardAwayWhileSending(const KeyboardAwayWhileSending&) = delete;
-    KeyboardAwayWhileSending& operator=(const KeyboardAwayWhileSending&) = delete;
+    KeyboardAway(const KeyboardAway&) = delete;
+    KeyboardAway& operator=(const KeyboardAway&) = delete;
 
 private:
     QPointer<QWidget> myWindow;
@@ -171,15 +171,23 @@ void winTest::btnDone_Action()
         return;
     }
     QPointer<winTest> self(this);
-    bool overruled = false;
-    const bool endAnyway = AskDuringTest(kTestWindow_UnansweredQuestions(),
-        PlaceholderText::Fill(
-            kTestWindow_UnansweredQuestionsExplain(), { { u"%x", QString::number(unanswered) } }),
-        kTestWindow_UnansweredDone(), kTestWindow_UnansweredGoBack(), overruled);
-    // The time may have run out meanwhile and ended the test, or the session closed the window.
-    if (!self || overruled || HasEndedQuiz || !endAnyway)
-        return;
-    EndQuiz();
+    {
+        const KeyboardAway away(this);
+        bool overruled = false;
+        const bool endAnyway = AskDuringTest(kTestWindow_UnansweredQuestions(),
+            PlaceholderText::Fill(
+                kTestWindow_UnansweredQuestionsExplain(), { { u"%x", QString::number(unanswered) } }),
+            kTestWindow_UnansweredDone(), kTestWindow_UnansweredGoBack(), overruled);
+        // The time may have run out meanwhile and ended the test, or the session closed the window.
+        if (!self)
+            return;
+        if (!overruled && !HasEndedQuiz && endAnyway) {
+            EndQuiz();
+            return;
+        }
+    }
+    // Back to the answers, where the keyboard was.
+    TakeKeyboardBack();
 }
 
 void winTest::QuizInfoBlock1_TimeExpired()
@@ -264,7 +272,7 @@ bool winTest::SendTheResults()
     mySending = true;
     bool sent = false;
     {
-        const KeyboardAwayWhileSending away(this);
+        const KeyboardAway away(this);
         sent = session && session->SendResults();
     }
     if (!self)
@@ -299,7 +307,7 @@ void winTest::OfferToSendAgain()
             mySending = true;
             bool sent = false;
             {
-                const KeyboardAwayWhileSending away(this);
+                const KeyboardAway away(this);
                 sent = session && session->ResendResults();
             }
             if (!self)
@@ -538,8 +546,8 @@ void winTest::SummarizeResults()
 
 void winTest::TakeKeyboardBack()
 {
-    // The sending window that had the keyboard closed while the window took none; no window of the
-    // program has it now unless a box came up meanwhile.
+    // The box or the sending window that had the keyboard closed while the window took none; no
+    // window of the program has it now unless another box came up meanwhile.
     if (isVisible() && !isActiveWindow()) {
         const QWindow* focus = QGuiApplication::focusWindow();
         if (focus == nullptr || !focus->isVisible())
