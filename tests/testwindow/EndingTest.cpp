@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -497,8 +498,18 @@ TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
     ASSERT_TRUE(window);
     Answer(window, 1, QStringLiteral("Paris"));
 
+    // While the question stands the window takes no keyboard: a window manager gives it back to the
+    // window as the box closes, and before the results a screen reader would say an answer.
+    const auto takesKeyboard = [&] {
+        return window && window->windowHandle() != nullptr
+            && !window->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    };
+    QList<bool> tookKeyboard;
+    reporter().During = [&](const QString&) { tookKeyboard.append(takesKeyboard()); };
     reporter().answers = { false };
     Named<CPPushButton>(window, "btnDone")->Push();
+    EXPECT_EQ(tookKeyboard, QList<bool> { false });
+    EXPECT_TRUE(takesKeyboard()) << "back to the answers";
     ASSERT_EQ(reporter().calls.size(), 1);
     EXPECT_TRUE(reporter().calls.at(0).question);
     EXPECT_EQ(reporter().calls.at(0).message, QStringLiteral("Unanswered Questions Warning"));
@@ -525,6 +536,8 @@ TEST_F(EndingTest, DoneWarnsOfUnansweredQuestionsAndGoBackChangesNothing)
     EXPECT_TRUE(window->HasEnded());
     EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
     EXPECT_EQ(Named<StaticText>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblTimeRemaining"), nullptr);
+    EXPECT_EQ(tookKeyboard, (QList<bool> { false, false }));
+    EXPECT_TRUE(takesKeyboard()) << "on the results";
 }
 
 TEST_F(EndingTest, StopSendsStopBeforeTheResultsWithTheTimeUsed)
