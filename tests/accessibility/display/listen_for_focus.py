@@ -9,13 +9,15 @@ screen reader does, and prints what the reader would announce as it happens, one
 student moves), "window" a window of the program that became active. <window> is the name of the
 top-level window that holds the object. The line "ready" comes first, once the listener is
 registered with the bus; the program learns of the listener a moment later. The script runs until
-it is killed.
+it is killed, or until the process that started it is gone (a test that crashed).
 
     listen_for_focus.py <process id>
 """
+import os
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 
 def one_line(text):
@@ -68,6 +70,15 @@ def main():
         role, name, _ = describe(event.source)
         print("window\t%s\t%s" % (name, role), flush=True)
 
+    starter = os.getppid()
+
+    def starter_gone():
+        if os.getppid() != starter:
+            pyatspi.Registry.stop()
+            return False
+        return True
+
+    GLib.timeout_add_seconds(1, starter_gone)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_window, "window:activate")
     print("ready", flush=True)
