@@ -20,6 +20,7 @@
 #include "util/StaticRandom.h"
 #include "util/gui/GeneralWindows.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <algorithm>
 

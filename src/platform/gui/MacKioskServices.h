@@ -48,14 +48,16 @@ private:
 //   raised above the shields; one shown later is raised as it appears. Dropping the level back
 //   lets it go again. Under an X11 window manager an ordinary window is made transient for its
 //   screen's shield once it shows (full screen, when it asked for that), which the window manager
-//   keeps above the shield whatever it restacks; a dialog shown without a window of its own is
-//   made transient for the program's window in front; a shield the window manager's stacking shows
-//   above a window of the program is mapped again; the keyboard given to a shield or taken by
-//   another program goes back to the program's window that last had it, and a click on a shield
-//   brings the program's windows back in front (docs/architecture.md, the lock-down in front of
-//   its shield). Window classes: a document window is 6 (kDocumentWindowClass), a modal
-//   dialog 4, a sheet 11, a tool window 5 (floating; 8 when it stays on top on its own), a
-//   frameless window 13, a drawer 20, pop-ups and tool tips 10.
+//   keeps above the shield as it raises or lowers either; a dialog shown without a window of its
+//   own is made transient for the program's window in front; a shield the window manager's
+//   stacking shows above a window of the program is put below it again; the shields and the
+//   lifted windows are on every workspace and ask for no minimise, and one the window manager
+//   minimises or hides all the same (the desktop shown) is shown again; the keyboard given to a
+//   shield or taken by another program goes back to the program's window that last had it, also
+//   after a change of workspace, and a click on a shield brings the program's windows back in
+//   front (docs/architecture.md, the lock-down in front of its shield). Window classes: a document window is
+//   6 (kDocumentWindowClass), a modal dialog 4, a sheet 11, a tool window 5 (floating; 8 when it stays on top
+//   on its own), a frameless window 13, a drawer 20, pop-ups and tool tips 10.
 // - SetSystemUIMode keeps the mode and its options: Linux has no Dock or global menu bar to hide,
 //   and a desktop session's own shortcuts (switching virtual terminals, logging out, the window
 //   manager's keys) cannot be blocked by a program. The shields cover the desktop's panels.
