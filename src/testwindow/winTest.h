@@ -322,8 +322,9 @@ private:
         int32_t index, int32_t height, const QList<int32_t>& choices, const QList<int32_t>& matches);
     // Questions placed far from the view between two changes of the scroll range.
     static constexpr int32_t kScrollRangeEvery = 64;
-    // The loader's turn while it places questions by their measures.
-    static constexpr qint64 kPlacingTurnNs = 12'000'000;
+    // The loader's turn while it places questions by their measures: placing takes about half
+    // as long as in 4 ms turns while a student pages through the page.
+    static constexpr qint64 kPlacingTurnNs = 24'000'000;
     // A page of at most this many questions is short: its panels near the view are made as its
     // placing ends.
     static constexpr int32_t kShortPage = 500;

@@ -154,9 +154,9 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         if (firstScreenBuilt) {
             if (!measuring) {
                 measuring.reset(NewMeasuringPanel());
-                // Measuring is short work between the student's events: longer turns place the
-                // page sooner and still leave the page's keys and paints a turn every few
-                // milliseconds.
+                // Measuring is short work, and the page is whole sooner in longer turns: the
+                // student's keys and the paints still have a turn every 24 ms at most (a key
+                // waits no longer than a frame and a half).
                 myLoader->SetTurnLength(kPlacingTurnNs);
             }
             QList<int32_t> choices;
