@@ -12,8 +12,9 @@
 # process of its own. The last line counts the retries, and with PELLIDOR_TEST_RETRY_LOG set each
 # retried case is also added to that file as a line "<name> <case> passed|failed".
 #
-# The whole run, retries included, has 600 seconds times PELLIDOR_TEST_TIME_FACTOR (1 to 10; 1
-# when unset), the factor the test script sets from the machine's load.
+# The whole run, retries included, has 600 seconds times the deadlines' factor (1 to 10): the
+# variable PELLIDOR_TEST_TIME_FACTOR when given, else the machine's load per core as the runner
+# starts (scripts/time-factor.sh), which the program is given too.
 #
 #   scripts/run-cases.sh [--name <name>] <command> [<argument>...]
 #   scripts/run-cases.sh scripts/run-on-display.sh build/tests/test_webquiz_display
@@ -36,8 +37,10 @@ if [ -z "$name" ]; then
     name=$(basename "${!#}")
 fi
 
-factor=$(awk -v f="${PELLIDOR_TEST_TIME_FACTOR:-1}" 'BEGIN {
-    f += 0; if (f < 1) f = 1; if (f > 10) f = 10; print f }')
+# The program's deadlines and the runner's limit grow alike with the machine's load, from one
+# figure taken as the runner starts (the variable, when given, decides it).
+factor=$("$(dirname "$0")/time-factor.sh")
+export PELLIDOR_TEST_TIME_FACTOR=$factor
 limit=$(awk -v f="$factor" 'BEGIN { printf "%d", 600 * f }')
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellidor-cases-XXXXXX")

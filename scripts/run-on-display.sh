@@ -62,9 +62,10 @@ if [ "${1:-}" = "--in-display" ]; then
     trap stop_manager EXIT
     start_manager
     # A window manager that manages the screen names itself on the root window; a busy machine
-    # (PELLIDOR_TEST_TIME_FACTOR) gives it longer. On a machine starting many displays at once one
-    # now and then fails to open its display: it is started again, twice at most.
-    tries=$(awk -v f="${PELLIDOR_TEST_TIME_FACTOR:-1}" 'BEGIN { f += 0; if (f < 1) f = 1; if (f > 10) f = 10; print int(300 * f) }')
+    # gives it longer (the deadlines' factor, scripts/time-factor.sh). On a machine starting many
+    # displays at once one now and then fails to open its display: it is started again, twice at
+    # most.
+    tries=$(awk -v f="$("$(dirname "$0")/time-factor.sh")" 'BEGIN { print int(300 * f) }')
     starts=1
     for _ in $(seq "$tries"); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then

@@ -33,9 +33,9 @@ trap cleanup EXIT
 XDG_RUNTIME_DIR=$runtime weston --debug --backend=headless-backend.so --use-pixman --socket="$socket" \
     --idle-time=0 --width=1280 --height=1024 >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-# The compositor takes clients once its socket is there; a busy machine
-# (PELLIDOR_TEST_TIME_FACTOR) gives it longer.
-tries=$(awk -v f="${PELLIDOR_TEST_TIME_FACTOR:-1}" 'BEGIN { f += 0; if (f < 1) f = 1; if (f > 10) f = 10; print int(300 * f) }')
+# The compositor takes clients once its socket is there; a busy machine gives it longer (the
+# deadlines' factor, scripts/time-factor.sh).
+tries=$(awk -v f="$("$(dirname "$0")/time-factor.sh")" 'BEGIN { print int(300 * f) }')
 for _ in $(seq "$tries"); do
     if [ -S "$runtime/$socket" ] || ! kill -0 "$weston_pid" 2>/dev/null; then
         break

@@ -1,5 +1,6 @@
 #include "peers/HostileBlocks.h"
 
+#include "peers/ProcessorTime.h"
 #include "peers/TeacherServer.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <zlib.h>
 
 namespace TestPeers {
@@ -203,34 +203,28 @@ QByteArray QuizWithSilenceAnnouncement(qint64 soundBytes, bool ofTheQuiz)
         before.size() + soundBytes + after.size());
 }
 
-namespace {
-
-qint64 threadProcessorNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-} // namespace
-
 LoopWatch::LoopWatch()
 {
     myTimer.setInterval(2);
     QObject::connect(&myTimer, &QTimer::timeout, this, &LoopWatch::Tick);
     myTimer.start();
     mySince.start();
-    myBusySinceNs = threadProcessorNs();
+    myBusySinceNs = ThreadProcessorNs();
+    myRunQueueSinceNs = ThreadRunQueueNs();
 }
 
 void LoopWatch::Tick()
 {
-    const qint64 busyNow = threadProcessorNs();
-    myLongestNs = std::max(myLongestNs, mySince.nsecsElapsed());
+    const qint64 busyNow = ThreadProcessorNs();
+    const qint64 runQueueNow = ThreadRunQueueNs();
+    const qint64 stretch = mySince.nsecsElapsed();
+    myLongestNs = std::max(myLongestNs, stretch);
+    myLongestHeldNs = std::max(myLongestHeldNs, stretch - (runQueueNow - myRunQueueSinceNs));
     myLongestBusyNs = std::max(myLongestBusyNs, busyNow - myBusySinceNs);
     ++myTurns;
     mySince.start();
     myBusySinceNs = busyNow;
+    myRunQueueSinceNs = runQueueNow;
 }
 
 } // namespace TestPeers

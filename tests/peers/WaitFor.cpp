@@ -2,14 +2,26 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace TestPeers {
 
 double TimeFactor()
 {
     static const double factor = [] {
+        if (qEnvironmentVariableIsEmpty("PELLIDOR_TEST_TIME_FACTOR")) {
+            // A plain `ctest` sets nothing: the load as the program starts, per core it may use
+            // (which taskset narrows, as QThread counts them).
+            double load = 0.0;
+            if (getloadavg(&load, 1) != 1)
+                return 1.0;
+            const int cores = std::max(1, QThread::idealThreadCount());
+            return std::clamp(std::ceil(load / cores), 1.0, 10.0);
+        }
         bool ok = false;
         const double value = qEnvironmentVariable("PELLIDOR_TEST_TIME_FACTOR").toDouble(&ok);
         // Below 1, unreadable or not a number: a quiet machine's deadlines.

@@ -4,10 +4,12 @@
 
 namespace TestPeers {
 
-// How many times longer than on a quiet machine the tests' deadlines are: the variable
-// PELLIDOR_TEST_TIME_FACTOR, from 1 to 10 (1 when unset), which the test script sets from the
-// machine's load. A busy machine runs the web engine's processes late; a deadline only stops a
-// broken test from hanging, so it grows with the load rather than failing a slow engine.
+// How many times longer than on a quiet machine the tests' deadlines are, from 1 to 10: the
+// variable PELLIDOR_TEST_TIME_FACTOR when given, else the load average per core the process may
+// use, rounded up, as the program starts (scripts/time-factor.sh computes the same for the
+// scripts). A busy machine runs the web engine's processes late; a deadline only stops a broken
+// test from hanging, so it grows with the load rather than failing a slow engine. A bound on how
+// long the program takes is never a deadline: it is taken in processor time (tests/peers/ProcessorTime.h).
 double TimeFactor();
 
 // A deadline of ms milliseconds on a quiet machine, scaled by TimeFactor().

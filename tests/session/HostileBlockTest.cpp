@@ -4,6 +4,7 @@
 // loop for long, the connecting window's Cancel must end the download at any moment, and garbage
 // is refused rather than opened as an empty test.
 #include "peers/HostileBlocks.h"
+#include "peers/ProcessorTime.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
 #include "session/SessionFixture.h"
@@ -13,8 +14,6 @@
 #include "streams/SmartWriteBuffer.h"
 #include "support/LogCapture.h"
 #include "support/LoopAnswered.h"
-
-#include <QElapsedTimer>
 
 namespace {
 
@@ -64,14 +63,14 @@ TEST(HostileBlock, ABombIsRefusedAsSoonAsItPassesItsAnnouncedSize)
 {
     // 300 MB of zeros in about 300 KB, announced at the largest size a block may have.
     const QByteArray bomb = TestPeers::DeflateRepeated(0, 300 * 1024 * 1024);
-    QElapsedTimer since;
-    since.start();
+    // The work of every thread (the inflater's too), which a busy machine does not lengthen.
+    const TestPeers::ProcessorClock work;
     HostileDownload download(TestPeers::CompressedAnnouncement(bomb, BlockLimits::kMaxBlockSize));
     ASSERT_TRUE(download.WaitForEnd());
     download.ExpectRefused(
         QStringLiteral("GZip.Uncompress: the block holds more than the announced %1 bytes.")
             .arg(BlockLimits::kMaxBlockSize));
-    EXPECT_LE(since.elapsed(), TestPeers::Deadline(5000)) << "refused in about the time inflating takes";
+    EXPECT_LE(work.ElapsedMs(), TestPeers::Deadline(5000)) << "refused in about the time inflating takes";
     ExpectLoopAnswered(download.watch);
 }
 
@@ -222,10 +221,10 @@ TEST(HostileBlock, CancelEndsARecordWithoutEndMidWay)
         }
         ASSERT_EQ(session.Status(), ConnectionSocket::kDownloading);
 
-        QElapsedTimer closing;
-        closing.start();
+        // Busy or waiting on anything (a connection, the inflater), but not on a busy machine.
+        const TestPeers::HeldClock closing;
         session.Close();
-        EXPECT_LE(closing.elapsed(), TestPeers::Deadline(1000));
+        EXPECT_LE(closing.ElapsedMs(), TestPeers::Deadline(1000));
         EXPECT_EQ(session.state(), QAbstractSocket::UnconnectedState) << "dropped at once";
         // The rest of the block changes nothing.
         for (TestPeers::TeacherConnection* connection : download.server.Connections())
