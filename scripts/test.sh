@@ -2,18 +2,24 @@
 # Builds Pellidor and runs the whole test suite, as CI does; installs missing Debian packages first.
 # - One build, warnings as errors, of the program's code twice, plain and under AddressSanitizer and
 #   UndefinedBehaviorSanitizer, and of the tests once, linked with each (cmake/PellidorHelpers.cmake).
-# - Every test program once, side by side (windows on Qt's offscreen platform; the display programs
-#   each on a virtual X display of its own).
-# - Every test program again against the sanitized code, windows included, each with its tests in a
-#   random order.
+# - Every test program twice, plain and against the sanitized code (windows on Qt's offscreen
+#   platform; the display programs each on a virtual X display of its own), the sanitized ones
+#   with their tests in a random order: one CTest run of both, side by side
+#   (cmake/PellidorTestEntries.cmake says what each entry runs with).
 # The build leaves out what the tests do not run (the benchmarks) and debug information, which
 # only a debugger reads, and links with lld: building is most of the time this takes.
 #
+# The display programs spend much of their time waiting (for the window system, the web engine's
+# processes, a window manager to settle): CTest runs twice as many entries as there are cores,
+# counting each in halves of a core, one for a display program, two for any other, so that the
+# waiting ones run beside those that compute, and no more of these at once than there are cores.
+#
 # A busy machine runs the web engine late, and now and then stalls it. The tests' deadlines grow
 # with the machine's load: PELLIDOR_TEST_TIME_FACTOR, unless given, is the load average per core
-# (rounded up, 1 to 10) as each pass begins, over the cores this script may use (nproc, which
-# taskset narrows). The display programs run through scripts/run-cases.sh, which tries a case
-# that found the engine stalled once more in a fresh process; the last line counts those retries.
+# (rounded up, 1 to 10) as the tests begin, over the cores this script may use (nproc, which
+# taskset narrows; scripts/time-factor.sh). The display programs run through scripts/run-cases.sh,
+# which tries a case that found the engine stalled once more in a fresh process; the last line
+# counts those retries.
 #
 #   scripts/test.sh [--busy <N>]
 #
@@ -81,16 +87,6 @@ if [ "$hogs" -gt 0 ]; then
     hog_pid=$!
 fi
 
-# The factor of the tests' deadlines, from the load now unless PELLIDOR_TEST_TIME_FACTOR says.
-time_factor() {
-    if [ -n "${PELLIDOR_TEST_TIME_FACTOR:-}" ]; then
-        echo "$PELLIDOR_TEST_TIME_FACTOR"
-        return
-    fi
-    awk -v cores="$(nproc)" '{
-        f = $1 / cores; f = (f == int(f)) ? f : int(f) + 1
-        if (f < 1) f = 1; if (f > 10) f = 10; print f }' /proc/loadavg
-}
 export QT_QPA_PLATFORM=offscreen
 # Tests talk to peers on 127.0.0.1 only; nothing here may reach a real network.
 export PELLIDOR_DISCOVERY_ADDRESS=127.0.0.1
@@ -124,20 +120,13 @@ cmake --build build -j "$jobs"
 export PELLIDOR_TEST_RETRY_LOG=$retry_log
 
 phase="the tests"
-factor=$(time_factor)
-echo "== Tests (deadlines x $factor; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
-(cd build && PELLIDOR_TEST_TIME_FACTOR=$factor ctest --output-on-failure -j "$jobs" -E '_sanitized$')
-
-phase="the tests under the sanitizers"
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a random order"
-# The suppression files name the system libraries whose own doings the sanitizers would report,
-# each with why; nothing of this program's code is suppressed.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan-suppressions.txt
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
-# A test that passes only after another has run fails here; the seed at the top of its output
-# ("Randomizing tests' orders with a seed of <seed>") repeats the order
-# (--gtest_shuffle --gtest_random_seed=<seed>).
-factor=$(time_factor)
-echo "   (deadlines x $factor; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
-(cd build && PELLIDOR_TEST_TIME_FACTOR=$factor GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" -R '_sanitized$')
+# The deadlines' factor of the whole run, from the load as it begins (unless given).
+PELLIDOR_TEST_TIME_FACTOR=$(scripts/time-factor.sh)
+export PELLIDOR_TEST_TIME_FACTOR
+echo "== Tests, plain and under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "   (deadlines x $PELLIDOR_TEST_TIME_FACTOR; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
+# One slot per half core: a display entry takes one, any other two (their RESOURCE_GROUPS).
+halves=$((2 * jobs))
+printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "half_cores": [ { "id": "cores", "slots": %d } ] } ] }\n' \
+    "$halves" > build/test-resources.json
+(cd build && ctest --output-on-failure -j "$halves" --resource-spec-file test-resources.json)

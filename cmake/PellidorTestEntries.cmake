@@ -1,0 +1,41 @@
+# What every CTest entry is given, whoever runs it: the test script and a developer's plain `ctest`
+# in the build folder run the same entries the same way.
+#
+# - The sanitizer pass's entries (named <name>_sanitized) carry the sanitizers' settings and run
+#   their cases in a random order: a test that passes only after another has run fails there, and
+#   the seed at the top of its output ("Randomizing tests' orders with a seed of <seed>") repeats
+#   the order (--gtest_shuffle --gtest_random_seed=<seed>). The suppression files name only the
+#   system libraries whose own doings the sanitizers would report, each with why.
+# - Each entry says how much of a processor it keeps busy, in halves of a core (resource
+#   "half_cores"): a display program spends much of its time waiting for the window system, a web
+#   engine's processes or a window manager to settle, and takes one half; every other entry
+#   computes all along and takes two. CTest heeds it only when given a resource specification, as
+#   scripts/test.sh gives it (twice as many halves as cores, and as many entries at once): the
+#   waiting entries then run beside the computing ones, and no more computing entries run at once
+#   than there are cores. A plain `ctest -j<N>` runs N entries at once, whatever they are.
+
+set(PELLIDOR_SANITIZED_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=${PROJECT_SOURCE_DIR}/scripts/asan-suppressions.txt"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-suppressions.txt:print_suppressions=0"
+    "GTEST_SHUFFLE=1")
+
+# pellidor_finish_test_entries() : gives every entry of the current folder what it runs with.
+# Each folder that adds entries defers a call to it to its end (cmake_language(DEFER CALL ...)),
+# so that entries added anywhere in the folder are given it.
+function(pellidor_finish_test_entries)
+    get_property(entries DIRECTORY PROPERTY TESTS)
+    foreach(entry IN LISTS entries)
+        get_test_property(${entry} LABELS labels)
+        if("display" IN_LIST labels)
+            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "half_cores:1")
+        else()
+            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "half_cores:2")
+        endif()
+        if(entry MATCHES "_sanitized$")
+            # Before the ENVIRONMENT_MODIFICATION an entry may have of its own, which CTest applies
+            # after ENVIRONMENT.
+            set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT ${PELLIDOR_SANITIZED_TEST_ENVIRONMENT})
+        endif()
+    endforeach()
+endfunction()
