@@ -117,6 +117,10 @@ while :; do
     child=$!
     wait "$child"
     exit_code=$?
+    # What the program started and left running (a helper process of a case that ended in a
+    # crash, before its clean-up) would hold the output open, and the run would never end: the
+    # rest of the group goes with the program.
+    kill -TERM -- "-$child" 2>/dev/null
     child=
     wait # for tee to write the last of the output
     mapfile -t results < <(outcomes "$log")

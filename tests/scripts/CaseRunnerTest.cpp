@@ -72,6 +72,19 @@ TEST(DISABLED_Subject, EndsTheProcessOnce)
         std::_Exit(3);
 }
 
+// Starts a helper that would run for ten minutes with the program's output open, as a case's
+// helper process left behind by a crash does, and ends the process inside the case (no clean-up,
+// as a sanitizer's report ends it). The helper's process id goes to the state folder.
+TEST(DISABLED_Subject, LeavesAHelperRunningAndEndsTheProcess)
+{
+    CountRun("LeavesAHelperRunningAndEndsTheProcess");
+    const QByteArray helper
+        = QDir(qEnvironmentVariable(kStateFolder)).filePath(QStringLiteral("helper")).toLocal8Bit();
+    if (std::system(("sleep 600 & echo $! > '" + helper + "'").constData()) != 0)
+        ADD_FAILURE() << "no helper";
+    std::_Exit(3);
+}
+
 // What the runner did with some subject cases: its exit code, its output, how often each case ran
 // and the lines it added to the retry log.
 struct Outcome
@@ -137,6 +150,26 @@ TEST_F(CaseRunnerTest, GreenCasesRunOnceInOneProcess)
                                                  "retried after a stalled web engine; 1 processes")))
         << outcome.summary.toStdString();
     EXPECT_TRUE(outcome.retryLog.isEmpty());
+}
+
+// What a case's process leaves running goes with it: the runner ends, and the helper with it.
+TEST_F(CaseRunnerTest, WhatACrashedCaseLeftRunningEndsWithIt)
+{
+    const Outcome outcome = RunCases({ QStringLiteral("LeavesAHelperRunningAndEndsTheProcess") });
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(QLatin1String("(the process ended inside it, status 3)")))
+        << outcome.output.toStdString();
+    QFile helper(QDir(outcome.state).filePath(QStringLiteral("helper")));
+    ASSERT_TRUE(helper.open(QIODevice::ReadOnly));
+    const QByteArray pid = helper.readAll().trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    // Gone, or a zombie that nobody has reaped yet.
+    QFile status(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat"));
+    const bool running = status.open(QIODevice::ReadOnly)
+        && QString::fromLatin1(status.readAll()).section(QLatin1Char(' '), 2, 2) != QLatin1String("Z");
+    EXPECT_FALSE(running) << "the helper " << pid.toStdString() << " still runs";
+    if (running)
+        std::system(("kill " + pid).constData());
 }
 
 // Each row: the cases run, whether the runner passes, how often each named case ran, the retries
