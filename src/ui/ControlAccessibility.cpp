@@ -212,24 +212,35 @@ private:
     mutable QList<QAccessible::Id> myRows;
 };
 
-// Qt tells a screen reader of the focus on the widget that has it. A part that only passes the
-// keyboard on to content of its own (a web view's page part: a filler whose focus child is the
-// page's document or the element focused in it) was announced as a nameless filler: the focus is
-// told as on that content, where a reader reads on. Every other update goes on as Qt sent it.
+// Qt tells a screen reader of the focus on the widget that has it. The part a web view passes the
+// keyboard to (its focus proxy) reads as a nameless filler, and a reader landed on that: the focus
+// is told as on the page's document, the view's first child, where a reader reads on. Every other
+// update goes on as Qt sent it.
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
-void tellUpdate(QAccessibleEvent* event)
+// The web engine's interfaces (a page's document and elements) are built without run-time type
+// information: UndefinedBehaviorSanitizer cannot read their type and would report the calls on
+// them, which are sound. The check is left out of this function only; the event told instead
+// names the view and its child, so that no call on the page's interfaces is made elsewhere here.
+__attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
 {
     QAccessibleEvent* told = event;
-    std::optional<QAccessibleEvent> onContent;
-    if (event->type() == QAccessible::Focus) {
-        QAccessibleInterface* part = event->accessibleInterface();
-        QAccessibleInterface* content
-            = part != nullptr && part->role() == QAccessible::Client ? part->focusChild() : nullptr;
-        if (content != nullptr && content != part && content->isValid()
-            && content->role() != QAccessible::Client) {
-            onContent.emplace(content, QAccessible::Focus);
-            told = &*onContent;
+    std::optional<QAccessibleEvent> onPage;
+    auto* part = event->type() == QAccessible::Focus && event->child() < 0
+        ? qobject_cast<QWidget*>(event->object())
+        : nullptr;
+    QWidget* view = part != nullptr ? part->parentWidget() : nullptr;
+    if (view != nullptr && view->focusProxy() == part) {
+        QAccessibleInterface* partRead = QAccessible::queryAccessibleInterface(part);
+        QAccessibleInterface* viewRead = QAccessible::queryAccessibleInterface(view);
+        QAccessibleInterface* page
+            = viewRead != nullptr && viewRead->childCount() > 0 ? viewRead->child(0) : nullptr;
+        if (partRead != nullptr && partRead->role() == QAccessible::Client && page != nullptr
+            && page->isValid()
+            && (page->role() == QAccessible::WebDocument || page->role() == QAccessible::Document)) {
+            onPage.emplace(view, QAccessible::Focus);
+            onPage->setChild(0);
+            told = &*onPage;
         }
     }
     if (qtUpdateHandler != nullptr) {
