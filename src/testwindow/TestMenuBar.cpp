@@ -126,7 +126,12 @@ void TestMenuBar::UpdateMenus()
         front->Event_EnableMenuItems();
 }
 
-bool TestMenuBar::eventFilter(QObject* watched, QEvent* event)
+// The filter watches the application's events, also those bound for the web engine's own items
+// once a web view is open beside the test window's menus; the engine builds their classes without
+// run-time type information, so UndefinedBehaviorSanitizer cannot read their type and would report
+// the call that asks whether the receiver is a widget, which is sound on any QObject. The check is
+// left out of this function only.
+__attribute__((no_sanitize("vptr"))) bool TestMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType())
         UpdateMenus();
