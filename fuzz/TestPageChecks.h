@@ -78,7 +78,7 @@ public:
 class SilentPlayback : public MoviePlayback
 {
 public:
-    bool Open(const QString&) override { return true; }
+    void Open(const QString&) override { emit Opened(true); }
     QSize NaturalSize() const override { return QSize(320, 240); }
     QWidget* VideoView() override { return nullptr; }
     void Play() override { }

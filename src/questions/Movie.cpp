@@ -29,6 +29,12 @@ Movie::Movie(QString filePath, bool editable)
 
 Movie::~Movie() = default;
 
+void Movie::SetOpened(bool plays, QSize naturalSize)
+{
+    myOpened = plays ? Opening::Plays : Opening::DoesNotPlay;
+    myNaturalSize = plays ? naturalSize : QSize();
+}
+
 MovieOpener::~MovieOpener() = default;
 
 void MovieOpener::Install(std::shared_ptr<MovieOpener> opener)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -15,9 +16,25 @@ public:
     const QString& FilePath() const { return myFilePath; }
     bool IsEditable() const { return myEditable; }
 
+    // What the first player to open the movie found, kept for the players made after it: a panel
+    // is made again whenever it comes back into view, and shows the movie at its size from the
+    // start, without waiting for the media framework, or stays empty without asking it again.
+    enum class Opening
+    {
+        NotYet,
+        Plays,
+        DoesNotPlay,
+    };
+    Opening Opened() const { return myOpened; }
+    // The movie's own size in pixels; empty for a sound or before it opened.
+    QSize NaturalSize() const { return myNaturalSize; }
+    void SetOpened(bool plays, QSize naturalSize);
+
 private:
     QString myFilePath;
     bool myEditable = false;
+    Opening myOpened = Opening::NotYet;
+    QSize myNaturalSize;
 };
 
 // Opens movies for the attachments, so the model stays free of the media framework. The desktop

@@ -1,5 +1,6 @@
 #include "questionview/MovieContainer.h"
 
+#include "questions/Movie.h"
 #include "questions/resource.h"
 #include "questionview/MoviePlayback.h"
 #include "questionview/MoviePlayer.h"
@@ -30,6 +31,7 @@ MovieContainer::MovieContainer(QWidget* parent)
     myMoviePlayer1->setObjectName(QStringLiteral("MoviePlayer1"));
     myMoviePlayer1->setGeometry(kPlayerLeft, 0, 560, 100);
     EdgeLocks::SetLocks(myMoviePlayer1, EdgeLocks::StretchWidth);
+    connect(myMoviePlayer1, &MoviePlayer::MovieOpened, this, &MovieContainer::MovieOpened);
 }
 
 void MovieContainer::Initialize(resource& attachment)
@@ -49,19 +51,41 @@ CooperativeSteps MovieContainer::InitializeSteps(resource& attachment)
 
 void MovieContainer::ShowMovie(resource& attachment)
 {
-    if (!myMoviePlayer1->SetMovie(attachment.mySoundMovie()))
-        return;
-    myMoviePlayer1->SetPosition(0);
+    const std::shared_ptr<Movie> movie = attachment.mySoundMovie();
+    if (movie && movie->Opened() == Movie::Opening::Plays)
+        SizeFor(movie->NaturalSize());
+    myMoviePlayer1->SetMovie(movie);
+}
+
+void MovieContainer::MovieOpened(bool plays)
+{
+    const int32_t previous = height();
+    if (plays) {
+        myMoviePlayer1->SetPosition(0);
+        SizeFor(myMoviePlayer1->NaturalSize());
+    } else {
+        SizeFor(std::nullopt);
+    }
+    if (height() != previous)
+        emit HeightChanged(previous);
+}
+
+void MovieContainer::SizeFor(std::optional<QSize> natural)
+{
     const int32_t room = width() - kPlayerMargins;
-    const QSize natural = myMoviePlayer1->NaturalSize();
+    if (!natural) {
+        EdgeLocks::SetSize(myMoviePlayer1, room, kInitialHeight - kMoviePanelBottomMargin);
+        EdgeLocks::SetHeight(this, kInitialHeight);
+        return;
+    }
     int32_t playerWidth = 0;
     int32_t playerHeight = 0;
-    if (room < natural.width()) {
+    if (room < natural->width()) {
         playerWidth = room;
-        playerHeight = ToInt32(natural.height() * (static_cast<double>(room) / natural.width()));
+        playerHeight = ToInt32(natural->height() * (static_cast<double>(room) / natural->width()));
     } else {
-        playerWidth = std::max(natural.width(), kLeastPlayerWidth);
-        playerHeight = std::max(natural.height() + MoviePlayer::kControllerHeight, kLeastPlayerHeight);
+        playerWidth = std::max(natural->width(), kLeastPlayerWidth);
+        playerHeight = std::max(natural->height() + MoviePlayer::kControllerHeight, kLeastPlayerHeight);
     }
     EdgeLocks::SetSize(myMoviePlayer1, playerWidth, playerHeight);
     EdgeLocks::SetHeight(this, playerHeight + kMoviePanelBottomMargin);

@@ -2,7 +2,9 @@
 
 #include "util/CooperativeSteps.h"
 
+#include <QSize>
 #include <QWidget>
+#include <optional>
 
 class MoviePlayer;
 class resource;
@@ -10,6 +12,11 @@ class resource;
 // The panel of a sound or movie attachment: a movie player holding the attachment's movie,
 // rewound and not playing, sized to the movie (scaled down to the panel's width when it is wider).
 // Question panels stack it among their media panels; the test window shows the quiz's own.
+//
+// The movie opens beside the page, never waited for: the panel shows at the size its movie was
+// found to have before (a panel is made again whenever it comes back into view), or at its first
+// size, as a movie that does not play leaves it, until the movie has opened; then it takes the
+// movie's size and tells its holder (HeightChanged), which makes room.
 class MovieContainer : public QWidget
 {
     Q_OBJECT
@@ -32,8 +39,16 @@ public:
     void StopMovie();
     bool IsPlaying() const;
 
+signals:
+    // The panel's height changed from previousHeight as its movie opened (or did not).
+    void HeightChanged(int32_t previousHeight);
+
 private:
     void ShowMovie(resource& attachment);
+    void MovieOpened(bool plays);
+    // Sizes the player for a movie of that size and the panel around it; the first size for
+    // none.
+    void SizeFor(std::optional<QSize> natural);
 
     MoviePlayer* myMoviePlayer1;
 };

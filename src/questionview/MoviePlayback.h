@@ -19,10 +19,12 @@ class MoviePlayback : public QObject
 public:
     ~MoviePlayback() override;
 
-    // Opens the movie or sound in the file. False when the file holds nothing that can be played;
-    // the playback then stays empty.
-    virtual bool Open(const QString& filePath) = 0;
-    // The movie's own size in pixels; empty for a sound.
+    // Starts opening the movie or sound in the file and returns at once: the media framework
+    // reads it beside the windows, and Opened tells, once, whether it holds something that can be
+    // played (a playback may tell before Open returns). Until then, and when it does not, the
+    // playback stays empty; a file that never finishes loading leaves it empty.
+    virtual void Open(const QString& filePath) = 0;
+    // The movie's own size in pixels once it opened; empty for a sound.
     virtual QSize NaturalSize() const = 0;
     // Where the picture shows: a child of the widget the playback was made for, or null.
     virtual QWidget* VideoView() = 0;
@@ -54,6 +56,7 @@ public:
     static void SetFactory(Factory factory);
 
 signals:
+    void Opened(bool playable);
     void PositionChanged(qint64 milliseconds);
     void DurationChanged(qint64 milliseconds);
     void PlayingChanged(bool playing);

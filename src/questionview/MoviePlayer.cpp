@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 constexpr int kButtonWidth = 16;
@@ -103,6 +104,7 @@ void MoviePlayer::MakePlayback()
             myPosition->setValue(static_cast<int>(std::min<qint64>(position, INT32_MAX)));
     });
     connect(myPlayback.get(), &MoviePlayback::PlayingChanged, this, &MoviePlayer::ShowPlaying);
+    connect(myPlayback.get(), &MoviePlayback::Opened, this, &MoviePlayer::Opened);
     myPlayback->SetVolume(myVolumeLevel->value() / 100.0);
     // Made after the player was shown, the picture would stay hidden otherwise.
     if (QWidget* video = myPlayback->VideoView())
@@ -116,16 +118,28 @@ MoviePlayback& MoviePlayer::Playback()
     return *myPlayback;
 }
 
-bool MoviePlayer::SetMovie(const std::shared_ptr<Movie>& movie)
+void MoviePlayer::SetMovie(const std::shared_ptr<Movie>& movie)
 {
     myMovie.reset();
-    if (!movie)
-        return false;
+    myOpening.reset();
+    if (!movie || movie->Opened() == Movie::Opening::DoesNotPlay) {
+        emit MovieOpened(false);
+        return;
+    }
+    myOpening = movie;
     MakePlayback();
-    if (!myPlayback->Open(movie->FilePath()))
-        return false;
-    myMovie = movie;
-    return true;
+    myPlayback->Open(movie->FilePath());
+}
+
+void MoviePlayer::Opened(bool plays)
+{
+    const std::shared_ptr<Movie> movie = std::exchange(myOpening, nullptr);
+    if (!movie)
+        return;
+    movie->SetOpened(plays, plays ? myPlayback->NaturalSize() : QSize());
+    if (plays)
+        myMovie = movie;
+    emit MovieOpened(plays);
 }
 
 QSize MoviePlayer::NaturalSize() const

@@ -13,7 +13,7 @@ class QToolButton;
 // The movie player of the media panels: a bordered picture area over the full controller bar
 // (volume, play and pause, position, step back and forward). It never starts by itself, never
 // loops and never resizes itself to its movie; its owner sizes it. Its playback is made with its
-// first movie; the controls do nothing until then.
+// first movie; the controls do nothing until the movie has opened.
 class MoviePlayer : public QFrame
 {
     Q_OBJECT
@@ -22,9 +22,12 @@ public:
     explicit MoviePlayer(QWidget* parent = nullptr);
     ~MoviePlayer() override;
 
-    // Gives the player the movie; false when it holds nothing that can be played, and the player
-    // then stays empty.
-    bool SetMovie(const std::shared_ptr<Movie>& movie);
+    // Gives the player the movie and starts opening it, without waiting for it: MovieOpened
+    // follows, once, with whether it plays, and the movie keeps what its opening found. A movie
+    // found before not to play is not opened again: MovieOpened(false) comes at once, as it does
+    // for no movie. Until the movie opens, and when it does not, the player stays empty.
+    void SetMovie(const std::shared_ptr<Movie>& movie);
+    // The movie once it has opened.
     const std::shared_ptr<Movie>& CurrentMovie() const { return myMovie; }
     // The movie's own size (empty for a sound or no movie).
     QSize NaturalSize() const;
@@ -41,6 +44,9 @@ public:
     // The controller bar's height at the bottom of the player.
     static constexpr int32_t kControllerHeight = 16;
 
+signals:
+    void MovieOpened(bool plays);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -48,9 +54,12 @@ private:
     void MakePlayback();
     void LayOut();
     void ShowPlaying(bool playing);
+    void Opened(bool plays);
 
     std::unique_ptr<MoviePlayback> myPlayback;
     std::shared_ptr<Movie> myMovie;
+    // The movie being opened.
+    std::shared_ptr<Movie> myOpening;
     QWidget* myPicture;
     QToolButton* myVolume;
     QSlider* myVolumeLevel;

@@ -4,11 +4,9 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPluginLoader>
-#include <QTimer>
 #include <QUrl>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -31,11 +29,6 @@ void chooseWorkingMediaBackend()
         return true;
     }();
     (void)chosen;
-}
-
-bool finishedLoading(QMediaPlayer::MediaStatus status)
-{
-    return status != QMediaPlayer::LoadingMedia;
 }
 
 // The first player loads the backend's plugin and, with it, the codec libraries it is linked
@@ -80,6 +73,14 @@ MultimediaPlayback::MultimediaPlayback(QWidget* videoParent)
 {
     myPlayer->setAudioOutput(myAudio);
     myPlayer->setVideoOutput(myVideo);
+    // The player loads its media beside the windows and tells by its status when it is done; an
+    // error may come before that (the status then follows) or instead of it. Both are looked at
+    // from the event loop: a backend may tell while it is still inside setSource, which a failed
+    // opening calls again.
+    connect(myPlayer, &QMediaPlayer::mediaStatusChanged, this, &MultimediaPlayback::FinishOpening,
+        Qt::QueuedConnection);
+    connect(myPlayer, &QMediaPlayer::errorOccurred, this, &MultimediaPlayback::FinishOpening,
+        Qt::QueuedConnection);
     connect(myPlayer, &QMediaPlayer::positionChanged, this, &MoviePlayback::PositionChanged);
     connect(myPlayer, &QMediaPlayer::durationChanged, this, &MoviePlayback::DurationChanged);
     connect(myPlayer, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
@@ -92,35 +93,41 @@ MultimediaPlayback::~MultimediaPlayback()
     myPlayer->stop();
 }
 
-bool MultimediaPlayback::Open(const QString& filePath)
+void MultimediaPlayback::Open(const QString& filePath)
 {
     myNaturalSize = QSize();
+    myOpening = false;
+    if (!myPlayer->source().isEmpty())
+        myPlayer->setSource(QUrl());
+    // Never waited for: a file that loads slowly, or never finishes, would hold every key and
+    // click of the student meanwhile (the panel that asks is made as it comes into view).
+    myOpening = true;
     myPlayer->setSource(QUrl::fromLocalFile(filePath));
-    if (!finishedLoading(myPlayer->mediaStatus())) {
-        QEventLoop wait;
-        connect(
-            myPlayer, &QMediaPlayer::mediaStatusChanged, &wait, [&wait](QMediaPlayer::MediaStatus status) {
-                if (finishedLoading(status))
-                    wait.quit();
-            });
-        connect(myPlayer, &QMediaPlayer::errorOccurred, &wait, &QEventLoop::quit);
-        QTimer::singleShot(kLoadWaitMilliseconds, &wait, &QEventLoop::quit);
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+}
+
+void MultimediaPlayback::FinishOpening()
+{
     const QMediaPlayer::MediaStatus status = myPlayer->mediaStatus();
+    // No media yet, without an error: the backend has not begun (a stale report of the source
+    // that was let go).
+    const bool notBegun = status == QMediaPlayer::NoMedia && myPlayer->error() == QMediaPlayer::NoError;
+    if (!myOpening || status == QMediaPlayer::LoadingMedia || notBegun)
+        return;
+    myOpening = false;
     const bool loaded = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
         || status == QMediaPlayer::BufferingMedia;
     if (!loaded || myPlayer->error() != QMediaPlayer::NoError
         || (!myPlayer->hasVideo() && !myPlayer->hasAudio())) {
         myPlayer->setSource(QUrl());
-        return false;
+        emit Opened(false);
+        return;
     }
     if (myPlayer->hasVideo()) {
         myNaturalSize = myPlayer->metaData().value(QMediaMetaData::Resolution).toSize();
         if (!myNaturalSize.isValid() || myNaturalSize.isEmpty())
             myNaturalSize = myVideo->videoSink()->videoSize();
     }
-    return true;
+    emit Opened(true);
 }
 
 QWidget* MultimediaPlayback::VideoView()

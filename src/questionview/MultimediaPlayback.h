@@ -17,9 +17,8 @@ public:
     explicit MultimediaPlayback(QWidget* videoParent);
     ~MultimediaPlayback() override;
 
-    // Waits for the media to load, at most kLoadWaitMilliseconds, letting timers and sockets run
-    // meanwhile but no input (the panels ask for their size before they are shown).
-    bool Open(const QString& filePath) override;
+    // Opened follows once the player has loaded the media, or failed to.
+    void Open(const QString& filePath) override;
     QSize NaturalSize() const override { return myNaturalSize; }
     QWidget* VideoView() override;
     void Play() override;
@@ -33,8 +32,6 @@ public:
     double Volume() const override;
     void Step(int32_t frames) override;
 
-    static constexpr int kLoadWaitMilliseconds = 3000;
-
     // Whether the media framework's backend (the plugin that Qt Multimedia loads with its first
     // player, and the libraries it needs) is loaded. The first call starts loading it on a thread
     // of its own, which takes a tenth of a second of processor time, more on a busy machine;
@@ -43,8 +40,12 @@ public:
     static bool BackendLoaded(std::chrono::milliseconds wait);
 
 private:
+    // Tells what the player's loading came to, once it has come to something.
+    void FinishOpening();
+
     QMediaPlayer* myPlayer;
     QAudioOutput* myAudio;
     QVideoWidget* myVideo;
     QSize myNaturalSize;
+    bool myOpening = false;
 };

@@ -229,6 +229,9 @@ protected:
     // The media panels of the question's attachments, stacked from PagePanel1's top, which
     // moves down below them.
     virtual CooperativeSteps LoadResources();
+    // A media panel's height changed from previousHeight once it stood (its movie opened): what
+    // stands below it moves, the panel grows or shrinks by as much, and the test window is told.
+    void MediaPanelResized(QWidget* media, int32_t previousHeight);
     virtual CooperativeSteps LoadMSAnswerField(std::shared_ptr<studentRecord> student);
     virtual CooperativeSteps LoadMTAnswerField(std::shared_ptr<studentRecord> student);
     // Greys and italicises every right-column entry whose letter is chosen in some row.

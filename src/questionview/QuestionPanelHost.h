@@ -3,6 +3,7 @@
 #include <QString>
 
 class CPEditFieldBig;
+class QuestionContainer;
 class QWidget;
 
 // What a question panel asks of the test window that holds it: page scrolling by keys, keeping a
@@ -27,6 +28,9 @@ public:
     // Scrolls the page so that the control (on a panel of the page) stands whole inside what the
     // student sees, with a margin: a pop-up menu asks before it opens its list.
     virtual void KeepInView(QWidget* control) = 0;
+    // The panel's height changed after it was built (a movie of it opened and took its size):
+    // the page makes room for it, and what the student sees stays where it is.
+    virtual void PanelHeightChanged(QuestionContainer* panel) = 0;
 
     // The host of the panel: its top-level window when that is a test window, else null.
     static QuestionPanelHost* Of(const QWidget* panel);

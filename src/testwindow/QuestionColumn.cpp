@@ -31,6 +31,13 @@ void QuestionColumn::SetHeight(int32_t index, int32_t height)
         myTops[i] += change;
 }
 
+void QuestionColumn::MoveBy(int64_t change)
+{
+    myStart += change;
+    for (int64_t& top : myTops)
+        top += change;
+}
+
 int32_t QuestionColumn::IndexAt(int64_t y) const
 {
     if (myTops.empty() || y < myTops.front())

@@ -29,6 +29,8 @@ public:
     int64_t Bottom() const;
     // A panel whose height came out different when it was made again: the panels below it move.
     void SetHeight(int32_t index, int32_t height);
+    // What stands above the column changed its height: the whole column moves.
+    void MoveBy(int64_t change);
     // The placed question whose panel holds page position y: the first one for a position above
     // the column, Count() below it.
     int32_t IndexAt(int64_t y) const;

@@ -160,6 +160,7 @@ public:
     static constexpr int32_t kFocusMargin = 20;
     void SetLastSelectedField(CPEditFieldBig* field) override;
     void UpdateWordBank(const QString& oldText, const QString& newText) override;
+    void PanelHeightChanged(QuestionContainer* panel) override;
     // The teacher's switch of the graded answers: on the graded page it shows the question panels
     // (on) or the wait text (off); before the graded page it changes nothing.
     void SetDoShowResults(bool visible);
@@ -386,6 +387,15 @@ private:
     void MakePanelsNearViewFor(qint64 turnNs);
     // Puts every made panel at its page place as the page stands scrolled.
     void PlaceMadePanels();
+    // The question at page position index stands at a new height: the page below it moves.
+    void SetQuestionHeight(int32_t index, int32_t height);
+    // One of the quiz's own media panels changed its height from previousHeight (its movie
+    // opened): the panels and questions below it move.
+    void QuizMediaPanelResized(QWidget* panel, int32_t previousHeight);
+    // What stands on the page below page position `below` has moved by `change`: the made panels
+    // and the buttons go to their places and the scroll range follows, and when the change was
+    // above the view, the view moves with it, so that what the student sees stays where it is.
+    void PageMovedBelow(int64_t below, int32_t change);
     // How far above and below the view panels stay made.
     int64_t RoomAroundView() const;
     // Whether a panel at page top and of height lies in the view with RoomAroundView to spare

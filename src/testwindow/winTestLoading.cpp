@@ -119,6 +119,9 @@ CooperativeSteps winTest::TestLoadThread1_Run()
             movie->setGeometry(mPageLeft, top, MovieContainer::kInitialWidth, MovieContainer::kInitialHeight);
             EdgeLocks::SetWidth(movie, myCanvas1->width());
             co_await movie->InitializeSteps(*attachment);
+            // Its movie may open after the panel stands: room is made for it then.
+            connect(movie, &MovieContainer::HeightChanged, this,
+                [this, movie](int32_t previous) { QuizMediaPanelResized(movie, previous); });
             panel = movie;
         } else {
             auto* media = new ResourceContainer(myContent);

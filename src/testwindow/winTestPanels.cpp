@@ -97,25 +97,69 @@ QuestionContainer* winTest::MakePanel(int32_t index)
         delete panel;
         return nullptr;
     }
-    const int32_t height = panel->height();
-    if (height != myColumn.Height(index)) {
-        // Made again, it came out of another height (the desktop's font changed meanwhile): the
-        // panels below move, and what the student sees stays where it is.
-        const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
-        const bool above = myColumn.Top(index) + myColumn.Height(index) <= viewTop;
-        const int32_t change = height - myColumn.Height(index);
-        myColumn.SetHeight(index, height);
-        mLastTop += change;
-        AdoptPanel(index, panel);
-        PlaceMadePanels();
-        if (above) {
-            myScrollBar1->setMaximum(myScrollBar1->maximum() + change);
-            myScrollBar1->setValue(myScrollBar1->value() + change);
-        }
-        return panel;
-    }
     AdoptPanel(index, panel);
+    // Made again, it may come out of another height (the desktop's font changed meanwhile, or its
+    // movie's size has become known): the panels below move, and what the student sees stays
+    // where it is.
+    SetQuestionHeight(index, panel->height());
     return panel;
+}
+
+void winTest::PanelHeightChanged(QuestionContainer* panel)
+{
+    // A panel still being made, or made only to be measured, is read when it is done.
+    for (auto i = myPanels.cbegin(); i != myPanels.cend(); ++i) {
+        if (i.value() == panel) {
+            SetQuestionHeight(i.key(), panel->height());
+            return;
+        }
+    }
+}
+
+void winTest::SetQuestionHeight(int32_t index, int32_t height)
+{
+    const int32_t change = height - myColumn.Height(index);
+    if (change == 0)
+        return;
+    const int64_t below = myColumn.Top(index) + myColumn.Height(index);
+    myColumn.SetHeight(index, height);
+    PageMovedBelow(below, change);
+}
+
+void winTest::QuizMediaPanelResized(QWidget* panel, int32_t previousHeight)
+{
+    const int32_t change = panel->height() - previousHeight;
+    if (change == 0)
+        return;
+    const int64_t below = static_cast<int64_t>(WindowTop(panel)) + mLastScrollValue + previousHeight;
+    for (QWidget* other : std::as_const(myResourceContainers)) {
+        if (other != panel && static_cast<int64_t>(WindowTop(other)) + mLastScrollValue >= below)
+            other->move(other->x(), other->y() + change);
+    }
+    // The column starts below the quiz's panels (once the loader has come to it).
+    myColumn.MoveBy(change);
+    PageMovedBelow(below, change);
+}
+
+void winTest::PageMovedBelow(int64_t below, int32_t change)
+{
+    const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
+    const bool above = below <= viewTop;
+    mLastTop += change;
+    PlaceMadePanels();
+    // The buttons below the page's last question, once they stand there.
+    for (QWidget* button : { static_cast<QWidget*>(myBtnDone), static_cast<QWidget*>(myBtnStop) }) {
+        if (WindowLeft(button) != kParkedLeft)
+            SetWindowPosition(button, WindowLeft(button), WindowTop(button) + change);
+    }
+    if (myGradedPageShown) {
+        const int32_t buttonRow = myReviewing ? 0 : 10 + myBtnDone->height() + 20;
+        SetGradedScrollRange(myColumn.Bottom() + buttonRow);
+    } else {
+        SetScrollRangeSoFar();
+    }
+    if (above)
+        myScrollBar1->setValue(myScrollBar1->value() + change);
 }
 
 void winTest::AdoptPanel(int32_t index, QuestionContainer* panel)

@@ -27,7 +27,7 @@ public:
         myView->setStyleSheet(QStringLiteral("background: #202830; color: #c0c8d0;"));
         myView->setWordWrap(true);
     }
-    bool Open(const QString&) override { return true; }
+    void Open(const QString&) override { emit Opened(true); }
     QSize NaturalSize() const override { return QSize(320, 180); }
     QWidget* VideoView() override { return myView; }
     void Play() override { }

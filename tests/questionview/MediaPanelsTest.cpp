@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 #include "RecordingPlayback.h"
+#include "peers/WaitFor.h"
 #include "platform/gui/SystemBrowser.h"
 #include "questions/Movie.h"
 #include "questions/resource.h"
@@ -307,6 +308,103 @@ TEST_F(MediaPanelsTest, AMoviesFileIsWrittenInTurnsAndItsPlaybackMadeWithTheMovi
     EXPECT_EQ(made, 1);
 }
 
+// A movie opens beside the page and is never waited for: its panel stands at its first size, the
+// player empty and its controls doing nothing, until the media framework has loaded the movie
+// (a file that never loads leaves it so); then the panel takes the movie's size, what stands
+// below it in the question's panel moves, and the test window is told. The movie keeps its size:
+// a panel made again stands at it from the start.
+TEST_F(MediaPanelsTest, AMovieIsNeverWaitedForAndItsPanelMakesRoomOnceItOpens)
+{
+    playback->holdOpenings = true;
+    playback->playable.insert(QStringLiteral("clip.mov"), QSize(320, 240));
+    auto question = AddQuestion(questionRecord::kTrueFalse);
+    question->resources = { movieAttachment(QStringLiteral("clip.mov")), pictureAttachment(300, 200) };
+    RecordingHost host;
+    auto* panel = new QuestionContainer(&host);
+    panel->SetWidth(640);
+    panel->Initialize(1, question, student);
+    ASSERT_EQ(panel->resources.size(), 2);
+    auto* movie = qobject_cast<MovieContainer*>(panel->resources.at(0));
+    ASSERT_NE(movie, nullptr);
+    QWidget* picture = panel->resources.at(1);
+    auto* player = Named<MoviePlayer>(movie, "MoviePlayer1");
+    const int top = movie->y();
+    EXPECT_EQ(movie->geometry(), QRect(52, top, 568, 110));
+    EXPECT_EQ(player->geometry(), QRect(4, 0, 560, 100));
+    EXPECT_EQ(picture->y(), top + 110);
+    const int answersTop = panel->PagePanel1()->y();
+    EXPECT_EQ(answersTop, top + 110 + 210);
+    const int height = panel->height();
+    EXPECT_FALSE(player->CurrentMovie());
+    player->Play();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(playback->log, QStringList { QStringLiteral("Open held") });
+    EXPECT_TRUE(host.grown.isEmpty());
+
+    RecordingPlayback::FinishHeldOpenings(*playback);
+    EXPECT_EQ(player->geometry(), QRect(4, 0, 320, 256));
+    EXPECT_EQ(movie->geometry(), QRect(52, top, 568, 266));
+    EXPECT_EQ(picture->y(), top + 266);
+    EXPECT_EQ(panel->PagePanel1()->y(), answersTop + 156);
+    EXPECT_EQ(panel->height(), height + 156);
+    EXPECT_EQ(host.grown, QList<QuestionContainer*> { panel });
+    EXPECT_TRUE(player->CurrentMovie());
+    EXPECT_EQ(playback->log,
+        (QStringList {
+            QStringLiteral("Open held"), QStringLiteral("Open clip.mov"), QStringLiteral("SetPosition 0") }));
+
+    // Made again (it came back into view): at the movie's size from the start, the same panel.
+    auto* again = new QuestionContainer(&host);
+    again->SetWidth(640);
+    again->Initialize(1, question, student);
+    EXPECT_EQ(again->resources.at(0)->geometry(), movie->geometry());
+    EXPECT_EQ(again->PagePanel1()->y(), panel->PagePanel1()->y());
+    EXPECT_EQ(again->height(), panel->height());
+    RecordingPlayback::FinishHeldOpenings(*playback);
+    EXPECT_EQ(again->height(), panel->height());
+    EXPECT_EQ(host.grown.size(), 1) << "nothing moved";
+}
+
+// A movie that does not open leaves its panel at its first size and its player empty, as it
+// always has; found once, the media framework is not asked again. A movie that opened before and
+// fails now goes back to the first size.
+TEST_F(MediaPanelsTest, AMovieThatDoesNotOpenKeepsThePanelsFirstSizeAndIsNotAskedAgain)
+{
+    playback->holdOpenings = true;
+    auto broken = movieAttachment(QStringLiteral("broken.mov"));
+    auto panel = Movie(broken);
+    QList<int> changes;
+    QObject::connect(panel.get(), &MovieContainer::HeightChanged, panel.get(),
+        [&changes](int32_t previous) { changes.append(previous); });
+    RecordingPlayback::FinishHeldOpenings(*playback);
+    EXPECT_EQ(panel->height(), 110);
+    EXPECT_EQ(Named<MoviePlayer>(panel.get(), "MoviePlayer1")->geometry(), QRect(4, 0, 560, 100));
+    EXPECT_FALSE(Named<MoviePlayer>(panel.get(), "MoviePlayer1")->CurrentMovie());
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(playback->log, (QStringList { QStringLiteral("Open held"), QStringLiteral("Open failed") }));
+
+    auto again = Movie(broken);
+    EXPECT_EQ(again->height(), 110);
+    EXPECT_FALSE(Named<MoviePlayer>(again.get(), "MoviePlayer1")->CurrentMovie());
+    EXPECT_EQ(playback->log.size(), 2) << "not opened again";
+
+    // Opened once at its size; made again, it fails to open this time.
+    playback->playable.insert(QStringLiteral("flaky.mov"), QSize(320, 240));
+    auto flaky = movieAttachment(QStringLiteral("flaky.mov"));
+    const auto first = Movie(flaky);
+    RecordingPlayback::FinishHeldOpenings(*playback);
+    EXPECT_EQ(first->height(), 266);
+    playback->playable.clear();
+    auto failing = Movie(flaky);
+    EXPECT_EQ(failing->height(), 266);
+    QObject::connect(failing.get(), &MovieContainer::HeightChanged, failing.get(),
+        [&changes](int32_t previous) { changes.append(previous); });
+    RecordingPlayback::FinishHeldOpenings(*playback);
+    EXPECT_EQ(failing->height(), 110);
+    EXPECT_EQ(Named<MoviePlayer>(failing.get(), "MoviePlayer1")->geometry(), QRect(4, 0, 560, 100));
+    EXPECT_EQ(changes, QList<int> { 266 });
+}
+
 TEST_F(MediaPanelsTest, MoviesStopWhenAsked)
 {
     playback->playable.insert(QStringLiteral("a.mov"), QSize(320, 240));
@@ -524,9 +622,16 @@ TEST(MultimediaPlayback, AFileThatIsNoMovieDoesNotOpen)
     MoviePlayback::SetFactory(nullptr);
     QWidget host;
     MoviePlayer player(&host);
-    EXPECT_FALSE(player.SetMovie(std::make_shared<::Movie>(path, false)));
+    QList<bool> opened;
+    QObject::connect(
+        &player, &MoviePlayer::MovieOpened, &host, [&opened](bool plays) { opened.append(plays); });
+    const auto movie = std::make_shared<::Movie>(path, false);
+    player.SetMovie(movie);
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QList<bool> { false });
     EXPECT_FALSE(player.CurrentMovie());
     EXPECT_EQ(player.NaturalSize(), QSize());
+    EXPECT_EQ(movie->Opened(), ::Movie::Opening::DoesNotPlay);
     player.Stop();
 }
 
@@ -568,6 +673,8 @@ TEST(MultimediaPlayback, ASoundOpensWithoutAPictureAndGetsTheSmallestPlayer)
     sound->mySoundMovieDAT = silentWave();
     MovieContainer panel;
     panel.Initialize(*sound);
+    // The sound opens beside the page; the panel takes its size then.
+    TestPeers::WaitFor([&] { return sound->mySoundMovie()->Opened() != ::Movie::Opening::NotYet; });
     if (!Named<MoviePlayer>(&panel, "MoviePlayer1")->CurrentMovie())
         GTEST_SKIP() << "no media backend reads WAV files here";
     EXPECT_EQ(Named<MoviePlayer>(&panel, "MoviePlayer1")->NaturalSize(), QSize());

@@ -50,11 +50,13 @@ public:
         wordBank.append({ previousText, newText });
     }
     void KeepInView(QWidget* control) override { keptInView.append(control); }
+    void PanelHeightChanged(QuestionContainer* panel) override { grown.append(panel); }
 
     QList<KeyCall> keys;
     QList<CPEditFieldBig*> lastSelected;
     QList<std::pair<QString, QString>> wordBank;
     QList<QWidget*> keptInView;
+    QList<QuestionContainer*> grown;
 };
 
 // A click of the left button at that point of the control, delivered to it directly.

@@ -3,13 +3,17 @@
 #include "questionview/MoviePlayback.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 // A movie playback without a media backend: it "opens" the files whose names end in one of the
 // registered names, with the registered natural size, and records every call in one log shared
-// by all its instances ("Open name", "Play", "Stop", "SetPosition 0", ...).
+// by all its instances ("Open name", "Play", "Stop", "SetPosition 0", ...). It tells at once
+// whether a file opened, unless openings are held: then it tells when the test finishes them,
+// as a media framework tells once it has loaded the file, or never.
 class RecordingPlayback : public MoviePlayback
 {
 public:
@@ -18,6 +22,9 @@ public:
         // File name endings that open, with the movie's natural size (empty for a sound).
         QHash<QString, QSize> playable;
         QStringList log;
+        // While true, the playbacks opening wait in `held` for FinishHeldOpenings.
+        bool holdOpenings = false;
+        QList<QPointer<RecordingPlayback>> held;
     };
 
     RecordingPlayback(std::shared_ptr<Shared> shared, QWidget* videoParent)
@@ -35,17 +42,24 @@ public:
         return shared;
     }
 
-    bool Open(const QString& filePath) override
+    void Open(const QString& filePath) override
     {
-        for (auto it = myShared->playable.constBegin(); it != myShared->playable.constEnd(); ++it) {
-            if (filePath.endsWith(it.key())) {
-                myShared->log.append(QStringLiteral("Open ") + it.key());
-                myNatural = it.value();
-                return true;
-            }
+        myFilePath = filePath;
+        if (myShared->holdOpenings) {
+            myShared->log.append(QStringLiteral("Open held"));
+            myShared->held.append(this);
+            return;
         }
-        myShared->log.append(QStringLiteral("Open failed"));
-        return false;
+        FinishOpening();
+    }
+    // Tells every held opening whether its file opened.
+    static void FinishHeldOpenings(Shared& shared)
+    {
+        const QList<QPointer<RecordingPlayback>> held = std::exchange(shared.held, {});
+        for (const QPointer<RecordingPlayback>& playback : held) {
+            if (playback)
+                playback->FinishOpening();
+        }
     }
     QSize NaturalSize() const override { return myNatural; }
     QWidget* VideoView() override { return myView; }
@@ -77,7 +91,22 @@ public:
     void Step(int32_t frames) override { myShared->log.append(QStringLiteral("Step %1").arg(frames)); }
 
 private:
+    void FinishOpening()
+    {
+        for (auto it = myShared->playable.constBegin(); it != myShared->playable.constEnd(); ++it) {
+            if (myFilePath.endsWith(it.key())) {
+                myShared->log.append(QStringLiteral("Open ") + it.key());
+                myNatural = it.value();
+                emit Opened(true);
+                return;
+            }
+        }
+        myShared->log.append(QStringLiteral("Open failed"));
+        emit Opened(false);
+    }
+
     std::shared_ptr<Shared> myShared;
+    QString myFilePath;
     QWidget* myView;
     QSize myNatural;
     bool myPlaying = false;
