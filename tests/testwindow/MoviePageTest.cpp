@@ -99,9 +99,11 @@ TEST_F(MoviePageTest, AMovieThatOpensLaterGetsItsRoomAndTheViewStays)
 
     RecordingPlayback::FinishHeldOpenings(*playback);
     // 400 x 300 with its bar and margin; 320 x 240 likewise.
-    const int32_t grown = (300 + 16 + 10 - MovieContainer::kInitialHeight) + (240 + 16 + 10 - MovieContainer::kInitialHeight);
+    const int32_t grown
+        = (300 + 16 + 10 - MovieContainer::kInitialHeight) + (240 + 16 + 10 - MovieContainer::kInitialHeight);
     EXPECT_EQ(intro->height(), 300 + 16 + 10);
-    EXPECT_EQ(window->QuestionPanel(0)->height(), movingHeight + 240 + 16 + 10 - MovieContainer::kInitialHeight);
+    EXPECT_EQ(
+        window->QuestionPanel(0)->height(), movingHeight + 240 + 16 + 10 - MovieContainer::kInitialHeight);
     EXPECT_EQ(bar->value(), value + grown);
     EXPECT_EQ(bar->maximum(), maximum + grown);
     EXPECT_EQ(window->WindowTop(read), readTop) << "what the student reads stays where it is";
@@ -122,7 +124,8 @@ TEST_F(MoviePageTest, AMovieThatOpensLaterGetsItsRoomAndTheViewStays)
     bar->setValue(0);
     TestPeers::RunPendingEvents();
     ASSERT_NE(window->QuestionPanel(0), nullptr);
-    EXPECT_EQ(window->QuestionPanel(0)->height(), movingHeight + 240 + 16 + 10 - MovieContainer::kInitialHeight);
+    EXPECT_EQ(
+        window->QuestionPanel(0)->height(), movingHeight + 240 + 16 + 10 - MovieContainer::kInitialHeight);
     const int32_t bottom = bar->maximum();
     RecordingPlayback::FinishHeldOpenings(*playback);
     EXPECT_EQ(bar->maximum(), bottom);

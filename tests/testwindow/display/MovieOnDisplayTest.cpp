@@ -66,7 +66,8 @@ TEST_F(MovieOnDisplayTest, AMovieThatNeverLoadsComesIntoViewWithoutHoldingTheKey
     window->ShowFor(quiz, student, false, nullptr);
     RunLoader(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestPeers::Deadline(5000)));
-    ASSERT_TRUE(xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId()) }));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId()) }));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return window->isActiveWindow(); }));
 
     auto* bar = Named<QScrollBar>(window, "ScrollBar1");
@@ -89,9 +90,9 @@ TEST_F(MovieOnDisplayTest, AMovieThatNeverLoadsComesIntoViewWithoutHoldingTheKey
     const QPoint over = bar->mapToGlobal(bar->rect().center());
     const int notches = bar->maximum() / 20 + 1;
     ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()),
-        QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches), QStringLiteral("--delay"),
-        QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("type"), QStringLiteral("--delay"),
-        QStringLiteral("1"), QStringLiteral("wings") }));
+        QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
+        QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("type"),
+        QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("wings") }));
     const int turns = watch.Turns();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return field->text() == QStringLiteral("wings"); }))
         << field->text().toStdString();
