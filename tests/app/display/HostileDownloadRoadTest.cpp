@@ -206,8 +206,8 @@ TEST_F(HostileDownloadRoadTest, APictureOf50MegabytesInSmallPiecesOpensItsTest)
 
 // A hundred thousand questions of nothing (about 0.6 MB compressed): the page stands after its
 // first screen with no window over it while the rest is still placed, Page Down moves it at once,
-// only the panels near the view are made, and the windows answer throughout the loading; the
-// window's close ends the loading.
+// only the panels near the view are made, and the windows answer throughout the loading, which
+// takes seconds.
 TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswersWhileItLoads)
 {
     Quiz quiz;
@@ -237,13 +237,16 @@ TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswe
         EXPECT_GT(bar->value(), before) << press;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-    ASSERT_TRUE(WaitFor([&] { return window->QuestionPanelCount() >= 3000; }, 60000));
+    // Placed by their measures, the hundred thousand questions are placed in seconds, the loop
+    // turning throughout.
+    ASSERT_TRUE(WaitFor([&] { return !window->TestLoadThread1()->IsRunning(); }, 60000));
+    EXPECT_EQ(window->QuestionPanelCount(), 100000);
     EXPECT_LT(window->MadeQuestionPanels().size(), 300) << "of " << window->QuestionPanelCount() << " placed";
     loading.Stop();
     ExpectLoopAnswered(loading);
     EXPECT_GE(loading.Turns(), 10);
 
-    ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
+    // Closing the window during the placing ends it: PageBuildTest's.
     EXPECT_TRUE(window->CloseMyself());
     EXPECT_TRUE(WaitFor([&] { return !window || !window->TestLoadThread1()->IsRunning(); }));
 }
