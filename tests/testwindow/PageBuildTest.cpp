@@ -222,7 +222,11 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     quiz->period = 0;
     // Enough questions that placing them takes many turns of the event loop.
     AddQuestions(5000);
+    // The countdown's clock stands still: placing takes longer than the five seconds on a busy
+    // machine, and the quiz would end by its time limit.
+    ManualClock clock;
     winTest* window = Open(false);
+    Named<QuizInfoBlock>(window, "QuizInfoBlock1")->SetClock(clock.Clock());
     ASSERT_NE(winTestProgress::Find(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the rest of the page is still being placed";
@@ -260,6 +264,8 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     bar->setValue(bar->maximum());
     EXPECT_EQ(window->WindowLeft(Named<CPPushButton>(window, "btnDone")), window->PageLeft() + 20);
     EXPECT_EQ(window->ShowQuestion(0)->fldAnswer()->text(), QStringLiteral("early"));
+    // Before the clock goes.
+    CloseEverything();
 }
 
 // The page's cost follows the screen, not the quiz: at every step of the loader, and wherever the
