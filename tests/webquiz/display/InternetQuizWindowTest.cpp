@@ -37,6 +37,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -480,6 +481,25 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == 2; }));
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(window->isVisible());
+    // And while the pop-up's page asks something, in the sheet on the page. The page waits for the
+    // answer in a loop of its own, from which the keys are typed and the sheet answered.
+    bool askedInSheet = false;
+    QTimer sheetWatch;
+    sheetWatch.setInterval(50);
+    QObject::connect(&sheetWatch, &QTimer::timeout, &sheetWatch, [&] {
+        auto* sheet = popUp->findChild<QWidget*>(QStringLiteral("PageDialog"));
+        if (sheet == nullptr || !sheet->isVisible() || !popUp->isActiveWindow())
+            return;
+        sheetWatch.stop();
+        reporter.answers << false;
+        EXPECT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
+        askedInSheet = WaitFor([&] { return reporter.calls.size() == 3; });
+        Named<QPushButton>(sheet, "btnOK")->click();
+    });
+    sheetWatch.start();
+    popUp->HTMLViewer1()->page()->runJavaScript(QStringLiteral("alert('Read on');"));
+    ASSERT_TRUE(WaitFor([&] { return askedInSheet; }));
+    EXPECT_EQ(reporter.calls[2].message, QStringLiteral("Terminate Internet Quiz?"));
 
     QPointer<winTestInternet> closing(window);
     Click(window, "end");
