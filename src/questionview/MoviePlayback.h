@@ -47,9 +47,9 @@ public:
     // The playback for a new player, whose video view (if any) is a child of videoParent: Qt
     // Multimedia's unless a factory is set.
     static std::unique_ptr<MoviePlayback> Create(QWidget* videoParent);
-    // Whether Create can make a playback without first loading the media framework's backend on
-    // the calling thread: the first call starts loading it on a thread of its own, and each call
-    // waits for that at most `wait`.
+    // Whether Create can make a playback without first loading the media framework's backend or
+    // making the shared graphics context on the calling thread: the first call starts both on
+    // threads of their own, and each call waits for them at most `wait`.
     static bool Ready(std::chrono::milliseconds wait);
     // --- Test controls ---
     // Every new player plays through factory's playbacks; null returns to Qt Multimedia.

@@ -63,7 +63,10 @@ bool MultimediaPlayback::BackendLoaded(std::chrono::milliseconds wait)
             }
         }).share();
     }
-    return loading.wait_for(wait) == std::future_status::ready;
+    // The first video output needs the shared graphics context, which the program makes only
+    // when first needed: made ahead beside the windows too.
+    const bool contextInPlace = SharedGraphicsContext::MakeAhead(wait);
+    return loading.wait_for(wait) == std::future_status::ready && contextInPlace;
 }
 
 MultimediaPlayback::MultimediaPlayback(QWidget* videoParent)

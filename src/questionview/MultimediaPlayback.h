@@ -33,10 +33,11 @@ public:
     void Step(int32_t frames) override;
 
     // Whether the media framework's backend (the plugin that Qt Multimedia loads with its first
-    // player, and the libraries it needs) is loaded. The first call starts loading it on a thread
-    // of its own, which takes a tenth of a second of processor time, more on a busy machine;
-    // each call waits for it at most `wait`. Where no backend plugin is found there is nothing
-    // to load, and the answer is true.
+    // player, and the libraries it needs) is loaded, and the shared graphics context that the
+    // video output draws through is in place. The first call starts loading the one and making
+    // the other on threads of their own, each a tenth of a second of processor time, more on a
+    // busy machine; each call waits for them at most `wait` (each). Where no backend plugin is
+    // found there is nothing to load, and that part of the answer is true.
     static bool BackendLoaded(std::chrono::milliseconds wait);
 
 private:

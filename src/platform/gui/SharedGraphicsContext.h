@@ -1,20 +1,53 @@
 #pragma once
 
+#include <chrono>
+
 // The OpenGL context that Qt's web engine and video output share their drawing through.
 //
 // Qt's web engine makes that context as the application object is made, whether or not a web
 // page is ever shown, and making it loads the display's OpenGL driver: a third of a second or
 // more before the first window of the program can appear, more on a virtual display. The program
 // shows web pages only in the Internet quiz and the browser window (and video only in movie
-// panels), so it holds the context back at start-up and makes it when the first of those is made.
+// panels), so it holds the context back at start-up and makes it when the first of those needs
+// it. Made on the windows' thread, it holds the event loop for a tenth of a second (on a virtual
+// display); the movie panels have it made ahead on a thread of their own instead (MakeAhead).
 namespace SharedGraphicsContext {
 
 // Before the application object is made: an empty placeholder stands for the shared context, so
 // that the web engine makes none at start-up.
 void PostponeUntilNeeded();
 
-// Before the first web view or video output is made: makes the shared context, if the
-// placeholder still stands for it. Nothing when the context was made at start-up.
+// Before the first web view or video output is made: puts the shared context in place, if the
+// placeholder still stands for it: the one being made ahead, once it is made (waiting for it),
+// else one made now. Nothing when the context was made at start-up.
 void Ensure();
+
+// Starts making the shared context on a thread of its own, unless it is in place or under way,
+// and answers whether it is in place, having waited at most `wait` for it; once it is made, the
+// calling thread (the windows') puts it in place, which takes no time. True when the context was
+// made at start-up. Nothing else in the program uses OpenGL while the placeholder stands (the web
+// views and video outputs come after Ensure, which waits for this one), so that thread's driver
+// calls never meet another's.
+bool MakeAhead(std::chrono::milliseconds wait);
+
+#ifdef PELLIDOR_PLANTED_FAULTS
+// --- Test controls ---
+// Puts a placeholder in the place of the shared context the test application made at start, as
+// the program starts; RestoreForTesting puts that context back and lets go of what was made.
+void PostponeForTesting();
+void RestoreForTesting();
+// Whether the last context made was made on another thread than the one it was handed to.
+bool MadeBesideTheWindowsForTesting();
+#else
+// A build without the seams (a release): nothing to hold back or tell.
+inline void PostponeForTesting()
+{ }
+inline void RestoreForTesting()
+{ }
+inline bool MadeBesideTheWindowsForTesting()
+{
+    return false;
+}
+#endif
 
 } // namespace SharedGraphicsContext

@@ -1,9 +1,14 @@
-// A movie that never finishes loading, on a real (virtual) X display: the student's wheel and keys
-// come through the X server, queued as a keyboard and mouse queue them, while the movie's question
-// is made again as it comes into view. Nothing waits for the movie: the keys land at once.
+// Movies on a real (virtual) X display. A movie that never finishes loading: the student's wheel
+// and keys come through the X server, queued as a keyboard and mouse queue them, while the movie's
+// question is made again as it comes into view; nothing waits for the movie, and the keys land at
+// once. The first movie's shared graphics context, which the program holds back at start, is made
+// beside the windows' thread.
 #include "../TestWindowSupport.h"
 #include "peers/HostileBlocks.h"
+#include "peers/ProcessorTime.h"
 #include "peers/WaitFor.h"
+#include "platform/PlantedFaults.h"
+#include "platform/gui/SharedGraphicsContext.h"
 #include "questions/resource.h"
 #include "questionview/MovieContainer.h"
 #include "questionview/MoviePlayer.h"
@@ -13,9 +18,16 @@
 #include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 
+#include <QOpenGLContext>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
+
+// Qt's getter of the shared context, which QtGui exports without a public header.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace {
 
@@ -112,6 +124,51 @@ TEST_F(MovieOnDisplayTest, AMovieThatNeverLoadsComesIntoViewWithoutHoldingTheKey
     ASSERT_EQ(panel->resources.size(), 1);
     EXPECT_EQ(panel->resources.at(0)->height(), MovieContainer::kInitialHeight);
     EXPECT_FALSE(Named<MoviePlayer>(panel->resources.at(0), "MoviePlayer1")->CurrentMovie());
+}
+
+// The program holds the shared OpenGL context back at start (these tests' application makes it at
+// start; the test puts the program's placeholder in its place). A movie's panel, as the page's
+// loader builds it, waits in turns until the context is made on a thread of its own: the windows'
+// thread only puts it in place, where making it would take a tenth of a second (the display's
+// OpenGL driver loaded and set up).
+TEST_F(MovieOnDisplayTest, TheFirstMovieHasTheSharedGraphicsContextMadeBesideTheWindows)
+{
+    if (!PlantedFaults::SeamsCompiledIn())
+        GTEST_SKIP() << "this build has no seams to hold the context back";
+    MoviePlayback::SetFactory(nullptr);
+    SharedGraphicsContext::PostponeForTesting();
+    struct Restore
+    {
+        ~Restore() { SharedGraphicsContext::RestoreForTesting(); }
+    } restore;
+    ASSERT_FALSE(qt_gl_global_share_context()->isValid()) << "the placeholder stands";
+
+    TestPeers::LoopWatch watch;
+    const qint64 before = TestPeers::ThreadProcessorNs();
+    ASSERT_TRUE(TestPeers::WaitFor([] { return MoviePlayback::Ready(std::chrono::milliseconds(1)); }));
+    // What the first video output does as it is made.
+    SharedGraphicsContext::Ensure();
+    const qint64 spentMs = (TestPeers::ThreadProcessorNs() - before) / 1000000;
+    watch.Stop();
+    QOpenGLContext* shared = qt_gl_global_share_context();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->isValid()) << "made, on a display with OpenGL";
+    EXPECT_EQ(shared->thread(), QThread::currentThread()) << "handed to the windows' thread";
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    // (In this process the display's driver was loaded with the context made at start: the
+    // windows' thread's time shows little of what the first making costs the program.)
+    ::testing::Test::RecordProperty("windows_thread_ms", static_cast<int>(spentMs));
+    EXPECT_TRUE(SharedGraphicsContext::MadeBesideTheWindowsForTesting());
+    ExpectLoopAnswered(watch);
+
+    // A video output shares its drawing through it.
+    QWidget host;
+    host.resize(400, 300);
+    host.show();
+    MoviePlayer player(&host);
+    player.setGeometry(0, 0, 400, 300);
+    ASSERT_NE(player.Playback().VideoView(), nullptr);
+    EXPECT_EQ(qt_gl_global_share_context(), shared);
 }
 
 } // namespace
