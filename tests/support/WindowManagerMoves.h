@@ -88,6 +88,9 @@ inline ManagerKeys KeysOf(const QString& manager)
         return { { key, QStringLiteral("alt+F9") }, nextWorkspace, { key, QStringLiteral("ctrl+alt+d") } };
     if (manager == QLatin1String("fluxbox"))
         return { { key, QStringLiteral("alt+F9") }, nextWorkspace, { key, QStringLiteral("super+d") } };
+    // metacity binds no key to show the desktop.
+    if (manager == QLatin1String("metacity"))
+        return { { key, QStringLiteral("super+h") }, nextWorkspace, {} };
     return {};
 }
 
