@@ -42,8 +42,12 @@ QOpenGLContext* newContext(QThread* owner)
 #ifdef PELLIDOR_PLANTED_FAULTS
     madeBeside = context->thread() != owner;
 #endif
-    if (context->thread() != owner)
+    if (context->thread() != owner) {
+        // With its group, which stands for the contexts that share with it and goes when the
+        // last of them goes: otherwise it would be deleted later on a thread that has ended.
         context->moveToThread(owner);
+        context->shareGroup()->moveToThread(owner);
+    }
     return context;
 }
 
