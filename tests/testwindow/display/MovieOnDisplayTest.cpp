@@ -97,7 +97,6 @@ TEST_F(MovieOnDisplayTest, AMovieThatNeverLoadsComesIntoViewWithoutHoldingTheKey
     ASSERT_EQ(window->QuestionPanel(0), nullptr);
     const qsizetype openings = playback->log.count(QStringLiteral("Open held"));
 
-    TestPeers::LoopWatch watch;
     // Wheel and keys wait in the X server and the program's queue while xdotool runs.
     const QPoint over = bar->mapToGlobal(bar->rect().center());
     const int notches = bar->maximum() / 20 + 1;
@@ -105,6 +104,8 @@ TEST_F(MovieOnDisplayTest, AMovieThatNeverLoadsComesIntoViewWithoutHoldingTheKey
         QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
         QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("type"),
         QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("wings") }));
+    // The loop watched from here: the test's own wait for xdotool is not the program's.
+    TestPeers::LoopWatch watch;
     const int turns = watch.Turns();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return field->text() == QStringLiteral("wings"); }))
         << field->text().toStdString();
