@@ -480,7 +480,10 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
         })) << program.process.readAllStandardError().toStdString();
         EXPECT_FALSE(QFileInfo::exists(killed.first()));
         ASSERT_TRUE(testWindowReady());
-        ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
+        // The movie opens beside the page, and the windows settle as it does: a window xdotool
+        // finds may be gone before it is asked about (BadWindow), so the click is tried again.
+        ASSERT_TRUE(WaitFor([] { return focusWindow(QStringLiteral("Brelvox")); }))
+            << focusedWindowTitle().toStdString();
         const int uploadsBefore = server.BlockCount();
         EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
         ASSERT_TRUE(WaitFor([&] { return server.BlockCount() > uploadsBefore; }));
