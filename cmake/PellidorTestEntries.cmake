@@ -7,12 +7,15 @@
 #   the order (--gtest_shuffle --gtest_random_seed=<seed>). The suppression files name only the
 #   system libraries whose own doings the sanitizers would report, each with why.
 # - Each entry says how much of a processor it keeps busy, in halves of a core (resource
-#   "half_cores"): a display program spends much of its time waiting for the window system, a web
-#   engine's processes or a window manager to settle, and takes one half; every other entry
-#   computes all along and takes two. CTest heeds it only when given a resource specification, as
-#   scripts/test.sh gives it (twice as many halves as cores, and as many entries at once): the
-#   waiting entries then run beside the computing ones, and no more computing entries run at once
-#   than there are cores. A plain `ctest -j<N>` runs N entries at once, whatever they are.
+#   "half_cores"): an entry beside a window manager or on Wayland spends most of its time waiting
+#   for the window manager to settle after each move (a tenth of its time on a processor), and
+#   takes one half; every other entry takes two. A display program counts as whole: the web
+#   engine's processes compute beside it, and starved of a processor they stalled pages (runs
+#   with four of them on two cores took four times as long and retried stalled cases). CTest
+#   heeds it only when given a resource specification, as scripts/test.sh gives it (twice as many
+#   halves as cores, and as many entries at once): the waiting entries then run beside the
+#   others, and no more of those at once than there are cores. A plain `ctest -j<N>` runs N
+#   entries at once, whatever they are.
 
 set(PELLIDOR_SANITIZED_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=${PROJECT_SOURCE_DIR}/scripts/asan-suppressions.txt"
@@ -27,7 +30,7 @@ function(pellidor_finish_test_entries)
     get_property(entries DIRECTORY PROPERTY TESTS)
     foreach(entry IN LISTS entries)
         get_test_property(${entry} LABELS labels)
-        if("display" IN_LIST labels)
+        if("window-manager" IN_LIST labels OR "wayland" IN_LIST labels)
             set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "half_cores:1")
         else()
             set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "half_cores:2")

@@ -9,15 +9,15 @@
 # The build leaves out what the tests do not run (the benchmarks) and debug information, which
 # only a debugger reads, and links with lld: building is most of the time this takes.
 #
-# The display programs spend much of their time waiting (for the window system, the web engine's
-# processes, a window manager to settle): CTest runs twice as many entries as there are cores,
-# counting each in halves of a core, one for a display program, two for any other, so that the
-# waiting ones run beside those that compute, and no more of these at once than there are cores.
+# The entries beside a window manager or on Wayland spend most of their time waiting for it to
+# settle after each move: CTest runs twice as many entries as there are cores, counting each in
+# halves of a core, one for such an entry, two for any other, so that the waiting ones run beside
+# the others, and no more of those at once than there are cores.
 #
 # A busy machine runs the web engine late, and now and then stalls it. The tests' deadlines grow
 # with the machine's load: PELLIDOR_TEST_TIME_FACTOR, unless given, is the load average per core
-# (rounded up, 1 to 10) as the tests begin, over the cores this script may use (nproc, which
-# taskset narrows; scripts/time-factor.sh). The display programs run through scripts/run-cases.sh,
+# (rounded up, 1 to 10) as the tests begin, less the build's own jobs, over the cores this script
+# may use (nproc, which taskset narrows; scripts/time-factor.sh). The display programs run through scripts/run-cases.sh,
 # which tries a case that found the engine stalled once more in a fresh process; the last line
 # counts those retries.
 #
@@ -120,12 +120,15 @@ cmake --build build -j "$jobs"
 export PELLIDOR_TEST_RETRY_LOG=$retry_log
 
 phase="the tests"
-# The deadlines' factor of the whole run, from the load as it begins (unless given).
-PELLIDOR_TEST_TIME_FACTOR=$(scripts/time-factor.sh)
+# The deadlines' factor of the whole run, from the load as the tests begin (unless given): the load
+# of the machine's other work, less the build's own jobs, which have just ended.
+PELLIDOR_TEST_TIME_FACTOR=$(scripts/time-factor.sh --besides "$jobs")
 export PELLIDOR_TEST_TIME_FACTOR
 echo "== Tests, plain and under AddressSanitizer and UndefinedBehaviorSanitizer"
-echo "   (deadlines x $PELLIDOR_TEST_TIME_FACTOR; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
-# One slot per half core: a display entry takes one, any other two (their RESOURCE_GROUPS).
+echo "   (deadlines x $PELLIDOR_TEST_TIME_FACTOR; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores," \
+    "$jobs of it the build's)"
+# One slot per half core: an entry beside a window manager or on Wayland takes one, any other
+# two (their RESOURCE_GROUPS, cmake/PellidorTestEntries.cmake).
 halves=$((2 * jobs))
 printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "half_cores": [ { "id": "cores", "slots": %d } ] } ] }\n' \
     "$halves" > build/test-resources.json
