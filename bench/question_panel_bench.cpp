@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -122,6 +124,78 @@ void BM_MeasureRealisticQuestions(benchmark::State& state)
         static_cast<double>(quiz->QuestionCount()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeasureRealisticQuestions)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same quiz placed by estimates (QuestionContainer::EstimatedHeight), as the test window places
+// a long page at once before it measures each question exactly: "questions/s", and how close the
+// estimates come to the measures (each question measured after its estimate, with the orders the
+// estimate drew): the share of questions estimated exactly and within 10 pixels, the mean and the
+// largest difference in pixels, and the whole page's difference in per cent.
+void BM_EstimateRealisticQuestions(benchmark::State& state)
+{
+    RealisticQuiz::Shape shape;
+    shape.questions = static_cast<int32_t>(state.range(0));
+    shape.pictures = 0;
+    const QByteArray plain = RealisticQuiz::Records(*RealisticQuiz::Make(shape));
+    const QByteArray compressed = GZip::Compress(plain, 1);
+    QuizBlockDecoder decoder(compressed.size(), plain.size(), true);
+    decoder.Complete(compressed);
+    if (!decoder.Decode(nullptr)) {
+        state.SkipWithError("the realistic quiz was refused");
+        return;
+    }
+    const std::shared_ptr<Quiz> quiz = decoder.TheQuiz();
+    quiz->MCRandom = true;
+    QWidget page;
+    page.resize(680, 400);
+    for (auto _ : state) {
+        QuestionContainer estimating(&page);
+        estimating.SetWidth(640);
+        int64_t bottom = 0;
+        for (int32_t n = 1; n <= quiz->QuestionCount(); ++n) {
+            QList<int32_t> choices;
+            QList<int32_t> matches;
+            bottom += estimating.EstimatedHeight(*quiz->Questions.at(n), choices, matches);
+        }
+        benchmark::DoNotOptimize(bottom);
+    }
+    state.counters["questions/s"] = benchmark::Counter(
+        static_cast<double>(quiz->QuestionCount()), benchmark::Counter::kIsIterationInvariantRate);
+
+    QuestionContainer estimating(&page);
+    estimating.SetWidth(640);
+    QuestionContainer measuring(&page);
+    measuring.SetWidth(640);
+    int64_t estimatedPage = 0;
+    int64_t measuredPage = 0;
+    int64_t differences = 0;
+    int32_t largest = 0;
+    int32_t exact = 0;
+    int32_t within10 = 0;
+    int32_t count = 0;
+    for (int32_t n = 1; n <= quiz->QuestionCount(); ++n) {
+        QList<int32_t> choices;
+        QList<int32_t> matches;
+        const int32_t estimated = estimating.EstimatedHeight(*quiz->Questions.at(n), choices, matches);
+        const int32_t measured = measuring.MeasuredHeight(*quiz->Questions.at(n), choices, matches);
+        if (measured < 0)
+            continue;
+        ++count;
+        estimatedPage += estimated;
+        measuredPage += measured;
+        const int32_t difference = std::abs(estimated - measured);
+        differences += difference;
+        largest = std::max(largest, difference);
+        exact += difference == 0 ? 1 : 0;
+        within10 += difference <= 10 ? 1 : 0;
+    }
+    state.counters["exact_share"] = static_cast<double>(exact) / std::max(1, count);
+    state.counters["within_10px_share"] = static_cast<double>(within10) / std::max(1, count);
+    state.counters["mean_difference_px"] = static_cast<double>(differences) / std::max(1, count);
+    state.counters["largest_difference_px"] = largest;
+    state.counters["page_difference_percent"] = 100.0 * static_cast<double>(estimatedPage - measuredPage)
+        / static_cast<double>(std::max<int64_t>(1, measuredPage));
+}
+BENCHMARK(BM_EstimateRealisticQuestions)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

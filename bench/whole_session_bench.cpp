@@ -12,9 +12,12 @@
 // first screen (a modal window over it); each Page Down's time from the key to the page painted
 // where the key moved it (goal: median 50 ms, slowest 100 ms); the longest pause of the event loop
 // from the first screen to the last Page Down, and from Done to the results page; from the first
-// screen, when the page was placed whole (goal: 20,000 questions within 2 s, 80,000 within 8 s on
-// two cores), when the countdown started and Done could be pressed, and when the results page
-// stood.
+// screen, when the page was placed whole (every question has its place and the page's end with
+// Done stands; goal: 20,000 questions within 2 s, 80,000 within 8 s on two cores), when every
+// estimated height had been measured exactly (the loader's end), when the countdown started and
+// Done could be pressed, and when the results page stood. While the student pages through: how
+// many estimated heights were corrected and by how much, and whether the content under a fixed
+// point of the screen ever moved between two turns of the event loop without a key (view_jumps).
 //
 // BM_HostileBlock: a teacher's block of 100,000 nearly empty questions (about 0.6 MB); the student's
 // side runs for a minute from the download, while it must keep its windows answering and stay
@@ -33,8 +36,10 @@
 #include "peers/QuizSamples.h"
 #include "platform/gui/SharedGraphicsContext.h"
 #include "questions/questionRecord.h"
+#include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "session/ConnectionSocket.h"
+#include "testwindow/QuestionColumn.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "ui/CPPushButton.h"
@@ -60,6 +65,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -290,6 +296,7 @@ int StudentSide(int argc, char** argv, quint16 port)
         }
     });
     qint64 usableAt = 0;
+    qint64 placedAt = 0;
     qint64 loadedAt = 0;
     qint64 countingAt = 0;
     qint64 doneAt = 0;
@@ -299,6 +306,8 @@ int StudentSide(int argc, char** argv, quint16 port)
     // be pressed, seen between turns of the event loop.
     const auto noteLoaded = [&] {
         const qint64 now = SteadyNs();
+        if (placedAt == 0 && window->IsPlaced())
+            placedAt = now;
         if (loadedAt == 0 && !window->TestLoadThread1()->IsRunning())
             loadedAt = now;
         if (countingAt == 0 && header != nullptr && header->IsCounting())
@@ -307,12 +316,52 @@ int StudentSide(int argc, char** argv, quint16 port)
             doneAt = now;
     };
 
+    // What the student sees at a fixed point of the screen, a third down the page's view: the
+    // question there and how far below its panel's top (-1 where no panel stands there).
+    const auto* canvas = window->findChild<QWidget*>(QStringLiteral("Canvas1"));
+    const auto contentUnderPoint = [&]() -> std::pair<int32_t, int32_t> {
+        const int32_t pointY = canvas->height() / 3;
+        const int64_t position = static_cast<int64_t>(bar->value()) + canvas->y() + pointY;
+        const QuestionColumn& column = window->PageColumn();
+        int32_t low = 0;
+        int32_t high = column.Count() - 1;
+        if (high < 0 || position < column.Top(0))
+            return { -1, 0 };
+        while (low < high) {
+            const int32_t middle = low + (high - low + 1) / 2;
+            if (column.Top(middle) <= position)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        const QWidget* panel = window->QuestionPanel(low);
+        if (panel == nullptr || !panel->isVisible())
+            return { -1, 0 };
+        return { low, pointY - panel->mapTo(canvas, QPoint(0, 0)).y() };
+    };
+    int64_t viewJumps = 0;
+    int64_t largestJump = 0;
+    std::pair<int32_t, int32_t> seen { -1, 0 };
+    const auto watchTheView = [&] {
+        const auto now = contentUnderPoint();
+        if (seen.first >= 0 && now.first >= 0 && now != seen) {
+            ++viewJumps;
+            largestJump = std::max<int64_t>(
+                largestJump, now.first == seen.first ? std::abs(now.second - seen.second) : canvas->height());
+        }
+        seen = now;
+    };
+    const QuestionColumn::Corrections correctionsBefore = window->PageColumn().EstimateCorrections();
+
     // Page Down to the end of the page, as soon as no window stands over the page.
     std::vector<double> pageDowns;
     std::vector<double> pageDownsLoading;
     bool reachedEnd = false;
     while (!deadline.hasExpired()) {
+        // A turn of the event loop without a key: the content under the point stays.
+        seen = contentUnderPoint();
         QCoreApplication::processEvents();
+        watchTheView();
         noteLoaded();
         if (QApplication::activeModalWidget() != nullptr) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
@@ -327,6 +376,7 @@ int StudentSide(int argc, char** argv, quint16 port)
                 break;
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            watchTheView();
             continue;
         }
         moved = false;
@@ -342,6 +392,9 @@ int StudentSide(int argc, char** argv, quint16 port)
             return loadedAt != 0;
         },
         deadline);
+    QuestionColumn::Corrections corrections = window->PageColumn().EstimateCorrections();
+    corrections.count -= correctionsBefore.count;
+    corrections.pixels -= correctionsBefore.pixels;
 
     const qint64 pauseWhileScrollingEnded = heartbeat.LongestEndedNs();
     const double pauseWhileScrolling = heartbeat.Restart();
@@ -387,6 +440,12 @@ int StudentSide(int argc, char** argv, quint16 port)
     }
 
     std::printf("capped %d\n", capped ? 1 : 0);
+    std::printf("placed %lld\ncorrections %lld\ncorrections_px %lld\ncorrection_largest_px %d\n"
+                "estimated_questions %lld\nview_jumps %lld\nview_jump_largest_px %lld\n",
+        static_cast<long long>(placedAt), static_cast<long long>(corrections.count),
+        static_cast<long long>(corrections.pixels), corrections.largest,
+        static_cast<long long>(window->PageColumn().Count()), static_cast<long long>(viewJumps),
+        static_cast<long long>(largestJump));
     std::printf("usable %lld\nloaded %lld\ncounting %lld\ndone_available %lld\nresults %lld\nreached_end %d\n"
                 "answers %d\n",
         static_cast<long long>(usableAt), static_cast<long long>(loadedAt),
@@ -433,6 +492,7 @@ int HostileSide(int argc, char** argv, quint16 port)
     EventLoopWatch heartbeat;
     long mostKb = 0;
     qint64 overGigabyteAt = 0;
+    qint64 placedAt = 0;
     qint64 loadedAt = 0;
     const qint64 started = SteadyNs();
     QDeadlineTimer minute(60000);
@@ -442,10 +502,14 @@ int HostileSide(int argc, char** argv, quint16 port)
         mostKb = std::max(mostKb, now);
         if (overGigabyteAt == 0 && now > 1024 * 1024)
             overGigabyteAt = SteadyNs();
+        if (placedAt == 0 && windows.Window && windows.Window->IsPlaced())
+            placedAt = SteadyNs();
         if (loadedAt == 0 && windows.Window && !windows.Window->TestLoadThread1()->IsRunning()
             && windows.Window->isVisible())
             loadedAt = SteadyNs();
     }
+    std::printf("placed_after_ms %lld\n",
+        static_cast<long long>(placedAt != 0 ? (placedAt - started) / 1000000 : -1));
     std::printf("rss_before_kb %ld\nmax_rss_kb %ld\nover_1gb_after_ms %lld\nloaded_after_ms %lld\n"
                 "opened_after_ms %lld\nlongest_pause_us %lld\nlongest_pause_ended_after_ms %lld\nwindow %d\n",
         rssBeforeKb, std::max(mostKb, StatusKb("VmHWM")),
@@ -493,7 +557,11 @@ void BM_WholeSession(benchmark::State& state)
     qint64 rawSize = 0;
     const QByteArray& announcement = Announcement(questions, rawSize);
     std::vector<double> peakRss, wholeRss, peakHeap, firstScreens, blocked, medians, slowest, loadingMedians,
-        loadingSlowest, pauses, resultsPauses, loaded, counting, doneAvailable, results;
+        loadingSlowest, pauses, resultsPauses, placed, loaded, counting, doneAvailable, results, corrections,
+        correctionPixels;
+    double correctionLargest = 0;
+    double viewJumps = 0;
+    double viewJumpLargest = 0;
     double pageDowns = 0;
     double pauseEnded = 0;
     const auto worst = [](const std::vector<double>& values) {
@@ -542,8 +610,16 @@ void BM_WholeSession(benchmark::State& state)
             pauseEnded = (Field(lines, "longest_pause_ended") - painted) / 1e9;
         pauses.push_back(Field(lines, "longest_pause_us") / 1e3);
         resultsPauses.push_back(Field(lines, "longest_pause_results_us") / 1e3);
+        const qint64 placedAt = Field(lines, "placed");
+        placed.push_back(placedAt != 0 ? (placedAt - painted) / 1e9 : -1);
         const qint64 loadedAt = Field(lines, "loaded");
         loaded.push_back(loadedAt != 0 ? (loadedAt - painted) / 1e9 : -1);
+        corrections.push_back(double(Field(lines, "corrections")));
+        correctionPixels.push_back(
+            double(Field(lines, "corrections_px")) / std::max<qint64>(1, Field(lines, "corrections")));
+        correctionLargest = std::max(correctionLargest, double(Field(lines, "correction_largest_px")));
+        viewJumps = std::max(viewJumps, double(Field(lines, "view_jumps")));
+        viewJumpLargest = std::max(viewJumpLargest, double(Field(lines, "view_jump_largest_px")));
         const qint64 countingAt = Field(lines, "counting");
         counting.push_back(countingAt != 0 ? (countingAt - painted) / 1e9 : -1);
         const qint64 doneAt = Field(lines, "done_available");
@@ -575,8 +651,19 @@ void BM_WholeSession(benchmark::State& state)
     // whether it came while the page was being placed.
     state.counters["longest_pause_ended_after_first_screen_s"] = pauseEnded;
     state.counters["longest_pause_done_to_results_ms"] = worst(resultsPauses);
-    // The page placed whole, the countdown started and Done available, from the first screen.
-    state.counters["loaded_after_first_screen_s"] = Median(loaded);
+    // The page placed whole (every question's place and the page's end with Done), every height
+    // measured exactly (the loader's end), the countdown started and Done available, from the
+    // first screen.
+    state.counters["placed_after_first_screen_s"] = Median(placed);
+    state.counters["measured_after_first_screen_s"] = Median(loaded);
+    // Estimated heights corrected while the student paged through (median count, median of the
+    // runs' mean size, largest), and the turns in which the content under a fixed point of the
+    // screen moved without a key (most in a run; 0 is the goal) and by how much at most.
+    state.counters["corrections"] = Median(corrections);
+    state.counters["correction_mean_px"] = Median(correctionPixels);
+    state.counters["correction_largest_px"] = correctionLargest;
+    state.counters["view_jumps"] = viewJumps;
+    state.counters["view_jump_largest_px"] = viewJumpLargest;
     state.counters["countdown_after_first_screen_s"] = Median(counting);
     state.counters["done_available_after_first_screen_s"] = Median(doneAvailable);
     state.counters["results_after_first_screen_s"] = Median(results);
@@ -610,6 +697,7 @@ void BM_HostileBlock(benchmark::State& state)
     const QByteArray& announcement = Announcement(0, rawSize);
     double most = 0;
     double overGigabyte = -1;
+    double placed = -1;
     double loaded = -1;
     double pause = 0;
     double pauseEnded = 0;
@@ -638,6 +726,7 @@ void BM_HostileBlock(benchmark::State& state)
         state.SetIterationTime(60);
         most = std::max(most, (Field(lines, "max_rss_kb") - Field(lines, "rss_before_kb")) / 1024.0);
         overGigabyte = std::max(overGigabyte, double(Field(lines, "over_1gb_after_ms")));
+        placed = std::max(placed, double(Field(lines, "placed_after_ms")));
         loaded = std::max(loaded, double(Field(lines, "loaded_after_ms")));
         if (Field(lines, "longest_pause_us") / 1e3 > pause) {
             pause = Field(lines, "longest_pause_us") / 1e3;
@@ -650,6 +739,8 @@ void BM_HostileBlock(benchmark::State& state)
     state.counters["inflated_MB"] = double(rawSize) / (1024 * 1024);
     state.counters["peak_rss_MB"] = most;
     state.counters["over_1gb_after_ms"] = overGigabyte;
+    // From connecting: the page placed whole, and every height measured (the loader's end).
+    state.counters["placed_after_ms"] = placed;
     state.counters["loaded_after_ms"] = loaded;
     state.counters["longest_pause_ms"] = pause;
     // When, from connecting, the longest pause ended and the test window opened.

@@ -1,6 +1,11 @@
 #include "questionview/PanelMeasures.h"
 
+#include "questionview/AdvanceSumMeasurer.h"
+#include "styledtext/FontTextMeasurer.h"
+
 #include <QPaintDevice>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -15,11 +20,18 @@ constexpr double kMarginPerPixel = 0.01;
 
 } // namespace
 
-PanelMeasures::PanelMeasures()
-    : myText(kStyles, kWordsPerStyle, kWords)
+PanelMeasures::PanelMeasures(Kind kind)
+    : myKind(kind)
     // As General's label measures measure: on a scratch picture.
     , myScratch(1, 1, QImage::Format_ARGB32)
-{ }
+{
+    if (kind == kEstimates)
+        myText = std::make_unique<AdvanceSumMeasurer>();
+    else
+        myText = std::make_unique<FontTextMeasurer>(kStyles, kWordsPerStyle, kWords);
+}
+
+PanelMeasures::~PanelMeasures() = default;
 
 PanelMeasures::FontWords& PanelMeasures::WordsOf(const QFont& font, const QPaintDevice* device)
 {
@@ -33,7 +45,8 @@ PanelMeasures::FontWords& PanelMeasures::WordsOf(const QFont& font, const QPaint
     const QFontMetricsF metrics
         = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font, &myScratch);
     myFonts.push_back(
-        FontWords { font, device, metrics, metrics.horizontalAdvance(QLatin1Char(' ')), {}, {} });
+        FontWords { font, device, metrics, metrics.horizontalAdvance(QLatin1Char(' ')), {}, {}, {}, {} });
+    myFonts.back().advances.fill(-1);
     return myFonts.back();
 }
 
@@ -99,4 +112,65 @@ int32_t PanelMeasures::OneLineHeight(const void* control, const std::function<in
     const int32_t height = measure();
     myOneLineHeights.insert(control, height);
     return height;
+}
+
+int32_t PanelMeasures::EstimatedLines(
+    const QFont& font, const QPaintDevice* device, const QString& text, double width)
+{
+    FontWords& words = WordsOf(font, device);
+    int32_t lines = 1;
+    double line = 0;
+    bool lineHasText = false;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start <= size) {
+        qsizetype end = start;
+        while (end < size && text.at(end) != QLatin1Char(' ') && text.at(end) != QLatin1Char('\n'))
+            ++end;
+        if (end > start) {
+            const double word = AdvanceSumMeasurer::AdvanceSum(words.metrics, words.advances,
+                words.otherAdvances, QStringView(text).sliced(start, end - start));
+            if (lineHasText && line + word > width) {
+                ++lines;
+                line = word;
+            } else {
+                line += word;
+            }
+            lineHasText = true;
+        }
+        if (end >= size)
+            break;
+        if (text.at(end) == QLatin1Char('\n')) {
+            ++lines;
+            line = 0;
+            lineHasText = false;
+        } else if (lineHasText) {
+            line += words.blank;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+int32_t PanelMeasures::EstimatedWrappedHeight(const void* control, const QFont& font,
+    const QPaintDevice* device, const QString& text, double width,
+    const std::function<int32_t(const QString&)>& measure)
+{
+    const int32_t one = OneLineHeight(control, [&] { return measure(QStringLiteral("x")); });
+    const int32_t lines = EstimatedLines(font, device, text, width);
+    if (lines <= 1)
+        return one;
+    auto two = myTwoLineHeights.constFind(control);
+    if (two == myTwoLineHeights.constEnd())
+        two = myTwoLineHeights.insert(control, measure(QStringLiteral("x\nx")));
+    const int64_t height = one + static_cast<int64_t>(lines - 1) * std::max(0, *two - one);
+    return static_cast<int32_t>(std::min<int64_t>(height, std::numeric_limits<int32_t>::max() / 2));
+}
+
+int32_t PanelMeasures::Remembered(const void* control, const std::function<int32_t()>& measure)
+{
+    auto found = myRemembered.constFind(control);
+    if (found == myRemembered.constEnd())
+        found = myRemembered.insert(control, measure());
+    return *found;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "styledtext/FontTextMeasurer.h"
+#include "styledtext/TextMeasurer.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 class QPaintDevice;
@@ -23,10 +24,21 @@ class QPaintDevice;
 // the font itself draws, without line ends or tabs, and its words and blanks, measured one by one,
 // leave the width a margin no kerning across a blank makes up. Every other text is measured by Qt
 // as the control measures it.
+//
+// Made to estimate (kEstimates), it measures a text by adding its characters' advances, each
+// measured once per font (AdvanceSumMeasurer), and tells the lines Qt's word wrap is expected to
+// take by the same sums: a long page is placed at once by such estimates, and its heights are
+// measured exactly later.
 class PanelMeasures
 {
 public:
-    PanelMeasures();
+    enum Kind
+    {
+        kExact,
+        kEstimates
+    };
+    explicit PanelMeasures(Kind kind = kExact);
+    ~PanelMeasures();
     PanelMeasures(const PanelMeasures&) = delete;
     PanelMeasures& operator=(const PanelMeasures&) = delete;
 
@@ -36,13 +48,28 @@ public:
     static constexpr qsizetype kWordsPerStyle = 32768;
     static constexpr qsizetype kWords = 262144;
 
-    TextMeasurer& Text() { return myText; }
+    bool Estimates() const { return myKind == kEstimates; }
+    TextMeasurer& Text() { return *myText; }
 
     // Whether Qt's word wrap at width lays the text out on one line, in the font as measured on
     // device (null: on a scratch picture, as General's label measures measure).
     bool SurelyOneLine(const QFont& font, const QPaintDevice* device, const QString& text, double width);
     // The height a control measures any one line of its own font at, measured once by measure.
     int32_t OneLineHeight(const void* control, const std::function<int32_t()>& measure);
+
+    // A height of the page's that every question measures the same (the true or false rows, the
+    // one-line answer's page), by the control that measures it, measured once by measure.
+    int32_t Remembered(const void* control, const std::function<int32_t()>& measure);
+
+    // The lines Qt's word wrap at width is expected to lay the text out on, in the font as
+    // measured on device: its words' advances added, each line ending before the word that would
+    // pass the width (a word wider than the line stands alone), and at each line end.
+    int32_t EstimatedLines(const QFont& font, const QPaintDevice* device, const QString& text, double width);
+    // The height a control is expected to measure the text at, wrapped at width in its font: its
+    // height for one line and for two (measure's for "x" and for two lines of it, each measured
+    // once), one line's more for each line past the first.
+    int32_t EstimatedWrappedHeight(const void* control, const QFont& font, const QPaintDevice* device,
+        const QString& text, double width, const std::function<int32_t(const QString&)>& measure);
 
 private:
     struct WordHash
@@ -64,12 +91,19 @@ private:
         std::unordered_map<QString, double, WordHash, WordEqual> widths;
         // Per Latin-1 character: 0 not asked yet, 1 drawn by the font, 2 not.
         std::array<uint8_t, 256> drawn {};
+        // The characters' advances, for estimates: Latin-1 ones (negative: not measured yet), the
+        // others.
+        std::array<float, 256> advances {};
+        QHash<char32_t, float> otherAdvances;
     };
     FontWords& WordsOf(const QFont& font, const QPaintDevice* device);
 
-    FontTextMeasurer myText;
+    Kind myKind;
+    std::unique_ptr<TextMeasurer> myText;
     QImage myScratch;
     std::list<FontWords> myFonts;
     qsizetype myWordCount = 0;
     QHash<const void*, int32_t> myOneLineHeights;
+    QHash<const void*, int32_t> myTwoLineHeights;
+    QHash<const void*, int32_t> myRemembered;
 };

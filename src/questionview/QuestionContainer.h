@@ -135,6 +135,15 @@ public:
     // rows): a panel made for it tells.
     int32_t MeasuredHeight(
         const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder);
+    // An estimate of that height, told in a small part of MeasuredHeight's time and for every
+    // question: the same parts measured the same way, but each text's width taken as the sum of
+    // its characters' advances (no word shaped) and the lines Qt wraps a caption on counted by
+    // those sums, a text too large to be a picture as if it were one, any number of rows, and
+    // kEstimatedMediaHeight for each attachment. Draws the orders as MeasuredHeight does, for
+    // every question with choices or pairs.
+    int32_t EstimatedHeight(
+        const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder);
+    static constexpr int32_t kEstimatedMediaHeight = 200;
 
     // Copies the answer as the controls show it into the student's record, mapping display rows
     // back to choice numbers and right-column entries. Writes nothing for an unknown type, and
@@ -276,14 +285,20 @@ private:
     // The question's text as the panel shows it: the styled text (a copy) or the plain one, and
     // the point value.
     static std::shared_ptr<FormattedText> ShownQuestionText(const questionRecord& question);
-    // MeasuredHeight's parts: the top of the page panel below the question's text (-1 where the
-    // text would not be a picture), and the page panel's height for the question's answers.
-    int32_t MeasuredAnswersTop(const questionRecord& question);
-    int32_t MeasuredAnswersHeight(
-        const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder);
-    int32_t MeasuredOneLinePage();
-    int32_t MeasuredChoiceRows(const questionRecord& question, QList<int32_t>& order, bool multipleSelect);
-    int32_t MeasuredMatchingRows(const questionRecord& question, QList<int32_t>& order);
+    // MeasuredHeight's and EstimatedHeight's parts, by the measures given: the whole height
+    // without attachments, the top of the page panel below the question's text (-1 where the
+    // text would not be a picture and the measures are exact), and the page panel's height for
+    // the question's answers (-1 for very many rows, measured exactly).
+    int32_t HeightBy(PanelMeasures& measures, const questionRecord& question, QList<int32_t>& choiceOrder,
+        QList<int32_t>& matchOrder);
+    int32_t MeasuredAnswersTop(PanelMeasures& measures, const questionRecord& question);
+    int32_t MeasuredAnswersHeight(PanelMeasures& measures, const questionRecord& question,
+        QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder);
+    int32_t MeasuredOneLinePage(PanelMeasures& measures);
+    int32_t MeasuredChoiceRows(
+        PanelMeasures& measures, const questionRecord& question, QList<int32_t>& order, bool multipleSelect);
+    int32_t MeasuredMatchingRows(
+        PanelMeasures& measures, const questionRecord& question, QList<int32_t>& order);
     // The orders LoadAnswerFields draws where none is given.
     static void DrawChoiceOrder(const questionRecord& question, QList<int32_t>& order);
     static void DrawMatchOrder(int32_t pairs, QList<int32_t>& order);
@@ -308,8 +323,10 @@ private:
     void ReviewEssay();
     bool ReviewMatching();
 
-    // What a measuring panel remembers from one question to the next; made by MeasuredHeight.
+    // What a measuring panel remembers from one question to the next; made by MeasuredHeight and
+    // EstimatedHeight.
     std::unique_ptr<PanelMeasures> myMeasures;
+    std::unique_ptr<PanelMeasures> myEstimates;
     Canvas* myCanQuestionNumber = nullptr;
     Canvas* myCanQuestion = nullptr;
     PagePanel* myPagePanel1 = nullptr;

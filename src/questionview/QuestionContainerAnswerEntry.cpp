@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -71,6 +72,11 @@ int32_t measuredCaptionRowHeight(
         = StyledTextDrawing::FormattedTextHeight(FormattedText(caption, FormattedText::kPlainText),
               row->width() - captionIndent, measures.Text())
         + kChoicePictureExtraHeight;
+    if (measures.Estimates()) {
+        return std::max(designed,
+            measures.EstimatedWrappedHeight(row, row->font(), row, caption, row->CaptionAreaWidth(),
+                [row](const QString& sample) { return row->CaptionHeightOf(sample); }));
+    }
     const int32_t shown = measures.SurelyOneLine(row->font(), row, caption, row->CaptionAreaWidth())
         ? measures.OneLineHeight(row, [row] { return row->CaptionHeightOf(QStringLiteral("x")); })
         : row->CaptionHeightOf(caption);
@@ -80,6 +86,12 @@ int32_t measuredCaptionRowHeight(
 // A matching row's label as General::IdealHeight measures it, the same way.
 int32_t measuredLabelHeight(const QLabel* label, const QString& text, PanelMeasures& measures)
 {
+    if (measures.Estimates()) {
+        return measures.EstimatedWrappedHeight(
+            label, label->font(), nullptr, text, label->width() - 4, [label](const QString& sample) {
+                return General::IdealLabelHeight(label->font(), sample, label->width());
+            });
+    }
     if (measures.SurelyOneLine(label->font(), nullptr, text, label->width() - 4)) {
         return measures.OneLineHeight(label, [label] {
             return General::IdealLabelHeight(label->font(), QStringLiteral("x"), label->width());
@@ -465,6 +477,13 @@ void QuestionContainer::UpdateMatchUsed()
 namespace {
 // A question with more rows than this is measured by making its panel, in steps.
 constexpr int32_t kMostMeasuredRows = 64;
+
+// A height added up from a hostile question's very many rows, within what a panel's coordinates
+// hold.
+int32_t saturatedHeight(int64_t height)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(height, 0, std::numeric_limits<int32_t>::max() / 2));
+}
 } // namespace
 
 int32_t QuestionContainer::MeasuredHeight(
@@ -476,52 +495,75 @@ int32_t QuestionContainer::MeasuredHeight(
         return -1;
     if (!myMeasures)
         myMeasures = std::make_unique<PanelMeasures>();
-    const int32_t answersTop = MeasuredAnswersTop(question);
-    if (answersTop < 0)
-        return -1;
-    const int32_t answers = MeasuredAnswersHeight(question, choiceOrder, matchOrder);
-    if (answers < 0)
-        return -1;
-    return answersTop + answers + kPanelBottomMargin;
+    return HeightBy(*myMeasures, question, choiceOrder, matchOrder);
 }
 
-int32_t QuestionContainer::MeasuredAnswersHeight(
+int32_t QuestionContainer::EstimatedHeight(
     const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder)
+{
+    if (!myEstimates)
+        myEstimates = std::make_unique<PanelMeasures>(PanelMeasures::kEstimates);
+    const int64_t height = static_cast<int64_t>(HeightBy(*myEstimates, question, choiceOrder, matchOrder))
+        + static_cast<int64_t>(question.resources.size()) * kEstimatedMediaHeight;
+    return static_cast<int32_t>(std::clamp<int64_t>(height, 0, std::numeric_limits<int32_t>::max() / 2));
+}
+
+int32_t QuestionContainer::HeightBy(PanelMeasures& measures, const questionRecord& question,
+    QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder)
+{
+    const int32_t answersTop = MeasuredAnswersTop(measures, question);
+    if (answersTop < 0)
+        return -1;
+    const int32_t answers = MeasuredAnswersHeight(measures, question, choiceOrder, matchOrder);
+    if (answers < 0)
+        return -1;
+    return static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(answersTop) + answers + kPanelBottomMargin,
+            std::numeric_limits<int32_t>::max() / 2));
+}
+
+int32_t QuestionContainer::MeasuredAnswersHeight(PanelMeasures& measures, const questionRecord& question,
+    QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder)
 {
     switch (question.questionType) {
     case questionRecord::kMultipleChoice:
-        return MeasuredChoiceRows(question, choiceOrder, false);
+        return MeasuredChoiceRows(measures, question, choiceOrder, false);
     case questionRecord::kMultipleSelect:
-        return MeasuredChoiceRows(question, choiceOrder, true);
+        return MeasuredChoiceRows(measures, question, choiceOrder, true);
     case questionRecord::kFillInTheBlank:
     case questionRecord::kNumeric:
-        return MeasuredOneLinePage();
+        return MeasuredOneLinePage(measures);
     case questionRecord::kEssay:
-        return question.essayIsSingleLine ? MeasuredOneLinePage() : kEssayPageHeight;
+        return question.essayIsSingleLine ? MeasuredOneLinePage(measures) : kEssayPageHeight;
     case questionRecord::kTrueFalse: {
         MakePage(kChoicesPage);
         const QuestionContainerElements::radChoice* sample = radChoice(0);
-        const QStringList captions = LangConstants::kGeneral_TrueFalse().split(QLatin1Char(','));
-        int32_t rows = 0;
-        for (const QString& caption : { captions.value(0), captions.value(1) })
-            rows += std::max(sample->height(), sample->CaptionHeightOf(caption));
+        // The same two rows for every such question of the page.
+        const int32_t rows = measures.Remembered(sample, [sample] {
+            const QStringList captions = LangConstants::kGeneral_TrueFalse().split(QLatin1Char(','));
+            int32_t both = 0;
+            for (const QString& caption : { captions.value(0), captions.value(1) })
+                both += std::max(sample->height(), sample->CaptionHeightOf(caption));
+            return both;
+        });
         return rows + kRowGap + kPageBottomMargin;
     }
     case questionRecord::kMatching:
-        return MeasuredMatchingRows(question, matchOrder);
+        return MeasuredMatchingRows(measures, question, matchOrder);
     case questionRecord::kSurvey: {
         const QStringList& entries = question.SurveyChoices;
         if (entries.isEmpty())
             return kPageBottomMargin;
-        if (entries.size() > kMostMeasuredRows)
+        if (entries.size() > kMostMeasuredRows && !measures.Estimates())
             return -1;
         MakePage(kChoicesPage);
         const QuestionContainerElements::radChoice* sample = radChoice(0);
-        int32_t rows = 0;
+        int64_t rows = 0;
         for (qsizetype i = 0; i < entries.size(); ++i)
-            rows += measuredCaptionRowHeight(
-                sample, kRadioCaptionIndent, surveyCaption(entries, i), *myMeasures);
-        return rows + kRowGap * static_cast<int32_t>(entries.size() - 1) + kPageBottomMargin;
+            rows
+                += measuredCaptionRowHeight(sample, kRadioCaptionIndent, surveyCaption(entries, i), measures);
+        return saturatedHeight(
+            rows + static_cast<int64_t>(kRowGap) * (entries.size() - 1) + kPageBottomMargin);
     }
     default:
         // The note of a question of unknown kind stands on the page panel as it was made.
@@ -529,52 +571,56 @@ int32_t QuestionContainer::MeasuredAnswersHeight(
     }
 }
 
-int32_t QuestionContainer::MeasuredOneLinePage()
+int32_t QuestionContainer::MeasuredOneLinePage(PanelMeasures& measures)
 {
     MakePage(kOneLinePage);
-    LineHeight::Grow(myFldAnswer);
-    return myFldAnswer->height() + 8;
+    // The same page for every such question of the page.
+    return measures.Remembered(myFldAnswer, [this] {
+        LineHeight::Grow(myFldAnswer);
+        return myFldAnswer->height() + 8;
+    });
 }
 
 int32_t QuestionContainer::MeasuredChoiceRows(
-    const questionRecord& question, QList<int32_t>& order, bool multipleSelect)
+    PanelMeasures& measures, const questionRecord& question, QList<int32_t>& order, bool multipleSelect)
 {
     const int32_t choiceCount = question.numChoices();
     if (choiceCount == 0)
         return kPageBottomMargin;
-    if (choiceCount > kMostMeasuredRows)
+    if (choiceCount > kMostMeasuredRows && !measures.Estimates())
         return -1;
     DrawChoiceOrder(question, order);
     MakePage(multipleSelect ? kMultipleSelectPage : kChoicesPage);
     const int32_t pageWidth = myPagePanel1->width();
-    int32_t rows = 0;
+    int64_t rows = 0;
     for (const int32_t choice : std::as_const(order)) {
         int32_t rowHeight = -1;
         if (const std::shared_ptr<FormattedText> styled = shownStyledChoice(question, choice)) {
             try {
                 QSize pictureSize;
-                rowHeight = styledRowHeight(*styled, pageWidth, pictureSize, myMeasures->Text());
+                rowHeight = styledRowHeight(*styled, pageWidth, pictureSize, measures.Text());
             } catch (const std::exception&) {
                 rowHeight = -1; // the row takes the plain form
             }
         }
         if (rowHeight < 0) {
             rowHeight = multipleSelect ? measuredCaptionRowHeight(
-                            chkChoice(0), kCheckBoxCaptionIndent, question.Choice(choice), *myMeasures)
+                            chkChoice(0), kCheckBoxCaptionIndent, question.Choice(choice), measures)
                                        : measuredCaptionRowHeight(radChoice(0), kRadioCaptionIndent,
-                                           question.Choice(choice), *myMeasures);
+                                           question.Choice(choice), measures);
         }
         rows += rowHeight;
     }
-    return rows + kRowGap * (choiceCount - 1) + kPageBottomMargin;
+    return saturatedHeight(rows + static_cast<int64_t>(kRowGap) * (choiceCount - 1) + kPageBottomMargin);
 }
 
-int32_t QuestionContainer::MeasuredMatchingRows(const questionRecord& question, QList<int32_t>& order)
+int32_t QuestionContainer::MeasuredMatchingRows(
+    PanelMeasures& measures, const questionRecord& question, QList<int32_t>& order)
 {
     const int32_t pairs = question.NumMatches();
     if (pairs == 0)
         return kPageBottomMargin;
-    if (pairs > kMostMeasuredRows)
+    if (pairs > kMostMeasuredRows && !measures.Estimates())
         return -1;
     DrawMatchOrder(pairs, order);
     MakePage(kMatchingPage);
@@ -582,13 +628,13 @@ int32_t QuestionContainer::MeasuredMatchingRows(const questionRecord& question, 
     LineHeight::Grow(popup);
     const QuestionContainerElements::lblMatch* left = lblMatch(0);
     const QuestionContainerElements::lblMatchList* entry = lblMatchList(0);
-    int32_t rows = 0;
+    int64_t rows = 0;
     for (int32_t r = 0; r < pairs; ++r) {
-        rows += std::max({ measuredLabelHeight(left, question.MatchLeft(r), *myMeasures),
-            measuredLabelHeight(entry, matchingEntryCaption(question, r, order.at(r)), *myMeasures),
+        rows += std::max({ measuredLabelHeight(left, question.MatchLeft(r), measures),
+            measuredLabelHeight(entry, matchingEntryCaption(question, r, order.at(r)), measures),
             popup->height() });
     }
-    return rows + kMatchRowGap * (pairs - 1) + kMatchPageBottomMargin;
+    return saturatedHeight(rows + static_cast<int64_t>(kMatchRowGap) * (pairs - 1) + kMatchPageBottomMargin);
 }
 
 void QuestionContainer::DrawChoiceOrder(const questionRecord& question, QList<int32_t>& order)

@@ -94,16 +94,18 @@ std::shared_ptr<FormattedText> QuestionContainer::ShownQuestionText(const questi
     return text;
 }
 
-int32_t QuestionContainer::MeasuredAnswersTop(const questionRecord& question)
+int32_t QuestionContainer::MeasuredAnswersTop(PanelMeasures& measures, const questionRecord& question)
 {
     const std::shared_ptr<FormattedText> text = ShownQuestionText(question);
     const int32_t width = myCanQuestion->width();
-    const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, width, myMeasures->Text());
+    const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, width, measures.Text());
     try {
         PanelPictures::CheckPicture(width, height, 32);
     } catch (const std::exception&) {
-        // The text would be shown in the fallback label, which only a made panel measures.
-        return -1;
+        // The text would be shown in the fallback label, which only a made panel measures (an
+        // estimate takes it as drawn).
+        if (!measures.Estimates())
+            return -1;
     }
     // As LoadQuestionField moves the page panel on a fresh panel: by the canvas's change of height.
     return myPagePanel1->y() - myCanQuestion->height() + height;

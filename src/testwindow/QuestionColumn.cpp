@@ -1,18 +1,24 @@
 #include "testwindow/QuestionColumn.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 void QuestionColumn::Restart(int64_t top)
 {
     myStart = top;
     myTops.clear();
     myHeights.clear();
+    myExact.clear();
+    myEstimatedCount = 0;
 }
 
-void QuestionColumn::Append(int32_t height)
+void QuestionColumn::Append(int32_t height, bool exact)
 {
     myTops.push_back(Bottom());
     myHeights.push_back(std::max(height, 0));
+    myExact.push_back(exact ? 1 : 0);
+    if (!exact)
+        ++myEstimatedCount;
 }
 
 int64_t QuestionColumn::Bottom() const
@@ -23,12 +29,42 @@ int64_t QuestionColumn::Bottom() const
 void QuestionColumn::SetHeight(int32_t index, int32_t height)
 {
     const auto at = static_cast<size_t>(index);
+    MakeExact(at, height);
     const int64_t change = static_cast<int64_t>(std::max(height, 0)) - myHeights.at(at);
     if (change == 0)
         return;
     myHeights[at] = std::max(height, 0);
     for (size_t i = at + 1; i < myTops.size(); ++i)
         myTops[i] += change;
+}
+
+void QuestionColumn::SetHeights(const std::vector<std::pair<int32_t, int32_t>>& heights)
+{
+    size_t first = myTops.size();
+    for (const auto& [index, height] : heights) {
+        const auto at = static_cast<size_t>(index);
+        MakeExact(at, height);
+        if (myHeights[at] != std::max(height, 0)) {
+            myHeights[at] = std::max(height, 0);
+            first = std::min(first, at);
+        }
+    }
+    for (size_t i = first + 1; i < myTops.size(); ++i)
+        myTops[i] = myTops[i - 1] + myHeights[i - 1];
+}
+
+void QuestionColumn::MakeExact(size_t at, int32_t height)
+{
+    if (myExact.at(at) != 0)
+        return;
+    myExact[at] = 1;
+    --myEstimatedCount;
+    const int32_t change = std::abs(std::max(height, 0) - myHeights[at]);
+    if (change == 0)
+        return;
+    ++myCorrections.count;
+    myCorrections.pixels += change;
+    myCorrections.largest = std::max(myCorrections.largest, change);
 }
 
 void QuestionColumn::MoveBy(int64_t change)

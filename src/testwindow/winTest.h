@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CPEditFieldBig;
 class CPListboxSmall;
@@ -80,8 +82,9 @@ public:
     // failure path): the one close the window lets through. True when it closed.
     bool CloseMyself();
 
-    // The loader that builds the page, stepped by the event loop; running while the page is built.
-    // Public so that tests and the gallery can wait for the whole page.
+    // The loader that builds the page, stepped by the event loop; running while the page is built
+    // and its estimated heights measured. Public so that tests and the gallery can wait for the
+    // whole page.
     TestPageLoader* TestLoadThread1() const { return myLoader.get(); }
 
     // --- The window's content area: its Top on the screen and its Height ---
@@ -113,6 +116,11 @@ public:
     // whether its panel is made or not.
     int64_t QuestionPanelTop(int32_t index) const { return myColumn.Top(index); }
     int32_t QuestionPanelHeight(int32_t index) const { return myColumn.Height(index); }
+    // Whether every question is placed and the page's end (Done and Stop below the last
+    // question) stands; the estimated heights may still be being measured, the loader running.
+    bool IsPlaced() const { return myPagePlaced; }
+    // Where every placed question stands, how high, and whether exactly.
+    const QuestionColumn& PageColumn() const { return myColumn; }
     // A placed question's name for a screen reader, whether its panel is made or not.
     QString QuestionAccessibleName(int32_t index) const;
     // Scrolls the page so that the placed question's panel stands in view (its top first when it
@@ -317,10 +325,19 @@ private:
     void FirstScreenStands();
     // The panel that measures the questions placed without panels of their own.
     QuestionContainer* NewMeasuringPanel();
-    // Places the question at page position index by its measured height, keeping the orders the
-    // measure drew; its panel is made at once where it stands in the view, soon where near it.
-    void PlaceMeasuredQuestion(
+    // Places the question at page position index by an estimate of its height, keeping the
+    // orders the estimate drew; its panel is made at once where it stands in the view, soon where
+    // near it.
+    void PlaceEstimatedQuestion(
         int32_t index, int32_t height, const QList<int32_t>& choices, const QList<int32_t>& matches);
+    // Every question is placed: the page's end stands, Done and Stop below it.
+    void PagePlaced();
+    // Measures the questions placed by estimates exactly, outward from the view (below and above
+    // it in turns), a few milliseconds at a time, and corrects their places.
+    CooperativeSteps MeasureEstimatedQuestions(QuestionContainer& measuring);
+    static constexpr qint64 kMeasuringBatchNs = 4'000'000;
+    // Measures a question that only its panel can measure by making the panel in steps.
+    CooperativeSteps MeasureByPanel(int32_t index);
     // Questions placed far from the view between two changes of the scroll range.
     static constexpr int32_t kScrollRangeEvery = 64;
     // The loader's turn while it places questions by their measures: placing takes about half
@@ -389,6 +406,12 @@ private:
     void PlaceMadePanels();
     // The question at page position index stands at a new height: the page below it moves.
     void SetQuestionHeight(int32_t index, int32_t height);
+    // Exact heights of questions placed by estimates, each pair a question's index and its
+    // height: what stands below each moves, the view's offset with the changes above it, so that
+    // nothing the student sees moves. A question whose panel is made keeps its panel's height; a
+    // question standing in the view without its panel (its panel could not be made) keeps its
+    // place.
+    void CorrectEstimatedHeights(const std::vector<std::pair<int32_t, int32_t>>& heights);
     // One of the quiz's own media panels changed its height from previousHeight (its movie
     // opened): the panels and questions below it move.
     void QuizMediaPanelResized(QWidget* panel, int32_t previousHeight);
@@ -396,6 +419,8 @@ private:
     // and the buttons go to their places and the scroll range follows, and when the change was
     // above the view, the view moves with it, so that what the student sees stays where it is.
     void PageMovedBelow(int64_t below, int32_t change);
+    // The same for changes in many places: change in all, changeAbove of it above the view.
+    void PageMoved(int64_t changeAbove, int64_t change);
     // How far above and below the view panels stay made.
     int64_t RoomAroundView() const;
     // Whether a panel at page top and of height lies in the view with RoomAroundView to spare

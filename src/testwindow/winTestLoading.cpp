@@ -27,6 +27,7 @@
 #include "util/gui/GeneralDesktopChecks.h"
 #include "util/gui/GeneralWindows.h"
 
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <algorithm>
 #include <limits>
@@ -139,38 +140,17 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         co_yield CooperativeSteps::Turn {};
     }
 
-    // The questions, numbered from 1 in page order. Each panel is made once here, to learn its
-    // height and draw its orders; those in and near the view stay, the others go. The loading
-    // window closes once the first screen stands: from then on the student has the page while the
+    // The questions, numbered from 1 in page order. The first screen's panels are made here, in
+    // steps; once they stand the loading window closes, and the student has the page while the
     // rest of it is placed below.
     myColumn.Restart(mLastTop);
     bool firstScreenBuilt = false;
-    // Below the first screen a question is placed by its measured height, without a panel (one
-    // made to measure in the page's fonts stands for them all); a question only a panel can
-    // measure gets one made in steps, as the first screen's are.
-    std::unique_ptr<QuestionContainer> measuring;
-    for (qsizetype i = 0; i < myQuestionOrder.size(); ++i) {
-        const auto index = static_cast<int32_t>(i);
+    const auto count = static_cast<int32_t>(myQuestionOrder.size());
+    int32_t index = 0;
+    for (; index < count && !firstScreenBuilt; ++index) {
         // Held across the steps: the panel is built over several turns.
-        const qsizetype shown = PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && i == 1 ? 0 : i;
-        const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(shown));
-        if (firstScreenBuilt) {
-            if (!measuring) {
-                measuring.reset(NewMeasuringPanel());
-                // Measuring is short work, and the page is whole sooner in longer turns: the
-                // student's keys and the paints still have a turn every 24 ms at most (a key
-                // waits no longer than a frame and a half).
-                myLoader->SetTurnLength(kPlacingTurnNs);
-            }
-            QList<int32_t> choices;
-            QList<int32_t> matches;
-            const int32_t height = measuring->MeasuredHeight(*question, choices, matches);
-            if (height >= 0) {
-                PlaceMeasuredQuestion(index, height, choices, matches);
-                co_yield CooperativeSteps::Turn {};
-                continue;
-            }
-        }
+        const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(
+            PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && index == 1 ? 0 : index));
         // Deleted with the work should the test end before the panel is made.
         std::unique_ptr<QuestionContainer> making(NewQuestionPanel(index));
         co_await making->InitializeSteps(index + 1, question, myTheStudent);
@@ -190,7 +170,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
             CountStoredOneLineAnswer(index, 1);
         }
         SetScrollRangeSoFar();
-        if (!firstScreenBuilt && mLastTop - mLastScrollValue >= myCanvas1->y() + myCanvas1->height()) {
+        if (mLastTop - mLastScrollValue >= myCanvas1->y() + myCanvas1->height()) {
             firstScreenBuilt = true;
             // Once the paint that the panels of the first screen asked for has come.
             QMetaObject::invokeMethod(this, &winTest::FirstScreenStands, Qt::QueuedConnection);
@@ -198,6 +178,33 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         co_yield CooperativeSteps::Turn {};
     }
 
+    // Below the first screen every question is placed at once by an estimate of its height (one
+    // panel made to measure in the page's fonts stands for them all), so that the page's range,
+    // its end and Done stand within moments however long the quiz; the estimates draw the
+    // orders of the questions' choices in page order, as their panels would.
+    std::unique_ptr<QuestionContainer> measuring;
+    if (index < count) {
+        measuring.reset(NewMeasuringPanel());
+        // Placing and measuring are short work, and the page is whole sooner in longer turns: the
+        // student's keys and the paints still have a turn every 24 ms at most (a key waits no
+        // longer than a frame and a half).
+        myLoader->SetTurnLength(kPlacingTurnNs);
+    }
+    for (; index < count; ++index) {
+        const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
+        QList<int32_t> choices;
+        QList<int32_t> matches;
+        PlaceEstimatedQuestion(
+            index, measuring->EstimatedHeight(question, choices, matches), choices, matches);
+        co_yield CooperativeSteps::Turn {};
+    }
+    PagePlaced();
+
+    // Then each estimated height is measured exactly, the questions near the view first: the page
+    // below the view and the view's offset within the page follow each correction, and what the
+    // student sees stays where it is.
+    if (myColumn.EstimatedCount() > 0)
+        co_await MeasureEstimatedQuestions(*measuring);
     measuring.reset();
     myLoader->SetTurnLength(TestPageLoader::kTurnNs);
     LoaderFinished();
@@ -213,17 +220,17 @@ QuestionContainer* winTest::NewMeasuringPanel()
     return panel;
 }
 
-void winTest::PlaceMeasuredQuestion(
+void winTest::PlaceEstimatedQuestion(
     int32_t index, int32_t height, const QList<int32_t>& choices, const QList<int32_t>& matches)
 {
-    myColumn.Append(height);
+    myColumn.Append(height, false);
     myColumn.KeepOrders(index, choices, matches);
     mLastTop = static_cast<int32_t>(std::min<int64_t>(myColumn.Bottom(), kLargestPageBottom));
     // Its one-line answer (one the record held from the start) counts for the word bank.
     CountStoredOneLineAnswer(index, 1);
     // In the view (the student is at the end of the part placed so far) the panel is there at
-    // the next paint; near it, the panels follow between turns of the event loop, and placing
-    // goes on without waiting for them.
+    // the next paint, its height its own; near it, the panels follow between turns of the event
+    // loop, and placing goes on without waiting for them.
     const int64_t top = myColumn.Top(index);
     if (InView(top, height)) {
         MakePanel(index);
@@ -234,6 +241,102 @@ void winTest::PlaceMeasuredQuestion(
         return;
     }
     SetScrollRangeSoFar();
+}
+
+CooperativeSteps winTest::MeasureEstimatedQuestions(QuestionContainer& measuring)
+{
+    const int32_t count = myColumn.Count();
+    // The next questions to measure below and above the view, outward from it, in turns.
+    int32_t below = -1;
+    int32_t above = -1;
+    bool downward = true;
+    std::vector<std::pair<int32_t, int32_t>> measured;
+    for (;;) {
+        // While the student drags the scroll bar's slider the page waits: a correction above the
+        // view would move the slider under the mouse.
+        if (myScrollBar1->isSliderDown()) {
+            co_yield CooperativeSteps::Turn {};
+            continue;
+        }
+        // Outward from the view again once it has left the part measured around it.
+        const int32_t viewIndex
+            = std::min(myColumn.IndexAt(static_cast<int64_t>(mLastScrollValue) + myCanvas1->y()), count - 1);
+        if (below < 0 || viewIndex < above || viewIndex > below) {
+            below = viewIndex;
+            above = viewIndex - 1;
+        }
+        // A few milliseconds of measures, then the page follows them all at once.
+        QElapsedTimer batch;
+        batch.start();
+        measured.clear();
+        int32_t byPanel = -1;
+        bool left = true;
+        do {
+            while (below < count && myColumn.IsExact(below))
+                ++below;
+            while (above >= 0 && myColumn.IsExact(above))
+                --above;
+            int32_t next = -1;
+            if (below < count && (downward || above < 0))
+                next = below++;
+            else if (above >= 0)
+                next = above--;
+            if (next < 0) {
+                left = false;
+                break;
+            }
+            downward = !downward;
+            const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(next));
+            QuestionColumn::Orders orders = myColumn.OrdersOf(next);
+            const int32_t height = measuring.MeasuredHeight(question, orders.choices, orders.matches);
+            if (height < 0) {
+                // Only its panel tells (attachments, very many rows): made in steps below.
+                byPanel = next;
+                break;
+            }
+            measured.emplace_back(next, height);
+        } while (batch.nsecsElapsed() < kMeasuringBatchNs);
+        CorrectEstimatedHeights(measured);
+        if (byPanel >= 0)
+            co_await MeasureByPanel(byPanel);
+        if (!left && myColumn.EstimatedCount() == 0)
+            co_return;
+        if (!left) {
+            // Every question was passed since the view last moved, and some are still estimates
+            // (a panel that could not be made): their estimates stand.
+            std::vector<std::pair<int32_t, int32_t>> standing;
+            for (int32_t i = 0; i < count; ++i) {
+                if (!myColumn.IsExact(i))
+                    standing.emplace_back(i, myColumn.Height(i));
+            }
+            myColumn.SetHeights(standing);
+            co_return;
+        }
+        co_yield CooperativeSteps::Turn {};
+    }
+}
+
+CooperativeSteps winTest::MeasureByPanel(int32_t index)
+{
+    const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(index));
+    // Deleted with the work should the test end before the panel is made.
+    std::unique_ptr<QuestionContainer> making(NewQuestionPanel(index));
+    co_await making->InitializeSteps(index + 1, question, myTheStudent);
+    // Made meanwhile as the student came to it: that panel's height stands.
+    if (myColumn.IsExact(index)) {
+        DiscardPanel(index, making.get());
+        making.release();
+        co_return;
+    }
+    QuestionContainer* panel = making.release();
+    CorrectEstimatedHeights({ { index, panel->height() } });
+    if (NearView(myColumn.Top(index), panel->height())) {
+        // The panel now holds the one-line answer.
+        CountStoredOneLineAnswer(index, -1);
+        AdoptPanel(index, panel);
+    } else {
+        DiscardPanel(index, panel);
+    }
 }
 
 void winTest::PutButtonsLastInTabOrder()
@@ -298,7 +401,8 @@ QWidget* winTest::FirstAnswerOfFirstQuestion() const
 
 void winTest::StopPlacing()
 {
-    if (myPagePlaced || myReviewing || !myLoader->IsRunning())
+    // The placing, or the measuring of the placed questions after it.
+    if (myReviewing || myGradedPageShown || !myLoader->IsRunning())
         return;
     myLoader->Stop();
     SteppedFirstPaint::ReleaseWindowsBehind(this);
@@ -306,7 +410,7 @@ void winTest::StopPlacing()
         loading->close();
 }
 
-void winTest::LoaderFinished()
+void winTest::PagePlaced()
 {
     myPagePlaced = true;
     PutButtonsLastInTabOrder();
@@ -338,6 +442,10 @@ void winTest::LoaderFinished()
     // A page shorter than the window: its first screen stands now.
     FirstScreenStands();
     repaint();
+}
+
+void winTest::LoaderFinished()
+{
     emit LoadingFinished();
 }
 

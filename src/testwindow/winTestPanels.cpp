@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -141,16 +142,50 @@ void winTest::QuizMediaPanelResized(QWidget* panel, int32_t previousHeight)
     PageMovedBelow(below, change);
 }
 
+void winTest::CorrectEstimatedHeights(const std::vector<std::pair<int32_t, int32_t>>& heights)
+{
+    if (heights.empty())
+        return;
+    const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
+    const int64_t viewBottom = viewTop + myCanvas1->height();
+    std::vector<std::pair<int32_t, int32_t>> exact;
+    exact.reserve(heights.size());
+    int64_t changeAbove = 0;
+    int64_t change = 0;
+    // The places before any of the changes: each question stays on its side of the view, which
+    // moves with the changes above it.
+    for (const auto& [index, height] : heights) {
+        // Its panel was made meanwhile: the panel's height stands.
+        if (myColumn.IsExact(index))
+            continue;
+        const int64_t top = myColumn.Top(index);
+        const int32_t estimate = myColumn.Height(index);
+        int32_t corrected = std::max(height, 0);
+        if (top < viewBottom && top + estimate > viewTop)
+            corrected = estimate;
+        exact.emplace_back(index, corrected);
+        change += corrected - estimate;
+        if (top + estimate <= viewTop)
+            changeAbove += corrected - estimate;
+    }
+    myColumn.SetHeights(exact);
+    if (change != 0)
+        PageMoved(changeAbove, change);
+}
+
 void winTest::PageMovedBelow(int64_t below, int32_t change)
 {
     const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
-    const bool above = below <= viewTop;
-    mLastTop += change;
-    PlaceMadePanels();
+    PageMoved(below <= viewTop ? change : 0, change);
+}
+
+void winTest::PageMoved(int64_t changeAbove, int64_t change)
+{
+    mLastTop = static_cast<int32_t>(std::clamp<int64_t>(mLastTop + change, 0, kLargestPageBottom));
     // The buttons below the page's last question, once they stand there.
     for (QWidget* button : { static_cast<QWidget*>(myBtnDone), static_cast<QWidget*>(myBtnStop) }) {
         if (WindowLeft(button) != kParkedLeft)
-            SetWindowPosition(button, WindowLeft(button), WindowTop(button) + change);
+            SetWindowPosition(button, WindowLeft(button), toCoordinate(WindowTop(button) + change));
     }
     if (myGradedPageShown) {
         const int32_t buttonRow = myReviewing ? 0 : 10 + myBtnDone->height() + 20;
@@ -158,8 +193,28 @@ void winTest::PageMovedBelow(int64_t below, int32_t change)
     } else {
         SetScrollRangeSoFar();
     }
-    if (above)
-        myScrollBar1->setValue(myScrollBar1->value() + change);
+    if (changeAbove != 0) {
+        // The view's offset within the page moves with what changed above it. On the screen
+        // nothing in the view moves (and nothing is painted again): what stands above the
+        // changes moves up or down out of sight, as the page's scrolling would move it, and the
+        // made panels go to their places below.
+        const auto shift = static_cast<int32_t>(changeAbove);
+        mLastScrollValue += shift;
+        for (QObject* child : myCanvas1->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget != nullptr && qobject_cast<QuestionContainer*>(widget) == nullptr)
+                widget->move(widget->x(), toCoordinate(static_cast<int64_t>(widget->y()) - shift));
+        }
+        {
+            const QSignalBlocker quiet(myScrollBar1);
+            myScrollBar1->setValue(mLastScrollValue);
+        }
+        myNearViewTimer->start();
+    }
+    PlaceMadePanels();
+    // Should the scroll range have cut the offset short, the page follows its bar.
+    if (myScrollBar1->value() != mLastScrollValue)
+        ScrollBar1_ValueChanged(myScrollBar1->value());
 }
 
 void winTest::AdoptPanel(int32_t index, QuestionContainer* panel)
@@ -267,11 +322,17 @@ void winTest::KeepPanelsNearView()
             ReleasePanel(index);
     }
     // The panels in the view now: they are what the next paint shows. Those around it follow.
-    const int32_t firstInView = myColumn.IndexAt(viewTop);
-    for (int32_t index = firstInView; index <= last && InView(myColumn.Top(index), myColumn.Height(index));
-         ++index) {
-        if (!myPanels.contains(index))
-            MakePanel(index);
+    // A panel made at another height than its question was placed at moves the questions below
+    // it, into the view or out of it: the view is looked at again after each.
+    for (bool madeOne = true; madeOne;) {
+        madeOne = false;
+        for (int32_t index = myColumn.IndexAt(static_cast<int64_t>(mLastScrollValue) + myCanvas1->y());
+             index < myColumn.Count() && InView(myColumn.Top(index), myColumn.Height(index)); ++index) {
+            if (!myPanels.contains(index) && MakePanel(index) != nullptr) {
+                madeOne = true;
+                break;
+            }
+        }
     }
     myNearViewTimer->start();
 }
@@ -293,6 +354,7 @@ void winTest::MakePanelsNearViewFor(qint64 turnNs)
     const int32_t last
         = std::min(myColumn.IndexAt(viewTop + myCanvas1->height() + room), myColumn.Count() - 1);
     const int32_t middle = std::min(myColumn.IndexAt(viewTop), last);
+    bool madeOne = false;
     // Outward from the view: below it and above it in turn, the nearest first.
     for (int32_t step = 0; middle + step <= last || middle - step >= first; ++step) {
         for (int32_t index : { middle + step, middle - step - 1 }) {
@@ -302,9 +364,13 @@ void winTest::MakePanelsNearViewFor(qint64 turnNs)
                 myNearViewTimer->start();
                 return;
             }
-            MakePanel(index);
+            madeOne = MakePanel(index) != nullptr || madeOne;
         }
     }
+    // A panel made at another height than its question was placed at moved the questions below
+    // it: the room around the view is looked at again in the next turn.
+    if (madeOne)
+        myNearViewTimer->start();
 }
 
 QWidget* winTest::Page() const

@@ -41,45 +41,56 @@ protected:
         again->Initialize(1, question, student);
         EXPECT_EQ(measured, again->height());
     }
+
+    // A question of every kind, with long and short captions, styled texts and choices, a word
+    // longer than a line, no rows at all.
+    QList<std::shared_ptr<questionRecord>> EveryKindOfQuestion()
+    {
+        quiz->MCRandom = true;
+        const QString long1 = QStringLiteral(
+            "Plants take in carbon dioxide through the small openings on the underside of their leaves, "
+            "take up water through their roots, and use the energy of the light that falls on the leaves "
+            "to turn both into sugar, giving off oxygen as they do; at night they only use the sugar.");
+        const QString word
+            = QStringLiteral("Photosynthesisandrespirationwithoutanyspaceatallinaverylongword");
+        const QStringList captions { QStringLiteral("Oxygen"), long1, QStringLiteral("A & B"), QString(),
+            word };
+        QList<std::shared_ptr<questionRecord>> questions;
+        questions.append(AddChoiceQuestion(questionRecord::kMultipleChoice, captions));
+        questions.append(AddChoiceQuestion(questionRecord::kMultipleSelect, captions));
+        auto styledChoices = AddChoiceQuestion(questionRecord::kMultipleChoice, captions);
+        styledChoices->SetStyledChoice(2, Styled(long1));
+        styledChoices->SetStyledChoice(3, Styled(QString()));
+        questions.append(styledChoices);
+        questions.append(AddChoiceQuestion(questionRecord::kMultipleSelect, {}));
+        questions.append(
+            AddQuestion(questionRecord::kFillInTheBlank, long1 + QStringLiteral("\r\n") + long1));
+        questions.append(AddQuestion(questionRecord::kNumeric, QString()));
+        questions.append(AddQuestion(questionRecord::kEssay));
+        auto oneLineEssay = AddQuestion(questionRecord::kEssay);
+        oneLineEssay->essayIsSingleLine = true;
+        questions.append(oneLineEssay);
+        questions.append(AddQuestion(questionRecord::kTrueFalse, word + QLatin1Char(' ') + word));
+        questions.append(
+            AddMatching({ QStringLiteral("Bee"), long1, word }, { long1, QStringLiteral("Nest"), word }));
+        questions.append(AddMatching({}, {}));
+        auto survey = AddQuestion(questionRecord::kSurvey);
+        survey->SurveyChoices = captions;
+        questions.append(survey);
+        questions.append(AddQuestion(questionRecord::kSurvey));
+        auto styledText = AddQuestion(questionRecord::kMultipleChoice, long1);
+        styledText->StyledQuestion = Styled(long1);
+        styledText->StyledQuestion->StyleRuns().first()->TextSize = 24;
+        styledText->pointValue = 2.5;
+        questions.append(styledText);
+        questions.append(AddQuestion(99, QStringLiteral("A kind this program does not know")));
+        return questions;
+    }
 };
 
 TEST_F(PanelMeasureTest, EveryKindOfQuestionMeasuresAsItsPanelIsMade)
 {
-    quiz->MCRandom = true;
-    const QString long1 = QStringLiteral(
-        "Plants take in carbon dioxide through the small openings on the underside of their leaves, "
-        "take up water through their roots, and use the energy of the light that falls on the leaves "
-        "to turn both into sugar, giving off oxygen as they do; at night they only use the sugar.");
-    const QString word = QStringLiteral("Photosynthesisandrespirationwithoutanyspaceatallinaverylongword");
-    const QStringList captions { QStringLiteral("Oxygen"), long1, QStringLiteral("A & B"), QString(), word };
-    QList<std::shared_ptr<questionRecord>> questions;
-    questions.append(AddChoiceQuestion(questionRecord::kMultipleChoice, captions));
-    questions.append(AddChoiceQuestion(questionRecord::kMultipleSelect, captions));
-    auto styledChoices = AddChoiceQuestion(questionRecord::kMultipleChoice, captions);
-    styledChoices->SetStyledChoice(2, Styled(long1));
-    styledChoices->SetStyledChoice(3, Styled(QString()));
-    questions.append(styledChoices);
-    questions.append(AddChoiceQuestion(questionRecord::kMultipleSelect, {}));
-    questions.append(AddQuestion(questionRecord::kFillInTheBlank, long1 + QStringLiteral("\r\n") + long1));
-    questions.append(AddQuestion(questionRecord::kNumeric, QString()));
-    questions.append(AddQuestion(questionRecord::kEssay));
-    auto oneLineEssay = AddQuestion(questionRecord::kEssay);
-    oneLineEssay->essayIsSingleLine = true;
-    questions.append(oneLineEssay);
-    questions.append(AddQuestion(questionRecord::kTrueFalse, word + QLatin1Char(' ') + word));
-    questions.append(
-        AddMatching({ QStringLiteral("Bee"), long1, word }, { long1, QStringLiteral("Nest"), word }));
-    questions.append(AddMatching({}, {}));
-    auto survey = AddQuestion(questionRecord::kSurvey);
-    survey->SurveyChoices = captions;
-    questions.append(survey);
-    questions.append(AddQuestion(questionRecord::kSurvey));
-    auto styledText = AddQuestion(questionRecord::kMultipleChoice, long1);
-    styledText->StyledQuestion = Styled(long1);
-    styledText->StyledQuestion->StyleRuns().first()->TextSize = 24;
-    styledText->pointValue = 2.5;
-    questions.append(styledText);
-    questions.append(AddQuestion(99, QStringLiteral("A kind this program does not know")));
+    const QList<std::shared_ptr<questionRecord>> questions = EveryKindOfQuestion();
     for (const DesktopFont& desktop : DesktopFonts()) {
         SCOPED_TRACE(desktop.label);
         QApplication::setFont(desktop.font);
@@ -89,6 +100,82 @@ TEST_F(PanelMeasureTest, EveryKindOfQuestionMeasuresAsItsPanelIsMade)
                 ExpectMeasuredAsMade(question, width);
         }
     }
+}
+
+// An estimate of a question's height draws the same orders as the measure (and so as the panel),
+// in the same turn of the shared random source, and comes close to the measure; the panel made
+// with the orders it drew stands at the measured height.
+TEST_F(PanelMeasureTest, AnEstimateDrawsTheMeasuresOrdersAndComesCloseToIt)
+{
+    const QList<std::shared_ptr<questionRecord>> questions = EveryKindOfQuestion();
+    for (const DesktopFont& desktop : DesktopFonts()) {
+        SCOPED_TRACE(desktop.label);
+        QApplication::setFont(desktop.font);
+        QuestionContainer estimating;
+        estimating.SetWidth(640);
+        QuestionContainer measuring;
+        measuring.SetWidth(640);
+        for (const auto& question : std::as_const(questions)) {
+            SCOPED_TRACE(question->question.left(40).toStdString());
+            QList<int32_t> choices;
+            QList<int32_t> matches;
+            StaticRandom::SeedForTesting(7);
+            const int32_t estimated = estimating.EstimatedHeight(*question, choices, matches);
+            QList<int32_t> measuredChoices;
+            QList<int32_t> measuredMatches;
+            StaticRandom::SeedForTesting(7);
+            const int32_t measured = measuring.MeasuredHeight(*question, measuredChoices, measuredMatches);
+            EXPECT_EQ(choices, measuredChoices);
+            EXPECT_EQ(matches, measuredMatches);
+            // Within a line of text either way.
+            EXPECT_NEAR(estimated, measured, 20);
+        }
+    }
+}
+
+// What only a made panel measures is estimated all the same, its orders drawn as the panel would
+// draw them: an attachment at kEstimatedMediaHeight, a question text too large to be a picture
+// as if it were one, very many rows each as they are measured.
+TEST_F(PanelMeasureTest, WhatOnlyAMadePanelMeasuresIsEstimated)
+{
+    quiz->MCRandom = true;
+    auto plain
+        = AddChoiceQuestion(questionRecord::kMultipleChoice, { QStringLiteral("A"), QStringLiteral("B") });
+    auto attached
+        = AddChoiceQuestion(questionRecord::kMultipleChoice, { QStringLiteral("A"), QStringLiteral("B") });
+    for (const int kind : { resource::kWebLink, resource::kSoundMovie }) {
+        auto media = std::make_shared<resource>();
+        media->type = kind;
+        media->name = QStringLiteral("A reading");
+        attached->resources.append(media);
+    }
+    QuestionContainer sample;
+    sample.SetWidth(640);
+    QList<int32_t> choices;
+    QList<int32_t> matches;
+    const int32_t without = sample.EstimatedHeight(*plain, choices, matches);
+    choices.clear();
+    EXPECT_EQ(sample.EstimatedHeight(*attached, choices, matches),
+        without + 2 * QuestionContainer::kEstimatedMediaHeight);
+    EXPECT_EQ(choices.size(), 2);
+
+    auto many = AddQuestion(questionRecord::kMatching);
+    for (int i = 1; i <= 80; ++i) {
+        many->matches.append(QStringLiteral("Item %1").arg(i));
+        many->matches2.append(QStringLiteral("Entry %1").arg(i));
+    }
+    StaticRandom::SeedForTesting(7);
+    choices.clear();
+    matches.clear();
+    const int32_t estimated = sample.EstimatedHeight(*many, choices, matches);
+    StaticRandom::SeedForTesting(7);
+    const std::unique_ptr<QuestionContainer> made = Build(many, 640);
+    EXPECT_EQ(matches, made->mMatchRandomOrder);
+    EXPECT_NEAR(estimated, made->height(), made->height() / 20);
+
+    PanelPictures::SetFailureForTesting([](int32_t, int32_t, int32_t) { return true; });
+    EXPECT_GT(sample.EstimatedHeight(*plain, choices, matches), 0);
+    PanelPictures::SetFailureForTesting(nullptr);
 }
 
 // Where only a made panel can tell the height, the measure says so and draws no order: the

@@ -1,11 +1,13 @@
 // The page is the student's from its first screen: the keyboard starts on the first answer, and
 // nothing the student types or chooses is moved or lost while the rest of a long page is placed.
 #include "TestWindowSupport.h"
+#include "questions/resource.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
+#include "ui/Canvas.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -108,6 +110,94 @@ TEST_F(PlacingTest, TheKeyboardStartsOnTheFirstAnswer)
         EXPECT_EQ(Named<QScrollBar>(window, "ScrollBar1")->value(), 0);
         CloseEverything();
     }
+}
+
+// A long page is placed at once by estimated heights, then measured exactly. The student jumps
+// into the estimated part as soon as it is placed: the panels coming into view take their own
+// heights before anything is painted, and while every other question's estimate is corrected
+// (above the view, which moves its offset with it, and below it), what stands under a point of
+// the screen never moves. At the end every question stands at its exact place, the page's end
+// below the last.
+TEST_F(PlacingTest, CorrectedEstimatesNeverMoveWhatTheStudentSees)
+{
+    // Every third question has a link, whose panel is far lower than an attachment's estimate.
+    for (int i = 1; i <= 150; ++i) {
+        auto question = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Question %1").arg(i));
+        if (i % 3 == 0) {
+            auto link = std::make_shared<resource>();
+            link->type = resource::kWebLink;
+            link->name = QStringLiteral("Reading %1").arg(i);
+            link->myWebLink = QStringLiteral("https://example.test/reading");
+            question->resources.append(link);
+        }
+    }
+    auto* window = new winTest;
+    window->ShowFor(quiz, student, false, nullptr);
+    while (!window->IsPlaced())
+        QCoreApplication::processEvents();
+    ASSERT_GT(window->PageColumn().EstimatedCount(), 0) << "estimates still to correct";
+    QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+    const Canvas* page = Named<Canvas>(window, "Canvas1");
+
+    // What the screen shows a third down the page's view: the question whose panel stands there,
+    // and how far below the panel's top.
+    const int32_t pointY = page->y() + page->height() / 3;
+    const auto underThePoint = [&]() -> std::pair<int32_t, int32_t> {
+        for (QuestionContainer* panel : window->MadeQuestionPanels()) {
+            const int32_t top = window->WindowTop(panel);
+            if (panel->isVisible() && top <= pointY && pointY < top + panel->height())
+                return { panel->mQuestionNumber, pointY - top };
+        }
+        return { 0, 0 };
+    };
+
+    // Into the middle of the estimated part: the panels in view are made at their own heights.
+    const int64_t correctedBefore = window->PageColumn().EstimateCorrections().count;
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_GT(window->PageColumn().EstimateCorrections().count, correctedBefore) << "corrected in view";
+    const std::pair<int32_t, int32_t> seen = underThePoint();
+    QString made;
+    for (QuestionContainer* panel : window->MadeQuestionPanels()) {
+        made += QStringLiteral(" %1 at %2 (%3, %4)")
+                    .arg(panel->mQuestionNumber)
+                    .arg(window->WindowTop(panel))
+                    .arg(panel->height())
+                    .arg(panel->isVisible());
+    }
+    ASSERT_GT(seen.first, 0) << "at " << bar->value() << " of " << bar->maximum() << ":"
+                             << made.toStdString();
+    const int32_t jumpedTo = bar->value();
+    const int32_t lastTop = window->LastTop();
+    int32_t turnsOffsetMoved = 0;
+    int32_t turnsEndMoved = 0;
+    while (window->TestLoadThread1()->IsRunning()) {
+        const int32_t value = bar->value();
+        const int32_t end = window->LastTop() - value;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(underThePoint(), seen);
+        turnsOffsetMoved += bar->value() != value ? 1 : 0;
+        turnsEndMoved += window->LastTop() - bar->value() != end ? 1 : 0;
+    }
+    // The corrections above the view moved its offset, those below it the page's end.
+    EXPECT_GT(turnsOffsetMoved, 0);
+    EXPECT_NE(bar->value(), jumpedTo);
+    EXPECT_GT(turnsEndMoved, 0);
+    EXPECT_NE(window->LastTop(), lastTop);
+
+    EXPECT_EQ(window->PageColumn().EstimatedCount(), 0);
+    for (QuestionContainer* panel : window->MadeQuestionPanels()) {
+        const int32_t index = panel->mQuestionNumber - 1;
+        EXPECT_EQ(window->WindowTop(panel), window->QuestionPanelTop(index) - bar->value()) << index;
+        EXPECT_EQ(panel->height(), window->QuestionPanelHeight(index)) << index;
+    }
+    for (int32_t i = 1; i < window->QuestionPanelCount(); ++i)
+        ASSERT_EQ(window->QuestionPanelTop(i),
+            window->QuestionPanelTop(i - 1) + window->QuestionPanelHeight(i - 1));
+    const auto* done = Named<CPPushButton>(window, "btnDone");
+    const int64_t bottom = window->QuestionPanelTop(149) + window->QuestionPanelHeight(149);
+    EXPECT_EQ(window->WindowTop(done), bottom + 10 - bar->value());
+    EXPECT_EQ(window->LastTop(), bottom + 10 + done->height() + 20);
+    EXPECT_EQ(bar->maximum(), window->LastTop() - bar->height());
 }
 
 } // namespace

@@ -44,6 +44,45 @@ TEST(QuestionColumn, PlacesPanelsBelowEachOtherAndFindsThePanelAtAPosition)
     EXPECT_EQ(column.IndexAt(5'000'000'000LL), 2);
 }
 
+// Questions placed at estimated heights take their exact heights later, one at a time or many at
+// once: the panels below move, and the column counts what is still estimated and how much the
+// estimates were corrected by.
+TEST(QuestionColumn, EstimatedHeightsTakeTheirExactHeights)
+{
+    QuestionColumn column;
+    column.Restart(100);
+    column.Append(50);
+    for (int32_t height : { 80, 80, 80, 80 })
+        column.Append(height, false);
+    EXPECT_EQ(column.EstimatedCount(), 4);
+    EXPECT_TRUE(column.IsExact(0));
+    EXPECT_FALSE(column.IsExact(1));
+
+    column.SetHeights({ { 3, 60 }, { 1, 90 }, { 4, 80 } });
+    EXPECT_EQ(column.EstimatedCount(), 1);
+    EXPECT_FALSE(column.IsExact(2));
+    EXPECT_TRUE(column.IsExact(4));
+    const int64_t tops[] = { 100, 150, 240, 320, 380 };
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(column.Top(i), tops[i]) << i;
+    EXPECT_EQ(column.Bottom(), 460);
+    // An estimate that was right is no correction.
+    EXPECT_EQ(column.EstimateCorrections().count, 2);
+    EXPECT_EQ(column.EstimateCorrections().pixels, 30);
+    EXPECT_EQ(column.EstimateCorrections().largest, 20);
+
+    column.SetHeight(2, 20);
+    EXPECT_EQ(column.EstimatedCount(), 0);
+    EXPECT_EQ(column.Top(3), 260);
+    EXPECT_EQ(column.EstimateCorrections().largest, 60);
+    // An exact height changing again (a panel made again) is no estimate's correction.
+    column.SetHeight(2, 30);
+    EXPECT_EQ(column.EstimateCorrections().count, 3);
+    EXPECT_EQ(column.Bottom(), 410);
+    column.Restart(0);
+    EXPECT_EQ(column.EstimatedCount(), 0);
+}
+
 TEST(QuestionColumn, KeepsTheFirstOrdersOfEachPanelAcrossARestart)
 {
     QuestionColumn column;
