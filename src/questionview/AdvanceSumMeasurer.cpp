@@ -31,7 +31,8 @@ AdvanceSumMeasurer::StyleAdvances& AdvanceSumMeasurer::Advances(const TextStyle&
     if (found == myStyles.end()) {
         if (myStyles.size() >= kMostStyles)
             myStyles.clear();
-        const QFontMetricsF metrics(FontTextMeasurer::FontFor(style, myReference.logicalDpiY()), &myReference);
+        const QFontMetricsF metrics(
+            FontTextMeasurer::FontFor(style, myReference.logicalDpiY()), &myReference);
         StyleAdvances entry { metrics, metrics.lineSpacing(), metrics.ascent(), {}, {} };
         entry.advances.fill(-1);
         found = myStyles.insert(style, std::move(entry));
@@ -81,9 +82,9 @@ double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<f
         }
         auto found = others.constFind(code);
         if (found == others.constEnd()) {
-            const float advance = static_cast<float>(length == 1
-                    ? metrics.horizontalAdvance(QChar(unit))
-                    : metrics.horizontalAdvance(piece.sliced(i, 2).toString()));
+            const float advance
+                = static_cast<float>(length == 1 ? metrics.horizontalAdvance(QChar(unit))
+                                                 : metrics.horizontalAdvance(piece.sliced(i, 2).toString()));
             found = others.insert(code, advance);
         }
         sum += *found;
