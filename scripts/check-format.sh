@@ -52,10 +52,11 @@ LC_ALL=C.UTF-8
 long=()
 while IFS= read -r line; do
     subject=${line#* }
-    if [ "${#subject}" -gt 72 ] && [[ " ${subjects_let_through[*]} " != *" ${line%% *} "* ]]; then
+    # Matched on the hash's first seven characters: git's short hashes grow with the history.
+    if [ "${#subject}" -gt 72 ] && [[ " ${subjects_let_through[*]} " != *" ${line:0:7} "* ]]; then
         long+=("$line")
     fi
-done < <(git log --format='%h %s' "$subjects_checked_after..HEAD")
+done < <(git log --format='%h %s' --abbrev=7 "$subjects_checked_after..HEAD")
 if [ ${#long[@]} -gt 0 ]; then
     echo "These commits' subjects are over 72 characters (git commit --amend or git rebase -i):" >&2
     printf '  %s\n' "${long[@]}" >&2
