@@ -1172,7 +1172,9 @@ TEST_F(EndingTest, DoneBeforeThePageIsPlacedCountsEveryQuestionAndEndsTheQuiz)
     QPointer<winTest> window = Start(false);
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
-    ASSERT_LT(window->QuestionPanelCount(), count) << "the page's end is not placed yet";
+    // Its end not placed yet, or placed by estimates still being measured.
+    ASSERT_TRUE(!window->IsPlaced() || window->PageColumn().EstimatedCount() > 0)
+        << "the page is not whole yet";
     EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
     Answer(window, 1, QStringLiteral("Paris"));
 

@@ -230,7 +230,8 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     ASSERT_NE(winTestProgress::Find(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the rest of the page is still being placed";
-    EXPECT_LT(window->QuestionPanelCount(), 5000);
+    EXPECT_TRUE(!window->IsPlaced() || window->PageColumn().EstimatedCount() > 0)
+        << "the page is not whole yet";
     // The student reads and answers from now on: the time counts and Done and Stop work, beside
     // the page (out of sight) while its end is not placed.
     EXPECT_TRUE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());
@@ -312,8 +313,8 @@ TEST_F(PageBuildTest, ALongQuizHoldsOnlyAFewScreensOfPanels)
 
 TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
 {
-    // More than a turn of the loader places.
-    AddQuestions(300);
+    // More than a turn of the loader places and measures.
+    AddQuestions(3000);
     winTest* window = Open(false);
     EXPECT_TRUE((window->QuestionPanelCount() == 0));
     while (window->QuestionPanelCount() < 3)
@@ -322,7 +323,7 @@ TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
     EXPECT_FALSE(window->QuestionPanel(0)->isHidden());
     // The window repaints meanwhile: its event loop is not held.
     RunLoader(window);
-    EXPECT_EQ(window->QuestionPanelCount(), 300);
+    EXPECT_EQ(window->QuestionPanelCount(), 3000);
 }
 
 // Only the panels in and near the view are made (two screens above and below), only those in the
@@ -399,7 +400,8 @@ TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
 
 TEST_F(PageBuildTest, ClosingTheWindowStopsTheLoaderAtItsNextStep)
 {
-    AddQuestions(300);
+    // More than a turn of the loader places and measures.
+    AddQuestions(3000);
     QPointer<winTest> window = Open(false);
     while (window->QuestionPanelCount() < 2)
         QCoreApplication::processEvents();

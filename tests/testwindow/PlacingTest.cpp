@@ -121,7 +121,9 @@ TEST_F(PlacingTest, TheKeyboardStartsOnTheFirstAnswer)
 TEST_F(PlacingTest, CorrectedEstimatesNeverMoveWhatTheStudentSees)
 {
     // Every third question has a link, whose panel is far lower than an attachment's estimate.
-    for (int i = 1; i <= 150; ++i) {
+    // Enough questions that measuring them takes many turns of the loader.
+    constexpr int32_t kQuestions = 1500;
+    for (int i = 1; i <= kQuestions; ++i) {
         auto question = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Question %1").arg(i));
         if (i % 3 == 0) {
             auto link = std::make_shared<resource>();
@@ -194,10 +196,14 @@ TEST_F(PlacingTest, CorrectedEstimatesNeverMoveWhatTheStudentSees)
         ASSERT_EQ(window->QuestionPanelTop(i),
             window->QuestionPanelTop(i - 1) + window->QuestionPanelHeight(i - 1));
     const auto* done = Named<CPPushButton>(window, "btnDone");
-    const int64_t bottom = window->QuestionPanelTop(149) + window->QuestionPanelHeight(149);
-    EXPECT_EQ(window->WindowTop(done), bottom + 10 - bar->value());
+    const int64_t bottom
+        = window->QuestionPanelTop(kQuestions - 1) + window->QuestionPanelHeight(kQuestions - 1);
     EXPECT_EQ(window->LastTop(), bottom + 10 + done->height() + 20);
     EXPECT_EQ(bar->maximum(), window->LastTop() - bar->height());
+    // At the page's end (a page this tall parks the buttons beyond coordinates until then) Done
+    // stands below the last question.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(window->WindowTop(done), bottom + 10 - bar->value());
 }
 
 } // namespace

@@ -13,10 +13,12 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -81,11 +83,16 @@ TEST_F(TestWindowOnDisplayTest, LoadingWindowStandsInFrontWhileThePageIsBuilt)
     AddQuestions(40);
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
-    winTestProgress* loading = winTestProgress::Find();
+    QPointer<winTestProgress> loading = winTestProgress::Find();
     ASSERT_NE(loading, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(loading, TestPeers::Deadline(5000)));
     EXPECT_TRUE(loading->isVisible());
-    Save(loading->grab(), QStringLiteral("test-loading-window"));
+    // A short first screen stands within moments, and the loading window goes with it: it may be
+    // gone before the display has shown it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !loading || (loading->windowHandle() && loading->windowHandle()->isExposed()); },
+        TestPeers::Deadline(5000)));
+    if (loading)
+        Save(loading->grab(), QStringLiteral("test-loading-window"));
     RunLoader(window);
     EXPECT_EQ(winTestProgress::Find(), nullptr);
 }
