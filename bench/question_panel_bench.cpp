@@ -88,11 +88,9 @@ void BM_BuildTestPage(benchmark::State& state)
 }
 BENCHMARK(BM_BuildTestPage)->Unit(benchmark::kMillisecond);
 
-// Placing the page without its panels: every question of a realistic quiz, as a download gives it
-// (styled texts packed until read), measured by one panel standing for them all, as the test
-// window's loader places the questions below its first screen. "questions/s" at 20,000 questions
-// tells how far placing is from its goal (20,000 within 2 s, 80,000 within 8 s of the first screen).
-void BM_MeasureRealisticQuestions(benchmark::State& state)
+// A realistic quiz of state.range(0) questions without pictures, as a download gives it (styled
+// texts packed until read), its choices shuffled; null, the benchmark skipped, if it is refused.
+std::shared_ptr<Quiz> DownloadedRealisticQuiz(benchmark::State& state)
 {
     RealisticQuiz::Shape shape;
     shape.questions = static_cast<int32_t>(state.range(0));
@@ -103,10 +101,22 @@ void BM_MeasureRealisticQuestions(benchmark::State& state)
     decoder.Complete(compressed);
     if (!decoder.Decode(nullptr)) {
         state.SkipWithError("the realistic quiz was refused");
-        return;
+        return nullptr;
     }
-    const std::shared_ptr<Quiz> quiz = decoder.TheQuiz();
+    std::shared_ptr<Quiz> quiz = decoder.TheQuiz();
     quiz->MCRandom = true;
+    return quiz;
+}
+
+// Placing the page without its panels: every question of a realistic quiz, as a download gives it
+// (styled texts packed until read), measured by one panel standing for them all, as the test
+// window's loader places the questions below its first screen. "questions/s" at 20,000 questions
+// tells how far placing is from its goal (20,000 within 2 s, 80,000 within 8 s of the first screen).
+void BM_MeasureRealisticQuestions(benchmark::State& state)
+{
+    const std::shared_ptr<Quiz> quiz = DownloadedRealisticQuiz(state);
+    if (!quiz)
+        return;
     QWidget page;
     page.resize(680, 400);
     for (auto _ : state) {
@@ -132,19 +142,9 @@ BENCHMARK(BM_MeasureRealisticQuestions)->Arg(20000)->Unit(benchmark::kMillisecon
 // largest difference in pixels, and the whole page's difference in per cent.
 void BM_EstimateRealisticQuestions(benchmark::State& state)
 {
-    RealisticQuiz::Shape shape;
-    shape.questions = static_cast<int32_t>(state.range(0));
-    shape.pictures = 0;
-    const QByteArray plain = RealisticQuiz::Records(*RealisticQuiz::Make(shape));
-    const QByteArray compressed = GZip::Compress(plain, 1);
-    QuizBlockDecoder decoder(compressed.size(), plain.size(), true);
-    decoder.Complete(compressed);
-    if (!decoder.Decode(nullptr)) {
-        state.SkipWithError("the realistic quiz was refused");
+    const std::shared_ptr<Quiz> quiz = DownloadedRealisticQuiz(state);
+    if (!quiz)
         return;
-    }
-    const std::shared_ptr<Quiz> quiz = decoder.TheQuiz();
-    quiz->MCRandom = true;
     QWidget page;
     page.resize(680, 400);
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "styledtext/TextMeasurer.h"
+#include "styledtext/WordWidths.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <unordered_map>
 
 class QPaintDevice;
 
@@ -72,23 +72,13 @@ public:
         const QString& text, double width, const std::function<int32_t(const QString&)>& measure);
 
 private:
-    struct WordHash
-    {
-        using is_transparent = void;
-        size_t operator()(QStringView word) const noexcept { return qHash(word); }
-    };
-    struct WordEqual
-    {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-    };
     struct FontWords
     {
         QFont font;
         const QPaintDevice* device;
         QFontMetricsF metrics;
         double blank;
-        std::unordered_map<QString, double, WordHash, WordEqual> widths;
+        WordWidths widths;
         // Per Latin-1 character: 0 not asked yet, 1 drawn by the font, 2 not.
         std::array<uint8_t, 256> drawn {};
         // The characters' advances, for estimates: Latin-1 ones (negative: not measured yet), the

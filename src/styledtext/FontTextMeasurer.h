@@ -1,6 +1,7 @@
 #pragma once
 
 #include "styledtext/TextMeasurer.h"
+#include "styledtext/WordWidths.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QString>
 #include <QStringView>
-#include <unordered_map>
 
 // Measures with the installed fonts. Keeps one metrics object per set of attributes, made on
 // first use, on one small reference picture, so measuring needs no picture of its own; and the
@@ -38,21 +38,10 @@ public:
     static constexpr float kLargestSize = 1000;
 
 private:
-    // Words looked up as views of the text they stand in, without a string made for each.
-    struct WordHash
-    {
-        using is_transparent = void;
-        size_t operator()(QStringView word) const noexcept { return qHash(word); }
-    };
-    struct WordEqual
-    {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-    };
     struct StyleMetrics
     {
         QFontMetricsF metrics;
-        std::unordered_map<QString, double, WordHash, WordEqual> wordWidths;
+        WordWidths wordWidths;
     };
     StyleMetrics& Metrics(const TextStyle& style);
 
