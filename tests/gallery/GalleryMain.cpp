@@ -108,7 +108,9 @@ bool pageReady()
 // machine's load as the tests' deadlines do.
 void settle(const GalleryPage& page, QWidget* window)
 {
-    TestPeers::WaitFor([&] { return pageReady() && (!page.ready || page.ready(window)); }, 30000);
+    if (!TestPeers::WaitFor([&] { return pageReady() && (!page.ready || page.ready(window)); }, 30000))
+        QTextStream(stderr) << "Page " << page.name
+                            << " was not ready in time: its picture shows it as it stands\n";
     // Painted now, so a picture of the whole screen shows every window as it stands.
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible())

@@ -3,11 +3,13 @@
 #include "peers/WaitFor.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 
 // What a screen reader hears from this process as it happens: a listener of its own on the
@@ -86,6 +88,24 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // ListenUntilHeard, poking with two named fields that take the keyboard in turn in a window of
+    // their own (window, shown here).
+    bool ListenUntilHeardIn(QWidget& window)
+    {
+        auto* first = new QLineEdit(&window);
+        first->setAccessibleName(QStringLiteral("First"));
+        auto* second = new QLineEdit(&window);
+        second->setAccessibleName(QStringLiteral("Second"));
+        second->move(0, 30);
+        window.show();
+        window.activateWindow();
+        bool flip = false;
+        return ListenUntilHeard([&] {
+            flip = !flip;
+            (flip ? first : second)->setFocus();
+        });
     }
 
     // How much was heard so far: a mark for Since.

@@ -21,7 +21,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,18 +92,7 @@ protected:
     {
         ASSERT_TRUE(listener.Start());
         QWidget poke;
-        auto* first = new QLineEdit(&poke);
-        first->setAccessibleName(QStringLiteral("First"));
-        auto* second = new QLineEdit(&poke);
-        second->setAccessibleName(QStringLiteral("Second"));
-        second->move(0, 30);
-        poke.show();
-        poke.activateWindow();
-        bool flip = false;
-        ASSERT_TRUE(listener.ListenUntilHeard([&] {
-            flip = !flip;
-            (flip ? first : second)->setFocus();
-        })) << "the listener heard nothing";
+        ASSERT_TRUE(listener.ListenUntilHeardIn(poke)) << "the listener heard nothing";
     }
 
     ScriptedReporter reporter;

@@ -13,7 +13,6 @@
 #include "webquiz/display/QuizHostFixture.h"
 
 #include <QAccessible>
-#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -44,18 +43,7 @@ protected:
     {
         ASSERT_TRUE(listener.Start());
         poke.setWindowTitle(QStringLiteral("Listening"));
-        auto* first = new QLineEdit(&poke);
-        first->setAccessibleName(QStringLiteral("First"));
-        auto* second = new QLineEdit(&poke);
-        second->setAccessibleName(QStringLiteral("Second"));
-        second->move(0, 30);
-        poke.show();
-        poke.activateWindow();
-        bool flip = false;
-        ASSERT_TRUE(listener.ListenUntilHeard([&] {
-            flip = !flip;
-            (flip ? first : second)->setFocus();
-        })) << "the listener heard nothing";
+        ASSERT_TRUE(listener.ListenUntilHeardIn(poke)) << "the listener heard nothing";
         poke.hide();
     }
 
