@@ -110,15 +110,23 @@ bool shownOnDisplay(const QString& title)
     });
 }
 
-// Whether a window of that title is mapped on the display now.
-bool onDisplay(const QString& title)
+// The windows of that title mapped on the display now (their X window numbers).
+QStringList shownNow(const QString& title)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
         { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
             QLatin1Char('^') + title + QLatin1Char('$') });
-    return xdotool.waitForFinished(TestPeers::Deadline(10000)) && xdotool.exitStatus() == QProcess::NormalExit
-        && xdotool.exitCode() == 0;
+    if (!xdotool.waitForFinished(TestPeers::Deadline(10000)) || xdotool.exitStatus() != QProcess::NormalExit
+        || xdotool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Whether a window of that title is mapped on the display now.
+bool onDisplay(const QString& title)
+{
+    return !shownNow(title).isEmpty();
 }
 
 // Waits until the test window is up and its page built: the window is shown and its loading
@@ -338,6 +346,10 @@ TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBa
     // refused over the kept answers (the new quiz would come into their window), and Return
     // takes the offer to go back to them.
     ASSERT_TRUE(server.TakeConnectionsAgain());
+    // Message boxes bear the start window's title: the keys go to the start window once the
+    // boxes just answered have left the display (on a busy machine they go late).
+    ASSERT_TRUE(WaitFor([] { return shownNow(QStringLiteral("Brelvox Pellidor")).size() == 1; }))
+        << "the boxes have gone";
     ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
     QImage before = screen();
     EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("127.0.0.1/S-2") }));
