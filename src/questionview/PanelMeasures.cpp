@@ -27,8 +27,32 @@ PanelMeasures::PanelMeasures(Kind kind)
 {
     if (kind == kEstimates)
         myText = std::make_unique<AdvanceSumMeasurer>();
-    else
-        myText = std::make_unique<FontTextMeasurer>(kStyles, kWordsPerStyle, kWords);
+    else {
+        auto text = std::make_unique<FontTextMeasurer>(kStyles, kWordsPerStyle, kWords);
+        myFontText = text.get();
+        myText = std::move(text);
+    }
+}
+
+bool PanelMeasures::ForgetSome()
+{
+    // About a millisecond's work each.
+    constexpr qsizetype kWordsAtOnce = 4096;
+    constexpr qsizetype kFontsAtOnce = 8;
+    if (myFontText != nullptr && !myFontText->ForgetSome(kWordsAtOnce, kFontsAtOnce))
+        return false;
+    qsizetype words = kWordsAtOnce;
+    for (FontWords& each : myFonts) {
+        for (; words > 0 && !each.widths.empty(); --words) {
+            each.widths.erase(each.widths.begin());
+            --myWordCount;
+        }
+        if (words == 0)
+            return false;
+    }
+    for (qsizetype fonts = 0; fonts < kFontsAtOnce && !myFonts.empty(); ++fonts)
+        myFonts.pop_front();
+    return myFonts.empty();
 }
 
 PanelMeasures::~PanelMeasures() = default;

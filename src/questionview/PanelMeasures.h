@@ -15,6 +15,7 @@
 #include <list>
 #include <memory>
 
+class FontTextMeasurer;
 class QPaintDevice;
 
 // What a panel that measures a long page's questions keeps from one question to the next: a
@@ -49,6 +50,10 @@ public:
     static constexpr qsizetype kWords = 262144;
 
     bool Estimates() const { return myKind == kEstimates; }
+    // Lets go of part of what it remembers (a few thousand words' widths, or a few fonts): measures
+    // that hold a whole quiz's words are let go of in such steps, as at once they would hold the
+    // event loop for tens of milliseconds. True once nothing is left.
+    bool ForgetSome();
     TextMeasurer& Text() { return *myText; }
 
     // Whether Qt's word wrap at width lays the text out on one line, in the font as measured on
@@ -90,6 +95,8 @@ private:
 
     Kind myKind;
     std::unique_ptr<TextMeasurer> myText;
+    // myText, where it measures with the installed fonts (null for estimates).
+    FontTextMeasurer* myFontText = nullptr;
     QImage myScratch;
     std::list<FontWords> myFonts;
     qsizetype myWordCount = 0;

@@ -144,6 +144,10 @@ public:
     int32_t EstimatedHeight(
         const questionRecord& question, QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder);
     static constexpr int32_t kEstimatedMediaHeight = 200;
+    // Lets go of part of what MeasuredHeight and EstimatedHeight remember of the questions
+    // measured: a panel that measured a long page is let go of after such steps, each about a
+    // millisecond, until this is true.
+    bool ForgetSomeMeasures();
 
     // Copies the answer as the controls show it into the student's record, mapping display rows
     // back to choice numbers and right-column entries. Writes nothing for an unknown type, and

@@ -508,6 +508,16 @@ int32_t QuestionContainer::EstimatedHeight(
     return static_cast<int32_t>(std::clamp<int64_t>(height, 0, std::numeric_limits<int32_t>::max() / 2));
 }
 
+bool QuestionContainer::ForgetSomeMeasures()
+{
+    for (std::unique_ptr<PanelMeasures>* measures : { &myMeasures, &myEstimates }) {
+        if (*measures && !(*measures)->ForgetSome())
+            return false;
+        measures->reset();
+    }
+    return true;
+}
+
 int32_t QuestionContainer::HeightBy(PanelMeasures& measures, const questionRecord& question,
     QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder)
 {

@@ -69,6 +69,22 @@ FontTextMeasurer::StyleMetrics& FontTextMeasurer::Metrics(const TextStyle& given
     return *found;
 }
 
+bool FontTextMeasurer::ForgetSome(qsizetype words, qsizetype styles)
+{
+    myLast = nullptr;
+    for (StyleMetrics& each : myMetrics) {
+        for (; words > 0 && !each.wordWidths.empty(); --words) {
+            each.wordWidths.erase(each.wordWidths.begin());
+            --myWordCount;
+        }
+        if (words == 0)
+            return false;
+    }
+    for (; styles > 0 && !myMetrics.isEmpty(); --styles)
+        myMetrics.erase(myMetrics.begin());
+    return myMetrics.isEmpty();
+}
+
 double FontTextMeasurer::TextHeight(const TextStyle& style)
 {
     return Metrics(style).metrics.lineSpacing();

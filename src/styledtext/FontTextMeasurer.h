@@ -37,6 +37,12 @@ public:
 
     static constexpr float kLargestSize = 1000;
 
+    // Lets go of part of what it remembers: up to words of the words' widths, or once none is
+    // left, up to styles of the styles' metrics (each may hold a font engine). A measurer that
+    // remembers a whole quiz's words is let go of in such steps: at once, it would hold the
+    // event loop for tens of milliseconds. True once it remembers nothing.
+    bool ForgetSome(qsizetype words, qsizetype styles);
+
 private:
     struct StyleMetrics
     {

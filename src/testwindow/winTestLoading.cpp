@@ -205,6 +205,10 @@ CooperativeSteps winTest::TestLoadThread1_Run()
     // student sees stays where it is.
     if (myColumn.EstimatedCount() > 0)
         co_await MeasureEstimatedQuestions(*measuring);
+    // What the measures remember of the quiz's words and fonts goes in steps: at once, it would
+    // hold the page for tens of milliseconds.
+    while (measuring && !measuring->ForgetSomeMeasures())
+        co_yield CooperativeSteps::Turn {};
     measuring.reset();
     myLoader->SetTurnLength(TestPageLoader::kTurnNs);
     LoaderFinished();

@@ -162,6 +162,48 @@ TEST(StyledTextDrawing, APointIsAPixelOnAnyPicture)
     EXPECT_DOUBLE_EQ(measurer.TextHeight(huge), measurer.TextHeight(largest));
 }
 
+// A measurer let go of in steps forgets a little at a time, every word before any style, and
+// measures as before afterwards and in between (the style it last measured was among those let go).
+TEST(StyledTextDrawing, AMeasurerForgetsInStepsAndMeasuresTheSameAfter)
+{
+    FontTextMeasurer measurer;
+    QList<TextStyle> styles;
+    for (float size : { 10.0f, 12.0f, 14.0f }) {
+        TextStyle style;
+        style.Font = kTestFont;
+        style.Size = size;
+        styles.append(style);
+    }
+    QList<QString> words;
+    for (int i = 0; i < 20; ++i)
+        words.append(QStringLiteral("word%1").arg(i));
+    QList<double> widths;
+    for (const TextStyle& style : styles) {
+        for (const QString& word : words)
+            widths.append(measurer.TextWidth(style, word));
+    }
+
+    int steps = 0;
+    while (!measurer.ForgetSome(7, 1)) {
+        ++steps;
+        ASSERT_LT(steps, 100);
+        // A new word measured in between is let go of in a later step.
+        if (steps == 3) {
+            EXPECT_DOUBLE_EQ(measurer.TextWidth(styles.last(), QStringLiteral("again")),
+                FontTextMeasurer().TextWidth(styles.last(), QStringLiteral("again")));
+        }
+    }
+    // 61 words at 7 a step (the ninth step also lets the first style go), then the other two
+    // styles one at a time.
+    EXPECT_EQ(steps, 10);
+    EXPECT_TRUE(measurer.ForgetSome(7, 1));
+    qsizetype at = 0;
+    for (const TextStyle& style : styles) {
+        for (const QString& word : words)
+            EXPECT_DOUBLE_EQ(measurer.TextWidth(style, word), widths.at(at++));
+    }
+}
+
 FormattedText mixedText()
 {
     FormattedText text;
