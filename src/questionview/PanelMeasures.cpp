@@ -43,10 +43,9 @@ bool PanelMeasures::ForgetSome()
         return false;
     qsizetype words = kWordsAtOnce;
     for (FontWords& each : myFonts) {
-        for (; words > 0 && !each.widths.empty(); --words) {
-            each.widths.erase(each.widths.begin());
-            --myWordCount;
-        }
+        const qsizetype gone = ForgetWords(each.widths, words);
+        myWordCount -= gone;
+        words -= gone;
         if (words == 0)
             return false;
     }

@@ -73,10 +73,9 @@ bool FontTextMeasurer::ForgetSome(qsizetype words, qsizetype styles)
 {
     myLast = nullptr;
     for (StyleMetrics& each : myMetrics) {
-        for (; words > 0 && !each.wordWidths.empty(); --words) {
-            each.wordWidths.erase(each.wordWidths.begin());
-            --myWordCount;
-        }
+        const qsizetype gone = ForgetWords(each.wordWidths, words);
+        myWordCount -= gone;
+        words -= gone;
         if (words == 0)
             return false;
     }

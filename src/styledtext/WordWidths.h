@@ -18,3 +18,13 @@ struct WordViewEqual
     bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
 };
 using WordWidths = std::unordered_map<QString, double, WordViewHash, WordViewEqual>;
+
+// Lets go of up to most of the widths (a table that holds many is let go of in steps); how many
+// went.
+inline qsizetype ForgetWords(WordWidths& widths, qsizetype most)
+{
+    qsizetype gone = 0;
+    for (; gone < most && !widths.empty(); ++gone)
+        widths.erase(widths.begin());
+    return gone;
+}
