@@ -111,9 +111,15 @@ while :; do
         break
     fi
     log="$work/run-$processes.txt"
+    # The output goes to the log through a pipe whose reader is waited for by its own number:
+    # the log is whole before it is read (a process substitution's tee may still be writing).
+    pipe="$work/output-$processes"
+    mkfifo "$pipe"
+    tee "$log" < "$pipe" &
+    tee_pid=$!
     # timeout puts the program and what it starts (a virtual display, the engine's processes)
     # in a group of their own and ends the whole group when the time is up.
-    timeout --kill-after=30 "$left" "$@" --gtest_fail_fast "${filter[@]}" > >(tee "$log") 2>&1 &
+    timeout --kill-after=30 "$left" "$@" --gtest_fail_fast "${filter[@]}" > "$pipe" 2>&1 &
     child=$!
     wait "$child"
     exit_code=$?
@@ -122,7 +128,7 @@ while :; do
     # rest of the group goes with the program.
     kill -TERM -- "-$child" 2>/dev/null
     child=
-    wait # for tee to write the last of the output
+    wait "$tee_pid" # until every writer has let go of the pipe and tee has written it all
     mapfile -t results < <(outcomes "$log")
 
     again=()
