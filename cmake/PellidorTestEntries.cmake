@@ -12,7 +12,7 @@
 #   takes one half; every other entry takes two. A display program counts as whole: the web
 #   engine's processes compute beside it, and starved of a processor they stalled pages (runs
 #   with four of them on two cores took four times as long and retried stalled cases). CTest
-#   heeds it only when given a resource specification, as scripts/test.sh gives it (twice as many
+#   heeds it only when given a file of the resources, as scripts/test.sh gives it (twice as many
 #   halves as cores, and as many entries at once): the waiting entries then run beside the
 #   others, and no more of those at once than there are cores. A plain `ctest -j<N>` runs N
 #   entries at once, whatever they are.
