@@ -108,6 +108,26 @@ std::shared_ptr<Quiz> DownloadedRealisticQuiz(benchmark::State& state)
     return quiz;
 }
 
+// Places every question of the quiz by one panel's heights (height: MeasuredHeight or
+// EstimatedHeight), once an iteration, a panel of the page standing for them all: "questions/s".
+void PlaceEveryQuestion(benchmark::State& state, const Quiz& quiz, QWidget& page,
+    int32_t (QuestionContainer::*height)(const questionRecord&, QList<int32_t>&, QList<int32_t>&))
+{
+    for (auto _ : state) {
+        QuestionContainer placing(&page);
+        placing.SetWidth(640);
+        int64_t bottom = 0;
+        for (int32_t n = 1; n <= quiz.QuestionCount(); ++n) {
+            QList<int32_t> choices;
+            QList<int32_t> matches;
+            bottom += (placing.*height)(*quiz.Questions.at(n), choices, matches);
+        }
+        benchmark::DoNotOptimize(bottom);
+    }
+    state.counters["questions/s"] = benchmark::Counter(
+        static_cast<double>(quiz.QuestionCount()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // Placing the page without its panels: every question of a realistic quiz, as a download gives it
 // (styled texts packed until read), measured by one panel standing for them all, as the test
 // window's loader places the questions below its first screen. "questions/s" at 20,000 questions
@@ -119,19 +139,7 @@ void BM_MeasureRealisticQuestions(benchmark::State& state)
         return;
     QWidget page;
     page.resize(680, 400);
-    for (auto _ : state) {
-        QuestionContainer measuring(&page);
-        measuring.SetWidth(640);
-        int64_t bottom = 0;
-        for (int32_t n = 1; n <= quiz->QuestionCount(); ++n) {
-            QList<int32_t> choices;
-            QList<int32_t> matches;
-            bottom += measuring.MeasuredHeight(*quiz->Questions.at(n), choices, matches);
-        }
-        benchmark::DoNotOptimize(bottom);
-    }
-    state.counters["questions/s"] = benchmark::Counter(
-        static_cast<double>(quiz->QuestionCount()), benchmark::Counter::kIsIterationInvariantRate);
+    PlaceEveryQuestion(state, *quiz, page, &QuestionContainer::MeasuredHeight);
 }
 BENCHMARK(BM_MeasureRealisticQuestions)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -147,19 +155,7 @@ void BM_EstimateRealisticQuestions(benchmark::State& state)
         return;
     QWidget page;
     page.resize(680, 400);
-    for (auto _ : state) {
-        QuestionContainer estimating(&page);
-        estimating.SetWidth(640);
-        int64_t bottom = 0;
-        for (int32_t n = 1; n <= quiz->QuestionCount(); ++n) {
-            QList<int32_t> choices;
-            QList<int32_t> matches;
-            bottom += estimating.EstimatedHeight(*quiz->Questions.at(n), choices, matches);
-        }
-        benchmark::DoNotOptimize(bottom);
-    }
-    state.counters["questions/s"] = benchmark::Counter(
-        static_cast<double>(quiz->QuestionCount()), benchmark::Counter::kIsIterationInvariantRate);
+    PlaceEveryQuestion(state, *quiz, page, &QuestionContainer::EstimatedHeight);
 
     QuestionContainer estimating(&page);
     estimating.SetWidth(640);

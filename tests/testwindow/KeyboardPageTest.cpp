@@ -92,17 +92,6 @@ protected:
             AddQuestion(questionRecord::kEssay, QStringLiteral("Another essay %1.").arg(i + 1));
     }
 
-    winTest* OpenActive()
-    {
-        auto* window = new winTest;
-        window->ShowFor(quiz, student, false, nullptr);
-        RunLoader(window);
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        return window;
-    }
-
     // Whether the control stands whole inside the part of the page the window shows.
     static bool InView(const winTest& window, const QWidget* control)
     {

@@ -53,17 +53,6 @@ protected:
         AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("The last question?"));
     }
 
-    winTest* OpenActive()
-    {
-        auto* window = new winTest;
-        window->ShowFor(quiz, student, false, nullptr);
-        RunLoader(window);
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        return window;
-    }
-
     std::shared_ptr<RecordingPlayback::Shared> playback;
 };
 

@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -104,6 +105,18 @@ protected:
     {
         QPointer<winTest> guard(window);
         TestPeers::WaitFor([&] { return !guard || !guard->TestLoadThread1()->IsRunning(); }, 60000);
+    }
+
+    // Opens the quiz's test page, its whole page built, as the active window: where the keys go.
+    winTest* OpenActive()
+    {
+        auto* window = new winTest;
+        window->ShowFor(quiz, student, false, nullptr);
+        RunLoader(window);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
     }
 
     // The height the header measures instructions at for its 600-pixel canvas.

@@ -95,6 +95,19 @@ protected:
         ASSERT_TRUE(listener.ListenUntilHeardIn(poke)) << "the listener heard nothing";
     }
 
+    // Goes the sign-in road to the first quiz past one sheet: answer reads the sheet and answers
+    // it once it stands (false until then).
+    static void PassTheSheet(SignInRoad::Road& road, SignInRoad::SheetDriver::Step answer)
+    {
+        SignInRoad::SheetDriver driver;
+        driver.ChooseQuiz(0);
+        driver.Add(std::move(answer));
+        road.Start();
+        ASSERT_TRUE(road.WaitForEnd());
+        EXPECT_TRUE(driver.Done());
+        EXPECT_TRUE(road.shownQuiz);
+    }
+
     ScriptedReporter reporter;
     FocusListener listener;
 };
@@ -108,9 +121,7 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
         road.server.Mode = 4;
         road.server.LDAPSettings = QStringLiteral("0,1");
         road.server.DirectoryList = QStringLiteral("Ann Lee;uid=alee,Bo Tran;uid=bo");
-        SignInRoad::SheetDriver driver;
-        driver.ChooseQuiz(0);
-        driver.Add([] {
+        PassTheSheet(road, [] {
             winRequestNameLDAPList* w = FrontWindow<winRequestNameLDAPList>();
             if (w == nullptr || !w->isVisible())
                 return false;
@@ -132,10 +143,8 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
             Named<CPPushButton>(w, "btnOK")->Push();
             return true;
         });
-        road.Start();
-        ASSERT_TRUE(road.WaitForEnd());
-        EXPECT_TRUE(driver.Done());
-        EXPECT_TRUE(road.shownQuiz);
+        if (HasFatalFailure())
+            return;
     }
     FlushDeletes();
 
@@ -144,9 +153,7 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
         SignInRoad::Road road;
         road.server.Mode = 4;
         road.server.LDAPSettings = QStringLiteral("1,1");
-        SignInRoad::SheetDriver driver;
-        driver.ChooseQuiz(0);
-        driver.Add([] {
+        PassTheSheet(road, [] {
             winRequestNameLDAPPrompt* w = FrontWindow<winRequestNameLDAPPrompt>();
             if (w == nullptr || !w->isVisible())
                 return false;
@@ -162,10 +169,8 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
             Named<CPPushButton>(w, "btnOK")->Push();
             return true;
         });
-        road.Start();
-        ASSERT_TRUE(road.WaitForEnd());
-        EXPECT_TRUE(driver.Done());
-        EXPECT_TRUE(road.shownQuiz);
+        if (HasFatalFailure())
+            return;
     }
     FlushDeletes();
 
@@ -175,9 +180,7 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
         SignInRoad::Road road;
         road.server.Mode = 2;
         road.server.ClassList = QStringLiteral("Ann;1,Bo;0,Cy;1");
-        SignInRoad::SheetDriver driver;
-        driver.ChooseQuiz(0);
-        driver.Add([this] {
+        PassTheSheet(road, [this] {
             winRequestNameList* w = FrontWindow<winRequestNameList>();
             if (w == nullptr || !w->isVisible())
                 return false;
@@ -203,10 +206,6 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
             Named<CPPushButton>(w, "btnBegin")->Push();
             return true;
         });
-        road.Start();
-        ASSERT_TRUE(road.WaitForEnd());
-        EXPECT_TRUE(driver.Done());
-        EXPECT_TRUE(road.shownQuiz);
     }
 }
 
