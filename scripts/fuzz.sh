@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh <target>|all [seconds]}
 seconds=${2:-60}
-scripts/setup-debian.sh --fuzz
+scripts/setup-debian.sh
 targets=()
 if [ "$target" = all ]; then
     for source in fuzz/*_fuzzer.cpp; do

@@ -2,10 +2,9 @@
 # Installs, with apt-get, the Debian 12 packages that building and testing Pellidor need,
 # only when some are missing. Runs as root, or through sudo when it is there.
 #
-#   scripts/setup-debian.sh [--fuzz] [--busy]
+#   scripts/setup-debian.sh [--busy]
 #
-# --fuzz adds clang for the fuzz targets; --busy adds stress-ng, the CPU hogs of
-# scripts/test.sh --busy.
+# --busy adds stress-ng, the CPU hogs of scripts/test.sh --busy.
 set -euo pipefail
 
 packages=(
@@ -19,8 +18,9 @@ packages=(
     # The screen reader's check: a D-Bus session with the desktop's accessibility bus, read over
     # it as a screen reader reads it (scripts/run-on-accessibility-bus.sh).
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-    # LLVM's FuzzedDataProvider.h, with which the fuzz targets' replays build their models.
-    libclang-rt-dev
+    # LLVM's FuzzedDataProvider.h, with which the fuzz targets' replays build their models, and
+    # clang, which builds the fuzz targets (the test script builds one, so that they keep building).
+    libclang-rt-dev clang
     # The window managers the lock-down's tests run beside, and the X11 protocol library the
     # lock-down tells a window manager its stacking through.
     libxcb1-dev x11-utils openbox xfwm4 fluxbox
@@ -29,10 +29,9 @@ packages=(
 )
 for option in "$@"; do
     case $option in
-    --fuzz) packages+=(clang) ;;
     --busy) packages+=(stress-ng) ;;
     *)
-        echo "usage: $0 [--fuzz] [--busy]" >&2
+        echo "usage: $0 [--busy]" >&2
         exit 2
         ;;
     esac

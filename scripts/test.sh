@@ -8,6 +8,9 @@
 #   (cmake/PellidorTestEntries.cmake says what each entry runs with).
 # The build leaves out what the tests do not run (the benchmarks) and debug information, which
 # only a debugger reads, and links with lld: building is most of the time this takes.
+# - One fuzz target built with clang and the fuzz build's sanitizers (scripts/fuzz.sh builds them
+#   all so), so that they keep building: beside the rest, at the lowest priority, where it takes
+#   the time the build and the tests leave a core idle; the script waits for it at the end.
 #
 # The entries beside a window manager or on Wayland spend most of their time waiting for it to
 # settle after each move: CTest runs twice as many entries as there are cores, counting each in
@@ -71,11 +74,17 @@ summary() {
     sed 's/^/   /' "$retry_log"
 }
 hog_pid=
+clang_pid=
 finish() {
     local status=$?
     if [ -n "$hog_pid" ]; then
         kill "$hog_pid" 2>/dev/null || true
         wait "$hog_pid" 2>/dev/null || true
+    fi
+    # The clang build is a process group of its own: its compilers go with it.
+    if [ -n "$clang_pid" ]; then
+        kill -- "-$clang_pid" 2>/dev/null || true
+        wait "$clang_pid" 2>/dev/null || true
     fi
     summary "$status"
     exit "$status"
@@ -112,6 +121,17 @@ scripts/check-doc-paths.sh
 echo "== Process-wide statics and test seams named in the docs"
 scripts/check-doc-statics.sh
 
+clang_log=$PWD/build/clang-fuzz.log
+echo "== A fuzz target built with clang, beside the rest at the lowest priority ($clang_log)"
+mkdir -p build
+setsid nice -n 19 bash -c '
+        set -e
+        CXX=clang++ cmake -S . -B build/clang-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+            -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+            -DPELLIDOR_FUZZ=ON -DPELLIDOR_GUI=OFF -DPELLIDOR_BENCH=OFF
+        cmake --build build/clang-fuzz -j "$1" --target fuzz_binary_stream' clang-fuzz "$jobs" > "$clang_log" 2>&1 &
+clang_pid=$!
+
 echo "== Build (the program's code plain and sanitized, the tests once)"
 cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
 cmake --build build -j "$jobs"
@@ -133,3 +153,14 @@ halves=$((2 * jobs))
 printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "half_cores": [ { "id": "cores", "slots": %d } ] } ] }\n' \
     "$halves" > build/test-resources.json
 (cd build && ctest --output-on-failure -j "$halves" --resource-spec-file test-resources.json)
+
+phase="the fuzz target built with clang"
+echo "== The fuzz target built with clang"
+clang_status=0
+wait "$clang_pid" || clang_status=$?
+clang_pid=
+if [ "$clang_status" -ne 0 ]; then
+    tail -n 40 "$clang_log"
+    exit "$clang_status"
+fi
+tail -n 1 "$clang_log"
