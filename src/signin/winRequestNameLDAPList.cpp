@@ -1,6 +1,7 @@
 #include "signin/winRequestNameLDAPList.h"
 
 #include "session/LoginInformation.h"
+#include "signin/NameChoiceToPassword.h"
 #include "signin/SignInText.h"
 #include "signin/winRequestNameList.h"
 #include "ui/CPEditFieldBig.h"
@@ -57,6 +58,9 @@ winRequestNameLDAPList::winRequestNameLDAPList()
     myLblPassword->setText(LangConstants::kChooseName_Password());
     ControlAccessibility::NameByLabel(myLstStudents, myElaExplain1);
     ControlAccessibility::NameByLabel(myFldPassword, myLblPassword);
+    // The arrows move through the names, the keyboard staying on them; a click or Return on a
+    // name goes on to the password.
+    new NameChoiceToPassword(myLstStudents, myFldPassword);
 
     myBtnOK->setObjectName(QStringLiteral("btnOK"));
     myBtnOK->setGeometry(240, 274, 80, 20);
@@ -73,7 +77,6 @@ winRequestNameLDAPList::winRequestNameLDAPList()
     setTabOrder(myFldPassword, myBtnOK);
     setTabOrder(myBtnOK, myBtnCancel);
 
-    connect(myLstStudents, &CPListbox::Change, this, &winRequestNameLDAPList::lstStudents_Change);
     connect(myLblPassword, &CPStaticTextBig::AcceleratorKey, this,
         &winRequestNameLDAPList::lblPassword_AcceleratorKey);
     connect(myBtnOK, &CPPushButton::Action, this, &winRequestNameLDAPList::btnOK_Action);
@@ -82,12 +85,6 @@ winRequestNameLDAPList::winRequestNameLDAPList()
     // The prompt shows its whole text in the font it opened with; the field makes room.
     connect(this, &WindowBase::Open, this,
         [this] { LabelFit::WidenBesideFields({ myLblPassword }, { myFldPassword }); });
-}
-
-void winRequestNameLDAPList::lstStudents_Change()
-{
-    if (myLstStudents->ListIndex() >= 0 && !myFldPassword->isHidden())
-        myFldPassword->setFocus();
 }
 
 void winRequestNameLDAPList::lblPassword_AcceleratorKey()

@@ -32,7 +32,6 @@ public:
     bool WasCancel() const { return wasCancel; }
 
 public slots:
-    void lstStudents_Change();
     void lblPassword_AcceleratorKey();
     void btnOK_Action();
     void btnCancel_Action();

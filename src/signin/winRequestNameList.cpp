@@ -1,6 +1,7 @@
 #include "signin/winRequestNameList.h"
 
 #include "session/LoginInformation.h"
+#include "signin/NameChoiceToPassword.h"
 #include "signin/SignInText.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
@@ -83,6 +84,7 @@ winRequestNameList::winRequestNameList()
     myFldPassword->hide();
     ControlAccessibility::NameByLabel(myLstName, myElaChooseName);
     ControlAccessibility::NameByLabel(myFldPassword, myLblPassword);
+    new NameChoiceToPassword(myLstName, myFldPassword);
 
     myBtnBegin->setObjectName(QStringLiteral("btnBegin"));
     myBtnBegin->setGeometry(200, 266, 80, 20);
@@ -148,7 +150,8 @@ void winRequestNameList::lstName_Change()
             myFldPassword->show();
             myLblPassword->show();
         }
-        myFldPassword->setFocus();
+        // The keyboard stays where the choice was made: an arrow leaves it in the list, a click or
+        // Return takes it on to the password (NameChoiceToPassword).
         myFldPassword->selectAll();
     } catch (...) {
         // A failure here leaves the window as it stands.

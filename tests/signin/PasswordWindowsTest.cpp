@@ -12,6 +12,7 @@
 #include "util/gui/GeneralWindows.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -41,6 +42,13 @@ protected:
             static_cast<void>(QTest::qWaitForWindowActive(open));
             action(*open);
         });
+    }
+
+    // Chooses a row of the list with the pointer: pressed and released on it.
+    static void ClickRow(CPListbox* list, int row)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
 
     static void Paste(QLineEdit* field, const QString& text)
@@ -139,7 +147,8 @@ TEST_F(PasswordWindowsTest, ClassListShowsThePasswordRowForTheNamesThatNeedOne)
         EXPECT_EQ(list->Cell(1, 4), QString());
         EXPECT_EQ(list->height(), 194);
 
-        list->SetListIndex(0);
+        ClickRow(list, 0);
+        EXPECT_EQ(list->ListIndex(), 0);
         EXPECT_EQ(list->height(), 160);
         EXPECT_FALSE(Named<CPEditFieldBig>(&w, "fldPassword")->isHidden());
         EXPECT_FALSE(Named<CPStaticTextBig>(&w, "lblPassword")->isHidden());
@@ -324,7 +333,7 @@ TEST_F(PasswordWindowsTest, DirectoryListAnswersTheChosenDistinguishedName)
             [](winRequestNameLDAPList& w) {
                 EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->ListIndex(), -1);
                 EXPECT_EQ(Named<CPListbox>(&w, "lstStudents")->Cell(1, 0), QStringLiteral("Ann Lee"));
-                Named<CPListbox>(&w, "lstStudents")->SetListIndex(1);
+                ClickRow(Named<CPListbox>(&w, "lstStudents"), 1);
                 EXPECT_TRUE(Named<CPEditFieldBig>(&w, "fldPassword")->hasFocus());
                 QTest::keyClicks(Named<CPEditFieldBig>(&w, "fldPassword"), QStringLiteral(" s3cret "));
                 QTest::keyClick(Named<CPEditFieldBig>(&w, "fldPassword"), Qt::Key_Return);
@@ -530,6 +539,74 @@ TEST_F(PasswordWindowsTest, DirectoryPromptAnswers)
 } // namespace
 
 namespace {
+
+// The arrow keys move through the names and leave the keyboard on them, where a screen reader
+// says each name, whether it needs a password or not; a click on a name, Return on it, or Tab takes
+// the keyboard on to the password field once it shows. The class list (Ann and Cy need a
+// password, Bo none) and the directory's list (a password for every name) alike.
+TEST_F(PasswordWindowsTest, ArrowsStayInTheNamesAndAChoiceGoesOnToThePassword)
+{
+    struct Case
+    {
+        const char* name;
+        // The keys typed in the list (Key_unknown: a click on the row instead).
+        QList<Qt::Key> keys;
+        int clickedRow;
+        int row;
+        bool inField;
+    };
+    const Case cases[] = {
+        { "Down to a name that needs a password", { Qt::Key_Down }, -1, 0, false },
+        { "Down, Down", { Qt::Key_Down, Qt::Key_Down }, -1, 1, false },
+        { "Down to the third, then Up", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up }, -1, 1,
+            false },
+        { "End", { Qt::Key_End }, -1, 2, false },
+        { "Down, then Return", { Qt::Key_Down, Qt::Key_Return }, -1, 0, true },
+        { "Down, then Enter", { Qt::Key_Down, Qt::Key_Enter }, -1, 0, true },
+        { "Down, then Tab", { Qt::Key_Down, Qt::Key_Tab }, -1, 0, true },
+        { "a click on the third", {}, 2, 2, true },
+        { "Down, then a click on the name chosen", { Qt::Key_Down }, 0, 0, true },
+    };
+    const auto walk = [](const Case& c, QWidget& w, CPListbox* list) {
+        list->setFocus();
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        if (c.clickedRow >= 0)
+            ClickRow(list, c.clickedRow);
+        EXPECT_TRUE(w.isVisible()) << "nothing ended the sheet";
+        EXPECT_EQ(list->ListIndex(), c.row);
+        QWidget* expected = c.inField ? static_cast<QWidget*>(Named<CPEditFieldBig>(&w, "fldPassword"))
+                                      : static_cast<QWidget*>(list);
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SCOPED_TRACE("class list");
+            winRequestNameList* window = new winRequestNameList;
+            Answer<winRequestNameList>([&](winRequestNameList& w) {
+                walk(c, w, Named<CPListbox>(&w, "lstName"));
+                Named<CPPushButton>(&w, "btnCancel")->Push();
+            });
+            window->GetName(ClassList(), &parent);
+            FlushDeletes();
+        }
+        {
+            SCOPED_TRACE("directory list");
+            winRequestNameLDAPList* window = new winRequestNameLDAPList;
+            Answer<winRequestNameLDAPList>([&](winRequestNameLDAPList& w) {
+                walk(c, w, Named<CPListbox>(&w, "lstStudents"));
+                Named<CPPushButton>(&w, "btnCancel")->Push();
+            });
+            QString user;
+            QString password;
+            window->ShowFor(Directory(true), &parent, user, password);
+            FlushDeletes();
+        }
+    }
+}
 
 TEST_F(PasswordWindowsTest, ThePasswordLabelsAcceleratorMovesTheFocusToTheField)
 {

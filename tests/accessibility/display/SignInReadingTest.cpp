@@ -21,6 +21,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +204,33 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
                 = listener.WaitFor(mark, [](const FocusListener::Heard& heard) { return heard.IsFocus(); });
             EXPECT_EQ(moved.role, QStringLiteral("list item")) << listener.Transcript(mark).toStdString();
             EXPECT_EQ(moved.name, QStringLiteral("Bo")) << listener.Transcript(mark).toStdString();
+            // The arrow keys move through the names and the keyboard stays on them, those that
+            // need a password too: a reader says each name. Return on a name goes on to its
+            // password.
+            CPListbox* list = Named<CPListbox>(w, "lstName");
+            list->setFocus();
+            struct Step
+            {
+                Qt::Key key;
+                const char* role;
+                const char* name;
+            };
+            for (const Step& step : { Step { Qt::Key_Down, "list item", "Cy" },
+                     Step { Qt::Key_Up, "list item", "Bo" }, Step { Qt::Key_Up, "list item", "Ann" },
+                     Step { Qt::Key_Return, "password text", "Password" } }) {
+                SCOPED_TRACE(step.name);
+                const qsizetype from = listener.Count();
+                QTest::keyClick(QApplication::focusWidget(), step.key);
+                const FocusListener::Heard heard
+                    = listener.WaitFor(from, [](const FocusListener::Heard& h) { return h.IsFocus(); });
+                EXPECT_EQ(heard.role, QLatin1String(step.role)) << listener.Transcript(from).toStdString();
+                EXPECT_EQ(heard.name, QLatin1String(step.name)) << listener.Transcript(from).toStdString();
+                if (step.key != Qt::Key_Return) {
+                    EXPECT_EQ(QApplication::focusWidget(), list);
+                }
+            }
+            EXPECT_TRUE(w->isVisible()) << "Return on a name that needs a password ended the sheet";
+            list->SetListIndex(1);
             Named<CPPushButton>(w, "btnBegin")->Push();
             return true;
         });
