@@ -81,40 +81,38 @@ std::unique_ptr<Quiz> makeClass(int students, int questions)
         auto s = quiz->AddStudent();
         for (int n = 1; n <= questions; ++n) {
             const int variant = (i + n) % 6;
-            switch (n % 10) {
-            case 0:
-            case 1:
-            case 2:
+            switch (quiz->Question(n)->Type()) {
+            case questionRecord::kFillInTheBlank:
                 // Right, misspelt, sounding alike or wrong, as students type.
                 s->SetTAAnswerGiven(n,
                     RealisticQuiz::TypedAnswer(
                         quiz->Question(n)->TACorrectAnswer, uint32_t(i) * 7919u + uint32_t(n)));
                 break;
-            case 3:
+            case questionRecord::kMultipleChoice:
                 s->SetMCAnswerGiven(n, variant % 3);
                 break;
-            case 4:
+            case questionRecord::kTrueFalse:
                 s->SetTrueFalseAnswer(n, variant % 3);
                 break;
-            case 5:
+            case questionRecord::kMatching:
                 for (int left = 0; left < 4; ++left)
                     s->SetMTAnswerGiven(n, left, (left + variant) % 5 - 1);
                 break;
-            case 6: {
+            case questionRecord::kMultipleSelect: {
                 auto chosen = std::make_shared<integerArray>();
                 chosen->integers = { 1, variant % 4 + 1 };
                 s->SetMSAnswerGiven(n, chosen);
                 break;
             }
-            case 7:
+            case questionRecord::kNumeric:
                 s->SetNumericAnswerGiven(n, QString::number(9 + variant * 0.3));
                 break;
-            case 8:
+            case questionRecord::kEssay:
                 s->SetTGAnswerGiven(n, QStringLiteral("An essay."));
                 if (variant % 2)
                     s->SetTGPoints(n, variant);
                 break;
-            default:
+            case questionRecord::kSurvey:
                 s->SetSVAnswerGiven(n, variant % 2);
                 break;
             }

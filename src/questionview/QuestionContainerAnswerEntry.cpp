@@ -535,7 +535,7 @@ int32_t QuestionContainer::HeightBy(PanelMeasures& measures, const questionRecor
 int32_t QuestionContainer::MeasuredAnswersHeight(PanelMeasures& measures, const questionRecord& question,
     QList<int32_t>& choiceOrder, QList<int32_t>& matchOrder)
 {
-    switch (question.questionType) {
+    switch (question.Type()) {
     case questionRecord::kMultipleChoice:
         return MeasuredChoiceRows(measures, question, choiceOrder, false);
     case questionRecord::kMultipleSelect:
@@ -575,10 +575,9 @@ int32_t QuestionContainer::MeasuredAnswersHeight(PanelMeasures& measures, const 
         return saturatedHeight(
             rows + static_cast<int64_t>(kRowGap) * (entries.size() - 1) + kPageBottomMargin);
     }
-    default:
-        // The note of a question of unknown kind stands on the page panel as it was made.
-        return myPagePanel1->height();
     }
+    // The note of a question of unknown kind stands on the page panel as it was made.
+    return myPagePanel1->height();
 }
 
 int32_t QuestionContainer::MeasuredOneLinePage(PanelMeasures& measures)

@@ -22,7 +22,7 @@ QByteArray answeredUpload(const QList<int32_t>& matches)
     student.Name = QStringLiteral("Ann");
     student.Email = QStringLiteral("ann@example.test");
     for (int32_t q = 1; q <= quiz->QuestionCount(); ++q) {
-        switch (quiz->Question(q)->questionType) {
+        switch (quiz->Question(q)->Type()) {
         case questionRecord::kMultipleChoice:
             student.SetMCAnswerGiven(q, 3);
             break;
@@ -50,8 +50,6 @@ QByteArray answeredUpload(const QList<int32_t>& matches)
             break;
         case questionRecord::kSurvey:
             student.SetSVAnswerGiven(q, 1);
-            break;
-        default:
             break;
         }
     }
