@@ -9,6 +9,7 @@
 #include "quiz/QuizBlockDecoder.h"
 #include "streams/GZip.h"
 #include "support/DesktopFonts.h"
+#include "support/EveryQuestionType.h"
 #include "util/LangConstants.h"
 
 namespace {
@@ -83,7 +84,8 @@ protected:
         styledText->StyledQuestion->StyleRuns().first()->TextSize = 24;
         styledText->pointValue = 2.5;
         questions.append(styledText);
-        questions.append(AddQuestion(99, QStringLiteral("A kind this program does not know")));
+        questions.append(
+            AddQuestion(questionRecord::kLastType + 1, QStringLiteral("A kind this program does not know")));
         return questions;
     }
 };
@@ -91,6 +93,8 @@ protected:
 TEST_F(PanelMeasureTest, EveryKindOfQuestionMeasuresAsItsPanelIsMade)
 {
     const QList<std::shared_ptr<questionRecord>> questions = EveryKindOfQuestion();
+    EXPECT_EQ(TypesWithoutACase(questions, [](const auto& question) { return question->questionType; }),
+        QList<int32_t> {});
     for (const DesktopFont& desktop : DesktopFonts()) {
         SCOPED_TRACE(desktop.label);
         QApplication::setFont(desktop.font);

@@ -47,24 +47,28 @@ struct PageCase
 const QList<PageCase>& pageCases()
 {
     static const QList<PageCase> cases {
-        { "choices", questionRecord::kMultipleChoice, false, 0,
+        { "choices", questionRecord::kMultipleChoice, false, QuestionContainer::kChoicesPage,
             { { "radChoice_0", { 60, 94, 560, 20 }, true, false },
                 { "canMCChoice_0", { 80, 114, 100, 20 }, false, false } } },
-        { "multiple select", questionRecord::kMultipleSelect, false, 1,
+        { "multiple select", questionRecord::kMultipleSelect, false, QuestionContainer::kMultipleSelectPage,
             { { "chkChoice_0", { 60, 94, 560, 20 }, true, false },
                 { "canMSChoice_0", { 80, 114, 100, 20 }, false, false } } },
-        { "one line", questionRecord::kFillInTheBlank, false, 2,
+        { "one line", questionRecord::kFillInTheBlank, false, QuestionContainer::kOneLinePage,
             { { "fldAnswer", { 60, 94, 264, 22 }, false, false } } },
-        { "matching", questionRecord::kMatching, false, 4,
+        // The essay's area, made 96 high, takes its answering height as the question loads.
+        { "essay", questionRecord::kEssay, false, QuestionContainer::kEssayPage,
+            { { "fldEssay", { 60, 94, 560, 240 }, true, false } } },
+        { "matching", questionRecord::kMatching, false, QuestionContainer::kMatchingPage,
             { { "popMatch_0", { 60, 94, 48, 18 }, false, false },
                 { "lblMatch_0", { 116, 94, 173, 20 }, false, false },
                 { "lblMatchList_0", { 316, 94, 300, 20 }, true, false },
                 { "canMatchCorrect_0", { 59, 94, 48, 18 }, false, true } } },
-        { "typed review", questionRecord::kNumeric, true, 5,
+        { "typed review", questionRecord::kNumeric, true, QuestionContainer::kTypedReviewPage,
             { { "canAnswer", { 60, 94, 560, 22 }, true, false } } },
-        { "choice review", questionRecord::kMultipleChoice, true, 6,
+        { "choice review", questionRecord::kMultipleChoice, true, QuestionContainer::kChoiceReviewPage,
             { { "canAnsChoice_0", { 60, 90, 556, 34 }, false, false } } },
-        { "a kind not known", 0, false, 7, { { "lblCannotShow", { 60, 94, 560, 20 }, true, false } } },
+        { "a kind not known", 0, false, QuestionContainer::kUnknownTypePage,
+            { { "lblCannotShow", { 60, 94, 560, 20 }, true, false } } },
     };
     return cases;
 }
@@ -101,7 +105,7 @@ TEST_F(QuestionContainerFrameTest, ANewPanelHoldsOnlyItsFrame)
         EXPECT_EQ(panelChildren,
             (QStringList { QStringLiteral("canQuestionNumber"), QStringLiteral("canQuestion"),
                 QStringLiteral("PagePanel1") }));
-        for (int page = 0; page < 8; ++page)
+        for (int page = 0; page < QuestionContainer::kPageCount; ++page)
             EXPECT_FALSE(panel.PagePanel1()->HasPage(page)) << page;
     }
 }
@@ -132,13 +136,24 @@ TEST_F(QuestionContainerFrameTest, EachPageMakesItsControlsAtTheirDesignPlacesAn
                 EXPECT_EQ(control->isHidden(), design.hidden);
             }
             // The answers' page, and for a review the page it replaced: no other.
-            for (int page = 0; page < 8; ++page) {
-                const bool answers
-                    = page == c.page || (c.reviewed && page == (c.type == questionRecord::kNumeric ? 2 : 0));
+            for (int page = 0; page < QuestionContainer::kPageCount; ++page) {
+                const int answered = c.type == questionRecord::kNumeric ? QuestionContainer::kOneLinePage
+                                                                        : QuestionContainer::kChoicesPage;
+                const bool answers = page == c.page || (c.reviewed && page == answered);
                 EXPECT_EQ(panel->PagePanel1()->HasPage(page), answers) << page;
             }
         }
     }
+    // Every page has its case, so that a page added for a new type is named here until its
+    // controls are.
+    QList<int> pagesWithoutACase;
+    for (int page = 0; page < QuestionContainer::kPageCount; ++page) {
+        if (std::none_of(pageCases().cbegin(), pageCases().cend(),
+                [page](const PageCase& c) { return c.page == page; }))
+            pagesWithoutACase.append(page);
+    }
+    EXPECT_EQ(pagesWithoutACase, QList<int> {});
+
     // The labels on the panel come when needed: the review's explanation, hidden while there is
     // none to show, at its design place.
     auto question = AddQuestion(questionRecord::kEssay);
