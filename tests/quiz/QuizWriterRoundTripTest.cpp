@@ -20,6 +20,7 @@
 #include "support/CommaLocale.h"
 #include "support/EveryQuestionType.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingStream.h"
 #include "support/ReferenceFiles.h"
 #include "util/ProgramVersion.h"
 #include "util/Val.h"
@@ -278,9 +279,29 @@ void expectSameAttachment(const resource& read, const resource& original, const 
     }
 }
 
-void expectSameQuestion(const questionRecord& read, const questionRecord& original, int32_t n)
+// The question's records as its own writer writes them, its attachments aside (they are compared
+// one by one, a text file's kind changing on the way). Compared with the original's, they check
+// every field the writer writes for the question's type, one that a new type brings too, without
+// a line of its own here. The question's choices are closed up already (the quiz was written).
+QStringList writtenRecords(questionRecord& question)
+{
+    RecordingStream records;
+    question.WriteToStream(records, false);
+    return records.Lines();
+}
+
+// The student's records as the upload writes them: every answer of every type, by its question's.
+QStringList writtenRecords(studentRecord& student)
+{
+    RecordingStream records;
+    student.WriteToStream(records);
+    return records.Lines();
+}
+
+void expectSameQuestion(questionRecord& read, questionRecord& original, int32_t n)
 {
     SCOPED_TRACE("question " + std::to_string(n));
+    EXPECT_EQ(writtenRecords(read), writtenRecords(original));
     EXPECT_EQ(read.question, original.question);
     EXPECT_EQ(read.questionType, original.questionType);
     EXPECT_EQ(xmlOf(read.StyledQuestion), xmlOf(original.StyledQuestion));
@@ -321,6 +342,7 @@ void expectSameQuestion(const questionRecord& read, const questionRecord& origin
 
 void expectSameStudent(studentRecord& read, studentRecord& original, int32_t questions)
 {
+    EXPECT_EQ(writtenRecords(read), writtenRecords(original));
     EXPECT_EQ(read.Name, original.Name);
     EXPECT_EQ(read.Password, original.Password);
     EXPECT_EQ(read.ID, original.ID);
@@ -672,7 +694,7 @@ TEST(WriterRoundTrip, TheUploadedStudentRecordComesBackIntoItsPlace)
     SmartReadBuffer uploadBuffer;
     uploadBuffer.SetBinaryData(upload.GetBinaryData(false), upload.GetBinaryDataLength());
     ASSERT_TRUE(teacher.ReadStudentFromBuffer(uploadBuffer, *teacher.Student(1)));
-    expectSameStudent(*teacher.Student(1), *student, 8);
+    expectSameStudent(*teacher.Student(1), *student, original->QuestionCount());
 }
 
 // A whole-number override travels as its magnitude and a sign flag. Every Int32 comes back, the
