@@ -42,10 +42,22 @@ void TestPageLoader::Stop()
     myWork = CooperativeSteps();
 }
 
+void TestPageLoader::SetStepBudgetForTesting(std::optional<int64_t> steps)
+{
+    myStepBudget = steps;
+    if (myRunning && (!myStepBudget || *myStepBudget > 0))
+        myTimer->start();
+}
+
 void TestPageLoader::RunOneStep()
 {
     if (!myRunning || myStepping)
         return;
+    if (myStepBudget && *myStepBudget <= 0) {
+        // Until the test gives it more steps.
+        myTimer->stop();
+        return;
+    }
     myStepping = true;
     bool more = false;
     QString failure;
@@ -56,8 +68,11 @@ void TestPageLoader::RunOneStep()
         QElapsedTimer turn;
         turn.start();
         do {
+            if (myStepBudget)
+                --*myStepBudget;
             more = myWork.Step();
-        } while (more && !myStopAsked && turn.nsecsElapsed() < myTurnNs);
+        } while (
+            more && !myStopAsked && turn.nsecsElapsed() < myTurnNs && (!myStepBudget || *myStepBudget > 0));
     } catch (const std::exception& error) {
         failed = true;
         failure = QString::fromUtf8(error.what());

@@ -3,7 +3,9 @@
 #include "util/CooperativeSteps.h"
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -33,6 +35,12 @@ public:
     void SetTurnLength(qint64 nanoseconds) { myTurnNs = nanoseconds; }
     static constexpr qint64 kTurnNs = 4'000'000;
 
+    // Stands in for a machine of the test's speed: the loader takes only so many more steps (each
+    // from one yield of the work to the next), then waits until it is given more; none (the
+    // program's way) lets it take as many as its turns hold. A test that needs the page still
+    // being built at some point paces it so, whatever the build's and the machine's speed.
+    void SetStepBudgetForTesting(std::optional<int64_t> steps);
+
 private:
     void RunOneStep();
 
@@ -43,4 +51,5 @@ private:
     bool myStepping = false;
     bool myStopAsked = false;
     qint64 myTurnNs = kTurnNs;
+    std::optional<int64_t> myStepBudget;
 };

@@ -210,7 +210,7 @@ protected:
     }
 
     // Serves the quiz, signs in as Ann and waits until the page is built (or, placedWhole false,
-    // until its first screen stands).
+    // until its first screen stands, the loader paced by the test and waiting there).
     winTest* Start(bool placedWhole = true)
     {
         SmartWriteBuffer buffer;
@@ -222,11 +222,30 @@ protected:
         windows().Session = desktopSession;
         session = desktopSession->Connection();
         session->SetWaitStep(std::chrono::milliseconds(5));
+        if (!placedWhole) {
+            // Paced from its first step.
+            windows().BeforeShowFor = [before = windows().BeforeShowFor](winTest* w, studentRecord& record) {
+                w->TestLoadThread1()->SetStepBudgetForTesting(0);
+                if (before)
+                    before(w, record);
+            };
+        }
         desktopSession->Connect();
-        const bool loaded = TestPeers::WaitFor([placedWhole] {
+        if (!placedWhole) {
+            const bool made = TestPeers::WaitFor([] { return FrontWindow<winTest>() != nullptr; });
+            EXPECT_TRUE(made);
+            if (!made)
+                return nullptr;
+            winTest* w = FrontWindow<winTest>();
+            const bool stood
+                = StepLoaderUntil(w, [w] { return !Named<CPPushButton>(w, "btnDone")->isHidden(); });
+            EXPECT_TRUE(stood);
+            return stood ? w : nullptr;
+        }
+        const bool loaded = TestPeers::WaitFor([] {
             winTest* w = FrontWindow<winTest>();
             return w != nullptr && !Named<CPPushButton>(w, "btnDone")->isHidden()
-                && (!placedWhole || !w->TestLoadThread1()->IsRunning());
+                && !w->TestLoadThread1()->IsRunning();
         });
         EXPECT_TRUE(loaded) << windows().Calls.join(QLatin1Char('|')).toStdString();
         return loaded ? FrontWindow<winTest>() : nullptr;

@@ -191,8 +191,10 @@ TEST_F(PageBuildTest, CountdownRunsFromTheFirstScreen)
         header->SetClock(clock.Clock());
         const auto* timeLine = Named<StaticText>(header, "lblTimeRemaining");
         bool countedWhilePlacing = false;
-        // Between the loader's steps: counting exactly once the loading window has gone.
+        // Between the loader's steps, a few at a time: counting exactly once the loading window
+        // has gone.
         while (window->TestLoadThread1()->IsRunning()) {
+            window->TestLoadThread1()->SetStepBudgetForTesting(20);
             const bool loadingStands = winTestProgress::Find() != nullptr;
             ASSERT_EQ(header->IsCounting(), !loadingStands);
             if (!loadingStands && !countedWhilePlacing) {
@@ -228,7 +230,7 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     winTest* window = Open(false);
     Named<QuizInfoBlock>(window, "QuizInfoBlock1")->SetClock(clock.Clock());
     ASSERT_NE(winTestProgress::Find(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
+    ASSERT_TRUE(StepLoaderUntil(window, [] { return winTestProgress::Find() == nullptr; }));
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the rest of the page is still being placed";
     EXPECT_TRUE(!window->IsPlaced() || window->PageColumn().EstimatedCount() > 0)
         << "the page is not whole yet";
@@ -249,8 +251,8 @@ TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUs
     first->fldAnswer()->setText(QStringLiteral("early"));
     // Page Down moves the page over what is placed.
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
-    while (bar->maximum() < bar->pageStep() && window->TestLoadThread1()->IsRunning())
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(StepLoaderUntil(
+        window, [bar] { return bar->maximum() >= bar->pageStep(); }, 10));
     EXPECT_TRUE(window->HandleKey(QString(QChar(12)), false));
     EXPECT_EQ(bar->value(), bar->pageStep());
     EXPECT_LE(bar->maximum(), window->LastTop() - bar->height());
@@ -313,12 +315,11 @@ TEST_F(PageBuildTest, ALongQuizHoldsOnlyAFewScreensOfPanels)
 
 TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
 {
-    // More than a turn of the loader places and measures.
+    // Far more than the few steps it takes to build three panels.
     AddQuestions(3000);
     winTest* window = Open(false);
     EXPECT_TRUE((window->QuestionPanelCount() == 0));
-    while (window->QuestionPanelCount() < 3)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(StepLoaderUntil(window, [window] { return window->QuestionPanelCount() >= 3; }));
     EXPECT_TRUE(window->TestLoadThread1()->IsRunning());
     EXPECT_FALSE(window->QuestionPanel(0)->isHidden());
     // The window repaints meanwhile: its event loop is not held.
@@ -400,12 +401,13 @@ TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
 
 TEST_F(PageBuildTest, ClosingTheWindowStopsTheLoaderAtItsNextStep)
 {
-    // More than a turn of the loader places and measures.
+    // Far more than the few steps it takes to build two panels.
     AddQuestions(3000);
     QPointer<winTest> window = Open(false);
-    while (window->QuestionPanelCount() < 2)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(StepLoaderUntil(window, [&window] { return window->QuestionPanelCount() >= 2; }));
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
+    // At its own pace again: a step it took after the close would meet the window going.
+    window->TestLoadThread1()->SetStepBudgetForTesting(std::nullopt);
     window->CloseMyself();
     EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
     for (int i = 0; i < 50; ++i)

@@ -26,14 +26,14 @@ protected:
     }
 
     // Opens the quiz in an active window and runs the event loop until the page's first screen
-    // stands (the loading window gone).
+    // stands (the loading window gone), the loader paced by the test and waiting there.
     winTest* OpenToFirstScreen()
     {
         auto* window = new winTest;
         window->ShowFor(quiz, student, false, nullptr);
         window->activateWindow();
         QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
+        EXPECT_TRUE(StepLoaderUntil(window, [] { return winTestProgress::Find() == nullptr; }));
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         return window;
     }
@@ -57,6 +57,9 @@ TEST_F(PlacingTest, LettersTypedWhileALongPageIsPlacedAllLand)
         ASSERT_LT(turn, 100000);
         if (!window->TestLoadThread1()->IsRunning())
             ++afterPlaced;
+        // A few of the loader's steps at every turn: many turns while the page is placed and
+        // measured, however fast the build.
+        window->TestLoadThread1()->SetStepBudgetForTesting(40);
         const QChar letter(u'a' + turn % 26);
         // Where a key goes: to the control that has the keyboard.
         QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
@@ -93,10 +96,11 @@ TEST_F(PlacingTest, TheKeyboardStartsOnTheFirstAnswer)
         window->activateWindow();
         QApplication::setActiveWindow(window);
         if (c.focusSecondField) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return window->QuestionPanel(1) != nullptr; }, 60000));
+            // Before the first screen stands.
+            ASSERT_TRUE(StepLoaderUntil(window, [&] { return window->QuestionPanel(1) != nullptr; }));
             window->QuestionPanel(1)->fldAnswer()->setFocus();
         }
-        ASSERT_TRUE(QTest::qWaitFor([] { return winTestProgress::Find() == nullptr; }, 60000));
+        ASSERT_TRUE(StepLoaderUntil(window, [] { return winTestProgress::Find() == nullptr; }));
         QuestionContainer* panel = window->QuestionPanel(0);
         ASSERT_NE(panel, nullptr);
         QWidget* expected = window;
@@ -135,8 +139,8 @@ TEST_F(PlacingTest, CorrectedEstimatesNeverMoveWhatTheStudentSees)
     }
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
-    while (!window->IsPlaced())
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(StepLoaderUntil(
+        window, [window] { return window->IsPlaced(); }, 50));
     ASSERT_GT(window->PageColumn().EstimatedCount(), 0) << "estimates still to correct";
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
     const Canvas* page = Named<Canvas>(window, "Canvas1");
@@ -175,6 +179,8 @@ TEST_F(PlacingTest, CorrectedEstimatesNeverMoveWhatTheStudentSees)
     while (window->TestLoadThread1()->IsRunning()) {
         const int32_t value = bar->value();
         const int32_t end = window->LastTop() - value;
+        // A step of the loader's at a time: the screen is looked at after each.
+        window->TestLoadThread1()->SetStepBudgetForTesting(1);
         QCoreApplication::processEvents();
         ASSERT_EQ(underThePoint(), seen);
         turnsOffsetMoved += bar->value() != value ? 1 : 0;

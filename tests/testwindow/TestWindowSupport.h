@@ -18,11 +18,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFont>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -99,12 +101,33 @@ protected:
         return question;
     }
 
-    // Lets the event loop run the loader until it has ended (or a minute on a quiet machine has
-    // passed).
+    // Lets the event loop run the loader, at its own pace again, until it has ended (or a minute on
+    // a quiet machine has passed).
     static void RunLoader(winTest* window)
     {
         QPointer<winTest> guard(window);
+        window->TestLoadThread1()->SetStepBudgetForTesting(std::nullopt);
         TestPeers::WaitFor([&] { return !guard || !guard->TestLoadThread1()->IsRunning(); }, 60000);
+    }
+
+    // Paces the window's loader as a machine of the test's speed would: from now on it takes only
+    // the steps (from one yield of its work to the next) given here, `steps` at a time with a turn
+    // of the event loop after each, until the condition holds; then it waits. Whatever the build's
+    // speed, the page is then still being built as far as the steps leave it. False when the
+    // loader ended first (or, only to stop a hang, a minute on a quiet machine passed).
+    static bool StepLoaderUntil(winTest* window, const std::function<bool()>& condition, int64_t steps = 1)
+    {
+        TestPageLoader* loader = window->TestLoadThread1();
+        const QDeadlineTimer deadline(TestPeers::Deadline(60000));
+        loader->SetStepBudgetForTesting(0);
+        while (!condition()) {
+            if (!loader->IsRunning() || deadline.hasExpired())
+                return condition();
+            loader->SetStepBudgetForTesting(steps);
+            QCoreApplication::processEvents();
+            loader->SetStepBudgetForTesting(0);
+        }
+        return true;
     }
 
     // Opens the quiz's test page, its whole page built, as the active window: where the keys go.
