@@ -5,7 +5,11 @@
 #include <QSurfaceFormat>
 #include <QThread>
 #include <atomic>
-#include <future>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 // Qt's own setter and getter of the shared context, which its web engine calls itself; QtGui
 // exports them without a public header.
@@ -17,38 +21,109 @@ QT_END_NAMESPACE
 namespace SharedGraphicsContext {
 
 namespace {
+
+// How long the windows' thread waits for the context being made ahead when a web view or video
+// output needs it now, and as the application quits. The making takes a tenth of a second on a
+// quiet machine, seconds on a busy one; a driver that never finishes must not hold the windows.
+constexpr std::chrono::seconds kEnsureWait(1);
+constexpr std::chrono::seconds kQuitWait(2);
+
+// The making ahead, shared by the windows' thread and the thread that makes it, which may outlive
+// the windows' wait for it.
+struct Making
+{
+    std::mutex lock;
+    std::condition_variable finishing;
+    bool finished = false;
+    // The context made there, handed to the windows' thread; null where the platform said OpenGL
+    // does not work beside the windows' thread, and once the windows' thread took it.
+    QOpenGLContext* made = nullptr;
+    // The windows' thread stopped waiting and made a context itself: the one made there is let go
+    // there.
+    bool abandoned = false;
+};
+
 #ifdef PELLIDOR_PLANTED_FAULTS
 std::atomic<bool> madeBeside = false;
+struct TestControls
+{
+    std::mutex lock;
+    std::condition_variable released;
+    bool held = false;
+    std::optional<bool> threadedOpenGL;
+};
+TestControls& testControls()
+{
+    static TestControls controls;
+    return controls;
+}
 #endif
 // The placeholder set at start-up; replaced (and let go) once the real context is made.
 QOpenGLContext* placeholder = nullptr;
-// The context being made on a thread of its own, handed to the windows' thread.
-std::future<QOpenGLContext*> ahead;
+// The making ahead, once one has started.
+std::shared_ptr<Making> ahead;
 
 bool placeholderStands()
 {
     return placeholder != nullptr && qt_gl_global_share_context() == placeholder;
 }
 
-// A new context in the application's default format, belonging to `owner` (made on another
-// thread, it moves to the windows' thread before that one takes it). A display without OpenGL
-// leaves it unmade, as the web engine's own attempt at start-up would have; it then draws without
-// it.
-QOpenGLContext* newContext(QThread* owner)
+// A new context in the application's default format, belonging to the calling thread. A display
+// without OpenGL leaves it unmade, as the web engine's own attempt at start-up would have; it
+// then draws without it.
+QOpenGLContext* newContext()
 {
     auto* context = new QOpenGLContext();
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
-#ifdef PELLIDOR_PLANTED_FAULTS
-    madeBeside = context->thread() != owner;
-#endif
-    if (context->thread() != owner) {
-        // With its group, which stands for the contexts that share with it and goes when the
-        // last of them goes: otherwise it would be deleted later on a thread that has ended.
-        context->moveToThread(owner);
-        context->shareGroup()->moveToThread(owner);
-    }
     return context;
+}
+
+// Whether the platform says OpenGL works on a thread other than the windows'. Qt's X11 platform
+// answers by making a context of its own and looking at the driver's names, which loads the
+// driver on the asking thread: asked on the windows' thread, the answer would cost what making
+// the context there costs.
+bool threadedOpenGLWorks()
+{
+#ifdef PELLIDOR_PLANTED_FAULTS
+    {
+        TestControls& controls = testControls();
+        std::unique_lock<std::mutex> guard(controls.lock);
+        controls.released.wait(guard, [&controls] { return !controls.held; });
+        if (controls.threadedOpenGL)
+            return *controls.threadedOpenGL;
+    }
+#endif
+    return QOpenGLContext::supportsThreadedOpenGL();
+}
+
+// On the thread of its own: the context, where the platform says OpenGL works there, handed to
+// the windows' thread (with its group, which stands for the contexts that share with it and goes
+// when the last of them goes: otherwise it would be deleted later on a thread that has ended).
+// Qt's X11 platform declines to draw with OpenGL on several threads at once on some drivers;
+// here only the making runs on this thread, while nothing else of the program touches OpenGL,
+// and the context is never made current here: it is a context for others to share.
+void makeAhead(const std::shared_ptr<Making>& making, QThread* windows)
+{
+    QOpenGLContext* context = threadedOpenGLWorks() ? newContext() : nullptr;
+    const std::lock_guard<std::mutex> guard(making->lock);
+    if (context != nullptr && making->abandoned) {
+        delete context;
+        context = nullptr;
+    } else if (context != nullptr) {
+        context->moveToThread(windows);
+        context->shareGroup()->moveToThread(windows);
+    }
+    making->made = context;
+    making->finished = true;
+    making->finishing.notify_all();
+}
+
+// Waits at most `wait` for the making ahead to finish; whether it has.
+bool finishedWithin(Making& making, std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> guard(making.lock);
+    return making.finishing.wait_for(guard, wait, [&making] { return making.finished; });
 }
 
 void putInPlace(QOpenGLContext* context)
@@ -58,6 +133,26 @@ void putInPlace(QOpenGLContext* context)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     delete placeholder;
     placeholder = nullptr;
+}
+
+// Puts in place what the finished making ahead came to: its context, or one made on this thread
+// where the platform said OpenGL does not work beside it (or the making was given up on).
+void putInPlaceWhatWasMade(QOpenGLContext* made)
+{
+#ifdef PELLIDOR_PLANTED_FAULTS
+    madeBeside = made != nullptr;
+#endif
+    putInPlace(made != nullptr ? made : newContext());
+}
+
+// As the application quits, the driver's set-up may not run on as its windows go: the making
+// ahead is waited for, a while; a context made and never taken is let go.
+void finishAtQuit(const std::shared_ptr<Making>& making)
+{
+    if (!finishedWithin(*making, kQuitWait))
+        return;
+    const std::lock_guard<std::mutex> guard(making->lock);
+    delete std::exchange(making->made, nullptr);
 }
 } // namespace
 
@@ -73,28 +168,36 @@ void Ensure()
 {
     if (!placeholderStands())
         return;
-    putInPlace(ahead.valid() ? ahead.get() : newContext(QThread::currentThread()));
+    QOpenGLContext* made = nullptr;
+    if (ahead) {
+        finishedWithin(*ahead, kEnsureWait);
+        const std::lock_guard<std::mutex> guard(ahead->lock);
+        if (ahead->finished)
+            made = std::exchange(ahead->made, nullptr);
+        else
+            ahead->abandoned = true;
+    }
+    putInPlaceWhatWasMade(made);
 }
 
 bool MakeAhead(std::chrono::milliseconds wait)
 {
     if (!placeholderStands())
         return true;
-    if (!ahead.valid()) {
-        // Qt's X11 platform declines to draw with OpenGL on several threads at once on some
-        // drivers (the software one of virtual displays among them). Here only the making runs
-        // on the other thread, while nothing else of the program touches OpenGL (see the header),
-        // and the context is never made current there: it is a context for others to share.
-        QThread* windows = QThread::currentThread();
-        ahead = std::async(std::launch::async, [windows] { return newContext(windows); });
-        // The application ends only once the context is made: the driver's set-up may not run
-        // on as the application's windows go.
+    if (!ahead) {
+        ahead = std::make_shared<Making>();
+        std::thread(makeAhead, ahead, QThread::currentThread()).detach();
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-            QCoreApplication::instance(), [] { Ensure(); });
+            QCoreApplication::instance(), [making = ahead] { finishAtQuit(making); });
     }
-    if (ahead.wait_for(wait) != std::future_status::ready)
+    if (!finishedWithin(*ahead, wait))
         return false;
-    Ensure();
+    QOpenGLContext* made = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(ahead->lock);
+        made = std::exchange(ahead->made, nullptr);
+    }
+    putInPlaceWhatWasMade(made);
     return true;
 }
 
@@ -112,20 +215,45 @@ void PostponeForTesting()
 
 void RestoreForTesting()
 {
-    if (ahead.valid())
-        Ensure();
+    HoldMakingAheadForTesting(false);
+    if (ahead) {
+        // Released, it finishes: its driver calls must not meet the next test's.
+        while (!finishedWithin(*ahead, std::chrono::seconds(1))) { }
+        const std::lock_guard<std::mutex> guard(ahead->lock);
+        delete std::exchange(ahead->made, nullptr);
+    }
+    ahead.reset();
     QOpenGLContext* made = qt_gl_global_share_context();
     qt_gl_set_global_share_context(madeAtStart);
-    if (made != madeAtStart)
+    if (made != madeAtStart && made != placeholder)
         delete made;
     delete placeholder;
     placeholder = nullptr;
     madeAtStart = nullptr;
+    madeBeside = false;
+    AnswerThreadedOpenGLForTesting(std::nullopt);
 }
 
 bool MadeBesideTheWindowsForTesting()
 {
     return madeBeside;
+}
+
+void AnswerThreadedOpenGLForTesting(std::optional<bool> works)
+{
+    TestControls& controls = testControls();
+    const std::lock_guard<std::mutex> guard(controls.lock);
+    controls.threadedOpenGL = works;
+}
+
+void HoldMakingAheadForTesting(bool hold)
+{
+    TestControls& controls = testControls();
+    {
+        const std::lock_guard<std::mutex> guard(controls.lock);
+        controls.held = hold;
+    }
+    controls.released.notify_all();
 }
 #endif
 

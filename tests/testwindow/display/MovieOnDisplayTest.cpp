@@ -23,6 +23,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 // Qt's getter of the shared context, which QtGui exports without a public header.
 QT_BEGIN_NAMESPACE
@@ -129,46 +134,121 @@ TEST_F(MovieOnDisplayTest, AMovieThatNeverLoadsComesIntoViewWithoutHoldingTheKey
 
 // The program holds the shared OpenGL context back at start (these tests' application makes it at
 // start; the test puts the program's placeholder in its place). A movie's panel, as the page's
-// loader builds it, waits in turns until the context is made on a thread of its own: the windows'
-// thread only puts it in place, where making it would take a tenth of a second (the display's
-// OpenGL driver loaded and set up).
-TEST_F(MovieOnDisplayTest, TheFirstMovieHasTheSharedGraphicsContextMadeBesideTheWindows)
+// loader builds it, waits in turns until the context is made on a thread of its own where the
+// platform says OpenGL works beside the windows' thread: the windows' thread only puts it in
+// place, where making it would take a tenth of a second (the display's OpenGL driver loaded and
+// set up). Where the platform says no, the windows' thread makes it as the movie's panel asks.
+// Either way a video output then shares its drawing through it.
+TEST_F(MovieOnDisplayTest, TheFirstMovieHasTheSharedGraphicsContextMadeBesideTheWindowsWhereOpenGLWorksThere)
+{
+    if (!PlantedFaults::SeamsCompiledIn())
+        GTEST_SKIP() << "this build has no seams to hold the context back";
+    MoviePlayback::SetFactory(nullptr);
+    struct Case
+    {
+        const char* platform;
+        std::optional<bool> threadedOpenGL;
+    };
+    // The display's own answer, and each answer the platform may give.
+    const Case cases[]
+        = { { "this display", std::nullopt }, { "threaded OpenGL", true }, { "no threaded OpenGL", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        const bool beside = c.threadedOpenGL.value_or(QOpenGLContext::supportsThreadedOpenGL());
+        SharedGraphicsContext::PostponeForTesting();
+        SharedGraphicsContext::AnswerThreadedOpenGLForTesting(c.threadedOpenGL);
+        struct Restore
+        {
+            ~Restore() { SharedGraphicsContext::RestoreForTesting(); }
+        } restore;
+        ASSERT_FALSE(qt_gl_global_share_context()->isValid()) << "the placeholder stands";
+
+        TestPeers::LoopWatch watch;
+        const qint64 before = TestPeers::ThreadProcessorNs();
+        ASSERT_TRUE(TestPeers::WaitFor([] { return MoviePlayback::Ready(std::chrono::milliseconds(1)); }));
+        // What the first video output does as it is made.
+        SharedGraphicsContext::Ensure();
+        const qint64 spentMs = (TestPeers::ThreadProcessorNs() - before) / 1000000;
+        watch.Stop();
+        QOpenGLContext* shared = qt_gl_global_share_context();
+        ASSERT_NE(shared, nullptr);
+        EXPECT_TRUE(shared->isValid()) << "made, on a display with OpenGL";
+        EXPECT_EQ(shared->thread(), QThread::currentThread()) << "handed to the windows' thread";
+        EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+        // (In this process the display's driver was loaded with the context made at start: the
+        // windows' thread's time shows little of what the first making costs the program.)
+        ::testing::Test::RecordProperty("windows_thread_ms", static_cast<int>(spentMs));
+        EXPECT_EQ(SharedGraphicsContext::MadeBesideTheWindowsForTesting(), beside);
+        ExpectLoopAnswered(watch);
+
+        // A video output shares its drawing through it.
+        QWidget host;
+        host.resize(400, 300);
+        host.show();
+        MoviePlayer player(&host);
+        player.setGeometry(0, 0, 400, 300);
+        ASSERT_NE(player.Playback().VideoView(), nullptr);
+        EXPECT_EQ(qt_gl_global_share_context(), shared);
+    }
+}
+
+// A web view wants the shared context while a movie's panel has it made ahead, and the making does
+// not finish (a driver that takes minutes): the windows wait for it a while, not for ever, then
+// make one themselves. The one made ahead, when it comes, is let go.
+TEST_F(MovieOnDisplayTest, AContextMadeAheadThatNeverComesDoesNotHoldTheWindows)
 {
     if (!PlantedFaults::SeamsCompiledIn())
         GTEST_SKIP() << "this build has no seams to hold the context back";
     MoviePlayback::SetFactory(nullptr);
     SharedGraphicsContext::PostponeForTesting();
+    SharedGraphicsContext::AnswerThreadedOpenGLForTesting(true);
     struct Restore
     {
         ~Restore() { SharedGraphicsContext::RestoreForTesting(); }
     } restore;
-    ASSERT_FALSE(qt_gl_global_share_context()->isValid()) << "the placeholder stands";
+    SharedGraphicsContext::HoldMakingAheadForTesting(true);
+    EXPECT_FALSE(SharedGraphicsContext::MakeAhead(std::chrono::milliseconds(1)));
+    // Should the windows wait for the making, the test lets it go on at last rather than hang.
+    std::mutex lock;
+    std::condition_variable ended;
+    bool testEnded = false;
+    std::atomic<bool> letGo = false;
+    std::thread rescue([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!ended.wait_for(
+                guard, std::chrono::milliseconds(TestPeers::Deadline(20000)), [&] { return testEnded; })) {
+            letGo = true;
+            SharedGraphicsContext::HoldMakingAheadForTesting(false);
+        }
+    });
+    struct EndRescue
+    {
+        std::mutex& lock;
+        std::condition_variable& ended;
+        bool& testEnded;
+        std::thread& rescue;
+        ~EndRescue()
+        {
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                testEnded = true;
+            }
+            ended.notify_all();
+            rescue.join();
+        }
+    } endRescue { lock, ended, testEnded, rescue };
 
-    TestPeers::LoopWatch watch;
-    const qint64 before = TestPeers::ThreadProcessorNs();
-    ASSERT_TRUE(TestPeers::WaitFor([] { return MoviePlayback::Ready(std::chrono::milliseconds(1)); }));
-    // What the first video output does as it is made.
+    // What a web view does as it is made.
     SharedGraphicsContext::Ensure();
-    const qint64 spentMs = (TestPeers::ThreadProcessorNs() - before) / 1000000;
-    watch.Stop();
+    EXPECT_FALSE(letGo) << "the windows waited until the making ahead went on";
     QOpenGLContext* shared = qt_gl_global_share_context();
     ASSERT_NE(shared, nullptr);
-    EXPECT_TRUE(shared->isValid()) << "made, on a display with OpenGL";
-    EXPECT_EQ(shared->thread(), QThread::currentThread()) << "handed to the windows' thread";
-    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-    // (In this process the display's driver was loaded with the context made at start: the
-    // windows' thread's time shows little of what the first making costs the program.)
-    ::testing::Test::RecordProperty("windows_thread_ms", static_cast<int>(spentMs));
-    EXPECT_TRUE(SharedGraphicsContext::MadeBesideTheWindowsForTesting());
-    ExpectLoopAnswered(watch);
-
-    // A video output shares its drawing through it.
-    QWidget host;
-    host.resize(400, 300);
-    host.show();
-    MoviePlayer player(&host);
-    player.setGeometry(0, 0, 400, 300);
-    ASSERT_NE(player.Playback().VideoView(), nullptr);
+    EXPECT_TRUE(shared->isValid());
+    EXPECT_EQ(shared->thread(), QThread::currentThread());
+    EXPECT_FALSE(SharedGraphicsContext::MadeBesideTheWindowsForTesting()) << "made by the windows";
+    // The making ahead, let go on now, changes nothing of what is in place.
+    SharedGraphicsContext::HoldMakingAheadForTesting(false);
+    EXPECT_TRUE(SharedGraphicsContext::MakeAhead(std::chrono::milliseconds(1)));
     EXPECT_EQ(qt_gl_global_share_context(), shared);
 }
 
