@@ -71,6 +71,9 @@
 namespace {
 
 constexpr char kStudentSide[] = "--student-side-of-port";
+// The student's side that goes to the page's end while it is placed or measured: the mode after
+// it, "placing" or "measuring".
+constexpr char kPageEndSide[] = "--page-end-side-of-port";
 constexpr char kHostileSide[] = "--hostile-side-of-port";
 
 // 100 Mbit/s.
@@ -223,8 +226,107 @@ template <typename Condition> bool RunUntil(Condition condition, const QDeadline
     return true;
 }
 
+// The page's end as the student goes to it with Ctrl+End while the rest of the page is placed
+// (at once after the first screen) or measured (at once after it is placed): how long from the
+// key to the first paint with the last question and Done whole in view, then every turn of the
+// event loop without a key until the loader's end, and whether anything in view moved.
+void PageEndWhileLoading(winTest* window, bool whilePlacing, const QDeadlineTimer& deadline)
+{
+    PaintWatch paints(window);
+    QScrollBar* bar = window->findChild<QScrollBar*>(QStringLiteral("ScrollBar1"));
+    const auto* canvas = window->findChild<QWidget*>(QStringLiteral("Canvas1"));
+    const auto* done = window->findChild<CPPushButton*>(QStringLiteral("btnDone"));
+    const int32_t questions = window->TheQuiz()->QuestionCount();
+    // The moment: the page placed and measuring, or still placed.
+    RunUntil(
+        [&] {
+            return QApplication::activeModalWidget() == nullptr
+                && (whilePlacing || window->IsPlaced() || !window->TestLoadThread1()->IsRunning());
+        },
+        deadline);
+    const bool placed = window->IsPlaced();
+    const int32_t placedBefore = window->QuestionPanelCount();
+    const int32_t estimatedBefore = window->PageColumn().EstimatedCount();
+    const bool loading = window->TestLoadThread1()->IsRunning();
+
+    const int32_t viewTop = canvas->y();
+    const int32_t viewBottom = viewTop + canvas->height();
+    const auto wholeInView = [&](const QWidget* w) {
+        return w != nullptr && w->isVisible() && window->WindowTop(w) >= viewTop
+            && window->WindowTop(w) + w->height() <= viewBottom;
+    };
+    const auto endWhole = [&] {
+        return window->QuestionPanelCount() == questions && window->PageColumn().IsExact(questions - 1)
+            && wholeInView(window->QuestionPanel(questions - 1)) && wholeInView(done);
+    };
+    // Where what the view shows stands: each panel in it by its question, and Done.
+    const auto inView = [&] {
+        std::map<int32_t, int32_t> tops;
+        for (QuestionContainer* panel : window->MadeQuestionPanels()) {
+            const int32_t top = window->WindowTop(panel);
+            if (panel->isVisible() && top < viewBottom && top + panel->height() > viewTop)
+                tops[panel->mQuestionNumber] = top;
+        }
+        if (done->isVisible() && window->WindowTop(done) < viewBottom)
+            tops[0] = window->WindowTop(done);
+        return tops;
+    };
+
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
+    const qint64 pressed = SteadyNs();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(focus, &release);
+    const bool wholeAtOnce = endWhole();
+    qint64 wholeAt = 0;
+    qint64 wholePaintedAt = 0;
+    // Every turn from the key on, without another: a turn in which something in view moved (or
+    // went) counts once, by its largest move.
+    int64_t moves = 0;
+    int64_t largest = 0;
+    std::map<int32_t, int32_t> seen = inView();
+    // A second after the loader's end, whether the end stood whole or not.
+    qint64 endedAt = 0;
+    while (!deadline.hasExpired()
+        && (endedAt == 0 || (wholePaintedAt == 0 && SteadyNs() - endedAt < 1'000'000'000))) {
+        if (wholeAt == 0 && endWhole()) {
+            wholeAt = SteadyNs();
+            paints.Arm();
+        }
+        QCoreApplication::processEvents();
+        if (wholeAt != 0 && wholePaintedAt == 0)
+            wholePaintedAt = paints.FirstPaintSinceArmedNs();
+        const std::map<int32_t, int32_t> now = inView();
+        int64_t moved = 0;
+        for (const auto& [question, top] : seen) {
+            const auto there = now.find(question);
+            moved = std::max<int64_t>(
+                moved, there == now.end() ? canvas->height() : std::abs(there->second - top));
+        }
+        if (moved > 0) {
+            ++moves;
+            largest = std::max(largest, moved);
+        }
+        seen = now;
+        if (endedAt == 0 && !window->TestLoadThread1()->IsRunning())
+            endedAt = SteadyNs();
+    }
+    std::printf(
+        "end_pressed_loading %d\nend_pressed_placed %d\nend_placed_before %d\nend_estimated_before %d\n"
+        "end_whole_at_once %d\nend_whole_us %lld\nend_whole_painted_us %lld\nend_view_moves %lld\n"
+        "end_view_move_largest_px %lld\nend_bar_at_end %d\n",
+        loading ? 1 : 0, placed ? 1 : 0, placedBefore, estimatedBefore, wholeAtOnce ? 1 : 0,
+        static_cast<long long>(wholeAt != 0 ? (wholeAt - pressed) / 1000 : -1),
+        static_cast<long long>(wholePaintedAt != 0 ? (wholePaintedAt - pressed) / 1000 : -1),
+        static_cast<long long>(moves), static_cast<long long>(largest),
+        bar->value() == bar->maximum() ? 1 : 0);
+    std::fflush(stdout);
+}
+
 // The student's side: the session from connecting to the results page, its figures printed.
-int StudentSide(int argc, char** argv, quint16 port)
+// With pageEnd, the page's end only (PageEndWhileLoading): "placing" or "measuring".
+int StudentSide(int argc, char** argv, quint16 port, const QByteArray& pageEnd = QByteArray())
 {
     // Started as the program starts: no OpenGL until a web view or a video needs it (otherwise
     // the web engine makes its context with the application, and the software renderer's
@@ -283,6 +385,13 @@ int StudentSide(int argc, char** argv, quint16 port)
     const qint64 firstScreen = windows.Watch->PaintedAtNs();
     std::printf("first_screen %lld\n", static_cast<long long>(firstScreen));
     std::fflush(stdout);
+    if (!pageEnd.isEmpty()) {
+        PageEndWhileLoading(window, pageEnd == "placing", deadline);
+        if (windows.Window)
+            windows.Window->CloseMyself();
+        session.abort();
+        return 0;
+    }
 
     EventLoopWatch heartbeat;
     PaintWatch paints(window);
@@ -691,6 +800,87 @@ BENCHMARK(BM_WholeSession)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Ctrl+End while the page is placed (at once after its first screen) or measured (at once after it
+// is placed; range(1) 1): from the key to the first paint with the last question and Done whole in
+// view (goal: at most 100 ms on two cores), and the turns of the event loop without a key, until
+// the loader's end, in which anything in view moved (goal: 0).
+void BM_PageEndWhileLoading(benchmark::State& state)
+{
+    const int questions = static_cast<int>(state.range(0));
+    const bool measuring = state.range(1) != 0;
+    qint64 rawSize = 0;
+    const QByteArray& announcement = Announcement(questions, rawSize);
+    std::vector<double> whole, wholePainted, placedBefore, estimatedBefore;
+    double moves = 0;
+    double largest = 0;
+    bool atOnce = true;
+    bool atEnd = true;
+    bool duringLoading = true;
+    bool ran = true;
+    for (auto _ : state) {
+        PacedServerThread server(announcement, kLinkBytesPerSecond);
+        QProcess student;
+        StartStudentSide(student,
+            { QString::fromLatin1(kPageEndSide), QString::number(server.Port()),
+                measuring ? QStringLiteral("measuring") : QStringLiteral("placing") });
+        QByteArray output;
+        QDeadlineTimer deadline(3600000);
+        while (student.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            student.waitForReadyRead(200);
+            output += student.readAllStandardOutput();
+        }
+        student.waitForFinished(10000);
+        output += student.readAllStandardOutput();
+        const QList<QByteArray> lines = output.split('\n');
+        if (Field(lines, "failed") != 0 || Field(lines, "first_screen") == 0
+            || !output.contains("end_whole_us")) {
+            ran = false;
+            state.SetIterationTime(1);
+            continue;
+        }
+        const qint64 painted = Field(lines, "end_whole_painted_us");
+        state.SetIterationTime(painted > 0 ? painted / 1e6 : 1);
+        whole.push_back(Field(lines, "end_whole_us") / 1e3);
+        wholePainted.push_back(painted > 0 ? painted / 1e3 : -1);
+        placedBefore.push_back(double(Field(lines, "end_placed_before")));
+        estimatedBefore.push_back(double(Field(lines, "end_estimated_before")));
+        moves = std::max(moves, double(Field(lines, "end_view_moves")));
+        largest = std::max(largest, double(Field(lines, "end_view_move_largest_px")));
+        atOnce = atOnce && Field(lines, "end_whole_at_once") != 0;
+        atEnd = atEnd && Field(lines, "end_bar_at_end") != 0;
+        duringLoading = duringLoading && Field(lines, "end_pressed_loading") != 0
+            && Field(lines, "end_pressed_placed") == (measuring ? 1 : 0);
+    }
+    const auto worst = [](const std::vector<double>& values) {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    };
+    // From the key to the end standing whole (the key's own handling), and to its first paint.
+    state.counters["end_whole_ms"] = Median(whole);
+    state.counters["end_whole_painted_ms"] = Median(wholePainted);
+    state.counters["end_whole_painted_slowest_ms"] = worst(wholePainted);
+    state.counters["end_whole_at_once"] = atOnce ? 1 : 0;
+    // Where the loader was at the key: the questions placed, and those still estimated.
+    state.counters["placed_at_key"] = Median(placedBefore);
+    state.counters["estimated_at_key"] = Median(estimatedBefore);
+    state.counters["pressed_while_loading"] = duringLoading ? 1 : 0;
+    state.counters["view_moves"] = moves;
+    state.counters["view_move_largest_px"] = largest;
+    state.counters["bar_at_end"] = atEnd ? 1 : 0;
+    state.SetLabel(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toStdString());
+    if (!ran)
+        state.SkipWithError("the session did not run");
+}
+
+BENCHMARK(BM_PageEndWhileLoading)
+    ->Args({ 20000, 0 })
+    ->Args({ 20000, 1 })
+    ->Args({ 80000, 0 })
+    ->Args({ 80000, 1 })
+    ->ArgNames({ "questions", "measuring" })
+    ->Iterations(SessionRuns())
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_HostileBlock(benchmark::State& state)
 {
     qint64 rawSize = 0;
@@ -759,6 +949,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], kStudentSide) == 0)
         return StudentSide(argc, argv, static_cast<quint16>(std::atoi(argv[2])));
+    if (argc == 4 && std::strcmp(argv[1], kPageEndSide) == 0)
+        return StudentSide(argc, argv, static_cast<quint16>(std::atoi(argv[2])), QByteArray(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], kHostileSide) == 0)
         return HostileSide(argc, argv, static_cast<quint16>(std::atoi(argv[2])));
     QCoreApplication app(argc, argv);

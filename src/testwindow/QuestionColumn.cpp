@@ -38,12 +38,13 @@ void QuestionColumn::SetHeight(int32_t index, int32_t height)
         myTops[i] += change;
 }
 
-void QuestionColumn::SetHeights(const std::vector<std::pair<int32_t, int32_t>>& heights)
+void QuestionColumn::SetHeights(const std::vector<std::pair<int32_t, int32_t>>& heights, bool exact)
 {
     size_t first = myTops.size();
     for (const auto& [index, height] : heights) {
         const auto at = static_cast<size_t>(index);
-        MakeExact(at, height);
+        if (exact)
+            MakeExact(at, height);
         if (myHeights[at] != std::max(height, 0)) {
             myHeights[at] = std::max(height, 0);
             first = std::min(first, at);

@@ -45,8 +45,10 @@ public:
     // from its panel's when first made: the panels below it move.
     void SetHeight(int32_t index, int32_t height);
     // The same for many questions at once, in one pass over the panels below the first of them:
-    // each pair a question's index and its exact height.
-    void SetHeights(const std::vector<std::pair<int32_t, int32_t>>& heights);
+    // each pair a question's index and its exact height. With exact false the heights are better
+    // estimates of questions still estimated (placed for now at a height of no measure), which
+    // stay to be measured.
+    void SetHeights(const std::vector<std::pair<int32_t, int32_t>>& heights, bool exact = true);
     // What stands above the column changed its height: the whole column moves.
     void MoveBy(int64_t change);
     // The placed question whose panel holds page position y: the first one for a position above

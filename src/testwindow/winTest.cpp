@@ -172,6 +172,7 @@ void winTest::_CreateControls0()
     myScrollBar1->setFocusPolicy(Qt::NoFocus);
     myScrollBar1->installEventFilter(this);
     connect(myScrollBar1, &QScrollBar::valueChanged, this, &winTest::ScrollBar1_ValueChanged);
+    connect(myScrollBar1, &QScrollBar::actionTriggered, this, &winTest::ScrollBar1_Action);
 
     myScrollBarAcross = new QScrollBar(Qt::Horizontal, myContent);
     myScrollBarAcross->setObjectName(QStringLiteral("ScrollBarAcross"));

@@ -332,6 +332,15 @@ private:
         int32_t index, int32_t height, const QList<int32_t>& choices, const QList<int32_t>& matches);
     // Every question is placed: the page's end stands, Done and Stop below it.
     void PagePlaced();
+    // The student asked for the page's end while it is still placed: every question not placed
+    // yet is placed at once at the mean height of those placed so far, and the page's end stands
+    // below them; the loader then estimates them in page order (EstimateQuestionsPlacedForNow)
+    // and measures them as it measures every estimate. Nothing before the first screen stands.
+    void PlaceTheRestForNow();
+    // Estimates the questions from `from` on that PlaceTheRestForNow placed, in page order, a few
+    // milliseconds at a time, and moves what they change as measures are moved: what the student
+    // sees stays where it is.
+    CooperativeSteps EstimateQuestionsPlacedForNow(QuestionContainer& measuring, int32_t from);
     // Measures the questions placed by estimates exactly, outward from the view (below and above
     // it in turns), a few milliseconds at a time, and corrects their places.
     CooperativeSteps MeasureEstimatedQuestions(QuestionContainer& measuring);
@@ -410,8 +419,19 @@ private:
     // height: what stands below each moves, the view's offset with the changes above it, so that
     // nothing the student sees moves. A question whose panel is made keeps its panel's height; a
     // question standing in the view without its panel (its panel could not be made) keeps its
-    // place.
-    void CorrectEstimatedHeights(const std::vector<std::pair<int32_t, int32_t>>& heights);
+    // place. With exact false, better estimates of questions placed for now, which stay to be
+    // measured.
+    void CorrectEstimatedHeights(const std::vector<std::pair<int32_t, int32_t>>& heights, bool exact = true);
+    // Before the view goes to the page's end: the questions of its last screen that are placed
+    // by estimates get their panels, and with them their own heights, so that the last question
+    // and Done stand whole in view at once. Only while the student answers on a placed page.
+    void MeasureTheLastScreen();
+    // The scroll value the page goes to for a wanted one: within the scroll range, and where it
+    // reaches the page's end, that end once its last screen is measured.
+    int32_t ScrollValueFor(int64_t wanted);
+    // The scroll bar's action (a drag, a click, its menu), before its value is set: one that
+    // takes the page to the bar's end takes it to the page's true end.
+    void ScrollBar1_Action(int action);
     // One of the quiz's own media panels changed its height from previousHeight (its movie
     // opened): the panels and questions below it move.
     void QuizMediaPanelResized(QWidget* panel, int32_t previousHeight);

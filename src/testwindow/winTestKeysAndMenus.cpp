@@ -91,44 +91,58 @@ void winTest::ScrollBar1_ValueChanged(int value)
     }
 }
 
+void winTest::ScrollBar1_Action(int action)
+{
+    // The slider stands where the action put it; the value follows once this returns.
+    if (myScrollBar1->sliderPosition() < myScrollBar1->maximum())
+        return;
+    // Dragged to the bar's end, or sent there by its menu: the page's end, also while it is
+    // still placed. A click or an arrow of the bar that reaches the end of what is placed
+    // goes no further.
+    if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderToMaximum)
+        PlaceTheRestForNow();
+    myScrollBar1->setSliderPosition(ScrollValueFor(myScrollBar1->maximum()));
+}
+
 void winTest::Scroll(int32_t notches)
 {
     const int64_t wanted = static_cast<int64_t>(myScrollBar1->value()) + 20LL * notches;
-    myScrollBar1->setValue(static_cast<int>(
-        std::max<int64_t>(std::min<int64_t>(wanted, myScrollBar1->maximum()), myScrollBar1->minimum())));
+    myScrollBar1->setValue(ScrollValueFor(wanted));
 }
 
 bool winTest::HandleKey(const QString& key, bool inTextArea)
 {
     const QScrollBar* bar = myScrollBar1;
-    int32_t value = 0;
+    int64_t wanted = 0;
     switch (KeyCode(key)) {
     case 1:
-        value = 0;
+        wanted = 0;
         break;
     case 4:
-        value = bar->maximum();
+        // The page's true end, also while it is still placed.
+        PlaceTheRestForNow();
+        wanted = bar->maximum();
         break;
     case 11:
-        value = std::max(bar->value() - bar->pageStep(), 0);
+        wanted = static_cast<int64_t>(bar->value()) - bar->pageStep();
         break;
     case 12:
-        value = std::min(bar->value() + bar->pageStep(), bar->maximum());
+        wanted = static_cast<int64_t>(bar->value()) + bar->pageStep();
         break;
     case 30:
         if (inTextArea)
             return false;
-        value = std::max(bar->value() - bar->singleStep(), 0);
+        wanted = static_cast<int64_t>(bar->value()) - bar->singleStep();
         break;
     case 31:
         if (inTextArea)
             return false;
-        value = std::min(bar->value() + bar->singleStep(), bar->maximum());
+        wanted = static_cast<int64_t>(bar->value()) + bar->singleStep();
         break;
     default:
         return false;
     }
-    myScrollBar1->setValue(value);
+    myScrollBar1->setValue(ScrollValueFor(wanted));
     KeyboardToPageOutOfView();
     return true;
 }
@@ -224,10 +238,10 @@ void winTest::KeepInView(QWidget* control)
         wanted += top + control->height() - viewBottom;
     if (top - (wanted - value) < viewTop)
         wanted = static_cast<int64_t>(value) + top - viewTop;
-    wanted = std::clamp<int64_t>(wanted, myScrollBar1->minimum(), myScrollBar1->maximum());
-    if (wanted == value)
+    const int32_t to = ScrollValueFor(wanted);
+    if (to == value)
         return;
-    myScrollBar1->setValue(static_cast<int>(wanted));
+    myScrollBar1->setValue(to);
 }
 
 void winTest::KeyboardToPage()

@@ -191,6 +191,11 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         myLoader->SetTurnLength(kPlacingTurnNs);
     }
     for (; index < count; ++index) {
+        if (index < myColumn.Count()) {
+            // The student went to the page's end meanwhile, and the rest was placed for now.
+            co_await EstimateQuestionsPlacedForNow(*measuring, index);
+            break;
+        }
         const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
         QList<int32_t> choices;
         QList<int32_t> matches;
@@ -198,7 +203,8 @@ CooperativeSteps winTest::TestLoadThread1_Run()
             index, measuring->EstimatedHeight(question, choices, matches), choices, matches);
         co_yield CooperativeSteps::Turn {};
     }
-    PagePlaced();
+    if (!myPagePlaced)
+        PagePlaced();
 
     // Then each estimated height is measured exactly, the questions near the view first: the page
     // below the view and the view's offset within the page follow each correction, and what the
@@ -245,6 +251,59 @@ void winTest::PlaceEstimatedQuestion(
         return;
     }
     SetScrollRangeSoFar();
+}
+
+void winTest::PlaceTheRestForNow()
+{
+    // Only between the loader's steps of placing by estimates: the first screen's panels are
+    // made in steps of their own, below the last one placed.
+    if (myPagePlaced || !myFirstScreenStood || HasEndedQuiz || myGradedPageShown || !myLoader->IsRunning())
+        return;
+    const int32_t placed = myColumn.Count();
+    const auto count = static_cast<int32_t>(myQuestionOrder.size());
+    if (placed == 0 || placed >= count)
+        return;
+    const auto height = static_cast<int32_t>(
+        std::clamp<int64_t>((myColumn.Bottom() - myColumn.Start()) / placed, 1, kLargestPageBottom));
+    for (int32_t index = placed; index < count; ++index) {
+        myColumn.Append(height, false);
+        // Its one-line answer (one the record held from the start) counts for the word bank.
+        CountStoredOneLineAnswer(index, 1);
+    }
+    mLastTop = static_cast<int32_t>(std::min<int64_t>(myColumn.Bottom(), kLargestPageBottom));
+    PagePlaced();
+}
+
+CooperativeSteps winTest::EstimateQuestionsPlacedForNow(QuestionContainer& measuring, int32_t from)
+{
+    const int32_t count = myColumn.Count();
+    std::vector<std::pair<int32_t, int32_t>> estimated;
+    for (int32_t index = from; index < count;) {
+        // While the student drags the scroll bar's slider the page waits: a change above the view
+        // would move the slider under the mouse.
+        if (myScrollBar1->isSliderDown()) {
+            co_yield CooperativeSteps::Turn {};
+            continue;
+        }
+        // A few milliseconds of estimates, then the page follows them all at once: each change
+        // moves every question below it.
+        QElapsedTimer batch;
+        batch.start();
+        estimated.clear();
+        do {
+            // A question whose panel was made has its own height, and its orders.
+            if (!myColumn.IsExact(index)) {
+                const questionRecord& question = *myTheQuiz->Questions.at(myQuestionOrder.at(index));
+                QuestionColumn::Orders orders = myColumn.OrdersOf(index);
+                estimated.emplace_back(
+                    index, measuring.EstimatedHeight(question, orders.choices, orders.matches));
+                myColumn.KeepOrders(index, orders.choices, orders.matches);
+            }
+            ++index;
+        } while (index < count && batch.nsecsElapsed() < kMeasuringBatchNs);
+        CorrectEstimatedHeights(estimated, false);
+        co_yield CooperativeSteps::Turn {};
+    }
 }
 
 CooperativeSteps winTest::MeasureEstimatedQuestions(QuestionContainer& measuring)

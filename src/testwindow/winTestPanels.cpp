@@ -120,11 +120,12 @@ void winTest::PanelHeightChanged(QuestionContainer* panel)
 void winTest::SetQuestionHeight(int32_t index, int32_t height)
 {
     const int32_t change = height - myColumn.Height(index);
-    if (change == 0)
-        return;
     const int64_t below = myColumn.Top(index) + myColumn.Height(index);
+    // Exact now, also where the estimate was right: measuring it again could only move it away
+    // from its panel's height.
     myColumn.SetHeight(index, height);
-    PageMovedBelow(below, change);
+    if (change != 0)
+        PageMovedBelow(below, change);
 }
 
 void winTest::QuizMediaPanelResized(QWidget* panel, int32_t previousHeight)
@@ -142,14 +143,14 @@ void winTest::QuizMediaPanelResized(QWidget* panel, int32_t previousHeight)
     PageMovedBelow(below, change);
 }
 
-void winTest::CorrectEstimatedHeights(const std::vector<std::pair<int32_t, int32_t>>& heights)
+void winTest::CorrectEstimatedHeights(const std::vector<std::pair<int32_t, int32_t>>& heights, bool exact)
 {
     if (heights.empty())
         return;
     const int64_t viewTop = static_cast<int64_t>(mLastScrollValue) + myCanvas1->y();
     const int64_t viewBottom = viewTop + myCanvas1->height();
-    std::vector<std::pair<int32_t, int32_t>> exact;
-    exact.reserve(heights.size());
+    std::vector<std::pair<int32_t, int32_t>> corrections;
+    corrections.reserve(heights.size());
     int64_t changeAbove = 0;
     int64_t change = 0;
     // The places before any of the changes: each question stays on its side of the view, which
@@ -163,12 +164,12 @@ void winTest::CorrectEstimatedHeights(const std::vector<std::pair<int32_t, int32
         int32_t corrected = std::max(height, 0);
         if (top < viewBottom && top + estimate > viewTop)
             corrected = estimate;
-        exact.emplace_back(index, corrected);
+        corrections.emplace_back(index, corrected);
         change += corrected - estimate;
         if (top + estimate <= viewTop)
             changeAbove += corrected - estimate;
     }
-    myColumn.SetHeights(exact);
+    myColumn.SetHeights(corrections, exact);
     if (change != 0)
         PageMoved(changeAbove, change);
 }
@@ -187,12 +188,6 @@ void winTest::PageMoved(int64_t changeAbove, int64_t change)
         if (WindowLeft(button) != kParkedLeft)
             SetWindowPosition(button, WindowLeft(button), toCoordinate(WindowTop(button) + change));
     }
-    if (myGradedPageShown) {
-        const int32_t buttonRow = myReviewing ? 0 : 10 + myBtnDone->height() + 20;
-        SetGradedScrollRange(myColumn.Bottom() + buttonRow);
-    } else {
-        SetScrollRangeSoFar();
-    }
     if (changeAbove != 0) {
         // The view's offset within the page moves with what changed above it. On the screen
         // nothing in the view moves (and nothing is painted again): what stands above the
@@ -205,11 +200,21 @@ void winTest::PageMoved(int64_t changeAbove, int64_t change)
             if (widget != nullptr && qobject_cast<QuestionContainer*>(widget) == nullptr)
                 widget->move(widget->x(), toCoordinate(static_cast<int64_t>(widget->y()) - shift));
         }
-        {
-            const QSignalBlocker quiet(myScrollBar1);
-            myScrollBar1->setValue(mLastScrollValue);
-        }
         myNearViewTimer->start();
+    }
+    {
+        // The range and the offset change together: a range that shrank first would cut short
+        // an offset at the page's end before it moved up with the changes above the view, and
+        // the page would move under the student.
+        const QSignalBlocker quiet(myScrollBar1);
+        if (myGradedPageShown) {
+            const int32_t buttonRow = myReviewing ? 0 : 10 + myBtnDone->height() + 20;
+            SetGradedScrollRange(myColumn.Bottom() + buttonRow);
+        } else {
+            SetScrollRangeSoFar();
+        }
+        if (changeAbove != 0)
+            myScrollBar1->setValue(mLastScrollValue);
     }
     PlaceMadePanels();
     // Should the scroll range have cut the offset short, the page follows its bar.
@@ -371,6 +376,28 @@ void winTest::MakePanelsNearViewFor(qint64 turnNs)
     // it: the room around the view is looked at again in the next turn.
     if (madeOne)
         myNearViewTimer->start();
+}
+
+void winTest::MeasureTheLastScreen()
+{
+    if (!myPagePlaced || HasEndedQuiz || myGradedPageShown)
+        return;
+    // From the page's end up: Done's row, then the questions, until a screen is filled.
+    int64_t filled = static_cast<int64_t>(mLastTop) - myColumn.Bottom();
+    for (int32_t index = myColumn.Count() - 1; index >= 0 && filled < myCanvas1->height(); --index) {
+        // Made, its panel's height is its own; the page's end below it moves.
+        if (!myColumn.IsExact(index) && !myPanels.contains(index))
+            MakePanel(index);
+        filled += myColumn.Height(index);
+    }
+}
+
+int32_t winTest::ScrollValueFor(int64_t wanted)
+{
+    if (wanted < myScrollBar1->maximum())
+        return static_cast<int32_t>(std::max<int64_t>(wanted, myScrollBar1->minimum()));
+    MeasureTheLastScreen();
+    return myScrollBar1->maximum();
 }
 
 QWidget* winTest::Page() const

@@ -9,6 +9,8 @@
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
 
+#include <QImage>
+#include <QMap>
 #include <QScrollBar>
 #include <QTest>
 
@@ -210,6 +212,142 @@ TEST_F(PlacingTest, CorrectedEstimatesNeverMoveWhatTheStudentSees)
     // stands below the last question.
     bar->setValue(bar->maximum());
     EXPECT_EQ(window->WindowTop(done), bottom + 10 - bar->value());
+}
+
+// Ctrl+End, End and the scroll bar's end take the student to the page's true end at any moment:
+// the questions of the last screen are measured before the view goes there, so the last question
+// (a picture taller than its estimate) and Done stand whole in view at once, however much the
+// loader has still to place or measure. Then, while it places and measures the rest (the
+// questions just above the view far lower than their estimates), nothing in view moves without a
+// key: what changes above the view moves its offset with it.
+TEST_F(PlacingTest, ThePageEndStandsWholeAtOnceAndStaysWhileTheRestIsMeasured)
+{
+    enum class Road
+    {
+        CtrlEnd,
+        End,
+        ScrollBarDragged,
+    };
+    struct Case
+    {
+        const char* name;
+        Road road;
+        // Every question placed (measuring goes on), or the page still being placed.
+        bool placed;
+    };
+    constexpr int32_t kQuestions = 20000;
+    for (const Case& c : { Case { "Ctrl+End while measuring", Road::CtrlEnd, true },
+             Case { "the scroll bar dragged to its end while measuring", Road::ScrollBarDragged, true },
+             Case { "End while placing", Road::End, false },
+             Case { "the scroll bar dragged to its end while placing", Road::ScrollBarDragged, false } }) {
+        SCOPED_TRACE(c.name);
+        MakeQuiz();
+        for (int32_t i = 1; i <= kQuestions; ++i) {
+            auto question
+                = AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Question %1").arg(i));
+            // Near the end every third question has a link, whose panel is far lower than an
+            // attachment's estimate; the last one a picture, far taller.
+            if (i > kQuestions - 300 && i % 3 == 0) {
+                auto link = std::make_shared<resource>();
+                link->type = resource::kWebLink;
+                link->name = QStringLiteral("Reading %1").arg(i);
+                link->myWebLink = QStringLiteral("https://example.test/reading");
+                question->resources.append(link);
+            }
+            if (i == kQuestions) {
+                auto picture = std::make_shared<resource>();
+                picture->type = resource::kPicture;
+                QImage image(300, 420, QImage::Format_RGB32);
+                image.fill(QColor(0x30, 0x80, 0xC0));
+                picture->SetPicture(image, false);
+                picture->name = QStringLiteral("Diagram");
+                question->resources.append(picture);
+            }
+        }
+        winTest* window = OpenToFirstScreen();
+        if (c.placed) {
+            ASSERT_TRUE(StepLoaderUntil(
+                window, [window] { return window->IsPlaced(); }, 500));
+            ASSERT_GT(window->PageColumn().EstimatedCount(), 0) << "measuring goes on";
+        } else {
+            ASSERT_TRUE(StepLoaderUntil(
+                window, [window] { return window->QuestionPanelCount() >= 2000; }, 100));
+            ASSERT_FALSE(window->IsPlaced()) << "placing goes on";
+        }
+        QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
+        const Canvas* page = Named<Canvas>(window, "Canvas1");
+        const auto* done = Named<CPPushButton>(window, "btnDone");
+        switch (c.road) {
+        case Road::CtrlEnd:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            break;
+        case Road::End:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            break;
+        case Road::ScrollBarDragged:
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->maximum());
+            bar->setSliderDown(false);
+            break;
+        }
+
+        // At once, before the loader's next step: every question placed, the last one's panel at
+        // its own height and Done below it, both whole in view at the page's end.
+        const int32_t viewTop = page->y();
+        const int32_t viewBottom = page->y() + page->height();
+        const auto wholeInView = [&](const QWidget* w) {
+            return w->isVisible() && window->WindowTop(w) >= viewTop
+                && window->WindowTop(w) + w->height() <= viewBottom;
+        };
+        ASSERT_TRUE(window->IsPlaced());
+        ASSERT_EQ(window->QuestionPanelCount(), kQuestions);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        QuestionContainer* last = window->QuestionPanel(kQuestions - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(window->PageColumn().IsExact(kQuestions - 1));
+        EXPECT_EQ(last->height(), window->QuestionPanelHeight(kQuestions - 1));
+        EXPECT_GT(last->height(), QuestionContainer::kEstimatedMediaHeight + 220);
+        ASSERT_TRUE(wholeInView(last)) << window->WindowTop(last) << " + " << last->height() << " in "
+                                       << viewTop << " to " << viewBottom;
+        ASSERT_TRUE(wholeInView(done))
+            << window->WindowTop(done) << " in " << viewTop << " to " << viewBottom;
+        EXPECT_EQ(window->WindowTop(done), window->WindowTop(last) + last->height() + 10);
+
+        // What stands in view, and where.
+        QMap<int32_t, int32_t> inView;
+        for (QuestionContainer* panel : window->MadeQuestionPanels()) {
+            const int32_t top = window->WindowTop(panel);
+            if (panel->isVisible() && top < viewBottom && top + panel->height() > viewTop)
+                inView.insert(panel->mQuestionNumber - 1, top);
+        }
+        ASSERT_TRUE(inView.contains(kQuestions - 2));
+        // Each at its panel's own height, which no measure changes later: also those whose
+        // estimate was right.
+        for (auto i = inView.cbegin(); i != inView.cend(); ++i)
+            EXPECT_TRUE(window->PageColumn().IsExact(i.key())) << "question " << i.key() + 1;
+        const int32_t doneTop = window->WindowTop(done);
+        const int64_t correctedBefore = window->PageColumn().EstimateCorrections().count;
+        int32_t offsetMoves = 0;
+        // The rest placed and measured, a step of the loader at a time, without a key.
+        for (int32_t turn = 0; window->TestLoadThread1()->IsRunning(); ++turn) {
+            const int32_t value = bar->value();
+            window->TestLoadThread1()->SetStepBudgetForTesting(1);
+            QCoreApplication::processEvents();
+            offsetMoves += bar->value() != value ? 1 : 0;
+            for (auto i = inView.cbegin(); i != inView.cend(); ++i) {
+                const QuestionContainer* panel = window->QuestionPanel(i.key());
+                ASSERT_NE(panel, nullptr) << "question " << i.key() + 1 << " at turn " << turn;
+                ASSERT_EQ(window->WindowTop(panel), i.value())
+                    << "question " << i.key() + 1 << " at turn " << turn;
+            }
+            ASSERT_EQ(window->WindowTop(done), doneTop) << "at turn " << turn;
+            ASSERT_EQ(bar->value(), bar->maximum()) << "at turn " << turn;
+        }
+        EXPECT_EQ(window->PageColumn().EstimatedCount(), 0);
+        EXPECT_GT(window->PageColumn().EstimateCorrections().count, correctedBefore);
+        EXPECT_GT(offsetMoves, 0) << "the corrections above the view moved its offset";
+        CloseEverything();
+    }
 }
 
 } // namespace

@@ -83,6 +83,32 @@ TEST(QuestionColumn, EstimatedHeightsTakeTheirExactHeights)
     EXPECT_EQ(column.EstimatedCount(), 0);
 }
 
+// Questions placed for now at a height of no measure take better estimates later: the panels
+// below move, but the questions stay estimated, to be measured, and no estimate counts as
+// corrected until its exact height comes.
+TEST(QuestionColumn, BetterEstimatesMoveThePanelsBelowAndStayToBeMeasured)
+{
+    QuestionColumn column;
+    column.Restart(0);
+    column.Append(40);
+    for (int i = 0; i < 4; ++i)
+        column.Append(40, false);
+    column.SetHeights({ { 2, 70 }, { 1, 40 }, { 4, 10 } }, false);
+    EXPECT_EQ(column.EstimatedCount(), 4);
+    EXPECT_FALSE(column.IsExact(2));
+    const int64_t tops[] = { 0, 40, 80, 150, 190 };
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(column.Top(i), tops[i]) << i;
+    EXPECT_EQ(column.Bottom(), 200);
+    EXPECT_EQ(column.EstimateCorrections().count, 0);
+    // Measured, a question's correction is counted from its better estimate.
+    column.SetHeights({ { 2, 60 } });
+    EXPECT_EQ(column.EstimatedCount(), 3);
+    EXPECT_EQ(column.EstimateCorrections().count, 1);
+    EXPECT_EQ(column.EstimateCorrections().pixels, 10);
+    EXPECT_EQ(column.Top(3), 140);
+}
+
 TEST(QuestionColumn, KeepsTheFirstOrdersOfEachPanelAcrossARestart)
 {
     QuestionColumn column;
