@@ -497,6 +497,11 @@ private:
     bool WordInUse(const QString& word);
     // The score header and the graded page, or the close when the quiz shows no results.
     void ShowResults();
+    // The graded page's reviews, which hold the correct answers: made by the loader's run once the
+    // results may be shown (StartReviews), let go with their places when the teacher's switch
+    // takes them back (DropReviews), the page then holding the summary and the wait text only.
+    void StartReviews();
+    void DropReviews();
     // The loader's run on the graded page: every question's review made, measured and placed.
     CooperativeSteps GradedPage_Run();
     // The graded page's buttons below its last panel, whose bottom is q, and its scroll range.

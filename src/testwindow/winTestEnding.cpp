@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -460,9 +461,17 @@ void winTest::ShowResults()
     // A screen reader starts on the results with the score (or the wait text).
     SummarizeResults();
     KeyboardToSummary();
+    myColumn.Restart(q);
+    if (visible)
+        StartReviews();
+    else
+        FinishGradedPage(q);
+}
+
+void winTest::StartReviews()
+{
     // Every question's review is made and measured in page order, between turns of the event
     // loop, as the page was; the reviews near the view stay.
-    myColumn.Restart(q);
     myReviewing = true;
     QPointer<winTest> self(this);
     myLoader->Start(GradedPage_Run(), [self](const QString& reason) {
@@ -471,13 +480,31 @@ void winTest::ShowResults()
     });
 }
 
+void winTest::DropReviews()
+{
+    if (myReviewing) {
+        myLoader->Stop();
+        myReviewing = false;
+    }
+    for (const int32_t index : myPanels.keys())
+        ReleasePanel(index);
+    myColumn.Restart(myColumn.Start());
+    // The summary and the wait text stand at the page's top.
+    myScrollBar1->setValue(0);
+    FinishGradedPage(static_cast<int32_t>(myColumn.Start()));
+}
+
 CooperativeSteps winTest::GradedPage_Run()
 {
     for (int32_t index = 0; index < myQuestionOrder.size(); ++index) {
         const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(index));
-        QuestionContainer* panel = NewQuestionPanel(index);
+        // A review the run is stopped in the middle of (the teacher took the results back) goes
+        // with the run.
+        auto making = std::unique_ptr<QuestionContainer>(NewQuestionPanel(index));
+        QuestionContainer* panel = making.get();
         co_await panel->InitializeSteps(index + 1, question, myTheStudent);
         panel->InitializeAnswer(*myTheStudent);
+        making.release();
         myColumn.Append(panel->height());
         if (NearView(myColumn.Top(index), panel->height()))
             AdoptPanel(index, panel);
@@ -517,15 +544,21 @@ void winTest::SetDoShowResults(bool visible)
     if (!myGradedPageShown)
         return;
     // A button the switch hides would pass the keyboard on, and the page would follow it.
-    const bool changes = myLblWait->isVisible() != !visible;
+    const bool changes = myLblWait->isHidden() != visible;
     if (changes)
         KeyboardToPage();
     myLblWait->setVisible(!visible);
     myBtnWaitDone->setVisible(!visible);
     myBtnDone->setVisible(visible);
     myPanelsShown = visible;
-    for (QuestionContainer* panel : std::as_const(myPanels))
-        panel->setVisible(visible);
+    // The reviews hold the correct answers: they are made once the results may be shown, and go
+    // when the teacher takes them back, so that nothing of them is there to be read meanwhile.
+    if (changes) {
+        if (visible)
+            StartReviews();
+        else
+            DropReviews();
+    }
     myScrollBar1->setEnabled(visible);
     // The summary says whether the answers show; the keyboard the page took goes back to it.
     SummarizeResults();

@@ -324,8 +324,8 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     EXPECT_EQ(Named<CPStaticTextBig>(header, "lblEvaluation")->text(), QStringLiteral("Well done!"));
     EXPECT_FALSE(Named<CPPushButton>(header, "btnTopDone")->isHidden());
 
-    // The switch is off: the wait text, the panels hidden in their places below the header, the
-    // scroll bar off; Stop is gone, Done stands 10 below the last panel.
+    // The switch is off: the wait text below the header, no review made (a review holds the
+    // correct answers), the scroll bar off; Stop is gone, Done (hidden) stands 10 below the header.
     EXPECT_FALSE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnWaitDone")->isHidden());
     EXPECT_GE(window->WindowTop(Named<CPStaticTextBig>(window, "lblWait")),
@@ -337,25 +337,33 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     EXPECT_TRUE(Named<CPPushButton>(window, "btnDone")->isHidden());
     EXPECT_TRUE(Named<CPPushButton>(window, "btnStop")->isHidden());
     EXPECT_FALSE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
-    int32_t q = window->WindowTop(header) + header->height();
-    for (QuestionContainer* panel : window->MadeQuestionPanels()) {
-        EXPECT_TRUE(panel->isHidden());
-        EXPECT_EQ(window->WindowTop(panel), q);
-        q += panel->height();
-    }
+    const int32_t q = window->WindowTop(header) + header->height();
+    EXPECT_EQ(window->QuestionPanelCount(), 0);
+    EXPECT_TRUE(window->MadeQuestionPanels().isEmpty());
     EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), q + 10);
 
-    // The teacher switches the graded answers on, and off again.
+    // The teacher switches the graded answers on: the reviews are made in their places below the
+    // header, shown, Done 10 below the last.
     server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
     EXPECT_TRUE(Named<CPPushButton>(window, "btnWaitDone")->isHidden());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
     EXPECT_TRUE(Named<QScrollBar>(window, "ScrollBar1")->isEnabled());
-    for (QuestionContainer* panel : window->MadeQuestionPanels())
+    RunLoader(window);
+    ASSERT_EQ(window->QuestionPanelCount(), 4);
+    ASSERT_EQ(window->MadeQuestionPanels().size(), 4);
+    int32_t below = q;
+    for (QuestionContainer* panel : window->MadeQuestionPanels()) {
         EXPECT_FALSE(panel->isHidden());
+        EXPECT_EQ(window->WindowTop(panel), below);
+        below += panel->height();
+    }
+    EXPECT_EQ(window->WindowTop(Named<CPPushButton>(window, "btnDone")), below + 10);
+    // And off again: the reviews go.
     server().Connections().first()->SendLine(QStringLiteral("DSHO:0"));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return !Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
-    EXPECT_TRUE(window->QuestionPanel(0)->isHidden());
+    EXPECT_EQ(window->QuestionPanelCount(), 0);
+    EXPECT_TRUE(window->MadeQuestionPanels().isEmpty());
 
     // The menu's Done now closes back to a start window, and the connection is let go.
     window->_QuizDone_Action();
@@ -363,6 +371,79 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
     ASSERT_NE(FrontWindow<winMainWindow>(), nullptr);
     EXPECT_FALSE(FrontWindow<winMainWindow>()->isHidden());
     EXPECT_TRUE(TestPeers::WaitFor([&] { return session->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// While the results wait for the teacher, nothing of the correct answers is in the window for a
+// screen reader or any other program reading its accessible tree, shown or hidden: the tree holds
+// the score's summary and the wait text, no question. Once the teacher shows the results the
+// reviews come with their verdicts; taken back, they go again, at any point of their making.
+TEST_F(EndingTest, HeldResultsHoldNothingOfTheCorrectAnswers)
+{
+    // Every text of the window's accessible tree, hidden parts included.
+    const auto treeTexts = [](QWidget* window) {
+        QStringList texts;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+            if (node == nullptr || !node->isValid() || depth > 40)
+                return;
+            for (const QAccessible::Text t :
+                { QAccessible::Name, QAccessible::Description, QAccessible::Value })
+                if (!node->text(t).isEmpty())
+                    texts.append(node->text(t));
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(QAccessible::queryAccessibleInterface(window), 0);
+        return texts;
+    };
+    const QStringList secrets { QStringLiteral("Loire"), QStringLiteral("correct answer"),
+        QStringLiteral("The capital of France") };
+    const auto holdsASecret = [&](winTest* window) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList texts = treeTexts(window);
+        for (const QString& text : texts) {
+            for (const QString& secret : secrets) {
+                if (text.contains(secret))
+                    return text;
+            }
+        }
+        return QString();
+    };
+    QPointer<winTest> window = Start();
+    ASSERT_TRUE(window);
+    Answer(window, 1, QStringLiteral("Paris"));
+    Answer(window, 2, QStringLiteral("Seine"));
+    Answer(window, 3, QStringLiteral("Mont Blanc"));
+    Answer(window, 4, QStringLiteral("Rome"));
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(WaitForUploads(1));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return window && window->HasEnded(); }));
+    RunLoader(window);
+    ASSERT_FALSE(Named<CPStaticTextBig>(window, "lblWait")->isHidden());
+    EXPECT_EQ(holdsASecret(window), QString());
+    EXPECT_TRUE(window->findChildren<QuestionContainer*>().isEmpty());
+    EXPECT_TRUE(treeTexts(window).join(QLatin1Char('\n')).contains(winTest::kTestWindow_Wait()));
+
+    // Shown: the verdict of the second question is read.
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
+    RunLoader(window);
+    EXPECT_TRUE(treeTexts(window).join(QLatin1Char('\n')).contains(QStringLiteral("Loire")));
+
+    // Taken back: the reviews go with their places.
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:0"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return !Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
+    EXPECT_EQ(holdsASecret(window), QString());
+    EXPECT_TRUE(window->findChildren<QuestionContainer*>().isEmpty());
+
+    // Shown and taken back again while the reviews are being made: none is left behind.
+    window->SetDoShowResults(true);
+    ASSERT_TRUE(window->TestLoadThread1()->IsRunning());
+    QCoreApplication::processEvents();
+    window->SetDoShowResults(false);
+    RunLoader(window);
+    EXPECT_FALSE(window->TestLoadThread1()->IsRunning());
+    EXPECT_EQ(holdsASecret(window), QString());
+    EXPECT_TRUE(window->findChildren<QuestionContainer*>().isEmpty());
 }
 
 // The wait text is one line of the design's width; in the design's font it is already a few pixels
@@ -759,8 +840,9 @@ TEST_F(EndingTest, TheResultsSummaryHasTheKeyboardAndReadsTheScore)
         EXPECT_EQ(summary->text(QAccessible::Name), expected);
 
         // The graded answer of each question shown is a Tab stop, read in words.
+        // The reviews are made only once they may show.
         const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
-        EXPECT_EQ(panels.isEmpty(), c.onlyScore);
+        EXPECT_EQ(panels.isEmpty(), c.onlyScore || !c.answersShown);
         for (QuestionContainer* panel : panels) {
             if (panel->isHidden())
                 continue;
@@ -1214,7 +1296,12 @@ TEST_F(EndingTest, DoneBeforeThePageIsPlacedCountsEveryQuestionAndEndsTheQuiz)
     const auto sent = uploads.at(0)->Students.at(1);
     EXPECT_EQ(sent->TAAnswerGiven(1), QStringLiteral("Paris"));
     EXPECT_EQ(sent->TAAnswerGiven(count), QString());
-    // The graded page is laid out in the page's place, every question reviewed.
+    // The graded page is laid out in the page's place once the teacher shows it, every question
+    // reviewed.
+    RunLoader(window);
+    EXPECT_EQ(window->QuestionPanelCount(), 0);
+    server().Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
     RunLoader(window);
     EXPECT_EQ(window->QuestionPanelCount(), count);
     EXPECT_FALSE(Named<QuizInfoBlock>(window, "QuizInfoBlock1")->IsCounting());

@@ -87,17 +87,22 @@ inline QStringList Faults(const QList<BusObject>& objects)
 }
 
 // The program's windows as the bus carries them, read by a process of its own while this one's
-// event loop answers; each object's line as the reader found it.
-inline QList<BusObject> ReadOverTheBus()
+// event loop answers; each object's line as the reader found it. A reader leaves what does not
+// show unwalked; everything reads the hidden objects and their insides too, as any program on
+// the bus can.
+inline QList<BusObject> ReadOverTheBus(bool everything = false)
 {
     QString python
         = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
     if (python.isEmpty())
         python = QStringLiteral("python3");
     QProcess reader;
-    reader.start(python,
-        { QStringLiteral(PELLIDOR_SOURCE_DIR "/tests/accessibility/display/read_accessible_tree.py"),
-            QString::number(QCoreApplication::applicationPid()) });
+    QStringList arguments { QStringLiteral(
+                                PELLIDOR_SOURCE_DIR "/tests/accessibility/display/read_accessible_tree.py"),
+        QString::number(QCoreApplication::applicationPid()) };
+    if (everything)
+        arguments.append(QStringLiteral("--everything"));
+    reader.start(python, arguments);
     const bool ended = TestPeers::WaitFor([&] { return reader.state() == QProcess::NotRunning; }, 60000);
     EXPECT_TRUE(ended) << "the reader did not finish";
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();

@@ -470,3 +470,81 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
 }
 
 } // namespace
+
+namespace {
+
+// While the results wait for the teacher, a program on the accessibility bus that reads the whole
+// tree, hidden objects too (as Accerciser or a script would), finds the score's summary and the
+// wait text, and nothing of the questions or their correct answers; once the teacher shows the
+// results, the verdicts are there.
+TEST_F(ScreenReaderRoadTest, HeldResultsShowNothingOfTheAnswersOverTheBus)
+{
+    server.AfterQuiz.clear();
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    StartListening(start);
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
+    driver.ChooseQuiz(0);
+    // Set rather than typed: with a listener on the bus, keys reach the field only after the bus's
+    // registry has seen them.
+    driver.Add([] {
+        winRequestName* w = FrontWindow<winRequestName>();
+        if (w == nullptr || !w->isVisible())
+            return false;
+        Named<CPEditFieldBig>(w, "fldName")->setText(QStringLiteral("Ann Lee"));
+        Named<CPPushButton>(w, "btnBegin")->Push();
+        return true;
+    });
+    Named<CPPushButton>(start, "btnConnect")->Push();
+    QPointer<winTest> window = WaitForBuiltTestWindow();
+    ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    const QString title = window->windowTitle();
+    window->QuestionPanel(1)->fldAnswer()->setText(QStringLiteral("Lyon"));
+    AnswerNextBoxWith(QStringLiteral("End Quiz Anyway"));
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(WaitFor([&] { return server.BlockCount() >= 1; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return window && window->HasEnded() && !Named<CPStaticTextBig>(window, "lblWait")->isHidden()
+            && !window->TestLoadThread1()->IsRunning();
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The questions' texts and every word of a verdict or a correct answer.
+    const QStringList secrets { QStringLiteral("Which planet"), QStringLiteral("Mercury"),
+        QStringLiteral("Paris"), QStringLiteral("Lyon"), QStringLiteral("Hive"),
+        QStringLiteral("the correct answer"), QStringLiteral("your answer") };
+    const auto secretsRead = [&](const QList<BusObject>& read) {
+        QStringList found;
+        for (const BusObject& object : read) {
+            for (const QString& secret : secrets) {
+                if (object.name.contains(secret, Qt::CaseInsensitive))
+                    found.append(object.Line());
+            }
+        }
+        return found;
+    };
+    const QList<BusObject> held
+        = AccessibilityBus::WindowNamed(AccessibilityBus::ReadOverTheBus(true), title);
+    AccessibilityBus::SaveReading(QStringLiteral("held-results-everything"), AccessibilityBus::Lines(held));
+    ASSERT_FALSE(held.isEmpty());
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const BusObject& object) {
+        return object.name.contains(winTest::kTestWindow_Wait());
+    })) << "the summary with the wait text";
+    EXPECT_TRUE(secretsRead(held).isEmpty()) << secretsRead(held).join(QLatin1Char('\n')).toStdString();
+
+    // Shown: the verdicts are read.
+    server.Connections().first()->SendLine(QStringLiteral("DSHO:1"));
+    ASSERT_TRUE(WaitFor([&] {
+        return window && Named<CPStaticTextBig>(window, "lblWait")->isHidden()
+            && !window->TestLoadThread1()->IsRunning();
+    }));
+    const QList<BusObject> shown
+        = AccessibilityBus::WindowNamed(AccessibilityBus::ReadOverTheBus(true), title);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const BusObject& object) {
+        return object.name
+            == QLatin1String("Answer to question 2: your answer Lyon, incorrect; the correct answer Paris");
+    })) << AccessibilityBus::Lines(shown).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

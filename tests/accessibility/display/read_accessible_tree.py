@@ -5,9 +5,11 @@ bus (AT-SPI, through pyatspi), and prints every object of its tree, one line eac
     <depth> TAB <role> TAB <name> TAB <states, comma-separated>
 
 Depth 1 is a top-level window. The program is found by its process id; it may take a moment to
-register with the bus, so it is looked for a few times before the script gives up.
+register with the bus, so it is looked for a few times before the script gives up. What does not
+show is left unwalked, as a reader leaves it, unless --everything is given: then every object any
+program on the bus could read is printed, hidden ones and their insides too.
 
-    read_accessible_tree.py <process id>
+    read_accessible_tree.py <process id> [--everything]
 """
 import sys
 import time
@@ -42,24 +44,25 @@ def one_line(text):
     return (text or "").replace("\t", " ").replace("\n", " ")
 
 
-def walk(node, depth, out):
+def walk(node, depth, out, everything):
     try:
         states = node.getState()
         names = [word for state, word in STATES.items() if states.contains(state)]
         out.append("%d\t%s\t%s\t%s" % (depth, node.getRoleName(), one_line(node.name), ",".join(names)))
         # What does not show is not read; its inside is not walked (closed menus, hidden pages).
-        if depth > 0 and "showing" not in names:
+        if depth > 0 and "showing" not in names and not everything:
             return
         for index in range(node.childCount):
             child = node.getChildAtIndex(index)
             if child is not None:
-                walk(child, depth + 1, out)
+                walk(child, depth + 1, out, everything)
     except Exception as error:  # an object that went away meanwhile
         out.append("%d\terror\t%s\t" % (depth, one_line(str(error))))
 
 
 def main():
-    if len(sys.argv) != 2:
+    everything = sys.argv[2:] == ["--everything"]
+    if len(sys.argv) != 2 and not everything:
         print(__doc__, file=sys.stderr)
         return 2
     application = find_application(int(sys.argv[1]))
@@ -67,7 +70,7 @@ def main():
         print("the program is not on the accessibility bus", file=sys.stderr)
         return 1
     out = []
-    walk(application, 0, out)
+    walk(application, 0, out, everything)
     print("\n".join(out))
     return 0
 

@@ -225,14 +225,14 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     EXPECT_EQ(sent->SVAnswerGiven(8), 1);
     EXPECT_EQ(sent->TAAnswerGiven(9), QString());
 
-    // The waiting page: the score header above the wait text, the panels hidden.
+    // The waiting page: the score header above the wait text, no review made.
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitFor([&] {
         return window->HasEnded() && !Named<CPStaticTextBig>(window, "lblWait")->isHidden()
             && !window->TestLoadThread1()->IsRunning();
     }));
     EXPECT_FALSE(window->HoldsUnsentAnswers());
-    EXPECT_TRUE(window->QuestionPanel(0)->isHidden());
+    EXPECT_EQ(window->QuestionPanelCount(), 0);
     // 9 of the 11 points the computer grades: one prime too many, the last question unanswered;
     // the essay waits for the teacher and the survey counts nothing.
     EXPECT_EQ(Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text(),
@@ -243,6 +243,8 @@ TEST_F(LocalNetworkRoadTest, DiscoverSignInAnswerEveryTypeDoneGradedPageAndBackT
     // The teacher switches the graded answers on: the graded page.
     server.Connections().first()->SendLine(QStringLiteral("DSHO:1"));
     ASSERT_TRUE(WaitFor([&] { return window && Named<CPStaticTextBig>(window, "lblWait")->isHidden(); }));
+    ASSERT_TRUE(WaitFor([&] { return window && !window->TestLoadThread1()->IsRunning(); }));
+    EXPECT_FALSE(window->MadeQuestionPanels().isEmpty());
     for (QuestionContainer* panel : window->MadeQuestionPanels())
         EXPECT_FALSE(panel->isHidden());
     EXPECT_FALSE(Named<CPPushButton>(window, "btnDone")->isHidden());
