@@ -5,6 +5,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "styledtext/FormattedText.h"
 #include "support/CommaLocale.h"
+#include "support/EveryQuestionType.h"
 #include "support/RecordingStream.h"
 
 #include <functional>
@@ -126,7 +127,7 @@ TEST(QuestionPackets, EachTypeWritesItsAnswerRecordsInOrder)
                 q.SurveyChoices = { QStringLiteral("Agree"), QStringLiteral("a~`~b"), QString() };
             },
             8, { QStringLiteral("192 [||Agree~`~a~`~b~`~|]") } },
-        { "unknown type", [](questionRecord&) {}, 9, {} },
+        { "unknown type", [](questionRecord&) {}, questionRecord::kLastType + 1, {} },
     };
     for (const auto& c : cases) {
         questionRecord question;
@@ -135,6 +136,7 @@ TEST(QuestionPackets, EachTypeWritesItsAnswerRecordsInOrder)
         c.fill(question);
         EXPECT_EQ(linesOf(question), withHead(QStringLiteral("Q"), c.type, c.body)) << c.label;
     }
+    EXPECT_EQ(TypesWithoutACase(cases, [](const Case& c) { return c.type; }), QList<int32_t> {});
 }
 
 TEST(QuestionPackets, CompactionOnWritingChangesTheQuestionInMemory)

@@ -2,6 +2,7 @@
 #include "questionview/QuestionContainerElements.h"
 #include "streams/BoxedArrays.h"
 #include "streams/SmartWriteBuffer.h"
+#include "support/EveryQuestionType.h"
 #include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/TextArea.h"
@@ -336,6 +337,8 @@ TEST_F(SavingTest, WithoutItsPanelAQuestionTellsAndSavesWhatItsPanelWould)
         }
         EXPECT_EQ(ChosenList(*withoutPanel, q), ChosenList(*shown, q));
     }
+    EXPECT_EQ(
+        TypesWithoutACase(cases, [](const Case& c) { return c.question->questionType; }), QList<int32_t> {});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
 #include "students/studentRecord.h"
+#include "support/EveryQuestionType.h"
 #include "support/QtPrinters.h"
 
 #include <functional>
@@ -169,13 +170,16 @@ TEST(AnswerDisplayText, AnswersByType)
             },
             false, QString() },
     };
+    QList<int32_t> types;
     for (const DisplayCase& c : cases) {
         Quiz quiz;
         auto q = quiz.AddQuestion();
         auto s = quiz.AddStudent();
         c.shape(*q, *s);
+        types.append(q->questionType);
         EXPECT_EQ(s->GetAnswerGiven(1, c.summary), c.expected) << c.name;
     }
+    EXPECT_EQ(TypesWithoutACase(types, [](int32_t type) { return type; }), QList<int32_t> {});
 }
 
 TEST(AnswerDisplayText, MultipleSelectAnswerIsStoredSorted)

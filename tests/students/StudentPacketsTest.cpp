@@ -2,10 +2,12 @@
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "streams/BoxedArrays.h"
+#include "streams/RecordCodes.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "support/CommaLocale.h"
+#include "support/EveryQuestionType.h"
 #include "support/RecordingStream.h"
 #include "util/DateSeconds.h"
 
@@ -144,7 +146,7 @@ TEST(StudentPackets, EssayNotesThenPointsWithTheOldGradeCode)
 TEST(StudentPackets, AnswerPacketsOfEveryKind)
 {
     Quiz quiz;
-    auto student = studentOf(quiz, { 1, 2, 4, 5, 5, 5, 6, 6, 7, 7, 8, 8 });
+    auto student = studentOf(quiz, { 1, 2, 4, 5, 5, 5, 6, 6, 7, 7, 8, 8, 3 });
     quiz.Question(4)->matches = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     quiz.Question(4)->matches2 = quiz.Question(4)->matches;
     quiz.Question(5)->matches = quiz.Question(4)->matches;
@@ -159,12 +161,14 @@ TEST(StudentPackets, AnswerPacketsOfEveryKind)
     student->SetMSAnswerGiven(7, chosen);
     student->SetNumericAnswerGiven(9, QStringLiteral("3,5")); // written as typed
     student->SetSVAnswerGiven(11, 2);
+    student->SetTGAnswerGiven(13, QStringLiteral("An essay."));
 
     RecordingStream stream;
     student->WriteToStream(stream);
+    // Every answer record, a new type's too: they run from the first answer's code to the last.
     QStringList answers;
     for (const auto& packet : std::as_const(stream.packets)) {
-        if (packet.code != 210 && packet.code != 211 && packet.code >= 201 && packet.code <= 208)
+        if (packet.code >= RecordCode::kMCAnswer && packet.code <= RecordCode::kLastAnswerCode)
             answers.append(RecordingStream::Describe(packet));
     }
     EXPECT_EQ(answers,
@@ -181,7 +185,11 @@ TEST(StudentPackets, AnswerPacketsOfEveryKind)
             QStringLiteral("207 [|||]"),
             QStringLiteral("208 y:2"),
             QStringLiteral("208 y:-1"),
+            QStringLiteral("203 [|0|-1|An essay.]"),
         }));
+    // A question of every type, so that a new type's answer record is met here.
+    EXPECT_EQ(TypesWithoutACase(quiz.Questions.mid(1), [](const auto& q) { return q->questionType; }),
+        QList<int32_t> {});
     // Reading the unanswered multiple-select question left an empty list under it.
     EXPECT_TRUE(student->StoredQuestions(studentRecord::AnswerMap::MSAnswersGiven).contains(8));
 }

@@ -12,6 +12,7 @@
 #include "questionview/ResourceContainer.h"
 #include "streams/SmartWriteBuffer.h"
 #include "styledtext/FormattedTextRun.h"
+#include "support/EveryQuestionType.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "textfit/ScreenReading.h"
@@ -233,7 +234,7 @@ TEST_F(KeyboardPageTest, EveryControlTabReachesReadsWithItsQuestion)
             EXPECT_EQ(name, QStringLiteral("Answer to question %1").arg(number));
         }
     }
-    EXPECT_EQ(typesMet.size(), 8);
+    EXPECT_EQ(TypesWithoutACase(typesMet, [](int32_t type) { return type; }), QList<int32_t> {});
     const QStringList faults = ScreenReading::Faults(window);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -168,11 +168,12 @@ TEST(StartWindowOnDisplay, TheTestServersTranscriptCountsTheAnswersThatArrived)
         sessionPort, TestPeers::FreeLoopbackUdpPort(), transcript);
     ASSERT_TRUE(server.process.waitForStarted(TestPeers::Deadline(10000)));
 
-    // The sample's eight questions, three of them answered, as the program uploads them.
+    // The sample's questions, one of every type, three of them answered, as the program uploads
+    // them.
     auto quiz = std::make_shared<Quiz>();
     quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
     quiz->OpenQuiz(nullptr);
-    ASSERT_EQ(quiz->QuestionCount(), 8);
+    ASSERT_EQ(quiz->QuestionCount(), questionRecord::kTypeCount);
     const auto student = quiz->AddStudent();
     student->Name = QStringLiteral("Ann Student");
     student->SetMCAnswerGiven(1, 2);
@@ -203,7 +204,8 @@ TEST(StartWindowOnDisplay, TheTestServersTranscriptCountsTheAnswersThatArrived)
         return written.contains(QStringLiteral("decoded"));
     })) << written.toStdString();
     EXPECT_TRUE(written.contains(
-        QStringLiteral("client 1: results of Ann Student decoded: 3 of 8 questions answered\n")))
+        QStringLiteral("client 1: results of Ann Student decoded: 3 of %1 questions answered\n")
+            .arg(quiz->QuestionCount())))
         << written.toStdString();
 }
 
