@@ -7,6 +7,7 @@
 #include "server/RowTestHelpers.h"
 #include "server/pgSQLRecordSet.h"
 #include "streams/BoxedArrays.h"
+#include "streams/RecordCodes.h"
 #include "students/EvaluationEntry.h"
 #include "students/LDAPInfo.h"
 #include "students/StudentEntry.h"
@@ -14,6 +15,8 @@
 #include "students/studentRecord.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
+#include "support/EveryQuestionType.h"
+#include "support/RecordingStream.h"
 
 #include <QColor>
 #include <QImage>
@@ -295,9 +298,45 @@ void expectSameStyledText(const std::shared_ptr<FormattedText>& loaded,
     }
 }
 
+// The question's records as the file writer writes them (of a copy: writing closes the gaps among
+// the choices), without its attachments, which an update does not bring, and without the styled
+// forms of its choices, which the rows give every choice (compared below). Compared with the
+// original's, they check every field the writer writes for the question's type, a new type's
+// too, without a line of their own here.
+QStringList writtenRecords(const questionRecord& question)
+{
+    questionRecord copy = question;
+    RecordingStream records;
+    copy.WriteToStream(records, false);
+    QStringList lines;
+    for (const BSpacket& record : std::as_const(records.packets)) {
+        if (record.code <= RecordCode::kStyledChoiceBase
+            || record.code > RecordCode::kStyledChoiceBase + questionRecord::kMaxChoices)
+            lines.append(RecordingStream::Describe(record));
+    }
+    return lines;
+}
+
+// The student's answer records as the upload writes them, one or two for each question by its
+// type; the overrides are compared on their own.
+QStringList writtenAnswers(const studentRecord& student)
+{
+    studentRecord copy = student;
+    RecordingStream records;
+    copy.WriteToStream(records);
+    QStringList lines;
+    for (const BSpacket& record : std::as_const(records.packets)) {
+        if ((record.code >= RecordCode::kMCAnswer && record.code <= RecordCode::kLastAnswerCode)
+            || record.code == RecordCode::kEssayNotes)
+            lines.append(RecordingStream::Describe(record));
+    }
+    return lines;
+}
+
 void expectSameQuestion(const questionRecord& original, const questionRecord& loaded)
 {
     const std::string at = "question " + std::to_string(original.index);
+    EXPECT_EQ(writtenRecords(loaded), writtenRecords(original)) << at;
     EXPECT_EQ(loaded.ServerID, original.ServerID) << at;
     EXPECT_EQ(loaded.questionType, original.questionType) << at;
     EXPECT_EQ(loaded.question, original.question) << at;
@@ -342,6 +381,7 @@ void expectSameQuestion(const questionRecord& original, const questionRecord& lo
 void expectSameAnswers(const Quiz& quiz, studentRecord& original, studentRecord& loaded)
 {
     const std::string at = "student " + original.Name.toStdString();
+    EXPECT_EQ(writtenAnswers(loaded), writtenAnswers(original)) << at;
     EXPECT_EQ(loaded.ServerID, original.ServerID) << at;
     EXPECT_EQ(loaded.Name, original.Name) << at;
     EXPECT_EQ(loaded.ID, original.ID) << at;
@@ -424,6 +464,9 @@ TEST(DatabaseRoundTrip, AWholeQuizGoesThroughARealDatabaseAndComesBackTheSame)
     EXPECT_EQ(loaded.CreatorUserID, original->CreatorUserID);
     EXPECT_EQ(loaded.wbAdditional, Names({ "BETA", "alpha" }));
 
+    // A question of every type goes through the rows.
+    EXPECT_EQ(TypesWithoutACase(original->Questions.mid(1), [](const auto& q) { return q->questionType; }),
+        QList<int32_t> {});
     ASSERT_EQ(loaded.QuestionCount(), original->QuestionCount());
     for (int32_t i = 1; i <= original->QuestionCount(); ++i)
         expectSameQuestion(*original->Question(i), *loaded.Question(i));
