@@ -146,11 +146,28 @@ QString Quiz::ShowingProblem() const
         if (q->resources.size() > kMostQuestionAttachments)
             return beyond(
                 question, q->resources.size(), QStringLiteral("attachments"), kMostQuestionAttachments);
-        if (q->questionType == questionRecord::kMatching && q->NumMatches() > kMostMatchingPairs)
-            return beyond(question, q->NumMatches(), QStringLiteral("matching pairs"), kMostMatchingPairs);
-        if (q->questionType == questionRecord::kSurvey && q->SurveyChoices.size() > kMostSurveyChoices)
-            return beyond(
-                question, q->SurveyChoices.size(), QStringLiteral("survey choices"), kMostSurveyChoices);
+        // The rows of the question's panel, for each type whose rows can outnumber what the window
+        // shows.
+        switch (q->Type()) {
+        case questionRecord::kMatching:
+            if (q->NumMatches() > kMostMatchingPairs)
+                return beyond(
+                    question, q->NumMatches(), QStringLiteral("matching pairs"), kMostMatchingPairs);
+            break;
+        case questionRecord::kSurvey:
+            if (q->SurveyChoices.size() > kMostSurveyChoices)
+                return beyond(
+                    question, q->SurveyChoices.size(), QStringLiteral("survey choices"), kMostSurveyChoices);
+            break;
+        case questionRecord::kMultipleChoice:
+        case questionRecord::kMultipleSelect:
+            // Their choices end at questionRecord::kMaxChoices.
+        case questionRecord::kFillInTheBlank:
+        case questionRecord::kEssay:
+        case questionRecord::kTrueFalse:
+        case questionRecord::kNumeric:
+            break;
+        }
     }
     if (const qsizetype words = WordBankWordCount(); words > kMostWordBankWords)
         return beyond(
