@@ -532,7 +532,8 @@ QList<QWidget*> winTest::FocusOrder() const
         order += controls;
     for (QWidget* button : buttons) {
         // A button parked beside the page (while the page is placed, or far below the view of a
-        // page taller than coordinates reach) is out of sight: the Quiz menu reaches it.
+        // page taller than coordinates reach) is out of sight: the Quiz menu reaches it, and Tab's
+        // round closes with it (focusNextPrevChild), the page's end brought into view first.
         if (button->isVisibleTo(this) && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus) != 0
             && WindowLeft(button) != kParkedLeft)
             order.append(button);
@@ -596,12 +597,22 @@ bool winTest::focusNextPrevChild(bool next)
             return true;
         }
     }
-    const int32_t count = myColumn.Count();
     // A question between the control with the keyboard and the next control whose panel is not
     // made (it is far from the view) is made first, and the keyboard goes on to it: Tab meets
     // every question in page order.
-    for (int32_t made = 0; made <= count; ++made) {
-        const QList<QWidget*> order = FocusOrder();
+    bool endPlaced = false;
+    for (int32_t made = 0; made <= myColumn.Count(); ++made) {
+        const int32_t count = myColumn.Count();
+        QList<QWidget*> order = FocusOrder();
+        // The buttons waiting beside the page (while it is placed, or far below the view of a page
+        // taller than coordinates reach) close the round all the same: Shift+Tab from the first
+        // control reaches Stop and Done, as Tab does from the last, the page's end brought into
+        // view for them first.
+        for (QWidget* button : { static_cast<QWidget*>(myBtnDone), static_cast<QWidget*>(myBtnStop) }) {
+            if (!order.contains(button) && button->isVisibleTo(this) && button->isEnabled()
+                && (button->focusPolicy() & Qt::TabFocus) != 0)
+                order.append(button);
+        }
         if (order.isEmpty())
             return false;
         QWidget* focused = QApplication::focusWidget();
@@ -643,7 +654,20 @@ bool winTest::focusNextPrevChild(bool next)
         }
         if (missing >= 0 && MakePanel(missing) != nullptr)
             continue;
-        order.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        QWidget* target = order.at(to);
+        if (WindowLeft(target) == kParkedLeft) {
+            // The rest of a page still being placed is placed for now, as End places it: the
+            // questions it adds may come first on the way.
+            if (!endPlaced && !myPagePlaced && !myGradedPageShown) {
+                endPlaced = true;
+                PlaceTheRestForNow();
+                if (myPagePlaced)
+                    continue;
+            }
+            // The page's end in view brings its buttons in below the last question.
+            myScrollBar1->setValue(ScrollValueFor(myScrollBar1->maximum()));
+        }
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     return false;

@@ -72,6 +72,63 @@ TEST_F(PlacingTest, LettersTypedWhileALongPageIsPlacedAllLand)
     EXPECT_EQ(field->text(), typed);
 }
 
+// Tab's round through a long page closes with Stop and Done at any moment: Shift+Tab from the
+// first question's answer reaches Stop, then Done, then the last question, each standing whole in
+// view, and Tab goes back the same way to the first question; while the page is still placed (its
+// buttons waiting beside it), and once it is placed too tall for its buttons to stand below it
+// until the view comes near its end.
+TEST_F(PlacingTest, ShiftTabFromTheFirstQuestionReachesStopAndDone)
+{
+    constexpr int32_t kQuestions = 10000;
+    for (const bool placed : { false, true }) {
+        SCOPED_TRACE(placed ? "placed" : "while placing");
+        MakeQuiz();
+        AddFillIns(kQuestions);
+        winTest* window = OpenToFirstScreen();
+        if (placed) {
+            ASSERT_TRUE(StepLoaderUntil(
+                window, [window] { return window->IsPlaced(); }, 500));
+        } else {
+            ASSERT_TRUE(StepLoaderUntil(
+                window, [window] { return window->QuestionPanelCount() >= 1000; }, 20));
+            ASSERT_FALSE(window->IsPlaced()) << "placing goes on";
+        }
+        CPEditFieldBig* first = window->QuestionPanel(0)->fldAnswer();
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        const Canvas* page = Named<Canvas>(window, "Canvas1");
+        const auto wholeInView = [&](const QWidget* w) {
+            return w->isVisible() && window->WindowTop(w) >= page->y()
+                && window->WindowTop(w) + w->height() <= page->y() + page->height()
+                && window->WindowLeft(w) >= 0 && window->WindowLeft(w) + w->width() <= window->width();
+        };
+        auto* stop = Named<CPPushButton>(window, "btnStop");
+        auto* done = Named<CPPushButton>(window, "btnDone");
+        const auto lastField = [&]() -> QWidget* {
+            QuestionContainer* last = window->QuestionPanel(kQuestions - 1);
+            return last != nullptr ? last->fldAnswer() : nullptr;
+        };
+        const auto name
+            = [](const QWidget* w) { return w != nullptr ? w->objectName().toStdString() : "none"; };
+
+        const std::function<QWidget*()> backward[]
+            = { [&] { return stop; }, [&] { return done; }, lastField };
+        for (const auto& expected : backward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), expected()) << name(QApplication::focusWidget());
+            EXPECT_TRUE(wholeInView(expected())) << name(expected());
+        }
+        EXPECT_EQ(window->QuestionPanelCount(), kQuestions);
+        const std::function<QWidget*()> forward[] = { [&] { return done; }, [&] { return stop; },
+            [&]() -> QWidget* { return window->QuestionPanel(0)->fldAnswer(); } };
+        for (const auto& expected : forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), expected()) << name(QApplication::focusWidget());
+            EXPECT_TRUE(wholeInView(expected())) << name(expected());
+        }
+        CloseEverything();
+    }
+}
+
 // When the first screen stands, the keyboard goes to the first question's first answer, which a
 // student (and a screen reader) starts from, without moving the page; a control that already has
 // it keeps it; a first question without answers leaves it on the page.

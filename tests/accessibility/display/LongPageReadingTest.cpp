@@ -1,0 +1,79 @@
+// A long test page as a blind student's screen reader meets it while the rest of the page is still
+// being placed, over the desktop's accessibility bus (scripts/run-on-accessibility-bus.sh): Shift+Tab
+// from the first question's answer is heard on Stop, then on Done, the end of Tab's round, as Tab
+// from the last question is heard on them; not on the last question, skipping both.
+#include "accessibility/display/FocusListener.h"
+#include "questionview/QuestionContainer.h"
+#include "support/Named.h"
+#include "testwindow/TestWindowSupport.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPPushButton.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestPeers::WaitFor;
+
+class LongPageReadingTest : public TestWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TestWindowTest::SetUp();
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            << "run through scripts/run-on-accessibility-bus.sh";
+        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+    }
+
+    // Shift+Tab as the window's own key, handled at once: with a listener on the bus Qt hands a
+    // typed key to the bus's registry first and delivers it when the registry answers, by when the
+    // page might have been placed.
+    static void ShiftTab()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+
+    FocusListener listener;
+};
+
+TEST_F(LongPageReadingTest, ShiftTabFromTheFirstQuestionIsHeardOnStopAndDone)
+{
+    ASSERT_TRUE(listener.Start());
+    {
+        QWidget poke;
+        ASSERT_TRUE(listener.ListenUntilHeardIn(poke)) << "the listener heard nothing";
+    }
+    for (int i = 1; i <= 10000; ++i)
+        AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Question %1").arg(i));
+    auto* window = new winTest;
+    window->ShowFor(quiz, student, false, nullptr);
+    window->activateWindow();
+    // The loader paced by the test: the page stays half placed for as long as the test needs.
+    ASSERT_TRUE(StepLoaderUntil(
+        window,
+        [window] { return winTestProgress::Find() == nullptr && window->QuestionPanelCount() >= 1000; }, 20));
+    ASSERT_FALSE(window->IsPlaced()) << "placing goes on";
+    ASSERT_TRUE(WaitFor([window] { return QApplication::activeWindow() == window; }));
+    QWidget* first = window->QuestionPanel(0)->fldAnswer();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+
+    const auto nameOf
+        = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    for (QWidget* expected : { static_cast<QWidget*>(Named<CPPushButton>(window, "btnStop")),
+             static_cast<QWidget*>(Named<CPPushButton>(window, "btnDone")) }) {
+        const qsizetype mark = listener.Count();
+        ShiftTab();
+        const FocusListener::Heard heard = listener.WaitFor(mark, [&](const FocusListener::Heard& h) {
+            return h.IsFocus() && h.role == QLatin1String("push button");
+        });
+        EXPECT_EQ(heard.name, nameOf(expected)) << listener.Transcript(mark).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+}
+
+} // namespace
