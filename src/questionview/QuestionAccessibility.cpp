@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <algorithm>
 
 namespace QuestionAccessibility {
 
@@ -24,8 +25,11 @@ public:
     { }
 };
 
-// A letter menu: named by the program, valued by its letter, with its list as its one child.
-class LetterMenuAccessible : public QAccessibleWidget
+// A letter menu: named by the program, valued by its letter, with its list as its one child. Its
+// value is its text too, read only: a reader on the desktop's bus reads a combo box's value from
+// its text, or from the selection of its list, which Qt does not carry there; without either it
+// read the menu's name alone.
+class LetterMenuAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit LetterMenuAccessible(QuestionContainerElements::popMatch* menu)
@@ -34,12 +38,43 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        // The letter as its list reads it: with the entry it stands for.
-        if (t == QAccessible::Value) {
-            const QString spoken = menu()->currentData(Qt::AccessibleTextRole).toString();
-            return spoken.isEmpty() ? menu()->currentText() : spoken;
-        }
+        if (t == QAccessible::Value)
+            return Letter();
         return QAccessibleWidget::text(t);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // --- The text: the letter, read only ---
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString letter = Letter();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, letter.size());
+        const qsizetype end
+            = endOffset < 0 ? letter.size() : std::clamp<qsizetype>(endOffset, start, letter.size());
+        return letter.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Letter().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
     }
 
     QAccessible::State state() const override
@@ -80,6 +115,13 @@ private:
     QuestionContainerElements::popMatch* menu() const
     {
         return static_cast<QuestionContainerElements::popMatch*>(widget());
+    }
+
+    // The letter as its list reads it: with the entry it stands for ("No letter" for none).
+    QString Letter() const
+    {
+        const QString spoken = menu()->currentData(Qt::AccessibleTextRole).toString();
+        return spoken.isEmpty() ? menu()->currentText() : spoken;
     }
 };
 

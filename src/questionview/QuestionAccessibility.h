@@ -9,7 +9,7 @@ class QWidget;
 
 // What a screen reader is told about the question panels: a panel is a group named by its
 // question's number and text; a matching row's letter menu is named by the left-column item it
-// answers, its letter (read with the entry it stands for) being its value; an answer field is
+// answers, its letter (read with the entry it stands for) being its value and its text; an answer field is
 // named by its question's number; in the graded review, each picture of a choice, a typed answer
 // or a matching letter is named by what it shows in words: the answer, whether it was the
 // student's and whether it is right, and Tab reaches it.

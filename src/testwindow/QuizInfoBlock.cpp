@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cmath>
 
@@ -120,6 +121,11 @@ void QuizInfoBlock::CreateControls()
     myBtnTopDone->setObjectName(QStringLiteral("btnTopDone"));
     myBtnTopDone->setGeometry(531, 18, 90, 20);
     myBtnTopDone->setAutoDefault(false);
+    // The results page has a second Done at its end: a reader tells the two apart by their names,
+    // each beginning with the caption it shows.
+    QString caption = myBtnTopDone->text();
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    myBtnTopDone->setAccessibleName(PlaceholderText::Fill(kQuizInfoBlock_TopDone(), { { u"%x", caption } }));
     myBtnTopDone->hide();
     EdgeLocks::SetLocks(myBtnTopDone, EdgeLocks::LockRight | EdgeLocks::LockTop);
     connect(myBtnTopDone, &CPPushButton::Action, this, &QuizInfoBlock::btnTopDone_Action);
@@ -478,3 +484,5 @@ const LocalizedText::Text QuizInfoBlock::kQuizInfoBlock_QuestionsCorrect(
     u"QuizInfoBlock.kQuizInfoBlock_QuestionsCorrect", u"%x questions correct out of %y possible");
 const LocalizedText::Text QuizInfoBlock::kQuizInfoBlock_UngradedEssays(
     u"QuizInfoBlock.kQuizInfoBlock_UngradedEssays", u"%x ungraded essays. Not final score.");
+const LocalizedText::Text QuizInfoBlock::kQuizInfoBlock_TopDone(
+    u"QuizInfoBlock.kQuizInfoBlock_TopDone", u"%x, at the top of the results");

@@ -82,6 +82,8 @@ public:
     static const LocalizedText::Text kQuizInfoBlock_Score;
     static const LocalizedText::Text kQuizInfoBlock_QuestionsCorrect;
     static const LocalizedText::Text kQuizInfoBlock_UngradedEssays;
+    // The top Done button's name for a screen reader (%x its caption).
+    static const LocalizedText::Text kQuizInfoBlock_TopDone;
 
 signals:
     // The time limit has passed; raised once.

@@ -839,8 +839,22 @@ TEST_F(EndingTest, TheResultsSummaryHasTheKeyboardAndReadsTheScore)
             expected += QLatin1Char(' ') + winTest::kTestWindow_Wait();
         EXPECT_EQ(summary->text(QAccessible::Name), expected);
 
-        // The graded answer of each question shown is a Tab stop, read in words.
-        // The reviews are made only once they may show.
+        // The page's two Done buttons, the header's and the one at its end, have names that tell
+        // them apart, each beginning with the caption it shows.
+        QStringList doneNames;
+        for (CPPushButton* done : { Named<CPPushButton>(header, "btnTopDone"),
+                 Named<CPPushButton>(window, "btnDone"), Named<CPPushButton>(window, "btnWaitDone") }) {
+            if (done->isHidden())
+                continue;
+            const QString name = QAccessible::queryAccessibleInterface(done)->text(QAccessible::Name);
+            EXPECT_TRUE(name.startsWith(done->text())) << name.toStdString();
+            EXPECT_FALSE(doneNames.contains(name)) << name.toStdString();
+            doneNames.append(name);
+        }
+        EXPECT_EQ(doneNames.size(), 2);
+
+        // The graded answer of each question shown is a Tab stop, read in words; the reviews are
+        // made only once they may show.
         const QList<QuestionContainer*> panels = window->MadeQuestionPanels();
         EXPECT_EQ(panels.isEmpty(), c.onlyScore || !c.answersShown);
         for (QuestionContainer* panel : panels) {

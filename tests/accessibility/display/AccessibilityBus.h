@@ -34,12 +34,18 @@ struct BusObject
     QString role;
     QString name;
     QStringList states;
+    // What a reader speaks after a combo box's name: its text.
+    QString value;
 
     bool Has(const char* state) const { return states.contains(QLatin1String(state)); }
     QString Line() const
     {
-        return QStringLiteral("%1%2 '%3' %4")
-            .arg(QString(depth * 2, QLatin1Char(' ')), role, name, states.join(QLatin1Char(',')));
+        QString line
+            = QStringLiteral("%1%2 '%3' %4")
+                  .arg(QString(depth * 2, QLatin1Char(' ')), role, name, states.join(QLatin1Char(',')));
+        if (!value.isEmpty())
+            line += QStringLiteral(" value '%1'").arg(value);
+        return line;
     }
 };
 
@@ -112,7 +118,7 @@ inline QList<BusObject> ReadOverTheBus(bool everything = false)
         if (fields.size() < 4)
             continue;
         objects.append({ fields.at(0).toInt(), fields.at(1), fields.at(2),
-            fields.at(3).split(QLatin1Char(','), Qt::SkipEmptyParts) });
+            fields.at(3).split(QLatin1Char(','), Qt::SkipEmptyParts), fields.value(4) });
     }
     return objects;
 }

@@ -323,6 +323,21 @@ TEST_F(ScreenReaderRoadTest, EveryWindowOnTheRoadNamesItsControlsForAScreenReade
         }
     }
     ASSERT_FALSE(hive.isEmpty());
+    // A letter menu is read with its letter and the entry it stands for, after its name.
+    {
+        const QList<BusObject> answered = AccessibilityBus::ReadOverTheBus(true);
+        const auto bee = std::find_if(answered.begin(), answered.end(), [](const BusObject& object) {
+            return object.role == QLatin1String("combo box") && object.name == QLatin1String("Bee");
+        });
+        ASSERT_NE(bee, answered.end())
+            << AccessibilityBus::Lines(answered).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(bee->value, hive + QStringLiteral(", Hive")) << bee->Line().toStdString();
+        const auto bird = std::find_if(answered.begin(), answered.end(), [](const BusObject& object) {
+            return object.role == QLatin1String("combo box") && object.name == QLatin1String("Bird");
+        });
+        ASSERT_NE(bird, answered.end());
+        EXPECT_EQ(bird->value, QStringLiteral("No letter")) << bird->Line().toStdString();
+    }
     Named<Elements::chkChoice>(panels.at(5), "chkChoice", 0)->click(); // 2
     Named<Elements::chkChoice>(panels.at(5), "chkChoice", 1)->click(); // 4
     panels.at(6)->fldAnswer()->setText(QStringLiteral("144"));

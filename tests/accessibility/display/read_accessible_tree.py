@@ -2,7 +2,9 @@
 """Reads a running program's windows as a screen reader does, over the desktop's accessibility
 bus (AT-SPI, through pyatspi), and prints every object of its tree, one line each:
 
-    <depth> TAB <role> TAB <name> TAB <states, comma-separated>
+    <depth> TAB <role> TAB <name> TAB <states, comma-separated> TAB <value>
+
+<value> is what a reader speaks after a combo box's name, its text (empty for other objects).
 
 Depth 1 is a top-level window. The program is found by its process id; it may take a moment to
 register with the bus, so it is looked for a few times before the script gives up. What does not
@@ -48,7 +50,15 @@ def walk(node, depth, out, everything):
     try:
         states = node.getState()
         names = [word for state, word in STATES.items() if states.contains(state)]
-        out.append("%d\t%s\t%s\t%s" % (depth, node.getRoleName(), one_line(node.name), ",".join(names)))
+        value = ""
+        if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+            try:
+                text = node.queryText()
+                value = text.getText(0, text.characterCount)
+            except NotImplementedError:
+                pass
+        out.append("%d\t%s\t%s\t%s\t%s"
+                   % (depth, node.getRoleName(), one_line(node.name), ",".join(names), one_line(value)))
         # What does not show is not read; its inside is not walked (closed menus, hidden pages).
         if depth > 0 and "showing" not in names and not everything:
             return
