@@ -232,6 +232,8 @@ void studentRecord::ApplyRecords(const StudentRowValues& values)
         SetTrueFalseAnswer(q, answer.tf);
         SetSVAnswerGiven(q, answer.sv);
         if (answer.hasSelect) {
+            // A chosen list is a set, each choice once, as the answer record's reader keeps it
+            // too: an answer whose numbers may repeat belongs in another map.
             const std::shared_ptr<integerArray> chosen = MSAnswerGiven(q);
             if (!chosen->integers.contains(answer.select))
                 chosen->integers.append(answer.select);
