@@ -38,6 +38,12 @@ public:
     PacedServerThread& operator=(const PacedServerThread&) = delete;
 
     quint16 Port() const { return myPort; }
+    // The sign-in mode of the server's script (TeacherServer::Mode).
+    void SetMode(int mode)
+    {
+        QMetaObject::invokeMethod(
+            &myContext, [&] { myServer->Mode = mode; }, Qt::BlockingQueuedConnection);
+    }
     // When the first and the last byte of the block went out, on the steady clock (0 until they
     // did).
     std::pair<qint64, qint64> BlockSent()

@@ -15,9 +15,9 @@ for b in build-release/bench/*_bench; do
     "$b" "$@"
 done
 # On a real display (Xvfb, as the display tests run): the program's start-up, which needs one,
-# the test page again, whose pictures go to the display through shared memory there, and the
-# whole session.
-for b in window_startup_bench test_window_bench whole_session_bench; do
+# the test page again, whose pictures go to the display through shared memory there, the hostile
+# roads again, where a movie's media framework is a desktop's, and the whole session.
+for b in window_startup_bench test_window_bench hostile_road_bench whole_session_bench; do
     echo "== build-release/bench/$b (on a display)"
     scripts/run-on-display.sh "build-release/bench/$b" "$@"
 done

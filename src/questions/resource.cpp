@@ -1,6 +1,7 @@
 #include "questions/resource.h"
 
 #include "platform/RuntimeException.h"
+#include "platform/SteppedWork.h"
 #include "questions/Movie.h"
 #include "streams/BSpacket.h"
 #include "styledtext/FormattedText.h"
@@ -51,6 +52,7 @@ CooperativeSteps resource::writeTemporaryCopy(QString& path) const
         const qsizetype length = std::min(kWriteStepBytes, payload.size() - at);
         if (file->write(payload.constData() + at, length) != length)
             co_return;
+        SteppedWork::Count(SteppedWork::Kind::kTemporaryCopy, length);
         if (at + length < payload.size())
             co_yield CooperativeSteps::Turn {};
     }

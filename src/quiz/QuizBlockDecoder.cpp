@@ -1,6 +1,7 @@
 #include "quiz/QuizBlockDecoder.h"
 
 #include "platform/RuntimeException.h"
+#include "platform/SteppedWork.h"
 #include "questions/questionRecord.h"
 #include "streams/BackgroundInflater.h"
 #include "streams/GZip.h"
@@ -23,9 +24,6 @@ constexpr qsizetype kWindowStep = 64 * 1024;
 // A record that is not complete and holds more than this is gathered as its bytes come, rather
 // than kept in the window and read again from its start as they do.
 constexpr qsizetype kGatherFrom = BackgroundInflater::kHeadroom;
-// A compressed block there whole at the end is inflated in one go up to this size (a few
-// milliseconds); a larger one in pieces, so that a thread with other work is not held by it.
-constexpr qint64 kMostInOneGo = 16 * 1024 * 1024;
 // Records read between two looks at the clock.
 constexpr int kRecordsPerLook = 32;
 // Compressed bytes that may wait for the inflating thread before the receiving thread waits
@@ -58,6 +56,8 @@ void QuizBlockDecoder::Give(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || myPhase != Phase::kArriving)
         return;
+    // Taking the bytes is a step of its own.
+    CountStep(0);
     if (!myCompressed) {
         // A failure waits for the end of the block, where reading the whole block would have met
         // it.
@@ -68,6 +68,7 @@ void QuizBlockDecoder::Give(QByteArrayView bytes)
         } catch (const std::exception& e) {
             NoteFailure(e);
         }
+        CountStep(0);
         return;
     }
     // How long this thread had nothing to do since the previous bytes were dealt with.
@@ -84,6 +85,7 @@ void QuizBlockDecoder::Give(QByteArrayView bytes)
     // is whole still has to be told.
     if (myInflater)
         myInflater->Give(bytes);
+    CountStep(bytes.size());
 }
 
 void QuizBlockDecoder::GiveLast(const QByteArray& rest)
@@ -91,10 +93,12 @@ void QuizBlockDecoder::GiveLast(const QByteArray& rest)
     if (myPhase != Phase::kArriving)
         return;
     myPhase = Phase::kEnding;
+    CountStep(0);
     if (myCompressed) {
         if (myInflater) {
             myInflater->Give(rest);
             myInflater->End();
+            CountStep(rest.size());
         } else if (!myInPieces) {
             myWhole = rest;
         }
@@ -108,8 +112,11 @@ void QuizBlockDecoder::GiveLast(const QByteArray& rest)
             myData = rest;
             myFilled = myData.size();
             myTakenIn = myFilled;
+            // Nothing was copied: only reading it is work.
+            myCountedUpTo += myFilled;
         } else {
             TakeUncompressed(rest);
+            CountStep(0);
         }
     } catch (const std::exception& e) {
         NoteFailure(e);
@@ -143,7 +150,35 @@ void QuizBlockDecoder::NoteFailure(const std::exception& e)
 
 QuizBlockDecoder::Step QuizBlockDecoder::Work(QDeadlineTimer until, ProgressSink* progress)
 {
-    return Run(until, progress, Phase::kDone, true);
+    const Step step = Run(until, progress, Phase::kDone, true);
+    CountStep(0);
+    return step;
+}
+
+qint64 QuizBlockDecoder::BytesDealtWith() const
+{
+    // Taken in (copied into the window or the record gathered, or adopted with a piece), and read
+    // from the window as records.
+    return myTakenIn + myReadInWindow;
+}
+
+void QuizBlockDecoder::CountStep(qint64 alsoBytes)
+{
+    const qint64 dealtWith = BytesDealtWith();
+    const qint64 size = dealtWith - myCountedUpTo + alsoBytes;
+    myCountedUpTo = dealtWith;
+    if (size > 0)
+        SteppedWork::Count(SteppedWork::Kind::kBlockReading, size);
+}
+
+bool QuizBlockDecoder::TurnOver(const QDeadlineTimer& until)
+{
+    // Without a deadline (a piece's few records, or decoding in one go) the work goes on as one
+    // step.
+    if (until.isForever())
+        return false;
+    CountStep(0);
+    return until.hasExpired() || SteppedWork::OneStepATurn();
 }
 
 bool QuizBlockDecoder::FailureKnown() const
@@ -234,12 +269,12 @@ bool QuizBlockDecoder::ReadInflated(QDeadlineTimer until, bool inSteps)
             // ones), unless compressed bytes pile up behind the inflating.
             if (!inSteps && myPhase == Phase::kArriving && myInflater->Waiting() <= kMostWaiting)
                 return true;
-            if (expired(until))
+            if (TurnOver(until))
                 return false;
             if (myInflater->Take(piece, until))
                 ReadPiece(std::exchange(piece, QByteArray()));
         }
-        if (expired(until))
+        if (TurnOver(until))
             return false;
     }
 }
@@ -515,10 +550,13 @@ bool QuizBlockDecoder::DecodeAvailable(bool atEnd, QDeadlineTimer until, Progres
     while (!myRefused && (atEnd ? myRead < myFilled : true)) {
         if (++sinceLook == kRecordsPerLook) {
             sinceLook = 0;
-            if (expired(until))
+            if (TurnOver(until))
                 return false;
         }
-        if (!RecordLines::ReadPacket(data, myRead, atEnd, RecordLines::Values::kViews, packet)) {
+        const qsizetype readFrom = myRead;
+        const bool read = RecordLines::ReadPacket(data, myRead, atEnd, RecordLines::Values::kViews, packet);
+        myReadInWindow += myRead - readFrom;
+        if (!read) {
             if (myFilled - myRead <= kGatherFrom) {
                 myWaitingFrom = myFilled;
                 break;
@@ -526,7 +564,9 @@ bool QuizBlockDecoder::DecodeAvailable(bool atEnd, QDeadlineTimer until, Progres
             // A long record on its way (a picture, or a line without end): from here on its
             // bytes are gathered as they come, each looked at once.
             myGatherer.Begin(myUncompressedSize - (myDropped + myRead));
-            myRead += myGatherer.Take(data.sliced(myRead));
+            const qsizetype gathered = myGatherer.Take(data.sliced(myRead));
+            myRead += gathered;
+            myReadInWindow += gathered;
             if (!myGatherer.Complete())
                 break;
             myGatherer.TakePacket(myGathered);

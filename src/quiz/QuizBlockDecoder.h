@@ -41,6 +41,9 @@ public:
     // A block of the announced size; a compressed one inflates to `uncompressedSize` bytes.
     // Raises GZipException, before anything is allocated, for sizes GZip::Uncompress refuses.
     QuizBlockDecoder(qint64 blockSize, qint64 uncompressedSize, bool compressed);
+    // A compressed block there whole at the end is inflated in one go up to this size (a few
+    // milliseconds); a larger one in pieces, so that a thread with other work is not held by it.
+    static constexpr qint64 kMostInOneGo = 16 * 1024 * 1024;
     ~QuizBlockDecoder();
     QuizBlockDecoder(const QuizBlockDecoder&) = delete;
     QuizBlockDecoder& operator=(const QuizBlockDecoder&) = delete;
@@ -140,6 +143,12 @@ private:
     // gathered from then on.
     bool DecodeAvailable(bool atEnd, QDeadlineTimer until, ProgressSink* progress);
     bool ApplyRecord(const BSpacket& packet);
+    // The steps of the reading, for the tests (platform/SteppedWork.h): the bytes dealt with so
+    // far, and the step that ends now with those since the last one and `alsoBytes` more.
+    qint64 BytesDealtWith() const;
+    void CountStep(qint64 alsoBytes);
+    // A look at the turn's deadline, which ends a step: whether it has passed.
+    bool TurnOver(const QDeadlineTimer& until);
 
     static constexpr int kWholeHeader = 3;
 
@@ -165,6 +174,10 @@ private:
     qint64 myDropped = 0;
     // Inflated bytes taken in so far (the window's and the gathered record's).
     qint64 myTakenIn = 0;
+    // Bytes read from the window as records, or gathered from it.
+    qint64 myReadInWindow = 0;
+    // BytesDealtWith() as the last step ended.
+    qint64 myCountedUpTo = 0;
     // The record longer than the window's spare room, gathered as its bytes come.
     RecordGatherer myGatherer;
     BSpacket myGathered;

@@ -2,6 +2,7 @@
 // names made distinct, the word bank and the renumbering that keeps positions and records in
 // step. Quizzes of thousands of questions and class lists of hundreds pass through these, so
 // each works in one pass over its list with case-folded keys.
+#include "platform/SteppedWork.h"
 #include "questions/questionRecord.h"
 #include "quiz/OneBasedList.h"
 #include "quiz/Quiz.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -186,9 +188,11 @@ CooperativeSteps Quiz::ReturnWordBankSteps(QStringList& words) const
 {
     constexpr int32_t kQuestionsPerTurn = 256;
     constexpr qsizetype kWordsPerTurn = 4096;
+    constexpr SteppedWork::Kind kCountedAs = SteppedWork::Kind::kWordBank;
     words.clear();
     if (!useWordBank)
         co_return;
+    qsizetype gatheredBefore = 0;
     for (int32_t i = 1; i <= QuestionCount(); ++i) {
         const auto q = Question(i);
         if (q->questionType == questionRecord::kMultipleChoice) {
@@ -208,21 +212,28 @@ CooperativeSteps Quiz::ReturnWordBankSteps(QStringList& words) const
                 }
             }
         }
-        if (i % kQuestionsPerTurn == 0)
+        if (i % kQuestionsPerTurn == 0) {
+            SteppedWork::Count(kCountedAs, words.size() - std::exchange(gatheredBefore, words.size()));
             co_yield CooperativeSteps::Turn {};
+        }
     }
+    SteppedWork::Count(kCountedAs, words.size() - std::exchange(gatheredBefore, words.size()));
     // Extra words go in as they are, an empty one included.
     for (qsizetype i = 0; i < wbAdditional.size(); ++i) {
         words.append(wbAdditional.at(i));
-        if ((i + 1) % kWordsPerTurn == 0)
+        if ((i + 1) % kWordsPerTurn == 0) {
+            SteppedWork::Count(kCountedAs, words.size() - std::exchange(gatheredBefore, words.size()));
             co_yield CooperativeSteps::Turn {};
+        }
     }
+    SteppedWork::Count(kCountedAs, words.size() - gatheredBefore);
 
     // Dictionary order. Sorted stably by the letters alone, words that differ in case alone stand
     // together in the order they were met, and the first of them is the one kept: no two of the
     // words left differ in case alone, so the letters alone order them.
     co_await SteppedStableSort(
-        words, [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        words, [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; },
+        kCountedAs);
     qsizetype kept = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (kept == 0 || words.at(i).compare(words.at(kept - 1), Qt::CaseInsensitive) != 0) {
@@ -230,9 +241,12 @@ CooperativeSteps Quiz::ReturnWordBankSteps(QStringList& words) const
                 words[kept] = std::move(words[i]);
             ++kept;
         }
-        if ((i + 1) % kWordsPerTurn == 0)
+        if ((i + 1) % kWordsPerTurn == 0) {
+            SteppedWork::Count(kCountedAs, kWordsPerTurn);
             co_yield CooperativeSteps::Turn {};
+        }
     }
+    SteppedWork::Count(kCountedAs, words.size() % kWordsPerTurn);
     words.resize(kept);
 }
 

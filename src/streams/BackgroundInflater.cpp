@@ -1,5 +1,6 @@
 #include "streams/BackgroundInflater.h"
 
+#include "platform/SteppedWork.h"
 #include "streams/GZip.h"
 
 #include <QThreadPool>
@@ -167,6 +168,7 @@ QByteArray BackgroundInflater::NewPiece()
 
 bool BackgroundInflater::Publish(QByteArray& piece, qsizetype filled)
 {
+    SteppedWork::Count(SteppedWork::Kind::kBlockInflating, filled - kHeadroom);
     piece.truncate(filled);
     {
         std::unique_lock lock(myMutex);

@@ -1,5 +1,7 @@
 #include "testwindow/TestPageLoader.h"
 
+#include "platform/SteppedWork.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <exception>
@@ -71,8 +73,8 @@ void TestPageLoader::RunOneStep()
             if (myStepBudget)
                 --*myStepBudget;
             more = myWork.Step();
-        } while (
-            more && !myStopAsked && turn.nsecsElapsed() < myTurnNs && (!myStepBudget || *myStepBudget > 0));
+        } while (more && !myStopAsked && turn.nsecsElapsed() < myTurnNs
+            && (!myStepBudget || *myStepBudget > 0) && !SteppedWork::OneStepATurn());
     } catch (const std::exception& error) {
         failed = true;
         failure = QString::fromUtf8(error.what());

@@ -1,6 +1,7 @@
 // Loading the page: starting the test, the loader that builds the attachments' and questions'
 // panels step by step, and its end.
 #include "platform/PlantedFaultSwitch.h"
+#include "platform/SteppedWork.h"
 #include "platform/gui/SteppedFirstPaint.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
@@ -175,6 +176,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
             // Once the paint that the panels of the first screen asked for has come.
             QMetaObject::invokeMethod(this, &winTest::FirstScreenStands, Qt::QueuedConnection);
         }
+        SteppedWork::Count(SteppedWork::Kind::kPageLoading, 1);
         co_yield CooperativeSteps::Turn {};
     }
 
@@ -201,6 +203,7 @@ CooperativeSteps winTest::TestLoadThread1_Run()
         QList<int32_t> matches;
         PlaceEstimatedQuestion(
             index, measuring->EstimatedHeight(question, choices, matches), choices, matches);
+        SteppedWork::Count(SteppedWork::Kind::kPageLoading, 1);
         co_yield CooperativeSteps::Turn {};
     }
     if (!myPagePlaced)
@@ -358,8 +361,9 @@ CooperativeSteps winTest::MeasureEstimatedQuestions(QuestionContainer& measuring
                 break;
             }
             measured.emplace_back(next, height);
-        } while (batch.nsecsElapsed() < kMeasuringBatchNs);
+        } while (batch.nsecsElapsed() < kMeasuringBatchNs && !SteppedWork::OneStepATurn());
         CorrectEstimatedHeights(measured);
+        SteppedWork::Count(SteppedWork::Kind::kPageLoading, static_cast<qint64>(measured.size()));
         if (byPanel >= 0)
             co_await MeasureByPanel(byPanel);
         if (!left && myColumn.EstimatedCount() == 0)

@@ -2,6 +2,7 @@
 // field that last had the focus. A teacher may send a million words: the list is filled in steps
 // while the student has the page, and a word's row is found by halving the sorted rows, never by
 // a walk through all of them.
+#include "platform/SteppedWork.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "testwindow/TestPageLoader.h"
@@ -63,9 +64,12 @@ CooperativeSteps winTest::FillWordBank(std::shared_ptr<const Quiz> quiz)
     co_await quiz->ReturnWordBankSteps(words);
     for (qsizetype i = 0; i < words.size(); ++i) {
         myLstWordBank->AddRow(words.at(i));
-        if ((i + 1) % kRowsPerTurn == 0)
+        if ((i + 1) % kRowsPerTurn == 0) {
+            SteppedWork::Count(SteppedWork::Kind::kWordBank, kRowsPerTurn);
             co_yield CooperativeSteps::Turn {};
+        }
     }
+    SteppedWork::Count(SteppedWork::Kind::kWordBank, words.size() % kRowsPerTurn);
 }
 
 int32_t winTest::WordBankRow(const QString& word) const

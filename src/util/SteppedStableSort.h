@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SteppedWork.h"
 #include "util/CooperativeSteps.h"
 
 #include <QList>
@@ -10,7 +11,9 @@
 // of a bounded amount of work: short runs sorted in place, then merged pairwise, about a thousand
 // items a turn. A list of a million texts takes seconds to sort, which the event loop must not
 // wait for in one piece. The list must outlive the work, and nothing else may touch it meanwhile.
-template <typename T, typename Less> CooperativeSteps SteppedStableSort(QList<T>& items, Less less)
+// Each turn's items are counted as a step of the work of the kind given (platform/SteppedWork.h).
+template <typename T, typename Less>
+CooperativeSteps SteppedStableSort(QList<T>& items, Less less, SteppedWork::Kind countedAs)
 {
     constexpr qsizetype kRun = 32;
     constexpr qsizetype kItemsPerTurn = 1024;
@@ -22,9 +25,9 @@ template <typename T, typename Less> CooperativeSteps SteppedStableSort(QList<T>
     for (qsizetype low = 0; low < count; low += kRun) {
         T* data = items.data();
         std::stable_sort(data + low, data + std::min(low + kRun, count), less);
-        sinceTurn += kRun;
+        sinceTurn += std::min(kRun, count - low);
         if (sinceTurn >= kItemsPerTurn) {
-            sinceTurn = 0;
+            SteppedWork::Count(countedAs, std::exchange(sinceTurn, 0));
             co_yield CooperativeSteps::Turn {};
         }
     }
@@ -51,11 +54,12 @@ template <typename T, typename Less> CooperativeSteps SteppedStableSort(QList<T>
                         to[out++] = std::move(from[left++]);
                 }
                 if (sinceTurn >= kItemsPerTurn) {
-                    sinceTurn = 0;
+                    SteppedWork::Count(countedAs, std::exchange(sinceTurn, 0));
                     co_yield CooperativeSteps::Turn {};
                 }
             }
         }
         items.swap(merged);
     }
+    SteppedWork::Count(countedAs, sinceTurn);
 }

@@ -1,6 +1,5 @@
 #include "peers/HostileBlocks.h"
 
-#include "peers/ProcessorTime.h"
 #include "peers/TeacherServer.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
@@ -209,22 +208,13 @@ LoopWatch::LoopWatch()
     QObject::connect(&myTimer, &QTimer::timeout, this, &LoopWatch::Tick);
     myTimer.start();
     mySince.start();
-    myBusySinceNs = ThreadProcessorNs();
-    myRunQueueSinceNs = ThreadRunQueueNs();
 }
 
 void LoopWatch::Tick()
 {
-    const qint64 busyNow = ThreadProcessorNs();
-    const qint64 runQueueNow = ThreadRunQueueNs();
-    const qint64 stretch = mySince.nsecsElapsed();
-    myLongestNs = std::max(myLongestNs, stretch);
-    myLongestHeldNs = std::max(myLongestHeldNs, stretch - (runQueueNow - myRunQueueSinceNs));
-    myLongestBusyNs = std::max(myLongestBusyNs, busyNow - myBusySinceNs);
+    myLongestNs = std::max(myLongestNs, mySince.nsecsElapsed());
     ++myTurns;
     mySince.start();
-    myBusySinceNs = busyNow;
-    myRunQueueSinceNs = runQueueNow;
 }
 
 } // namespace TestPeers

@@ -45,23 +45,17 @@ QByteArray WaveHeader(qint64 dataBytes);
 // made without holding the sound or its records, a sound of 200 MB in a block of 200 KB.
 QByteArray QuizWithSilenceAnnouncement(qint64 soundBytes, bool ofTheQuiz);
 
-// Watches the event loop of the thread it lives on: a timer that should fire every few
-// milliseconds, and the longest stretch between two of its turns, in which a window could not
-// have answered the student. Of each stretch it also takes the thread's own processor time (how
-// long the thread was busy) and the stretch less the thread's waits for a processor (how long it
-// was held, busy or waiting on something): a busy machine that gives the thread no processor for
-// a while adds to neither (tests/peers/ProcessorTime.h). The stretch itself, on the wall clock, is
-// the benchmarks' figure.
+// Watches the event loop of the thread it lives on, for the benchmarks: a timer that should fire
+// every few milliseconds, and the longest stretch between two of its turns on the wall clock, in
+// which a window could not have answered the student. On a quiet machine that is how long the
+// program held the loop; beside other work it is longer, which is why the tests check the shape
+// of the work instead (tests/support/SteppedWorkWatch.h).
 class LoopWatch : public QObject
 {
 public:
     LoopWatch();
     // The longest stretch since the watch started, in milliseconds.
     qint64 LongestMs() const { return myLongestNs / 1000000; }
-    // The longest stretch less the thread's waits for a processor in it, in milliseconds.
-    qint64 LongestHeldMs() const { return myLongestHeldNs / 1000000; }
-    // The most processor time the thread spent in one stretch, in milliseconds.
-    qint64 LongestBusyMs() const { return myLongestBusyNs / 1000000; }
     // How many times the loop came round.
     int Turns() const { return myTurns; }
     // Ends the watch: the figures stay as they are.
@@ -72,11 +66,7 @@ private:
 
     QTimer myTimer;
     QElapsedTimer mySince;
-    qint64 myBusySinceNs = 0;
-    qint64 myRunQueueSinceNs = 0;
     qint64 myLongestNs = 0;
-    qint64 myLongestHeldNs = 0;
-    qint64 myLongestBusyNs = 0;
     int myTurns = 0;
 };
 

@@ -8,8 +8,9 @@ namespace TestPeers {
 // variable PELLIDOR_TEST_TIME_FACTOR when given, else the load average per core the process may
 // use, rounded up, as the program starts (scripts/time-factor.sh computes the same for the
 // scripts). A busy machine runs the web engine's processes late; a deadline only stops a broken
-// test from hanging, so it grows with the load rather than failing a slow engine. A bound on how
-// long the program takes is never a deadline: it is taken in processor time (tests/peers/ProcessorTime.h).
+// test from hanging, so it grows with the load rather than failing a slow engine. No test bounds
+// how long the program takes: that is the benchmarks' figure (bench/FIGURES.md); a test checks
+// the shape of the program's work instead (tests/support/SteppedWorkWatch.h).
 double TimeFactor();
 
 // A deadline of ms milliseconds on a quiet machine, scaled by TimeFactor().

@@ -1,25 +1,33 @@
 // Blocks a broken or hostile teacher's server may send instead of a quiz: a decompression bomb, a
 // record without end, garbage without the records of a quiz, and the large record a real quiz can
 // hold (a picture of tens of megabytes) arriving in small pieces. None of them may hold the event
-// loop for long, the connecting window's Cancel must end the download at any moment, and garbage
-// is refused rather than opened as an empty test.
+// loop: the decoding goes in steps of a bounded size with the loop turning between them, the
+// connecting window's Cancel must end the download at any moment, and garbage is refused rather
+// than opened as an empty test. (How long the loop waits for a step is session_download_bench's
+// figure.)
 #include "peers/HostileBlocks.h"
-#include "peers/ProcessorTime.h"
+#include "platform/PlantedFaults.h"
 #include "questions/resource.h"
 #include "quiz/Quiz.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "session/SessionFixture.h"
 #include "session/SessionMessages.h"
+#include "streams/BackgroundInflater.h"
 #include "streams/BlockLimits.h"
 #include "streams/RecordCodes.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/LogCapture.h"
-#include "support/LoopAnswered.h"
+#include "support/SteppedWorkWatch.h"
 
 namespace {
 
-using TestPeers::LoopWatch;
+using SteppedWork::Kind;
 
 const QString kLoadError = SessionMessages::ErrorConnected(QStringLiteral("0"));
+// The most the decoder takes on in one step: a block inflated in one go (larger ones inflate in
+// pieces on a thread of their own), or the bytes that arrived together, which the kernel's receive
+// buffer of a few megabytes bounds.
+constexpr qint64 kLargestReadingStep = QuizBlockDecoder::kMostInOneGo;
 
 // A session whose server answers the sign-in with the given announcement and block, paced as a
 // fast link would deliver them: in small pieces, one after another.
@@ -53,7 +61,8 @@ struct HostileDownload
     }
 
     LogCapture log;
-    LoopWatch watch;
+    // Before the session: the counts start at nought with it.
+    SteppedWorkWatch watch;
     TestPeers::TeacherServer server;
     TestPeers::ScriptedWindows windows;
     std::unique_ptr<TestableSession> session;
@@ -63,15 +72,21 @@ TEST(HostileBlock, ABombIsRefusedAsSoonAsItPassesItsAnnouncedSize)
 {
     // 300 MB of zeros in about 300 KB, announced at the largest size a block may have.
     const QByteArray bomb = TestPeers::DeflateRepeated(0, 300 * 1024 * 1024);
-    // The work of every thread (the inflater's too), which a busy machine does not lengthen.
-    const TestPeers::ProcessorClock work;
     HostileDownload download(TestPeers::CompressedAnnouncement(bomb, BlockLimits::kMaxBlockSize));
     ASSERT_TRUE(download.WaitForEnd());
     download.ExpectRefused(
         QStringLiteral("GZip.Uncompress: the block holds more than the announced %1 bytes.")
             .arg(BlockLimits::kMaxBlockSize));
-    EXPECT_LE(work.ElapsedMs(), TestPeers::Deadline(5000)) << "refused in about the time inflating takes";
-    ExpectLoopAnswered(download.watch);
+    // Inflated in pieces up to its announced size and not a piece beyond, and read in steps with
+    // the loop turning between them.
+    if (PlantedFaults::SeamsCompiledIn()) {
+        const SteppedWork::Tally inflated = SteppedWork::TallyOf(Kind::kBlockInflating);
+        EXPECT_LE(inflated.largest, BackgroundInflater::kPieceBytes);
+        EXPECT_LE(inflated.total, BlockLimits::kMaxBlockSize);
+        EXPECT_GE(inflated.total, BlockLimits::kMaxBlockSize - BackgroundInflater::kPieceBytes);
+    }
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep,
+        BlockLimits::kMaxBlockSize - 2 * BackgroundInflater::kPieceBytes, 1, "reading");
 }
 
 // Blocks that decompress and decode without a fault, but carry nothing of a quiz: the records of
@@ -99,7 +114,7 @@ TEST(HostileBlock, ABlockWithoutTheQuizHeaderIsNoQuiz)
         HostileDownload download(c.announcementAndBlock);
         ASSERT_TRUE(download.WaitForEnd());
         download.ExpectRefused(QStringLiteral("the block holds no quiz"));
-        ExpectLoopAnswered(download.watch);
+        ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, 1, 0, "reading");
     }
 }
 
@@ -128,7 +143,7 @@ TEST(HostileBlock, AWordBankBeyondWhatTheWindowListsIsRefused)
                     .arg(RecordCode::kWbAdditional)
                     .arg(Quiz::kMostWordBankWords));
         }
-        ExpectLoopAnswered(download.watch);
+        ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, raw.size() / 2, 1, "reading");
     }
 }
 
@@ -178,7 +193,7 @@ TEST(HostileBlock, ALargePictureInSmallPiecesOpensWhileTheLoopTurns)
         EXPECT_EQ(quiz.QuestionCount(), 1);
         EXPECT_GE(download.windows.CallsOf(QStringLiteral("DownloadProgress")).size(), 10)
             << "it came in pieces";
-        ExpectLoopAnswered(download.watch);
+        ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, raw.size(), 1, "reading");
     }
 }
 
@@ -213,18 +228,19 @@ TEST(HostileBlock, CancelEndsARecordWithoutEndMidWay)
             ASSERT_TRUE(
                 TestPeers::WaitFor([&] { return session.BlockBytesArrived() >= endless.size() / 2; }));
             // A few turns of the loop with the half block on its way through the decoder.
-            const int turns = download.watch.Turns();
-            ASSERT_TRUE(TestPeers::WaitFor([&] { return download.watch.Turns() >= turns + 5; }));
+            for (int turn = 0; turn < 5; ++turn)
+                ASSERT_TRUE(LoopAnswers());
         } else {
             ASSERT_TRUE(TestPeers::WaitFor(
                 [&] { return !download.windows.CallsOf(QStringLiteral("Opening")).isEmpty(); }));
         }
         ASSERT_EQ(session.Status(), ConnectionSocket::kDownloading);
 
-        // Busy or waiting on anything (a connection, the inflater), but not on a busy machine.
-        const TestPeers::HeldClock closing;
+        // Closing stops the inflating where it is, whatever is left of the block: two pieces may
+        // wait for the reader and one be under way, and nothing more is inflated.
+        const qint64 inflatedBefore = SteppedWork::TallyOf(Kind::kBlockInflating).steps;
         session.Close();
-        EXPECT_LE(closing.ElapsedMs(), TestPeers::Deadline(1000));
+        EXPECT_LE(SteppedWork::TallyOf(Kind::kBlockInflating).steps - inflatedBefore, 3);
         EXPECT_EQ(session.state(), QAbstractSocket::UnconnectedState) << "dropped at once";
         // The rest of the block changes nothing.
         for (TestPeers::TeacherConnection* connection : download.server.Connections())
@@ -233,7 +249,8 @@ TEST(HostileBlock, CancelEndsARecordWithoutEndMidWay)
         EXPECT_EQ(session.Status(), ConnectionSocket::kDownloading) << "the status stays as it was";
         EXPECT_TRUE(download.windows.Messages().isEmpty());
         EXPECT_TRUE(download.windows.TestWindows.isEmpty());
-        ExpectLoopAnswered(download.watch);
+        EXPECT_TRUE(LoopAnswers());
+        ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, 1, 1, "reading");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/FileTypeRegistry.h"
 #include "platform/MacFileServices.h"
 #include "platform/SocketSendQueue.h"
+#include "platform/SteppedWork.h"
 #include "platform/SystemInformation.h"
 #include "support/ReferenceFiles.h"
 #include "support/TestFonts.h"
@@ -98,6 +99,7 @@ class FreshRegistries : public ::testing::EmptyTestEventListener
         SystemInformation::ResetForTesting();
         MacFileServices::ResetForTesting();
         SocketSendQueue::ResetForTesting();
+        SteppedWork::ResetForTesting();
     }
 };
 

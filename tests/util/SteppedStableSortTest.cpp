@@ -1,5 +1,7 @@
 #include "util/SteppedStableSort.h"
 
+#include "platform/PlantedFaults.h"
+
 #include <QList>
 #include <QPair>
 #include <algorithm>
@@ -22,7 +24,8 @@ TEST(SteppedStableSort, SortsAsTheStandardStableSortDoes)
         }
         QList<Item> expected = items;
         std::stable_sort(expected.begin(), expected.end(), byKey);
-        CooperativeSteps steps = SteppedStableSort(items, byKey);
+        SteppedWork::ResetForTesting();
+        CooperativeSteps steps = SteppedStableSort(items, byKey, SteppedWork::Kind::kWordBank);
         int turns = 0;
         while (steps.Step())
             ++turns;
@@ -30,6 +33,12 @@ TEST(SteppedStableSort, SortsAsTheStandardStableSortDoes)
         // A thousand items or so a turn, over a pass for the runs and one for each merge.
         if (count >= 5000) {
             EXPECT_GE(turns, count / 1024) << count;
+        }
+        // Each turn's items counted as a step of their own, of a thousand or so.
+        if (PlantedFaults::SeamsCompiledIn() && count >= 2) {
+            const SteppedWork::Tally tally = SteppedWork::TallyOf(SteppedWork::Kind::kWordBank);
+            EXPECT_EQ(tally.steps, turns + 1) << count;
+            EXPECT_LE(tally.largest, 1024 + 32) << count;
         }
     }
 }

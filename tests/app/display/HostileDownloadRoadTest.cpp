@@ -3,29 +3,32 @@
 // answers with a decompression bomb, a block of zeros, a picture of 50 MB in small pieces, a
 // record that never ends, a hundred thousand empty questions, word banks of a hundred thousand
 // and a million words, a movie question on a machine without a sound server or a sound of 200 MB.
-// Throughout, the event loop that serves the windows is watched: it may never
-// be held for long, the connecting window's Cancel ends the download at once, and what is no quiz
-// (or no quiz the windows can show) ends in the download's message, after the connection has
-// closed. The connecting window is saved as it stands during the download
-// (build/test-screenshots/hostile-*.png).
+// Throughout, the work is watched as it goes in steps (support/SteppedWorkWatch.h): none of them
+// large, with the event loop that serves the windows turning between them; the connecting window's
+// Cancel ends the download at once, and what is no quiz (or no quiz the windows can show) ends in
+// the download's message, after the connection has closed. How long the loop waits for a step in
+// these cases is hostile_road_bench's figure. The connecting window is saved as it stands during
+// the download (build/test-screenshots/hostile-*.png).
 #include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
 #include "peers/HostileBlocks.h"
-#include "peers/ProcessorTime.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
+#include "platform/PlantedFaults.h"
 #include "questions/Movie.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
 #include "questionview/MoviePlayer.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
+#include "quiz/QuizBlockDecoder.h"
 #include "signin/winConnecting.h"
+#include "streams/BackgroundInflater.h"
 #include "streams/BlockLimits.h"
 #include "support/FrontWindow.h"
-#include "support/LoopAnswered.h"
 #include "support/Named.h"
+#include "support/SteppedWorkWatch.h"
 #include "support/TestScreenshots.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -48,9 +51,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using SteppedWork::Kind;
 using TestPeers::WaitFor;
 
 namespace {
+
+// The most the decoder takes on in one step: a block inflated in one go (larger ones inflate in
+// pieces on a thread of their own), or the bytes that arrived together, which the kernel's receive
+// buffer of a few megabytes bounds.
+constexpr qint64 kLargestReadingStep = QuizBlockDecoder::kMostInOneGo;
 
 class HostileDownloadRoadTest : public ProgramOnLoopback
 {
@@ -85,11 +94,11 @@ protected:
         ProgramOnLoopback::TearDown();
     }
 
-    // Connects as the command line does; the watch starts with the connecting window.
+    // Connects as the command line does; the watch starts with it.
     void Connect()
     {
+        watch = std::make_unique<SteppedWorkWatch>();
         App().Event_Open(QStringLiteral("pellidor --connect=127.0.0.1/Q1"));
-        watch = std::make_unique<TestPeers::LoopWatch>();
     }
 
     // Saves the connecting window once the bar shows the download under way.
@@ -109,12 +118,10 @@ protected:
     }
 
     // Waits until the download has ended: in a test window, or in a message on the start window.
-    // The watch ends then: building the test's page is not the download's.
     void WaitForTheEnd()
     {
         ASSERT_TRUE(WaitFor([this] { return FrontWindow<winTest>() != nullptr || !boxes.isEmpty(); }))
             << server.Transcript().join(QLatin1Char('|')).toStdString();
-        watch->Stop();
     }
 
     void ExpectTheDownloadsError()
@@ -134,7 +141,7 @@ protected:
     QStringList boxes;
     // Takes over each message box as it comes up, instead of dismissing it at once.
     std::function<void(QMessageBox*)> onBox;
-    std::unique_ptr<TestPeers::LoopWatch> watch;
+    std::unique_ptr<SteppedWorkWatch> watch;
 };
 
 TEST_F(HostileDownloadRoadTest, ABombEndsInTheDownloadsMessageWhileTheWindowsAnswer)
@@ -144,8 +151,8 @@ TEST_F(HostileDownloadRoadTest, ABombEndsInTheDownloadsMessageWhileTheWindowsAns
     Connect();
     WaitForTheEnd();
     ExpectTheDownloadsError();
-    ExpectLoopAnswered(*watch);
-    EXPECT_GE(watch->Turns(), 10);
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep,
+        BlockLimits::kMaxBlockSize - 2 * BackgroundInflater::kPieceBytes, 10, "reading");
 }
 
 // The message of a refused block waits for the student's OK; the teacher's connection and the
@@ -185,7 +192,7 @@ TEST_F(HostileDownloadRoadTest, ABlockOfZerosIsNoQuiz)
     Connect();
     WaitForTheEnd();
     ExpectTheDownloadsError();
-    ExpectLoopAnswered(*watch);
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, 1 << 20, 0, "reading");
 }
 
 TEST_F(HostileDownloadRoadTest, APictureOf50MegabytesInSmallPiecesOpensItsTest)
@@ -201,7 +208,7 @@ TEST_F(HostileDownloadRoadTest, APictureOf50MegabytesInSmallPiecesOpensItsTest)
     ASSERT_TRUE(window);
     ASSERT_EQ(window->TheQuiz()->Resources.size(), 1);
     EXPECT_TRUE(window->TheQuiz()->Resources.at(0)->mySoundMovieDAT == picture);
-    ExpectLoopAnswered(*watch);
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, raw.size(), 10, "reading");
 }
 
 // A hundred thousand questions of nothing (about 0.6 MB compressed): the page stands after its
@@ -218,7 +225,7 @@ TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswe
     Connect();
     WaitForTheEnd();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
-    ExpectLoopAnswered(*watch);
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, 1, 1, "reading");
     QPointer<winTest> window = FrontWindow<winTest>();
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitFor([&] {
@@ -226,7 +233,6 @@ TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswe
             && QApplication::activeModalWidget() == nullptr;
     })) << "the loading window goes once the first screen stands";
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "usable long before the page is placed";
-    TestPeers::LoopWatch loading;
 
     window->activateWindow();
     QScrollBar* bar = Named<QScrollBar>(window, "ScrollBar1");
@@ -237,14 +243,32 @@ TEST_F(HostileDownloadRoadTest, AHundredThousandEmptyQuestionsGiveAPageThatAnswe
         EXPECT_GT(bar->value(), before) << press;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-    // Placed by their measures, the hundred thousand questions are placed in seconds, the loop
-    // turning throughout.
+    // The page is placed by estimates, a question a step, and then measured, a batch of questions a
+    // step, the loop turning between the steps. Every step ends its turn (the watch's slow machine)
+    // over the first few thousand steps of each, which shows it; the rest goes at this machine's
+    // pace, as two hundred thousand turns would cost the suite seconds.
+    const auto loading = [&] { return window && window->TestLoadThread1()->IsRunning(); };
+    const auto stepsTaken = [] { return SteppedWork::TallyOf(Kind::kPageLoading).steps; };
+    const auto expectTurnsBetween = [&](qint64 from, const char* what) {
+        ASSERT_TRUE(WaitFor([&] { return stepsTaken() >= from || !loading(); }, 60000)) << what;
+        SteppedWork::SetOneStepATurnForTesting(true);
+        const SteppedWork::Tally start = SteppedWork::TallyOf(Kind::kPageLoading);
+        ASSERT_TRUE(WaitFor([&] { return stepsTaken() >= start.steps + 2000 || !loading(); }, 60000)) << what;
+        const SteppedWork::Tally end = SteppedWork::TallyOf(Kind::kPageLoading);
+        SteppedWork::SetOneStepATurnForTesting(false);
+        EXPECT_GE(end.steps - start.steps, 2000) << what;
+        EXPECT_GE(end.turns - start.turns, (end.steps - start.steps) / 3) << what << ": turns between steps";
+    };
+    if (PlantedFaults::SeamsCompiledIn()) {
+        expectTurnsBetween(0, "placing");
+        expectTurnsBetween(100000, "measuring");
+    }
     ASSERT_TRUE(WaitFor([&] { return !window->TestLoadThread1()->IsRunning(); }, 60000));
     EXPECT_EQ(window->QuestionPanelCount(), 100000);
     EXPECT_LT(window->MadeQuestionPanels().size(), 300) << "of " << window->QuestionPanelCount() << " placed";
-    loading.Stop();
-    ExpectLoopAnswered(loading);
-    EXPECT_GE(loading.Turns(), 10);
+    if (PlantedFaults::SeamsCompiledIn()) {
+        EXPECT_GE(stepsTaken(), 100000);
+    }
 
     // Closing the window during the placing ends it: PageBuildTest's.
     EXPECT_TRUE(window->CloseMyself());
@@ -288,9 +312,9 @@ TEST_F(HostileDownloadRoadTest, TheLargestWordBankFillsWhileThePageAnswers)
     list->setFocus();
     QTest::keyClicks(list, QStringLiteral("zz"));
     TestPeers::RunPendingEvents();
-    watch->Stop();
-    ExpectLoopAnswered(*watch);
-    EXPECT_GE(watch->Turns(), 20);
+    // Gathered, sorted and listed a few thousand words a step at most, the loop turning between.
+    ExpectInSteps(Kind::kWordBank, 4096, 3 * kWords, 20, "word_bank");
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, 1, 1, "reading");
 
     ASSERT_TRUE(list->currentItem());
     EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("zz"));
@@ -313,7 +337,7 @@ TEST_F(HostileDownloadRoadTest, AMillionWordBankIsRefusedWhileTheWindowsAnswer)
     Connect();
     WaitForTheEnd();
     ExpectTheDownloadsError();
-    ExpectLoopAnswered(*watch);
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, 1, 1, "reading");
 }
 
 // A question with a movie, on a machine without a sound server: the media framework, which the
@@ -350,11 +374,14 @@ TEST_F(HostileDownloadRoadTest, AMovieQuestionWithoutASoundServerLeavesThePageAn
     QPointer<winTest> window = FrontWindow<winTest>();
     ASSERT_TRUE(WaitFor([&] { return !window->TestLoadThread1()->IsRunning(); }));
     TestPeers::RunPendingEvents();
-    watch->Stop();
+    EXPECT_TRUE(LoopAnswers());
     qunsetenv("PULSE_RUNTIME_PATH");
     qunsetenv("PULSE_CLIENTCONFIG");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
-    ExpectLoopAnswered(*watch);
+    // The movie's file written and its panel made in steps of the page's loader.
+    ExpectInSteps(Kind::kTemporaryCopy, resource::kWriteStepBytes,
+        question->resources.at(0)->mySoundMovieDAT.size(), 0, "movie_file");
+    ExpectInSteps(Kind::kPageLoading, 1, 1, 0, "loading");
 
     ASSERT_NE(window->QuestionPanel(0), nullptr);
     auto* player = Named<MoviePlayer>(window->QuestionPanel(0), "MoviePlayer1");
@@ -374,9 +401,11 @@ TEST_F(HostileDownloadRoadTest, ASoundOf200MegabytesIsWrittenWhileTheWindowsAnsw
     QPointer<winTest> window = FrontWindow<winTest>();
     ASSERT_TRUE(WaitFor([&] { return !window->TestLoadThread1()->IsRunning(); }, 60000));
     TestPeers::RunPendingEvents();
-    watch->Stop();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
-    ExpectLoopAnswered(*watch);
+    // Written a few megabytes a step, the loop turning between.
+    ExpectInSteps(Kind::kTemporaryCopy, resource::kWriteStepBytes, kSound,
+        kSound / resource::kWriteStepBytes - 1, "sound_file");
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, kSound, 10, "reading");
     EXPECT_EQ(winTestProgress::Find(), nullptr) << "the loading window has gone";
 
     ASSERT_EQ(window->TheQuiz()->Resources.size(), 1);
@@ -406,23 +435,19 @@ TEST_F(HostileDownloadRoadTest, CancelEndsARecordWithoutEndAtOnce)
         return connecting && Named<QProgressBar>(connecting, "ProgressBar1")->value() > 0;
     }));
     // A few turns of the loop with the half block on its way through the decoder.
-    const int turns = watch->Turns();
-    ASSERT_TRUE(WaitFor([&] { return watch->Turns() >= turns + 5; }));
+    for (int turn = 0; turn < 5; ++turn)
+        ASSERT_TRUE(LoopAnswers());
 
-    QElapsedTimer since;
-    since.start();
-    // The work of every thread (the decoder's too): the window system and a busy machine answer
-    // late, and lengthen only the wall clock's figure.
-    const TestPeers::ProcessorClock work;
+    // The click stops the inflating where it is, whatever is left of the block: two pieces may
+    // wait for the reader and one be under way, and nothing more is inflated.
+    const qint64 inflatedBefore = SteppedWork::TallyOf(Kind::kBlockInflating).steps;
     QTest::mouseClick(Named<CPPushButton>(connecting, "btnCancel"), Qt::LeftButton);
+    EXPECT_LE(SteppedWork::TallyOf(Kind::kBlockInflating).steps - inflatedBefore, 3);
     ASSERT_TRUE(WaitFor([&] {
         return (!connecting || !connecting->isVisible()) && FrontWindow<winMainWindow>() != nullptr
             && !server.Connections().first()->IsOpen();
     })) << "the download ended and the start window came back";
-    EXPECT_LE(work.ElapsedMs(), TestPeers::Deadline(1000));
-    RecordProperty("cancel_ms", static_cast<int>(since.elapsed()));
-    RecordProperty("cancel_processor_ms", static_cast<int>(work.ElapsedMs()));
-    ExpectLoopAnswered(*watch);
+    ExpectInSteps(Kind::kBlockReading, kLargestReadingStep, 1, 1, "reading");
     TestPeers::RunPendingEvents();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(FrontWindow<winTest>(), nullptr);
