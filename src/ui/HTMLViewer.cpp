@@ -2,7 +2,9 @@
 
 #include "platform/gui/SharedGraphicsContext.h"
 #include "ui/Kiosk.h"
+#include "ui/PageAnswerWatch.h"
 #include "ui/PageDialogSheet.h"
+#include "ui/RenderProcessWatch.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -22,6 +24,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -162,6 +165,7 @@ private:
     bool Ask(PageDialogSheet::Kind kind, const QUrl& origin, const QString& message, const QString& suggested,
         QString* answer)
     {
+        const PageAnswerWatch::DialogStanding standing;
         ++myDialogsRunning;
         const bool accepted = AskOnPage(kind, origin, message, suggested, answer);
         --myDialogsRunning;
@@ -275,18 +279,73 @@ HTMLViewer::HTMLViewer(QWidget* parent)
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
             if (status == QWebEnginePage::NormalTerminationStatus)
                 return;
-            // A dialog of the page waits in a loop of its own for an answer no page will read.
-            for (PageDialogSheet* sheet : findChildren<PageDialogSheet*>(Qt::FindDirectChildrenOnly))
-                sheet->deleteLater();
-            myDocumentPending = false;
-            emit PageStopped();
+            RendererEnded();
+            if (std::exchange(myLoadAgainWhenEnded, false))
+                QTimer::singleShot(0, this, [this] { reload(); });
         });
+    myRendererWatch = new RenderProcessWatch(this);
+    connect(myRendererWatch, &RenderProcessWatch::Ended, this, [this](qint64 pid) {
+        // A process the page has already left (for another site's) ends as it should.
+        if (page()->renderProcessPid() == pid)
+            RendererEnded();
+    });
+    // The engine does not tell every new process (not the one a page loaded again after a crash
+    // starts): the page's loads look too.
+    connect(page(), &QWebEnginePage::renderProcessPidChanged, this, &HTMLViewer::RendererChanged);
+    connect(
+        page(), &QWebEnginePage::loadStarted, this, [this] { RendererChanged(page()->renderProcessPid()); });
+    connect(
+        page(), &QWebEnginePage::loadFinished, this, [this] { RendererChanged(page()->renderProcessPid()); });
+    myAnswerWatch = new PageAnswerWatch(page(), this);
+    connect(myAnswerWatch, &PageAnswerWatch::PageStoppedAnswering, this, &HTMLViewer::PageStoppedAnswering);
+    connect(myAnswerWatch, &PageAnswerWatch::PageAnswersAgain, this, &HTMLViewer::PageAnswersAgain);
+    // A question pending as a document begins is dropped with the document it went to.
+    connect(page(), &QWebEnginePage::loadStarted, myAnswerWatch, &PageAnswerWatch::Restart);
+    connect(page(), &QWebEnginePage::loadFinished, myAnswerWatch, &PageAnswerWatch::Restart);
 }
 
 HTMLViewer::~HTMLViewer()
 {
+    // Before the page: an answer still pending when the page goes finds no watch, and what the
+    // page tells as it goes reaches no part of the viewer that is gone.
+    QObject::disconnect(myPage, nullptr, this, nullptr);
+    delete myAnswerWatch;
+    myAnswerWatch = nullptr;
+    delete myRendererWatch;
+    myRendererWatch = nullptr;
     // The page outlives the viewer while the engine waits for one of its dialogs' answers.
     myPage->Orphan();
+}
+
+void HTMLViewer::RendererChanged(qint64 pid)
+{
+    if (pid <= 0 || pid == myRendererWatch->Watched())
+        return;
+    myStopTold = false;
+    myRendererWatch->Watch(pid);
+    myAnswerWatch->SetWatching(true);
+}
+
+void HTMLViewer::RendererEnded()
+{
+    // A dialog of the page waits in a loop of its own for an answer no page will read.
+    for (PageDialogSheet* sheet : findChildren<PageDialogSheet*>(Qt::FindDirectChildrenOnly))
+        sheet->deleteLater();
+    myDocumentPending = false;
+    myAnswerWatch->SetWatching(false);
+    if (myLoadAgainWhenEnded || std::exchange(myStopTold, true))
+        return;
+    emit PageStopped();
+}
+
+void HTMLViewer::LoadAgain()
+{
+    // A process that spins in a page's script would take the page again and spin on.
+    if (!myStopTold && myAnswerWatch->StoppedAnswering() && myRendererWatch->End()) {
+        myLoadAgainWhenEnded = true;
+        return;
+    }
+    reload();
 }
 
 void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)

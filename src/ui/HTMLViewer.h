@@ -6,9 +6,11 @@
 #include <QWebEngineView>
 #include <cstdint>
 
+class PageAnswerWatch;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
+class RenderProcessWatch;
 
 // The framework's HTML viewer on Qt WebEngine, with the events the program's windows handle:
 // - TitleChanged with the page's own title: a page without a title element reports none (where
@@ -35,8 +37,12 @@ class QWebEngineProfile;
 // - KeyDown with the text of a key typed in the page (empty for a key without text); setting
 //   swallow keeps the key from the page;
 // - PageStopped when the process that renders the page ended before its time (it crashed, ran
-//   out of memory or was killed): the view shows nothing of the page any more, and the page's open
-//   dialogs are answered Cancel. Loading the page again starts a new process.
+//   out of memory or was killed), told at once also while a dialog of the page, or of another page
+//   of that process, waits for the student: the view shows nothing of the page any more, and the
+//   page's open dialogs are answered Cancel. LoadAgain starts a new process;
+// - PageStoppedAnswering when the page's process has not answered for a while
+//   (PageAnswerWatch::Limit: a script that never ends, a stuck process), and PageAnswersAgain when
+//   it answers after all. LoadAgain ends such a process first.
 // Every viewer denies the page's requests for the camera, the microphone, the location and
 // notifications, and the program refuses every download. While the desktop is locked down
 // (Kiosk::DesktopLockedDown) a page's file chooser opens no dialog and gives the page no file:
@@ -65,6 +71,9 @@ public:
     void LoadURL(const QString& address);
     // Loads text as an HTML page with no base location: relative references in it lead nowhere.
     void LoadPage(const QString& text);
+    // Loads the page it showed last again, after PageStopped or PageStoppedAnswering, in a new
+    // process: one that has stopped answering is ended first, and the page loads once it has gone.
+    void LoadAgain();
 
     // The viewer's editing on its page, for the Edit menu's items.
     void Cut();
@@ -93,6 +102,8 @@ signals:
     void StatusChanged(const QString& text);
     void KeyDown(const QString& key, bool& swallow);
     void PageStopped();
+    void PageStoppedAnswering();
+    void PageAnswersAgain();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -105,6 +116,9 @@ private:
     void DecideNewWindow(QWebEngineNewWindowRequest& request);
     // The main frame's document has begun at address, unless it was reported already.
     void BeginDocument(const QUrl& address);
+    // The page's process has ended: told by the engine, or seen by the watch first.
+    void RendererEnded();
+    void RendererChanged(qint64 pid);
 
     class Page;
     Page* myPage = nullptr;
@@ -116,4 +130,11 @@ private:
     // goes to follows every redirect the viewer let through.
     bool myDocumentPending = false;
     QUrl myLandingAddress;
+    RenderProcessWatch* myRendererWatch = nullptr;
+    PageAnswerWatch* myAnswerWatch = nullptr;
+    // PageStopped was told for the page's process, which has not been replaced since.
+    bool myStopTold = false;
+    // LoadAgain ended a process that had stopped answering: the page loads once the engine has
+    // seen it go.
+    bool myLoadAgainWhenEnded = false;
 };

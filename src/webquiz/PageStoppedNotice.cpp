@@ -22,6 +22,11 @@ const LocalizedText::Text PageStoppedNotice::kPageStopped_Explain(u"PageStoppedN
     u"The web page of the quiz ended before its time: the computer may have run out of memory. Load "
     u"the page again to go on with the quiz; what you entered on it and did not submit may be gone. "
     u"Terminate Quiz ends the quiz.");
+const LocalizedText::Text PageStoppedNotice::kPageStopped_NotAnsweringExplain(
+    u"PageStoppedNotice.kPageStopped_NotAnsweringExplain",
+    u"The web page of the quiz has not answered for a while: a script on it may be stuck. Load the "
+    u"page again to go on with the quiz; what you entered on it and did not submit may be gone. "
+    u"Terminate Quiz ends the quiz. Should the page answer again meanwhile, it comes back by itself.");
 const LocalizedText::Text PageStoppedNotice::kPageStopped_LoadAgain(
     u"PageStoppedNotice.kPageStopped_LoadAgain", u"Load Page Again");
 const LocalizedText::Text PageStoppedNotice::kPageStopped_TerminateQuiz(
@@ -56,6 +61,14 @@ PageStoppedNotice::PageStoppedNotice(QWidget* parent)
     myBtnTerminate->setObjectName(QStringLiteral("btnTerminateQuiz"));
     connect(myBtnLoadAgain, &QPushButton::clicked, this, &PageStoppedNotice::LoadAgain);
     connect(myBtnTerminate, &QPushButton::clicked, this, &PageStoppedNotice::TerminateQuiz);
+    PlaceControls();
+}
+
+void PageStoppedNotice::SetReason(Reason reason)
+{
+    myReason = reason;
+    myLblExplain->setText(
+        reason == NotAnswering ? kPageStopped_NotAnsweringExplain() : kPageStopped_Explain());
     PlaceControls();
 }
 

@@ -139,6 +139,9 @@ void winTestInternet::CreateControls()
     connect(myHtmViewer, &HTMLViewer::KeyDown, this, &winTestInternet::htmViewer_KeyDown);
     connect(myHtmViewer, &QWebEngineView::urlChanged, this, &winTestInternet::htmViewer_URLChanged);
     connect(myHtmViewer, &HTMLViewer::PageStopped, this, &winTestInternet::htmViewer_PageStopped);
+    connect(myHtmViewer, &HTMLViewer::PageStoppedAnswering, this,
+        &winTestInternet::htmViewer_PageStoppedAnswering);
+    connect(myHtmViewer, &HTMLViewer::PageAnswersAgain, this, &winTestInternet::htmViewer_PageAnswersAgain);
     connect(
         myTimResizeFullscreenView, &QTimer::timeout, this, &winTestInternet::timResizeFullscreenView_Action);
 }
@@ -318,6 +321,27 @@ void winTestInternet::htmViewer_URLChanged(const QUrl& address)
 
 void winTestInternet::htmViewer_PageStopped()
 {
+    ShowPageStopped(PageStoppedNotice::Ended);
+}
+
+void winTestInternet::htmViewer_PageStoppedAnswering()
+{
+    ShowPageStopped(PageStoppedNotice::NotAnswering);
+}
+
+void winTestInternet::htmViewer_PageAnswersAgain()
+{
+    if (myPageStopped == nullptr || myPageStopped->isHidden()
+        || myPageStopped->CurrentReason() != PageStoppedNotice::NotAnswering)
+        return;
+    const bool hadFocus = myPageStopped->isAncestorOf(focusWidget());
+    myPageStopped->hide();
+    if (hadFocus)
+        myHtmViewer->setFocus(Qt::OtherFocusReason);
+}
+
+void winTestInternet::ShowPageStopped(PageStoppedNotice::Reason reason)
+{
     if (myIsClosing)
         return;
     if (myPageStopped == nullptr) {
@@ -326,6 +350,7 @@ void winTestInternet::htmViewer_PageStopped()
         connect(myPageStopped, &PageStoppedNotice::TerminateQuiz, this,
             &winTestInternet::_QuizTerminateQuiz_Action);
     }
+    myPageStopped->SetReason(reason);
     PlacePageStopped();
     myPageStopped->show();
     myPageStopped->raise();
@@ -344,7 +369,7 @@ void winTestInternet::LoadStoppedPageAgain()
     myPageStopped->hide();
     myHtmViewer->setFocus(Qt::OtherFocusReason);
     // The engine loads the page it last showed in a new process, asking the guard again.
-    myHtmViewer->reload();
+    myHtmViewer->LoadAgain();
 }
 
 void winTestInternet::htmViewer_Error(int32_t code, const QString& message)

@@ -2,6 +2,7 @@
 
 #include "ui/FrameworkWindow.h"
 #include "webquiz/InternetQuizGuard.h"
+#include "webquiz/PageStoppedNotice.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -11,7 +12,6 @@ class Canvas;
 class CPStaticTextSmall;
 class HTMLViewer;
 class InternetTestMenuBar;
-class PageStoppedNotice;
 class PopUpWindows;
 class QAction;
 class QPainter;
@@ -31,9 +31,9 @@ class winWebBrowse;
 // hold Terminate Quiz (HTMLViewer), shows the viewer's status, progress and title, asks the
 // student what to do on a viewer error, switches to the locked-down full screen
 // when a document of the quiz lands on an address with "hidedesktop", says so in the page's place
-// when the page's process has ended before its time and offers to load it again, and ends the quiz on
-// "VK-ENDQUIZ" (loaded or reached without a load), on Terminate Quiz or on its close box (both ask
-// first), bringing back the start window. When it closes it closes its pop-ups, deletes the
+// when the page's process has ended before its time or stopped answering and offers to load it again, and
+// ends the quiz on "VK-ENDQUIZ" (loaded or reached without a load), on Terminate Quiz or on its close box
+// (both ask first), bringing back the start window. When it closes it closes its pop-ups, deletes the
 // screenshots saved on the desktop since the quiz began and leaves the lock-down. While the quiz is
 // on, the program does not quit.
 //
@@ -89,6 +89,10 @@ public slots:
     // The page's process has ended before its time: the window says so in the page's place and
     // offers to load the page again or to end the quiz.
     void htmViewer_PageStopped();
+    // The page's process has not answered for a while: the same notice, which goes again when the
+    // page answers after all.
+    void htmViewer_PageStoppedAnswering();
+    void htmViewer_PageAnswersAgain();
     // The full-screen layout, run once, 50 ms after the switch to full screen.
     void timResizeFullscreenView_Action();
     // Terminate Quiz: in a preview it ends at once, otherwise once the student confirms.
@@ -132,6 +136,7 @@ private:
     void PlaceContent();
     // Puts the notice of a stopped page where the page stands.
     void PlacePageStopped();
+    void ShowPageStopped(PageStoppedNotice::Reason reason);
     void LoadStoppedPageAgain();
 
     QString myDestinationURL;

@@ -1,7 +1,8 @@
 // The Internet quiz window against a quiz site whose pages try to hold the student: alert, confirm
 // and prompt loops (on load, on a click, in a pop-up), a page that keeps the student from leaving
 // it (onbeforeunload), a page that spins in its renderer and one that keeps every key. Terminate
-// Quiz must end the quiz through each.
+// Quiz must end the quiz through each. A page whose renderer is killed while its dialog stands, and
+// one that stops answering, are told as a stopped page is.
 // The page's dialogs are the program's own: a sheet on the page's window ("PageDialog", its
 // message "lblMessage", its field "fldAnswer", its check box "chkStopDialogs" and its buttons
 // "btnOK" and "btnCancel"). The program's own questions are a scripted reporter's, so a message box
@@ -16,8 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -28,12 +32,15 @@ using WebPageClicks::ClickId;
 // Asks the dialog of the kind given in the address ("kind=alert", "confirm", "prompt", or "mixed"
 // for the three in turn) again and again, numbered from 1, and names the page after each answer
 // ("answered <n> <answer>"). "start=load" asks while the page loads, otherwise the link "start"
-// does. A link "pop" opens the same page in a pop-up.
+// does. A link "pop" opens the same page, asking alerts, in a pop-up; "popShared" too, in a pop-up
+// that keeps its opener and so shares the page's renderer.
 const QByteArray kDialogsPage
     = "<html><head><title>Dialogs</title></head><body style='margin:0;font:14px sans-serif'>"
       "<a id='start' href='#'"
     + kBlock + ">Start</a><a id='pop' href='/dialogs.html?kind=alert&amp;in=popup' target='_blank'" + kBlock
-    + ">Pop</a><script>"
+    + ">Pop</a><a id='popShared' href='/dialogs.html?kind=alert&amp;in=shared' target='_blank' rel='opener'"
+    + kBlock
+    + ">Pop sharing</a><script>"
       "var kind = /kind=(\\w+)/.exec(location.search)[1];"
       "function ask(n) {"
       "  var k = kind === 'mixed' ? ['confirm', 'prompt', 'alert'][(n - 1) % 3] : kind;"
@@ -82,11 +89,15 @@ public:
         TerminateQuiz,
         // Terminate Quiz chosen from the Quiz menu of the quiz window's menu bar.
         TerminateQuizFromMenu,
+        // Kills the process that renders the asking page.
+        KillRenderer,
     };
     struct Step
     {
         Action action;
         QString text;
+        // How long the dialog stands before the step.
+        int afterMs = 0;
     };
     struct Shown
     {
@@ -105,6 +116,8 @@ public:
 
     QList<Step> script;
     QList<Shown> shown;
+    // Renderers killed.
+    int killed = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -125,7 +138,7 @@ protected:
         if (!script.isEmpty()) {
             const Step step = script.takeFirst();
             QPointer<QWidget> answering(dialog);
-            QTimer::singleShot(0, this, [this, step, answering] {
+            QTimer::singleShot(step.afterMs, this, [this, step, answering] {
                 if (answering)
                     Perform(step, answering);
             });
@@ -173,6 +186,13 @@ private:
                     QAction* terminate = bar->Item(QStringLiteral("QuizTerminateQuiz"));
                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(terminate).center());
                 }
+            }
+            break;
+        case KillRenderer:
+            if (auto* viewer = qobject_cast<QWebEngineView*>(dialog->parentWidget())) {
+                const qint64 renderer = viewer->page()->renderProcessPid();
+                if (renderer > 0 && ::kill(static_cast<pid_t>(renderer), SIGKILL) == 0)
+                    ++killed;
             }
             break;
         }
@@ -360,6 +380,161 @@ TEST_F(HostilePageDialogsTest, APageCannotKeepTheStudentFromLeaving)
             return;
         CloseStartWindow();
     }
+}
+
+// The renderer of a page killed while one of its dialogs stands (as the out-of-memory killer or a
+// crash ends it), the dialog in the quiz window or in a pop-up that shares the quiz page's
+// renderer: the dialog goes with its page, the quiz window says its page has stopped, and the
+// notice's Terminate Quiz ends the quiz.
+TEST_F(HostilePageDialogsTest, ARendererKilledUnderADialogIsTold)
+{
+    struct Case
+    {
+        const char* kind;
+        bool lockedDown;
+        bool inPopUp;
+    };
+    const Case cases[] = {
+        { "alert", false, false },
+        { "confirm", true, false },
+        { "prompt", false, false },
+        { "alert", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.kind) + (c.lockedDown ? ", locked down" : "") + (c.inPopUp ? ", in a pop-up" : ""));
+        QPointer<winTestInternet> window = OpenQuiz(QStringLiteral("Abc12"));
+        const QString page = QStringLiteral("/dialogs.html?kind=") + QLatin1String(c.kind)
+            + (c.lockedDown ? QStringLiteral("&hidedesktop=1") : QString());
+        Load(ViewerOf(window), host.Address(page));
+        HTMLViewer* asking = ViewerOf(window);
+        if (c.inPopUp) {
+            ASSERT_TRUE(ClickId(ViewerOf(window), "popShared"));
+            ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }));
+            asking = OpenWindows<winWebBrowse>(true).first()->HTMLViewer1();
+            ASSERT_TRUE(WaitFor([&] { return !asking->page()->isLoading(); }));
+            ASSERT_EQ(asking->page()->renderProcessPid(), ViewerOf(window)->page()->renderProcessPid())
+                << "the pop-up shares the quiz page's renderer";
+        }
+        // The renderer is killed from the dialog's own loop, as the page waits for the answer.
+        DialogAnswers answers(window);
+        answers.script = { { DialogAnswers::KillRenderer, {} } };
+        // A dialog that outlives its page is answered after a while, so that the case ends.
+        bool outlivedItsPage = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, &rescue, [&] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (widget->objectName() == QLatin1String("PageDialog") && widget->isVisible()) {
+                    outlivedItsPage = true;
+                    if (auto* ok = widget->findChild<QPushButton*>(QStringLiteral("btnOK")))
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                }
+        });
+        rescue.start(TestPeers::Deadline(30000));
+        ASSERT_TRUE(ClickId(asking, "start"));
+        QWidget* notice = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            notice = window->findChild<QWidget*>(QStringLiteral("PageStopped"));
+            return notice != nullptr && notice->isVisible();
+        })) << (outlivedItsPage ? "the dialog stood after its page had gone" : "");
+        rescue.stop();
+        EXPECT_FALSE(outlivedItsPage) << "the dialog stood after its page had gone";
+        EXPECT_EQ(answers.shown.size(), 1);
+        EXPECT_EQ(answers.killed, 1);
+        const qsizetype asked = reporter.calls.size();
+        reporter.answers << true;
+        QTest::mouseClick(Named<QPushButton>(notice, "btnTerminateQuiz"), Qt::LeftButton);
+        ExpectTerminated(window, asked);
+        EXPECT_EQ(shown.messageBoxes, 0);
+        if (HasFatalFailure())
+            return;
+        CloseStartWindow();
+    }
+}
+
+// Counts the times the quiz window's notice of a stopped page shows.
+class NoticeShows : public QObject
+{
+public:
+    NoticeShows() { qApp->installEventFilter(this); }
+    ~NoticeShows() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("PageStopped"))
+            ++count;
+        return false;
+    }
+};
+
+// A page whose process does not answer for the setting's seconds is told as a stopped page is:
+// one busy in a long script gets the notice, which goes by itself once the page answers again;
+// one whose script never ends keeps it, and Load Page Again loads the page in a new process. A
+// page's dialog that stands longer than that is no page that does not answer.
+TEST_F(HostilePageDialogsTest, APageThatStopsAnsweringIsTold)
+{
+    const double seconds = 1.5 * TestPeers::TimeFactor();
+    qputenv("PELLIDOR_PAGE_ANSWER_SECONDS", QByteArray::number(seconds));
+    const auto unset = qScopeGuard([] { qunsetenv("PELLIDOR_PAGE_ANSWER_SECONDS"); });
+    const int busyMs = static_cast<int>(3 * seconds * 1000);
+    host.AddPage(QStringLiteral("/busy.html"),
+        "<html><head><title>Busy</title></head><body style='margin:0'><a id='start' href='#'" + kBlock
+            + " onclick=\"document.title = 'started'; var end = Date.now() + " + QByteArray::number(busyMs)
+            + "; while (Date.now() < end) { } document.title = 'rested'; return false;\">Busy</a>"
+              "<a id='spin' href='#'"
+            + kBlock + " onclick=\"while (true) { } return false;\">Spin</a><a id='alert' href='#'" + kBlock
+            + " onclick=\"alert('Once'); document.title = 'alerted'; return "
+              "false;\">Alert</a></body></html>");
+    NoticeShows notices;
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    HTMLViewer* viewer = ViewerOf(window);
+    auto noticeShown = [&] {
+        auto* notice = window->findChild<QWidget*>(QStringLiteral("PageStopped"));
+        return notice != nullptr && notice->isVisible();
+    };
+
+    // An alert that stands for twice the seconds, then OK.
+    Load(viewer, host.Address(QStringLiteral("/busy.html")));
+    const qint64 renderer = viewer->page()->renderProcessPid();
+    {
+        DialogAnswers answers(window);
+        answers.script = { { DialogAnswers::OK, {}, static_cast<int>(2 * seconds * 1000) } };
+        ASSERT_TRUE(ClickId(viewer, "alert"));
+        ASSERT_TRUE(WaitFor([&] { return PageTitle(viewer) == QLatin1String("alerted"); }))
+            << PageTitle(viewer).toStdString();
+        EXPECT_EQ(answers.shown.size(), 1);
+    }
+    EXPECT_EQ(notices.count, 0) << "a page's dialog that stands is no page that does not answer";
+
+    // Busy for three times the seconds: told, then back by itself, in the same process.
+    ASSERT_TRUE(ClickId(viewer, "start"));
+    ASSERT_TRUE(WaitFor(noticeShown));
+    QWidget* notice = window->findChild<QWidget*>(QStringLiteral("PageStopped"));
+    EXPECT_EQ(Named<QLabel>(notice, "lblPageStopped")->text(), QStringLiteral("The Quiz Page Has Stopped"));
+    EXPECT_TRUE(
+        Named<QLabel>(notice, "lblPageStoppedExplain")->text().contains(QStringLiteral("not answered")));
+    EXPECT_EQ(notice->geometry(), viewer->geometry());
+    ASSERT_TRUE(WaitFor([&] { return !noticeShown(); }));
+    EXPECT_EQ(PageTitle(viewer), QStringLiteral("rested"));
+    EXPECT_EQ(viewer->page()->renderProcessPid(), renderer);
+
+    // Spinning for good: the notice stays, and Load Page Again brings the page back in a new process.
+    ASSERT_TRUE(ClickId(viewer, "spin"));
+    ASSERT_TRUE(WaitFor(noticeShown));
+    const int requests = RequestsStartingWith(QStringLiteral("/busy.html"));
+    QTest::mouseClick(Named<QPushButton>(notice, "btnLoadAgain"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return RequestsStartingWith(QStringLiteral("/busy.html")) > requests
+            && Loaded(viewer, host.Address(QStringLiteral("/busy.html")));
+    })) << host.Requests.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(noticeShown());
+    EXPECT_NE(viewer->page()->renderProcessPid(), renderer);
+    EXPECT_EQ(PageTitle(viewer), QStringLiteral("Busy"));
+    TerminateQuiz(window);
+    EXPECT_EQ(shown.messageBoxes, 0);
 }
 
 // A page whose script never ends holds its renderer, another process, and one that keeps every
