@@ -8,7 +8,9 @@
 #include "ui/PagePalette.h"
 #include "util/Val.h"
 
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The player stands 4 pixels in from the left and the panel ends 10 below it; a player is never
@@ -42,19 +44,33 @@ void MovieContainer::Initialize(resource& attachment)
 CooperativeSteps MovieContainer::InitializeSteps(resource& attachment)
 {
     co_await attachment.loadMovieSteps();
-    // Each step waits a little for the media framework, and no longer than that: driven at
-    // once (RunToEnd), the steps wait for it in full, as the first player would.
-    while (!MoviePlayback::Ready(std::chrono::milliseconds(1)))
-        co_yield CooperativeSteps::Turn {};
-    ShowMovie(attachment);
-}
-
-void MovieContainer::ShowMovie(resource& attachment)
-{
-    const std::shared_ptr<Movie> movie = attachment.mySoundMovie();
+    std::shared_ptr<Movie> movie = attachment.mySoundMovie();
     if (movie && movie->Opened() == Movie::Opening::Plays)
         SizeFor(movie->NaturalSize());
-    myMoviePlayer1->SetMovie(movie);
+    ShowMovieOnceReady(std::move(movie));
+}
+
+void MovieContainer::ShowMovieOnceReady(std::shared_ptr<Movie> movie)
+{
+    // A movie that does not play, or none, needs nothing of the media framework.
+    if (!movie || movie->Opened() == Movie::Opening::DoesNotPlay
+        || MoviePlayback::Ready(std::chrono::milliseconds(0))) {
+        myMoviePlayer1->SetMovie(movie);
+        return;
+    }
+    myWaitingMovie = std::move(movie);
+    if (myFrameworkWait == nullptr) {
+        myFrameworkWait = new QTimer(this);
+        // Often enough that the movie follows the framework closely; each look takes no time.
+        myFrameworkWait->setInterval(5);
+        connect(myFrameworkWait, &QTimer::timeout, this, [this] {
+            if (!MoviePlayback::Ready(std::chrono::milliseconds(0)))
+                return;
+            myFrameworkWait->stop();
+            myMoviePlayer1->SetMovie(std::exchange(myWaitingMovie, nullptr));
+        });
+    }
+    myFrameworkWait->start();
 }
 
 void MovieContainer::MovieOpened(bool plays)

@@ -4,9 +4,12 @@
 
 #include <QSize>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
+class Movie;
 class MoviePlayer;
+class QTimer;
 class resource;
 
 // The panel of a sound or movie attachment: a movie player holding the attachment's movie,
@@ -16,7 +19,9 @@ class resource;
 // The movie opens beside the page, never waited for: the panel shows at the size its movie was
 // found to have before (a panel is made again whenever it comes back into view), or at its first
 // size, as a movie that does not play leaves it, until the movie has opened; then it takes the
-// movie's size and tells its holder (HeightChanged), which makes room.
+// movie's size and tells its holder (HeightChanged), which makes room. Nor is the media framework
+// waited for, which the first movie of a run has set up beside the windows: until it is ready the
+// panel waits in turns of its own, and only then gives its player the movie.
 class MovieContainer : public QWidget
 {
     Q_OBJECT
@@ -31,9 +36,10 @@ public:
     // Without a movie that plays the panel keeps its size and its empty player.
     void Initialize(resource& attachment);
     // The same in steps, as the page's loader builds it: the attachment's temporary file is
-    // written a few megabytes a turn, and the media framework, which its first player would load
-    // on this thread, loads on one of its own while the page waits in turns. The attachment must
-    // outlive the work.
+    // written a few megabytes a turn. The attachment must outlive the work. Either way the media
+    // framework, which its first player would load on this thread, is set up on threads of its
+    // own, and what of its set-up runs on this thread comes a piece a turn, in the panel's own
+    // turns: neither the panel's maker nor the page waits for it.
     CooperativeSteps InitializeSteps(resource& attachment);
     // Stops the movie; harmless when it is not playing.
     void StopMovie();
@@ -44,11 +50,15 @@ signals:
     void HeightChanged(int32_t previousHeight);
 
 private:
-    void ShowMovie(resource& attachment);
+    // Gives the player the movie once the media framework is ready, at once if it is.
+    void ShowMovieOnceReady(std::shared_ptr<Movie> movie);
     void MovieOpened(bool plays);
     // Sizes the player for a movie of that size and the panel around it; the first size for
     // none.
     void SizeFor(std::optional<QSize> natural);
 
     MoviePlayer* myMoviePlayer1;
+    // Looks, a turn at a time, whether the media framework is ready for the waiting movie.
+    QTimer* myFrameworkWait = nullptr;
+    std::shared_ptr<Movie> myWaitingMovie;
 };

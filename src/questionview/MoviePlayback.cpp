@@ -3,9 +3,15 @@
 #include "questionview/MultimediaPlayback.h"
 
 namespace {
-MoviePlayback::Factory& installedFactory()
+struct InstalledFactory
 {
-    static MoviePlayback::Factory factory;
+    MoviePlayback::Factory make;
+    std::function<bool()> ready;
+};
+
+InstalledFactory& installedFactory()
+{
+    static InstalledFactory factory;
     return factory;
 }
 } // namespace
@@ -14,19 +20,19 @@ MoviePlayback::~MoviePlayback() = default;
 
 std::unique_ptr<MoviePlayback> MoviePlayback::Create(QWidget* videoParent)
 {
-    if (installedFactory())
-        return installedFactory()(videoParent);
+    if (installedFactory().make)
+        return installedFactory().make(videoParent);
     return std::make_unique<MultimediaPlayback>(videoParent);
 }
 
 bool MoviePlayback::Ready(std::chrono::milliseconds wait)
 {
-    if (installedFactory())
-        return true;
+    if (installedFactory().make)
+        return !installedFactory().ready || installedFactory().ready();
     return MultimediaPlayback::BackendLoaded(wait);
 }
 
-void MoviePlayback::SetFactory(Factory factory)
+void MoviePlayback::SetFactory(Factory factory, std::function<bool()> ready)
 {
-    installedFactory() = std::move(factory);
+    installedFactory() = { std::move(factory), std::move(ready) };
 }

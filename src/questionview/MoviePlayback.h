@@ -49,11 +49,14 @@ public:
     static std::unique_ptr<MoviePlayback> Create(QWidget* videoParent);
     // Whether Create can make a playback without first loading the media framework's backend or
     // making the shared graphics context on the calling thread: the first call starts both on
-    // threads of their own, and each call waits for them at most `wait`.
+    // threads of their own, and each call waits for them at most `wait`. Once they are done, the
+    // few pieces of the set-up that run on the calling thread follow, one a call, each answered
+    // false: a caller that gives the windows a turn between calls holds no turn for long.
     static bool Ready(std::chrono::milliseconds wait);
     // --- Test controls ---
-    // Every new player plays through factory's playbacks; null returns to Qt Multimedia.
-    static void SetFactory(Factory factory);
+    // Every new player plays through factory's playbacks, and `ready` answers for the media
+    // framework's set-up (none: ready at once); a null factory returns to Qt Multimedia.
+    static void SetFactory(Factory factory, std::function<bool()> ready = nullptr);
 
 signals:
     void Opened(bool playable);

@@ -1,11 +1,11 @@
 #include "questionview/MoviePlayer.h"
 
 #include "questions/Movie.h"
+#include "questionview/MovieControllerIcons.h"
 #include "questionview/MoviePlayback.h"
 #include "ui/PageWheelRule.h"
 
 #include <QSlider>
-#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
@@ -15,11 +15,11 @@ namespace {
 constexpr int kButtonWidth = 16;
 constexpr int kVolumeLevelWidth = 40;
 
-QToolButton* controllerButton(QWidget* player, QStyle::StandardPixmap icon, const QString& name)
+QToolButton* controllerButton(QWidget* player, MovieControllerIcons::Kind icon, const QString& name)
 {
     auto* button = new QToolButton(player);
     button->setObjectName(name);
-    button->setIcon(player->style()->standardIcon(icon));
+    button->setIcon(MovieControllerIcons::Icon(icon, *player));
     button->setIconSize(QSize(12, 12));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -39,29 +39,30 @@ MoviePlayer::MoviePlayer(QWidget* parent)
     dark.setColor(QPalette::Window, Qt::black);
     myPicture->setPalette(dark);
 
-    myVolume = controllerButton(this, QStyle::SP_MediaVolume, QStringLiteral("Volume"));
+    myVolume = controllerButton(this, MovieControllerIcons::Kind::Volume, QStringLiteral("Volume"));
     myVolumeLevel = new QSlider(Qt::Horizontal, this);
     myVolumeLevel->setObjectName(QStringLiteral("VolumeLevel"));
     myVolumeLevel->setRange(0, 100);
     myVolumeLevel->setValue(100);
     myVolumeLevel->setFocusPolicy(Qt::NoFocus);
-    myPlay = controllerButton(this, QStyle::SP_MediaPlay, QStringLiteral("Play"));
+    myPlay = controllerButton(this, MovieControllerIcons::Kind::Play, QStringLiteral("Play"));
     myPosition = new QSlider(Qt::Horizontal, this);
     myPosition->setObjectName(QStringLiteral("Position"));
     myPosition->setFocusPolicy(Qt::NoFocus);
     // The player stands on the scrolling page: a turn of the wheel over it scrolls the page.
     PageWheelRule::Apply(myVolumeLevel);
     PageWheelRule::Apply(myPosition);
-    myStepBack = controllerButton(this, QStyle::SP_MediaSeekBackward, QStringLiteral("StepBack"));
-    myStepForward = controllerButton(this, QStyle::SP_MediaSeekForward, QStringLiteral("StepForward"));
+    myStepBack = controllerButton(this, MovieControllerIcons::Kind::StepBack, QStringLiteral("StepBack"));
+    myStepForward
+        = controllerButton(this, MovieControllerIcons::Kind::StepForward, QStringLiteral("StepForward"));
 
     connect(myVolume, &QToolButton::clicked, this, [this] {
         if (!myPlayback)
             return;
         const bool silent = myPlayback->Volume() > 0;
         myPlayback->SetVolume(silent ? 0 : myVolumeLevel->value() / 100.0);
-        myVolume->setIcon(
-            style()->standardIcon(silent ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+        myVolume->setIcon(MovieControllerIcons::Icon(
+            silent ? MovieControllerIcons::Kind::Muted : MovieControllerIcons::Kind::Volume, *this));
     });
     connect(myVolumeLevel, &QSlider::valueChanged, this, [this](int value) {
         if (myPlayback)
@@ -178,7 +179,8 @@ void MoviePlayer::resizeEvent(QResizeEvent* event)
 
 void MoviePlayer::ShowPlaying(bool playing)
 {
-    myPlay->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    myPlay->setIcon(MovieControllerIcons::Icon(
+        playing ? MovieControllerIcons::Kind::Pause : MovieControllerIcons::Kind::Play, *this));
 }
 
 void MoviePlayer::LayOut()

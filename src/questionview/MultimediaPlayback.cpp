@@ -2,8 +2,10 @@
 
 #include "platform/gui/SharedGraphicsContext.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPluginLoader>
@@ -31,22 +33,32 @@ void chooseWorkingMediaBackend()
     (void)chosen;
 }
 
-// The first player loads the backend's plugin and, with it, the codec libraries it is linked
-// to: mostly the dynamic linker's work, a tenth of a second of processor time on a quiet machine
-// and seconds on a busy one, which a movie question's panel would hold the event loop for. The
-// plugin is loaded on a thread of its own instead; the first player then finds it loaded. A
-// loaded plugin is never unloaded.
-std::shared_future<void>& backendLoading()
+// How far the media framework's set-up has come. The first player loads the backend's plugin
+// and, with it, the codec libraries it is linked to: mostly the dynamic linker's work, a tenth of
+// a second of processor time on a quiet machine and seconds on a busy one, which a movie
+// question's panel would hold the event loop for. The plugin is loaded on a thread of its own
+// instead; the first player then finds it loaded. A loaded plugin is never unloaded. What must
+// run on the windows' thread follows, a piece at a time: Qt Multimedia makes its backend with its
+// first player (the FFmpeg backend lists every codec it has, a few milliseconds), and the first
+// sound output looks for the sound devices (it asks the sound server, where there is one).
+struct MediaSetUp
 {
-    static std::shared_future<void> loading;
-    return loading;
+    std::shared_future<void> loading;
+    bool backendMade = false;
+    bool soundDevicesFound = false;
+};
+
+MediaSetUp& mediaSetUp()
+{
+    static MediaSetUp setUp;
+    return setUp;
 }
 } // namespace
 
 bool MultimediaPlayback::BackendLoaded(std::chrono::milliseconds wait)
 {
-    std::shared_future<void>& loading = backendLoading();
-    if (!loading.valid()) {
+    MediaSetUp& setUp = mediaSetUp();
+    if (!setUp.loading.valid()) {
         chooseWorkingMediaBackend();
         // Where Qt Multimedia looks for the backend QT_MEDIA_BACKEND names: its "multimedia"
         // plugins, "<backend>mediaplugin".
@@ -55,18 +67,42 @@ bool MultimediaPlayback::BackendLoaded(std::chrono::milliseconds wait)
         for (const QString& folder : QCoreApplication::libraryPaths())
             candidates.append(
                 folder + QStringLiteral("/multimedia/") + backend + QStringLiteral("mediaplugin"));
-        loading = std::async(std::launch::async, [candidates] {
+        // Both threads, this one and the shared graphics context's, are started before either
+        // begins: the C library holds a thread that starts another while a third is inside the
+        // dynamic linker (it loads the backend's libraries here, the display's driver there)
+        // until the linker is done, which held the windows' thread for as long.
+        std::promise<void> start;
+        setUp.loading = std::async(std::launch::async, [candidates, started = start.get_future()] {
+            started.wait();
             for (const QString& candidate : candidates) {
                 QPluginLoader plugin(candidate);
                 if (plugin.load())
                     return;
             }
         }).share();
+        SharedGraphicsContext::MakeAhead(std::chrono::milliseconds(0));
+        start.set_value();
     }
     // The first video output needs the shared graphics context, which the program makes only
     // when first needed: made ahead beside the windows too.
     const bool contextInPlace = SharedGraphicsContext::MakeAhead(wait);
-    return loading.wait_for(wait) == std::future_status::ready && contextInPlace;
+    if (setUp.loading.wait_for(wait) != std::future_status::ready || !contextInPlace)
+        return false;
+    // One piece of the windows' thread's set-up a call, each answered "not yet": a caller that
+    // gives the windows a turn between calls holds no turn for more than one piece.
+    if (!setUp.backendMade) {
+        setUp.backendMade = true;
+        // A player made and let go makes the backend, as the first player would.
+        chooseWorkingMediaBackend();
+        delete new QMediaPlayer();
+        return false;
+    }
+    if (!setUp.soundDevicesFound) {
+        setUp.soundDevicesFound = true;
+        QMediaDevices::defaultAudioOutput();
+        return false;
+    }
+    return true;
 }
 
 MultimediaPlayback::MultimediaPlayback(QWidget* videoParent)

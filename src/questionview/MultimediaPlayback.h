@@ -33,11 +33,14 @@ public:
     void Step(int32_t frames) override;
 
     // Whether the media framework's backend (the plugin that Qt Multimedia loads with its first
-    // player, and the libraries it needs) is loaded, and the shared graphics context that the
-    // video output draws through is in place. The first call starts loading the one and making
-    // the other on threads of their own, each a tenth of a second of processor time, more on a
-    // busy machine; each call waits for them at most `wait` (each). Where no backend plugin is
-    // found there is nothing to load, and that part of the answer is true.
+    // player, and the libraries it needs) is loaded and made, the sound devices found, and the
+    // shared graphics context that the video output draws through is in place. The first call
+    // starts loading the one and making the other on threads of their own, each a tenth of a
+    // second of processor time, more on a busy machine; each call waits for them at most `wait`
+    // (each). Then the backend is made (a few milliseconds: it lists its codecs) and the sound
+    // devices are looked for, on the calling thread, each in a call of its own that answers false.
+    // Where no backend plugin is found there is nothing to load, and that part of the answer is
+    // true.
     static bool BackendLoaded(std::chrono::milliseconds wait);
 
 private:

@@ -365,6 +365,45 @@ TEST_F(MediaPanelsTest, AMovieIsNeverWaitedForAndItsPanelMakesRoomOnceItOpens)
     EXPECT_EQ(host.grown.size(), 1) << "nothing moved";
 }
 
+// The media framework that a run's first movie needs is set up beside the windows, which takes a
+// while. A question's panel made at once (as it is made again coming into view) stands at once:
+// its movie's panel at its first size with an empty player, and the movie opens once the
+// framework is ready, in turns of the panel's own.
+TEST_F(MediaPanelsTest, APanelMadeAtOnceNeverWaitsForTheMediaFrameworkAndItsMovieFollows)
+{
+    playback->playable.insert(QStringLiteral("clip.mov"), QSize(320, 240));
+    bool ready = false;
+    // Should the panel wait for the framework, it comes ready after so many questions rather
+    // than never: the test ends rather than hangs.
+    constexpr int kPatience = 100000;
+    int asked = 0;
+    MoviePlayback::SetFactory(
+        [this](QWidget* videoParent) { return std::make_unique<RecordingPlayback>(playback, videoParent); },
+        [&] { return ready || ++asked > kPatience; });
+    auto question = AddQuestion(questionRecord::kTrueFalse);
+    question->resources = { movieAttachment(QStringLiteral("clip.mov")) };
+    RecordingHost host;
+    auto* panel = new QuestionContainer(&host);
+    panel->SetWidth(640);
+    panel->Initialize(1, question, student);
+    EXPECT_LE(asked, kPatience) << "the panel waited for the media framework";
+    ASSERT_EQ(panel->resources.size(), 1);
+    auto* movie = qobject_cast<MovieContainer*>(panel->resources.at(0));
+    ASSERT_NE(movie, nullptr);
+    auto* player = Named<MoviePlayer>(movie, "MoviePlayer1");
+    const int height = panel->height();
+    EXPECT_EQ(movie->height(), MovieContainer::kInitialHeight);
+    EXPECT_FALSE(player->CurrentMovie());
+    EXPECT_TRUE(playback->log.isEmpty()) << playback->log.join(QLatin1Char('|')).toStdString();
+
+    ready = true;
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return player->CurrentMovie() != nullptr; }));
+    EXPECT_EQ(playback->log.value(0), QStringLiteral("Open clip.mov"));
+    EXPECT_EQ(movie->height(), 266);
+    EXPECT_EQ(panel->height(), height + 156);
+    EXPECT_EQ(host.grown, QList<QuestionContainer*> { panel });
+}
+
 // A movie that does not open leaves its panel at its first size and its player empty, as it
 // always has; found once, the media framework is not asked again. A movie that opened before and
 // fails now goes back to the first size.

@@ -373,6 +373,11 @@ TEST_F(HostileDownloadRoadTest, AMovieQuestionWithoutASoundServerLeavesThePageAn
     ASSERT_TRUE(WaitFor([] { return FrontWindow<winTest>() != nullptr; }));
     QPointer<winTest> window = FrontWindow<winTest>();
     ASSERT_TRUE(WaitFor([&] { return !window->TestLoadThread1()->IsRunning(); }));
+    // The movie opens beside the page, once the media framework is set up beside the windows.
+    const std::shared_ptr<resource> shown = window->TheQuiz()->Questions.at(1)->resources.at(0);
+    ASSERT_TRUE(WaitFor([&] {
+        return shown->mySoundMovie() && shown->mySoundMovie()->Opened() != ::Movie::Opening::NotYet;
+    }));
     TestPeers::RunPendingEvents();
     EXPECT_TRUE(LoopAnswers());
     qunsetenv("PULSE_RUNTIME_PATH");
