@@ -6,11 +6,14 @@
 #include "platform/gui/SharedGraphicsContext.h"
 #include "program/DesktopSessionRoutes.h"
 #include "util/FileTypes.h"
+#include "util/TerminationSignals.h"
 #include "util/gui/GeneralDialogs.h"
 
 #include <QTimer>
 
-int main(int argc, char** argv)
+namespace {
+
+int runProgram(int argc, char** argv, int& endedBySignal)
 {
     FileTypes::Initialize();
     // No OpenGL at start-up: the first web view or video makes the shared context.
@@ -18,7 +21,8 @@ int main(int argc, char** argv)
     GuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Brelvox Pellidor"));
     application.setApplicationVersion(App().LongVersion());
-    // The program quits only on its own paths: the start window's close, Quit, the error dialog.
+    // The program quits only on its own paths: the start window's close, Quit, the error dialog,
+    // the termination signals.
     application.setQuitOnLastWindowClosed(false);
     DialogReporter::Install();
 
@@ -31,11 +35,27 @@ int main(int argc, char** argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Close(); });
     // The open event comes from the event loop, so an error in it reaches the error dialog.
     QTimer::singleShot(0, &app, [&app] { app.Event_Open(); });
+    // TERM, INT and HUP end the program as Quit does, with its close event.
+    const TerminationSignals terminationSignals([&app] { app.Quit(); });
 
     const int status = application.exec();
+    endedBySignal = terminationSignals.Received();
 
     PellidorGlobal::Release();
     MainMenuBar::Release();
     PellidorGlobal::SetRoutes(nullptr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int endedBySignal = 0;
+    const int status = runProgram(argc, argv, endedBySignal);
+    // Once everything is cleaned up and gone, whoever started the program learns which signal
+    // ended it.
+    if (endedBySignal != 0)
+        TerminationSignals::EndBy(endedBySignal);
     return status;
 }

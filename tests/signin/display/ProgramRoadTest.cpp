@@ -5,7 +5,8 @@
 // - the road on which the server goes down during the test: the line drops and the reconnection
 //   is refused, a second quiz asked for from the start window is refused over the kept answers,
 //   Done fails while the server is down, and Send Again, once it is back, delivers every answer;
-// - the program's private temporary folder over runs that are killed or ended by the student.
+// - the program's private temporary folder over runs that are killed, ended by the student or
+//   ended by a signal.
 // The server's transcript is checked, and the screen is saved at each step
 // (build/test-screenshots/signin-program-*.png).
 #include "peers/DiscoveryAnnouncer.h"
@@ -31,8 +32,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/types.h>
 
 using TestPeers::WaitFor;
 
@@ -513,6 +516,49 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
     }
     for (const QString& path : notTheProgramsOwn)
         EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/123VKclip.mov"))) << path.toStdString();
+}
+
+// The signals that end a program (TERM from the system or a session's end, INT from a terminal's
+// Ctrl+C, HUP from a closed terminal), sent while the test window shows its movie: the run
+// removes its private folder, the movie in it included, before it ends, by that signal.
+TEST(ProgramRoad, TheTemporaryFolderGoesWhenASignalEndsARunDuringTheQuiz)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString base = temporary.path();
+    QProcessEnvironment settings;
+    settings.insert(QStringLiteral("TMPDIR"), base);
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        settings.insert(QStringLiteral("ASAN_OPTIONS"),
+            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    TestPeers::TeacherServer server;
+    server.Mode = 3;
+    server.QuizRecords = movieQuiz();
+    const struct
+    {
+        const char* name;
+        int signal;
+    } signals_[] = { { "TERM", SIGTERM }, { "INT", SIGINT }, { "HUP", SIGHUP } };
+    for (const auto& sent : signals_) {
+        SCOPED_TRACE(sent.name);
+        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
+        QStringList own;
+        ASSERT_TRUE(WaitFor([&] {
+            own = runFoldersWithAMovie(base, {});
+            return own.size() == 1;
+        })) << program.process.readAllStandardError().toStdString();
+        ASSERT_TRUE(testWindowReady());
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), sent.signal), 0);
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(10000)));
+        EXPECT_FALSE(QFileInfo::exists(own.first())) << "the run removed its own folder";
+        EXPECT_EQ(program.process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+        const QStringList left
+            = QDir(base).entryList({ QStringLiteral("pellidor-*") }, QDir::Dirs | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
