@@ -22,7 +22,7 @@ namespace {
 constexpr qsizetype kLongChoiceLimit = 250;
 
 // Survey choices are joined with this; it is not escaped inside a choice.
-const QString kSurveySeparator = QStringLiteral("~`~");
+const QString kSurveyChoicesSeparator = QStringLiteral("~`~");
 
 QString joinNumbers(const QList<int32_t>& numbers)
 {
@@ -72,7 +72,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         writeNMAnswer(out);
         break;
     case questionRecord::kSurvey:
-        WriteThird(out, RecordCode::kSurveyChoices, SurveyChoices.join(kSurveySeparator));
+        WriteThird(out, RecordCode::kSurveyChoices, SurveyChoices.join(kSurveyChoicesSeparator));
         break;
     }
 
