@@ -1,6 +1,7 @@
 #include "questionview/AdvanceSumMeasurer.h"
 
 #include "styledtext/FontTextMeasurer.h"
+#include "styledtext/UnfoundCharacters.h"
 
 #include <QString>
 
@@ -33,7 +34,7 @@ AdvanceSumMeasurer::StyleAdvances& AdvanceSumMeasurer::Advances(const TextStyle&
             myStyles.clear();
         const QFontMetricsF metrics(
             FontTextMeasurer::FontFor(style, myReference.logicalDpiY()), &myReference);
-        StyleAdvances entry { metrics, metrics.lineSpacing(), metrics.ascent(), {}, {} };
+        StyleAdvances entry { metrics, metrics.lineSpacing(), metrics.ascent(), {}, {}, std::nullopt };
         entry.advances.fill(-1);
         found = myStyles.insert(style, std::move(entry));
     }
@@ -56,7 +57,20 @@ double AdvanceSumMeasurer::TextAscent(const TextStyle& style)
 double AdvanceSumMeasurer::TextWidth(const TextStyle& style, QStringView piece)
 {
     StyleAdvances& entry = Advances(style);
-    return AdvanceSum(entry.metrics, entry.advances, entry.others, piece);
+    if (!UnfoundCharacters::AnyIn(piece))
+        return AdvanceSum(entry.metrics, entry.advances, entry.others, piece);
+    const TextStyle measured = myLastStyle;
+    double sum = 0;
+    UnfoundCharacters::ForEachStretch(piece, [&](QStringView stretch, bool unfound) {
+        if (!unfound) {
+            sum += AdvanceSum(entry.metrics, entry.advances, entry.others, stretch);
+            return;
+        }
+        if (!entry.unmerged)
+            entry.unmerged = FontTextMeasurer::UnmergedMetrics(measured, &myReference);
+        sum += AdvanceSum(*entry.unmerged, entry.advances, entry.others, stretch);
+    });
+    return sum;
 }
 
 double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<float, 256>& advances,

@@ -6,12 +6,15 @@
 #include <QHash>
 #include <QImage>
 #include <array>
+#include <optional>
 
 // Measures styled text for an estimate of its layout: a piece's width is the sum of its
 // characters' advances in the style's font, each character's advance measured once per style, so
 // a text is measured without shaping its words (kerning and ligatures, which shaping adds, move a
 // word's width by a fraction of a pixel a character at most). A line's height and ascent are the
-// font's own, as FontTextMeasurer measures them. For use on the GUI thread.
+// font's own, as FontTextMeasurer measures them. The characters Qt's font merging finds no font
+// for are measured in the style's own font without merging, as FontTextMeasurer measures them.
+// For use on the GUI thread.
 class AdvanceSumMeasurer : public TextMeasurer
 {
 public:
@@ -36,7 +39,10 @@ private:
         double height;
         double ascent;
         std::array<float, 256> advances;
+        // Each character's advance in the one of the two fonts it is measured in.
         QHash<char32_t, float> others;
+        // Without font merging, made when the style first meets an unfound character.
+        std::optional<QFontMetricsF> unmerged;
     };
     StyleAdvances& Advances(const TextStyle& style);
 

@@ -2,11 +2,15 @@
 
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/FormattedTextRun.h"
+#include "styledtext/UnfoundCharacters.h"
 #include "util/Val.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPoint>
+#include <QPointF>
+#include <optional>
 
 namespace {
 
@@ -63,6 +67,30 @@ void DrawnSection::SetTo(QPainter& g) const
     const QPaintDevice* device = g.device();
     g.setFont(FontTextMeasurer::FontFor(Style(), device ? device->logicalDpiY() : 0));
     g.setPen(QPen(TextColor));
+}
+
+void DrawnSection::DrawSectionText(QPainter& g, const QPoint& origin) const
+{
+    if (!UnfoundCharacters::AnyIn(mySectionText)) {
+        g.drawText(origin, mySectionText);
+        return;
+    }
+    const QFont merged = g.font();
+    const QPaintDevice* device = g.device();
+    const TextStyle style = Style();
+    // Keeps the font without merging loaded for every script while its stretches are drawn.
+    std::optional<QFontMetricsF> unmerged;
+    double left = origin.x();
+    UnfoundCharacters::ForEachStretch(mySectionText, [&](QStringView stretch, bool unfound) {
+        const QString text = stretch.toString();
+        if (unfound && !unmerged)
+            unmerged = FontTextMeasurer::UnmergedMetrics(style, device);
+        g.setFont(
+            unfound ? FontTextMeasurer::UnmergedFontFor(style, device ? device->logicalDpiY() : 0) : merged);
+        g.drawText(QPointF(left, origin.y()), text);
+        left += myMeasurer->Width(style, text);
+    });
+    g.setFont(merged);
 }
 
 int32_t DrawnSection::SectionTextHeight() const

@@ -9,6 +9,7 @@
 
 class FormattedTextRun;
 class QPainter;
+class QPoint;
 
 // One piece of a run placed on a line: its characters and the run's attributes. Measures itself
 // through the layout's measurer.
@@ -27,6 +28,10 @@ public:
     // Gives the painter the section's font, size, style and colour; superscript and subscript
     // at three quarters of the size.
     void SetTo(QPainter& g) const;
+    // Draws SectionText from origin on the baseline in the painter's font (SetTo's), and the
+    // characters Qt's font merging finds no font for in the same font without merging, each
+    // stretch where the measurer's widths place it.
+    void DrawSectionText(QPainter& g, const QPoint& origin) const;
     // Takes every attribute of the run, not its text.
     void SetFrom(const FormattedTextRun& run);
     // The width of SectionText, fraction dropped.

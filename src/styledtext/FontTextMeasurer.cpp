@@ -1,7 +1,9 @@
 #include "styledtext/FontTextMeasurer.h"
 
 #include "styledtext/FormattedTextRun.h"
+#include "styledtext/UnfoundCharacters.h"
 
+#include <QPaintDevice>
 #include <algorithm>
 
 namespace {
@@ -45,6 +47,21 @@ QFont FontTextMeasurer::FontFor(const TextStyle& style, int dotsPerInch)
     return font;
 }
 
+QFont FontTextMeasurer::UnmergedFontFor(const TextStyle& style, int dotsPerInch)
+{
+    QFont font = FontFor(style, dotsPerInch);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QFontMetricsF FontTextMeasurer::UnmergedMetrics(const TextStyle& style, const QPaintDevice* device)
+{
+    const int dotsPerInch = device != nullptr ? device->logicalDpiY() : 0;
+    QFontMetricsF metrics(UnmergedFontFor(style, dotsPerInch), device);
+    metrics.ascent(); // loads it for common characters, and so for every script
+    return metrics;
+}
+
 FontTextMeasurer::StyleMetrics& FontTextMeasurer::Metrics(const TextStyle& given)
 {
     // An underline changes neither a text's widths nor its line's height: underlined text is
@@ -61,7 +78,8 @@ FontTextMeasurer::StyleMetrics& FontTextMeasurer::Metrics(const TextStyle& given
             myWordCount = 0;
         }
         found = myMetrics.insert(style,
-            StyleMetrics { QFontMetricsF(FontFor(style, myReference.logicalDpiY()), &myReference), {} });
+            StyleMetrics {
+                QFontMetricsF(FontFor(style, myReference.logicalDpiY()), &myReference), {}, std::nullopt });
     }
     // Kept only until the next insertion, which may move the entries.
     myLastStyle = style;
@@ -98,7 +116,7 @@ double FontTextMeasurer::TextWidth(const TextStyle& style, QStringView piece)
 {
     StyleMetrics& entry = Metrics(style);
     if (piece.size() > kLongestCachedWord)
-        return entry.metrics.horizontalAdvance(piece.toString());
+        return Measure(entry, piece);
     const auto found = entry.wordWidths.find(piece);
     if (found != entry.wordWidths.end())
         return found->second;
@@ -111,9 +129,25 @@ double FontTextMeasurer::TextWidth(const TextStyle& style, QStringView piece)
             each.wordWidths.clear();
         myWordCount = 0;
     }
-    QString text = piece.toString();
-    const double width = entry.metrics.horizontalAdvance(text);
-    entry.wordWidths.emplace(std::move(text), width);
+    const double width = Measure(entry, piece);
+    entry.wordWidths.emplace(piece.toString(), width);
     ++myWordCount;
+    return width;
+}
+
+double FontTextMeasurer::Measure(StyleMetrics& entry, QStringView piece)
+{
+    if (!UnfoundCharacters::AnyIn(piece))
+        return entry.metrics.horizontalAdvance(piece.toString());
+    double width = 0;
+    UnfoundCharacters::ForEachStretch(piece, [&](QStringView stretch, bool unfound) {
+        if (!unfound) {
+            width += entry.metrics.horizontalAdvance(stretch.toString());
+            return;
+        }
+        if (!entry.unmerged)
+            entry.unmerged = UnmergedMetrics(myLastStyle, &myReference);
+        width += entry.unmerged->horizontalAdvance(stretch.toString());
+    });
     return width;
 }

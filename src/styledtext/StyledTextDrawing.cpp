@@ -136,8 +136,8 @@ void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t 
     const int64_t strikeLine = int64_t(y) + ascent / 2;
     for (const DrawnSection& section : line.Sections) {
         section.SetTo(g);
-        g.drawText(QPoint(saturated(left), saturated(baseline + section.SectionLineOffset(ascent))),
-            section.SectionText());
+        section.DrawSectionText(
+            g, QPoint(saturated(left), saturated(baseline + section.SectionLineOffset(ascent))));
         if (section.GetStrikeThrough()) {
             g.drawLine(QPoint(saturated(left), saturated(strikeLine)),
                 QPoint(saturated(left + section.SectionWidth()), saturated(strikeLine)));

@@ -5,11 +5,13 @@
 #include "PanelTestSupport.h"
 #include "RealisticQuiz.h"
 #include "questions/resource.h"
+#include "questionview/PanelMeasures.h"
 #include "questionview/PanelPictures.h"
 #include "quiz/QuizBlockDecoder.h"
 #include "streams/GZip.h"
 #include "support/DesktopFonts.h"
 #include "support/EveryQuestionType.h"
+#include "support/FontSearches.h"
 #include "util/LangConstants.h"
 
 namespace {
@@ -239,6 +241,32 @@ TEST_F(PanelMeasureTest, ARealisticQuizMeasuresAsItsPanelsAreMade)
     student = quiz->AddStudent();
     for (int32_t n = 1; n <= quiz->QuestionCount(); ++n)
         ExpectMeasuredAsMade(quiz->Questions.at(n), 640);
+}
+
+// Estimates measure the characters Qt's font merging finds no font for (Thaana, with Debian's Noto
+// fonts) in the style's own font, as the exact measure does and as they are drawn: Qt searches the
+// installed fonts for them once in the run, not once for every style.
+TEST(PanelMeasures, EstimatesMakeQtSearchTheFontsOnceNotOnceForEveryStyle)
+{
+    const QString thaana = QString::fromUtf8("\xde\x8b\xde\xa8\xde\x88\xde\xac\xde\x80\xde\xa8");
+    PanelMeasures estimates(PanelMeasures::kEstimates);
+    QList<TextStyle> styles;
+    for (int i = 0; i < 6; ++i) {
+        TextStyle style;
+        style.Font = i % 2 == 0 ? QString() : QStringLiteral("Absent Estimated");
+        style.Size = static_cast<float>(43 + 2 * i);
+        style.Italic = i % 3 == 0;
+        styles.append(style);
+    }
+    {
+        const LogCapture quiet;
+        estimates.Text().TextWidth(
+            styles.first(), thaana); // the run's one search, when no earlier test made it
+    }
+    LogCapture log;
+    for (const TextStyle& style : styles.mid(1))
+        estimates.Text().TextWidth(style, thaana);
+    EXPECT_EQ(FontsTriedForAScript(log), 0);
 }
 
 } // namespace
