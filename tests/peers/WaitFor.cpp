@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace TestPeers {
@@ -35,7 +36,7 @@ int Deadline(int ms)
     return static_cast<int>(ms * TimeFactor());
 }
 
-bool WaitFor(const std::function<bool()>& condition, int deadlineMs)
+bool WaitFor(const std::function<bool()>& condition, int deadlineMs, std::source_location where)
 {
     QDeadlineTimer deadline(Deadline(deadlineMs));
     // The thread sleeps until an event comes, and the timer's ticks bring one now and then, for a
@@ -45,8 +46,15 @@ bool WaitFor(const std::function<bool()>& condition, int deadlineMs)
     QTimer tick;
     tick.start(20);
     while (!condition()) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            std::printf(
+                "[ WAITED   ] %s:%u: the condition did not come true in %d ms (%d ms on a quiet machine, "
+                "times the deadlines' factor %g)\n",
+                where.file_name(), static_cast<unsigned>(where.line()), Deadline(deadlineMs), deadlineMs,
+                TimeFactor());
+            std::fflush(stdout);
             return false;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 
 namespace TestPeers {
 
@@ -18,8 +19,10 @@ int Deadline(int ms);
 
 // Runs the event loop until the condition holds. The deadline (on a quiet machine; scaled by
 // TimeFactor()) only stops a broken test from hanging; no test measures time with it. Returns
-// whether the condition came true.
-bool WaitFor(const std::function<bool()>& condition, int deadlineMs = 20000);
+// whether the condition came true; when it did not, a line says where the wait was and how long
+// it lasted ("[ WAITED   ] file:line: ..."), beside what the test's assertion says of it.
+bool WaitFor(const std::function<bool()>& condition, int deadlineMs = 20000,
+    std::source_location where = std::source_location::current());
 
 // Runs the event loop for the pending events only (no waiting).
 void RunPendingEvents();

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
@@ -62,15 +63,20 @@ inline std::optional<QPointF> ElementCentre(QWebEngineView* view, const QString&
 
 // Clicks the element's centre with the button (the left one unless given) and the keys held,
 // once the window system shows the view's window and the engine has painted the page (input that
-// comes before is lost; a pop-up's window shows only once its page has loaded). False when the
-// element was never found.
-inline bool ClickElement(QWebEngineView* view, const QString& elementScript,
+// comes before is lost; a pop-up's window shows only once its page has loaded). A failure says
+// which of these never came.
+inline ::testing::AssertionResult ClickElement(QWebEngineView* view, const QString& elementScript,
     Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const std::optional<QPointF> at = ElementCentre(view, elementScript);
-    if (!at || !QTest::qWaitForWindowExposed(view->window(), TestPeers::Deadline(5000))
-        || !WebPageWaits::Painted(view))
-        return false;
+    if (!at)
+        return ::testing::AssertionFailure()
+            << "waited for the web engine to show " << elementScript.toStdString()
+            << " in view, on a loaded and painted page; " << WebPageWaits::ViewState(view);
+    if (!QTest::qWaitForWindowExposed(view->window(), TestPeers::Deadline(5000)))
+        return ::testing::AssertionFailure() << "waited for the window system to show the view's window";
+    if (::testing::AssertionResult painted = WebPageWaits::Painted(view); !painted)
+        return painted;
     QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
     const QPointF global = target->mapToGlobal(*at);
     QMouseEvent move(QEvent::MouseMove, *at, global, Qt::NoButton, Qt::NoButton, modifiers);
@@ -79,11 +85,11 @@ inline bool ClickElement(QWebEngineView* view, const QString& elementScript,
     QApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, *at, global, button, Qt::NoButton, modifiers);
     QApplication::sendEvent(target, &release);
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 // The element with the id in the page's own document.
-inline bool ClickId(QWebEngineView* view, const char* id)
+inline ::testing::AssertionResult ClickId(QWebEngineView* view, const char* id)
 {
     return ClickElement(view, QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id)));
 }

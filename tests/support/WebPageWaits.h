@@ -7,41 +7,91 @@
 #include "peers/WaitFor.h"
 #include "support/EngineStall.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace WebPageWaits {
 
+// What a view shows, for a wait that gave up: its address, title and whether it is loading.
+inline std::string ViewState(const QWebEngineView* view)
+{
+    if (view == nullptr)
+        return "the view is gone";
+    return "the view shows " + view->url().toString().left(120).toStdString() + " (title \""
+        + view->page()->title().left(60).toStdString() + "\", "
+        + (view->page()->isLoading() ? "loading" : "loaded") + ")";
+}
+
+// The host's last few requests, for the same.
+inline std::string LastRequests(const TestPeers::LocalWebHost& host)
+{
+    const QStringList& requests = host.Requests;
+    const qsizetype from = std::max<qsizetype>(0, requests.size() - 6);
+    return "the host was asked for " + std::to_string(requests.size()) + " pages"
+        + (requests.isEmpty() ? std::string()
+                              : ", the last " + requests.mid(from).join(QLatin1Char(' ')).toStdString());
+}
+
+// Every web view of the windows, and the host's last requests: what a wait on the web engine that
+// gave up says it had come to.
+inline std::string EngineState(const TestPeers::LocalWebHost& host)
+{
+    std::string state;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (const QWebEngineView* view : window->findChildren<QWebEngineView*>()) {
+            state += "\n  " + window->windowTitle().left(60).toStdString()
+                + (window->isVisible() ? "" : " (hidden)") + ": " + ViewState(view);
+        }
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* active = QApplication::activeWindow();
+    return (state.empty() ? std::string("no web view") : "the web views:" + state) + "\n  "
+        + LastRequests(host) + "\n  the keyboard is in "
+        + (focus != nullptr
+                ? std::string(focus->metaObject()->className()) + " " + focus->objectName().toStdString()
+                : std::string("no widget"))
+        + ", the active window "
+        + (active != nullptr ? "\"" + active->windowTitle().toStdString() + "\"" : std::string("none"));
+}
+
 // Waits until the view shows the host's page at target (its path and query, as the host records
-// requests), loaded, and until also() holds where given. False when it never does.
+// requests), loaded, and until also() holds where given. A failure, when it never does, says what
+// the view and the host had come to.
 // Where the host served the page and the view is still loading it when the deadline comes, the
 // page never committed: the engine has stalled (support/EngineStall.h). The view's address tells
 // nothing there, as it names a page the browser side asked for before its renderer has it. The
 // case ends, and the case runner tries it once more in a fresh process. Called from the test's own
 // code only, for that.
-inline bool Loaded(QWebEngineView* view, const TestPeers::LocalWebHost& host, const QString& target,
-    const std::function<bool()>& also = {})
+inline ::testing::AssertionResult Loaded(QWebEngineView* view, const TestPeers::LocalWebHost& host,
+    const QString& target, const std::function<bool()>& also = {})
 {
     const QString address = host.Address(target);
     QPointer<QWebEngineView> alive(view);
+    bool shown = false;
     if (TestPeers::WaitFor([&] {
-            return alive && alive->url().toString() == address && !alive->page()->isLoading()
-                && (!also || also());
+            shown = alive && alive->url().toString() == address && !alive->page()->isLoading();
+            return shown && (!also || also());
         })) {
         // The page says a load has ended a moment before it reports so to its signals' receivers
         // (a zero timer): the program under test has seen the end once what is pending has run.
         TestPeers::RunPendingEvents();
-        return true;
+        return ::testing::AssertionSuccess();
     }
     // A load that ended, wherever it ended, is the code's doing.
     if (!alive || !host.Requests.contains(target) || !alive->page()->isLoading())
-        return false;
+        return ::testing::AssertionFailure()
+            << "waited for the web engine to load " << address.toStdString()
+            << (shown ? " and for the test's condition on it, which never held" : "") << "; "
+            << ViewState(alive.data()) << "; " << LastRequests(host);
     EngineStall::Report(address.toStdString() + " was served, and the web engine never committed it (showing "
         + alive->url().toString().left(80).toStdString() + ", still loading)");
 }
@@ -50,13 +100,18 @@ inline bool Loaded(QWebEngineView* view, const TestPeers::LocalWebHost& host, co
 // end. The engine hands one page's messages over in order, so whatever the page did before the
 // answer (the navigation a click asked for, a title it set) has reached the program by then: an
 // absence checked afterwards is not checked too early.
-inline bool Settle(QWebEnginePage* page)
+inline ::testing::AssertionResult Settle(QWebEnginePage* page)
 {
     auto answered = std::make_shared<bool>(false);
     page->runJavaScript(QStringLiteral("0"), [answered](const QVariant&) { *answered = true; });
     QPointer<QWebEnginePage> alive(page);
-    return TestPeers::WaitFor([&] { return *answered || !alive; })
-        && TestPeers::WaitFor([&] { return !alive || !alive->isLoading(); });
+    if (!TestPeers::WaitFor([&] { return *answered || !alive; }))
+        return ::testing::AssertionFailure() << "waited for the web engine to answer a script in "
+                                             << alive->url().toString().left(120).toStdString();
+    if (!TestPeers::WaitFor([&] { return !alive || !alive->isLoading(); }))
+        return ::testing::AssertionFailure() << "waited for the web engine to end the load of "
+                                             << alive->url().toString().left(120).toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 // Whether the view shows more than one colour: the engine has painted its page into it, so a
@@ -72,9 +127,15 @@ inline bool HasPainted(QWidget* view)
 }
 
 // Waits until the view has painted its page.
-inline bool Painted(QWidget* view)
+inline ::testing::AssertionResult Painted(QWidget* view)
 {
-    return TestPeers::WaitFor([view] { return HasPainted(view); });
+    if (TestPeers::WaitFor([view] { return HasPainted(view); }))
+        return ::testing::AssertionSuccess();
+    auto* web = qobject_cast<QWebEngineView*>(view);
+    return ::testing::AssertionFailure()
+        << "waited for the web engine to paint its page into the view, which "
+           "shows one colour; "
+        << (web != nullptr ? ViewState(web) : std::string("not a web view"));
 }
 
 } // namespace WebPageWaits

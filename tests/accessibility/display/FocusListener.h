@@ -48,7 +48,7 @@ public:
     {
         if (myProcess.state() != QProcess::NotRunning) {
             myProcess.kill();
-            myProcess.waitForFinished(5000);
+            myProcess.waitForFinished(TestPeers::Deadline(5000));
         }
     }
 

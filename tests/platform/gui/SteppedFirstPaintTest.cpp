@@ -4,6 +4,8 @@
 // held back until it releases them.
 #include "platform/gui/SteppedFirstPaint.h"
 
+#include "peers/WaitFor.h"
+
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -114,7 +116,7 @@ TEST_F(SteppedFirstPaintTest, ALargeWindowIsPaintedOnlyOnceItsBackingStoreIsWrit
     // A dozen bands of a quarter of a megabyte.
     EXPECT_GE(turns, 10);
     EXPECT_EQ(window->backingStore()->size(), window->size());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return counter->paintsOnScreen > 0; }));
     EXPECT_TRUE(window->testAttribute(Qt::WA_Mapped));
 }
 
@@ -138,8 +140,8 @@ TEST_F(SteppedFirstPaintTest, WindowsPreparedTogetherAreEachPaintedOnceReady)
     }
     EXPECT_EQ(back->backingStore()->size(), back->size());
     EXPECT_EQ(front->backingStore()->size(), front->size());
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return backCounter->paintsOnScreen > 0 && frontCounter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor(
+        [&] { return backCounter->paintsOnScreen > 0 && frontCounter->paintsOnScreen > 0; }));
 }
 
 TEST_F(SteppedFirstPaintTest, AWindowInFrontHoldsTheWindowsBehindBackUntilItReleasesThem)
@@ -147,7 +149,7 @@ TEST_F(SteppedFirstPaintTest, AWindowInFrontHoldsTheWindowsBehindBackUntilItRele
     auto [back, backCounter, front, frontCounter] = ShowBackAndFront(true);
 
     TurnsWhilePending(front.get());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frontCounter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return frontCounter->paintsOnScreen > 0; }));
     // Held back: not one band in all those turns.
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
@@ -163,7 +165,7 @@ TEST_F(SteppedFirstPaintTest, AWindowInFrontHoldsTheWindowsBehindBackUntilItRele
     TurnsWhilePending(back.get());
     EXPECT_FALSE(SteppedFirstPaint::IsPending(back.get()));
     EXPECT_EQ(back->backingStore()->size(), back->size());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return backCounter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return backCounter->paintsOnScreen > 0; }));
 }
 
 TEST_F(SteppedFirstPaintTest, TheWindowsBehindGoOnWhenTheWindowInFrontIsHiddenOrDeleted)
@@ -178,7 +180,7 @@ TEST_F(SteppedFirstPaintTest, TheWindowsBehindGoOnWhenTheWindowInFrontIsHiddenOr
         else
             front->hide();
         // The driver looks again at a slower pace while it waits.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !SteppedFirstPaint::IsPending(back.get()); }));
+        EXPECT_TRUE(TestPeers::WaitFor([&] { return !SteppedFirstPaint::IsPending(back.get()); }));
         EXPECT_EQ(back->backingStore()->size(), back->size());
     }
 }
@@ -190,7 +192,7 @@ TEST_F(SteppedFirstPaintTest, ASmallWindowIsPaintedAsUsual)
     window->show();
     SteppedFirstPaint::Apply(window.get());
     EXPECT_FALSE(SteppedFirstPaint::IsPending(window.get()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return counter->paintsOnScreen > 0; }));
 }
 
 TEST_F(SteppedFirstPaintTest, AWindowResizedMeanwhileIsPreparedAtItsNewSize)
@@ -206,7 +208,7 @@ TEST_F(SteppedFirstPaintTest, AWindowResizedMeanwhileIsPreparedAtItsNewSize)
     TurnsWhilePending(window.get());
     EXPECT_FALSE(SteppedFirstPaint::IsPending(window.get()));
     EXPECT_EQ(window->backingStore()->size(), QSize(1100, 900));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return counter->paintsOnScreen > 0; }));
 }
 
 TEST_F(SteppedFirstPaintTest, AWindowHiddenMeanwhileEndsThePreparationAndPaintsWhenShownAgain)
@@ -220,7 +222,7 @@ TEST_F(SteppedFirstPaintTest, AWindowHiddenMeanwhileEndsThePreparationAndPaintsW
     EXPECT_EQ(counter->paintsOnScreen, 0);
 
     window->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return counter->paintsOnScreen > 0; }));
 }
 
 // A window made ahead of its showing: its backing store written band by band while it stays
@@ -253,7 +255,7 @@ TEST_F(SteppedFirstPaintTest, AHiddenWindowWrittenAheadIsPaintedIntoTheMemoryWri
         window->show();
         SteppedFirstPaint::Apply(window.get());
         TurnsWhilePending(window.get());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+        EXPECT_TRUE(TestPeers::WaitFor([&] { return counter->paintsOnScreen > 0; }));
         EXPECT_EQ(window->backingStore()->size(), shownAt);
         if (shownAt == QSize(1000, 800)) {
             EXPECT_EQ(StoreMemory(window.get()), written);
@@ -279,7 +281,7 @@ TEST_F(SteppedFirstPaintTest, AWindowMadeAChildMeanwhileEndsThePreparation)
     EXPECT_LE(TurnsWhilePending(window.get()), 2);
 
     parent.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paintsOnScreen > 0; }));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return counter->paintsOnScreen > 0; }));
     window.reset();
 }
 

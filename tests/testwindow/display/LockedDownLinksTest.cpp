@@ -85,10 +85,11 @@ TEST_F(LockedDownLinksTest, ALinkOpensInTheProgramsOwnBrowserWindowWhichGoesWith
     ASSERT_TRUE(label->isVisible());
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
 
-    ASSERT_TRUE(WaitFor([] { return BrowserWindows().size() == 1; }));
+    ASSERT_TRUE(WaitFor([] { return BrowserWindows().size() == 1; })) << WebPageWaits::EngineState(host);
     winWebBrowse* browser = BrowserWindows().first();
     EXPECT_TRUE(WebPageWaits::Loaded(browser->HTMLViewer1(), host, QStringLiteral("/reading.html")));
-    EXPECT_TRUE(WaitFor([&] { return browser->windowTitle() == QLatin1String("Unit 7 reading"); }));
+    EXPECT_TRUE(WaitFor([&] { return browser->windowTitle() == QLatin1String("Unit 7 reading"); }))
+        << WebPageWaits::EngineState(host);
     // Kept above the shield, as every window of the program during the lock-down.
     EXPECT_GE(MacKioskServices::WindowLevel(browser), MacKioskServices::kShieldingWindowLevel);
     EXPECT_TRUE(systemOpened.isEmpty());
@@ -98,7 +99,7 @@ TEST_F(LockedDownLinksTest, ALinkOpensInTheProgramsOwnBrowserWindowWhichGoesWith
     // The test's end closes it.
     QPointer<winWebBrowse> opened(browser);
     window->CloseMyself();
-    EXPECT_TRUE(WaitFor([&] { return opened.isNull(); }));
+    EXPECT_TRUE(WaitFor([&] { return opened.isNull(); })) << WebPageWaits::EngineState(host);
 }
 
 } // namespace

@@ -110,19 +110,21 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     auto* window = new winWebBrowse;
     const QString reading = host.Address(QStringLiteral("/reading.html"));
     window->HTMLViewer1()->LoadURL(reading);
-    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Unit 7 reading"); }));
+    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Unit 7 reading"); }))
+        << WebPageWaits::EngineState(host);
     ASSERT_TRUE(WebPageWaits::Loaded(window->HTMLViewer1(), host, QStringLiteral("/reading.html")));
 
     // A link that asks for a new window, clicked by the student.
     ASSERT_TRUE(WebPageClicks::ClickId(window->HTMLViewer1(), "more"));
-    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; })) << WebPageWaits::EngineState(host);
     winWebBrowse* popUp = BrowserWindows().first();
     ASSERT_NE(popUp, window);
     const QString more = host.Address(QStringLiteral("/more.html"));
     EXPECT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/more.html")));
-    EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("More reading"); }));
+    EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("More reading"); }))
+        << WebPageWaits::EngineState(host);
     // Shown once its first page has loaded.
-    EXPECT_TRUE(WaitFor([&] { return popUp->isVisible(); }));
+    EXPECT_TRUE(WaitFor([&] { return popUp->isVisible(); })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(popUp->size(), QSize(300, 300));
     // The first window keeps its page and its title.
     EXPECT_EQ(window->HTMLViewer1()->url().toString(), reading);
@@ -138,7 +140,7 @@ TEST_F(BrowserWindowTest, ALocalPageLoadsAndAPopUpOpensASecondWindow)
     // Closing the pop-up leaves its opener alone.
     QPointer<winWebBrowse> closed(popUp);
     popUp->close();
-    EXPECT_TRUE(WaitFor([&] { return closed.isNull(); }));
+    EXPECT_TRUE(WaitFor([&] { return closed.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(BrowserWindows().size(), 1);
 }
@@ -155,7 +157,8 @@ TEST_F(BrowserWindowTest, APageOpensWindowsOnlyFromClicksAtMostFiveAndTheyCloseW
     auto* window = new winWebBrowse;
     window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/opener.html")));
     // The script's ten windows before it named the page: none.
-    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("asked"); }));
+    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("asked"); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_EQ(BrowserWindows().size(), 1);
 
     for (int opened = 1; opened <= 5; ++opened) {
@@ -177,7 +180,7 @@ TEST_F(BrowserWindowTest, APageOpensWindowsOnlyFromClicksAtMostFiveAndTheyCloseW
             popUps.append(browser);
     window->close();
     for (const QPointer<winWebBrowse>& popUp : popUps)
-        EXPECT_TRUE(WaitFor([&] { return popUp.isNull(); }));
+        EXPECT_TRUE(WaitFor([&] { return popUp.isNull(); })) << WebPageWaits::EngineState(host);
     for (const QString& request : host.Requests)
         EXPECT_FALSE(request.startsWith(QLatin1String("/more.html?script"))) << request.toStdString();
 }
@@ -194,9 +197,10 @@ TEST_F(BrowserWindowTest, TheTitleFollowsOnlyWhatThePageReports)
 
     // A title set and then emptied by the page: the window's title becomes empty.
     window->HTMLViewer1()->page()->runJavaScript(QStringLiteral("document.title = 'Set by the page';"));
-    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Set by the page"); }));
+    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Set by the page"); }))
+        << WebPageWaits::EngineState(host);
     window->HTMLViewer1()->page()->runJavaScript(QStringLiteral("document.title = '';"));
-    EXPECT_TRUE(WaitFor([&] { return window->windowTitle().isEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return window->windowTitle().isEmpty(); })) << WebPageWaits::EngineState(host);
 }
 
 TEST_F(BrowserWindowTest, AWindowClosedWhileItsTitleIsReadGoesQuietly)
@@ -209,7 +213,7 @@ TEST_F(BrowserWindowTest, AWindowClosedWhileItsTitleIsReadGoesQuietly)
     QObject::connect(
         window->HTMLViewer1(), &QWebEngineView::titleChanged, window, [window] { window->close(); });
     window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/reading.html")));
-    EXPECT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(BrowserWindows().isEmpty());
 }
 
@@ -248,7 +252,7 @@ TEST_F(BrowserWindowTest, DownloadsAndPermissionsAreRefused)
     QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, window,
         [&](QWebEngineDownloadRequest* download) { downloads << download->state(); });
     window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/answers.pdf")));
-    ASSERT_TRUE(WaitFor([&] { return !downloads.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !downloads.isEmpty(); })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(downloads.first(), QWebEngineDownloadRequest::DownloadCancelled);
 
     window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/ask.html")));
@@ -264,15 +268,16 @@ TEST_F(BrowserWindowTest, TheEditItemsActOnThePage)
     ASSERT_TRUE(WebPageWaits::Loaded(window->HTMLViewer1(), host, QStringLiteral("/reading.html")));
     // The editing commands act where the keyboard focus is, as the menu's would.
     window->activateWindow();
-    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); })) << WebPageWaits::EngineState(host);
     window->HTMLViewer1()->setFocus();
     ASSERT_TRUE(WaitFor([&] {
         return window->HTMLViewer1()->focusWidget() != nullptr
             && window->HTMLViewer1()->focusWidget()->hasFocus();
-    }));
+    })) << WebPageWaits::EngineState(host);
     QApplication::clipboard()->setText(QStringLiteral("before"));
     EXPECT_TRUE(window->HandleMenuItem(QStringLiteral("EditSelectAll")));
-    EXPECT_TRUE(WaitFor([&] { return window->HTMLViewer1()->hasSelection(); }));
+    EXPECT_TRUE(WaitFor([&] { return window->HTMLViewer1()->hasSelection(); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_TRUE(window->HandleMenuItem(QStringLiteral("EditCopy")));
     EXPECT_TRUE(WaitFor([] {
         return QApplication::clipboard()->text().contains(QLatin1String("Photosynthesis"));

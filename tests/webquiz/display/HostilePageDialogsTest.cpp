@@ -214,11 +214,11 @@ protected:
     // student confirmed once, the start window is back, and the pop-ups are gone.
     void ExpectTerminated(const QPointer<winTestInternet>& closing, qsizetype askedBefore)
     {
-        ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+        ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
         ASSERT_EQ(reporter.calls.size(), askedBefore + 1);
         EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
         EXPECT_TRUE(StartWindowShown());
-        EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); }));
+        EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); })) << WebPageWaits::EngineState(host);
     }
 
     // Terminate Quiz, typed in the window by the test; the student confirms.
@@ -284,9 +284,11 @@ TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
         if (loop.inPopUp) {
             Load(ViewerOf(window), host.Address(page));
             ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-            ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }));
+            ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }))
+                << WebPageWaits::EngineState(host);
             popUp = OpenWindows<winWebBrowse>(true).first();
-            ASSERT_TRUE(WaitFor([&] { return !popUp->HTMLViewer1()->page()->isLoading(); }));
+            ASSERT_TRUE(WaitFor([&] { return !popUp->HTMLViewer1()->page()->isLoading(); }))
+                << WebPageWaits::EngineState(host);
             ASSERT_TRUE(ClickId(popUp->HTMLViewer1(), "start"));
         } else if (loop.onLoad) {
             ViewerOf(window)->LoadURL(host.Address(page));
@@ -368,7 +370,7 @@ TEST_F(HostilePageDialogsTest, APageCannotKeepTheStudentFromLeaving)
         if (byEndMarker) {
             QPointer<winTestInternet> closing(window);
             ASSERT_TRUE(ClickId(ViewerOf(window), "end"));
-            ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+            ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
             EXPECT_TRUE(StartWindowShown());
             EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
         } else {
@@ -557,7 +559,8 @@ TEST_F(HostilePageDialogsTest, ABusyOrGreedyPageCannotTakeTerminateQuiz)
         winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
         Load(ViewerOf(window), host.Address(QLatin1String(page)));
         ASSERT_TRUE(ClickId(ViewerOf(window), "start"));
-        ASSERT_TRUE(WaitFor([&] { return PageTitle(ViewerOf(window)) == QLatin1String("started"); }));
+        ASSERT_TRUE(WaitFor([&] { return PageTitle(ViewerOf(window)) == QLatin1String("started"); }))
+            << WebPageWaits::EngineState(host);
 
         // The Quiz menu opens from the menu bar.
         InternetTestMenuBar* bar = Named<InternetTestMenuBar>(window, "InternetTestMenuBar");
@@ -566,7 +569,7 @@ TEST_F(HostilePageDialogsTest, ABusyOrGreedyPageCannotTakeTerminateQuiz)
         ASSERT_NE(quizMenu, nullptr);
         shown.menus.clear();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(quizMenu).center());
-        ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); })) << WebPageWaits::EngineState(host);
         EXPECT_TRUE(shown.menus.first().contains(bar->Item(QStringLiteral("QuizTerminateQuiz"))));
         // The keyboard is in the page.
         ViewerOf(window)->setFocus();

@@ -66,7 +66,8 @@ TEST_F(HostileQuizPageTest, AMailOrProgramLinkClickedInAFrameOpensNothing)
         // have been dealt with.
         ASSERT_TRUE(ClickElement(viewer, inFrame("next")));
         ++next;
-        ASSERT_TRUE(WaitFor([&] { return host.Requests.count(QStringLiteral("/frame-next.html")) == next; }));
+        ASSERT_TRUE(WaitFor([&] { return host.Requests.count(QStringLiteral("/frame-next.html")) == next; }))
+            << WebPageWaits::EngineState(host);
     }
     EXPECT_TRUE(desktopOpener.opened.isEmpty()) << desktopOpener.opened.size();
     EXPECT_TRUE(window->isVisible());
@@ -77,7 +78,7 @@ TEST_F(HostileQuizPageTest, AnEndMarkerLinkInAFrameEndsTheQuiz)
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     QPointer<winTestInternet> closing(window);
     ASSERT_TRUE(ClickElement(ViewerOf(window), inFrame("end")));
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
 }
@@ -97,14 +98,15 @@ TEST_F(HostileQuizPageTest, RedirectsAreJudgedWhereTheyLand)
     EXPECT_TRUE(MacKioskServices::ShieldWindows().first()->isVisible());
     EXPECT_FALSE(InternetTestMenuBar::Shared()->isVisible());
     const QSize screen = window->screen()->geometry().size();
-    EXPECT_TRUE(WaitFor([&] { return Named<QWidget>(window, "ContentArea")->size() == screen; }));
+    EXPECT_TRUE(WaitFor([&] { return Named<QWidget>(window, "ContentArea")->size() == screen; }))
+        << WebPageWaits::EngineState(host);
     // Once for the document.
     EXPECT_EQ(MacKioskServices::CallNames().count(QStringLiteral("CGCaptureAllDisplays")), 1);
 
     // A link whose address redirects to the end marker ends the quiz and the lock-down.
     QPointer<winTestInternet> closing(window);
     ASSERT_TRUE(ClickId(ViewerOf(window), "again"));
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(host.Requests.contains(QStringLiteral("/again.php")));
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
@@ -117,7 +119,8 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
     const QString flood = host.Address(QStringLiteral("/flood.php"));
     ViewerOf(window)->LoadURL(flood);
     // The page's script asked for forty windows before it named itself.
-    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - 40 asked"); }));
+    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - 40 asked"); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_TRUE(BrowserWindows().isEmpty());
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/popup.html")), 0);
 
@@ -132,9 +135,10 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
     }
     ASSERT_TRUE(first);
     ASSERT_TRUE(ClickId(first->HTMLViewer1(), "more"));
-    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 5; }));
-    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/popup.html?from=popup")); }));
-    ASSERT_TRUE(WaitFor(EveryPageLoaded));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 5; })) << WebPageWaits::EngineState(host);
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/popup.html?from=popup")); }))
+        << WebPageWaits::EngineState(host);
+    ASSERT_TRUE(WaitFor(EveryPageLoaded)) << WebPageWaits::EngineState(host);
 
     // Two more clicks open nothing: the page's next link, clicked after them, has brought its page,
     // so they have been dealt with.
@@ -147,10 +151,11 @@ TEST_F(HostileQuizPageTest, ScriptsOpenNoWindowsAndClickedPopUpsStopAtFive)
 
     // A window closed makes room for one more.
     BrowserWindows().last()->close();
-    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 4; }));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 4; })) << WebPageWaits::EngineState(host);
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 5; }));
-    ASSERT_TRUE(WaitFor([&] { return RequestsStartingWith(QStringLiteral("/popup.html")) == 6; }));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 5; })) << WebPageWaits::EngineState(host);
+    ASSERT_TRUE(WaitFor([&] { return RequestsStartingWith(QStringLiteral("/popup.html")) == 6; }))
+        << WebPageWaits::EngineState(host);
     // The second page's script was refused its forty windows too.
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/popup.html?script")), 0);
 }
@@ -161,17 +166,18 @@ TEST_F(HostileQuizPageTest, PopUpsCloseWhenTheQuizEnds)
     QList<QPointer<winWebBrowse>> popUps;
     for (int opened = 1; opened <= 2; ++opened) {
         ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-        ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == opened; }));
+        ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == opened; }))
+            << WebPageWaits::EngineState(host);
     }
     for (winWebBrowse* popUp : BrowserWindows())
         popUps.append(popUp);
 
     QPointer<winTestInternet> closing(window);
     ASSERT_TRUE(ClickId(ViewerOf(window), "end"));
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
     for (const QPointer<winWebBrowse>& popUp : popUps)
-        EXPECT_TRUE(WaitFor([&] { return popUp.isNull(); }));
+        EXPECT_TRUE(WaitFor([&] { return popUp.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(BrowserWindows().isEmpty());
 }
 
@@ -232,12 +238,15 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
             const int asked = host.Requests.count(QStringLiteral("/nothing.bin"));
             const int written = host.Requests.count(QStringLiteral("/written.html?held"));
             ASSERT_TRUE(ClickId(viewer, "download"));
-            ASSERT_TRUE(
-                WaitFor([&] { return host.Requests.count(QStringLiteral("/nothing.bin")) == asked + 1; }));
-            EXPECT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }));
+            ASSERT_TRUE(WaitFor([&] {
+                return host.Requests.count(QStringLiteral("/nothing.bin")) == asked + 1;
+            })) << WebPageWaits::EngineState(host);
+            EXPECT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }))
+                << WebPageWaits::EngineState(host);
             ASSERT_TRUE(ClickId(viewer, "held"));
-            ASSERT_TRUE(WaitFor(
-                [&] { return host.Requests.count(QStringLiteral("/written.html?held")) == written + 1; }));
+            ASSERT_TRUE(WaitFor([&] {
+                return host.Requests.count(QStringLiteral("/written.html?held")) == written + 1;
+            })) << WebPageWaits::EngineState(host);
         }
         for (const char* form : { "empty", "addressed", "foreign-empty", "foreign-addressed" }) {
             SCOPED_TRACE(form);
@@ -250,7 +259,8 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
             ASSERT_TRUE(ClickId(viewer, form));
             ASSERT_TRUE(WaitFor([&] { return host.Requests.count(after) == before + 1; }))
                 << host.Requests.join(QLatin1Char(' ')).toStdString();
-            EXPECT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }));
+            EXPECT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }))
+                << WebPageWaits::EngineState(host);
         }
     };
     {
@@ -262,7 +272,7 @@ TEST_F(HostileQuizPageTest, AWindowWrittenIntoByItsOpenerNeverShows)
         writeEach(browser->HTMLViewer1(), writer);
     }
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return popUps().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return popUps().size() == 1; })) << WebPageWaits::EngineState(host);
     {
         SCOPED_TRACE("quiz pop-up");
         writeEach(popUps().first()->HTMLViewer1(), host.Address(QStringLiteral("/writer.html?popup")));
@@ -345,7 +355,7 @@ TEST_F(HostileQuizPageTest, RefusedPopUpsMakeNoWindowAndFiveClicksStillOpenFive)
     EXPECT_EQ(FrameworkWindow::WindowCount(), 2);
     EXPECT_EQ(RequestsStartingWith(QStringLiteral("/outside.html")), 0);
     browser->close();
-    ASSERT_TRUE(WaitFor([&] { return browser.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return browser.isNull(); })) << WebPageWaits::EngineState(host);
 
     for (int opened = 1; opened <= PopUpWindows::kMostOpen; ++opened) {
         ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
@@ -382,20 +392,23 @@ TEST_F(HostileQuizPageTest, AnEndMarkerReachedWithoutALoadEndsTheQuiz)
         HTMLViewer* viewer = ViewerOf(window);
         if (form.inPopUp) {
             ASSERT_TRUE(ClickId(viewer, "pop"));
-            ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }));
+            ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }))
+                << WebPageWaits::EngineState(host);
             viewer = OpenWindows<winWebBrowse>(true).first()->HTMLViewer1();
-            ASSERT_TRUE(
-                WaitFor([&] { return Loaded(viewer, host.Address(QStringLiteral("/marker.html?popup"))); }));
+            ASSERT_TRUE(WaitFor([&] {
+                return Loaded(viewer, host.Address(QStringLiteral("/marker.html?popup")));
+            })) << WebPageWaits::EngineState(host);
             made = 0;
         }
         ASSERT_TRUE(ClickId(viewer, form.id));
-        ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+        ASSERT_TRUE(WaitFor([&] { return window.isNull(); })) << WebPageWaits::EngineState(host);
         EXPECT_TRUE(StartWindowShown());
         EXPECT_EQ(made, 0);
         EXPECT_EQ(RequestsStartingWith(QStringLiteral("/done.php")), 0);
-        EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); }));
+        EXPECT_TRUE(WaitFor([] { return BrowserWindows().isEmpty(); })) << WebPageWaits::EngineState(host);
         FrontWindow<winMainWindow>()->HandOver();
-        ASSERT_TRUE(WaitFor([] { return FrameworkWindow::WindowCount() == 0; }));
+        ASSERT_TRUE(WaitFor([] { return FrameworkWindow::WindowCount() == 0; }))
+            << WebPageWaits::EngineState(host);
     }
 }
 
@@ -412,29 +425,31 @@ TEST_F(HostileQuizPageTest, AFileInputOpensNoDialogOverTheLockDown)
         // The viewer asks whether the desktop is locked down when the page asks for a file.
         MacKioskServices::ClearCalls();
         EXPECT_TRUE(ClickId(viewer, "file"));
-        EXPECT_TRUE(WaitFor(
-            [] { return MacKioskServices::CallNames().contains(QStringLiteral("GetSystemUIMode")); }));
+        EXPECT_TRUE(WaitFor([] {
+            return MacKioskServices::CallNames().contains(QStringLiteral("GetSystemUIMode"));
+        })) << WebPageWaits::EngineState(host);
     };
 
     auto* browser = new winWebBrowse;
     Load(browser->HTMLViewer1(), host.Address(QStringLiteral("/upload.php")));
     chooseIn(browser->HTMLViewer1());
-    EXPECT_TRUE(WaitFor([&] { return shown.fileDialogs == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return shown.fileDialogs == 1; })) << WebPageWaits::EngineState(host);
     browser->close();
 
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/upload.php?hidedesktop=1")));
-    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }));
-    ASSERT_TRUE(WaitFor(
-        [&] { return Loaded(ViewerOf(window), host.Address(QStringLiteral("/upload.php?hidedesktop=1"))); }));
+    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); })) << WebPageWaits::EngineState(host);
+    ASSERT_TRUE(WaitFor([&] {
+        return Loaded(ViewerOf(window), host.Address(QStringLiteral("/upload.php?hidedesktop=1")));
+    })) << WebPageWaits::EngineState(host);
     ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
-    ASSERT_TRUE(WaitFor([&] { return ViewerOf(window)->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return ViewerOf(window)->isVisible(); })) << WebPageWaits::EngineState(host);
     chooseIn(ViewerOf(window));
     // The page's answer comes after the engine has given it the chooser's outcome.
     auto files = std::make_shared<QVariant>();
     ViewerOf(window)->page()->runJavaScript(QStringLiteral("document.getElementById('file').files.length"),
         [files](const QVariant& v) { *files = v; });
-    ASSERT_TRUE(WaitFor([&] { return files->isValid(); }));
+    ASSERT_TRUE(WaitFor([&] { return files->isValid(); })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(files->toInt(), 0);
     EXPECT_EQ(shown.fileDialogs, 1);
 }
@@ -456,9 +471,11 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     Load(ViewerOf(window), host.Address(QStringLiteral("/menu.html")));
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return OpenWindows<winWebBrowse>(true).size() == 1; }))
+        << WebPageWaits::EngineState(host);
     HTMLViewer* popUp = OpenWindows<winWebBrowse>(true).first()->HTMLViewer1();
-    ASSERT_TRUE(WaitFor([&] { return Loaded(popUp, host.Address(QStringLiteral("/menu.html?popup"))); }));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(popUp, host.Address(QStringLiteral("/menu.html?popup"))); }))
+        << WebPageWaits::EngineState(host);
 
     for (HTMLViewer* viewer : { ViewerOf(window), popUp }) {
         SCOPED_TRACE(viewer->objectName().toStdString());
@@ -467,7 +484,7 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
         ASSERT_TRUE(rightClick(viewer, "text"));
         // The field's menu, asked for last, shows: the two before it were dealt with, and showed none.
         ASSERT_TRUE(rightClick(viewer, "field"));
-        ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); })) << WebPageWaits::EngineState(host);
         ASSERT_EQ(shown.menus.size(), 1);
         const QList<QAction*> editing
             = { viewer->pageAction(QWebEnginePage::Undo), viewer->pageAction(QWebEnginePage::Redo),
@@ -480,7 +497,7 @@ TEST_F(HostileQuizPageTest, TheContextMenuOffersOnlyEditing)
     Load(browser->HTMLViewer1(), host.Address(QStringLiteral("/menu.html")));
     shown.menus.clear();
     ASSERT_TRUE(rightClick(browser->HTMLViewer1(), "link"));
-    ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(shown.menus.first().contains(
         browser->HTMLViewer1()->pageAction(QWebEnginePage::CopyLinkToClipboard)));
 }
@@ -505,7 +522,7 @@ TEST_F(HostileQuizPageTest, AKilledRendererIsToldAndItsPageLoadsAgain)
         EXPECT_TRUE(WaitFor([&] {
             notice = window->findChild<QWidget*>(QStringLiteral("PageStopped"));
             return notice != nullptr && notice->isVisible();
-        }));
+        })) << WebPageWaits::EngineState(host);
         return notice;
     };
     const qint64 first = viewer->page()->renderProcessPid();
@@ -523,7 +540,8 @@ TEST_F(HostileQuizPageTest, AKilledRendererIsToldAndItsPageLoadsAgain)
     EXPECT_TRUE(QTest::qWaitForWindowActive(window, TestPeers::Deadline(5000)));
     QTest::keyClick(window->focusWidget() != nullptr ? window->focusWidget() : window, Qt::Key_Period,
         Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == asked + 1; }));
+    ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == asked + 1; }))
+        << WebPageWaits::EngineState(host);
     EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
 
     // Load Page Again: the page comes back from the site, in a new process.
@@ -542,7 +560,7 @@ TEST_F(HostileQuizPageTest, AKilledRendererIsToldAndItsPageLoadsAgain)
     QPointer<winTestInternet> closing(window);
     reporter.answers << true;
     QTest::mouseClick(Named<QPushButton>(notice, "btnTerminateQuiz"), Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(StartWindowShown());
 }
@@ -595,17 +613,19 @@ TEST_F(HostileQuizPageTest, HangingPopUpsGiveTheirPlacesBack)
     ASSERT_TRUE(ClickId(ViewerOf(window), "slow"));
     for (int clicked = 1; clicked <= PopUpWindows::kMostOpen - 1; ++clicked) {
         ASSERT_TRUE(ClickId(ViewerOf(window), "hang"));
-        ASSERT_TRUE(
-            WaitFor([&] { return host.Requests.contains(QStringLiteral("/hang.php?%1").arg(clicked)); }));
+        ASSERT_TRUE(WaitFor([&] {
+            return host.Requests.contains(QStringLiteral("/hang.php?%1").arg(clicked));
+        })) << WebPageWaits::EngineState(host);
     }
-    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/hang.php?picture")); }));
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/hang.php?picture")); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_EQ(made, PopUpWindows::kMostOpen);
 
-    ASSERT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; }));
+    ASSERT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; })) << WebPageWaits::EngineState(host);
     ASSERT_EQ(BrowserWindows().size(), 1);
     EXPECT_EQ(BrowserWindows().first()->HTMLViewer1()->page()->title(), QStringLiteral("Slow"));
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(made, PopUpWindows::kMostOpen + 1);
 }
 

@@ -111,7 +111,7 @@ protected:
         QObject::connect(ViewerOf(window), &HTMLViewer::DocumentComplete, window,
             [this](const QString& address) { completed << address; });
         window->ShowFor(text);
-        const bool loaded = WebPageWaits::Loaded(
+        const ::testing::AssertionResult loaded = WebPageWaits::Loaded(
             ViewerOf(window), host, target, [&] { return completed.contains(host.Address(target)); });
         EXPECT_TRUE(loaded) << "requests: " << host.Requests.join(QLatin1Char(' ')).toStdString()
                             << "; completed: " << completed.join(QLatin1Char(' ')).toStdString()
@@ -231,7 +231,7 @@ TEST_F(InternetQuizWindowTest, TheWindowIsTheDesignsWithItsMenuBar)
     QPointer<winTestInternet> first(window);
     reporter.answers << true;
     window->close();
-    ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return first.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown()) << "a confirmed close box ends in the start window";
     FrontWindow<winMainWindow>()->HandOver();
     winTestInternet* second = ProgramsInternetQuizWindow();
@@ -251,15 +251,16 @@ TEST_F(InternetQuizWindowTest, TheStartWindowsConnectOpensTheQuizAndTheEndMarker
     Named<CPPushButton>(start, "btnConnect")->Push();
 
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
-    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
-    EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); })) << WebPageWaits::EngineState(host);
+    EXPECT_TRUE(WaitFor([&] { return firstStart.isNull() || !firstStart->isVisible(); }))
+        << WebPageWaits::EngineState(host);
     winTestInternet* window = ProgramsInternetQuizWindow();
     ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, target));
     EXPECT_FALSE(StartWindowShown());
 
     QPointer<winTestInternet> closing(window);
     Click(window, "end");
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
     PellidorGlobal::SetRoutes(nullptr);
 }
@@ -279,10 +280,12 @@ TEST_F(InternetQuizWindowTest, TheLoadingPageShowsWhileTheQuizHostIsSilent)
     QObject::connect(ViewerOf(window), &HTMLViewer::DocumentComplete, window,
         [this](const QString& address) { completed << address; });
     window->ShowFor(QStringLiteral("Abc12"));
-    ASSERT_TRUE(WaitFor([&] { return !completed.isEmpty() && !waiting.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !completed.isEmpty() && !waiting.isEmpty(); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:")));
     EXPECT_TRUE(window->DestinationURL().isEmpty());
-    EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Loading"); }));
+    EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Loading"); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_TRUE(WebPageWaits::Painted(ViewerOf(window)));
     SaveScreenshot(window, QStringLiteral("winTestInternet-loading.png"));
 }
@@ -304,7 +307,8 @@ TEST_F(InternetQuizWindowTest, TheQuizAddressLoadsOnceAfterTheLoadingPage)
     ASSERT_GE(completed.size(), 2);
     EXPECT_TRUE(completed[0].startsWith(QLatin1String("data:"))) << completed[0].toStdString();
     EXPECT_EQ(completed[1], host.Address(target));
-    EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Unit 3 quiz"); }));
+    EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Unit 3 quiz"); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_EQ(Named<QProgressBar>(window, "prgProgress")->maximum(), 100);
     EXPECT_FALSE(Named<QProgressBar>(window, "prgProgress")->isEnabled());
 
@@ -351,7 +355,8 @@ TEST_F(InternetQuizWindowTest, AServerPathQuizGoesAnywhereOnTheWeb)
         = OpenQuiz(text, QuizTarget(QStringLiteral("Q7"), kServerWord, QStringLiteral("/school/")));
     EXPECT_TRUE(window->IsBrelvoxServer());
     ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/outside.html")));
-    EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
+    EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }))
+        << WebPageWaits::EngineState(host);
     // Yet not outside the web.
     ViewerOf(window)->LoadURL(QStringLiteral("file:///etc/hostname"));
     ASSERT_TRUE(WebPageWaits::Settle(ViewerOf(window)->page()));
@@ -364,7 +369,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     MacKioskServices::ClearCalls();
     Click(window, "lock");
-    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(MacKioskServices::CallNames().contains(QStringLiteral("CGCaptureAllDisplays")));
     EXPECT_FALSE(InternetTestMenuBar::Shared()->isVisible());
     const QRect screen = window->screen()->geometry();
@@ -373,8 +378,9 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
         << Named<QWidget>(window, "ContentArea")->width() << " x "
         << Named<QWidget>(window, "ContentArea")->height() << ", state " << window->windowState() << ", max "
         << window->maximumWidth();
-    ASSERT_TRUE(WaitFor(
-        [&] { return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return Named<Canvas>(window, "canTop")->isVisible() && ViewerOf(window)->isVisible();
+    })) << WebPageWaits::EngineState(host);
     const QString locking = QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1");
     ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, locking));
 
@@ -400,10 +406,10 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
 
     // Terminate Quiz (Ctrl+. with the menu bar hidden) asks first; Cancel keeps the quiz.
     window->activateWindow();
-    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); })) << WebPageWaits::EngineState(host);
     reporter.answers << false;
     QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(window->isVisible());
 
@@ -411,7 +417,7 @@ TEST_F(InternetQuizWindowTest, HidedesktopSwitchesToTheFramedFullScreen)
     MacKioskServices::ClearCalls();
     QPointer<winTestInternet> closing(window);
     Click(window, "end");
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(MacKioskServices::CallNames().contains(QStringLiteral("CGReleaseAllDisplays")));
     EXPECT_TRUE(StartWindowShown());
 }
@@ -430,12 +436,12 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("Abc12"));
     Named<CPPushButton>(start, "btnConnect")->Push();
     const QString target = QuizTarget(QStringLiteral("Abc12"), kHostedWord);
-    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); }));
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(target); })) << WebPageWaits::EngineState(host);
     winTestInternet* window = ProgramsInternetQuizWindow();
     ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, target));
 
     Click(window, "lock");
-    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return window->IsFullScreen(); })) << WebPageWaits::EngineState(host);
     ASSERT_TRUE(
         WebPageWaits::Loaded(ViewerOf(window), host, QStringLiteral("/quiz.php?id=Abc12&hidedesktop=1")));
     const QRect screen = window->screen()->geometry();
@@ -446,7 +452,7 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     EXPECT_TRUE(WaitFor([&] {
         return X11Stacking::TransientFor(window->windowHandle())
             == MacKioskServices::ShieldWindows().first()->winId();
-    }));
+    })) << WebPageWaits::EngineState(host);
     window->activateWindow();
     // The shadow above the page: the window's own painting, not the web page's.
     QWidget* shadow = Named<Canvas>(window, "canTop");
@@ -465,20 +471,21 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     // The keyboard is the quiz's: Terminate Quiz (Ctrl+.) asks; the student goes on.
     reporter.answers << false;
     ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
-    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Terminate Internet Quiz?"));
 
     // In a pop-up of the quiz, which has the keyboard, Ctrl+. asks the quiz's question too.
     ASSERT_TRUE(WebPageClicks::ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(
-        WaitFor([&] { return BrowserWindows().size() == 1 && BrowserWindows().first()->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return BrowserWindows().size() == 1 && BrowserWindows().first()->isVisible();
+    })) << WebPageWaits::EngineState(host);
     winWebBrowse* popUp = BrowserWindows().first();
     ASSERT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/popup.html")));
     popUp->activateWindow();
     ASSERT_TRUE(WaitFor([&] { return popUp->isActiveWindow(); })) << WindowManagerMoves::Stacking();
     reporter.answers << false;
     ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
-    ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == 2; })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(reporter.calls[1].message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(window->isVisible());
     // And while the pop-up's page asks something, in the sheet on the page. The page waits for the
@@ -498,12 +505,12 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     });
     sheetWatch.start();
     popUp->HTMLViewer1()->page()->runJavaScript(QStringLiteral("alert('Read on');"));
-    ASSERT_TRUE(WaitFor([&] { return askedInSheet; }));
+    ASSERT_TRUE(WaitFor([&] { return askedInSheet; })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(reporter.calls[2].message, QStringLiteral("Terminate Internet Quiz?"));
 
     QPointer<winTestInternet> closing(window);
     Click(window, "end");
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
     EXPECT_TRUE(StartWindowShown());
     PellidorGlobal::SetRoutes(nullptr);
@@ -552,7 +559,7 @@ TEST_F(InternetQuizWindowTest, TheEndMarkerClosesBackToTheStartWindowAndCleansTh
 
     QPointer<winTestInternet> closing(window);
     Click(window, "end");
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/done.php?r=VK-ENDQUIZ")));
     EXPECT_TRUE(reporter.calls.isEmpty());
@@ -571,11 +578,12 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     // The student's click: a page's script alone opens no window.
     ASSERT_TRUE(WebPageClicks::ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1; })) << WebPageWaits::EngineState(host);
     winWebBrowse* popUp = BrowserWindows().first();
     const QString reading = host.Address(QStringLiteral("/popup.html"));
     ASSERT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/popup.html")));
-    EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("Reading"); }));
+    EXPECT_TRUE(WaitFor([&] { return popUp->windowTitle() == QLatin1String("Reading"); }))
+        << WebPageWaits::EngineState(host);
     EXPECT_TRUE(WebPageWaits::Painted(popUp->HTMLViewer1()));
     SaveScreenshot(popUp, QStringLiteral("winTestInternet-popup.png"));
 
@@ -588,7 +596,7 @@ TEST_F(InternetQuizWindowTest, APopUpOpensInABrowserWindowUnderTheSameGuard)
     // The end marker in the pop-up ends the quiz.
     QPointer<winTestInternet> closing(window);
     Click(popUp->HTMLViewer1(), "popend");
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
     EXPECT_FALSE(host.Requests.contains(QStringLiteral("/done.php?VK-ENDQUIZ")));
 }
@@ -629,7 +637,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     QPointer<winTestInternet> closing(window);
     reporter.answers << true;
     window->close();
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
     EXPECT_TRUE(DesktopItems().isEmpty());
     EXPECT_TRUE(MacKioskServices::CallNames().isEmpty());
@@ -642,7 +650,7 @@ TEST_F(InternetQuizWindowTest, TheCloseBoxAndTerminateQuizAskFirst)
     Named<InternetTestMenuBar>(window, "InternetTestMenuBar")
         ->Item(QStringLiteral("QuizTerminateQuiz"))
         ->trigger();
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
 }
 
@@ -671,7 +679,7 @@ TEST_F(InternetQuizWindowTest, QuitIsRefusedWhileTheQuizIsOn)
     Named<InternetTestMenuBar>(window, "InternetTestMenuBar")
         ->Item(QStringLiteral("QuizTerminateQuiz"))
         ->trigger();
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(App().RequestQuit());
     EXPECT_EQ(quits, 1);
     App().SetQuitForTesting([] {});
@@ -686,7 +694,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     winTestInternet* window = ProgramsInternetQuizWindow();
     reporter.answers << false;
     window->ShowFor(QStringLiteral("127.0.0.1:") + QString::number(port) + QStringLiteral("/nothing/Q7"));
-    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !reporter.calls.isEmpty(); })) << WebPageWaits::EngineState(host);
     const ScriptedReporter::Call& asked = reporter.calls[0];
     EXPECT_EQ(asked.message, QStringLiteral("Internet Test Error"));
     EXPECT_TRUE(asked.explanation.startsWith(
@@ -710,7 +718,7 @@ TEST_F(InternetQuizWindowTest, AViewerErrorAsksWhetherToTerminate)
     window->htmViewer_Error(5, QStringLiteral("Host not found"));
     ASSERT_EQ(reporter.calls.size(), 1);
     EXPECT_TRUE(reporter.calls[0].explanation.contains(QLatin1String(":\n\n5\nHost not found\n\nDo you")));
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
 }
 
@@ -726,7 +734,7 @@ TEST_F(InternetQuizWindowTest, AnIdentifierOtherThanLettersAndDigitsIsNotSent)
     EXPECT_FALSE(reporter.calls[0].question);
     EXPECT_EQ(reporter.calls[0].message, QStringLiteral("Not a Quiz Identifier"));
     EXPECT_TRUE(reporter.calls[0].explanation.contains(QLatin1String("\"Abc12&x=1\"")));
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_TRUE(StartWindowShown());
     EXPECT_TRUE(host.Requests.isEmpty());
     EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 2026-12-01 at 08.00.00.png") }));
@@ -774,13 +782,15 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     QTimer::singleShot(0, window, [&] {
         ranInside = true;
         [&] {
-            ASSERT_TRUE(
-                WaitFor([&] { return ViewerOf(window)->url().toString() == locking && PageDone(window); }));
+            ASSERT_TRUE(WaitFor([&] {
+                return ViewerOf(window)->url().toString() == locking && PageDone(window);
+            })) << WebPageWaits::EngineState(host);
             EXPECT_TRUE(window->IsPreview());
             EXPECT_FALSE(window->IsFullScreen()); // the lock-down marker is ignored
             ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/outside.html")));
-            EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }));
-            ASSERT_TRUE(WaitFor([&] { return PageDone(window); }));
+            EXPECT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/outside.html")); }))
+                << WebPageWaits::EngineState(host);
+            ASSERT_TRUE(WaitFor([&] { return PageDone(window); })) << WebPageWaits::EngineState(host);
             // The end marker closes the preview, with no start window and no question.
             ViewerOf(window)->LoadURL(host.Address(QStringLiteral("/done.php?VK-ENDQUIZ")));
         }();
@@ -789,7 +799,7 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     });
     window->ShowForPreview(locking);
     EXPECT_TRUE(ranInside);
-    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_FALSE(StartWindowShown());
     EXPECT_TRUE(reporter.calls.isEmpty());
     EXPECT_EQ(DesktopItems(), QStringList({ QStringLiteral("Screen shot 3.png") }));
@@ -802,12 +812,13 @@ TEST_F(InternetQuizWindowTest, APreviewShowsWithoutTheTestsRules)
     window = ProgramsInternetQuizWindow();
     previewing = window;
     QTimer::singleShot(0, window, [&] {
-        EXPECT_TRUE(
-            WaitFor([&] { return window->windowTitle() == QLatin1String("Brelvox - Preview of a file"); }));
+        EXPECT_TRUE(WaitFor([&] {
+            return window->windowTitle() == QLatin1String("Brelvox - Preview of a file");
+        })) << WebPageWaits::EngineState(host);
         window->EndPreview();
     });
     window->ShowForPreviewOfFile(page.fileName());
-    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); }));
+    ASSERT_TRUE(WaitFor([&] { return previewing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_FALSE(StartWindowShown());
 }
 
@@ -819,18 +830,19 @@ TEST_F(InternetQuizWindowTest, EveryKeyTypedReachesThePage)
     QObject::connect(
         ViewerOf(window), &HTMLViewer::KeyDown, window, [&](const QString& key, bool&) { keys << key; });
     window->activateWindow();
-    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
-    ASSERT_TRUE(WaitFor([&] { return ViewerOf(window)->focusProxy() != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); })) << WebPageWaits::EngineState(host);
+    ASSERT_TRUE(WaitFor([&] { return ViewerOf(window)->focusProxy() != nullptr; }))
+        << WebPageWaits::EngineState(host);
     // The keys go to the answer field once the page says it has the focus.
     ASSERT_TRUE(WaitFor([&] {
         return PageAnswer(window,
                    QStringLiteral("document.getElementById('answer').focus(); document.activeElement.id"))
             == QLatin1String("answer");
-    }));
+    })) << WebPageWaits::EngineState(host);
     // Input that reaches the view before the engine has painted the page is dropped.
     ASSERT_TRUE(WebPageWaits::Painted(ViewerOf(window)));
     QTest::keyClicks(ViewerOf(window)->focusProxy(), QStringLiteral("ATP"));
-    ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return keys.size() == 3; })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(keys.join(QString()), QStringLiteral("ATP"));
     // The page takes the keys in on its own time: asked until the field holds the text.
     QString value;
