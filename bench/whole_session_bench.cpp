@@ -19,6 +19,12 @@
 // many estimated heights were corrected and by how much, and whether the content under a fixed
 // point of the screen ever moved between two turns of the event loop without a key (view_jumps).
 //
+// BM_PageEndWhileLoading: the same download, then Ctrl+End at once after the first screen (while
+// the page is placed) or at once after the page is placed (while it is measured): from the key to
+// the first paint with the last question and Done whole in view (goal: at most 100 ms on two
+// cores), and the turns of the event loop without a key, until the loader's end, in which
+// anything in view moved (goal: 0).
+//
 // BM_HostileBlock: a teacher's block of 100,000 nearly empty questions (about 0.6 MB); the student's
 // side runs for a minute from the download, while it must keep its windows answering and stay
 // under 1 GB, and is then ended by SIGTERM, which must end it at once.
@@ -811,6 +817,7 @@ void BM_PageEndWhileLoading(benchmark::State& state)
     qint64 rawSize = 0;
     const QByteArray& announcement = Announcement(questions, rawSize);
     std::vector<double> whole, wholePainted, placedBefore, estimatedBefore;
+    int runs = 0;
     double moves = 0;
     double largest = 0;
     bool atOnce = true;
@@ -840,8 +847,12 @@ void BM_PageEndWhileLoading(benchmark::State& state)
         }
         const qint64 painted = Field(lines, "end_whole_painted_us");
         state.SetIterationTime(painted > 0 ? painted / 1e6 : 1);
-        whole.push_back(Field(lines, "end_whole_us") / 1e3);
-        wholePainted.push_back(painted > 0 ? painted / 1e3 : -1);
+        // A run in which the end never stood whole counts apart.
+        if (painted > 0) {
+            whole.push_back(Field(lines, "end_whole_us") / 1e3);
+            wholePainted.push_back(painted / 1e3);
+        }
+        ++runs;
         placedBefore.push_back(double(Field(lines, "end_placed_before")));
         estimatedBefore.push_back(double(Field(lines, "end_estimated_before")));
         moves = std::max(moves, double(Field(lines, "end_view_moves")));
@@ -854,7 +865,10 @@ void BM_PageEndWhileLoading(benchmark::State& state)
     const auto worst = [](const std::vector<double>& values) {
         return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
     };
-    // From the key to the end standing whole (the key's own handling), and to its first paint.
+    // From the key to the end standing whole (the key's own handling), and to its first paint, in
+    // the runs in which it stood whole before the loader's end and a second after it.
+    state.counters["end_whole_runs"] = double(wholePainted.size());
+    state.counters["runs"] = runs;
     state.counters["end_whole_ms"] = Median(whole);
     state.counters["end_whole_painted_ms"] = Median(wholePainted);
     state.counters["end_whole_painted_slowest_ms"] = worst(wholePainted);

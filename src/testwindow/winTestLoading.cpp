@@ -303,8 +303,9 @@ CooperativeSteps winTest::EstimateQuestionsPlacedForNow(QuestionContainer& measu
                 myColumn.KeepOrders(index, orders.choices, orders.matches);
             }
             ++index;
-        } while (index < count && batch.nsecsElapsed() < kMeasuringBatchNs);
+        } while (index < count && batch.nsecsElapsed() < kMeasuringBatchNs && !SteppedWork::OneStepATurn());
         CorrectEstimatedHeights(estimated, false);
+        SteppedWork::Count(SteppedWork::Kind::kPageLoading, static_cast<qint64>(estimated.size()));
         co_yield CooperativeSteps::Turn {};
     }
 }
