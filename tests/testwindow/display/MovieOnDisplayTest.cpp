@@ -2,7 +2,8 @@
 // and keys come through the X server, queued as a keyboard and mouse queue them, while the movie's
 // question is made again as it comes into view; nothing waits for the movie, and the keys land at
 // once. The first movie's shared graphics context, which the program holds back at start, is made
-// beside the windows' thread.
+// beside the windows' thread where the platform says OpenGL works there, else by the windows'
+// thread; a making that never ends does not hold the windows.
 #include "../TestWindowSupport.h"
 #include "peers/HostileBlocks.h"
 #include "peers/WaitFor.h"
