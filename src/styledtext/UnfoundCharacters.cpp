@@ -101,7 +101,13 @@ bool IsUnfound(char32_t character)
 
 bool AnyIn(QStringView text)
 {
+    const char16_t* units = text.utf16();
     for (qsizetype i = 0; i < text.size();) {
+        // Most texts are of characters taken as found without a look: passed over without a call.
+        if (units[i] < kFirstLookedAt) {
+            ++i;
+            continue;
+        }
         qsizetype length = 1;
         const char32_t character = characterAt(text, i, length);
         if (IsUnfound(character))
