@@ -1,6 +1,9 @@
 // Line layout of long styled texts. The cost of a layout should grow with the length of the text,
-// not with the square of its line length: the reported complexity should be O(N).
+// not with the square of its line length: the reported complexity should be O(N). And a text of
+// many styles, each new to the fonts, holding characters Qt's font merging finds no font for,
+// should cost each style a font or two, not a search of every installed font.
 #include "RunBenchmarks.h"
+#include "styledtext/FontTextMeasurer.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledTextDrawing.h"
@@ -79,6 +82,48 @@ void BM_LayoutOneLongWord(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LayoutOneLongWord)->RangeMultiplier(2)->Range(12500, 100000)->Complexity();
+
+// A word of Thaana (which Qt takes no font of Debian's for), a character no font has, a word of
+// Devanagari (found in a fallback font) and Latin words: the worst a styled text asks of the
+// measurer, each style a font Qt has not loaded yet.
+const QString kWorstWords
+    = QString::fromUtf8("Water \xde\x8b\xde\xa8\xde\x88\xde\xac\xde\x80\xde\xa8 \xf1\xbe\x9c\x8e "
+                        "\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\x82\xe0\xa4\xa6\xe0\xa5\x80 molecules ");
+
+FormattedText manyStyles(int64_t styles, int64_t textNumber)
+{
+    FormattedText text;
+    for (int64_t i = 0; i < styles; ++i) {
+        auto run = std::make_shared<FormattedTextRun>(kWorstWords);
+        // A family no machine has: Qt loads its stand-in anew for every name.
+        run->TextFont = QStringLiteral("Absent %1-%2").arg(textNumber).arg(i);
+        run->TextSize = static_cast<int32_t>(10 + i % 20);
+        run->Bold = i % 2 == 1;
+        text.StyleRuns().append(run);
+    }
+    return text;
+}
+
+// A text of N styles, every style new to the fonts, laid out by a fresh measurer.
+void BM_LayoutStylesOfUnfoundText(benchmark::State& state)
+{
+    {
+        // The one search of the run for what Qt finds no font for, before timing.
+        FontTextMeasurer measurer;
+        StyledTextDrawing::FormattedTextHeight(manyStyles(1, -1), kPanelWidth, measurer);
+    }
+    int64_t textNumber = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const FormattedText text = manyStyles(state.range(0), textNumber++);
+        FontTextMeasurer measurer;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(StyledTextDrawing::FormattedTextHeight(text, kPanelWidth, measurer));
+    }
+    state.counters["s_per_style"] = benchmark::Counter(static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LayoutStylesOfUnfoundText)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
