@@ -212,6 +212,18 @@ private:
     mutable QList<QAccessible::Id> myRows;
 };
 
+// The document a web view shows, its first child; null when it has none. Called on the web engine's
+// interfaces, and so left out of the type check as tellUpdate is.
+__attribute__((no_sanitize("vptr"))) QAccessibleInterface* pageOf(QWidget* view)
+{
+    QAccessibleInterface* viewRead = QAccessible::queryAccessibleInterface(view);
+    QAccessibleInterface* page
+        = viewRead != nullptr && viewRead->childCount() > 0 ? viewRead->child(0) : nullptr;
+    if (page == nullptr || !page->isValid())
+        return nullptr;
+    return page->role() == QAccessible::WebDocument || page->role() == QAccessible::Document ? page : nullptr;
+}
+
 // Qt tells a screen reader of the focus on the widget that has it. The part a web view passes the
 // keyboard to (its focus proxy) reads as a nameless filler, and a reader landed on that: the focus
 // is told as on the page's document, the view's first child, where a reader reads on. Every other
@@ -220,8 +232,9 @@ QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
 // The web engine's interfaces (a page's document and elements) are built without run-time type
 // information: UndefinedBehaviorSanitizer cannot read their type and would report the calls on
-// them, which are sound. The check is left out of this function only; the event told instead
-// names the view and its child, so that no call on the page's interfaces is made elsewhere here.
+// them, which are sound. The check is left out of the functions that call on them (this one,
+// pageOf and PageName); the event told instead names the view and its child, so that no call on
+// the page's interfaces is made elsewhere here.
 __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
 {
     QAccessibleEvent* told = event;
@@ -232,12 +245,7 @@ __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
     QWidget* view = part != nullptr ? part->parentWidget() : nullptr;
     if (view != nullptr && view->focusProxy() == part) {
         QAccessibleInterface* partRead = QAccessible::queryAccessibleInterface(part);
-        QAccessibleInterface* viewRead = QAccessible::queryAccessibleInterface(view);
-        QAccessibleInterface* page
-            = viewRead != nullptr && viewRead->childCount() > 0 ? viewRead->child(0) : nullptr;
-        if (partRead != nullptr && partRead->role() == QAccessible::Client && page != nullptr
-            && page->isValid()
-            && (page->role() == QAccessible::WebDocument || page->role() == QAccessible::Document)) {
+        if (partRead != nullptr && partRead->role() == QAccessible::Client && pageOf(view) != nullptr) {
             onPage.emplace(view, QAccessible::Focus);
             onPage->setChild(0);
             told = &*onPage;
@@ -298,6 +306,12 @@ void InstallFactory(QAccessible::InterfaceFactory factory)
         return;
     installed.append(factory);
     QAccessible::installFactory(factory);
+}
+
+__attribute__((no_sanitize("vptr"))) QString PageName(QWidget* view)
+{
+    QAccessibleInterface* page = pageOf(view);
+    return page != nullptr ? page->text(QAccessible::Name) : QString();
 }
 
 void NameByLabel(QWidget* control, const QLabel* label)

@@ -32,4 +32,8 @@ void InstallFactory(QAccessible::InterfaceFactory factory);
 // buddy: a label's buddy is how StaticText shows and handles its own accelerator.)
 void NameByLabel(QWidget* control, const QLabel* label);
 
+// The name a reader meets on the page a web view shows (its document, the view's first child as
+// Qt WebEngine tells it); empty while the engine has given it none, or the view shows no document.
+QString PageName(QWidget* view);
+
 } // namespace ControlAccessibility

@@ -4,6 +4,7 @@
 #include "ui/ControlOpening.h"
 #include "util/Val.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -188,6 +189,13 @@ bool FrameworkWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !myClosed)
         BringToFront();
+    // A window is named by its title, and Qt tells no reader when the title changes: a reader
+    // would go on calling the window by its old name (the Internet quiz's window without its
+    // quiz's title).
+    if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     return QWidget::event(event);
 }
 

@@ -1,11 +1,13 @@
 #include "ui/HTMLViewer.h"
 
 #include "platform/gui/SharedGraphicsContext.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/Kiosk.h"
 #include "ui/PageAnswerWatch.h"
 #include "ui/PageDialogSheet.h"
 #include "ui/RenderProcessWatch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -245,6 +247,14 @@ constexpr int kAbortedErrorCode = -3;
 
 const QString kOwnTitleScript = QStringLiteral(
     "(function () { return document.querySelector('title') === null ? null : document.title; })()");
+// How long a page's name is waited for, in steps.
+constexpr int32_t kOncePageNamedStepMs = 50;
+constexpr int32_t kOncePageNamedTries = 20;
+
+// Whether no element of the page has the keyboard: the page itself has it.
+const QString kNoElementFocusedScript = QStringLiteral(
+    "(function () { const e = document.activeElement; return e === null || e === document.body "
+    "|| e === document.documentElement; })()");
 
 // Qt's web engine leaves its pages unreadable to a screen reader on Linux unless asked otherwise
 // before it starts: a blind student reads a web quiz's page through the page's own accessibility.
@@ -358,14 +368,12 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
         myDocumentPending = true;
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
-        BeginDocument(info.url());
-        emit DocumentComplete(address);
+        CompleteDocument(info.url());
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         // A page that the server answered with an error status is still a page the student sees.
         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-            BeginDocument(info.url());
-            emit DocumentComplete(address);
+            CompleteDocument(info.url());
             break;
         }
         myDocumentPending = false;
@@ -380,6 +388,103 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
         myDocumentPending = false;
         break;
     }
+}
+
+void HTMLViewer::CompleteDocument(const QUrl& address)
+{
+    BeginDocument(address);
+    const bool hadKeyboard = hasFocus();
+    QPointer<HTMLViewer> self(this);
+    emit DocumentComplete(address.toString(QUrl::FullyEncoded));
+    // The keyboard stays on the view from one page to the next, and the new page took it without a
+    // word: a reader is told of the new document, unless the page put the keyboard on an element
+    // of its own, which the page tells of itself.
+    if (!self || !hadKeyboard)
+        return;
+    QPointer<QObject> viewer(this);
+    page()->runJavaScript(
+        kNoElementFocusedScript, QWebEngineScript::ApplicationWorld, [viewer](const QVariant& none) {
+            if (auto* view = qobject_cast<HTMLViewer*>(viewer.data()); view != nullptr && none.toBool())
+                view->OncePageNamed(OncePageNamedStep::TellFocus);
+        });
+}
+
+void HTMLViewer::TakeKeyboardOncePageNamed()
+{
+    OncePageNamed(OncePageNamedStep::TakeKeyboard);
+}
+
+void HTMLViewer::OncePageNamed(OncePageNamedStep step)
+{
+    myOncePageNamed = step;
+    myOncePageNamedTries = kOncePageNamedTries;
+    if (myOncePageNamedTimer == nullptr) {
+        myOncePageNamedTimer = new QTimer(this);
+        myOncePageNamedTimer->setSingleShot(true);
+        myOncePageNamedTimer->setInterval(kOncePageNamedStepMs);
+        connect(myOncePageNamedTimer, &QTimer::timeout, this, [this] { OncePageNamed(); });
+    }
+    myOncePageNamedTimer->stop();
+    OncePageNamed();
+}
+
+void HTMLViewer::OncePageNamed()
+{
+    // The engine names its document by the page's title a moment after the page has loaded; the
+    // view and its window take the title as it is reported (ReportTitle).
+    const QString name = ControlAccessibility::PageName(this);
+    if ((name.isEmpty() || name != accessibleName()) && --myOncePageNamedTries > 0) {
+        myOncePageNamedTimer->start();
+        return;
+    }
+    const OncePageNamedStep step = myOncePageNamed;
+    myOncePageNamed = OncePageNamedStep::Nothing;
+    switch (step) {
+    case OncePageNamedStep::Nothing:
+        break;
+    case OncePageNamedStep::TakeKeyboard:
+        // Unless the student has put the keyboard somewhere meanwhile.
+        if (QWidget* focused = window()->focusWidget(); focused == nullptr || focused == window())
+            setFocus(Qt::OtherFocusReason);
+        break;
+    case OncePageNamedStep::TellFocus:
+        TellPageFocused();
+        break;
+    }
+}
+
+void HTMLViewer::TellPageFocused()
+{
+    // The accessibility handler tells a focus on the view's part as on the page's document
+    // (ControlAccessibility).
+    QWidget* part = focusProxy();
+    if (part == nullptr || !part->hasFocus() || !QAccessible::isActive())
+        return;
+    TellPageRenamed();
+    QAccessibleEvent event(part, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void HTMLViewer::TellPageRenamed()
+{
+    // The engine names its document by the page's title without telling anyone: a reader that met
+    // the document before its title came kept it nameless.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(0);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool HTMLViewer::focusNextPrevChild(bool next)
+{
+    const bool moved = QWebEngineView::focusNextPrevChild(next);
+    // The page passed the keyboard on beyond its last element (or before its first), and no other
+    // control of the window takes it: it stays on the view, between the page's last element and
+    // its first, where a reader is told of the document rather than nothing.
+    if (hasFocus())
+        TellPageFocused();
+    return moved;
 }
 
 void HTMLViewer::BeginDocument(const QUrl& address)
@@ -403,7 +508,12 @@ void HTMLViewer::ReportTitle()
     QPointer<QObject> self(this);
     page()->runJavaScript(kOwnTitleScript, QWebEngineScript::ApplicationWorld, [self](const QVariant& title) {
         auto* viewer = qobject_cast<HTMLViewer*>(self.data());
-        if (viewer != nullptr && title.isValid() && !title.isNull())
+        if (viewer == nullptr)
+            return;
+        // A reader names the view by its page, as the page's document is named.
+        viewer->setAccessibleName(title.isValid() && !title.isNull() ? title.toString() : QString());
+        viewer->TellPageRenamed();
+        if (title.isValid() && !title.isNull())
             emit viewer->TitleChanged(title.toString());
     });
 }

@@ -10,6 +10,7 @@ class PageAnswerWatch;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
+class QTimer;
 class RenderProcessWatch;
 
 // The framework's HTML viewer on Qt WebEngine, with the events the program's windows handle:
@@ -89,6 +90,15 @@ public:
     // Otherwise it is the engine's own menu.
     void SetEditOnlyContextMenu(bool editOnly);
 
+    // Tells a screen reader that the keyboard is on the page's document, where the view holds the
+    // keyboard: when a new page took it without a word (a page loaded under the keyboard, which the
+    // view does by itself), or when a window gives it to a page it waited for.
+    void TellPageFocused();
+    // Gives the view the keyboard once its page's document carries its name (at most a second
+    // later), unless the keyboard was put elsewhere in the window meanwhile: a reader announces the
+    // page by its name, not a document without one.
+    void TakeKeyboardOncePageNamed();
+
 signals:
     void TitleChanged(const QString& title);
     void CancelLoad(const QString& address, bool& cancel);
@@ -109,9 +119,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The page hands the keyboard on here past its last element or before its first.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void ReportTitle();
+    // The main frame's document has loaded: DocumentBegin (unless reported), DocumentComplete.
+    void CompleteDocument(const QUrl& address);
+    // Tells a screen reader the page's document's name as it stands now.
+    void TellPageRenamed();
+    // What waits for the page's document to carry its name: the keyboard taken, or the focus on
+    // the page told. OncePageNamed(step) starts waiting; OncePageNamed() looks again.
+    enum class OncePageNamedStep
+    {
+        Nothing,
+        TakeKeyboard,
+        TellFocus,
+    };
+    void OncePageNamed(OncePageNamedStep step);
+    void OncePageNamed();
     void ReportLoading(const QWebEngineLoadingInfo& info);
     void DecideNewWindow(QWebEngineNewWindowRequest& request);
     // The main frame's document has begun at address, unless it was reported already.
@@ -137,4 +163,7 @@ private:
     // LoadAgain ended a process that had stopped answering: the page loads once the engine has
     // seen it go.
     bool myLoadAgainWhenEnded = false;
+    OncePageNamedStep myOncePageNamed = OncePageNamedStep::Nothing;
+    int32_t myOncePageNamedTries = 0;
+    QTimer* myOncePageNamedTimer = nullptr;
 };

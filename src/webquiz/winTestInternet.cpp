@@ -203,7 +203,10 @@ void winTestInternet::ShowFor(const QString& text)
     myDestinationURL = address.DestinationURL;
     myStartingDesktopFiles = General::SecurityPreTest();
     myDesktopRecorded = true;
-    myHtmViewer->setFocus();
+    // The keyboard waits on the window until its first page stands: on the view's empty page a
+    // reader would announce a document without a name.
+    setFocus(Qt::OtherFocusReason);
+    myKeyboardToFirstPage = true;
     ShowLoadingPage();
 }
 
@@ -250,6 +253,10 @@ InternetQuizGuard::State winTestInternet::GuardState() const
 
 void winTestInternet::htmViewer_DocumentComplete(const QString&)
 {
+    if (myKeyboardToFirstPage) {
+        myKeyboardToFirstPage = false;
+        myHtmViewer->TakeKeyboardOncePageNamed();
+    }
     myOwnPageScheme.clear();
     if (!myDestinationURL.isEmpty()) {
         const QString address = myDestinationURL;

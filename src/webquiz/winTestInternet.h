@@ -151,6 +151,8 @@ private:
     bool myEndQueued = false;
     // The scheme of the window's own page while it loads (the loading page, a previewed file).
     QString myOwnPageScheme;
+    // The keyboard goes to the view when its first page has loaded.
+    bool myKeyboardToFirstPage = false;
 
     QWidget* myContent = nullptr;
     QPointer<InternetTestMenuBar> myMenuBar;

@@ -1,7 +1,9 @@
 // The Internet quiz window as a blind student's screen reader meets it, over the desktop's
 // accessibility bus (scripts/run-on-accessibility-bus.sh), against a quiz host on 127.0.0.1: as the
 // window opens on its quiz, the keyboard lands on the quiz page itself, the document a reader then
-// reads, not on an unnamed part of the window.
+// reads, never on a part without a name: the loading page by its title, then the quiz's page by the
+// quiz's title, which the window and the view carry too. Tab goes round the page with no silent
+// stop.
 #include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
 #include "peers/WaitFor.h"
@@ -13,9 +15,12 @@
 #include "webquiz/display/QuizHostFixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +52,13 @@ protected:
         poke.hide();
     }
 
+    // The quiz page's address as the window asks the host for it.
+    static QString QuizAddress()
+    {
+        return QStringLiteral("/quiz.php?id=Abc12&nc=")
+            + InternetQuizAddress::ClientToken(kHostedWord, QStringLiteral("Abc12"));
+    }
+
     FocusListener listener;
     QWidget poke;
 };
@@ -57,21 +69,39 @@ TEST_F(WebQuizReadingTest, TheWebQuizWindowOpensWithTheKeyboardOnItsPage)
     const qsizetype mark = listener.Count();
     winTestInternet* window = ProgramsInternetQuizWindow();
     window->activateWindow();
-    const QString target = QStringLiteral("/quiz.php?id=Abc12&nc=")
-        + InternetQuizAddress::ClientToken(kHostedWord, QStringLiteral("Abc12"));
     window->ShowFor(QStringLiteral("Abc12"));
-    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, target))
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()))
         << host.Requests.join(QLatin1Char(' ')).toStdString();
 
-    // The first focus heard in the window is on its page's document, not on a nameless part of
-    // the window.
-    const FocusListener::Heard opening = listener.WaitFor(mark, [&](const FocusListener::Heard& heard) {
-        return heard.IsFocus() && heard.window.startsWith(LangConstants::kGeneral_Brelvox());
+    // Told of the quiz's page by its title once it has loaded, in the window named by it too.
+    const FocusListener::Heard quiz = listener.WaitFor(mark, [&](const FocusListener::Heard& heard) {
+        return heard.IsFocus() && heard.role.startsWith(QLatin1String("document"))
+            && heard.name == QLatin1String("Unit 3 quiz");
     });
     AccessibilityBus::SaveReading(
         QStringLiteral("web-quiz-opening"), listener.Transcript(mark).split(QLatin1Char('\n')));
-    EXPECT_TRUE(opening.role.startsWith(QLatin1String("document")))
-        << listener.Transcript(mark).toStdString();
+    EXPECT_FALSE(quiz.kind.isEmpty()) << listener.Transcript(mark).toStdString();
+    EXPECT_TRUE(quiz.window.endsWith(QLatin1String("Unit 3 quiz"))) << quiz.Said().toStdString();
+    EXPECT_TRUE(window->windowTitle().endsWith(QLatin1String("Unit 3 quiz")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ViewerOf(window))->text(QAccessible::Name),
+        QStringLiteral("Unit 3 quiz"));
+
+    // Nothing nameless before it: the first focus heard in the window, and the first on its
+    // page's document (the loading page), have names.
+    const QList<FocusListener::Heard> opening = listener.Since(mark);
+    const auto first = [&](const std::function<bool(const FocusListener::Heard&)>& matches) {
+        const auto found
+            = std::find_if(opening.begin(), opening.end(), [&](const FocusListener::Heard& heard) {
+                  return heard.IsFocus() && heard.window.startsWith(LangConstants::kGeneral_Brelvox())
+                      && matches(heard);
+              });
+        return found != opening.end() ? *found : FocusListener::Heard();
+    };
+    const FocusListener::Heard firstFocus = first([](const FocusListener::Heard&) { return true; });
+    EXPECT_FALSE(firstFocus.name.isEmpty()) << listener.Transcript(mark).toStdString();
+    const FocusListener::Heard firstPage = first(
+        [](const FocusListener::Heard& heard) { return heard.role.startsWith(QLatin1String("document")); });
+    EXPECT_FALSE(firstPage.name.isEmpty()) << listener.Transcript(mark).toStdString();
 
     // The page reads as the document it is, named by its title, with its text and controls.
     const QList<AccessibilityBus::BusObject> bus = AccessibilityBus::ReadOverTheBus();
@@ -85,6 +115,46 @@ TEST_F(WebQuizReadingTest, TheWebQuizWindowOpensWithTheKeyboardOnItsPage)
     EXPECT_TRUE(carried("document web", "Unit 3 quiz"))
         << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(carried("radio button", "Mitochondrion"));
+}
+
+} // namespace
+
+namespace {
+
+// Tab goes round the quiz's page and no stop is silent: where the page hands the keyboard back past
+// its last element, before its first again, a reader is told of the page's document.
+TEST_F(WebQuizReadingTest, EveryTabStopOfTheWebQuizIsHeard)
+{
+    StartListening();
+    qsizetype mark = listener.Count();
+    winTestInternet* window = ProgramsInternetQuizWindow();
+    window->activateWindow();
+    window->ShowFor(QStringLiteral("Abc12"));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()));
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return ViewerOf(window)->hasFocus(); }));
+    ASSERT_TRUE(listener.Hears(mark, [](const FocusListener::Heard& heard) {
+        return heard.IsFocus() && heard.role.startsWith(QLatin1String("document"));
+    })) << listener.Transcript(mark).toStdString();
+    // What the page told as it opened is over.
+    TestPeers::WaitFor([&] { return false; }, 1000);
+
+    QStringList heardNames;
+    for (int tab = 0; tab < 4; ++tab) {
+        mark = listener.Count();
+        // Typed at the page: with a listener on the bus Qt hands it to the bus's registry first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const FocusListener::Heard heard
+            = listener.WaitFor(mark, [](const FocusListener::Heard& h) { return h.IsFocus(); });
+        EXPECT_FALSE(heard.kind.isEmpty()) << "Tab " << tab << " was not heard";
+        EXPECT_FALSE(heard.name.isEmpty()) << heard.Said().toStdString();
+        heardNames.append(heard.name);
+    }
+    // The page's one control and the page itself, in turns.
+    EXPECT_EQ(heardNames.count(QStringLiteral("Mitochondrion")), 2)
+        << heardNames.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(heardNames.count(QStringLiteral("Unit 3 quiz")), 2)
+        << heardNames.join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(heardNames.value(0), heardNames.value(1));
 }
 
 } // namespace

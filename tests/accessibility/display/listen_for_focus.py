@@ -81,6 +81,9 @@ def main():
     GLib.timeout_add_seconds(1, starter_gone)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_window, "window:activate")
+    # As a screen reader does: a program tells of a changed name only to a listener that asked, and
+    # the names read at each focus are kept up to date from what it tells.
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name")
     print("ready", flush=True)
     pyatspi.Registry.start()
     return 0
