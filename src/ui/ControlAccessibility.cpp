@@ -3,7 +3,6 @@
 #include "ui/Canvas.h"
 #include "ui/CellEventsListbox.h"
 #include "ui/FrameworkWindow.h"
-#include "ui/KeyboardReturn.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -294,8 +293,6 @@ void Install()
         return true;
     }();
     (void)handling;
-    // A reader follows the keyboard: a box or window that closes hands it back.
-    KeyboardReturn::Install();
 }
 
 void InstallFactory(QAccessible::InterfaceFactory factory)

@@ -16,8 +16,6 @@ class QWidget;
 // - A part that passes the focus on (a text area's viewport) is not where the focus is: Qt reports
 //   it focused with the control it passes the focus to, and a reader then landed on a nameless
 //   filler inside the essay's area instead of the area itself.
-// - The keyboard comes back to the window it was in when a box or window over it closes
-//   (KeyboardReturn): a reader then says where it is.
 namespace ControlAccessibility {
 
 void Install();

@@ -2,6 +2,7 @@
 
 #include "ui/ControlAccessibility.h"
 #include "ui/ControlOpening.h"
+#include "ui/KeyboardReturn.h"
 #include "util/Val.h"
 
 #include <QAccessible>
@@ -122,6 +123,9 @@ void FrameworkWindow::OpenWindow()
     if (myOpened)
         return;
     myOpened = true;
+    // A reader follows the keyboard: from the program's first window on, a box or window that
+    // closes hands it back to the window it was in.
+    KeyboardReturn::Install();
     OpenControls(this);
     PlaceOnOpening();
     Event_Open();

@@ -23,7 +23,8 @@ class QEventLoop;
 //   activated). Other top-level widgets (message boxes, the kiosk's shields) are not in it.
 // - Opening: the first time the window is shown (or at OpenWindow), its controls open
 //   (OpenControls), the framework places the window, and Event_Open runs, all before the window
-//   appears.
+//   appears. The first window's opening starts the keyboard's return to a window when a box or
+//   window over it goes (KeyboardReturn), which a reader follows.
 // - Closing: a close (the close button, close()) asks Event_CancelClose first; a window that lets
 //   itself close runs Event_Close and leaves the window list. A window deleted without being
 //   closed runs no Event_Close.
