@@ -15,8 +15,11 @@
 #include "testwindow/winTest.h"
 #include "util/General.h"
 
+#include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -40,7 +43,15 @@ template <typename Window> Window* openOrNew(QPointer<Window>& window)
 
 DesktopSessionWindows::DesktopSessionWindows() = default;
 
-DesktopSessionWindows::~DesktopSessionWindows() = default;
+DesktopSessionWindows::~DesktopSessionWindows()
+{
+    // The box is posted to the application, not shown here: the session's connection is being
+    // deleted.
+    for (const auto& [title, explanation] : std::as_const(myMessagesAfterEnd))
+        QTimer::singleShot(0, qApp, [title = title, explanation = explanation] {
+            General::MessageBox(title, explanation, false, nullptr);
+        });
+}
 
 void DesktopSessionWindows::SetSession(const std::shared_ptr<DesktopSession>& session)
 {
@@ -153,6 +164,11 @@ bool DesktopSessionWindows::RequestNameLDAPPrompt(bool passwordRequired, QString
 void DesktopSessionWindows::MessageBox(const QString& title, const QString& explanation)
 {
     General::MessageBox(title, explanation, false, nullptr);
+}
+
+void DesktopSessionWindows::MessageBoxAfterEnd(const QString& title, const QString& explanation)
+{
+    myMessagesAfterEnd.append({ title, explanation });
 }
 
 // ---- The test window ----------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 
 #include "session/SessionWindows.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 class DesktopSession;
@@ -62,6 +65,9 @@ public:
     bool RequestNameLDAPList(const LoginInformation& login, QString& user, QString& password) override;
     bool RequestNameLDAPPrompt(bool passwordRequired, QString& user, QString& password) override;
     void MessageBox(const QString& title, const QString& explanation) override;
+    // Kept until these windows go, with the session's connection, the last of what the session's
+    // end disposes of; then shown from the program's event loop, as a box of the program's own.
+    void MessageBoxAfterEnd(const QString& title, const QString& explanation) override;
     // A new test window every time, however many are open: a window that holds another quiz's
     // answers is never given a new one. The one made ahead while the quiz downloaded, if any.
     void ShowTest(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student) override;
@@ -97,6 +103,8 @@ private:
     // While the quiz downloads: what its test window will need, prepared meanwhile, then the
     // window itself, hidden, and how far its backing store is written.
     std::unique_ptr<TestWindowAhead> myTestWindowAhead;
+    // The messages to show once the session has gone: title and explanation.
+    QList<QPair<QString, QString>> myMessagesAfterEnd;
 
     void DeleteTestWindowAhead();
 };

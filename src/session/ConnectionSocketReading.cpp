@@ -392,6 +392,12 @@ void ConnectionSocket::RefuseBlock()
     const QString code = QString::number(LastErrorCode());
     if (!SessionEnded())
         DoErrorAbort();
+    if (myOverForGood && !LostDuringTest()) {
+        QString text = kConnectionSocket_ErrorConnectedExplain();
+        text.replace(QStringLiteral("%x"), code);
+        myWindows.MessageBoxAfterEnd(kConnectionSocket_ErrorConnected(), text);
+        return;
+    }
     ShowError(kConnectionSocket_ErrorConnected(), kConnectionSocket_ErrorConnectedExplain(), code);
 }
 

@@ -50,6 +50,15 @@ public:
 
     // A modal message box without a parent window; returns when the student dismisses it.
     virtual void MessageBox(const QString& title, const QString& explanation) = 0;
+    // The message of a session that has just ended for good: it owes nothing to the session, and
+    // what the session's end disposes of (its windows, its connection) must not run inside the
+    // box's own loop, where it could take the box down unanswered. The desktop shows it, as a box
+    // that stands until the student answers it, once the session has gone; this returns at once
+    // there. Windows without a desktop show it as any message.
+    virtual void MessageBoxAfterEnd(const QString& title, const QString& explanation)
+    {
+        MessageBox(title, explanation);
+    }
 
     // The test window: shows the quiz for the record (not a preview) in a new test window of this
     // session's own; returns while the test goes on. The calls below reach that window only.

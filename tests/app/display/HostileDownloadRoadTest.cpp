@@ -16,6 +16,7 @@
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
 #include "platform/PlantedFaults.h"
+#include "program/DesktopSession.h"
 #include "questions/Movie.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
@@ -23,6 +24,7 @@
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizBlockDecoder.h"
+#include "session/ConnectionSocket.h"
 #include "signin/winConnecting.h"
 #include "streams/BackgroundInflater.h"
 #include "streams/BlockLimits.h"
@@ -184,6 +186,40 @@ TEST_F(HostileDownloadRoadTest, ARefusedBombClosesTheConnectionWhileItsMessageIs
     ExpectTheDownloadsError();
     EXPECT_TRUE(closedWhileUp) << "the teacher's connection closed before the student's OK";
     EXPECT_TRUE(connectingGoneWhileUp) << "the connecting window went before the student's OK";
+}
+
+// The message of a refused block is the program's, not the ended session's: it shows once the
+// session has gone, its connecting window and its connection deleted, so that nothing of what the
+// session's end disposes of runs inside the box's own loop; and what the loop still runs there (the
+// deferred deletions, the events after them) leaves it standing until the student's OK.
+TEST_F(HostileDownloadRoadTest, TheRefusalStandsOverTheEndOfItsSession)
+{
+    server.QuizOverride = TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 1 << 20), 1 << 20);
+    Connect();
+    QPointer<winConnecting> connecting = FrontWindow<winConnecting>();
+    ASSERT_FALSE(connecting.isNull());
+    QPointer<ConnectionSocket> connection;
+    if (auto* session = dynamic_cast<DesktopSession*>(connecting->Session().get()))
+        connection = session->Connection();
+    ASSERT_FALSE(connection.isNull());
+    bool sessionGoneBeforeTheBox = false;
+    bool stoodThroughTheLoop = false;
+    onBox = [&](QMessageBox* box) {
+        sessionGoneBeforeTheBox = connection.isNull() && connecting.isNull();
+        QPointer<QMessageBox> standing(box);
+        QTimer::singleShot(0, box, [&stoodThroughTheLoop, standing] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (int round = 0; round < 10; ++round)
+                QCoreApplication::processEvents();
+            stoodThroughTheLoop = standing && standing->isVisible();
+            if (standing)
+                standing->accept();
+        });
+    };
+    WaitForTheEnd();
+    ExpectTheDownloadsError();
+    EXPECT_TRUE(sessionGoneBeforeTheBox) << "the session's connection and connecting window were gone";
+    EXPECT_TRUE(stoodThroughTheLoop);
 }
 
 TEST_F(HostileDownloadRoadTest, ABlockOfZerosIsNoQuiz)
