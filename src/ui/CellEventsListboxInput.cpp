@@ -2,6 +2,7 @@
 #include "ui/CellEventsListbox.h"
 #include "ui/KeyText.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -242,6 +243,13 @@ void CellEventsListbox::keyPressEvent(QKeyEvent* event)
         const int32_t row = current.isValid() ? current.row() : 0;
         if (row >= 0 && row < ListCount()) {
             SetListIndex(row);
+            // The keyboard stood on that row already: Qt tells no reader of it, which then heard
+            // nothing of the name the arrow chose.
+            if (current.isValid() && current.row() == row && QAccessible::isActive() && hasFocus()) {
+                QAccessibleEvent chosen(this, QAccessible::Focus);
+                chosen.setChild(row);
+                QAccessible::updateAccessibility(&chosen);
+            }
             event->accept();
             return;
         }

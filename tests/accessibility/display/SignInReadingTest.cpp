@@ -197,6 +197,20 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
                 << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(AccessibilityBus::Faults(read).isEmpty())
                 << AccessibilityBus::Faults(read).join(QLatin1Char('\n')).toStdString();
+            // The first arrow in the list, no name chosen yet, chooses the first name and is heard
+            // on it.
+            {
+                CPListbox* names = Named<CPListbox>(w, "lstName");
+                names->setFocus();
+                const qsizetype from = listener.Count();
+                QTest::keyClick(names, Qt::Key_Down);
+                const FocusListener::Heard first
+                    = listener.WaitFor(from, [](const FocusListener::Heard& heard) {
+                          return heard.IsFocus() && heard.role == QLatin1String("list item");
+                      });
+                EXPECT_EQ(first.name, QStringLiteral("Ann")) << listener.Transcript(from).toStdString();
+                EXPECT_EQ(names->ListIndex(), 0);
+            }
             // The keyboard moving down the list is heard on the name it comes to.
             const qsizetype mark = listener.Count();
             Named<CPListbox>(w, "lstName")->SetListIndex(1);
