@@ -10,7 +10,7 @@
 #
 #   scripts/lockdown-timings.sh [--build <build folder>] [<window manager>...]
 #
-# The window managers default to openbox, xfwm4 and fluxbox (scripts/run-on-display.sh). The
+# The window managers default to openbox, xfwm4, fluxbox and icewm (scripts/run-on-display.sh). The
 # programs are built already (test_app_display, test_webquiz_display).
 set -euo pipefail
 
@@ -22,7 +22,7 @@ if [ "${1:-}" = "--build" ]; then
 fi
 managers=("$@")
 if [ ${#managers[@]} -eq 0 ]; then
-    managers=(openbox xfwm4 fluxbox)
+    managers=(openbox xfwm4 fluxbox icewm)
 fi
 logs=$(mktemp -d "${TMPDIR:-/tmp}/pellidor-lockdown-timings-XXXXXX")
 trap 'rm -rf "$logs"' EXIT

@@ -11,12 +11,13 @@
 # minutes to load and the tests' deadlines passed. The software renderer needs a fifth of the
 # processor time, and pages load in seconds there.
 #
-# With --window-manager, a window manager (openbox, xfwm4, fluxbox, or metacity where it is
-# installed: the suite does not use it) runs on the display beside the command, as on a student's desktop, where it decides how windows stack and which one has the
-# keyboard; the command finds its name in PELLIDOR_TEST_WINDOW_MANAGER. Without it, no window
-# manager runs: nothing restacks the windows or moves the keyboard but the program itself.
+# With --window-manager, a window manager (openbox, xfwm4, fluxbox, icewm, or metacity or mutter
+# where they are installed: the suite does not use them) runs on the display beside the command, as
+# on a student's desktop, where it decides how windows stack and which one has the keyboard; the
+# command finds its name in PELLIDOR_TEST_WINDOW_MANAGER. Without it, no window manager runs:
+# nothing restacks the windows or moves the keyboard but the program itself.
 #
-#   scripts/run-on-display.sh [--window-manager openbox|xfwm4|fluxbox|metacity] <command> [<argument>...]
+#   scripts/run-on-display.sh [--window-manager openbox|xfwm4|fluxbox|icewm|metacity|mutter] <command> [<argument>...]
 set -euo pipefail
 
 if [ "${1:-}" = "--in-display" ]; then
@@ -37,8 +38,11 @@ if [ "${1:-}" = "--in-display" ]; then
         # fluxbox writes its settings into the home folder as it starts: it gets one of its own,
         # with its default keys and a key that shows the desktop (Super+D, as openbox's), which
         # its defaults leave to the student to bind.
-        # metacity, as xfwm4, reads its settings over a session bus of its own.
+        # metacity and mutter, as xfwm4, read their settings over a session bus of their own.
         metacity) NO_AT_BRIDGE=1 dbus-run-session -- "$manager" --replace >>"$log" 2>&1 & ;;
+        mutter) NO_AT_BRIDGE=1 dbus-run-session -- "$manager" --x11 --replace --sm-disable >>"$log" 2>&1 & ;;
+        # icewm, with its default keys and its taskbar, keeps what it writes in a home of its own.
+        icewm) HOME=$home "$manager" >>"$log" 2>&1 & ;;
         fluxbox)
             mkdir -p "$home/.fluxbox"
             { cat /etc/X11/fluxbox/keys; echo "Mod4 d :ShowDesktop"; } >"$home/.fluxbox/keys"
@@ -95,9 +99,9 @@ manager=
 if [ "${1:-}" = "--window-manager" ]; then
     manager=${2:-}
     case $manager in
-    openbox | xfwm4 | fluxbox | metacity) ;;
+    openbox | xfwm4 | fluxbox | icewm | metacity | mutter) ;;
     *)
-        echo "usage: $0 [--window-manager openbox|xfwm4|fluxbox|metacity] <command> [<argument>...]" >&2
+        echo "usage: $0 [--window-manager openbox|xfwm4|fluxbox|icewm|metacity|mutter] <command> [<argument>...]" >&2
         exit 2
         ;;
     esac

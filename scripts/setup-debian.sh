@@ -23,7 +23,7 @@ packages=(
     libclang-rt-dev clang
     # The window managers the lock-down's tests run beside, and the X11 protocol library the
     # lock-down tells a window manager its stacking through.
-    libxcb1-dev x11-utils openbox xfwm4 fluxbox
+    libxcb1-dev x11-utils openbox xfwm4 fluxbox icewm
     # A Wayland session for the tests: headless weston and Qt's Wayland platform.
     weston qt6-wayland
 )

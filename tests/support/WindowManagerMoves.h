@@ -1,6 +1,9 @@
 #pragma once
 
 #include "peers/WaitFor.h"
+#include "platform/gui/X11Properties.h"
+#include "platform/gui/X11Stacking.h"
+#include "platform/gui/X11WindowStates.h"
 
 #include <QApplication>
 #include <QColor>
@@ -15,6 +18,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -26,11 +30,14 @@
 // program does: its window switcher (Alt+Tab), the Super key, its key that lowers the active window
 // (Alt+Escape), a click where the shield stands, a new window of another program (xmessage), which
 // a window manager gives the keyboard as it appears, a panel's minimise button (xdotool
-// windowminimize on the locked window), and the window manager's own keys that minimise the
-// window, go to the next workspace and show the desktop. scripts/run-on-display.sh
-// --window-manager starts a window manager beside the display (PELLIDOR_TEST_WINDOW_MANAGER names
-// it); without one nobody acts on them, and the tests leave them out. Header only: just the display
-// programs include it.
+// windowminimize on the locked window), a pager that takes the window's states away (full screen,
+// above the others, on every workspace) and gives it others (rolled up, below the others), and the
+// window manager's own keys: those that minimise the window, go to the next workspace and show the
+// desktop, and the bindings that kill the window, toggle full screen, go to the next window or
+// send the window to another workspace where the window manager has them.
+// scripts/run-on-display.sh --window-manager starts a window manager beside the display
+// (PELLIDOR_TEST_WINDOW_MANAGER names it); without one nobody acts on them, and the tests leave
+// them out. Header only: just the display programs include it.
 namespace WindowManagerMoves {
 
 // The window manager running on the display, empty for none.
@@ -53,10 +60,14 @@ struct Move
     const char* name;
     QString program;
     QStringList arguments;
+    // Made from the test's own process instead of a program's, when set.
+    std::function<bool()> action = nullptr;
 
     // Makes the move: true once it is made (another program's window shows, and goes by itself).
     bool Make() const
     {
+        if (action)
+            return action();
         if (program == QLatin1String("xdotool"))
             return Xdotool(arguments);
         return QProcess::startDetached(program, arguments)
@@ -65,37 +76,114 @@ struct Move
     }
 };
 
-// The window manager's own keys for a move, by window manager: each as xdotool's arguments, empty
-// where the window manager has none. openbox minimises from its window menu (Alt+Space, then N
-// for Iconify); fluxbox shows the desktop with the key scripts/run-on-display.sh binds for it,
-// which its defaults leave unbound.
-struct ManagerKeys
+// One of the window manager's own keys: the move's name and xdotool's arguments. The suite plays
+// the few that once undid the lock-down; the others, which the docs' table lists, are played only
+// with PELLIDOR_TEST_MOVE_TIMES set (scripts/lockdown-timings.sh).
+struct ManagerKey
 {
-    QStringList minimise;
-    QStringList nextWorkspace;
-    QStringList showDesktop;
+    const char* name;
+    QStringList keys;
+    bool inSuite = true;
 };
 
-inline ManagerKeys KeysOf(const QString& manager)
+// The window manager's own keys, by window manager, from its default bindings. openbox minimises
+// from its window menu (Alt+Space, then N for Iconify); fluxbox shows the desktop with the key
+// scripts/run-on-display.sh binds for it, which its defaults leave unbound; metacity binds no
+// key to show the desktop, nor to kill a window or toggle full screen.
+inline QList<ManagerKey> KeysOf(const QString& manager)
 {
-    const QString key = QStringLiteral("key");
-    const QStringList nextWorkspace { key, QStringLiteral("ctrl+alt+Right") };
+    const auto keys = [](const char* sequence) {
+        return QStringList { QStringLiteral("key"), QLatin1String(sequence) };
+    };
+    const QStringList nextWorkspace = keys("ctrl+alt+Right");
     if (manager == QLatin1String("openbox"))
-        return { { key, QStringLiteral("alt+space"), QStringLiteral("sleep"), QStringLiteral("0.5"), key,
-                     QStringLiteral("n") },
-            nextWorkspace, { key, QStringLiteral("super+d") } };
+        return {
+            { "the minimise key",
+                { QStringLiteral("key"), QStringLiteral("alt+space"), QStringLiteral("sleep"),
+                    QStringLiteral("0.5"), QStringLiteral("key"), QStringLiteral("n") } },
+            { "the next-workspace key", nextWorkspace },
+            { "the show-desktop key", keys("super+d") },
+            { "the send-to-workspace key", keys("shift+alt+Down") },
+        };
     if (manager == QLatin1String("xfwm4"))
-        return { { key, QStringLiteral("alt+F9") }, nextWorkspace, { key, QStringLiteral("ctrl+alt+d") } };
+        return {
+            { "the minimise key", keys("alt+F9") },
+            { "the next-workspace key", nextWorkspace },
+            { "the show-desktop key", keys("ctrl+alt+d") },
+            { "the full-screen key", keys("alt+F11") },
+            { "the sticky key", keys("alt+F6"), false },
+            { "the layer key", keys("alt+F12"), false },
+            // To the workspace before: the next one's key ends in End, which the quiz's page takes.
+            { "the send-to-workspace key", keys("ctrl+alt+Home"), false },
+        };
     if (manager == QLatin1String("fluxbox"))
-        return { { key, QStringLiteral("alt+F9") }, nextWorkspace, { key, QStringLiteral("super+d") } };
-    // metacity binds no key to show the desktop.
-    if (manager == QLatin1String("metacity"))
-        return { { key, QStringLiteral("super+h") }, nextWorkspace, {} };
+        return {
+            { "the minimise key", keys("alt+F9") },
+            { "the next-workspace key", nextWorkspace },
+            { "the show-desktop key", keys("super+d") },
+            { "the kill key", keys("alt+F5") },
+            { "the full-screen key", keys("alt+F11") },
+            { "the runner key", keys("alt+F2"), false },
+            { "the send-to-workspace key", keys("super+Right"), false },
+        };
+    if (manager == QLatin1String("icewm"))
+        return {
+            { "the minimise key", keys("alt+F9") },
+            { "the next-workspace key", nextWorkspace },
+            { "the show-desktop key", keys("ctrl+alt+d") },
+            { "the full-screen key", keys("alt+F11") },
+            { "the next-window key", keys("alt+F6") },
+            { "the roll-up key", keys("alt+F12"), false },
+            { "the runner key", keys("ctrl+alt+space"), false },
+            { "the send-to-workspace key", keys("ctrl+alt+shift+Right"), false },
+            { "the layer key", keys("alt+F3"), false },
+        };
+    if (manager == QLatin1String("metacity") || manager == QLatin1String("mutter"))
+        return {
+            { "the minimise key", keys("super+h") },
+            { "the next-workspace key", nextWorkspace },
+            { "the next-window key", keys("alt+F6"), false },
+            { "the runner key", keys("alt+F2"), false },
+            { "the send-to-workspace key", keys("ctrl+shift+alt+Right"), false },
+        };
     return {};
 }
 
+// A pager's requests about the window, as EWMH has a pager ask: out of full screen and of the
+// layer above the others, rolled up, into the layer below them, and onto the second workspace
+// alone. A window manager grants them whatever the keyboard does.
+inline bool TakeStatesAway(const QWidget* locked)
+{
+    using namespace X11Properties;
+    xcb_connection_t* x = Connection();
+    QWindow* handle = locked->window()->windowHandle();
+    if (x == nullptr || handle == nullptr)
+        return false;
+    const xcb_window_t id = static_cast<xcb_window_t>(handle->winId());
+    constexpr uint32_t kRemove = 0;
+    constexpr uint32_t kAdd = 1;
+    constexpr uint32_t kFromPager = 2;
+    const xcb_atom_t states = Atom(x, "_NET_WM_STATE", true);
+    const struct
+    {
+        uint32_t action;
+        const char* state;
+    } asks[] = {
+        { kRemove, "_NET_WM_STATE_FULLSCREEN" },
+        { kRemove, "_NET_WM_STATE_ABOVE" },
+        { kRemove, "_NET_WM_STATE_STICKY" },
+        { kAdd, "_NET_WM_STATE_SHADED" },
+        { kAdd, "_NET_WM_STATE_BELOW" },
+    };
+    for (const auto& ask : asks)
+        SendToWindowManager(x, id, states, { ask.action, Atom(x, ask.state, true), 0, kFromPager });
+    SendToWindowManager(x, id, Atom(x, "_NET_WM_DESKTOP", true), { 1, kFromPager });
+    return true;
+}
+
 // The moves, the click at `shieldPoint` (screen coordinates), a point where only the shield would
-// show if it stood in front; `locked` is the locked-down window a panel's button minimises.
+// show if it stood in front; `locked` is the locked-down window a panel's button minimises and a
+// pager asks about.
 inline QList<Move> Moves(const QPoint& shieldPoint, const QWidget* locked)
 {
     const QString xdotool = QStringLiteral("xdotool");
@@ -112,14 +200,24 @@ inline QList<Move> Moves(const QPoint& shieldPoint, const QWidget* locked)
         { "a panel's minimise button", xdotool,
             { QStringLiteral("windowminimize"), QString::number(locked->window()->winId()) } },
     };
-    const ManagerKeys keys = KeysOf(Running());
-    if (!keys.minimise.isEmpty())
-        moves.append({ "the minimise key", xdotool, keys.minimise });
-    if (!keys.nextWorkspace.isEmpty())
-        moves.append({ "the next-workspace key", xdotool, keys.nextWorkspace });
-    if (!keys.showDesktop.isEmpty())
-        moves.append({ "the show-desktop key", xdotool, keys.showDesktop });
+    const bool everyKey = qEnvironmentVariableIsSet("PELLIDOR_TEST_MOVE_TIMES");
+    for (const ManagerKey& key : KeysOf(Running()))
+        if (key.inSuite || everyKey)
+            moves.append({ key.name, xdotool, key.keys });
+    moves.append(
+        { "a pager that takes its states away", {}, {}, [locked] { return TakeStatesAway(locked); } });
     return moves;
+}
+
+// Whether the locked window is shown as the lock-down keeps it: full screen on its screen and on
+// every workspace, as the window manager shows it when one runs (without one, nobody acts on the
+// full-screen state, and the window's geometry is all there is).
+inline bool KeptLocked(const QWidget* window)
+{
+    return window->screen() != nullptr && window->geometry() == window->screen()->geometry()
+        && (Running().isEmpty()
+            || (X11Stacking::ShownFullScreen(window->windowHandle())
+                && X11WindowStates::OnEveryWorkspace(window->windowHandle())));
 }
 
 // The screen as the student sees it. A Wayland compositor lets no program read the screen: there
@@ -168,10 +266,15 @@ inline std::string Stacking()
             { QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("WM_TRANSIENT_FOR"),
                 QStringLiteral("_NET_WM_STATE") });
         hints.waitForFinished();
-        shown += QStringLiteral(" %1 %2 0x%3 (%4)")
+        const QRect at = window->geometry();
+        shown += QStringLiteral(" %1 %2 0x%3 at %5,%6 %7x%8 (%4)")
                      .arg(QLatin1String(window->metaObject()->className()), window->objectName(),
                          QString::number(window->winId(), 16),
-                         QString::fromLocal8Bit(hints.readAllStandardOutput()).simplified());
+                         QString::fromLocal8Bit(hints.readAllStandardOutput()).simplified())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(at.width())
+                     .arg(at.height());
     }
     const QWidget* active = QApplication::activeWindow();
     return (QStringLiteral("active: ")

@@ -184,6 +184,7 @@ quintptr MacKioskServices::NativeWindowRef(QWidget* window)
 void MacKioskServices::ResetForTesting()
 {
     KioskShared::KioskState& s = KioskShared::state();
+    KioskShared::holdTheKeyboard(false);
     KioskShared::removeShields();
     s.captured = false;
     s.groupLevels.clear();

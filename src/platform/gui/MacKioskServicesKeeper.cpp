@@ -2,6 +2,8 @@
 // front of the shields and with the keyboard whatever the window manager does to them (the
 // lock-down in front of its shield, in docs/architecture.md).
 #include "platform/gui/MacKioskServicesShared.h"
+#include "platform/gui/X11KeyboardGrab.h"
+#include "platform/gui/X11Properties.h"
 #include "platform/gui/X11Stacking.h"
 #include "platform/gui/X11WindowStates.h"
 
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -23,9 +26,17 @@ namespace {
 
 void keepAboveShield(QWidget* window);
 void frontWindowsAboveShields();
-void shieldsBelowTheirWindows();
+bool shieldsBelowTheirWindows();
 void dialogAboveItsWindow(QWidget* dialog);
 void lookForWhatTheWindowManagerHid();
+
+// The states a window manager may take away from a locked window, which are given back: those it
+// was seen with during the lock-down (full screen too only while the program wants it so).
+constexpr unsigned kKeptStates
+    = X11WindowStates::FullScreen | X11WindowStates::Above | X11WindowStates::Sticky;
+// And those it may give a locked window, which are taken away: rolled up, below the others.
+constexpr unsigned kRefusedStates = X11WindowStates::Shaded | X11WindowStates::Below;
+const char* const kSeenStatesProperty = "pellidorSeenStates";
 
 // Watches the application while the stand-ins are in use: windows that appear are put above the
 // shields when their level says so, and screens that come and go while the displays are captured
@@ -33,16 +44,22 @@ void lookForWhatTheWindowManagerHid();
 class ShieldKeeper : public QObject
 {
 public:
+    // The keyboard, held while the displays are captured.
+    X11KeyboardGrab* keyboard = new X11KeyboardGrab(this);
+
     ShieldKeeper()
     {
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::screenAdded, this, [](QScreen* screen) {
             if (state().captured)
                 addShield(screen);
+            coverRootWindowGaps();
         });
         connect(qApp, &QGuiApplication::screenRemoved, this, [](QScreen* screen) {
             if (QPointer<QWidget> shield = state().shields.take(screen))
                 delete shield.data();
+            // Once Qt has let the screen go.
+            QTimer::singleShot(0, qApp, &coverRootWindowGaps);
         });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* window) {
             if (window == nullptr)
@@ -60,7 +77,8 @@ public:
         // The window manager restacked the windows (a window switcher, another program's window),
         // or took one in.
         X11Stacking::WatchStacking(this, [this] {
-            QMetaObject::invokeMethod(this, &shieldsBelowTheirWindows, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [] { shieldsBelowTheirWindows(); }, Qt::QueuedConnection);
             lookForWhatTheWindowManagerHid();
         });
         // It minimised a window, showed the desktop, or went to another workspace.
@@ -91,6 +109,16 @@ protected:
                 if (above && state().captured)
                     dialogAboveItsWindow(widget);
             }
+        } else if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            auto* window = static_cast<QWidget*>(watched);
+            // The program's own change says what it wants; the window manager's (spontaneous) may
+            // have taken the full-screen state away.
+            if (!event->spontaneous())
+                window->setProperty(
+                    kWantsFullScreenProperty, bool(window->windowState() & Qt::WindowFullScreen));
+            else if (state().captured)
+                lookForWhatTheWindowManagerHid();
         } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
             && isShield(static_cast<QWidget*>(watched)) && state().captured) {
             // The shield stood in front of the program's windows after all: they come back.
@@ -139,11 +167,13 @@ void keepAboveShield(QWidget* window)
     if (shield == nullptr || window->windowHandle() == nullptr || shield->windowHandle() == nullptr)
         return;
     X11Stacking::SetTransientFor(window->windowHandle(), shield->windowHandle());
+    X11WindowStates::AskAbovePanels(window->windowHandle(), true);
     window->raise();
     if (state().aboveShields.contains(window))
         return;
     state().aboveShields.append(window);
-    QMetaObject::invokeMethod(qApp, &shieldsBelowTheirWindows, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { shieldsBelowTheirWindows(); }, Qt::QueuedConnection);
 }
 
 // A window manager may show a window full screen where it stood in its frame, below the frame's
@@ -174,26 +204,28 @@ void fillScreenOnceShown(QWidget* window)
 // which a window manager without it (xfwm4) stacks below the windows transient for it; that
 // window fills the screen in front of it, so nothing shows meanwhile. A window manager that would
 // keep it above all the same gets a few tries a second, not a loop.
-void shieldsBelowTheirWindows()
+bool shieldsBelowTheirWindows()
 {
     if (!state().captured)
-        return;
+        return true;
     QElapsedTimer& since = state().remapsSince;
     if (!since.isValid() || since.elapsed() > 1000) {
         since.start();
         state().remaps = 0;
     }
     QSet<QWidget*> remapped;
+    bool below = true;
     for (const QPointer<QWidget>& window : std::as_const(state().aboveShields)) {
         QWidget* shield = window ? shieldOf(window) : nullptr;
         if (shield == nullptr || remapped.contains(shield) || !window->isVisible() || !shield->isVisible()
             || !X11Stacking::StackedAbove(shield->windowHandle(), window->windowHandle()))
             continue;
+        below = false;
         if (state().remaps >= 3) {
             // Once more when the second is over.
             QTimer::singleShot(1000 - static_cast<int>(std::min<qint64>(since.elapsed(), 1000)), qApp,
-                &shieldsBelowTheirWindows);
-            return;
+                [] { shieldsBelowTheirWindows(); });
+            return false;
         }
         ++state().remaps;
         remapped.insert(shield);
@@ -202,6 +234,7 @@ void shieldsBelowTheirWindows()
         shield->hide();
         shield->show();
     }
+    return below;
 }
 
 void letGoOfShield(QWidget* window)
@@ -216,8 +249,11 @@ void letGoOfShield(QWidget* window)
 void backOnOneWorkspace(QWidget* window)
 {
     QWindow* handle = window->windowHandle();
+    if (handle != nullptr)
+        handle->setProperty(kSeenStatesProperty, QVariant());
     if (X11WindowStates::OnEveryWorkspace(handle))
         X11WindowStates::SetOnEveryWorkspace(handle, false);
+    X11WindowStates::AskAbovePanels(handle, false);
     X11WindowStates::GiveBackQtsHints(handle);
 }
 
@@ -234,18 +270,31 @@ QWidget* frontWindow()
     return nullptr;
 }
 
-// A dialog the program shows without a window of its own during the lock-down (a message box of
-// the locked-down window) belongs to the window in front: the window manager keeps it above that
-// window, which a click on the window would raise over a dialog of the application's alone.
+// A dialog or a floating window the program shows without a window of its own during the
+// lock-down (a message box of the locked-down window, a pop-up the quiz's page opened, a link's
+// browser window) belongs to the window in front: the window manager keeps it above that window,
+// which a click on the window would raise over a window of the application's alone (Qt names the
+// application's leader window as the one such a window stands for), and which the keeper raises
+// as it brings the program's windows back. A floating window is what the student just opened: it
+// has the keyboard, and keeps it as the keeper brings the windows back.
 void dialogAboveItsWindow(QWidget* dialog)
 {
-    if (dialog->windowType() != Qt::Dialog && dialog->windowType() != Qt::Sheet)
+    const bool floating = dialog->windowType() == Qt::Tool;
+    if (dialog->windowType() != Qt::Dialog && dialog->windowType() != Qt::Sheet && !floating)
         return;
     QWindow* handle = dialog->windowHandle();
     QWidget* front = frontWindow();
     if (handle == nullptr || handle->transientParent() != nullptr || front == nullptr || front == dialog)
         return;
     handle->setTransientParent(front->windowHandle());
+    if (floating && !dialog->testAttribute(Qt::WA_ShowWithoutActivating)) {
+        state().lastActive = dialog;
+        QPointer<QWidget> shown(dialog);
+        QTimer::singleShot(0, qApp, [shown] {
+            if (shown && shown->isVisible())
+                shown->activateWindow();
+        });
+    }
 }
 
 // Brings the program's windows back in front of the shields, and the keyboard to the window that
@@ -278,6 +327,72 @@ QList<QWidget*> lockedWindows()
     return windows;
 }
 
+// What the window manager took from the window or gave it of the states above; 0 for nothing, or a
+// window it does not manage.
+unsigned statesToPutRight(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    const std::optional<unsigned> states = X11WindowStates::StatesOf(handle);
+    if (!states)
+        return 0;
+    unsigned seen = handle->property(kSeenStatesProperty).toUInt() | (*states & kKeptStates);
+    if (!window->property(kWantsFullScreenProperty).toBool())
+        seen &= ~X11WindowStates::FullScreen;
+    handle->setProperty(kSeenStatesProperty, seen);
+    return (seen & ~*states) | (*states & kRefusedStates);
+}
+
+// Full screen last: a window manager that puts a full-screen window with the keyboard above its
+// panels decides that as the state is given (icewm), and the layer above the others would put it
+// back below them.
+void putStatesRight(QWidget* window, unsigned states)
+{
+    QWindow* handle = window->windowHandle();
+    for (const X11WindowStates::State refused : { X11WindowStates::Shaded, X11WindowStates::Below })
+        if (states & refused)
+            X11WindowStates::AskState(handle, refused, false);
+    if (states & X11WindowStates::Above)
+        X11WindowStates::AskState(handle, X11WindowStates::Above, true);
+    if (states & X11WindowStates::Sticky)
+        X11WindowStates::SetOnEveryWorkspace(handle, true);
+    if (states & X11WindowStates::FullScreen) {
+        if (!(window->windowState() & Qt::WindowFullScreen))
+            window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+        else
+            X11WindowStates::AskState(handle, X11WindowStates::FullScreen, true);
+        fillScreenOnceShown(window);
+    }
+}
+
+// A window manager answers a burst of requests over a while (a pager's, the program's own), and
+// may take the keyboard from every window or stack a shield on top as it goes: a look once it has
+// had the time sees to both.
+void lookOnceSettled()
+{
+    QTimer::singleShot(250, qApp, [] {
+        state().settling = true;
+        lookForWhatTheWindowManagerHid();
+    });
+}
+
+// Whether one of the program's locked windows has the input focus. The window manager may have
+// taken it to a window of its own without the program hearing of it (xfwm4 did, as a pager's
+// requests came in): the program would take itself for the active application while its keys
+// went nowhere.
+bool keyboardWithTheProgram(const QList<QWidget*>& windows)
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    xcb_connection_t* x = X11Properties::Connection();
+    if (x == nullptr)
+        return true;
+    const xcb_window_t focus = X11Properties::InputFocus(x);
+    for (QWidget* window : windows)
+        if (window->internalWinId() == focus)
+            return true;
+    return false;
+}
+
 // A window manager hides windows of its own: it minimises one (its minimise key or menu, a
 // panel's button; openbox minimises the shield with the window transient for it), shows the
 // desktop, or shows another workspace, and nothing brings them back, for the stacking of what
@@ -296,15 +411,35 @@ void bringBackWhatTheWindowManagerHid()
     const bool workspaceChanged = std::exchange(s.workspaceChanged, false);
     const QList<QWidget*> windows = lockedWindows();
     bool hidden = X11WindowStates::ShowingDesktop();
+    QList<std::pair<QWidget*, unsigned>> wrongStates;
     for (QWidget* window : windows) {
         QWindow* handle = window->windowHandle();
         if (!X11WindowStates::OnEveryWorkspace(handle))
             X11WindowStates::SetOnEveryWorkspace(handle, true);
         X11WindowStates::AskNoMinimise(handle);
+        X11WindowStates::AskAbovePanels(handle, true);
         hidden = hidden || X11WindowStates::Hidden(handle);
+        if (const unsigned wrong = statesToPutRight(window))
+            wrongStates.append({ window, wrong });
     }
-    if (!hidden && !workspaceChanged)
+    const bool settling = std::exchange(s.settling, false);
+    if (!hidden && !workspaceChanged && wrongStates.isEmpty()) {
+        // The window manager is done with what it was asked: the program's window in front has
+        // the keyboard, and the shields are below their windows.
+        if (settling) {
+            const bool keyboard = keyboardWithTheProgram(windows);
+            if (!keyboard)
+                frontWindowsAboveShields();
+            const bool below = shieldsBelowTheirWindows();
+            // A window manager still busy with the requests may refuse the keyboard or restack a
+            // while longer: a few more looks.
+            if (keyboard && below)
+                s.settleLooks = 0;
+            else if (++s.settleLooks < 8)
+                lookOnceSettled();
+        }
         return;
+    }
     QElapsedTimer& since = s.bringBacksSince;
     if (!since.isValid() || since.elapsed() > 1000) {
         since.start();
@@ -324,7 +459,11 @@ void bringBackWhatTheWindowManagerHid()
     for (QWidget* window : windows)
         if (X11WindowStates::Hidden(window->windowHandle()))
             X11WindowStates::ShowAgain(window->windowHandle());
+    for (const auto& [window, wrong] : std::as_const(wrongStates))
+        putStatesRight(window, wrong);
     frontWindowsAboveShields();
+    s.settleLooks = 0;
+    lookOnceSettled();
 }
 
 void lookForWhatTheWindowManagerHid()
@@ -336,6 +475,17 @@ void lookForWhatTheWindowManagerHid()
 }
 
 } // namespace
+
+void holdTheKeyboard(bool hold)
+{
+    auto* keeper = static_cast<ShieldKeeper*>(state().keeper);
+    if (keeper == nullptr)
+        return;
+    if (hold)
+        keeper->keyboard->Hold();
+    else
+        keeper->keyboard->Release();
+}
 
 void ensureKeeper()
 {

@@ -30,6 +30,9 @@ using KioskServices = MacKioskServices;
 inline const char* const kWindowLevelProperty = "pellidorMacWindowLevel";
 inline const char* const kLiftedProperty = "pellidorLiftedAboveShields";
 inline const char* const kShieldProperty = "pellidorKioskShield";
+// The full-screen state the program last asked for the window, whatever the window manager did
+// since.
+inline const char* const kWantsFullScreenProperty = "pellidorWantsFullScreen";
 
 struct CocoaObject
 {
@@ -54,6 +57,8 @@ struct KioskState
     KioskServices::SystemUIOptions options = 0;
     bool captured = false;
     QHash<QScreen*, QPointer<QWidget>> shields;
+    // The shields over the parts of the root window no screen covers.
+    QList<QPointer<QWidget>> gapShields;
     QHash<KioskServices::WindowClass, KioskServices::CGWindowLevel> groupLevels;
 
     QHash<QString, KioskServices::ObjcSelector> selectors;
@@ -73,6 +78,10 @@ struct KioskState
     // A look at what the window manager hid is on its way; the workspace changed since the last.
     bool lookQueued = false;
     bool workspaceChanged = false;
+    // The look after the windows were brought back, once the window manager is done with it, and
+    // how many looks found it not done yet.
+    bool settling = false;
+    int settleLooks = 0;
     // The times the windows were brought back in the last second.
     int bringBacks = 0;
     QElapsedTimer bringBacksSince;
@@ -91,6 +100,9 @@ std::optional<qint64> takeInjected(const QString& name);
 // --- The shields and the levels (MacKioskServicesShields.cpp) ---
 bool isShield(const QWidget* widget);
 void addShield(QScreen* screen);
+// Covers the parts of the root window no screen covers while the displays are captured, and
+// nothing else.
+void coverRootWindowGaps();
 void removeShields();
 // Lifts the window above the shields (above) or lets it go.
 void lift(QWidget* window, bool above);
@@ -100,6 +112,8 @@ void applyLevels();
 // --- The keeper (MacKioskServicesKeeper.cpp) ---
 // Starts watching the application, once.
 void ensureKeeper();
+// Holds the keyboard for the program (X11KeyboardGrab), or lets it go.
+void holdTheKeyboard(bool hold);
 // Keeps the lifted window above its screen's shield once the window manager shows it as asked.
 void keepAboveShieldOnceShown(QWidget* window, int triesLeft = 40);
 // What the keeper asked of the window manager for the window, taken back; for every window at once

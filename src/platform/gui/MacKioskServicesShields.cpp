@@ -1,7 +1,9 @@
 // The shields over the screens while the displays are captured, and the window levels that lift
 // the program's windows above them.
 #include "platform/gui/MacKioskServicesShared.h"
+#include "platform/gui/RootWindowGaps.h"
 #include "platform/gui/SteppedFirstPaint.h"
+#include "platform/gui/X11Properties.h"
 #include "platform/gui/X11WindowStates.h"
 
 #include <QApplication>
@@ -12,7 +14,9 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
+#include <utility>
 
 namespace KioskShared = MacKioskServicesShared;
 using KioskServices = MacKioskServices;
@@ -40,17 +44,9 @@ bool shieldsCanStayBehind()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-} // namespace
-
-bool isShield(const QWidget* widget)
+// A shield over the rectangle, given its screen's geometry; full screen when it covers a screen.
+QWidget* makeShield(const QRect& geometry, QScreen* screen)
 {
-    return widget->property(kShieldProperty).toBool();
-}
-
-void addShield(QScreen* screen)
-{
-    if (screen == nullptr || state().shields.value(screen) || !shieldsCanStayBehind())
-        return;
     auto* shield = new QWidget(nullptr,
         Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     shield->setObjectName(QStringLiteral("KioskShield"));
@@ -63,19 +59,73 @@ void addShield(QScreen* screen)
     palette.setColor(QPalette::Window, Qt::black);
     shield->setPalette(palette);
     shield->setWindowTitle(QStringLiteral("Pellidor"));
-    shield->setGeometry(screen->geometry());
+    shield->setGeometry(geometry);
     shield->createWinId();
-    shield->windowHandle()->setScreen(screen);
-    QObject::connect(
-        screen, &QScreen::geometryChanged, shield, [shield](const QRect& r) { shield->setGeometry(r); });
-    state().shields.insert(screen, shield);
+    if (screen != nullptr)
+        shield->windowHandle()->setScreen(screen);
     // No workspace shows the desktop: the window manager reads this as it takes the shield in.
     X11WindowStates::SetOnEveryWorkspace(shield->windowHandle(), true);
+    X11WindowStates::AskAbovePanels(shield->windowHandle(), true);
     // Not showFullScreen: that activates the window, and a shield never takes the focus.
-    shield->setWindowState(Qt::WindowFullScreen);
+    if (screen != nullptr)
+        shield->setWindowState(Qt::WindowFullScreen);
     shield->show();
     // A screen's worth of fresh memory to paint black.
     SteppedFirstPaint::Apply(shield);
+    return shield;
+}
+
+// The parts of the root window no screen covers (RootWindowGaps), in the program's pixels: the
+// root window's are the primary screen's device pixels, counted from its top left as Qt counts.
+QList<QRect> rootWindowGaps()
+{
+    xcb_connection_t* x = X11Properties::Connection();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (x == nullptr || primary == nullptr)
+        return {};
+    const X11Properties::RootSize root = X11Properties::SizeOfRoot(x);
+    const qreal ratio = primary->devicePixelRatio();
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    return RootWindowGaps::Uncovered(QSize(qFloor(root.width / ratio), qFloor(root.height / ratio)), screens);
+}
+
+} // namespace
+
+bool isShield(const QWidget* widget)
+{
+    return widget->property(kShieldProperty).toBool();
+}
+
+void addShield(QScreen* screen)
+{
+    if (screen == nullptr || state().shields.value(screen) || !shieldsCanStayBehind())
+        return;
+    QWidget* shield = makeShield(screen->geometry(), screen);
+    QObject::connect(screen, &QScreen::geometryChanged, shield, [shield](const QRect& r) {
+        shield->setGeometry(r);
+        coverRootWindowGaps();
+    });
+    state().shields.insert(screen, shield);
+}
+
+void coverRootWindowGaps()
+{
+    QList<QRect> gaps;
+    if (state().captured && shieldsCanStayBehind())
+        gaps = rootWindowGaps();
+    QList<QRect> covered;
+    for (const QPointer<QWidget>& shield : std::as_const(state().gapShields))
+        if (shield)
+            covered.append(shield->geometry());
+    if (covered == gaps)
+        return;
+    const auto shields = std::exchange(state().gapShields, {});
+    for (const QPointer<QWidget>& shield : shields)
+        delete shield.data();
+    for (const QRect& gap : std::as_const(gaps))
+        state().gapShields.append(makeShield(gap, nullptr));
 }
 
 void removeShields()
@@ -84,6 +134,9 @@ void removeShields()
     const auto shields = state().shields;
     state().shields.clear();
     for (const QPointer<QWidget>& shield : shields)
+        delete shield.data();
+    const auto gapShields = std::exchange(state().gapShields, {});
+    for (const QPointer<QWidget>& shield : gapShields)
         delete shield.data();
 }
 
@@ -135,6 +188,8 @@ KioskServices::CGError MacKioskServices::CGCaptureAllDisplays()
         KioskShared::state().captured = true;
         for (QScreen* screen : QGuiApplication::screens())
             KioskShared::addShield(screen);
+        KioskShared::coverRootWindowGaps();
+        KioskShared::holdTheKeyboard(true);
         // The program's windows that were above the shields before stay above them.
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
@@ -157,6 +212,7 @@ KioskServices::CGError MacKioskServices::CGReleaseAllDisplays()
         status = static_cast<CGError>(*injected);
     } else {
         KioskShared::state().captured = false;
+        KioskShared::holdTheKeyboard(false);
         KioskShared::removeShields();
     }
     KioskShared::record(QStringLiteral("CGReleaseAllDisplays"), {}, status);
@@ -220,6 +276,9 @@ QList<QWidget*> MacKioskServices::ShieldWindows()
 {
     QList<QWidget*> shields;
     for (const QPointer<QWidget>& shield : std::as_const(KioskShared::state().shields))
+        if (shield)
+            shields.append(shield);
+    for (const QPointer<QWidget>& shield : std::as_const(KioskShared::state().gapShields))
         if (shield)
             shields.append(shield);
     return shields;

@@ -19,6 +19,26 @@ xcb_window_t X11Properties::Root(xcb_connection_t* x)
     return screen != nullptr ? screen->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
+X11Properties::RootSize X11Properties::SizeOfRoot(xcb_connection_t* x)
+{
+    RootSize size;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, Root(x)), nullptr);
+    if (geometry != nullptr) {
+        size.width = geometry->width;
+        size.height = geometry->height;
+    }
+    free(geometry);
+    return size;
+}
+
+xcb_window_t X11Properties::InputFocus(xcb_connection_t* x)
+{
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr);
+    const xcb_window_t window = focus != nullptr ? focus->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    free(focus);
+    return window;
+}
+
 xcb_window_t X11Properties::IdOf(QWindow* window)
 {
     return window != nullptr ? static_cast<xcb_window_t>(window->winId())

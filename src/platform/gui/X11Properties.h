@@ -19,6 +19,18 @@ xcb_connection_t* Connection();
 // The root window of the program's screen.
 xcb_window_t Root(xcb_connection_t* x);
 
+// The root window's size now, in its pixels (the server's first answer may have changed since).
+struct RootSize
+{
+    int width = 0;
+    int height = 0;
+};
+RootSize SizeOfRoot(xcb_connection_t* x);
+
+// The window with the input focus now (XCB_WINDOW_NONE, or the root window for wherever the
+// pointer is).
+xcb_window_t InputFocus(xcb_connection_t* x);
+
 // The window's X11 id; 0 for a null window.
 xcb_window_t IdOf(QWindow* window);
 

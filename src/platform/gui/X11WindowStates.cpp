@@ -165,6 +165,7 @@ public:
         , myShowingDesktop(Atom(x, "_NET_SHOWING_DESKTOP", true))
         , myWmState(Atom(x, "WM_STATE", true))
         , myNetWmState(Atom(x, "_NET_WM_STATE", true))
+        , myNetWmDesktop(Atom(x, "_NET_WM_DESKTOP", true))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -188,7 +189,8 @@ public:
             else if (changed->window == myRoot && changed->atom == myShowingDesktop)
                 myChanged(Change::ShowingDesktop);
             else if (changed->window != myRoot
-                && (changed->atom == myWmState || changed->atom == myNetWmState))
+                && (changed->atom == myWmState || changed->atom == myNetWmState
+                    || changed->atom == myNetWmDesktop))
                 myChanged(Change::Window);
             break;
         }
@@ -209,6 +211,7 @@ private:
     xcb_atom_t myShowingDesktop;
     xcb_atom_t myWmState;
     xcb_atom_t myNetWmState;
+    xcb_atom_t myNetWmDesktop;
 };
 
 } // namespace
@@ -244,7 +247,14 @@ void X11WindowStates::SetOnEveryWorkspace(QWindow* window, bool every)
     // Without a window manager nobody takes a window in, and its properties stay the program's.
     const bool onItsWay = window->isVisible()
         && !ReadList(x, Root(x), Atom(x, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
-    setWorkspace(x, id, onItsWay, every ? kEveryWorkspace : currentWorkspace(x));
+    const uint32_t current = currentWorkspace(x);
+    // A window left on another workspace comes to this one first: a window manager may make it
+    // sticky where it stands, out of sight (fluxbox does).
+    const std::vector<uint32_t> desktop = ReadList(x, id, Atom(x, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    if (every && managed(x, id) && !desktop.empty() && desktop.front() != kEveryWorkspace
+        && desktop.front() != current)
+        setWorkspace(x, id, onItsWay, current);
+    setWorkspace(x, id, onItsWay, every ? kEveryWorkspace : current);
     setState(x, id, onItsWay, "_NET_WM_STATE_STICKY", every);
 }
 
@@ -254,9 +264,12 @@ bool X11WindowStates::OnEveryWorkspace(QWindow* window)
     const xcb_window_t id = IdOf(window);
     if (x == nullptr || id == XCB_WINDOW_NONE)
         return false;
+    // A window manager that keeps the workspace of its windows says every workspace; one that
+    // keeps none may still say the window is sticky.
     const std::vector<uint32_t> desktop = ReadList(x, id, Atom(x, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
-    return (!desktop.empty() && desktop.front() == kEveryWorkspace)
-        || hasState(x, id, "_NET_WM_STATE_STICKY");
+    if (!desktop.empty())
+        return desktop.front() == kEveryWorkspace;
+    return hasState(x, id, "_NET_WM_STATE_STICKY");
 }
 
 void X11WindowStates::AskNoMinimise(QWindow* window)
@@ -290,6 +303,76 @@ void X11WindowStates::GiveBackQtsHints(QWindow* window)
     else
         xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, hints, hints, 32,
             static_cast<uint32_t>(qts.size() / 4), qts.constData());
+    xcb_flush(x);
+}
+
+namespace {
+
+const struct
+{
+    X11WindowStates::State state;
+    const char* name;
+} kStateNames[] = {
+    { X11WindowStates::FullScreen, "_NET_WM_STATE_FULLSCREEN" },
+    { X11WindowStates::Above, "_NET_WM_STATE_ABOVE" },
+    { X11WindowStates::Below, "_NET_WM_STATE_BELOW" },
+    { X11WindowStates::Shaded, "_NET_WM_STATE_SHADED" },
+    { X11WindowStates::Sticky, "_NET_WM_STATE_STICKY" },
+};
+
+} // namespace
+
+std::optional<unsigned> X11WindowStates::StatesOf(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE || !managed(x, id))
+        return std::nullopt;
+    const std::vector<uint32_t> states = ReadList(x, id, Atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    unsigned found = 0;
+    for (const auto& known : kStateNames) {
+        const xcb_atom_t atom = Atom(x, known.name);
+        if (atom != XCB_ATOM_NONE && std::find(states.cbegin(), states.cend(), atom) != states.cend())
+            found |= known.state;
+    }
+    return found;
+}
+
+void X11WindowStates::AskState(QWindow* window, State state, bool on)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    for (const auto& known : kStateNames)
+        if (known.state == state)
+            setState(x, id, true, known.name, on);
+}
+
+void X11WindowStates::AskAbovePanels(QWindow* window, bool above)
+{
+    // GNOME's layers: the normal one, and the one above the panels ("docks").
+    constexpr uint32_t kNormalLayer = 4;
+    constexpr uint32_t kAboveDocksLayer = 10;
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    const xcb_atom_t layer = Atom(x, "_WIN_LAYER");
+    const std::vector<uint32_t> protocols = ReadList(x, Root(x), Atom(x, "_WIN_PROTOCOLS"), XCB_ATOM_ATOM);
+    if (layer == XCB_ATOM_NONE || std::find(protocols.cbegin(), protocols.cend(), layer) == protocols.cend())
+        return;
+    const uint32_t wanted = above ? kAboveDocksLayer : kNormalLayer;
+    const std::vector<uint32_t> now = ReadList(x, id, layer, XCB_ATOM_CARDINAL);
+    // What the window had before it was asked above stays.
+    const bool isAbove = !now.empty() && now.front() == kAboveDocksLayer;
+    if (above == isAbove)
+        return;
+    if (managed(x, id)) {
+        SendToWindowManager(x, id, layer, { wanted, XCB_CURRENT_TIME });
+        return;
+    }
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, layer, XCB_ATOM_CARDINAL, 32, 1, &wanted);
     xcb_flush(x);
 }
 

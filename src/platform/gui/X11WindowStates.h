@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWindow;
@@ -46,6 +47,30 @@ bool MinimiseOffered(QWindow* window);
 // it right.
 void ShowFullScreenUndecorated(QWindow* window);
 
+// The states of a window its window manager keeps (EWMH's _NET_WM_STATE) that a lock-down asks for
+// or has taken away: full screen, in the layer above the others or below them, rolled up to its
+// title bar, on every workspace.
+enum State : unsigned
+{
+    FullScreen = 1,
+    Above = 2,
+    Below = 4,
+    Shaded = 8,
+    Sticky = 16,
+};
+// The window's states as its window manager shows them, or nothing for a window it does not manage
+// (not shown yet, or no window manager): what such a window's property holds is the program's own
+// ask, not yet the window manager's answer.
+std::optional<unsigned> StatesOf(QWindow* window);
+// Asks the window manager to give the window the state, or to take it away.
+void AskState(QWindow* window, State state, bool on);
+
+// Asks a window manager that keeps GNOME's window layers (it names _WIN_LAYER among its
+// _WIN_PROTOCOLS: icewm) to keep the window in the layer above its panels, or in the normal one
+// again. Such a window manager puts a full-screen window above its panels only while that window
+// has the keyboard, and shows its taskbar over it while a box of the window has it.
+void AskAbovePanels(QWindow* window, bool above);
+
 // Gives the window the Motif hints Qt wrote for it back, after the asks above.
 void GiveBackQtsHints(QWindow* window);
 
@@ -61,7 +86,8 @@ enum class Change
     Workspace,
     // The desktop is shown instead of the windows, or no longer.
     ShowingDesktop,
-    // A window of the program was marked (iconic, hidden) or unmarked, mapped or unmapped.
+    // A window of the program was marked (iconic, hidden, any other state) or unmarked, put on
+    // another workspace, mapped or unmapped.
     Window,
 };
 

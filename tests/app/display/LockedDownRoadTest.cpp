@@ -18,6 +18,7 @@
 #include "signin/SignInRoadDriver.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
+#include "support/OtherClient.h"
 #include "support/TestScreenshots.h"
 #include "support/WindowManagerMoves.h"
 #include "testwindow/QuizInfoBlock.h"
@@ -107,12 +108,17 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
     window->activateWindow();
     QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
     QWidget* name = Named<StaticText>(header, "lblQuizName");
-    const auto testInFront
-        = [&] { return window && window->isActiveWindow() && WindowManagerMoves::OnScreen(name); };
+    const auto testInFront = [&] {
+        return window && window->isActiveWindow() && WindowManagerMoves::KeptLocked(window)
+            && WindowManagerMoves::OnScreen(name);
+    };
     ASSERT_TRUE(WaitFor(testInFront)) << WindowManagerMoves::Stacking();
     // Beside the page, where the shield would show.
     const QPoint shieldPoint(screen.left() + 5, screen.bottom() - 5);
     AfterEachMove(shieldPoint, window, testInFront);
+    // No other program took the keyboard meanwhile, nor can.
+    OtherClient other;
+    EXPECT_FALSE(other.CouldTakeKeyboard());
 
     // End, and a click on Done: nothing was answered.
     ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("End") }));
@@ -172,6 +178,7 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
     Named<CPPushButton>(window, "btnWaitDone")->Push();
     ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+    EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
 }
 
 } // namespace

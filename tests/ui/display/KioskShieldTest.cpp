@@ -2,6 +2,7 @@
 #include "platform/gui/MacKioskServices.h"
 #include "platform/gui/X11Stacking.h"
 #include "platform/gui/X11WindowStates.h"
+#include "support/OtherClient.h"
 #include "support/WindowManagerMoves.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -96,7 +99,7 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     const auto testInFront = [&] {
         const QImage shown = WindowManagerMoves::Screen();
         return shown.pixelColor(corner) == testColour && shown.pixelColor(screen.center()) == testColour
-            && test.isActiveWindow();
+            && test.isActiveWindow() && WindowManagerMoves::KeptLocked(&test);
     };
     ASSERT_TRUE(WaitFor(testInFront)) << WindowManagerMoves::Stacking();
     ASSERT_EQ(MacKioskServices::ShieldWindows().size(), 1);
@@ -151,6 +154,50 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     EXPECT_EQ(X11Stacking::TransientFor(test.windowHandle()), 0UL);
     EXPECT_TRUE(WaitFor([&] { return !X11WindowStates::OnEveryWorkspace(test.windowHandle()); }));
     EXPECT_TRUE(X11WindowStates::MinimiseOffered(test.windowHandle()));
+    MacKioskServices::ResetForTesting();
+}
+
+// While the desktop is locked down on X11 the program holds the keyboard (an active grab), so that
+// no other client takes it: no window manager's own key, window switcher or menu acts on the quiz.
+// The program's own windows still get every key; a menu of the program, which takes the keyboard
+// for itself while it is open, hands it back as it closes; a grab another client held as the
+// lock-down began is followed once that client lets go; leaving the lock-down lets the keyboard go.
+TEST(KioskShieldTest, WhileLockedDownNoOtherClientTakesTheKeyboard)
+{
+    if (!X11Stacking::Available())
+        GTEST_SKIP() << "not on X11";
+    MacKioskServices::ResetForTesting();
+    OtherClient other;
+    ASSERT_TRUE(other.Connected());
+    ASSERT_TRUE(other.CouldTakeKeyboard());
+    ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
+    auto* field = new QLineEdit(&test);
+    field->setGeometry(10, 10, 200, 24);
+    test.show();
+
+    ASSERT_TRUE(other.TakeKeyboard());
+    Kiosk::EnterKioskMode(&test);
+    test.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return test.isActiveWindow(); })) << WindowManagerMoves::Stacking();
+    other.LetGo();
+    EXPECT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(); }));
+
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("type"), QStringLiteral("abc") }));
+    EXPECT_TRUE(WaitFor([&] { return field->text() == QLatin1String("abc"); }))
+        << field->text().toStdString();
+
+    QMenu menu(&test);
+    menu.addAction(QStringLiteral("One"));
+    menu.addAction(QStringLiteral("Two"));
+    menu.popup(test.mapToGlobal(QPoint(20, 40)));
+    ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }));
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
+    ASSERT_TRUE(WaitFor([&] { return !menu.isVisible(); }));
+    EXPECT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(); }));
+
+    Kiosk::ExitKioskMode();
+    EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
     MacKioskServices::ResetForTesting();
 }
 

@@ -11,6 +11,7 @@
 #include "support/EveryWindowClosing.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
+#include "support/OtherClient.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
 #include "support/TestScreenshots.h"
@@ -456,7 +457,10 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     window->activateWindow();
     // The shadow above the page: the window's own painting, not the web page's.
     QWidget* shadow = Named<Canvas>(window, "canTop");
-    const auto quizInFront = [&] { return window->isActiveWindow() && WindowManagerMoves::OnScreen(shadow); };
+    const auto quizInFront = [&] {
+        return window->isActiveWindow() && WindowManagerMoves::KeptLocked(window)
+            && WindowManagerMoves::OnScreen(shadow);
+    };
     ASSERT_TRUE(WaitFor(quizInFront)) << WindowManagerMoves::Stacking();
     if (!WindowManagerMoves::Running().isEmpty()) {
         for (const WindowManagerMoves::Move& move :
@@ -467,6 +471,9 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
                 << WindowManagerMoves::Stacking();
         }
     }
+    // No other program took the keyboard meanwhile, nor can.
+    OtherClient other;
+    EXPECT_FALSE(other.CouldTakeKeyboard());
 
     // The keyboard is the quiz's: Terminate Quiz (Ctrl+.) asks; the student goes on.
     reporter.answers << false;
@@ -481,8 +488,13 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     })) << WebPageWaits::EngineState(host);
     winWebBrowse* popUp = BrowserWindows().first();
     ASSERT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/popup.html")));
-    popUp->activateWindow();
-    ASSERT_TRUE(WaitFor([&] { return popUp->isActiveWindow(); })) << WindowManagerMoves::Stacking();
+    // The pop-up the quiz was granted stands above the quiz, with the keyboard.
+    ASSERT_TRUE(WaitFor([&] {
+        return popUp->isActiveWindow()
+            && (WindowManagerMoves::Running().isEmpty()
+                || X11Stacking::StackedAbove(popUp->windowHandle(), window->windowHandle()))
+            && WindowManagerMoves::OnScreen(popUp->HTMLViewer1());
+    })) << WindowManagerMoves::Stacking();
     reporter.answers << false;
     ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
     ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == 2; })) << WebPageWaits::EngineState(host);
@@ -512,6 +524,7 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     Click(window, "end");
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
+    EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
     EXPECT_TRUE(StartWindowShown());
     PellidorGlobal::SetRoutes(nullptr);
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/gui/RateLimit.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QTimer>
+
+// The keyboard held by the program while a lock-down is on, on an X11 display: an active grab of
+// the keyboard, so that no other client's binding acts on a key (a window manager's keys to kill,
+// shade, leave full screen, run a program, switch windows or workspaces; its window switcher and
+// menus, which grab the keyboard themselves, cannot). The grab is the root window's with the
+// program's own events reported as ever: a key typed in a window of the program goes to that
+// window, one typed while another program's window has the input focus goes nowhere. The root
+// window is always viewable, so the grab does not end as a window of the program is hidden or
+// unmapped by the window manager.
+//
+// Qt takes the keyboard for its own pop-ups (menus, combo box lists, the web views' selection
+// lists) and lets it go as they close, which ends the program's grab too: it is taken again once
+// no pop-up of the program is open. A grab another client holds (a window manager's menu open as
+// the lock-down begins) makes the take fail: it is tried again, a few times a second, until it
+// succeeds or the program lets go.
+//
+// What no client can hold stays: the X server's own keys (virtual terminals with Ctrl+Alt+F-keys,
+// the server's kill key where enabled). The X server lets go of the grab when the program's
+// connection ends, whatever ends the process. On Wayland and the offscreen platform nothing is
+// grabbed: there the compositor alone decides where keys go.
+class X11KeyboardGrab : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit X11KeyboardGrab(QObject* owner);
+    ~X11KeyboardGrab() override;
+
+    // Takes the keyboard now, and again whenever it is lost, until Release.
+    void Hold();
+    // Lets it go.
+    void Release();
+
+    // Whether the program holds the keyboard now, as far as it knows.
+    bool Held() const { return myHeld; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    // Takes the keyboard again once the event loop turns, unless that is on its way.
+    void TakeSoon();
+    void Take();
+
+    bool myWanted = false;
+    bool myHeld = false;
+    bool myTakeQueued = false;
+    // While another client holds the keyboard.
+    QTimer myRetry;
+    RateLimit myTries { 5 };
+};
