@@ -108,7 +108,7 @@ FormattedText manyStyles(int64_t styles, int64_t textNumber)
 void BM_LayoutStylesOfUnfoundText(benchmark::State& state)
 {
     {
-        // The one search of the run for what Qt finds no font for, before timing.
+        // What Qt finds no font for, learned before timing.
         FontTextMeasurer measurer;
         StyledTextDrawing::FormattedTextHeight(manyStyles(1, -1), kPanelWidth, measurer);
     }

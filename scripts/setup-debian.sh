@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6sql6-sqlite tzdata
-    zlib1g-dev libdeflate-dev libicu-dev
+    zlib1g-dev libdeflate-dev libicu-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-noto-core fonts-liberation2 xvfb xauth xdotool clang-format lld
     # The check that the docs name every process-wide static (scripts/check-doc-statics.sh).

@@ -1,24 +1,23 @@
 #include "styledtext/UnfoundCharacters.h"
 
+#include "styledtext/InstalledFonts.h"
+
 #include <QChar>
-#include <QFont>
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QGuiApplication>
 #include <QHash>
-#include <QRawFont>
+#include <QPaintDevice>
 #include <QString>
-#include <QTextLayout>
 #include <array>
 #include <cstdint>
+#include <deque>
 
 namespace {
 
 // Characters below this one (Basic Latin, Latin-1, Latin Extended-A and B) every font set has:
 // they are taken as found without a look.
 constexpr char32_t kFirstLookedAt = 0x0250;
-// The characters whose answer is remembered; past it the table starts again.
-constexpr qsizetype kMostRemembered = 4096;
+// The fonts without merging kept loaded; past them the first kept is let go.
+constexpr size_t kMostKeptLoaded = 256;
 
 enum class Verdict : int8_t
 {
@@ -29,33 +28,46 @@ enum class Verdict : int8_t
 
 struct Learned
 {
-    QFont font = QGuiApplication::font();
-    QFontMetricsF metrics { font };
+    InstalledFonts fonts;
     std::array<Verdict, QChar::ScriptCount> scripts {};
-    QHash<char32_t, bool> characters;
+    // The fonts without merging made ready for every script, by their key and resolution, oldest
+    // first.
+    QHash<QString, QFontMetricsF> loaded;
+    std::deque<QString> loadedOrder;
 };
+
+Learned*& learnedState()
+{
+    // Never destroyed: the fonts it keeps loaded must not outlive the application's font system.
+    static Learned* state = nullptr;
+    return state;
+}
 
 Learned& learned()
 {
-    // Never destroyed: its font must not outlive the application's font system at exit.
-    static auto* state = new Learned;
+    Learned*& state = learnedState();
+    if (state == nullptr)
+        state = new Learned;
     return *state;
 }
 
-// Whether Qt finds no font for the script of character: where it finds none, it stands in an
-// empty box that belongs to no font (a glyph run of no pixel size).
-bool scriptUnfound(const QFont& font, char32_t character)
+// Loads font (without merging) for common characters on device, and so for every script: Qt serves
+// every script with the first font it loads for a font without merging. Kept loaded.
+void keepLoaded(const QFont& font, const QPaintDevice* device)
 {
-    QTextLayout layout(QString::fromUcs4(&character, 1), font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    for (const QGlyphRun& run : runs) {
-        if (!(run.rawFont().pixelSize() > 0))
-            return true;
+    Learned& state = learned();
+    const int dotsPerInch = device != nullptr ? device->logicalDpiY() : 0;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(dotsPerInch);
+    if (state.loaded.contains(key))
+        return;
+    if (state.loadedOrder.size() >= kMostKeptLoaded) {
+        state.loaded.remove(state.loadedOrder.front());
+        state.loadedOrder.pop_front();
     }
-    return false;
+    QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    metrics.ascent();
+    state.loaded.insert(key, metrics);
+    state.loadedOrder.push_back(key);
 }
 
 char32_t characterAt(QStringView text, qsizetype at, qsizetype& length)
@@ -78,25 +90,17 @@ bool IsUnfound(char32_t character)
     if (character < kFirstLookedAt)
         return false;
     Learned& state = learned();
-    // Qt measures the characters of no script of their own, and Latin ones, in the fonts it takes
-    // for any script.
     const QChar::Script script = QChar::script(character);
-    if (script > QChar::Script_Latin) {
+    if (InstalledFonts::ShapedOnlyWhereNamed(script)) {
         Verdict& verdict = state.scripts[script];
         if (verdict == Verdict::kNotAsked)
-            verdict = scriptUnfound(state.font, character) ? Verdict::kUnfound : Verdict::kFound;
+            verdict = state.fonts.AnyNames(script) ? Verdict::kFound : Verdict::kUnfound;
         if (verdict == Verdict::kUnfound)
             return true;
     }
-    const auto known = state.characters.constFind(character);
-    if (known != state.characters.constEnd())
-        return *known;
-    if (state.characters.size() >= kMostRemembered)
-        state.characters.clear();
-    // With font merging, whether any installed font has it.
-    const bool unfound = !state.metrics.inFontUcs4(character);
-    state.characters.insert(character, unfound);
-    return unfound;
+    // A character no installed font has: merging, Qt would look through its fallback fonts for it
+    // in every font it is shown in.
+    return !state.fonts.AnyHas(character);
 }
 
 bool AnyIn(QStringView text)
@@ -133,6 +137,35 @@ qsizetype StretchEnd(QStringView text, qsizetype start, bool& unfound)
         end += length;
     }
     return end;
+}
+
+QFont Unmerged(const QFont& font, const QPaintDevice* device)
+{
+    QFont unmerged = font;
+    unmerged.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    keepLoaded(unmerged, nullptr);
+    // A control measures in its font at the application's resolution, and is painted at its
+    // screen's, which may differ.
+    if (device != nullptr)
+        keepLoaded(unmerged, device);
+    return unmerged;
+}
+
+QFont FontFor(const QFont& font, QStringView text, const QPaintDevice* device)
+{
+    if (AnyIn(text))
+        return Unmerged(font, device);
+    QFont merged = font;
+    if (font.styleStrategy() & QFont::NoFontMerging)
+        merged.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoFontMerging));
+    return merged;
+}
+
+void ForgetForTesting()
+{
+    Learned*& state = learnedState();
+    delete state;
+    state = nullptr;
 }
 
 } // namespace UnfoundCharacters

@@ -260,8 +260,7 @@ TEST(PanelMeasures, EstimatesMakeQtSearchTheFontsOnceNotOnceForEveryStyle)
     }
     {
         const LogCapture quiet;
-        estimates.Text().TextWidth(
-            styles.first(), thaana); // the run's one search, when no earlier test made it
+        estimates.Text().TextWidth(styles.first(), thaana); // what no font is taken for, learned first
     }
     LogCapture log;
     for (const TextStyle& style : styles.mid(1))

@@ -1,7 +1,8 @@
 // Characters Qt's font merging finds no font for (a script no installed font is taken for, as
-// Thaana is with Debian's Noto fonts; a character no font has) cost one search of the installed
-// fonts in the run, not one for each style they appear in, whether measured or drawn; they are
-// drawn where they were measured, and every other character is measured as Qt merges fonts.
+// Thaana is with Debian's Noto fonts; a character no font has) cost no search of the installed
+// fonts for any style they appear in, whether measured or drawn, nor to learn which they are;
+// they are drawn where they were measured, and every other character is measured as Qt merges
+// fonts.
 #include "styledtext/UnfoundCharacters.h"
 
 #include "styledtext/FontTextMeasurer.h"
@@ -83,7 +84,7 @@ TEST(UnfoundCharacters, QtSearchesTheFontsOnceNotOnceForEveryStyle)
         const QList<TextStyle> styles = freshStyles(QString::fromUtf8(use.name));
         {
             const LogCapture quiet;
-            use.use(styles.first()); // the run's one search, when no earlier test made it
+            use.use(styles.first()); // what no font is taken for, learned first
         }
         LogCapture log;
         for (const TextStyle& style : styles.mid(1))
@@ -109,6 +110,31 @@ TEST(UnfoundCharacters, QtSearchesTheFontsOnceNotOnceForEveryStyle)
     reference.setDotsPerMeterY(2835);
     const QFontMetricsF merged(FontTextMeasurer::FontFor(style, reference.logicalDpiY()), &reference);
     EXPECT_DOUBLE_EQ(measurer.TextWidth(style, kDevanagari), merged.horizontalAdvance(kDevanagari));
+}
+
+// Which characters they are is read from the installed fonts' list and their own tables: learning
+// it makes Qt search nothing, not even once in the run.
+TEST(UnfoundCharacters, AreLearnedWithoutQtSearchingTheFonts)
+{
+    UnfoundCharacters::ForgetForTesting();
+    LogCapture log;
+    const struct
+    {
+        const char* name;
+        char32_t character;
+        bool unfound;
+    } cases[] = {
+        { "Thaana, which no installed font names for shaping", 0x078B, true },
+        { "an unassigned character", kUnassigned, true },
+        { "a private-use character", 0xE000, true },
+        { "Devanagari, which Noto Sans Devanagari names", 0x0939, false },
+        { "N'Ko, which DejaVu Sans names", 0x07CA, false },
+        { "Cyrillic", 0x0416, false },
+        { "Latin", U'e', false },
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(UnfoundCharacters::IsUnfound(each.character), each.unfound) << each.name;
+    EXPECT_EQ(FontsTriedForAScript(log), 0);
 }
 
 TEST(UnfoundCharacters, StretchesSplitWhereFoundAndUnfoundMeet)
