@@ -2,6 +2,7 @@
 
 #include "questionview/AdvanceSumMeasurer.h"
 #include "styledtext/FontTextMeasurer.h"
+#include "styledtext/UnfoundCharacters.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -140,7 +141,9 @@ int32_t PanelMeasures::OneLineHeight(const void* control, const std::function<in
 int32_t PanelMeasures::EstimatedLines(
     const QFont& font, const QPaintDevice* device, const QString& text, double width)
 {
-    FontWords& words = WordsOf(font, device);
+    // In the font the control shows the text in.
+    FontWords& words
+        = WordsOf(UnfoundCharacters::FontFor(font, text, device != nullptr ? device : &myScratch), device);
     int32_t lines = 1;
     double line = 0;
     bool lineHasText = false;

@@ -11,6 +11,7 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/StyledTextDrawing.h"
 #include "ui/CPEditFieldBig.h"
+#include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LineHeight.h"
 #include "ui/PagePanel.h"
@@ -147,6 +148,7 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
         // The field holds a line of its font, however large the desktop sets it.
         LineHeight::Grow(myFldAnswer);
         EdgeLocks::SetHeight(myPagePanel1, myFldAnswer->height() + 8);
+        ControlText::FitFontToText(myFldAnswer, text);
         myFldAnswer->setText(text);
     };
     switch (question.Type()) {
@@ -401,10 +403,13 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
             reviewBox->move(reviewBox->x(), top);
         }
         left->setText(question.MatchLeft(r));
+        ControlText::FitFontToText(left, question.MatchLeft(r));
         popup->setAccessibleName(question.MatchLeft(r));
         // Its list, open, is read under the same name.
         popup->view()->setAccessibleName(question.MatchLeft(r));
-        entry->setText(matchingEntryCaption(question, r, mMatchRandomOrder.at(r)));
+        const QString entryCaption = matchingEntryCaption(question, r, mMatchRandomOrder.at(r));
+        entry->setText(entryCaption);
+        ControlText::FitFontToText(entry, entryCaption);
         co_await PopulateMatchPopup(popup, pairs);
         const int32_t position
             = static_cast<int32_t>(mMatchRandomOrder.indexOf(student->MTAnswerGiven(question.index, r)));

@@ -2,6 +2,7 @@
 
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionPanelHost.h"
+#include "styledtext/UnfoundCharacters.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -135,10 +137,9 @@ int32_t wrappedCaptionHeight(const QAbstractButton* button, const QStyleOptionBu
 {
     const int top = std::max(0, (kFirstLineHeight - button->fontMetrics().height()) / 2);
     const QRect area(0, 0, wrappedCaptionWidth(button, option, contentsPlace), QWIDGETSIZE_MAX);
-    return top
-        + button->fontMetrics()
-              .boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption)
-              .height();
+    // In the font the button shows that caption in.
+    const QFontMetrics shown(UnfoundCharacters::FontFor(button->font(), caption));
+    return top + shown.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption).height();
 }
 
 // Draws a radio button or check box with its caption wrapped at the button's width, the
@@ -175,6 +176,7 @@ template <typename Button, QStyle::PrimitiveElement kIndicator, QStyle::SubEleme
 void WrappedChoice<Button, kIndicator, kIndicatorArea, kCaptionArea>::SetCaption(const QString& caption)
 {
     myCaption = caption;
+    ControlText::FitFontToText(this, caption);
     this->setAccessibleName(caption);
     this->update();
 }

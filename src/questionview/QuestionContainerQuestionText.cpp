@@ -9,6 +9,7 @@
 #include "styledtext/StyledTextDrawing.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
+#include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
 #include "util/General.h"
@@ -146,6 +147,7 @@ void QuestionContainer::LoadQuestionField()
     } catch (const std::exception&) {
         CPStaticTextBig* label = QuestionLabel();
         label->setText(text->Text());
+        ControlText::FitFontToText(label, text->Text());
         label->show();
         EdgeLocks::SetHeight(label, General::IdealHeight(label));
         // The answers stand below the label's text, as they would below the picture.

@@ -10,6 +10,7 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/StyledTextDrawing.h"
 #include "ui/BundleResources.h"
+#include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
 #include "ui/StaticText.h"
@@ -136,6 +137,7 @@ void QuestionContainer::InitializeAnswer(studentRecord& student)
         StaticText* label = WrongAnswerExplanation();
         label->move(label->x(), answersBottom + kExplanationGap);
         label->setText(question.wrongAnswerExplanation);
+        ControlText::FitFontToText(label, question.wrongAnswerExplanation);
         EdgeLocks::SetHeight(label, General::IdealHeight(label));
         label->show();
         EdgeLocks::SetHeight(this, label->y() + label->height() + kReviewBottomMargin);

@@ -6,6 +6,7 @@
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "students/studentRecord.h"
+#include "styledtext/UnfoundCharacters.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
@@ -55,9 +56,16 @@ void drawAnswerBox(QPainter& g, double width, double height)
     g.drawRect(box.adjusted(0, 0, -1, -1));
 }
 
+// A typed answer or a quiz's text is measured and drawn in the font without merging where Qt finds
+// no font for it (UnfoundCharacters).
+double textWidth(const QFont& font, const QString& text)
+{
+    return QFontMetricsF(UnfoundCharacters::FontFor(font, text)).horizontalAdvance(text);
+}
+
 void drawText(QPainter& g, const QFont& font, const QColor& color, double x, double y, const QString& text)
 {
-    g.setFont(font);
+    g.setFont(UnfoundCharacters::FontFor(font, text, g.device()));
     g.setPen(color);
     g.drawText(QPoint(ToInt32(x), ToInt32(y)), text);
 }
@@ -94,11 +102,11 @@ bool QuestionContainer::ReviewFillIn(studentRecord& student)
     const QFontMetricsF metrics(font);
     const QString answer = myFldAnswer != nullptr ? myFldAnswer->text() : QString();
     const QString inParentheses = QStringLiteral("(") + question.TACorrectAnswer + QStringLiteral(")");
-    const double answerWidth = metrics.horizontalAdvance(answer);
+    const double answerWidth = textWidth(font, answer);
     int32_t lines = 1;
     // The answer and the parenthesised correct answer do not fit beside each other: the second
     // goes to a line of its own.
-    if (width < answerWidth + 20 + metrics.horizontalAdvance(inParentheses)) {
+    if (width < answerWidth + 20 + textWidth(font, inParentheses)) {
         EdgeLocks::SetHeight(myPagePanel1, myPagePanel1->height() + myCanAnswer->height());
         EdgeLocks::SetHeight(myCanAnswer, myCanAnswer->height() * 2);
         try {
@@ -159,7 +167,7 @@ bool QuestionContainer::ReviewNumeric(studentRecord& student)
     const QFont font = answerFont();
     const QFontMetricsF metrics(font);
     const QString answer = myFldAnswer != nullptr ? myFldAnswer->text() : QString();
-    const double answerWidth = metrics.horizontalAdvance(answer);
+    const double answerWidth = textWidth(font, answer);
     const double height = myCanAnswer->height();
     const double ascent = metrics.ascent();
     const double textHeight = metrics.height();

@@ -172,6 +172,7 @@ void ResourceContainer::ShowLink(const resource& attachment)
     myPagePanel1->SetValue(kLinkPage);
     const QString shown = attachment.name.isEmpty() ? attachment.myWebLink : attachment.name;
     myLblLink->setText(shown);
+    ControlText::FitFontToText(myLblLink, shown);
     // The design measures the link in the styled text's default style; the label paints it in
     // its own font, which a student's desktop may make larger. It is as high as either needs.
     const int32_t height = std::max(StyledTextDrawing::FormattedTextHeight(
@@ -205,6 +206,7 @@ void ResourceContainer::ShowText(const resource& attachment)
         EdgeLocks::SetHeight(myCanvas1, height);
     } catch (const std::exception&) {
         myLblText->setText(text->Text());
+        ControlText::FitFontToText(myLblText, text->Text());
         EdgeLocks::SetHeight(this, General::IdealHeight(myLblText) + kMediaBottomMargin);
         EdgeLocks::SetHeight(myLblText, height());
         myPagePanel1->SetValue(kTextPage);

@@ -167,6 +167,7 @@ void QuizInfoBlock::Initialize(const Quiz& quiz, const studentRecord* student)
 {
     if (!quiz.name.isEmpty()) {
         myLblQuizName->setText(quiz.name);
+        ControlText::FitFontToText(myLblQuizName, quiz.name);
         GrowRow(myLblQuizName, LabelFit::WrapAndGrow(myLblQuizName));
     } else {
         RemoveRow(myLblQuizName, myLblAuthor);
@@ -176,6 +177,7 @@ void QuizInfoBlock::Initialize(const Quiz& quiz, const studentRecord* student)
 
     if (!quiz.author.isEmpty()) {
         myLblAuthor->setText(quiz.author);
+        ControlText::FitFontToText(myLblAuthor, quiz.author);
         GrowRow(myLblAuthor, LabelFit::WrapAndGrow(myLblAuthor));
     } else {
         RemoveRow(myLblAuthor, myCanInstructions);

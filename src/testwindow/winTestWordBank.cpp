@@ -5,6 +5,7 @@
 #include "platform/SteppedWork.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
+#include "styledtext/UnfoundCharacters.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -132,7 +133,7 @@ bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column
         color = PagePalette::UsedLinkColor();
     QFont font = g->font();
     font.setUnderline(true);
-    g->setFont(font);
+    g->setFont(UnfoundCharacters::FontFor(font, word, g->device()));
     g->setPen(color);
     g->drawText(x, y, word);
     return true;

@@ -1,6 +1,7 @@
 #include "ui/CellEventsListbox.h"
 
 #include "platform/RuntimeException.h"
+#include "styledtext/UnfoundCharacters.h"
 #include "ui/ControlAccessibility.h"
 #include "ui/FocusMark.h"
 
@@ -54,6 +55,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), myList->DisplayRowHeight());
+    }
+
+protected:
+    // A cell's text is measured in the font it is drawn in.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font = UnfoundCharacters::FontFor(option->font, option->text);
     }
 
 private:

@@ -1,4 +1,5 @@
 // Drawing the cells, through the owner's paint events where it has them.
+#include "styledtext/UnfoundCharacters.h"
 #include "ui/CellEventsListbox.h"
 
 #include <QHeaderView>
@@ -40,7 +41,11 @@ void CellEventsListbox::PaintCell(
     emit CellTextPaint(painter, row, column, x, y, handled);
     if (!handled) {
         const QString text = index.data(Qt::DisplayRole).toString();
-        painter->drawText(x, y, metrics.elidedText(text, Qt::ElideRight, cell.width() - x - 1));
+        // A peer's or a quiz's text, in the list's font without merging where Qt finds no font for
+        // it (UnfoundCharacters).
+        const QFont shown = UnfoundCharacters::FontFor(font(), text, painter->device());
+        painter->setFont(shown);
+        painter->drawText(x, y, QFontMetrics(shown).elidedText(text, Qt::ElideRight, cell.width() - x - 1));
     }
     painter->restore();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringView>
 
 class QWidget;
 
@@ -24,6 +25,14 @@ bool Underline(const QWidget* control);
 // The colour of the control's text (its foreground role), in every state.
 void SetTextColor(QWidget* control, const QColor& color);
 QColor TextColor(const QWidget* control);
+
+// Gives the control the font it shows text in (a text from a quiz or a peer, set beside it): its
+// own font, without Qt's font merging while the text holds a character no installed font is
+// taken for (UnfoundCharacters::FontFor), with it otherwise. Qt would otherwise try every
+// installed font for such a character, once for each font it is shown in: seconds on a desktop
+// with many fonts. The font without merging is kept loaded for every script as it changes (a size,
+// bold or italic set later).
+void FitFontToText(QWidget* control, QStringView text);
 
 // The help tag (tool tip) shows text exactly as it stands. Qt takes a tool tip that looks like
 // markup for rich text, so a text from a quiz could show other words (another address) than its

@@ -1,5 +1,7 @@
 #include "ui/LabelFit.h"
 
+#include "ui/ControlText.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
@@ -46,6 +48,7 @@ int32_t WrapAndGrow(QLabel* label)
 {
     if (label == nullptr || label->text().isEmpty())
         return 0;
+    ControlText::FitFontToText(label, label->text());
     if (!label->wordWrap() && HoldsOnOneLine(label))
         return 0;
     label->setWordWrap(true);

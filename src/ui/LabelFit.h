@@ -17,7 +17,8 @@ bool HoldsOnOneLine(const QLabel* label);
 // The label's height that shows its whole text wrapped at its width.
 int32_t WrappedHeight(const QLabel* label);
 // A label that cannot show its text on one line wraps it and grows to the height that shows all
-// of it; it never shrinks, and one that holds its text keeps its design. Returns the growth.
+// of it; it never shrinks, and one that holds its text keeps its design. Returns the growth. The
+// label's font is first fitted to its text (ControlText::FitFontToText).
 int32_t WrapAndGrow(QLabel* label);
 // The label's width that shows its whole text on one line.
 int32_t OneLineWidth(const QLabel* label);

@@ -1,6 +1,7 @@
 #include "ui/TextArea.h"
 
 #include "ui/ControlAccessibility.h"
+#include "ui/ControlText.h"
 #include "ui/FocusMark.h"
 #include "ui/KeyText.h"
 
@@ -25,6 +26,12 @@ TextArea::TextArea(QWidget* parent)
     // The frame shows no focus of its own.
     FocusMark::Apply(this);
     ControlAccessibility::Install();
+}
+
+void TextArea::SetText(const QString& text)
+{
+    ControlText::FitFontToText(this, text);
+    setPlainText(text);
 }
 
 void TextArea::SetBackColor(const QColor& color)

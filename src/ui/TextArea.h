@@ -17,7 +17,8 @@ public:
     explicit TextArea(QWidget* parent = nullptr);
 
     QString Text() const { return toPlainText(); }
-    void SetText(const QString& text) { setPlainText(text); }
+    // In the area's font, without font merging for a text Qt finds no font for (ControlText).
+    void SetText(const QString& text);
     // Read-only areas keep their text, scroll bar and selection but take no typing.
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
     // The colour behind the text.

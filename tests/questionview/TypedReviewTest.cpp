@@ -1,5 +1,6 @@
 #include "ReviewTestSupport.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/FontSearches.h"
 #include "support/Named.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/Canvas.h"
@@ -154,6 +155,28 @@ TEST_F(TypedReviewTest, ALongFillInReviewTakesASecondLine)
         fits += QStringLiteral("x");
     EXPECT_EQ(Named<Canvas>(Reviewed(edge, fits).get(), "canAnswer")->height(), 22);
     EXPECT_EQ(Named<Canvas>(Reviewed(Gold(), fits + QStringLiteral("x")).get(), "canAnswer")->height(), 44);
+}
+
+// A typed answer, its correct answer and the explanation in a script Qt finds no font for
+// (Thaana, which Debian's Noto fonts do not name for shaping) are measured and drawn in the
+// review's fonts without merging: Qt searches the installed fonts for none of them.
+TEST_F(TypedReviewTest, AnswersQtFindsNoFontForAreReviewedWithoutASearch)
+{
+    const QString thaana = QString::fromUtf8("\xde\x8b\xde\xa8\xde\x88\xde\xac\xde\x80\xde\xa8");
+    auto question = AddQuestion(questionRecord::kFillInTheBlank);
+    question->TACorrectAnswer = thaana;
+    question->wrongAnswerExplanation = QStringLiteral("Written ") + thaana;
+    // The answer as a resumed student's upload brings it back.
+    student->SetTAAnswerGiven(question->index, thaana + QStringLiteral("x"));
+    LogCapture log;
+    auto panel = Build(question);
+    panel->grab();
+    panel->InitializeAnswer(*student);
+    panel->grab();
+    EXPECT_EQ(FontsTriedForAScript(log), 0);
+    const auto* explanation = Named<StaticText>(panel.get(), "lblWrongAnswerExplanation");
+    ASSERT_NE(explanation, nullptr);
+    EXPECT_TRUE(explanation->isVisibleTo(panel.get()));
 }
 
 TEST_F(TypedReviewTest, NumericAnswersShowTheCorrectValueAndNeverWrap)
