@@ -397,16 +397,9 @@ void HTMLViewer::CompleteDocument(const QUrl& address)
     QPointer<HTMLViewer> self(this);
     emit DocumentComplete(address.toString(QUrl::FullyEncoded));
     // The keyboard stays on the view from one page to the next, and the new page took it without a
-    // word: a reader is told of the new document, unless the page put the keyboard on an element
-    // of its own, which the page tells of itself.
-    if (!self || !hadKeyboard)
-        return;
-    QPointer<QObject> viewer(this);
-    page()->runJavaScript(
-        kNoElementFocusedScript, QWebEngineScript::ApplicationWorld, [viewer](const QVariant& none) {
-            if (auto* view = qobject_cast<HTMLViewer*>(viewer.data()); view != nullptr && none.toBool())
-                view->OncePageNamed(OncePageNamedStep::TellFocus);
-        });
+    // word: a reader is told of the new document.
+    if (self && hadKeyboard)
+        OncePageNamed(OncePageNamedStep::TellFocus);
 }
 
 void HTMLViewer::TakeKeyboardOncePageNamed()
@@ -447,9 +440,17 @@ void HTMLViewer::OncePageNamed()
         if (QWidget* focused = window()->focusWidget(); focused == nullptr || focused == window())
             setFocus(Qt::OtherFocusReason);
         break;
-    case OncePageNamedStep::TellFocus:
-        TellPageFocused();
+    case OncePageNamedStep::TellFocus: {
+        // Unless the page has put the keyboard on an element of its own meanwhile, which the page
+        // tells of itself: the reader would be told the keyboard is elsewhere than it is.
+        QPointer<QObject> viewer(this);
+        page()->runJavaScript(
+            kNoElementFocusedScript, QWebEngineScript::ApplicationWorld, [viewer](const QVariant& none) {
+                if (auto* view = qobject_cast<HTMLViewer*>(viewer.data()); view != nullptr && none.toBool())
+                    view->TellPageFocused();
+            });
         break;
+    }
     }
 }
 
