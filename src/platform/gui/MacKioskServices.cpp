@@ -4,6 +4,7 @@
 #include "platform/gui/MacKioskServices.h"
 
 #include "platform/FunctionNotFoundException.h"
+#include "platform/gui/LockedWindowsKeeper.h"
 #include "platform/gui/MacKioskServicesShared.h"
 
 #include <QApplication>
@@ -184,7 +185,8 @@ quintptr MacKioskServices::NativeWindowRef(QWidget* window)
 void MacKioskServices::ResetForTesting()
 {
     KioskShared::KioskState& s = KioskShared::state();
-    KioskShared::holdTheKeyboard(false);
+    if (s.keeper != nullptr)
+        s.keeper->SetCaptured(false);
     KioskShared::removeShields();
     s.captured = false;
     s.groupLevels.clear();

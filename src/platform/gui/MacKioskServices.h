@@ -39,8 +39,10 @@ private:
 // results, records every call, and does the nearest real thing a Linux desktop allows:
 // - CGCaptureAllDisplays puts a shield on every screen: a black, frameless, full-screen window
 //   that stays on top, takes no focus and is in no list of the program's windows; more screens
-//   get theirs as they come. CGReleaseAllDisplays closes them. Nothing grabs the keyboard or the
-//   pointer, so the student's input still goes to the program's own windows. On Wayland, where the
+//   get theirs as they come, and so does every part of the X display's root window that no screen
+//   covers. CGReleaseAllDisplays closes them. On X11 the program holds the keyboard meanwhile
+//   (X11KeyboardGrab), its own windows getting every key, so no window manager's key acts; nothing
+//   grabs the pointer. On Wayland, where the
 //   compositor alone stacks the windows and may put a shield in front of the program's, there are
 //   none: the displays count as captured all the same.
 // - A window at or above the shielding level (through its class's window group, or through its
@@ -52,15 +54,17 @@ private:
 //   own is made transient for the program's window in front; a shield the window manager's
 //   stacking shows above a window of the program is put below it again; the shields and the
 //   lifted windows are on every workspace and ask for no minimise, and one the window manager
-//   minimises or hides all the same (the desktop shown) is shown again; the keyboard given to a
+//   minimises or hides all the same (the desktop shown) is shown again, the states it takes away
+//   (full screen, above the others, every workspace) given back; the keyboard given to a
 //   shield or taken by another program goes back to the program's window that last had it, also
 //   after a change of workspace, and a click on a shield brings the program's windows back in
-//   front (docs/architecture.md, the lock-down in front of its shield). Window classes: a document window is
+//   front (LockedWindowsKeeper, which these stand-ins tell what to keep; docs/architecture.md, the
+//   lock-down in front of its shield). Window classes: a document window is
 //   6 (kDocumentWindowClass), a modal dialog 4, a sheet 11, a tool window 5 (floating; 8 when it stays on top
 //   on its own), a frameless window 13, a drawer 20, pop-ups and tool tips 10.
 // - SetSystemUIMode keeps the mode and its options: Linux has no Dock or global menu bar to hide,
-//   and a desktop session's own shortcuts (switching virtual terminals, logging out, the window
-//   manager's keys) cannot be blocked by a program. The shields cover the desktop's panels.
+//   and the X server's own keys (switching virtual terminals) cannot be blocked by a program. The
+//   shields cover the desktop's panels.
 // - The menu bar's command identifiers are those set on the program's menu items with
 //   SetMenuItemCommandID ("hide" for the Hide item); an item's command key is its Ctrl shortcut
 //   (Command on the Mac), character 0 none.

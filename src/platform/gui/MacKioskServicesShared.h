@@ -2,7 +2,6 @@
 
 #include "platform/gui/MacKioskServices.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -11,6 +10,7 @@
 #include <QStringList>
 #include <optional>
 
+class LockedWindowsKeeper;
 class QObject;
 class QScreen;
 class QWidget;
@@ -19,9 +19,9 @@ class QWidget;
 // the recording of calls, the windows' marks, and the steps one file's services ask of another's.
 // MacKioskServices.cpp: the user-interface modes, the Cocoa runtime, the records and the test
 // controls; MacKioskServicesMenus.cpp: the menu bar's command keys;
-// MacKioskServicesShields.cpp: the shields and the window levels that lift windows above them;
-// MacKioskServicesKeeper.cpp: what keeps the lifted windows in front under a window manager.
-// Main thread only.
+// MacKioskServicesShields.cpp: the shields and the window levels that lift windows above them,
+// which it tells the keeper of the locked windows (LockedWindowsKeeper, a room of its own, with
+// its own state). Main thread only.
 namespace MacKioskServicesShared {
 
 using KioskServices = MacKioskServices;
@@ -30,9 +30,6 @@ using KioskServices = MacKioskServices;
 inline const char* const kWindowLevelProperty = "pellidorMacWindowLevel";
 inline const char* const kLiftedProperty = "pellidorLiftedAboveShields";
 inline const char* const kShieldProperty = "pellidorKioskShield";
-// The full-screen state the program last asked for the window, whatever the window manager did
-// since.
-inline const char* const kWantsFullScreenProperty = "pellidorWantsFullScreen";
 
 struct CocoaObject
 {
@@ -66,25 +63,10 @@ struct KioskState
     QHash<KioskServices::ObjcId, CocoaObject> objects;
     KioskServices::ObjcId nextObject = 0x10000;
 
-    // The keeper, while it watches the application.
-    QObject* keeper = nullptr;
-    // The ordinary windows the window manager is told stand above a shield.
-    QList<QPointer<QWidget>> aboveShields;
-    // The program's window that last had the keyboard, not a shield.
-    QPointer<QWidget> lastActive;
-    // The shields mapped again in the last second, to bring them below the program's windows.
-    int remaps = 0;
-    QElapsedTimer remapsSince;
-    // A look at what the window manager hid is on its way; the workspace changed since the last.
-    bool lookQueued = false;
-    bool workspaceChanged = false;
-    // The look after the windows were brought back, once the window manager is done with it, and
-    // how many looks found it not done yet.
-    bool settling = false;
-    int settleLooks = 0;
-    // The times the windows were brought back in the last second.
-    int bringBacks = 0;
-    QElapsedTimer bringBacksSince;
+    // What watches the application for the stand-ins (window levels, screens), and the keeper of
+    // the locked windows they tell what to keep: made once, at the first call that needs them.
+    QObject* watch = nullptr;
+    LockedWindowsKeeper* keeper = nullptr;
 };
 
 KioskState& state();
@@ -109,16 +91,7 @@ void lift(QWidget* window, bool above);
 // Puts every window whose level reaches the shields above them, and lets the others go.
 void applyLevels();
 
-// --- The keeper (MacKioskServicesKeeper.cpp) ---
-// Starts watching the application, once.
+// Starts watching the application, and the keeper, once.
 void ensureKeeper();
-// Holds the keyboard for the program (X11KeyboardGrab), or lets it go.
-void holdTheKeyboard(bool hold);
-// Keeps the lifted window above its screen's shield once the window manager shows it as asked.
-void keepAboveShieldOnceShown(QWidget* window, int triesLeft = 40);
-// What the keeper asked of the window manager for the window, taken back; for every window at once
-// as the shields go.
-void letGo(QWidget* window);
-void letGoOfEveryWindow();
 
 } // namespace MacKioskServicesShared

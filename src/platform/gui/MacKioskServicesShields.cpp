@@ -1,5 +1,6 @@
 // The shields over the screens while the displays are captured, and the window levels that lift
 // the program's windows above them.
+#include "platform/gui/LockedWindowsKeeper.h"
 #include "platform/gui/MacKioskServicesShared.h"
 #include "platform/gui/RootWindowGaps.h"
 #include "platform/gui/SteppedFirstPaint.h"
@@ -7,10 +8,12 @@
 #include "platform/gui/X11WindowStates.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -43,6 +46,46 @@ bool shieldsCanStayBehind()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
+
+// Watches the application while the stand-ins are in use: windows that appear are put above the
+// shields when their level says so, and screens that come and go while the displays are captured
+// get or lose their shield.
+class LevelWatch : public QObject
+{
+public:
+    LevelWatch()
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::screenAdded, this, [](QScreen* screen) {
+            if (state().captured)
+                addShield(screen);
+            coverRootWindowGaps();
+        });
+        connect(qApp, &QGuiApplication::screenRemoved, this, [](QScreen* screen) {
+            if (QPointer<QWidget> shield = state().shields.take(screen))
+                delete shield.data();
+            // Once Qt has let the screen go.
+            QTimer::singleShot(0, qApp, &coverRootWindowGaps);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        // Before it is mapped: a window whose level reaches the shields appears above them.
+        if (widget->isWindow() && !isShield(widget)) {
+            const bool above = KioskServices::WindowLevel(widget) >= KioskServices::kShieldingWindowLevel;
+            if (above || widget->property(kLiftedProperty).toBool())
+                lift(widget, above);
+            if (above && state().keeper != nullptr)
+                state().keeper->Showing(widget);
+        }
+        return false;
+    }
+};
 
 // A shield over the rectangle, given its screen's geometry; full screen when it covers a screen.
 QWidget* makeShield(const QRect& geometry, QScreen* screen)
@@ -108,6 +151,8 @@ void addShield(QScreen* screen)
         coverRootWindowGaps();
     });
     state().shields.insert(screen, shield);
+    if (state().keeper != nullptr)
+        state().keeper->AddShield(shield, screen);
 }
 
 void coverRootWindowGaps()
@@ -124,13 +169,16 @@ void coverRootWindowGaps()
     const auto shields = std::exchange(state().gapShields, {});
     for (const QPointer<QWidget>& shield : shields)
         delete shield.data();
-    for (const QRect& gap : std::as_const(gaps))
-        state().gapShields.append(makeShield(gap, nullptr));
+    for (const QRect& gap : std::as_const(gaps)) {
+        QWidget* shield = makeShield(gap, nullptr);
+        state().gapShields.append(shield);
+        if (state().keeper != nullptr)
+            state().keeper->AddShield(shield, nullptr);
+    }
 }
 
 void removeShields()
 {
-    letGoOfEveryWindow();
     const auto shields = state().shields;
     state().shields.clear();
     for (const QPointer<QWidget>& shield : shields)
@@ -153,13 +201,26 @@ void lift(QWidget* window, bool above)
         flags &= ~Qt::WindowStaysOnTopHint;
     if (flags != handle->flags())
         handle->setFlags(flags);
+    if (state().keeper == nullptr)
+        return;
     if (above) {
-        keepAboveShieldOnceShown(window);
+        state().keeper->Keep(window);
         if (window->isVisible())
             window->raise();
     } else {
-        letGo(window);
+        state().keeper->LetGo(window);
     }
+}
+
+void ensureKeeper()
+{
+    if (state().watch != nullptr || qApp == nullptr)
+        return;
+    state().watch = new LevelWatch;
+    state().watch->setParent(qApp);
+    QObject::connect(state().watch, &QObject::destroyed, [] { state().watch = nullptr; });
+    state().keeper = new LockedWindowsKeeper(qApp);
+    QObject::connect(state().keeper, &QObject::destroyed, [] { state().keeper = nullptr; });
 }
 
 // Puts every window whose level reaches the shields above them, and lets the others go.
@@ -189,16 +250,7 @@ KioskServices::CGError MacKioskServices::CGCaptureAllDisplays()
         for (QScreen* screen : QGuiApplication::screens())
             KioskShared::addShield(screen);
         KioskShared::coverRootWindowGaps();
-        KioskShared::holdTheKeyboard(true);
-        // The program's windows that were above the shields before stay above them.
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget* window : windows) {
-            if (!KioskShared::isShield(window) && window->property(KioskShared::kLiftedProperty).toBool()
-                && window->isVisible()) {
-                KioskShared::keepAboveShieldOnceShown(window);
-                window->raise();
-            }
-        }
+        KioskShared::state().keeper->SetCaptured(true);
     }
     KioskShared::record(QStringLiteral("CGCaptureAllDisplays"), {}, status);
     return status;
@@ -212,7 +264,8 @@ KioskServices::CGError MacKioskServices::CGReleaseAllDisplays()
         status = static_cast<CGError>(*injected);
     } else {
         KioskShared::state().captured = false;
-        KioskShared::holdTheKeyboard(false);
+        if (KioskShared::state().keeper != nullptr)
+            KioskShared::state().keeper->SetCaptured(false);
         KioskShared::removeShields();
     }
     KioskShared::record(QStringLiteral("CGReleaseAllDisplays"), {}, status);

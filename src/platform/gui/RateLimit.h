@@ -19,8 +19,8 @@ public:
     bool Take();
 
     // Calls `then` once the period is over, on the context's thread; once, however many times it
-    // is put off meanwhile. Nothing is called once the context is gone; the context is what holds
-    // the limit, or goes before it.
+    // is put off meanwhile, unless the context is gone by then. The context is what holds the
+    // limit.
     void PutOff(QObject* context, std::function<void()> then);
 
     // Takes one more time and calls `step` now when within the limit; puts it off otherwise, to be

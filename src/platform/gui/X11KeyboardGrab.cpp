@@ -86,8 +86,9 @@ bool X11KeyboardGrab::nativeEventFilter(const QByteArray& eventType, void* messa
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         xcb_connection_t* x = X11Properties::Connection();
         if (myHeld && x != nullptr && key->event == X11Properties::Root(x))
-            if (const QWindow* focus = QGuiApplication::focusWindow())
-                key->event = static_cast<xcb_window_t>(focus->winId());
+            if (const xcb_window_t focus = X11Properties::IdOf(QGuiApplication::focusWindow());
+                focus != XCB_WINDOW_NONE)
+                key->event = focus;
         break;
     }
     default:

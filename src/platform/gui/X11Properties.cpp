@@ -1,6 +1,8 @@
 #include "platform/gui/X11Properties.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QHash>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -41,17 +43,47 @@ xcb_window_t X11Properties::InputFocus(xcb_connection_t* x)
 
 xcb_window_t X11Properties::IdOf(QWindow* window)
 {
-    return window != nullptr ? static_cast<xcb_window_t>(window->winId())
-                             : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    // Only a window made already: winId() would make the native window of one that is not.
+    return window != nullptr && window->handle() != nullptr ? static_cast<xcb_window_t>(window->winId())
+                                                            : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
+
+namespace {
+
+// The atoms interned so far, by name, and the connection they are the atoms of.
+struct InternedAtoms
+{
+    xcb_connection_t* connection = nullptr;
+    QHash<QByteArray, xcb_atom_t> byName;
+};
+
+InternedAtoms& internedAtoms()
+{
+    static InternedAtoms atoms;
+    return atoms;
+}
+
+} // namespace
 
 xcb_atom_t X11Properties::Atom(xcb_connection_t* x, const char* name, bool make)
 {
+    // An atom's name stands for it as long as the connection lasts: each is asked of the X server
+    // once. A name nobody has made yet is asked again, for a window manager may make it later.
+    InternedAtoms& atoms = internedAtoms();
+    if (atoms.connection != x) {
+        atoms.connection = x;
+        atoms.byName.clear();
+    }
+    const QByteArray key(name);
+    if (const auto found = atoms.byName.constFind(key); found != atoms.byName.constEnd())
+        return *found;
     const xcb_intern_atom_cookie_t cookie
-        = xcb_intern_atom(x, make ? 0 : 1, static_cast<uint16_t>(strlen(name)), name);
+        = xcb_intern_atom(x, make ? 0 : 1, static_cast<uint16_t>(key.size()), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, cookie, nullptr);
     const xcb_atom_t found = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(reply);
+    if (found != XCB_ATOM_NONE)
+        atoms.byName.insert(key, found);
     return found;
 }
 

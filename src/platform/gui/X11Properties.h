@@ -31,11 +31,12 @@ RootSize SizeOfRoot(xcb_connection_t* x);
 // pointer is).
 xcb_window_t InputFocus(xcb_connection_t* x);
 
-// The window's X11 id; 0 for a null window.
+// The window's X11 id; 0 for a null window, or one whose native window is not made yet (asking
+// makes none).
 xcb_window_t IdOf(QWindow* window);
 
 // The atom of the name; XCB_ATOM_NONE when the display has none of that name (nobody uses it),
-// unless asked to make it.
+// unless asked to make it. Each name is asked of the X server once for the connection, and kept.
 xcb_atom_t Atom(xcb_connection_t* x, const char* name, bool make = false);
 
 // Has the root window's property changes reported to the program's connection, with what it was

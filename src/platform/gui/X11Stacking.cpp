@@ -62,18 +62,21 @@ void X11Stacking::SetTransientFor(QWindow* window, QWindow* parent)
     xcb_connection_t* x = Connection();
     if (x == nullptr || window == nullptr || parent == nullptr)
         return;
-    const auto parentId = static_cast<xcb_window_t>(parent->winId());
-    xcb_change_property(x, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parentId);
+    const xcb_window_t id = IdOf(window);
+    const xcb_window_t parentId = IdOf(parent);
+    if (id == XCB_WINDOW_NONE || parentId == XCB_WINDOW_NONE)
+        return;
+    xcb_change_property(
+        x, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parentId);
     xcb_flush(x);
 }
 
 void X11Stacking::ClearTransientFor(QWindow* window)
 {
     xcb_connection_t* x = Connection();
-    if (x == nullptr || window == nullptr)
+    if (x == nullptr || IdOf(window) == XCB_WINDOW_NONE)
         return;
-    xcb_delete_property(x, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_delete_property(x, IdOf(window), XCB_ATOM_WM_TRANSIENT_FOR);
     xcb_flush(x);
 }
 
@@ -131,8 +134,7 @@ bool X11Stacking::ShownFullScreen(QWindow* window)
     xcb_connection_t* x = Connection();
     if (x == nullptr || window == nullptr)
         return false;
-    const std::vector<uint32_t> states
-        = ReadList(x, static_cast<xcb_window_t>(window->winId()), Atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const std::vector<uint32_t> states = ReadList(x, IdOf(window), Atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
     return std::find(states.cbegin(), states.cend(), Atom(x, "_NET_WM_STATE_FULLSCREEN")) != states.cend();
 }
 
@@ -142,6 +144,6 @@ unsigned long X11Stacking::TransientFor(QWindow* window)
     if (x == nullptr || window == nullptr)
         return 0;
     const std::vector<uint32_t> parent
-        = ReadList(x, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        = ReadList(x, IdOf(window), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
     return parent.empty() ? 0 : parent.front();
 }

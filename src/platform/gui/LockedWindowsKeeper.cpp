@@ -1,0 +1,387 @@
+// The keeper's watch, its stacking of the windows in front of their shields and its keyboard. What
+// it brings back of what the window manager hid or took away is in LockedWindowsKeeperBringBack.cpp.
+#include "platform/gui/LockedWindowsKeeper.h"
+
+#include "platform/gui/X11KeyboardGrab.h"
+#include "platform/gui/X11Properties.h"
+#include "platform/gui/X11Stacking.h"
+#include "platform/gui/X11WindowStates.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Whether Qt itself tells the window manager which window this one is transient for (from its
+// transient parent, as it maps it): dialogs, tool windows and the like, not ordinary windows.
+bool transientByKind(const QWidget* window)
+{
+    switch (window->windowType()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::SplashScreen:
+    case Qt::ToolTip:
+    case Qt::Drawer:
+    case Qt::Popup:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+LockedWindowsKeeper::LockedWindowsKeeper(QObject* parent)
+    : QObject(parent)
+    , myKeyboard(new X11KeyboardGrab(this))
+{
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window == nullptr)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() != window)
+                continue;
+            if (!IsShield(widget))
+                myLastActive = widget;
+            else if (myCaptured)
+                // A window manager that gave a shield the keyboard gives it back.
+                FrontWindowsAboveShields();
+        }
+    });
+    // The window manager restacked the windows (a window switcher, another program's window), or
+    // took one in.
+    X11Stacking::WatchStacking(this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { ShieldsBelowTheirWindows(); }, Qt::QueuedConnection);
+        LookForWhatTheWindowManagerHid();
+    });
+    // It minimised a window, showed the desktop, went to another workspace or changed a state.
+    X11WindowStates::WatchWindowManager(this, [this](X11WindowStates::Change change) {
+        if (change == X11WindowStates::Change::Workspace)
+            myWorkspaceChanged = true;
+        LookForWhatTheWindowManagerHid();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState now) {
+        // Another program's window took the keyboard (a new window focused as it appears, a
+        // window switcher): it stands under the shields, where the student cannot see it.
+        if (now == Qt::ApplicationInactive && myCaptured)
+            QMetaObject::invokeMethod(
+                this, [this] { FrontWindowsAboveShields(); }, Qt::QueuedConnection);
+    });
+}
+
+LockedWindowsKeeper::~LockedWindowsKeeper() = default;
+
+void LockedWindowsKeeper::SetCaptured(bool captured)
+{
+    myCaptured = captured;
+    if (captured) {
+        myKeyboard->Hold();
+        // The program's windows that were above the shields before stay above them.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (IsKept(window) && window->isVisible()) {
+                KeepAboveShieldOnceShown(window, 40);
+                window->raise();
+            }
+        }
+        return;
+    }
+    myKeyboard->Release();
+    LetGoOfEveryWindow();
+    myShields.clear();
+    myRestacks.Reset();
+    myBringBacks.Reset();
+    myLookQueued = false;
+    myWorkspaceChanged = false;
+    mySettling = false;
+    mySettleLooks = 0;
+}
+
+void LockedWindowsKeeper::AddShield(QWidget* shield, QScreen* screen)
+{
+    myShields.removeIf([](const Shield& kept) { return kept.window.isNull(); });
+    myShields.append({ shield, screen });
+}
+
+void LockedWindowsKeeper::Keep(QWidget* window)
+{
+    myKept.removeIf([](const QPointer<QWidget>& kept) { return kept.isNull(); });
+    if (!myKept.contains(window))
+        myKept.append(window);
+    // The full-screen state asked for before the keeper knew the window.
+    if (!window->property(kWantsFullScreenProperty).isValid())
+        window->setProperty(kWantsFullScreenProperty, bool(window->windowState() & Qt::WindowFullScreen));
+    KeepAboveShieldOnceShown(window, 40);
+}
+
+void LockedWindowsKeeper::Showing(QWidget* window)
+{
+    // The window system writes the window's own hints as it maps it, after this.
+    if (myCaptured)
+        DialogAboveItsWindow(window);
+}
+
+void LockedWindowsKeeper::LetGo(QWidget* window)
+{
+    myKept.removeAll(window);
+    if (myAboveShields.removeAll(window))
+        X11Stacking::ClearTransientFor(window->windowHandle());
+    BackOnOneWorkspace(window);
+}
+
+bool LockedWindowsKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    // The event's kind first: an object being destroyed is asked nothing.
+    if ((event->type() != QEvent::WindowStateChange && event->type() != QEvent::MouseButtonPress)
+        || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && widget->isWindow()) {
+        // The program's own change says what it wants; the window manager's (spontaneous) may have
+        // taken the full-screen state away.
+        if (!event->spontaneous())
+            widget->setProperty(kWantsFullScreenProperty, bool(widget->windowState() & Qt::WindowFullScreen));
+        else if (myCaptured)
+            LookForWhatTheWindowManagerHid();
+    } else if (event->type() == QEvent::MouseButtonPress && myCaptured && IsShield(widget)) {
+        // The shield stood in front of the program's windows after all: they come back.
+        FrontWindowsAboveShields();
+    }
+    return false;
+}
+
+bool LockedWindowsKeeper::IsShield(const QWidget* window) const
+{
+    return std::any_of(myShields.cbegin(), myShields.cend(),
+        [window](const Shield& shield) { return shield.window == window; });
+}
+
+bool LockedWindowsKeeper::IsKept(const QWidget* window) const
+{
+    return std::any_of(
+        myKept.cbegin(), myKept.cend(), [window](const QPointer<QWidget>& kept) { return kept == window; });
+}
+
+// The shield of the window's screen, else one over another screen.
+QWidget* LockedWindowsKeeper::ShieldOf(const QWidget* window) const
+{
+    QWidget* other = nullptr;
+    for (const Shield& shield : myShields) {
+        if (shield.window.isNull() || shield.screen.isNull())
+            continue;
+        if (shield.screen == window->screen())
+            return shield.window;
+        if (other == nullptr)
+            other = shield.window;
+    }
+    return other;
+}
+
+QList<QWidget*> LockedWindowsKeeper::Shields() const
+{
+    QList<QWidget*> shields;
+    for (const Shield& shield : myShields)
+        if (shield.window)
+            shields.append(shield.window);
+    return shields;
+}
+
+// The windows the lock-down keeps shown, shields first.
+QList<QWidget*> LockedWindowsKeeper::LockedWindows() const
+{
+    QList<QWidget*> windows = Shields();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (IsKept(window) && window->isVisible() && window->windowHandle() != nullptr)
+            windows.append(window);
+    return windows;
+}
+
+// The program's window that stands in front during the lock-down: the one that last had the
+// keyboard, else the first ordinary window shown above a shield.
+QWidget* LockedWindowsKeeper::FrontWindow() const
+{
+    if (myLastActive && myLastActive->isVisible() && IsKept(myLastActive))
+        return myLastActive;
+    for (const QPointer<QWidget>& window : myAboveShields)
+        if (window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Once the window manager shows the window as the program asked: a window locked down asks for the
+// full-screen state as the lock-down lifts it, and a window manager may refuse the full-screen
+// state to a window that is transient for another (xfwm4 does), but keeps it on a window that
+// became transient after. A window manager that never answers gets the hint after a while.
+void LockedWindowsKeeper::KeepAboveShieldOnceShown(QWidget* window, int triesLeft)
+{
+    QPointer<QWidget> lifted(window);
+    QTimer::singleShot(triesLeft == 40 ? 0 : 50, this, [this, lifted, triesLeft] {
+        if (!lifted || !myCaptured)
+            return;
+        const bool waitingForFullScreen = lifted->isVisible()
+            && (lifted->windowState() & Qt::WindowFullScreen)
+            && !X11Stacking::ShownFullScreen(lifted->windowHandle()) && X11Stacking::WindowManagerRuns();
+        if (waitingForFullScreen && triesLeft > 0) {
+            KeepAboveShieldOnceShown(lifted, triesLeft - 1);
+            return;
+        }
+        KeepAboveShield(lifted);
+        FillScreenOnceShown(lifted);
+    });
+}
+
+// Stays-on-top alone leaves the stacking among the windows that stay on top to the window
+// manager, which raises the shield above the program's windows when a window switcher or a click
+// picks it. An ordinary window of the program is made transient for its screen's shield instead,
+// which window managers keep in front of the shield as they raise or lower either.
+void LockedWindowsKeeper::KeepAboveShield(QWidget* window)
+{
+    if (!myCaptured || IsShield(window) || transientByKind(window) || !window->isVisible() || !IsKept(window))
+        return;
+    QWidget* shield = ShieldOf(window);
+    if (shield == nullptr || window->windowHandle() == nullptr || shield->windowHandle() == nullptr)
+        return;
+    X11Stacking::SetTransientFor(window->windowHandle(), shield->windowHandle());
+    X11WindowStates::AskAbovePanels(window->windowHandle(), true);
+    window->raise();
+    if (myAboveShields.contains(window))
+        return;
+    myAboveShields.append(window);
+    QMetaObject::invokeMethod(
+        this, [this] { ShieldsBelowTheirWindows(); }, Qt::QueuedConnection);
+}
+
+// A window manager may show a window full screen where it stood in its frame, below the frame's
+// title bar (fluxbox does, now and then, for a window that had a frame: the bar's height lower, its
+// bottom off the screen, the shield showing above it). Asking for the screen's geometry again
+// would be taken as leaving the full-screen state; a window placed so is shown full screen anew
+// without a frame, which puts it where its screen is. Once the window manager has had the time to
+// place it: one that has not placed the window yet has not given it the screen's size either.
+void LockedWindowsKeeper::FillScreenOnceShown(QWidget* window)
+{
+    QPointer<QWidget> shown(window);
+    QTimer::singleShot(500, this, [this, shown] {
+        if (!shown || !myCaptured || !shown->isVisible() || !(shown->windowState() & Qt::WindowFullScreen)
+            || shown->screen() == nullptr || !X11Stacking::ShownFullScreen(shown->windowHandle()))
+            return;
+        const QRect screen = shown->screen()->geometry();
+        if (shown->geometry().size() == screen.size() && shown->geometry().topLeft() != screen.topLeft())
+            X11WindowStates::ShowFullScreenUndecorated(shown->windowHandle());
+    });
+}
+
+// Not every window manager restacks a window as it becomes transient, nor after it lost the
+// keyboard, nor takes a program's own raise (xfwm4 does none of these), and one maps a window above
+// the windows transient for it (fluxbox). A shield the window manager's stacking shows above a
+// window of the program is put below it: by the window manager, as a pager asks it to restack
+// (openbox and fluxbox take that), else by mapping the shield again, which a window manager without
+// it (xfwm4) stacks below the windows transient for it; that window fills the screen in front of
+// it, so nothing shows meanwhile. A window manager that would keep it above all the same gets a few
+// tries a second, not a loop. True when every shield stands below its windows.
+bool LockedWindowsKeeper::ShieldsBelowTheirWindows()
+{
+    if (!myCaptured)
+        return true;
+    QSet<QWidget*> remapped;
+    bool below = true;
+    for (const QPointer<QWidget>& window : std::as_const(myAboveShields)) {
+        QWidget* shield = window ? ShieldOf(window) : nullptr;
+        if (shield == nullptr || remapped.contains(shield) || !window->isVisible() || !shield->isVisible()
+            || !X11Stacking::StackedAbove(shield->windowHandle(), window->windowHandle()))
+            continue;
+        below = false;
+        if (!myRestacks.Take()) {
+            myRestacks.PutOff(this, [this] { ShieldsBelowTheirWindows(); });
+            return false;
+        }
+        remapped.insert(shield);
+        if (X11Stacking::RestackBelow(shield->windowHandle(), window->windowHandle()))
+            continue;
+        shield->hide();
+        shield->show();
+    }
+    return below;
+}
+
+// A dialog or a floating window the program shows without a window of its own during the
+// lock-down (a message box of the locked-down window, a pop-up the quiz's page opened, a link's
+// browser window) belongs to the window in front: the window manager keeps it above that window,
+// which a click on the window would raise over a window of the application's alone (Qt names the
+// application's leader window as the one such a window stands for), and which the keeper raises
+// as it brings the program's windows back. A floating window is what the student just opened: it
+// has the keyboard, and keeps it as the keeper brings the windows back.
+void LockedWindowsKeeper::DialogAboveItsWindow(QWidget* dialog)
+{
+    const bool floating = dialog->windowType() == Qt::Tool;
+    if (dialog->windowType() != Qt::Dialog && dialog->windowType() != Qt::Sheet && !floating)
+        return;
+    QWindow* handle = dialog->windowHandle();
+    QWidget* front = FrontWindow();
+    if (handle == nullptr || handle->transientParent() != nullptr || front == nullptr || front == dialog)
+        return;
+    handle->setTransientParent(front->windowHandle());
+    if (floating && !dialog->testAttribute(Qt::WA_ShowWithoutActivating)) {
+        myLastActive = dialog;
+        QPointer<QWidget> shown(dialog);
+        QTimer::singleShot(0, this, [shown] {
+            if (shown && shown->isVisible())
+                shown->activateWindow();
+        });
+    }
+}
+
+// Brings the program's windows back in front of the shields, and the keyboard to the window that
+// last had it.
+void LockedWindowsKeeper::FrontWindowsAboveShields()
+{
+    if (!myCaptured)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (IsKept(window) && window->isVisible()) {
+            KeepAboveShield(window);
+            window->raise();
+        }
+    }
+    if (QWidget* front = QApplication::activeModalWidget())
+        front->activateWindow();
+    else if ((front = FrontWindow()) != nullptr)
+        front->activateWindow();
+}
+
+// What the keeper asked of the window manager for every window, taken back as the displays are
+// released.
+void LockedWindowsKeeper::LetGoOfEveryWindow()
+{
+    const auto above = std::exchange(myAboveShields, {});
+    for (const QPointer<QWidget>& window : above)
+        if (window)
+            X11Stacking::ClearTransientFor(window->windowHandle());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (IsKept(window))
+            BackOnOneWorkspace(window);
+}
+
+// Whether one of the program's locked windows has the input focus. The window manager may have
+// taken it to a window of its own without the program hearing of it (xfwm4 did, as a pager's
+// requests came in): the program would take itself for the active application while its keys
+// went nowhere.
+bool LockedWindowsKeeper::KeyboardWithTheProgram(const QList<QWidget*>& windows) const
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    xcb_connection_t* x = X11Properties::Connection();
+    if (x == nullptr)
+        return true;
+    const xcb_window_t focus = X11Properties::InputFocus(x);
+    return std::any_of(windows.cbegin(), windows.cend(),
+        [focus](const QWidget* window) { return window->internalWinId() == focus; });
+}

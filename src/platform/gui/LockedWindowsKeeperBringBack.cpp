@@ -1,0 +1,159 @@
+// What the keeper brings back of what a window manager hid or took away from the locked windows.
+#include "platform/gui/LockedWindowsKeeper.h"
+#include "platform/gui/X11WindowStates.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The states a window manager may take away from a locked window, which are given back: those it
+// was seen with during the lock-down (full screen too only while the program wants it so).
+constexpr unsigned kKeptStates
+    = X11WindowStates::FullScreen | X11WindowStates::Above | X11WindowStates::Sticky;
+// And those it may give a locked window, which are taken away: rolled up, below the others.
+constexpr unsigned kRefusedStates = X11WindowStates::Shaded | X11WindowStates::Below;
+// The kept states a window was seen with during the lock-down.
+const char* const kSeenStatesProperty = "pellidorSeenStates";
+
+} // namespace
+
+void LockedWindowsKeeper::LookForWhatTheWindowManagerHid()
+{
+    if (!myCaptured || myLookQueued)
+        return;
+    myLookQueued = true;
+    QTimer::singleShot(0, this, [this] { BringBackWhatTheWindowManagerHid(); });
+}
+
+// A window manager answers a burst of requests over a while (a pager's, the program's own), and
+// may take the keyboard from every window or stack a shield on top as it goes: a look once it has
+// had the time sees to both.
+void LockedWindowsKeeper::LookOnceSettled()
+{
+    QTimer::singleShot(250, this, [this] {
+        mySettling = true;
+        LookForWhatTheWindowManagerHid();
+    });
+}
+
+// A window manager hides windows of its own: it minimises one (its minimise key or menu, a
+// panel's button; openbox minimises the shield with the window transient for it), shows the
+// desktop, or shows another workspace, and nothing brings them back, for the stacking of what
+// shows does not change; and it takes states away (a pager's requests, its menus). While the
+// displays are captured, the shields and the program's windows above them are on every workspace
+// and offer no minimise, where the window manager takes that ask; what it hides all the same is
+// shown again at once, shields first, the desktop it shows instead is left, the states are put
+// right, and the program's window in front has the keyboard back, as after a change of workspace.
+// A window manager that would hide them again and again gets a few tries a second, not a loop.
+void LockedWindowsKeeper::BringBackWhatTheWindowManagerHid()
+{
+    myLookQueued = false;
+    if (!myCaptured)
+        return;
+    const bool workspaceChanged = std::exchange(myWorkspaceChanged, false);
+    const QList<QWidget*> windows = LockedWindows();
+    bool hidden = X11WindowStates::ShowingDesktop();
+    QList<std::pair<QWidget*, unsigned>> wrongStates;
+    for (QWidget* window : windows) {
+        QWindow* handle = window->windowHandle();
+        if (!X11WindowStates::OnEveryWorkspace(handle))
+            X11WindowStates::SetOnEveryWorkspace(handle, true);
+        X11WindowStates::AskNoMinimise(handle);
+        X11WindowStates::AskAbovePanels(handle, true);
+        hidden = hidden || X11WindowStates::Hidden(handle);
+        if (const unsigned wrong = StatesToPutRight(window))
+            wrongStates.append({ window, wrong });
+    }
+    const bool settling = std::exchange(mySettling, false);
+    if (!hidden && !workspaceChanged && wrongStates.isEmpty()) {
+        // The window manager is done with what it was asked: the program's window in front has
+        // the keyboard, and the shields are below their windows.
+        if (settling) {
+            const bool keyboard = KeyboardWithTheProgram(windows);
+            if (!keyboard)
+                FrontWindowsAboveShields();
+            const bool below = ShieldsBelowTheirWindows();
+            // A window manager still busy with the requests may refuse the keyboard or restack a
+            // while longer: a few more looks.
+            if (keyboard && below)
+                mySettleLooks = 0;
+            else if (++mySettleLooks < 8)
+                LookOnceSettled();
+        }
+        return;
+    }
+    if (!myBringBacks.Take()) {
+        // Once more when the second is over.
+        myWorkspaceChanged = myWorkspaceChanged || workspaceChanged;
+        myLookQueued = true;
+        myBringBacks.PutOff(this, [this] { BringBackWhatTheWindowManagerHid(); });
+        return;
+    }
+    if (X11WindowStates::ShowingDesktop())
+        X11WindowStates::StopShowingDesktop();
+    for (QWidget* window : windows)
+        if (X11WindowStates::Hidden(window->windowHandle()))
+            X11WindowStates::ShowAgain(window->windowHandle());
+    for (const auto& [window, wrong] : std::as_const(wrongStates))
+        PutStatesRight(window, wrong);
+    FrontWindowsAboveShields();
+    mySettleLooks = 0;
+    LookOnceSettled();
+}
+
+// What the window manager took from the window or gave it of the states above; 0 for nothing, or a
+// window it does not manage.
+unsigned LockedWindowsKeeper::StatesToPutRight(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    const std::optional<unsigned> states = X11WindowStates::StatesOf(handle);
+    if (!states)
+        return 0;
+    unsigned seen = handle->property(kSeenStatesProperty).toUInt() | (*states & kKeptStates);
+    if (!window->property(kWantsFullScreenProperty).toBool())
+        seen &= ~X11WindowStates::FullScreen;
+    handle->setProperty(kSeenStatesProperty, seen);
+    return (seen & ~*states) | (*states & kRefusedStates);
+}
+
+// Full screen last: a window manager that puts a full-screen window with the keyboard above its
+// panels decides that as the state is given (icewm), and the layer above the others would put it
+// back below them.
+void LockedWindowsKeeper::PutStatesRight(QWidget* window, unsigned states)
+{
+    QWindow* handle = window->windowHandle();
+    for (const X11WindowStates::State refused : { X11WindowStates::Shaded, X11WindowStates::Below })
+        if (states & refused)
+            X11WindowStates::AskState(handle, refused, false);
+    if (states & X11WindowStates::Above)
+        X11WindowStates::AskState(handle, X11WindowStates::Above, true);
+    if (states & X11WindowStates::Sticky)
+        X11WindowStates::SetOnEveryWorkspace(handle, true);
+    if (states & X11WindowStates::FullScreen) {
+        if (!(window->windowState() & Qt::WindowFullScreen))
+            window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+        else
+            X11WindowStates::AskState(handle, X11WindowStates::FullScreen, true);
+        FillScreenOnceShown(window);
+    }
+}
+
+// What the lock-down asked the window manager for a window of the program (every workspace, no
+// minimise, above the panels), taken back.
+void LockedWindowsKeeper::BackOnOneWorkspace(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (handle == nullptr)
+        return;
+    handle->setProperty(kSeenStatesProperty, QVariant());
+    if (X11WindowStates::OnEveryWorkspace(handle))
+        X11WindowStates::SetOnEveryWorkspace(handle, false);
+    X11WindowStates::AskAbovePanels(handle, false);
+    X11WindowStates::GiveBackQtsHints(handle);
+}
