@@ -1,5 +1,11 @@
 # Sources are gathered per folder so that adding a file never means editing a list.
 
+# pellidor_use_moc(<target>) : Qt's meta-object compiler for the target's Qt classes (its
+# Q_OBJECT headers and sources); off elsewhere (the top CMakeLists.txt says why).
+function(pellidor_use_moc target)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
+
 # pellidor_glob_sources(<out-var> <dir>...) : every .cpp/.h directly in the given folders.
 function(pellidor_glob_sources out)
     set(files)
@@ -38,12 +44,13 @@ function(pellidor_add_code_library name)
         set(library ${name}_${variant})
         if(variant STREQUAL "plain")
             add_library(${library} STATIC ${ARG_SOURCES})
+            pellidor_use_moc(${library})
         else()
             set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_plain_autogen)
             set(mocs ${moc_dir}/mocs_compilation.cpp)
             set_source_files_properties(${mocs} PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
             add_library(${library} STATIC ${ARG_SOURCES} ${mocs})
-            set_target_properties(${library} PROPERTIES AUTOMOC OFF PELLIDOR_SANITIZED ON)
+            set_target_properties(${library} PROPERTIES PELLIDOR_SANITIZED ON)
             target_include_directories(${library} PRIVATE ${moc_dir}/include)
             add_dependencies(${library} ${name}_plain_autogen)
             target_compile_options(${library} PRIVATE ${PELLIDOR_SANITIZE_OPTIONS})
@@ -79,23 +86,23 @@ endfunction()
 # Its sources use the precompiled header of <target>, which is compiled with the same flags.
 function(pellidor_add_test_executable name folder)
     cmake_parse_arguments(ARG "" "PRECOMPILE_LIKE" "SOURCES;LIBS" ${ARGN})
+    # Test code declares no Qt classes of its own (the shared support and peers, which do, are
+    # libraries of their own): no moc.
     add_library(${name}_objects OBJECT ${ARG_SOURCES})
     target_link_libraries(${name}_objects PUBLIC ${ARG_LIBS})
     if(ARG_PRECOMPILE_LIKE)
         pellidor_precompile_like(${name}_objects ${ARG_PRECOMPILE_LIKE})
-        # Test code declares no Qt classes of its own, so its moc output is all but empty, and
-        # reading the precompiled header would be most of its compile time.
-        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_objects_autogen/mocs_compilation.cpp
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     add_executable(${name})
     target_link_libraries(${name} PRIVATE ${name}_objects)
-    set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
+    set_property(GLOBAL APPEND PROPERTY PELLIDOR_SUITE_TARGETS ${name})
     if(PELLIDOR_SANITIZE)
         add_executable(${name}_sanitized)
         target_link_libraries(${name}_sanitized PRIVATE ${name}_objects)
-        set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF PELLIDOR_SANITIZED ON OUTPUT_NAME ${name}
+        set_target_properties(${name}_sanitized PROPERTIES PELLIDOR_SANITIZED ON OUTPUT_NAME ${name}
             RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/sanitized/${folder})
+        set_property(GLOBAL APPEND PROPERTY PELLIDOR_SUITE_TARGETS ${name}_sanitized)
     endif()
 endfunction()
 

@@ -134,7 +134,8 @@ clang_pid=$!
 
 echo "== Build (the program's code plain and sanitized, the tests once)"
 cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
-cmake --build build -j "$jobs"
+# What the tests run, and nothing else (pellidor_suite, in the top CMakeLists.txt).
+cmake --build build -j "$jobs" --target pellidor_suite
 
 : > "$retry_log"
 export PELLIDOR_TEST_RETRY_LOG=$retry_log
