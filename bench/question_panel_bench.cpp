@@ -17,6 +17,7 @@
 #include "util/General.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -87,6 +88,67 @@ void BM_BuildTestPage(benchmark::State& state)
         static_cast<double>(kPanelsPerPage), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BuildTestPage)->Unit(benchmark::kMillisecond);
+
+// Question panels whose texts hold characters Qt finds no font for (Thaana, which Debian's Noto
+// fonts do not name for shaping; an unassigned character) beside a script the fonts have
+// (Devanagari), each panel in a font new to Qt, as a desktop's larger interface font or another
+// family makes them: a multiple-choice question with such choices, a matching question with such
+// rows and a fill-in answer brought back with such text. Each panel's controls should cost their
+// fonts a load or two, not a search of every installed font: "s_per_panel".
+void BM_BuildPanelsOfUnfoundText(benchmark::State& state)
+{
+    const QString thaana = QString::fromUtf8("\xde\x8b\xde\xa8\xde\x88\xde\xac\xde\x80\xde\xa8");
+    const char32_t unassignedCharacter = 0x7E70E;
+    const QString unassigned = QString::fromUcs4(&unassignedCharacter, 1);
+    const QString devanagari
+        = QString::fromUtf8("\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\x82\xe0\xa4\xa6\xe0\xa5\x80");
+    auto quiz = std::make_shared<Quiz>();
+    auto student = quiz->AddStudent();
+    auto choice = quiz->AddQuestion();
+    choice->questionType = questionRecord::kMultipleChoice;
+    choice->question = QStringLiteral("Which word is Dhivehi?");
+    choice->SetChoice(1, QStringLiteral("Dhivehi ") + thaana);
+    choice->SetChoice(2, QStringLiteral("Hindi ") + devanagari);
+    choice->SetChoice(3, QStringLiteral("Sign ") + unassigned);
+    choice->SetChoice(4, QStringLiteral("None of them"));
+    auto matching = quiz->AddQuestion();
+    matching->questionType = questionRecord::kMatching;
+    matching->question = QStringLiteral("Match each word with its script.");
+    matching->matches = QStringList { thaana, devanagari, QStringLiteral("Latin") };
+    matching->matches2 = QStringList { QStringLiteral("Thaana ") + unassigned, QStringLiteral("Devanagari"),
+        QStringLiteral("Latin") };
+    auto blank = quiz->AddQuestion();
+    blank->questionType = questionRecord::kFillInTheBlank;
+    blank->question = QStringLiteral("Write the word.");
+    student->SetTAAnswerGiven(blank->index, thaana + QStringLiteral(" ") + devanagari);
+
+    const int64_t panels = state.range(0);
+    int64_t fonts = 0;
+    for (auto _ : state) {
+        QWidget page;
+        page.resize(680, 400);
+        int top = 0;
+        for (int64_t i = 0; i < panels; ++i) {
+            auto* panel = new QuestionContainer(&page);
+            QFont font(QStringLiteral("Absent Benchmark Family %1").arg(++fonts));
+            font.setPixelSize(13 + static_cast<int>(i % 4));
+            panel->setFont(font);
+            panel->move(20, top);
+            panel->SetWidth(640);
+            const int32_t number = static_cast<int32_t>(i % quiz->QuestionCount()) + 1;
+            CooperativeSteps steps = panel->InitializeSteps(number, quiz->Question(number), student);
+            while (steps.Step())
+                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            top += panel->height();
+        }
+        page.grab();
+        benchmark::DoNotOptimize(top);
+    }
+    state.counters["s_per_panel"] = benchmark::Counter(static_cast<double>(panels),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildPanelsOfUnfoundText)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A realistic quiz of state.range(0) questions without pictures, as a download gives it (styled
 // texts packed until read), its choices shuffled; null, the benchmark skipped, if it is refused.
