@@ -129,7 +129,7 @@ TEST(HTMLParser, NumericReferencesReachEveryCodePoint)
 {
     const QString smile = QStringLiteral("\U0001F600");
     const QString last = QString::fromUcs4(U"\U0010FFFF", 1);
-    const QString replacement(QChar(QChar::ReplacementCharacter));
+    const QString replacement { QChar(QChar::ReplacementCharacter) };
     ExpectHtmlTrees({
         { "astral decimal", QStringLiteral("&#128512;"), u'"' + smile + u'"' },
         { "astral hexadecimal", QStringLiteral("&#x1F600;"), u'"' + smile + u'"' },
