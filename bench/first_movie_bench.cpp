@@ -54,14 +54,8 @@ std::shared_ptr<Quiz> quizWithMovie(bool withMovie)
     auto first = quiz->AddQuestion();
     first->questionType = questionRecord::kFillInTheBlank;
     first->question = QStringLiteral("What moves in the movie?");
-    if (withMovie) {
-        auto movie = std::make_shared<resource>();
-        movie->type = resource::kSoundMovie;
-        movie->name = QStringLiteral("Clip");
-        movie->originalName = QStringLiteral("clip.y4m");
-        movie->mySoundMovieDAT = TestPeers::MovieBytes(64, 48, 50);
-        first->resources.append(movie);
-    }
+    if (withMovie)
+        first->resources.append(TestPeers::MovieClip(64, 48, 50));
     for (int i = 0; i < 5; ++i) {
         auto essay = quiz->AddQuestion();
         essay->questionType = questionRecord::kEssay;

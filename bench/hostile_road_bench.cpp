@@ -28,6 +28,7 @@
 #include "streams/BlockLimits.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/FrontWindow.h"
+#include "support/ProgramInProcess.h"
 #include "support/StartWindowClosing.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -113,12 +114,7 @@ const QByteArray& announcementFor(Road road)
         const auto question = quiz.AddQuestion();
         question->questionType = questionRecord::kFillInTheBlank;
         question->question = QStringLiteral("What moves?");
-        auto movie = std::make_shared<resource>();
-        movie->type = resource::kSoundMovie;
-        movie->name = QStringLiteral("Clip");
-        movie->originalName = QStringLiteral("clip.y4m");
-        movie->mySoundMovieDAT = TestPeers::MovieBytes(32, 24, 25);
-        question->resources.append(movie);
+        question->resources.append(TestPeers::MovieClip(32, 24, 25));
         announcement = announced(records(quiz));
         break;
     }
@@ -149,10 +145,7 @@ public:
     explicit ProgramRun(quint16 port)
         : myDiscoveryPort(TestPeers::FreeLoopbackUdpPort())
     {
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(port));
-        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(myDiscoveryPort));
-        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
-        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+        PointProgramAtLoopback(port, myDiscoveryPort);
         PellidorGlobal::SetRoutes(&myRoutes);
         General::SetReporter(&myDialogs);
         App().SetQuitForTesting([] {});
@@ -172,19 +165,7 @@ public:
     ~ProgramRun()
     {
         myBoxWatch.stop();
-        while (winTest* window = FrontWindow<winTest>())
-            window->CloseMyself();
-        CloseStartWindowAsOnHandOver();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PellidorGlobal::Release();
-        TestPeers::RunPendingEvents();
-        PellidorGlobal::SetRoutes(nullptr);
-        if (General::CurrentReporter() == &myDialogs)
-            General::SetReporter(nullptr);
-        App().SetQuitForTesting(nullptr);
-        for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
-                 "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
-            qunsetenv(name);
+        EndProgramInProcess(&myDialogs);
     }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

@@ -147,6 +147,16 @@ QByteArray MovieBytes(int width, int height, int frames)
     return movie;
 }
 
+std::shared_ptr<resource> MovieClip(int width, int height, int frames)
+{
+    auto movie = std::make_shared<resource>();
+    movie->type = resource::kSoundMovie;
+    movie->name = QStringLiteral("Clip");
+    movie->originalName = QStringLiteral("clip.y4m");
+    movie->mySoundMovieDAT = MovieBytes(width, height, frames);
+    return movie;
+}
+
 QByteArray WaveHeader(qint64 dataBytes)
 {
     QByteArray wave;

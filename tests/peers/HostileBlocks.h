@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 class Quiz;
+struct resource;
 
 // Quiz blocks a broken or hostile teacher's server may send, for the session tests, the road test
 // and the benchmarks: made without ever holding what they inflate to.
@@ -37,6 +39,8 @@ QByteArray QuizWithWordBankRecords(int count);
 // A movie of `frames` frames of width x height (even numbers) at 25 a second, uncompressed, as a
 // YUV4MPEG2 file, which FFmpeg reads: each frame a shade lighter.
 QByteArray MovieBytes(int width, int height, int frames);
+// The movie attachment "Clip" ("clip.y4m") of MovieBytes(width, height, frames).
+std::shared_ptr<resource> MovieClip(int width, int height, int frames);
 // A WAV file's header for `dataBytes` bytes of sound: 8 kHz, 8 bits, mono (a second is 8000
 // bytes, 0x80 is silence).
 QByteArray WaveHeader(qint64 dataBytes);

@@ -398,12 +398,7 @@ TEST_F(HostileDownloadRoadTest, AMovieQuestionWithoutASoundServerLeavesThePageAn
     const auto question = quiz.AddQuestion();
     question->questionType = questionRecord::kFillInTheBlank;
     question->question = QStringLiteral("What moves?");
-    auto movie = std::make_shared<resource>();
-    movie->type = resource::kSoundMovie;
-    movie->name = QStringLiteral("Clip");
-    movie->originalName = QStringLiteral("clip.y4m");
-    movie->mySoundMovieDAT = TestPeers::MovieBytes(32, 24, 25);
-    question->resources.append(movie);
+    question->resources.append(TestPeers::MovieClip(32, 24, 25));
     Serve(quiz);
     Connect();
     ASSERT_TRUE(WaitFor([] { return FrontWindow<winTest>() != nullptr; }));

@@ -9,6 +9,7 @@
 #include "quiz/Quiz.h"
 #include "streams/SmartWriteBuffer.h"
 #include "support/FrontWindow.h"
+#include "support/ProgramInProcess.h"
 #include "support/StartWindowClosing.h"
 #include "testwindow/winTest.h"
 #include "util/General.h"
@@ -28,31 +29,13 @@ class ProgramOnLoopback : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qputenv("PELLIDOR_SESSION_PORT", QByteArray::number(server.Port()));
-        qputenv("PELLIDOR_DISCOVERY_PORT", QByteArray::number(discoveryPort));
-        qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
-        qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
+        PointProgramAtLoopback(server.Port(), discoveryPort);
         PellidorGlobal::SetRoutes(&routes);
         General::SetReporter(&dialogs);
         App().SetQuitForTesting([this] { ++quitRequests; });
     }
 
-    void TearDown() override
-    {
-        while (winTest* window = FrontWindow<winTest>())
-            window->CloseMyself();
-        CloseStartWindowAsOnHandOver();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PellidorGlobal::Release();
-        TestPeers::RunPendingEvents();
-        PellidorGlobal::SetRoutes(nullptr);
-        if (General::CurrentReporter() == &dialogs)
-            General::SetReporter(nullptr);
-        App().SetQuitForTesting(nullptr);
-        for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
-                 "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
-            qunsetenv(name);
-    }
+    void TearDown() override { EndProgramInProcess(&dialogs); }
 
     // The quiz the test teacher serves, as its authoring program writes it.
     void Serve(Quiz& quiz)
