@@ -257,6 +257,14 @@ protected:
         window->ShowQuestion(question - 1)->fldAnswer()->setText(text);
     }
 
+    static void AnswerEveryQuestionRight(winTest* window)
+    {
+        Answer(window, 1, QStringLiteral("Paris"));
+        Answer(window, 2, QStringLiteral("Seine"));
+        Answer(window, 3, QStringLiteral("Mont Blanc"));
+        Answer(window, 4, QStringLiteral("Rome"));
+    }
+
     bool WaitForUploads(int count) const
     {
         return TestPeers::WaitFor([&] {
@@ -292,10 +300,7 @@ TEST_F(EndingTest, DoneWithEveryQuestionAnsweredSendsAndShowsTheGradedPage)
 {
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
-    Answer(window, 1, QStringLiteral("Paris"));
-    Answer(window, 2, QStringLiteral("Seine"));
-    Answer(window, 3, QStringLiteral("Mont Blanc"));
-    Answer(window, 4, QStringLiteral("Rome"));
+    AnswerEveryQuestionRight(window);
     Named<CPPushButton>(window, "btnDone")->Push();
 
     // No warning: the answers went out, and the server decodes each of them.
@@ -410,10 +415,7 @@ TEST_F(EndingTest, HeldResultsHoldNothingOfTheCorrectAnswers)
     };
     QPointer<winTest> window = Start();
     ASSERT_TRUE(window);
-    Answer(window, 1, QStringLiteral("Paris"));
-    Answer(window, 2, QStringLiteral("Seine"));
-    Answer(window, 3, QStringLiteral("Mont Blanc"));
-    Answer(window, 4, QStringLiteral("Rome"));
+    AnswerEveryQuestionRight(window);
     Named<CPPushButton>(window, "btnDone")->Push();
     ASSERT_TRUE(WaitForUploads(1));
     ASSERT_TRUE(TestPeers::WaitFor([&] { return window && window->HasEnded(); }));

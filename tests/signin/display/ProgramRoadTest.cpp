@@ -406,6 +406,18 @@ QByteArray movieQuiz()
     return buffer.GetBinaryData(true);
 }
 
+// A run's settings for the movie quiz: its temporary folders in `base`; and under the sanitizers,
+// no leak check at its end, where the movie player's plugins leave a few bytes of their own.
+QProcessEnvironment movieRunSettings(const QString& base)
+{
+    QProcessEnvironment settings;
+    settings.insert(QStringLiteral("TMPDIR"), base);
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        settings.insert(QStringLiteral("ASAN_OPTIONS"),
+            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    return settings;
+}
+
 // The private folders of the program's runs in `base` (any but the ones given), each holding a
 // movie written for the player.
 QStringList runFoldersWithAMovie(const QString& base, const QStringList& besides)
@@ -452,13 +464,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
     const QString leftByAKilledRun = leftFolder(base, QStringLiteral("pellidor-Kill01"), true, 0700);
     const QStringList notTheProgramsOwn = { leftFolder(base, QStringLiteral("pellidor-NoMrk1"), false, 0700),
         leftFolder(base, QStringLiteral("pellidor-Open01"), true, 0755) };
-    // The program's own temporary folder; and under the sanitizers, no leak check at its end,
-    // where the movie player's plugins leave a few bytes of their own.
-    QProcessEnvironment settings;
-    settings.insert(QStringLiteral("TMPDIR"), base);
-    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
-        settings.insert(QStringLiteral("ASAN_OPTIONS"),
-            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    const QProcessEnvironment settings = movieRunSettings(base);
     TestPeers::TeacherServer server;
     server.Mode = 3;
     server.QuizRecords = movieQuiz();
@@ -526,11 +532,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesWhenASignalEndsARunDuringTheQuiz)
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const QString base = temporary.path();
-    QProcessEnvironment settings;
-    settings.insert(QStringLiteral("TMPDIR"), base);
-    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
-        settings.insert(QStringLiteral("ASAN_OPTIONS"),
-            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    const QProcessEnvironment settings = movieRunSettings(base);
     TestPeers::TeacherServer server;
     server.Mode = 3;
     server.QuizRecords = movieQuiz();
