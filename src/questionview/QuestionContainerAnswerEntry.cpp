@@ -148,7 +148,6 @@ CooperativeSteps QuestionContainer::LoadAnswerFields(std::shared_ptr<studentReco
         // The field holds a line of its font, however large the desktop sets it.
         LineHeight::Grow(myFldAnswer);
         EdgeLocks::SetHeight(myPagePanel1, myFldAnswer->height() + 8);
-        ControlText::FitFontToText(myFldAnswer, text);
         myFldAnswer->setText(text);
     };
     switch (question.Type()) {

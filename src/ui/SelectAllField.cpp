@@ -1,15 +1,44 @@
 #include "ui/SelectAllField.h"
 
+#include "ui/ControlText.h"
 #include "ui/KeyText.h"
 #include "util/General.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QValidator>
+
+namespace {
+
+// Accepts every text, and first fits its field's font to it (ControlText::FitFontToText): a line
+// edit asks its validator about each new text (typed, pasted, dropped, undone or set) before it
+// lays the text out, so a character Qt finds no font for never reaches a font that would make Qt
+// look for one through every installed font.
+class FittingValidator : public QValidator
+{
+public:
+    explicit FittingValidator(QLineEdit* field)
+        : QValidator(field)
+        , myField(field)
+    { }
+
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        ControlText::FitFontToText(myField, input);
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* myField;
+};
+
+} // namespace
 
 SelectAllField::SelectAllField(QWidget* parent)
     : QLineEdit(parent)
     , myClock(SystemTicks)
 {
+    setValidator(new FittingValidator(this));
     connect(this, &QLineEdit::textChanged, this, &SelectAllField::Event_TextChange);
     connect(this, &QLineEdit::selectionChanged, this, &SelectAllField::Event_SelChange);
     connect(this, &QLineEdit::cursorPositionChanged, this, &SelectAllField::Event_SelChange);

@@ -9,7 +9,8 @@
 // The program's text field. A third click in quick succession selects the whole text; Return and
 // line feed can be swallowed (BlockReturns); selection notifications can be limited to real
 // changes of the selection (SmartSelChange). Both switches start off, so a field does no more
-// than the third-click rule unless its owner switches them on.
+// than the third-click rule unless its owner switches them on. Its font is fitted to each new text
+// before it is laid out (ControlText::FitFontToText).
 class SelectAllField : public QLineEdit, public ControlOpening
 {
     Q_OBJECT

@@ -5,7 +5,9 @@
 #include "ui/FocusMark.h"
 #include "ui/KeyText.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QWheelEvent>
 
 TextArea::TextArea(QWidget* parent)
@@ -23,6 +25,9 @@ TextArea::TextArea(QWidget* parent)
         QPalette::Inactive, QPalette::HighlightedText, colors.color(QPalette::Inactive, QPalette::Text));
     setPalette(colors);
     connect(this, &QPlainTextEdit::textChanged, this, &TextArea::TextChange);
+    // What is left once a text Qt finds no font for is taken out is shown with merging again.
+    connect(this, &QPlainTextEdit::textChanged, this,
+        [this] { ControlText::FitFontToText(this, toPlainText()); });
     // The frame shows no focus of its own.
     FocusMark::Apply(this);
     ControlAccessibility::Install();
@@ -57,7 +62,30 @@ void TextArea::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // Fitted before the area lays out what is typed.
+    if (!event->text().isEmpty())
+        FitFontToIncoming(event->text());
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event)
+{
+    FitFontToIncoming(event->commitString() + event->preeditString());
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source)
+{
+    if (source != nullptr && source->hasText())
+        FitFontToIncoming(source->text());
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void TextArea::FitFontToIncoming(const QString& incoming)
+{
+    // Only a text Qt finds no font for changes the font before it comes in; the text it joins may
+    // hold one already.
+    ControlText::FitFontToText(this, incoming + toPlainText());
 }
 
 void TextArea::wheelEvent(QWheelEvent* event)

@@ -6,9 +6,10 @@
 #include <cstdint>
 
 // The framework's text area: several lines of plain text with a vertical scroll bar. Its text is
-// never read as markup. Tab moves the focus on (a tab is never typed); the selection is shown
-// only while the area is active. Keys and the mouse wheel pass through its owner's handlers
-// first.
+// never read as markup. Its font is fitted to the text set, typed, pasted or dropped before the text
+// is laid out, and to what it holds after each change (ControlText::FitFontToText). Tab moves the focus on (a
+// tab is never typed); the selection is shown only while the area is active. Keys and the mouse wheel pass
+// through its owner's handlers first.
 class TextArea : public QPlainTextEdit, public ControlOpening
 {
     Q_OBJECT
@@ -37,6 +38,12 @@ signals:
 protected:
     void Event_Open() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Fits the font to the text held and incoming, before incoming is laid out.
+    void FitFontToIncoming(const QString& incoming);
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;

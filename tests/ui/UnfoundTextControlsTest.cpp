@@ -1,9 +1,10 @@
 // A control that shows a text with characters Qt finds no font for (Thaana, which Debian's Noto
-// fonts do not name for shaping; an unassigned character) makes Qt search the installed fonts for
-// none of them, in the font it has and in a font it is given later: it shows them in its own font
-// without merging. A text of a script the fonts have (Devanagari) is still shown with Qt's font
-// merging, as before.
+// fonts do not name for shaping; an unassigned character), given it or typed into it, makes Qt
+// search the installed fonts for none of them, in the font it has and in a font it is given
+// later: it shows them in its own font without merging. A text of a script the fonts have (Devanagari) is
+// still shown with Qt's font merging, as before.
 #include "support/FontSearches.h"
+#include "ui/CPEditFieldBig.h"
 #include "ui/CPListboxSmall.h"
 #include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
@@ -13,6 +14,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -45,6 +47,16 @@ protected:
 private:
     bool myWasMacOSX = General::IsMacOSX;
 };
+
+// Types text into control a character at a time, as a keyboard of its script does.
+void typeInto(QWidget* control, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
 
 struct ShownText
 {
@@ -112,6 +124,36 @@ const ShownText kShowingControls[] = {
             control->window()->grab();
         },
         false },
+    { "a field typed into",
+        [](QWidget& window, const QFont& font) -> QWidget* {
+            auto* field = new CPEditFieldBig(&window);
+            field->setFont(font);
+            field->setGeometry(10, 260, 200, 30);
+            return field;
+        },
+        [](QWidget* control, const QString& text) {
+            auto* field = static_cast<CPEditFieldBig*>(control);
+            field->clear();
+            typeInto(field, text);
+            EXPECT_EQ(field->text(), text);
+            field->window()->grab();
+        },
+        true },
+    { "a text area typed into",
+        [](QWidget& window, const QFont& font) -> QWidget* {
+            auto* area = new TextArea(&window);
+            area->setFont(font);
+            area->setGeometry(10, 40, 200, 80);
+            return area;
+        },
+        [](QWidget* control, const QString& text) {
+            auto* area = static_cast<TextArea*>(control);
+            area->clear();
+            typeInto(area, text);
+            EXPECT_EQ(area->Text(), text);
+            area->window()->grab();
+        },
+        true },
 };
 
 TEST_F(UnfoundTextControlsTest, TextsQtFindsNoFontForAreShownWithoutASearchOthersMerged)
