@@ -6,16 +6,16 @@
 #   the seed at the top of its output ("Randomizing tests' orders with a seed of <seed>") repeats
 #   the order (--gtest_shuffle --gtest_random_seed=<seed>). The suppression files name only the
 #   system libraries whose own doings the sanitizers would report, each with why.
-# - Each entry says how much of a processor it keeps busy, in halves of a core (resource
-#   "half_cores"): an entry beside a window manager or on Wayland spends most of its time waiting
-#   for the window manager to settle after each move (a tenth of its time on a processor), and
-#   takes one half; every other entry takes two. A display program counts as whole: the web
-#   engine's processes compute beside it, and starved of a processor they stalled pages (runs
-#   with four of them on two cores took four times as long and retried stalled cases). CTest
-#   heeds it only when given a file of the resources, as scripts/test.sh gives it (twice as many
-#   halves as cores, and as many entries at once): the waiting entries then run beside the
-#   others, and no more of those at once than there are cores. A plain `ctest -j<N>` runs N
-#   entries at once, whatever they are.
+# - Each entry says what it keeps busy (its RESOURCE_GROUPS): an entry beside a window manager or
+#   on Wayland spends most of its time waiting for the window manager to settle after each move (a
+#   tenth of its time on a processor) and takes a place among the waiting ones ("waiting"); every
+#   other entry takes a core ("cores"). A display program counts as a whole core: the web engine's
+#   processes compute beside it, and starved of a processor they stalled pages (runs with four of
+#   them on two cores took four times as long and retried stalled cases). CTest heeds it only when
+#   given a file of the resources, as scripts/test.sh gives it (as many of each as there are
+#   cores, and twice as many entries at once): the waiting entries then run beside the ones that
+#   compute, which keep the processors busy meanwhile, and no more of either at once than there
+#   are cores. A plain `ctest -j<N>` runs N entries at once, whatever they are.
 
 set(PELLIDOR_SANITIZED_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=${PROJECT_SOURCE_DIR}/scripts/asan-suppressions.txt"
@@ -31,9 +31,9 @@ function(pellidor_finish_test_entries)
     foreach(entry IN LISTS entries)
         get_test_property(${entry} LABELS labels)
         if("window-manager" IN_LIST labels OR "wayland" IN_LIST labels)
-            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "half_cores:1")
+            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "waiting:1")
         else()
-            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "half_cores:2")
+            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "cores:1")
         endif()
         if(entry MATCHES "_sanitized$")
             # Before the ENVIRONMENT_MODIFICATION an entry may have of its own, which CTest applies

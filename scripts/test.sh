@@ -13,9 +13,9 @@
 #   the time the build and the tests leave a core idle; the script waits for it at the end.
 #
 # The entries beside a window manager or on Wayland spend most of their time waiting for it to
-# settle after each move: CTest runs twice as many entries as there are cores, counting each in
-# halves of a core, one for such an entry, two for any other, so that the waiting ones run beside
-# the others, and no more of those at once than there are cores.
+# settle after each move: CTest runs twice as many entries as there are cores, as many of those
+# waiting ones as there are cores beside as many of the others, so that the processors compute
+# while the window managers settle.
 #
 # A busy machine runs the web engine late, and now and then stalls it. The tests' deadlines grow
 # with the machine's load: PELLIDOR_TEST_TIME_FACTOR, unless given, is the load average per core
@@ -148,12 +148,11 @@ export PELLIDOR_TEST_TIME_FACTOR
 echo "== Tests, plain and under AddressSanitizer and UndefinedBehaviorSanitizer"
 echo "   (deadlines x $PELLIDOR_TEST_TIME_FACTOR; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores," \
     "$jobs of it the build's)"
-# One slot per half core: an entry beside a window manager or on Wayland takes one, any other
-# two (their RESOURCE_GROUPS, cmake/PellidorTestEntries.cmake).
-halves=$((2 * jobs))
-printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "half_cores": [ { "id": "cores", "slots": %d } ] } ] }\n' \
-    "$halves" > build/test-resources.json
-(cd build && ctest --output-on-failure -j "$halves" --resource-spec-file test-resources.json)
+# A core for each entry that computes, and as many places again for the entries beside a window
+# manager or on Wayland, which mostly wait (their RESOURCE_GROUPS, cmake/PellidorTestEntries.cmake).
+printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "cores": [ { "id": "cores", "slots": %d } ],\n    "waiting": [ { "id": "waiting", "slots": %d } ] } ] }\n' \
+    "$jobs" "$jobs" > build/test-resources.json
+(cd build && ctest --output-on-failure -j "$((2 * jobs))" --resource-spec-file test-resources.json)
 
 phase="the fuzz target built with clang"
 echo "== The fuzz target built with clang"
