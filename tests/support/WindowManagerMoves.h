@@ -261,15 +261,17 @@ inline std::string Stacking()
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
+        // The native window as it is now: Qt may have made it anew since the widget's id was set.
+        const WId id = window->windowHandle()->winId();
         QProcess hints;
         hints.start(QStringLiteral("xprop"),
-            { QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("WM_TRANSIENT_FOR"),
+            { QStringLiteral("-id"), QString::number(id), QStringLiteral("WM_TRANSIENT_FOR"),
                 QStringLiteral("_NET_WM_STATE") });
         hints.waitForFinished();
         const QRect at = window->geometry();
         shown += QStringLiteral(" %1 %2 0x%3 at %5,%6 %7x%8 (%4)")
                      .arg(QLatin1String(window->metaObject()->className()), window->objectName(),
-                         QString::number(window->winId(), 16),
+                         QString::number(id, 16),
                          QString::fromLocal8Bit(hints.readAllStandardOutput()).simplified())
                      .arg(at.x())
                      .arg(at.y())

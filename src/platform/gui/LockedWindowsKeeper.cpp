@@ -378,10 +378,8 @@ bool LockedWindowsKeeper::KeyboardWithTheProgram(const QList<QWidget*>& windows)
 {
     if (QGuiApplication::applicationState() != Qt::ApplicationActive)
         return false;
-    xcb_connection_t* x = X11Properties::Connection();
-    if (x == nullptr)
+    if (X11Properties::Connection() == nullptr)
         return true;
-    const xcb_window_t focus = X11Properties::InputFocus(x);
     return std::any_of(windows.cbegin(), windows.cend(),
-        [focus](const QWidget* window) { return window->internalWinId() == focus; });
+        [](const QWidget* window) { return X11Properties::HasInputFocus(window->windowHandle()); });
 }

@@ -48,6 +48,13 @@ xcb_window_t X11Properties::IdOf(QWindow* window)
                                                             : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
+bool X11Properties::HasInputFocus(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    return x != nullptr && id != XCB_WINDOW_NONE && InputFocus(x) == id;
+}
+
 namespace {
 
 // The atoms interned so far, by name, and the connection they are the atoms of.

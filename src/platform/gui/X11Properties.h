@@ -35,6 +35,11 @@ xcb_window_t InputFocus(xcb_connection_t* x);
 // makes none).
 xcb_window_t IdOf(QWindow* window);
 
+// Whether the input focus is in the window's native window as it is now. Qt makes a window's X
+// window anew as it shows it after its stays-on-top hint changed (a pop-up lifted above the
+// shields), while the widget's own id still names the first one.
+bool HasInputFocus(QWindow* window);
+
 // The atom of the name; XCB_ATOM_NONE when the display has none of that name (nobody uses it),
 // unless asked to make it. Each name is asked of the X server once for the connection, and kept.
 xcb_atom_t Atom(xcb_connection_t* x, const char* name, bool make = false);

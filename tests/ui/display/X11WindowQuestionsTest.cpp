@@ -1,3 +1,5 @@
+#include "peers/WaitFor.h"
+#include "platform/gui/X11Properties.h"
 #include "platform/gui/X11Stacking.h"
 #include "platform/gui/X11WindowStates.h"
 
@@ -31,6 +33,32 @@ TEST(X11WindowQuestionsTest, AskingAboutAWindowMakesNoNativeWindow)
     EXPECT_FALSE(X11WindowStates::StatesOf(window).has_value());
 
     EXPECT_EQ(window->handle(), nullptr);
+}
+
+// A window lifted above the shields before it shows gets the stays-on-top hint on its native
+// window, which Qt makes anew as it shows it; the widget still names the first one. The keyboard is
+// found in the window by the id it has now, or the lock-down would take the keyboard back from the
+// pop-up the student just opened.
+TEST(X11WindowQuestionsTest, AWindowShownAnewIsNamedByTheNativeWindowItHasNow)
+{
+    if (!X11Stacking::Available())
+        GTEST_SKIP() << "not on X11";
+    QWidget popUp(nullptr, Qt::Tool);
+    popUp.setGeometry(100, 100, 200, 100);
+    popUp.winId(); // made before it shows, as a pop-up is
+    QWindow* handle = popUp.windowHandle();
+    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+    popUp.show();
+    popUp.activateWindow();
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return popUp.isActiveWindow(); }));
+
+    EXPECT_TRUE(X11Properties::HasInputFocus(handle)) << "focus " << std::hex
+        << X11Properties::InputFocus(X11Properties::Connection()) << ", widget " << popUp.internalWinId()
+        << ", window " << X11Properties::IdOf(handle);
+    QWidget other;
+    other.winId();
+    EXPECT_FALSE(X11Properties::HasInputFocus(other.windowHandle()));
+    EXPECT_FALSE(X11Properties::HasInputFocus(nullptr));
 }
 
 } // namespace

@@ -489,12 +489,14 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     winWebBrowse* popUp = BrowserWindows().first();
     ASSERT_TRUE(WebPageWaits::Loaded(popUp->HTMLViewer1(), host, QStringLiteral("/popup.html")));
     // The pop-up the quiz was granted stands above the quiz, with the keyboard.
+    const auto popUpAbove = [&] {
+        return WindowManagerMoves::Running().isEmpty()
+            || X11Stacking::StackedAbove(popUp->windowHandle(), window->windowHandle());
+    };
     ASSERT_TRUE(WaitFor([&] {
-        return popUp->isActiveWindow()
-            && (WindowManagerMoves::Running().isEmpty()
-                || X11Stacking::StackedAbove(popUp->windowHandle(), window->windowHandle()))
-            && WindowManagerMoves::OnScreen(popUp->HTMLViewer1());
-    })) << WindowManagerMoves::Stacking();
+        return popUp->isActiveWindow() && popUpAbove() && WindowManagerMoves::OnScreen(popUp->HTMLViewer1());
+    })) << "active " << popUp->isActiveWindow() << ", above " << popUpAbove() << ", on the screen "
+        << WindowManagerMoves::OnScreen(popUp->HTMLViewer1()) << "; " << WindowManagerMoves::Stacking();
     reporter.answers << false;
     ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
     ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == 2; })) << WebPageWaits::EngineState(host);
