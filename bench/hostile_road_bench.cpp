@@ -109,12 +109,7 @@ const QByteArray& announcementFor(Road road)
         break;
     case kMovie: {
         Quiz quiz;
-        quiz.name = QStringLiteral("Moving Pictures");
-        quiz.author = QStringLiteral("Teacher");
-        const auto question = quiz.AddQuestion();
-        question->questionType = questionRecord::kFillInTheBlank;
-        question->question = QStringLiteral("What moves?");
-        question->resources.append(TestPeers::MovieClip(32, 24, 25));
+        TestPeers::MakeMovieQuiz(quiz);
         announcement = announced(records(quiz));
         break;
     }

@@ -157,6 +157,16 @@ std::shared_ptr<resource> MovieClip(int width, int height, int frames)
     return movie;
 }
 
+void MakeMovieQuiz(Quiz& quiz)
+{
+    quiz.name = QStringLiteral("Moving Pictures");
+    quiz.author = QStringLiteral("Teacher");
+    const auto question = quiz.AddQuestion();
+    question->questionType = questionRecord::kFillInTheBlank;
+    question->question = QStringLiteral("What moves?");
+    question->resources.append(MovieClip(32, 24, 25));
+}
+
 QByteArray WaveHeader(qint64 dataBytes)
 {
     QByteArray wave;

@@ -41,6 +41,9 @@ QByteArray QuizWithWordBankRecords(int count);
 QByteArray MovieBytes(int width, int height, int frames);
 // The movie attachment "Clip" ("clip.y4m") of MovieBytes(width, height, frames).
 std::shared_ptr<resource> MovieClip(int width, int height, int frames);
+// Fills an empty quiz as a quiz "Moving Pictures" whose one question, a fill-in-the-blank one ("What
+// moves?"), shows MovieClip(32, 24, 25).
+void MakeMovieQuiz(Quiz& quiz);
 // A WAV file's header for `dataBytes` bytes of sound: 8 kHz, 8 bits, mono (a second is 8000
 // bytes, 0x80 is silence).
 QByteArray WaveHeader(qint64 dataBytes);

@@ -84,14 +84,21 @@ void restyleShown(QWidget* control)
     control->window()->grab();
 }
 
+// Makes a control of the kind at where in the window, in the font.
+template <typename Control>
+std::function<QWidget*(QWidget& window, const QFont& font)> makeAt(QRect where)
+{
+    return [where](QWidget& window, const QFont& font) -> QWidget* {
+        auto* control = new Control(&window);
+        control->setFont(font);
+        control->setGeometry(where);
+        return control;
+    };
+}
+
 const ShownText kShowingControls[] = {
     { "a label wrapped to its text",
-        [](QWidget& window, const QFont& font) -> QWidget* {
-            auto* label = new CPStaticTextBig(&window);
-            label->setFont(font);
-            label->setGeometry(10, 10, 120, 20);
-            return label;
-        },
+        makeAt<CPStaticTextBig>({ 10, 10, 120, 20 }),
         [](QWidget* control, const QString& text) {
             auto* label = static_cast<QLabel*>(control);
             label->setText(text);
@@ -100,12 +107,7 @@ const ShownText kShowingControls[] = {
         },
         true },
     { "a text area",
-        [](QWidget& window, const QFont& font) -> QWidget* {
-            auto* area = new TextArea(&window);
-            area->setFont(font);
-            area->setGeometry(10, 40, 200, 80);
-            return area;
-        },
+        makeAt<TextArea>({ 10, 40, 200, 80 }),
         [](QWidget* control, const QString& text) {
             static_cast<TextArea*>(control)->SetText(text);
             control->window()->grab();
@@ -125,12 +127,7 @@ const ShownText kShowingControls[] = {
         },
         false },
     { "a field typed into",
-        [](QWidget& window, const QFont& font) -> QWidget* {
-            auto* field = new CPEditFieldBig(&window);
-            field->setFont(font);
-            field->setGeometry(10, 260, 200, 30);
-            return field;
-        },
+        makeAt<CPEditFieldBig>({ 10, 260, 200, 30 }),
         [](QWidget* control, const QString& text) {
             auto* field = static_cast<CPEditFieldBig*>(control);
             field->clear();
@@ -140,12 +137,7 @@ const ShownText kShowingControls[] = {
         },
         true },
     { "a text area typed into",
-        [](QWidget& window, const QFont& font) -> QWidget* {
-            auto* area = new TextArea(&window);
-            area->setFont(font);
-            area->setGeometry(10, 40, 200, 80);
-            return area;
-        },
+        makeAt<TextArea>({ 10, 40, 200, 80 }),
         [](QWidget* control, const QString& text) {
             auto* area = static_cast<TextArea*>(control);
             area->clear();

@@ -394,12 +394,7 @@ TEST_F(HostileDownloadRoadTest, AMovieQuestionWithoutASoundServerLeavesThePageAn
     qputenv("PULSE_CLIENTCONFIG", clientSettings.fileName().toUtf8());
     qunsetenv("PULSE_SERVER");
     Quiz quiz;
-    quiz.name = QStringLiteral("Moving Pictures");
-    quiz.author = QStringLiteral("Teacher");
-    const auto question = quiz.AddQuestion();
-    question->questionType = questionRecord::kFillInTheBlank;
-    question->question = QStringLiteral("What moves?");
-    question->resources.append(TestPeers::MovieClip(32, 24, 25));
+    TestPeers::MakeMovieQuiz(quiz);
     Serve(quiz);
     Connect();
     ASSERT_TRUE(WaitFor([] { return FrontWindow<winTest>() != nullptr; }));
@@ -417,7 +412,7 @@ TEST_F(HostileDownloadRoadTest, AMovieQuestionWithoutASoundServerLeavesThePageAn
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     // The movie's file written and its panel made in steps of the page's loader.
     ExpectInSteps(Kind::kTemporaryCopy, resource::kWriteStepBytes,
-        question->resources.at(0)->mySoundMovieDAT.size(), 0, "movie_file");
+        quiz.Questions.at(1)->resources.at(0)->mySoundMovieDAT.size(), 0, "movie_file");
     ExpectInSteps(Kind::kPageLoading, 1, 1, 0, "loading");
 
     ASSERT_NE(window->QuestionPanel(0), nullptr);
