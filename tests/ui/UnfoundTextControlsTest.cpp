@@ -85,8 +85,7 @@ void restyleShown(QWidget* control)
 }
 
 // Makes a control of the kind at where in the window, in the font.
-template <typename Control>
-std::function<QWidget*(QWidget& window, const QFont& font)> makeAt(QRect where)
+template <typename Control> std::function<QWidget*(QWidget& window, const QFont& font)> makeAt(QRect where)
 {
     return [where](QWidget& window, const QFont& font) -> QWidget* {
         auto* control = new Control(&window);
@@ -97,8 +96,7 @@ std::function<QWidget*(QWidget& window, const QFont& font)> makeAt(QRect where)
 }
 
 const ShownText kShowingControls[] = {
-    { "a label wrapped to its text",
-        makeAt<CPStaticTextBig>({ 10, 10, 120, 20 }),
+    { "a label wrapped to its text", makeAt<CPStaticTextBig>({ 10, 10, 120, 20 }),
         [](QWidget* control, const QString& text) {
             auto* label = static_cast<QLabel*>(control);
             label->setText(text);
@@ -106,8 +104,7 @@ const ShownText kShowingControls[] = {
             label->window()->grab();
         },
         true },
-    { "a text area",
-        makeAt<TextArea>({ 10, 40, 200, 80 }),
+    { "a text area", makeAt<TextArea>({ 10, 40, 200, 80 }),
         [](QWidget* control, const QString& text) {
             static_cast<TextArea*>(control)->SetText(text);
             control->window()->grab();
@@ -126,8 +123,7 @@ const ShownText kShowingControls[] = {
             control->window()->grab();
         },
         false },
-    { "a field typed into",
-        makeAt<CPEditFieldBig>({ 10, 260, 200, 30 }),
+    { "a field typed into", makeAt<CPEditFieldBig>({ 10, 260, 200, 30 }),
         [](QWidget* control, const QString& text) {
             auto* field = static_cast<CPEditFieldBig*>(control);
             field->clear();
@@ -136,8 +132,7 @@ const ShownText kShowingControls[] = {
             field->window()->grab();
         },
         true },
-    { "a text area typed into",
-        makeAt<TextArea>({ 10, 40, 200, 80 }),
+    { "a text area typed into", makeAt<TextArea>({ 10, 40, 200, 80 }),
         [](QWidget* control, const QString& text) {
             auto* area = static_cast<TextArea*>(control);
             area->clear();

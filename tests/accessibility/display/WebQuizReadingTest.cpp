@@ -73,10 +73,14 @@ TEST_F(WebQuizReadingTest, TheWebQuizWindowOpensWithTheKeyboardOnItsPage)
     ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()))
         << host.Requests.join(QLatin1Char(' ')).toStdString();
 
-    // Told of the quiz's page by its title once it has loaded, in the window named by it too.
+    // Told of the quiz's page by its title once it has loaded, in the window named by it too. The
+    // engine may tell of the new document itself as it loads, before the window has the page's
+    // title (the reader's window is then still the loading page's); the window tells it again once
+    // it has.
     const FocusListener::Heard quiz = listener.WaitFor(mark, [&](const FocusListener::Heard& heard) {
         return heard.IsFocus() && heard.role.startsWith(QLatin1String("document"))
-            && heard.name == QLatin1String("Unit 3 quiz");
+            && heard.name == QLatin1String("Unit 3 quiz")
+            && heard.window.endsWith(QLatin1String("Unit 3 quiz"));
     });
     AccessibilityBus::SaveReading(
         QStringLiteral("web-quiz-opening"), listener.Transcript(mark).split(QLatin1Char('\n')));

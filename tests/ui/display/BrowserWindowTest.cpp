@@ -221,7 +221,9 @@ TEST_F(BrowserWindowTest, OnlyWebPagesAreLoaded)
 {
     auto* window = new winWebBrowse;
     QStringList asked;
-    QObject::connect(window->HTMLViewer1(), &HTMLViewer::CancelLoad, window,
+    // The window outlives the test's body (it goes as the test ends), and may still load then.
+    QObject listening;
+    QObject::connect(window->HTMLViewer1(), &HTMLViewer::CancelLoad, &listening,
         [&](const QString& address, bool&) { asked << address; });
     for (const QString& address :
         { QStringLiteral("file:///etc/hostname"), QStringLiteral("data:text/html,<title>data</title>") }) {
@@ -249,7 +251,8 @@ TEST_F(BrowserWindowTest, DownloadsAndPermissionsAreRefused)
         "</script></body></html>");
     auto* window = new winWebBrowse;
     QList<QWebEngineDownloadRequest::DownloadState> downloads;
-    QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, window,
+    QObject listening;
+    QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, &listening,
         [&](QWebEngineDownloadRequest* download) { downloads << download->state(); });
     window->HTMLViewer1()->LoadURL(host.Address(QStringLiteral("/answers.pdf")));
     ASSERT_TRUE(WaitFor([&] { return !downloads.isEmpty(); })) << WebPageWaits::EngineState(host);

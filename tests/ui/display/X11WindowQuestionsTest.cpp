@@ -52,9 +52,9 @@ TEST(X11WindowQuestionsTest, AWindowShownAnewIsNamedByTheNativeWindowItHasNow)
     popUp.activateWindow();
     ASSERT_TRUE(TestPeers::WaitFor([&] { return popUp.isActiveWindow(); }));
 
-    EXPECT_TRUE(X11Properties::HasInputFocus(handle)) << "focus " << std::hex
-        << X11Properties::InputFocus(X11Properties::Connection()) << ", widget " << popUp.internalWinId()
-        << ", window " << X11Properties::IdOf(handle);
+    EXPECT_TRUE(X11Properties::HasInputFocus(handle))
+        << "focus " << std::hex << X11Properties::InputFocus(X11Properties::Connection()) << ", widget "
+        << popUp.internalWinId() << ", window " << X11Properties::IdOf(handle);
     QWidget other;
     other.winId();
     EXPECT_FALSE(X11Properties::HasInputFocus(other.windowHandle()));

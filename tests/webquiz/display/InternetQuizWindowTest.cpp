@@ -328,7 +328,9 @@ TEST_F(InternetQuizWindowTest, AVendorQuizStaysWithinTheVendorsDomain)
         = OpenQuiz(QStringLiteral("Abc12"), QuizTarget(QStringLiteral("Abc12"), kHostedWord));
     const QString quizAddress = ViewerOf(window)->url().toString();
     QStringList asked;
-    QObject::connect(ViewerOf(window), &HTMLViewer::CancelLoad, window,
+    // The window outlives the test's body (it goes as the test ends), and may still load then.
+    QObject listening;
+    QObject::connect(ViewerOf(window), &HTMLViewer::CancelLoad, &listening,
         [&](const QString& address, bool&) { asked << address; });
     for (const char* link : { "outside", "query" }) {
         Click(window, link);
@@ -495,7 +497,8 @@ TEST_F(InternetQuizWindowTest, ALockedDownQuizStaysInFrontOfTheShieldWithTheKeyb
     };
     ASSERT_TRUE(WaitFor([&] {
         return popUp->isActiveWindow() && popUpAbove() && WindowManagerMoves::OnScreen(popUp->HTMLViewer1());
-    })) << "active " << popUp->isActiveWindow() << ", above " << popUpAbove() << ", on the screen "
+    })) << "active "
+        << popUp->isActiveWindow() << ", above " << popUpAbove() << ", on the screen "
         << WindowManagerMoves::OnScreen(popUp->HTMLViewer1()) << "; " << WindowManagerMoves::Stacking();
     reporter.answers << false;
     ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
