@@ -9,13 +9,14 @@
 # - Each entry says what it keeps busy (its RESOURCE_GROUPS): an entry beside a window manager or
 #   on Wayland spends most of its time waiting for the window manager to settle after each move (a
 #   tenth of its time on a processor) and takes a place among the waiting ones ("waiting"); every
-#   other entry takes a core ("cores"). A display program counts as a whole core: the web engine's
-#   processes compute beside it, and starved of a processor they stalled pages (runs with four of
-#   them on two cores took four times as long and retried stalled cases). CTest heeds it only when
-#   given a file of the resources, as scripts/test.sh gives it (as many of each as there are
-#   cores, and twice as many entries at once): the waiting entries then run beside the ones that
-#   compute, which keep the processors busy meanwhile, and no more of either at once than there
-#   are cores. A plain `ctest -j<N>` runs N entries at once, whatever they are.
+#   other entry takes a place among the computing ones ("computing"), and a display program a core
+#   as well ("cores"): the web engine's processes compute beside it, and starved of a processor
+#   they stalled pages (runs with four of them on two cores took four times as long and retried
+#   stalled cases). CTest heeds it only when given a file of the resources, as scripts/test.sh
+#   gives it (waiting places and cores as many as there are cores, computing places one more):
+#   the waiting entries then run beside the ones that compute, and one entry that computes more
+#   than there are cores takes up what the display programs leave while they wait for their pages.
+#   A plain `ctest -j<N>` runs N entries at once, whatever they are.
 
 set(PELLIDOR_SANITIZED_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=${PROJECT_SOURCE_DIR}/scripts/asan-suppressions.txt"
@@ -32,8 +33,10 @@ function(pellidor_finish_test_entries)
         get_test_property(${entry} LABELS labels)
         if("window-manager" IN_LIST labels OR "wayland" IN_LIST labels)
             set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "waiting:1")
+        elseif("display" IN_LIST labels)
+            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "computing:1,cores:1")
         else()
-            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "cores:1")
+            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "computing:1")
         endif()
         if(entry MATCHES "_sanitized$")
             # Before the ENVIRONMENT_MODIFICATION an entry may have of its own, which CTest applies

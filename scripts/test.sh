@@ -148,11 +148,13 @@ export PELLIDOR_TEST_TIME_FACTOR
 echo "== Tests, plain and under AddressSanitizer and UndefinedBehaviorSanitizer"
 echo "   (deadlines x $PELLIDOR_TEST_TIME_FACTOR; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores," \
     "$jobs of it the build's)"
-# A core for each entry that computes, and as many places again for the entries beside a window
-# manager or on Wayland, which mostly wait (their RESOURCE_GROUPS, cmake/PellidorTestEntries.cmake).
-printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "cores": [ { "id": "cores", "slots": %d } ],\n    "waiting": [ { "id": "waiting", "slots": %d } ] } ] }\n' \
-    "$jobs" "$jobs" > build/test-resources.json
-(cd build && ctest --output-on-failure -j "$((2 * jobs))" --resource-spec-file test-resources.json)
+# The entries that compute take one place more than there are cores, and of them the display
+# programs (web engines beside them) no more than the cores; as many places again go to the entries
+# beside a window manager or on Wayland, which mostly wait (their RESOURCE_GROUPS,
+# cmake/PellidorTestEntries.cmake).
+printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "computing": [ { "id": "computing", "slots": %d } ],\n    "cores": [ { "id": "cores", "slots": %d } ],\n    "waiting": [ { "id": "waiting", "slots": %d } ] } ] }\n' \
+    "$((jobs + 1))" "$jobs" "$jobs" > build/test-resources.json
+(cd build && ctest --output-on-failure -j "$((2 * jobs + 1))" --resource-spec-file test-resources.json)
 
 phase="the fuzz target built with clang"
 echo "== The fuzz target built with clang"
