@@ -97,9 +97,15 @@ void LockedWindowsKeeper::BringBackWhatTheWindowManagerHid()
     }
     if (X11WindowStates::ShowingDesktop())
         X11WindowStates::StopShowingDesktop();
-    for (QWidget* window : windows)
-        if (X11WindowStates::Hidden(window->windowHandle()))
-            X11WindowStates::ShowAgain(window->windowHandle());
+    for (QWidget* window : windows) {
+        QWindow* handle = window->windowHandle();
+        if (!X11WindowStates::Hidden(handle))
+            continue;
+        X11WindowStates::ShowAgain(handle);
+        // Named on every workspace, and hidden all the same: out of sight where it stood.
+        if (X11WindowStates::OnEveryWorkspace(handle))
+            X11WindowStates::SetOnEveryWorkspace(handle, true, true);
+    }
     for (const auto& [window, wrong] : std::as_const(wrongStates))
         PutStatesRight(window, wrong);
     FrontWindowsAboveShields();

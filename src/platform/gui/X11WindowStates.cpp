@@ -238,7 +238,7 @@ void X11WindowStates::ShowAgain(QWindow* window)
     xcb_flush(x);
 }
 
-void X11WindowStates::SetOnEveryWorkspace(QWindow* window, bool every)
+void X11WindowStates::SetOnEveryWorkspace(QWindow* window, bool every, bool throughThisWorkspace)
 {
     xcb_connection_t* x = Connection();
     const xcb_window_t id = IdOf(window);
@@ -251,8 +251,8 @@ void X11WindowStates::SetOnEveryWorkspace(QWindow* window, bool every)
     // A window left on another workspace comes to this one first: a window manager may make it
     // sticky where it stands, out of sight (fluxbox does).
     const std::vector<uint32_t> desktop = ReadList(x, id, Atom(x, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
-    if (every && managed(x, id) && !desktop.empty() && desktop.front() != kEveryWorkspace
-        && desktop.front() != current)
+    if (every && managed(x, id) && !desktop.empty()
+        && (throughThisWorkspace || (desktop.front() != kEveryWorkspace && desktop.front() != current)))
         setWorkspace(x, id, onItsWay, current);
     setWorkspace(x, id, onItsWay, every ? kEveryWorkspace : current);
     setState(x, id, onItsWay, "_NET_WM_STATE_STICKY", every);

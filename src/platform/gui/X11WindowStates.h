@@ -33,7 +33,10 @@ void ShowAgain(QWindow* window);
 
 // Puts the window on every workspace (or back on the current one alone), before or after it is
 // mapped. What the window had before is not kept: a window of the program is on one workspace.
-void SetOnEveryWorkspace(QWindow* window, bool every);
+// throughThisWorkspace brings it to the current workspace first, whatever workspace it names: a
+// window manager may keep a window made sticky out of sight where it stood (fluxbox, for a window
+// sent to another workspace as it was made sticky again), and name it on every workspace.
+void SetOnEveryWorkspace(QWindow* window, bool every, bool throughThisWorkspace = false);
 bool OnEveryWorkspace(QWindow* window);
 
 // Asks the window manager not to offer minimising the window (the Motif hints' functions without
