@@ -27,6 +27,7 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 
+#include <QEventLoop>
 #include <QList>
 #include <QProgressBar>
 #include <QStringList>
@@ -268,6 +269,19 @@ struct Road
     std::shared_ptr<studentRecord>& shownStudent = windows.ShownStudent;
 
     Road() { server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2"); }
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+    // The session goes with the road, and what it left to be deleted later goes too, as the event
+    // loop turns once: a road that ends a test would otherwise leave its connection to the next
+    // test, or to nobody (a leak under the sanitizers when it ends the program's last test).
+    ~Road()
+    {
+        session = nullptr;
+        desktopSession.reset();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 
     // The start window's part: a session for the server, handed to the connecting window.
     void Start()
