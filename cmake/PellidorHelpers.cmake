@@ -216,6 +216,10 @@ function(pellidor_add_test_program name)
                 add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-cases.sh --name ${target}
                     ${display_runner} $<TARGET_FILE:${target}>)
                 set_tests_properties(${target} PROPERTIES ${properties} TIMEOUT 6100)
+            elseif(target MATCHES "_sanitized$")
+                add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-sanitized.sh
+                    $<TARGET_FILE:${target}>)
+                set_tests_properties(${target} PROPERTIES ${properties} TIMEOUT 600)
             else()
                 add_test(NAME ${target} COMMAND ${target})
                 set_tests_properties(${target} PROPERTIES ${properties} TIMEOUT 600)

@@ -61,7 +61,7 @@ rm -f "$retry_log"
 phase=
 
 # The last line, once the tests have begun: how they ended, and how many cases were tried again
-# after a stalled web engine (each named below it).
+# after a stalled web engine or a crash of the leak checker (each named below it).
 summary() {
     if [ ! -f "$retry_log" ]; then
         return
@@ -70,7 +70,8 @@ summary() {
     if [ "$1" -ne 0 ]; then
         outcome="failed in: $phase"
     fi
-    echo "== Summary: $outcome; $(wc -l < "$retry_log") cases retried after a stalled web engine"
+    echo "== Summary: $outcome; $(wc -l < "$retry_log") cases retried after a stalled web engine" \
+        "or a crash of the leak checker"
     sed 's/^/   /' "$retry_log"
 }
 hog_pid=
