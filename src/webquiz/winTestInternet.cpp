@@ -253,7 +253,10 @@ InternetQuizGuard::State winTestInternet::GuardState() const
 
 void winTestInternet::htmViewer_DocumentComplete(const QString&)
 {
-    if (myKeyboardToFirstPage) {
+    // The keyboard waits on the window for the first page that stays: the loading page gives way
+    // at once to the quiz's, whose document the engine would tell a reader of, on a view with the
+    // keyboard, before the page has a name.
+    if (myKeyboardToFirstPage && myDestinationURL.isEmpty()) {
         myKeyboardToFirstPage = false;
         myHtmViewer->TakeKeyboardOncePageNamed();
     }
