@@ -13,9 +13,9 @@
 #   the time the build and the tests leave a core idle; the script waits for it at the end.
 #
 # The entries beside a window manager or on Wayland spend most of their time waiting for it to
-# settle after each move: CTest runs twice as many entries as there are cores, as many of those
-# waiting ones as there are cores beside as many of the others, so that the processors compute
-# while the window managers settle.
+# settle after each move: CTest runs as many of those waiting ones as there are cores beside one
+# more of the others than there are cores (of which the display programs no more than the cores),
+# so that the processors compute while the window managers settle and the web pages load.
 #
 # A busy machine runs the web engine late, and now and then stalls it. The tests' deadlines grow
 # with the machine's load: PELLIDOR_TEST_TIME_FACTOR, unless given, is the load average per core
