@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -97,6 +98,7 @@ void LockedWindowsKeeper::SetCaptured(bool captured)
     }
     myKeyboard->Release();
     LetGoOfEveryWindow();
+    myPlacesToConfirm.clear();
     myShields.clear();
     myRestacks.Reset();
     myBringBacks.Reset();
@@ -125,9 +127,13 @@ void LockedWindowsKeeper::Keep(QWidget* window)
 
 void LockedWindowsKeeper::Showing(QWidget* window)
 {
+    if (!myCaptured)
+        return;
     // The window system writes the window's own hints as it maps it, after this.
-    if (myCaptured)
-        DialogAboveItsWindow(window);
+    DialogAboveItsWindow(window);
+    myPlacesToConfirm.removeIf([](const QPointer<QWidget>& shown) { return shown.isNull(); });
+    if (!myPlacesToConfirm.contains(window))
+        myPlacesToConfirm.append(window);
 }
 
 void LockedWindowsKeeper::LetGo(QWidget* window)
@@ -141,11 +147,25 @@ void LockedWindowsKeeper::LetGo(QWidget* window)
 bool LockedWindowsKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     // The event's kind first: an object being destroyed is asked nothing.
-    if ((event->type() != QEvent::WindowStateChange && event->type() != QEvent::MouseButtonPress)
+    if ((event->type() != QEvent::WindowStateChange && event->type() != QEvent::MouseButtonPress
+            && event->type() != QEvent::Move)
         || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::WindowStateChange && widget->isWindow()) {
+    if (event->type() == QEvent::Move) {
+        // The window manager's first report of where it put a window shown (the window system's
+        // move, not the program's own).
+        if (event->spontaneous() && widget->isWindow() && myPlacesToConfirm.removeAll(widget) > 0) {
+            QPointer<QWidget> moved(widget);
+            QMetaObject::invokeMethod(
+                this,
+                [this, moved] {
+                    if (moved)
+                        ConfirmPlace(moved);
+                },
+                Qt::QueuedConnection);
+        }
+    } else if (event->type() == QEvent::WindowStateChange && widget->isWindow()) {
         // The program's own change says what it wants; the window manager's (spontaneous) may have
         // taken the full-screen state away.
         if (!event->spontaneous())
@@ -337,6 +357,23 @@ void LockedWindowsKeeper::DialogAboveItsWindow(QWidget* dialog)
                 shown->activateWindow();
         });
     }
+}
+
+// A window manager may report a place the window is not at: icewm, for a window it maps in the
+// layer above the others, reports one off by its frame (19 px below the window, its title bar's
+// height), and reports again only when it next moves the window. Qt believes the report, and the
+// window's own pop-ups (a page's lists and menus) would open off by as much. Asking for the place
+// the window is at moves nothing and has the window manager report it anew. A window shown full
+// screen or maximised is left alone: asking for a place takes those states away.
+void LockedWindowsKeeper::ConfirmPlace(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (!myCaptured || handle == nullptr || !window->isVisible()
+        || window->windowState() != Qt::WindowNoState)
+        return;
+    const std::optional<QPoint> place = X11WindowStates::PlaceOnScreen(handle);
+    if (place && *place != handle->geometry().topLeft())
+        handle->setPosition(*place);
 }
 
 // Brings the program's windows back in front of the shields, and the keyboard to the window that

@@ -64,6 +64,7 @@ private:
     void FillScreenOnceShown(QWidget* window);
     bool ShieldsBelowTheirWindows();
     void DialogAboveItsWindow(QWidget* dialog);
+    void ConfirmPlace(QWidget* window);
     void FrontWindowsAboveShields();
     void LetGoOfEveryWindow();
     bool KeyboardWithTheProgram(const QList<QWidget*>& windows) const;
@@ -89,6 +90,8 @@ private:
     // told stand above a shield.
     QList<QPointer<QWidget>> myKept;
     QList<QPointer<QWidget>> myAboveShields;
+    // The kept windows shown whose place the window manager has not reported yet.
+    QList<QPointer<QWidget>> myPlacesToConfirm;
     // The kept window that last had the keyboard.
     QPointer<QWidget> myLastActive;
     // Shields restacked below their windows, and the windows brought back: a few times a second.

@@ -338,6 +338,21 @@ std::optional<unsigned> X11WindowStates::StatesOf(QWindow* window)
     return found;
 }
 
+std::optional<QPoint> X11WindowStates::PlaceOnScreen(QWindow* window)
+{
+    xcb_connection_t* x = Connection();
+    const xcb_window_t id = IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return std::nullopt;
+    xcb_translate_coordinates_reply_t* place
+        = xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, Root(x), 0, 0), nullptr);
+    if (place == nullptr)
+        return std::nullopt;
+    const QPoint corner(place->dst_x, place->dst_y);
+    free(place);
+    return corner;
+}
+
 void X11WindowStates::AskState(QWindow* window, State state, bool on)
 {
     xcb_connection_t* x = Connection();

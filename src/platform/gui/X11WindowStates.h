@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <functional>
 #include <optional>
 
@@ -76,6 +77,11 @@ void AskAbovePanels(QWindow* window, bool above);
 
 // Gives the window the Motif hints Qt wrote for it back, after the asks above.
 void GiveBackQtsHints(QWindow* window);
+
+// Where the X server has the window: its top-left corner in the root window's coordinates, or
+// nothing for a window not made yet. Qt keeps the place its window manager last reported (a
+// synthetic ConfigureNotify); this asks the server.
+std::optional<QPoint> PlaceOnScreen(QWindow* window);
 
 // Whether the window manager shows the desktop instead of the windows.
 bool ShowingDesktop();

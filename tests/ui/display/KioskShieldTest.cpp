@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -154,6 +155,37 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     EXPECT_EQ(X11Stacking::TransientFor(test.windowHandle()), 0UL);
     EXPECT_TRUE(WaitFor([&] { return !X11WindowStates::OnEveryWorkspace(test.windowHandle()); }));
     EXPECT_TRUE(X11WindowStates::MinimiseOffered(test.windowHandle()));
+    MacKioskServices::ResetForTesting();
+}
+
+// A floating window shown during the lock-down (a pop-up of a web quiz) is where the program thinks
+// it is: its own pop-ups (a page's lists) open at its place. A window manager reports a window's
+// place as it frames it, and icewm reported a place 19 px below the window's for one it maps in
+// the layer above the others, and kept it so until it next moved the window.
+TEST(KioskShieldTest, AFloatingWindowShownDuringTheLockDownIsWhereTheProgramThinks)
+{
+    MacKioskServices::ResetForTesting();
+    ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
+    test.show();
+    Kiosk::EnterKioskMode(&test);
+    ColouredWindow floating(
+        FrameworkWindow::FloatingWindow, QRect(490, 362, 300, 300), QColor(0xC0, 0x40, 0x20));
+    floating.show();
+    ASSERT_TRUE(
+        WaitFor([&] { return floating.windowHandle() != nullptr && floating.windowHandle()->isExposed(); }));
+    // Once the window manager has taken it in; without one the window is where it asked to be.
+    if (!WindowManagerMoves::Running().isEmpty()) {
+        ASSERT_TRUE(WaitFor([&] { return X11WindowStates::StatesOf(floating.windowHandle()).has_value(); }));
+    }
+    const auto whereTheProgramThinks = [&] {
+        const std::optional<QPoint> place = X11WindowStates::PlaceOnScreen(floating.windowHandle());
+        return place && *place == floating.geometry().topLeft();
+    };
+    EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(whereTheProgramThinks))
+        << "the program has it at " << floating.geometry().x() << "," << floating.geometry().y() << "; "
+        << WindowManagerMoves::Stacking();
+    floating.hide();
+    Kiosk::ExitKioskMode();
     MacKioskServices::ResetForTesting();
 }
 
