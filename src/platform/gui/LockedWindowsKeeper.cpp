@@ -98,7 +98,6 @@ void LockedWindowsKeeper::SetCaptured(bool captured)
     }
     myKeyboard->Release();
     LetGoOfEveryWindow();
-    myPlacesToConfirm.clear();
     myShields.clear();
     myRestacks.Reset();
     myBringBacks.Reset();
@@ -139,6 +138,7 @@ void LockedWindowsKeeper::Showing(QWidget* window)
 void LockedWindowsKeeper::LetGo(QWidget* window)
 {
     myKept.removeAll(window);
+    myPlacesToConfirm.removeAll(window);
     if (myAboveShields.removeAll(window))
         X11Stacking::ClearTransientFor(window->windowHandle());
     BackOnOneWorkspace(window);
@@ -398,6 +398,7 @@ void LockedWindowsKeeper::FrontWindowsAboveShields()
 // released.
 void LockedWindowsKeeper::LetGoOfEveryWindow()
 {
+    myPlacesToConfirm.clear();
     const auto above = std::exchange(myAboveShields, {});
     for (const QPointer<QWidget>& window : above)
         if (window)
