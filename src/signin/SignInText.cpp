@@ -1,5 +1,7 @@
 #include "signin/SignInText.h"
 
+#include "ui/ControlAccessibility.h"
+
 #include <QLineEdit>
 
 namespace SignInText {
@@ -47,6 +49,8 @@ void KeepFieldClean(QLineEdit* field, QString (*clean)(const QString&))
 void MakePasswordField(QLineEdit* field)
 {
     field->setEchoMode(QLineEdit::Password);
+    // What a reader is told of the field is masked as the screen masks it.
+    ControlAccessibility::Install();
     field->setInputMethodHints(
         Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     KeepFieldClean(field, &CleanPassword);

@@ -22,8 +22,8 @@ bool IsNameSeparator(const QString& key);
 void KeepFieldClean(QLineEdit* field, QString (*clean)(const QString&));
 
 // Makes field a password field: typed characters masked (which also keeps them from being copied
-// out), no input-method suggestions, learning or capitalisation, and line ends kept out of what is
-// typed or pasted.
+// out), to a screen reader too (ControlAccessibility), no input-method suggestions, learning or
+// capitalisation, and line ends kept out of what is typed or pasted.
 void MakePasswordField(QLineEdit* field);
 
 } // namespace SignInText

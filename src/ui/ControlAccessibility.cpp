@@ -8,9 +8,13 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <memory>
 #include <optional>
 
 namespace ControlAccessibility {
@@ -223,10 +227,52 @@ __attribute__((no_sanitize("vptr"))) QAccessibleInterface* pageOf(QWidget* view)
     return page->role() == QAccessible::WebDocument || page->role() == QAccessible::Document ? page : nullptr;
 }
 
+// A field that does not show what is typed in it (a password field): null for any other object.
+QLineEdit* secretField(QObject* object)
+{
+    auto* field = qobject_cast<QLineEdit*>(object);
+    return field != nullptr && field->echoMode() != QLineEdit::Normal ? field : nullptr;
+}
+
+// Qt's line edit tells the bridge each text it inserts, removes or replaces as it was typed, a
+// password's characters too, which a reader then spoke aloud and any program on the accessibility
+// bus could read. A secret field's change is told as the screen shows it: a password character
+// for each character (nothing at all where the field shows nothing). Null: the event is not told.
+std::unique_ptr<QAccessibleEvent> maskedSecret(QLineEdit* field, QAccessibleEvent* event)
+{
+    if (field->echoMode() == QLineEdit::NoEcho)
+        return nullptr;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QChar shown(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, field));
+    const auto mask = [shown](const QString& text) { return QString(text.size(), shown); };
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        return std::make_unique<QAccessibleTextInsertEvent>(
+            field, inserted->changePosition(), mask(inserted->textInserted()));
+    }
+    case QAccessible::TextRemoved: {
+        auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        return std::make_unique<QAccessibleTextRemoveEvent>(
+            field, removed->changePosition(), mask(removed->textRemoved()));
+    }
+    case QAccessible::TextUpdated: {
+        auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        return std::make_unique<QAccessibleTextUpdateEvent>(
+            field, updated->changePosition(), mask(updated->textRemoved()), mask(updated->textInserted()));
+    }
+    default:
+        // The text changes tell what a change of the value would.
+        return nullptr;
+    }
+}
+
 // Qt tells a screen reader of the focus on the widget that has it. The part a web view passes the
 // keyboard to (its focus proxy) reads as a nameless filler, and a reader landed on that: the focus
-// is told as on the page's document, the view's first child, where a reader reads on. Every other
-// update goes on as Qt sent it.
+// is told as on the page's document, the view's first child, where a reader reads on. A secret
+// field's text changes are told masked (maskedSecret), and its value changes not at all. Every
+// other update goes on as Qt sent it.
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
 // The web engine's interfaces (a page's document and elements) are built without run-time type
@@ -238,6 +284,22 @@ __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
 {
     QAccessibleEvent* told = event;
     std::optional<QAccessibleEvent> onPage;
+    std::unique_ptr<QAccessibleEvent> masked;
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::ValueChanged:
+        if (QLineEdit* field = secretField(event->object())) {
+            masked = maskedSecret(field, event);
+            if (masked == nullptr)
+                return;
+            told = masked.get();
+        }
+        break;
+    default:
+        break;
+    }
     auto* part = event->type() == QAccessible::Focus && event->child() < 0
         ? qobject_cast<QWidget*>(event->object())
         : nullptr;
@@ -254,10 +316,11 @@ __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
         qtUpdateHandler(told);
         return;
     }
-    // Without a handler of its own Qt hands the update to the platform's bridge.
-    QAccessible::installUpdateHandler(nullptr);
+    // Without a handler of its own Qt hands the update to the platform's bridge; whatever handler
+    // stands above the program's is put back after.
+    const QAccessible::UpdateHandler above = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(told);
-    QAccessible::installUpdateHandler(&tellUpdate);
+    QAccessible::installUpdateHandler(above);
 }
 
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)

@@ -16,6 +16,11 @@ class QWidget;
 // - A part that passes the focus on (a text area's viewport) is not where the focus is: Qt reports
 //   it focused with the control it passes the focus to, and a reader then landed on a nameless
 //   filler inside the essay's area instead of the area itself.
+// - A password field (any line edit that does not show what is typed) tells its text changes as
+//   the screen shows them, a password character for each character typed, and its value changes
+//   not at all: no reader speaks a password aloud, and no program on the accessibility bus reads
+//   it. Qt's own interface of the field gives no reader its text. (The update handler, installed
+//   with the interfaces, is the one place for every password field.)
 namespace ControlAccessibility {
 
 void Install();

@@ -8,7 +8,8 @@
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test;
-// - the default font and the stand-ins for missing families are the same on every machine.
+// - the default font and the stand-ins for missing families are the same on every machine;
+// - what the program hands to the accessibility bridge can be recorded (AccessibilityEvents).
 // With --regenerate-reference-files the tests that compare output with a reference file under
 // tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
 #include "platform/FileTypeRegistry.h"
@@ -16,6 +17,7 @@
 #include "platform/SocketSendQueue.h"
 #include "platform/SteppedWork.h"
 #include "platform/SystemInformation.h"
+#include "support/AccessibilityEvents.h"
 #include "support/ReferenceFiles.h"
 #include "support/TestFonts.h"
 
@@ -142,6 +144,8 @@ int main(int argc, char** argv)
     }
     keepSoftwareGLDriverLoaded();
     TestApplication app(argc, argv);
+    // Before any window installs the program's own handler, which hands its events on to this one.
+    AccessibilityEvents::InstallBeneathTheProgram();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRegistries);
     return RUN_ALL_TESTS();
 }

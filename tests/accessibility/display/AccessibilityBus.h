@@ -34,7 +34,7 @@ struct BusObject
     QString role;
     QString name;
     QStringList states;
-    // What a reader speaks after a combo box's name: its text.
+    // What a reader speaks after a combo box's name: its text; a password field's text.
     QString value;
 
     bool Has(const char* state) const { return states.contains(QLatin1String(state)); }

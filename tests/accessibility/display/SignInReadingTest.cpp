@@ -10,6 +10,7 @@
 #include "peers/WaitFor.h"
 #include "signin/SignInRoadDriver.h"
 #include "signin/SignInTestSupport.h"
+#include "support/AccessibilityEvents.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/ScriptedReporter.h"
@@ -20,8 +21,11 @@
 #include "util/General.h"
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,6 +252,151 @@ TEST_F(SignInReadingTest, DirectoryAndClassListSheetsHaveNamesAndStartOnTheirFir
             Named<CPPushButton>(w, "btnBegin")->Push();
             return true;
         });
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A password typed with a screen reader on reaches no reader in clear, in any sign-in sheet that
+// asks for one: the text changes the bridge is handed as it is typed, erased and cleared with the
+// sheet, the field's value and text (in the program and over the bus) carry none of its
+// characters, and the field still reads as a password field.
+TEST_F(SignInReadingTest, APasswordReachesNoScreenReaderInClear)
+{
+    const QString typed = QStringLiteral("pw1");
+    const auto holdsTyped = [&](const QString& text) {
+        return std::any_of(typed.begin(), typed.end(), [&](QChar c) { return text.contains(c); });
+    };
+    // The texts a reader can ask the field for.
+    const auto readField = [](QLineEdit* field) {
+        QStringList read;
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(field);
+        EXPECT_EQ(reader->role(), QAccessible::EditableText);
+        EXPECT_TRUE(reader->state().passwordEdit) << "read as a password field";
+        for (const QAccessible::Text kind :
+            { QAccessible::Value, QAccessible::Description, QAccessible::Help })
+            read.append(reader->text(kind));
+        if (QAccessibleTextInterface* text = reader->textInterface()) {
+            const int count = text->characterCount();
+            read.append(text->text(0, count));
+            for (int offset = 0; offset <= count; ++offset) {
+                for (const QAccessible::TextBoundaryType boundary : { QAccessible::CharBoundary,
+                         QAccessible::WordBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary }) {
+                    int start = 0;
+                    int end = 0;
+                    read.append(text->textAtOffset(offset, boundary, &start, &end));
+                    read.append(text->textBeforeOffset(offset, boundary, &start, &end));
+                    read.append(text->textAfterOffset(offset, boundary, &start, &end));
+                }
+            }
+        }
+        if (QAccessibleValueInterface* value = reader->valueInterface())
+            read.append(value->currentValue().toString());
+        return read;
+    };
+    // Types the password into the sheet's field, reads it in the program and over the bus, erases
+    // a character and answers the sheet, which clears the field.
+    QStringList read;
+    const auto typeAndAnswer = [&](QWidget* w, const QString& name, const std::function<void()>& answer) {
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w; }));
+        auto* field = Named<CPEditFieldBig>(w, "fldPassword");
+        EXPECT_TRUE(field->isVisible());
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        EXPECT_EQ(field->text(), typed);
+        read += readField(field);
+        const QList<BusObject> bus = ReadSheet(w, name);
+        const auto onBus = std::find_if(bus.begin(), bus.end(),
+            [](const BusObject& object) { return object.role == QLatin1String("password text"); });
+        EXPECT_NE(onBus, bus.end()) << AccessibilityBus::Lines(bus).join(QLatin1Char('\n')).toStdString();
+        if (onBus != bus.end()) {
+            EXPECT_EQ(onBus->name, QStringLiteral("Password"));
+            read.append(onBus->value);
+        }
+        QTest::keyClick(field, Qt::Key_Backspace);
+        read += readField(field);
+        answer();
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(SignInRoad::Road&)> server;
+        SignInRoad::SheetDriver::Step sheet;
+    };
+    const Case cases[] = {
+        { "directory-list-password",
+            [](SignInRoad::Road& road) {
+                road.server.Mode = 4;
+                road.server.LDAPSettings = QStringLiteral("0,1");
+                road.server.DirectoryList = QStringLiteral("Ann Lee;uid=alee,Bo Tran;uid=bo");
+            },
+            [&] {
+                winRequestNameLDAPList* w = FrontWindow<winRequestNameLDAPList>();
+                if (w == nullptr || !w->isVisible())
+                    return false;
+                Named<CPListbox>(w, "lstStudents")->SetListIndex(1);
+                typeAndAnswer(w, QStringLiteral("directory-list-password"),
+                    [w] { Named<CPPushButton>(w, "btnOK")->Push(); });
+                return true;
+            } },
+        { "directory-prompt-password",
+            [](SignInRoad::Road& road) {
+                road.server.Mode = 4;
+                road.server.LDAPSettings = QStringLiteral("1,1");
+            },
+            [&] {
+                winRequestNameLDAPPrompt* w = FrontWindow<winRequestNameLDAPPrompt>();
+                if (w == nullptr || !w->isVisible())
+                    return false;
+                Named<CPEditFieldBig>(w, "fldUsername")->setText(QStringLiteral("alee"));
+                typeAndAnswer(w, QStringLiteral("directory-prompt-password"),
+                    [w] { Named<CPPushButton>(w, "btnOK")->Push(); });
+                return true;
+            } },
+        { "class-list-password",
+            [](SignInRoad::Road& road) {
+                road.server.Mode = 2;
+                road.server.ClassList = QStringLiteral("Ann;1,Bo;0,Cy;1");
+            },
+            [&] {
+                winRequestNameList* w = FrontWindow<winRequestNameList>();
+                if (w == nullptr || !w->isVisible())
+                    return false;
+                Named<CPListbox>(w, "lstName")->SetListIndex(0);
+                typeAndAnswer(w, QStringLiteral("class-list-password"),
+                    [w] { Named<CPPushButton>(w, "btnBegin")->Push(); });
+                return true;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        read.clear();
+        AccessibilityEvents::Recording recording;
+        {
+            SignInRoad::Road road;
+            c.server(road);
+            PassTheSheet(road, c.sheet);
+            if (HasFatalFailure())
+                return;
+        }
+        FlushDeletes();
+        EXPECT_FALSE(read.isEmpty()) << "the field was read";
+        for (const QString& text : read)
+            EXPECT_FALSE(holdsTyped(text)) << "the field reads '" << text.toStdString() << "'";
+        // What the field told (the road's other windows, the progress bar's numbers among them,
+        // hold no password).
+        bool told = false;
+        for (const AccessibilityEvents::Told& event : recording.Events()) {
+            if (!event.objectName.endsWith(QLatin1String("'fldPassword'")))
+                continue;
+            for (const QString& text : event.texts) {
+                EXPECT_FALSE(holdsTyped(text)) << event.Line().toStdString();
+                told = true;
+            }
+        }
+        EXPECT_TRUE(told) << "nothing was told of the typing: " << recording.Transcript().toStdString();
     }
 }
 

@@ -4,7 +4,8 @@ bus (AT-SPI, through pyatspi), and prints every object of its tree, one line eac
 
     <depth> TAB <role> TAB <name> TAB <states, comma-separated> TAB <value>
 
-<value> is what a reader speaks after a combo box's name, its text (empty for other objects).
+<value> is what a reader speaks after a combo box's name, its text, and what a password field gives
+a reader as its text (empty for other objects).
 
 Depth 1 is a top-level window. The program is found by its process id; it may take a moment to
 register with the bus, so it is looked for a few times before the script gives up. What does not
@@ -51,7 +52,7 @@ def walk(node, depth, out, everything):
         states = node.getState()
         names = [word for state, word in STATES.items() if states.contains(state)]
         value = ""
-        if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+        if node.getRole() in (pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PASSWORD_TEXT):
             try:
                 text = node.queryText()
                 value = text.getText(0, text.characterCount)
