@@ -3,7 +3,8 @@
 # - an #include of a folder in a higher layer (or of a folder the list below does not know);
 # - a class's members defined outside the folder whose header declares the class;
 # - an #include that `not_included` below forbids although the layers would allow it;
-# - an #include by a platform stand-in of anything but the stand-ins (`stand_ins` below).
+# - an #include by a platform stand-in of anything but the stand-ins and the lock-down (`stand_ins`
+#   below).
 # The layers are listed from the lowest up; the folders of one line form one layer and may include
 # each other. Keep this list and the picture in docs/architecture.md ("The layers") in step.
 set -euo pipefail
@@ -27,7 +28,9 @@ layers=(
     "quiz questions students"
     # The network session; it reaches the windows through its window interface only.
     "session"
-    # From here up Qt Widgets: the stand-ins for the desktop's own services (kiosk, browser),
+    # From here up Qt Widgets: what keeps a locked quiz in front under an X11 window manager,
+    "lockdown"
+    # the stand-ins for the desktop's own services (kiosk, browser),
     "platform/gui"
     # the dialog and measuring half of the utilities,
     "util/gui"
@@ -62,9 +65,11 @@ for folder in testwindow signin webquiz; do
 done
 
 # The stand-ins for the operating system's and the desktop's services are the program's ground
-# floor: they include each other and nothing else of the program's. platform/gui lies high in the
-# list above only because it uses Qt Widgets, which would let it reach every folder of the model.
+# floor: they include each other and nothing else of the program's but the lock-down, which the
+# kiosk stand-in tells what to keep. platform/gui lies high in the list above only because it uses
+# Qt Widgets, which would let it reach every folder of the model.
 declare -A stand_ins=([platform]=1 [platform/gui]=1)
+declare -A stand_ins_reach=([platform]=1 [platform/gui]=1 [lockdown]=1)
 
 declare -A forbidden
 for entry in "${not_included[@]}"; do
@@ -116,7 +121,7 @@ while read -r file included; do
     to=$folder
     if [ -z "${rank[$to]+set}" ]; then
         problems+=("$file includes $included: folder '$to' is in no layer")
-    elif [ -n "${stand_ins[$from]+set}" ] && [ -z "${stand_ins[$to]+set}" ]; then
+    elif [ -n "${stand_ins[$from]+set}" ] && [ -z "${stand_ins_reach[$to]+set}" ]; then
         problems+=("$file includes $included: a stand-in ('$from') stands on nothing of the program's ('$to')")
     elif [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
         problems+=("$file includes $included: '$to' lies above '$from'")

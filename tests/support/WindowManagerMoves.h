@@ -1,9 +1,9 @@
 #pragma once
 
+#include "lockdown/X11Properties.h"
+#include "lockdown/X11Stacking.h"
+#include "lockdown/X11WindowStates.h"
 #include "peers/WaitFor.h"
-#include "platform/gui/X11Properties.h"
-#include "platform/gui/X11Stacking.h"
-#include "platform/gui/X11WindowStates.h"
 
 #include <QApplication>
 #include <QColor>

@@ -3,8 +3,8 @@
 // (MacKioskServicesShared.h).
 #include "platform/gui/MacKioskServices.h"
 
+#include "lockdown/LockedWindowsKeeper.h"
 #include "platform/FunctionNotFoundException.h"
-#include "platform/gui/LockedWindowsKeeper.h"
 #include "platform/gui/MacKioskServicesShared.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The shields over the screens while the displays are captured, and the window levels that lift
 // the program's windows above them.
-#include "platform/gui/LockedWindowsKeeper.h"
+#include "lockdown/LockedWindowsKeeper.h"
+#include "lockdown/RootWindowGaps.h"
+#include "lockdown/X11Properties.h"
+#include "lockdown/X11WindowStates.h"
 #include "platform/gui/MacKioskServicesShared.h"
-#include "platform/gui/RootWindowGaps.h"
 #include "platform/gui/SteppedFirstPaint.h"
-#include "platform/gui/X11Properties.h"
-#include "platform/gui/X11WindowStates.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "platform/gui/X11KeyboardGrab.h"
+#include "lockdown/X11KeyboardGrab.h"
 
-#include "platform/gui/X11Properties.h"
+#include "lockdown/X11Properties.h"
 
 #include <QApplication>
 #include <QCoreApplication>

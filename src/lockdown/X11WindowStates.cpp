@@ -1,6 +1,6 @@
-#include "platform/gui/X11WindowStates.h"
+#include "lockdown/X11WindowStates.h"
 
-#include "platform/gui/X11Properties.h"
+#include "lockdown/X11Properties.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

@@ -1,11 +1,11 @@
 // The keeper's watch, its stacking of the windows in front of their shields and its keyboard. What
 // it brings back of what the window manager hid or took away is in LockedWindowsKeeperBringBack.cpp.
-#include "platform/gui/LockedWindowsKeeper.h"
+#include "lockdown/LockedWindowsKeeper.h"
 
-#include "platform/gui/X11KeyboardGrab.h"
-#include "platform/gui/X11Properties.h"
-#include "platform/gui/X11Stacking.h"
-#include "platform/gui/X11WindowStates.h"
+#include "lockdown/X11KeyboardGrab.h"
+#include "lockdown/X11Properties.h"
+#include "lockdown/X11Stacking.h"
+#include "lockdown/X11WindowStates.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/gui/RateLimit.h"
+#include "util/RateLimit.h"
 
 #include <QObject>
 #include <QTimer>

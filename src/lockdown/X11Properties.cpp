@@ -1,4 +1,4 @@
-#include "platform/gui/X11Properties.h"
+#include "lockdown/X11Properties.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

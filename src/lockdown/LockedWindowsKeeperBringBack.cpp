@@ -1,6 +1,6 @@
 // What the keeper brings back of what a window manager hid or took away from the locked windows.
-#include "platform/gui/LockedWindowsKeeper.h"
-#include "platform/gui/X11WindowStates.h"
+#include "lockdown/LockedWindowsKeeper.h"
+#include "lockdown/X11WindowStates.h"
 
 #include <QGuiApplication>
 #include <QTimer>

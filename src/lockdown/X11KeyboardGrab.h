@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/RateLimit.h"
+#include "util/RateLimit.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "platform/gui/RateLimit.h"
+#include "util/RateLimit.h"
 
 #include "peers/WaitFor.h"
 

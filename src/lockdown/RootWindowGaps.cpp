@@ -1,4 +1,4 @@
-#include "platform/gui/RootWindowGaps.h"
+#include "lockdown/RootWindowGaps.h"
 
 #include <QRegion>
 

@@ -1,6 +1,6 @@
-#include "platform/gui/X11Stacking.h"
+#include "lockdown/X11Stacking.h"
 
-#include "platform/gui/X11Properties.h"
+#include "lockdown/X11Properties.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
