@@ -251,7 +251,9 @@ public slots:
     bool _QuizDone_Action();
     bool _QuizCancel_Action();
     // The word bank: words drawn as links (pressed green, already an answer purple, unavailable
-    // grey), a click on a word puts it into the answer field that last had the focus.
+    // grey), a click on a word puts it into the answer field that last had the focus. By keyboard
+    // the arrows choose a word (ringed while the list has the keyboard), and Return, Enter or
+    // Space does with it what a click does.
     bool lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column, int32_t x, int32_t y);
     bool lstWordBank_CellBackgroundPaint(QPainter* g, int32_t row, int32_t column);
     void lstWordBank_CellMouseMove(int32_t row, int32_t column, int32_t x, int32_t y);
@@ -493,6 +495,9 @@ private:
     // Whether a cell event of the word bank acts: on a cell, the list enabled, words clickable.
     bool WordBankActive(int32_t row, int32_t column) const;
     int32_t WordWidth(int32_t row, int32_t column) const;
+    // Puts the word of the row into the answer field that last had the focus, in place of its
+    // answer, and gives that field the keyboard, the word selected.
+    void EnterWord(int32_t row, int32_t column);
     // Whether some question's one-line answer is the word (letter case aside).
     bool WordInUse(const QString& word);
     // The score header and the graded page, or the close when the quiz shows no results.

@@ -1,5 +1,6 @@
 // The word bank beside the page: the words drawn as links, a click puts the word into the answer
-// field that last had the focus. A teacher may send a million words: the list is filled in steps
+// field that last had the focus; by keyboard the arrows choose a word and Return, Enter or Space
+// put it there. A teacher may send a million words: the list is filled in steps
 // while the student has the page, and a word's row is found by halving the sorted rows, never by
 // a walk through all of them.
 #include "platform/SteppedWork.h"
@@ -10,9 +11,11 @@
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListboxSmall.h"
+#include "ui/KeyText.h"
 #include "ui/PagePalette.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace {
@@ -139,9 +142,22 @@ bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column
     return true;
 }
 
-bool winTest::lstWordBank_CellBackgroundPaint(QPainter*, int32_t, int32_t)
+bool winTest::lstWordBank_CellBackgroundPaint(QPainter* g, int32_t row, int32_t)
 {
-    // No background and no selection highlight.
+    const bool chosen = row >= 0 && row == myLstWordBank->ListIndex();
+    // A plain list shows the word the keyboard chose as any list shows its selection.
+    if (!myTheQuiz || !myTheQuiz->wbClicking)
+        return !chosen;
+    // The words are links on the page's white: no background and no selection highlight. The
+    // word the keyboard chose is ringed while the keyboard is in the list.
+    if (chosen && myLstWordBank->hasFocus()) {
+        g->save();
+        g->setPen(QPen(myLstWordBank->palette().color(QPalette::Active, QPalette::Highlight), 1));
+        g->setBrush(Qt::NoBrush);
+        const QSize cell = myLstWordBank->visualRect(myLstWordBank->model()->index(row, 0)).size();
+        g->drawRect(QRect(QPoint(0, 0), cell).adjusted(0, 0, -1, -1));
+        g->restore();
+    }
     return true;
 }
 
@@ -188,32 +204,58 @@ void winTest::lstWordBank_CellMouseUp(int32_t row, int32_t column, int32_t x, in
     }
     const bool onWord
         = x >= 0 && x <= WordWidth(row, column) && y >= 0 && y <= myLstWordBank->DefaultRowHeight();
-    if (onWord && mLastSelectedField) {
-        QPointer<CPEditFieldBig> field = mLastSelectedField;
-        const QString old = field->text();
-        // The whole answer is replaced by the word.
-        field->setText(myLstWordBank->Cell(row, column));
-        if (field) {
-            field->setFocus();
-            field->selectAll();
-        }
-        const int32_t oldRow = WordBankRow(old);
-        if (oldRow != -1)
-            myLstWordBank->InvalidateCell(oldRow, 0);
-    }
+    if (onWord)
+        EnterWord(row, column);
     mWordBankDownRow = -1;
     myLstWordBank->InvalidateCell(row, column);
 }
 
+void winTest::EnterWord(int32_t row, int32_t column)
+{
+    if (!mLastSelectedField)
+        return;
+    QPointer<CPEditFieldBig> field = mLastSelectedField;
+    const QString old = field->text();
+    // The whole answer is replaced by the word.
+    field->setText(myLstWordBank->Cell(row, column));
+    if (field) {
+        field->setFocus();
+        field->selectAll();
+    }
+    const int32_t oldRow = WordBankRow(old);
+    if (oldRow != -1)
+        myLstWordBank->InvalidateCell(oldRow, 0);
+}
+
 void winTest::lstWordBank_Change()
 {
-    if (myLstWordBank->ListIndex() != -1)
+    // The list shows no selection of the mouse's. The keyboard's choice stays (the list holds the
+    // keyboard, no button is down): it is the word the next arrow moves on from and Return
+    // enters. Cleared, every arrow chose the row it stood on again.
+    const bool byKeyboard = myLstWordBank->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton;
+    if (myLstWordBank->ListIndex() != -1 && !byKeyboard)
         myLstWordBank->SetListIndex(-1);
 }
 
 bool winTest::lstWordBank_KeyDown(const QString& key)
 {
-    return HandleKey(key, false);
+    switch (KeyCode(key)) {
+    case 30:
+    case 31:
+        // Up and Down move through the words (the list's own work), not the page.
+        return false;
+    case 3:
+    case 13:
+    case ' ': {
+        const int32_t row = myLstWordBank->ListIndex();
+        if (!WordBankActive(row, 0))
+            return false;
+        EnterWord(row, 0);
+        return true;
+    }
+    default:
+        return HandleKey(key, false);
+    }
 }
 
 void winTest::SetLastSelectedField(CPEditFieldBig* field)

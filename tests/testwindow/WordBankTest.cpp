@@ -11,6 +11,7 @@
 #include "ui/CPListboxSmall.h"
 #include "ui/PagePanel.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -303,6 +304,53 @@ TEST_F(WordBankTest, KeysScrollThePageAndTheEndLeavesTheListGrey)
     window->SetLastSelectedField(Field(window, 1));
     EXPECT_FALSE(list->isEnabled());
     EXPECT_EQ(Colour(window, 0), kGrey);
+}
+
+// The word bank by keyboard: the arrows move through its words, each a choice of its own; Return,
+// Enter or Space enters the chosen word into the answer field that last had the keyboard, as a
+// click on the word does, and the keyboard goes back to that field. Coming back to the list, the
+// arrows go on from the word chosen last.
+TEST_F(WordBankTest, ArrowsChooseAWordAndReturnOrSpaceEntersIt)
+{
+    winTest* window = Open();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(list->ListCount(), 3);
+    struct Step
+    {
+        int question;
+        QList<Qt::Key> keys;
+        int row;
+    };
+    const Step steps[] = {
+        { 2, { Qt::Key_Down, Qt::Key_Down }, 1 },
+        { 2, { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return }, 1 },
+        { 2, { Qt::Key_Down, Qt::Key_Space }, 2 },
+        { 1, { Qt::Key_Up, Qt::Key_Up, Qt::Key_Enter }, 0 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(
+            testing::Message() << "question " << step.question << ", " << step.keys.size() << " keys");
+        CPEditFieldBig* field = Field(window, step.question);
+        const QString before = field->text();
+        field->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isEnabled(); }));
+        list->setFocus();
+        for (const Qt::Key key : step.keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(list->ListIndex(), step.row);
+        EXPECT_EQ(list->currentIndex().row(), step.row);
+        const Qt::Key last = step.keys.last();
+        if (last == Qt::Key_Up || last == Qt::Key_Down) {
+            EXPECT_EQ(field->text(), before) << "a move enters nothing";
+            EXPECT_EQ(QApplication::focusWidget(), list) << "the arrows keep the keyboard in the list";
+            continue;
+        }
+        EXPECT_EQ(field->text(), list->Cell(step.row, 0));
+        EXPECT_EQ(field->selectedText(), field->text()) << "as a click enters it";
+        EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard is back in the field";
+    }
 }
 
 // Beside a word bank the page is 180 pixels narrower than the design's; the graded review's rows
