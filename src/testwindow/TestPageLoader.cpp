@@ -44,18 +44,20 @@ void TestPageLoader::Stop()
     myWork = CooperativeSteps();
 }
 
+#ifdef PELLIDOR_PLANTED_FAULTS
 void TestPageLoader::SetStepBudgetForTesting(std::optional<int64_t> steps)
 {
     myStepBudget = steps;
-    if (myRunning && (!myStepBudget || *myStepBudget > 0))
+    if (myRunning && !StepBudgetSpent())
         myTimer->start();
 }
+#endif
 
 void TestPageLoader::RunOneStep()
 {
     if (!myRunning || myStepping)
         return;
-    if (myStepBudget && *myStepBudget <= 0) {
+    if (StepBudgetSpent()) {
         // Until the test gives it more steps.
         myTimer->stop();
         return;
@@ -70,11 +72,10 @@ void TestPageLoader::RunOneStep()
         QElapsedTimer turn;
         turn.start();
         do {
-            if (myStepBudget)
-                --*myStepBudget;
+            TakeFromStepBudget();
             more = myWork.Step();
-        } while (more && !myStopAsked && turn.nsecsElapsed() < myTurnNs
-            && (!myStepBudget || *myStepBudget > 0) && !SteppedWork::OneStepATurn());
+        } while (more && !myStopAsked && turn.nsecsElapsed() < myTurnNs && !StepBudgetSpent()
+            && !SteppedWork::OneStepATurn());
     } catch (const std::exception& error) {
         failed = true;
         failure = QString::fromUtf8(error.what());

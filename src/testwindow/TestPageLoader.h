@@ -35,14 +35,42 @@ public:
     void SetTurnLength(qint64 nanoseconds) { myTurnNs = nanoseconds; }
     static constexpr qint64 kTurnNs = 4'000'000;
 
-    // Stands in for a machine of the test's speed: the loader takes only so many more steps (each
-    // from one yield of the work to the next), then waits until it is given more; none (the
-    // program's way) lets it take as many as its turns hold. A test that needs the page still
-    // being built at some point paces it so, whatever the build's and the machine's speed.
+#ifdef PELLIDOR_PLANTED_FAULTS
+    // For tests, in the builds with the seams only (PELLIDOR_PLANTED_FAULTS: the test and fuzz
+    // builds, never a release): stands in for a machine of the test's speed. The loader takes only
+    // so many more steps (each from one yield of the work to the next), then waits until it is
+    // given more; none (the program's way) lets it take as many as its turns hold. A test that
+    // needs the page still being built at some point paces it so, whatever the build's and the
+    // machine's speed.
     void SetStepBudgetForTesting(std::optional<int64_t> steps);
+#else
+    // A build without the seams takes as many steps as its turns hold: a test that paces the
+    // loader needs the seams, as the test builds have them.
+    void SetStepBudgetForTesting(std::optional<int64_t>)
+    { }
+#endif
 
 private:
     void RunOneStep();
+#ifdef PELLIDOR_PLANTED_FAULTS
+    bool StepBudgetSpent() const
+    {
+        return myStepBudget && *myStepBudget <= 0;
+    }
+    void TakeFromStepBudget()
+    {
+        if (myStepBudget)
+            --*myStepBudget;
+    }
+#else
+    // A release paces the loader by its turns alone: the compiler drops these.
+    static constexpr bool StepBudgetSpent()
+    {
+        return false;
+    }
+    static constexpr void TakeFromStepBudget()
+    { }
+#endif
 
     QTimer* myTimer;
     CooperativeSteps myWork;
@@ -51,5 +79,7 @@ private:
     bool myStepping = false;
     bool myStopAsked = false;
     qint64 myTurnNs = kTurnNs;
+#ifdef PELLIDOR_PLANTED_FAULTS
     std::optional<int64_t> myStepBudget;
+#endif
 };
