@@ -31,46 +31,19 @@ if [ $# -gt 0 ]; then
     root=$2
 fi
 
-exec python3 - "$root" <<'PYTHON'
+exec python3 - "$root" "$(cd "$(dirname "$0")" && pwd)" <<'PYTHON'
 import os
 import re
 import sys
 
+# The shared helpers are read from the script's folder, leaving no compiled copy in it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[2])
+from cpp_text import without_comments_and_strings
+
 root = sys.argv[1]
 doc_path = os.path.join(root, "docs", "architecture.md")
 heading = "### What the process holds, and the test seams"
-
-
-def without_comments_and_strings(text):
-    """The text with comments, string and character literals blanked (line breaks kept)."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        elif c == '"' and re.search(r'R$', text[max(0, i - 3):i]) and re.match(r'"([^(\s]*)\(', text[i:]):
-            delimiter = re.match(r'"([^(\s]*)\(', text[i:]).group(1)
-            end = text.find(")" + delimiter + '"', i)
-            j = n if end < 0 else end + len(delimiter) + 2
-            out.append('""' + "\n" * text.count("\n", i, j))
-            i = j
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def without_template_arguments(text):

@@ -122,6 +122,9 @@ scripts/check-doc-paths.sh
 echo "== Process-wide statics and test seams named in the docs"
 scripts/check-doc-statics.sh
 
+echo "== Test seams called from tests only"
+scripts/check-test-seams.sh
+
 clang_log=$PWD/build/clang-fuzz.log
 echo "== A fuzz target built with clang, beside the rest at the lowest priority ($clang_log)"
 mkdir -p build

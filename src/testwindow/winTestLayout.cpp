@@ -19,7 +19,8 @@
 
 namespace {
 
-std::optional<winTest::ScreenArea>& screenForTesting()
+// The screen a test gave (SetScreenForTesting) in place of the real one; none unless one did.
+std::optional<winTest::ScreenArea>& testsScreen()
 {
     static std::optional<winTest::ScreenArea> screen;
     return screen;
@@ -99,13 +100,13 @@ void winTest::Reparent(QWidget* control, QWidget* newParent)
 
 void winTest::SetScreenForTesting(std::optional<ScreenArea> screen)
 {
-    screenForTesting() = screen;
+    testsScreen() = screen;
 }
 
 winTest::ScreenArea winTest::MainScreen()
 {
-    if (screenForTesting())
-        return *screenForTesting();
+    if (testsScreen())
+        return *testsScreen();
     ScreenArea area;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         area.height = screen->geometry().height();

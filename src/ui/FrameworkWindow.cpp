@@ -20,7 +20,8 @@ QList<FrameworkWindow*>& windowList()
     return windows;
 }
 
-std::optional<QRect>& availableAreaForTesting()
+// The area a test gave (SetAvailableAreaForTesting) in place of the screen's; none unless one did.
+std::optional<QRect>& testsAvailableArea()
 {
     static std::optional<QRect> area;
     return area;
@@ -275,21 +276,21 @@ bool FrameworkWindow::DispatchMenuItem(const QString& itemName)
 
 QRect FrameworkWindow::MainScreenAvailableArea()
 {
-    if (availableAreaForTesting())
-        return *availableAreaForTesting();
+    if (testsAvailableArea())
+        return *testsAvailableArea();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
 QRect FrameworkWindow::AvailableAreaOf(const QWidget* window)
 {
-    if (availableAreaForTesting())
-        return *availableAreaForTesting();
+    if (testsAvailableArea())
+        return *testsAvailableArea();
     const QScreen* screen = window != nullptr ? window->screen() : nullptr;
     return screen != nullptr ? screen->availableGeometry() : MainScreenAvailableArea();
 }
 
 void FrameworkWindow::SetAvailableAreaForTesting(std::optional<QRect> area)
 {
-    availableAreaForTesting() = area;
+    testsAvailableArea() = area;
 }
