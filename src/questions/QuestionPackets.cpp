@@ -1,6 +1,7 @@
 #include "platform/RuntimeException.h"
 #include "questions/questionRecord.h"
 #include "questions/resource.h"
+#include "quiz/QuizPacketFields.h"
 #include "streams/BSpacket.h"
 #include "streams/Encryption.h"
 #include "streams/RecordCodes.h"
@@ -20,9 +21,6 @@ namespace {
 // A choice is repeated whole when its enciphered form is longer than this many characters: in an
 // enciphered file the one-string record could not hold it.
 constexpr qsizetype kLongChoiceLimit = 250;
-
-// Survey choices are joined with this; it is not escaped inside a choice.
-const QString kSurveyChoicesSeparator = QStringLiteral("~`~");
 
 QString joinNumbers(const QList<int32_t>& numbers)
 {
@@ -72,7 +70,7 @@ void questionRecord::WriteToStream(SmartStream& out, bool withResources)
         writeNMAnswer(out);
         break;
     case questionRecord::kSurvey:
-        WriteThird(out, RecordCode::kSurveyChoices, SurveyChoices.join(kSurveyChoicesSeparator));
+        WriteThird(out, RecordCode::kSurveyChoices, SurveyChoices.join(QuizPacketFields::kSurveySeparator));
         break;
     }
 

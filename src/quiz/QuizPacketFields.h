@@ -19,7 +19,8 @@ class resource;
 // through them.
 namespace QuizPacketFields {
 
-// The separator between the choices of a survey question.
+// The separator between the choices of a survey question in their one record, for the writer
+// (QuestionPackets.cpp) and the reader alike; it is not escaped inside a choice.
 inline const QString kSurveySeparator = QStringLiteral("~`~");
 
 inline QString text(const QByteArray& bytes)
