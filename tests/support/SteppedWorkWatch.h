@@ -37,13 +37,16 @@ constexpr qint64 kMostStepsInOneTurn = 4;
 
 // The work of the kind went in steps: none of more than `largest` bytes or items, `total` of them
 // at least in all (the work was done), and the event loop turned between them: at least `turns`
-// times, and never more than a few steps in one turn. The figures go to the test's report. In a
-// build without the counts there is nothing to check.
+// times, and never more than a few steps in one turn. The figures go to the test's report. A
+// build without the counts has nothing to check them on: the case is marked skipped, saying so
+// (the case's other checks, before and after this one, still count).
 inline void ExpectInSteps(
     SteppedWork::Kind kind, qint64 largest, qint64 total, qint64 turns, const std::string& what)
 {
     if (!PlantedFaults::SeamsCompiledIn())
-        return;
+        GTEST_SKIP() << "the " << what
+                     << " work's steps are not checked: this build does not count them (configure with"
+                        " PELLIDOR_PLANTED_FAULTS=ON)";
     const SteppedWork::Tally tally = SteppedWork::TallyOf(kind);
     ::testing::Test::RecordProperty(what + "_steps", std::to_string(tally.steps));
     ::testing::Test::RecordProperty(what + "_largest_step", std::to_string(tally.largest));
