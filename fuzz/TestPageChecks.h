@@ -40,13 +40,13 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -307,10 +307,26 @@ inline QString PageFault(winTest& window, const Quiz& expected)
     return QString();
 }
 
+// The process's processor time so far, in seconds.
+inline double ProcessorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The processor time the page may take to be built before the check calls it a hang, counted as
+// the replay counts its limit (fuzz/replay_main.cpp): a busy machine slows the building down but
+// gives it no more processor time, so only a page that keeps the program working that long fails.
+// The loop that waits for the loader turns the event loop without pause, so a loader that waits
+// for something that never comes uses up the limit too. A fuzz run and the replay stop an input
+// sooner, at the target's -timeout.
+constexpr double kPageProcessorSeconds = 60;
+
 // Opens the quiz in a test window, lets the loader build the page, checks it and closes the
-// window again.
+// window again. The page has processorSeconds of processor time to be built.
 inline Outcome BuildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_ptr<studentRecord>& student,
-    const Quiz* expected = nullptr)
+    const Quiz* expected = nullptr, double processorSeconds = kPageProcessorSeconds)
 {
     QPointer<winTest> window(new winTest);
     // The panels as they stand when the loader fails, before the window closes itself.
@@ -325,11 +341,12 @@ inline Outcome BuildPage(const std::shared_ptr<Quiz>& quiz, const std::shared_pt
     bool finished = false;
     QObject::connect(window.data(), &winTest::LoadingFinished, [&] { finished = true; });
     window->ShowFor(quiz, student, true, nullptr);
-    QDeadlineTimer deadline(60000);
+    const double began = ProcessorSeconds();
     QString fault;
     while (window && window->TestLoadThread1()->IsRunning()) {
-        if (deadline.hasExpired()) {
-            fault = QStringLiteral("the page was not built within a minute");
+        if (ProcessorSeconds() - began > processorSeconds) {
+            fault = QStringLiteral("the page was not built within %1 s of processor time")
+                        .arg(processorSeconds);
             break;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);

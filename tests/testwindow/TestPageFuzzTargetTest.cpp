@@ -10,7 +10,10 @@
 #include "support/FuzzTargetRuns.h"
 
 #include <QByteArray>
+#include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -54,6 +57,23 @@ TEST_F(TestPageFuzzTargetTest, TheProgramsPagePassesInOrderAndShuffled)
         EXPECT_EQ(outcome.fault, QString()) << "shuffled " << shuffled;
         quiz->Questions.resize(1);
     }
+}
+
+// The check's limit for building a page is on processor time, as the replay's is: a page held up
+// for longer than the limit while the program does not work (a busy machine that gives it no
+// processor) is built and checked as any other.
+TEST_F(TestPageFuzzTargetTest, APageHeldUpWithoutWorkingIsNoHang)
+{
+    quizOfEveryType(1);
+    bool held = false;
+    QTimer::singleShot(0, [&held] {
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    const TestPageChecks::Outcome outcome = TestPageChecks::BuildPage(quiz, student, nullptr, 1);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(outcome.compared);
+    EXPECT_EQ(outcome.fault, QString());
 }
 
 TEST_F(TestPageFuzzTargetTest, ASecondPanelShowingTheFirstQuestionIsCaught)
