@@ -183,6 +183,7 @@ void winTest::_CreateControls0()
 
     myLoader = std::make_unique<TestPageLoader>();
     myNearViewTimer = new QTimer(this);
+    myNearViewTimer->setObjectName(QStringLiteral("timNearView"));
     myNearViewTimer->setSingleShot(true);
     myNearViewTimer->setInterval(0);
     connect(myNearViewTimer, &QTimer::timeout, this, &winTest::MakePanelsNearView);

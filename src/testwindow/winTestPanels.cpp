@@ -10,6 +10,7 @@
 #include "ui/CPListboxSmall.h"
 #include "ui/CPPushButton.h"
 #include "ui/Canvas.h"
+#include "ui/ControlAccessibility.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,6 +86,9 @@ QuestionContainer* winTest::MakePanel(int32_t index)
     const int32_t shown = PELLIDOR_PLANTED(PageSecondPanelShowsTheFirstQuestion) && index == 1 ? 0 : index;
     const std::shared_ptr<questionRecord> question = myTheQuiz->Questions.at(myQuestionOrder.at(shown));
     QuestionContainer* panel = NewQuestionPanel(index);
+    // A reader meets the panel as it stands once made (a question near the view, not in it, as a
+    // rule): what it tells of itself as it is made goes to no reader.
+    const ControlAccessibility::Untold quiet(panel);
     // The one-line answer now lives in the panel's field.
     CountStoredOneLineAnswer(index, -1);
     try {
@@ -237,6 +241,8 @@ void winTest::ReleasePanel(int32_t index)
     QuestionContainer* panel = myPanels.take(index);
     if (panel == nullptr)
         return;
+    // Far from the view, and going: no reader meets it again.
+    const ControlAccessibility::Untold quiet(panel);
     // The answer lives in the student record while the panel is not made; the panel made again
     // is preset from it.
     if (!HasEndedQuiz)

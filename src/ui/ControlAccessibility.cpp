@@ -268,11 +268,26 @@ std::unique_ptr<QAccessibleEvent> maskedSecret(QLineEdit* field, QAccessibleEven
     }
 }
 
+// The parts whose events are not told (Untold), the latest last.
+QList<QPointer<QWidget>> untoldParts;
+
+bool isUntold(QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr)
+        return false;
+    for (const QPointer<QWidget>& part : std::as_const(untoldParts)) {
+        if (part && (part == widget || part->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
+}
+
 // Qt tells a screen reader of the focus on the widget that has it. The part a web view passes the
 // keyboard to (its focus proxy) reads as a nameless filler, and a reader landed on that: the focus
 // is told as on the page's document, the view's first child, where a reader reads on. A secret
-// field's text changes are told masked (maskedSecret), and its value changes not at all. Every
-// other update goes on as Qt sent it.
+// field's text changes are told masked (maskedSecret), and its value changes not at all; an untold
+// part's not at all (Untold). Every other update goes on as Qt sent it.
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
 // The web engine's interfaces (a page's document and elements) are built without run-time type
@@ -282,6 +297,8 @@ QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 // the page's interfaces is made elsewhere here.
 __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
 {
+    if (!untoldParts.isEmpty() && isUntold(event->object()))
+        return;
     QAccessibleEvent* told = event;
     std::optional<QAccessibleEvent> onPage;
     std::unique_ptr<QAccessibleEvent> masked;
@@ -366,6 +383,25 @@ void InstallFactory(QAccessible::InterfaceFactory factory)
         return;
     installed.append(factory);
     QAccessible::installFactory(factory);
+}
+
+Untold::Untold(QWidget* part)
+    : myPart(part)
+{
+    untoldParts.append(myPart);
+}
+
+Untold::~Untold()
+{
+    // The latest of this part's scopes: they end in the reverse of their order.
+    for (qsizetype i = untoldParts.size() - 1; i >= 0; --i) {
+        if (untoldParts.at(i) == myPart) {
+            untoldParts.removeAt(i);
+            break;
+        }
+    }
+    // Parts gone meanwhile leave nothing behind.
+    untoldParts.removeIf([](const QPointer<QWidget>& part) { return part.isNull(); });
 }
 
 __attribute__((no_sanitize("vptr"))) QString PageName(QWidget* view)

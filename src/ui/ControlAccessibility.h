@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QPointer>
 
 class QLabel;
 class QWidget;
@@ -34,6 +35,23 @@ void InstallFactory(QAccessible::InterfaceFactory factory);
 // text without the accelerator's "&" and a closing colon. (The label is not made the field's
 // buddy: a label's buddy is how StaticText shows and handles its own accelerator.)
 void NameByLabel(QWidget* control, const QLabel* label);
+
+// While it lives, nothing the part and what it holds tell of themselves reaches a reader: a part
+// of a window being made, which a reader meets as it stands once it is made, or being let go, which
+// no reader meets again. A long test page makes and lets go of its question panels as the view
+// moves: their names, texts and showing, hundreds at a Shift+Tab to Stop, buried the one event a
+// reader needed, the focus's, for as long as twenty seconds. Scopes nest.
+class Untold
+{
+public:
+    explicit Untold(QWidget* part);
+    ~Untold();
+    Untold(const Untold&) = delete;
+    Untold& operator=(const Untold&) = delete;
+
+private:
+    QPointer<QWidget> myPart;
+};
 
 // The name a reader meets on the page a web view shows (its document, the view's first child as
 // Qt WebEngine tells it); empty while the engine has given it none, or the view shows no document.

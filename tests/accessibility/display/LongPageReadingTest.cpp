@@ -1,9 +1,11 @@
 // A long test page as a blind student's screen reader meets it while the rest of the page is still
 // being placed, over the desktop's accessibility bus (scripts/run-on-accessibility-bus.sh): Shift+Tab
 // from the first question's answer is heard on Stop, then on Done, the end of Tab's round, as Tab
-// from the last question is heard on them; not on the last question, skipping both.
+// from the last question is heard on them; not on the last question, skipping both. Such a move
+// tells the bridge the focus and the scroll, not the panels the page makes and lets go meanwhile.
 #include "accessibility/display/FocusListener.h"
 #include "questionview/QuestionContainer.h"
+#include "support/AccessibilityEvents.h"
 #include "support/Named.h"
 #include "testwindow/TestWindowSupport.h"
 #include "ui/CPEditFieldBig.h"
@@ -12,6 +14,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +77,86 @@ TEST_F(LongPageReadingTest, ShiftTabFromTheFirstQuestionIsHeardOnStopAndDone)
         });
         EXPECT_EQ(heard.name, nameOf(expected)) << listener.Transcript(mark).toStdString();
         EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard moving between the first question, Stop and Done on a long page tells a reader the
+// focus and what changed for it (the page scrolled), not the questions' panels that the page makes
+// and lets go as the view moves: their names, texts and showing, hundreds of events at each move,
+// buried the focus's event for as long as twenty seconds. On a page placed, and on one still being
+// placed.
+TEST_F(LongPageReadingTest, MovingTheKeyboardToStopAndDoneTellsLittleMore)
+{
+    for (const bool placed : { true, false }) {
+        SCOPED_TRACE(placed ? "placed" : "being placed");
+        const int questions = 2000;
+        MakeQuiz();
+        for (int i = 1; i <= questions; ++i)
+            AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Question %1").arg(i));
+        auto* window = new winTest;
+        window->ShowFor(quiz, student, false, nullptr);
+        window->activateWindow();
+        if (placed) {
+            RunLoader(window);
+            ASSERT_TRUE(window->IsPlaced());
+        } else {
+            ASSERT_TRUE(StepLoaderUntil(
+                window,
+                [window] {
+                    return winTestProgress::Find() == nullptr && window->QuestionPanelCount() >= 500;
+                },
+                20));
+            ASSERT_FALSE(window->IsPlaced()) << "placing goes on";
+        }
+        ASSERT_TRUE(WaitFor([window] { return QApplication::activeWindow() == window; }));
+        QWidget* first = window->QuestionPanel(0)->fldAnswer();
+        first->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        const auto* nearView = window->findChild<QTimer*>(QStringLiteral("timNearView"));
+        ASSERT_NE(nearView, nullptr);
+        // What the page does after a move is done once the panels near the view are made and
+        // those far from it gone.
+        const auto settle = [nearView] {
+            EXPECT_TRUE(WaitFor([nearView] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !nearView->isActive();
+            }));
+        };
+        settle();
+
+        struct Move
+        {
+            bool back;
+            QWidget* to;
+        };
+        const Move moves[] = {
+            { true, Named<CPPushButton>(window, "btnStop") },
+            { true, Named<CPPushButton>(window, "btnDone") },
+            { false, Named<CPPushButton>(window, "btnStop") },
+            { false, first },
+        };
+        for (const Move& move : moves) {
+            SCOPED_TRACE(move.to->objectName().toStdString() + (move.back ? " by Shift+Tab" : " by Tab"));
+            AccessibilityEvents::Recording recording;
+            if (move.back) {
+                ShiftTab();
+            } else {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(QApplication::focusWidget(), &tab);
+            }
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), move.to);
+            const QList<AccessibilityEvents::Told>& told = recording.Events();
+            EXPECT_LT(told.size(), 20) << recording.Transcript().toStdString();
+            EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const AccessibilityEvents::Told& event) {
+                return event.type == QAccessible::Focus && event.object == move.to;
+            })) << recording.Transcript().toStdString();
+        }
+        CloseEverything();
     }
 }
 
