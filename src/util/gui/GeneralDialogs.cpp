@@ -2,6 +2,7 @@
 
 #include "util/General.h"
 #include "util/LangConstants.h"
+#include "util/gui/HeldKeyGuard.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -89,9 +90,11 @@ void DialogReporter::NameForReaders(QMessageBox& box, const QString& message, co
 namespace {
 
 // Shows the box modally and deletes it; the box may already be gone with its window.
-// Answers whether the action button closed it.
+// Answers whether the action button closed it. The box is answered by a key the student presses
+// while it shows, never by a key held down as it came up.
 bool runAndDelete(const QPointer<QMessageBox>& box, const QPointer<QAbstractButton>& actionButton)
 {
+    HeldKeyGuard::Install(box);
     box->exec();
     if (box.isNull())
         return false;

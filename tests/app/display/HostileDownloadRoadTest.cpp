@@ -6,7 +6,8 @@
 // Throughout, the work is watched as it goes in steps (support/SteppedWorkWatch.h): none of them
 // large, with the event loop that serves the windows turning between them; the connecting window's
 // Cancel ends the download at once, and what is no quiz (or no quiz the windows can show) ends in
-// the download's message, after the connection has closed. How long the loop waits for a step in
+// the download's message, after the connection has closed, which stands under a key held down as
+// it comes up until the student's own key answers it. How long the loop waits for a step in
 // these cases is hostile_road_bench's figure. The connecting window is saved as it stands during
 // the download (build/test-screenshots/hostile-*.png).
 #include "app/PellidorApp.h"
@@ -43,13 +44,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -220,6 +225,94 @@ TEST_F(HostileDownloadRoadTest, TheRefusalStandsOverTheEndOfItsSession)
     ExpectTheDownloadsError();
     EXPECT_TRUE(sessionGoneBeforeTheBox) << "the session's connection and connecting window were gone";
     EXPECT_TRUE(stoodThroughTheLoop);
+}
+
+// Counts the presses of a key that reach a window, before the window or anything of the program
+// sees them.
+class PressCounter : public QObject
+{
+public:
+    PressCounter(QWidget* window, Qt::Key key)
+        : QObject(window)
+        , myWindow(window->windowHandle())
+        , myKey(key)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == myWindow && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == myKey)
+            ++presses;
+        return false;
+    }
+
+    int presses = 0;
+
+private:
+    QWindow* myWindow;
+    Qt::Key myKey;
+};
+
+// The student's keyboard through the X server (xdotool types into the window that has the X
+// keyboard, as a keyboard does).
+bool xdotool(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    return xdotool.waitForFinished(TestPeers::Deadline(30000)) && xdotool.exitStatus() == QProcess::NormalExit
+        && xdotool.exitCode() == 0;
+}
+
+// A key held down as the refusal comes up (Return, held on the X server since before the
+// download began: a student's held key, a stuck one, a release that went astray) repeats into the
+// box once the box has the keyboard, forty times a second. The box stands through the repeats and
+// goes with the student's own press of the key.
+TEST_F(HostileDownloadRoadTest, TheRefusalStandsUnderAKeyHeldSinceBeforeIt)
+{
+    server.QuizOverride = TestPeers::CompressedAnnouncement(TestPeers::DeflateRepeated(0, 1 << 20), 1 << 20);
+    const QString returnKey = QStringLiteral("Return");
+    ASSERT_TRUE(xdotool({ QStringLiteral("keydown"), returnKey }));
+    auto released = qScopeGuard([&] { xdotool({ QStringLiteral("keyup"), returnKey }); });
+    int repeatsInTheBox = 0;
+    bool stoodThroughTheRepeats = false;
+    bool answered = false;
+    onBox = [&](QMessageBox* box) {
+        QPointer<QMessageBox> standing(box);
+        auto* counter = new PressCounter(box, Qt::Key_Return);
+        // The box gets the X keyboard as a click on it would give it.
+        const bool managed = !qEnvironmentVariableIsEmpty("PELLIDOR_TEST_WINDOW_MANAGER");
+        const QString id = QString::number(box->winId());
+        EXPECT_TRUE(WaitFor([&] {
+            return standing.isNull() || QApplication::activeWindow() == standing
+                || (xdotool({ managed ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
+                        QStringLiteral("--sync"), id })
+                    && QApplication::activeWindow() == standing);
+        })) << "the box has the keyboard";
+        // The X server's repeats of the held key, one after another, until some have reached the
+        // box (or one took it down).
+        EXPECT_TRUE(
+            WaitFor([&] { return standing.isNull() || !standing->isVisible() || counter->presses >= 5; }));
+        stoodThroughTheRepeats = standing && standing->isVisible();
+        if (standing)
+            repeatsInTheBox = counter->presses;
+        // The student lets go of the key and presses it.
+        released.dismiss();
+        ASSERT_TRUE(xdotool({ QStringLiteral("keyup"), returnKey }));
+        if (!standing)
+            return;
+        ASSERT_TRUE(xdotool({ QStringLiteral("key"), returnKey }));
+        answered = WaitFor([&] { return standing.isNull() || !standing->isVisible(); });
+        if (standing && standing->isVisible())
+            standing->accept();
+    };
+    Connect();
+    WaitForTheEnd();
+    ExpectTheDownloadsError();
+    EXPECT_TRUE(stoodThroughTheRepeats) << "the box went under the held key";
+    EXPECT_GE(repeatsInTheBox, 5);
+    EXPECT_TRUE(answered) << "the student's own Return answered the box";
 }
 
 TEST_F(HostileDownloadRoadTest, ABlockOfZerosIsNoQuiz)

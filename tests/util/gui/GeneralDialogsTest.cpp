@@ -5,11 +5,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -246,6 +249,64 @@ TEST_F(DialogsTest, DestructiveQuestionDefaultsToCancel)
         EXPECT_EQ(seen.buttons.size(), 2);
         EXPECT_EQ(seen.modality, Qt::WindowModal);
         EXPECT_TRUE(seen.allLabelsPlain);
+    }
+}
+
+// A key held down as a box comes up repeats into it once it has the keyboard: the box takes no
+// repeat of a key whose press it did not have, whether the platform marks it as a repeat or it
+// comes as X11 sends its repeats (a release and a press with one time, which Qt does not always
+// mark), and the student's own press answers it.
+TEST_F(DialogsTest, AKeyHeldAsTheBoxComesUpDoesNotAnswerIt)
+{
+    struct Key
+    {
+        QEvent::Type type;
+        Qt::Key key;
+        quint64 time;
+        bool markedAsRepeat;
+    };
+    const auto send = [](QWindow* window, const Key& k) {
+        QKeyEvent event(k.type, k.key, Qt::NoModifier, QString(), k.markedAsRepeat);
+        event.setTimestamp(k.time);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    const struct
+    {
+        const char* how;
+        QList<Key> repeat;
+    } cases[] = {
+        { "Return marked as a repeat", { { QEvent::KeyPress, Qt::Key_Return, 0, true } } },
+        { "Return released and pressed at one time",
+            { { QEvent::KeyRelease, Qt::Key_Return, 0, false },
+                { QEvent::KeyPress, Qt::Key_Return, 0, false } } },
+        { "Escape released and pressed at one time",
+            { { QEvent::KeyRelease, Qt::Key_Escape, 0, false },
+                { QEvent::KeyPress, Qt::Key_Escape, 0, false } } },
+    };
+    for (const auto& c : cases) {
+        bool stood = false;
+        Seen seen;
+        whenDialogShows(seen, [&](QMessageBox* box) {
+            QPointer<QMessageBox> standing(box);
+            QWindow* window = box->windowHandle();
+            // Forty repeats a second: a second of them.
+            for (quint64 time = 1000; time < 2000 && standing; time += 25)
+                for (Key k : c.repeat) {
+                    k.time = time;
+                    send(window, k);
+                }
+            stood = standing && standing->isVisible();
+            if (!standing)
+                return;
+            send(window, { QEvent::KeyPress, Qt::Key_Return, 2500, false });
+            if (standing)
+                send(window, { QEvent::KeyRelease, Qt::Key_Return, 2600, false });
+        });
+        EXPECT_TRUE(reporter.AskQuestion(QStringLiteral("Stop the quiz?"), QString(), QStringLiteral("Stop"),
+            LangConstants::kGeneral_Cancel(), nullptr))
+            << c.how;
+        ASSERT_TRUE(seen.shown) << c.how;
+        EXPECT_TRUE(stood) << c.how;
     }
 }
 
