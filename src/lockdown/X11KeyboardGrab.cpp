@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -45,7 +46,6 @@ void X11KeyboardGrab::Hold()
 void X11KeyboardGrab::Release()
 {
     myWanted = false;
-    myTries.Reset();
     myRetry.stop();
     if (!myHeld)
         return;
@@ -59,9 +59,26 @@ void X11KeyboardGrab::Release()
 
 bool X11KeyboardGrab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (myWanted && event->type() == QEvent::Hide && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
-        TakeSoon();
+    if (!myWanted || !watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // As the last pop-up closes, Qt asks the X server to let go of the keyboard and, before
+        // that request leaves the program, gives the focus back to the active window's control
+        // (the pop-up's reason): the take made now reaches the X server right behind the letting
+        // go, with no moment between them for another client. One pop-up closing while another
+        // stays open passes the focus too, and Qt's grab with it: Take leaves that one alone.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            Take();
+        break;
+    case QEvent::Hide:
+        // A pop-up closed without a window in front to give the focus back to.
+        if (static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+            Take();
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -117,17 +134,14 @@ void X11KeyboardGrab::Take()
     // closing has it taken again.
     if (QApplication::activePopupWidget() != nullptr)
         return;
-    if (!myTries.Take()) {
-        myTries.PutOff(this, [this] { Take(); });
-        return;
-    }
     xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(x,
         xcb_grab_keyboard(
             x, 1, X11Properties::Root(x), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
         nullptr);
     myHeld = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
     free(reply);
-    // Another client holds it: tried again in a while.
+    // Another client holds it: tried again in a while, however many events asked for a take
+    // meanwhile.
     if (!myHeld)
         myRetry.start();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "util/RateLimit.h"
-
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QTimer>
@@ -11,15 +9,18 @@
 // shade, leave full screen, run a program, switch windows or workspaces; its window switcher and
 // menus, which grab the keyboard themselves, cannot). The grab is the root window's with the
 // program's own events reported as ever: a key typed in a window of the program goes to that
-// window, one typed while another program's window has the input focus goes nowhere. The root
-// window is always viewable, so the grab does not end as a window of the program is hidden or
-// unmapped by the window manager.
+// window; one the X server reports to the root window (the input focus is on a window that is not
+// the program's, as a window manager may leave it) is handed to the program's window with the
+// keyboard. The root window is always viewable, so the grab does not end as a window of the
+// program is hidden or unmapped by the window manager.
 //
 // Qt takes the keyboard for its own pop-ups (menus, combo box lists, the web views' selection
-// lists) and lets it go as they close, which ends the program's grab too: it is taken again once
-// no pop-up of the program is open. A grab another client holds (a window manager's menu open as
-// the lock-down begins) makes the take fail: it is tried again, a few times a second, until it
-// succeeds or the program lets go.
+// lists), which moves the program's grab to the pop-up, and lets it go as the last one closes: the
+// program takes it back there and then, before Qt's letting go reaches the X server, so that no
+// other client can have it in between, however many pop-ups come and go. Nothing else makes the
+// program let go, so a take that succeeds is never repeated in a loop. A grab another client holds
+// (a window manager's menu open as the lock-down begins) makes the take fail: it is tried again a
+// few times a second until it succeeds or the program lets go.
 //
 // What no client can hold stays: the X server's own keys (virtual terminals with Ctrl+Alt+F-keys,
 // the server's kill key where enabled). The X server lets go of the grab when the program's
@@ -51,7 +52,6 @@ private:
     bool myWanted = false;
     bool myHeld = false;
     bool myTakeQueued = false;
-    // While another client holds the keyboard.
+    // While another client holds the keyboard: the failed takes, a few a second.
     QTimer myRetry;
-    RateLimit myTries { 5 };
 };

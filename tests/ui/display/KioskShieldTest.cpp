@@ -2,12 +2,15 @@
 #include "lockdown/X11WindowStates.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
+#include "support/KeyboardProbe.h"
 #include "support/OtherClient.h"
 #include "support/WindowManagerMoves.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -230,6 +233,61 @@ TEST(KioskShieldTest, WhileLockedDownNoOtherClientTakesTheKeyboard)
 
     Kiosk::ExitKioskMode();
     EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
+    MacKioskServices::ResetForTesting();
+}
+
+// The program's own pop-ups (a list, a menu) take the keyboard from the program's grab while they
+// are open and let it go as they close: however many open and close one after another, the program
+// has it back at once, and another program trying to take it all the while never has it (a window
+// manager's kill key pressed in such a moment killed the quiz). The window manager's kill key
+// pressed right after reaches the quiz.
+TEST(KioskShieldTest, ABurstOfPopUpsNeverLeavesTheKeyboardFree)
+{
+    if (!X11Stacking::Available())
+        GTEST_SKIP() << "not on X11";
+    MacKioskServices::ResetForTesting();
+    ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
+    auto* choice = new QComboBox(&test);
+    choice->addItems({ QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") });
+    choice->setGeometry(10, 10, 200, 24);
+    test.show();
+    Kiosk::EnterKioskMode(&test);
+    test.activateWindow();
+    choice->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return test.isActiveWindow(); })) << WindowManagerMoves::Stacking();
+    {
+        OtherClient other;
+        ASSERT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(); }));
+    }
+
+    KeyboardProbe probe;
+    ASSERT_TRUE(WaitFor([&] { return probe.Tries() > 0; }));
+    ASSERT_TRUE(probe.Connected());
+    QWidget* list = choice->view()->window();
+    for (int pair = 0; pair < 8; ++pair) {
+        SCOPED_TRACE(pair);
+        choice->showPopup();
+        ASSERT_TRUE(WaitFor([&] { return list->isVisible() && QApplication::activePopupWidget() == list; }));
+        choice->hidePopup();
+        ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
+    }
+    // Long enough after the last pop-up for a take put off to have been made.
+    const int triesAfter = probe.Tries() + 100;
+    EXPECT_TRUE(WaitFor([&] { return probe.Tries() >= triesAfter; }));
+    probe.Stop();
+    ASSERT_EQ(probe.Taken(), 0) << "of " << probe.Tries() << " tries";
+
+    for (const WindowManagerMoves::ManagerKey& key :
+        WindowManagerMoves::KeysOf(WindowManagerMoves::Running())) {
+        if (QLatin1String(key.name) != QLatin1String("the kill key"))
+            continue;
+        ASSERT_TRUE(WindowManagerMoves::Xdotool(key.keys));
+        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] {
+            return test.isVisible() && test.isActiveWindow();
+        })) << WindowManagerMoves::Stacking();
+    }
+
+    Kiosk::ExitKioskMode();
     MacKioskServices::ResetForTesting();
 }
 
