@@ -43,14 +43,6 @@ void RateLimit::PutOff(QObject* context, std::function<void()> then)
     });
 }
 
-void RateLimit::RunOrPutOff(QObject* context, const std::function<void()>& step)
-{
-    if (Take())
-        step();
-    else
-        PutOff(context, [this, context, step] { RunOrPutOff(context, step); });
-}
-
 void RateLimit::Reset()
 {
     myTaken = 0;

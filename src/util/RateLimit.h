@@ -18,14 +18,10 @@ public:
     // Counts one more time now; false, counting nothing, when the period already had its most.
     bool Take();
 
-    // Calls `then` once the period is over, on the context's thread; once, however many times it
-    // is put off meanwhile, unless the context is gone by then. The context is what holds the
-    // limit.
+    // Calls `then` once the period is over, on the context's thread, unless the context is gone or
+    // the limit was reset by then. One call at a time: while one is put off, a later call puts
+    // nothing off (the first one's `then` runs). The context is what holds the limit.
     void PutOff(QObject* context, std::function<void()> then);
-
-    // Takes one more time and calls `step` now when within the limit; puts it off otherwise, to be
-    // taken again once the period is over.
-    void RunOrPutOff(QObject* context, const std::function<void()>& step);
 
     // Forgets the times taken and what was put off.
     void Reset();
@@ -37,7 +33,9 @@ private:
     std::chrono::milliseconds myPeriod;
     int myTaken = 0;
     QElapsedTimer mySince;
-    // Counts the calls put off: only the last one's timer runs its step.
+    // Numbers the calls put off, and each reset: a timer runs its call only while its number is
+    // still the last one, so a reset drops what was put off before it.
     int myPutOff = 0;
+    // A call is put off and waits for its timer.
     bool myWaiting = false;
 };

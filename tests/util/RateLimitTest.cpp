@@ -3,9 +3,10 @@
 #include "peers/WaitFor.h"
 
 #include <QObject>
-#include <QTimer>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -32,21 +33,31 @@ TEST(RateLimitTest, AtMostSoManyTimesAPeriod)
     }
 }
 
-// What is put off runs once the period is over, once however often it was put off meanwhile.
+// What is put off runs once the period is over, once however often it was put off meanwhile, as
+// the keeper puts off a step the limit refused. A call put off after that run is due a whole period
+// later: anything else put off during the first period was due before it and, Qt's timers firing in
+// the order they are due, would have run first, however slow the machine.
 TEST(RateLimitTest, WhatIsPutOffRunsOnceWhenThePeriodIsOver)
 {
     RateLimit limit(2, 100ms);
     QObject context;
     int runs = 0;
-    const auto step = [&] { ++runs; };
+    std::function<void()> step;
+    step = [&] {
+        if (limit.Take())
+            ++runs;
+        else
+            limit.PutOff(&context, step);
+    };
     for (int time = 0; time < 6; ++time)
-        limit.RunOrPutOff(&context, step);
+        step();
     EXPECT_EQ(runs, 2);
-    ASSERT_TRUE(WaitFor([&] { return runs == 3; }));
-    // Anything else put off would have run by the end of the next period.
-    bool nextPeriodOver = false;
-    QTimer::singleShot(250ms, &context, [&] { nextPeriodOver = true; });
-    ASSERT_TRUE(WaitFor([&] { return nextPeriodOver; }));
+    ASSERT_TRUE(WaitFor([&] { return runs > 2; }));
+    EXPECT_EQ(runs, 3);
+    std::optional<int> runsBeforeTheNextPeriodsEnd;
+    limit.PutOff(&context, [&] { runsBeforeTheNextPeriodsEnd = runs; });
+    ASSERT_TRUE(WaitFor([&] { return runsBeforeTheNextPeriodsEnd.has_value(); }));
+    EXPECT_EQ(runsBeforeTheNextPeriodsEnd, 3);
     EXPECT_EQ(runs, 3);
 }
 
