@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RunBenchmarks.h"
+#include "fonts/TextFonts.h"
 #include "util/General.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ inline int RunWidgetBenchmarks(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     General::SetVersionFlagsFromSystem();
     return RunBenchmarks(argc, argv);
 }

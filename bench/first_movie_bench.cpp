@@ -18,6 +18,7 @@
 // (movie_longest_cpu_ms; the same quiz without the movie stays near 10 ms).
 #include "FirstScreenWatch.h"
 #include "RunBenchmarks.h"
+#include "fonts/TextFonts.h"
 #include "peers/HostileBlocks.h"
 #include "platform/gui/SharedGraphicsContext.h"
 #include "questions/questionRecord.h"
@@ -71,6 +72,7 @@ int StudentSide(int argc, char** argv, bool withMovie)
     // As the program starts: the shared graphics context is made when first needed.
     SharedGraphicsContext::PostponeUntilNeeded();
     QApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     General::SetVersionFlagsFromSystem();
     const std::shared_ptr<Quiz> quiz = quizWithMovie(withMovie);
 

@@ -22,6 +22,7 @@
 #include "RealisticQuiz.h"
 #include "RunBenchmarks.h"
 #include "StudentSide.h"
+#include "fonts/TextFonts.h"
 #include "peers/QuizSamples.h"
 #include "peers/ScriptedWindows.h"
 #include "session/ConnectionSocket.h"
@@ -57,6 +58,7 @@ constexpr char kStudentSide[] = "--student-side-of-port";
 int StudentSide(int argc, char** argv, quint16 port)
 {
     QApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     General::SetVersionFlagsFromSystem();
     WindowsWithTheTestWindow windows;
     windows.Connecting = new winConnecting;

@@ -12,6 +12,7 @@
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
 #include "app/winMainWindow.h"
+#include "fonts/TextFonts.h"
 #include "ui/FrameworkWindow.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
     qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
     qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
     QApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     app.setQuitOnLastWindowClosed(false);
     BenchRoutes routes;
     PellidorGlobal::SetRoutes(&routes);

@@ -3,6 +3,7 @@
 // many styles, each new to the fonts, holding characters Qt's font merging finds no font for,
 // should cost each style a font or two, not a search of every installed font.
 #include "RunBenchmarks.h"
+#include "fonts/TextFonts.h"
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
@@ -133,5 +134,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     return RunBenchmarks(argc, argv);
 }

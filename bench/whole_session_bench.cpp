@@ -39,6 +39,7 @@
 #include "RealisticQuiz.h"
 #include "RunBenchmarks.h"
 #include "StudentSide.h"
+#include "fonts/TextFonts.h"
 #include "peers/QuizSamples.h"
 #include "platform/gui/SharedGraphicsContext.h"
 #include "questions/questionRecord.h"
@@ -339,6 +340,7 @@ int StudentSide(int argc, char** argv, quint16 port, const QByteArray& pageEnd =
     // libraries alone are some 50 MB of the process's resident memory).
     SharedGraphicsContext::PostponeUntilNeeded();
     QApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     General::SetVersionFlagsFromSystem();
     const AnsweringReporter reporter;
     WindowsWithTheTestWindow windows;
@@ -597,6 +599,7 @@ int HostileSide(int argc, char** argv, quint16 port)
 {
     SharedGraphicsContext::PostponeUntilNeeded();
     QApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     General::SetVersionFlagsFromSystem();
     const AnsweringReporter reporter;
     WindowsWithTheTestWindow windows;

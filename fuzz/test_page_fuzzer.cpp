@@ -7,6 +7,7 @@
 #include "InvariantCount.h"
 #include "PlantedFaultFromEnvironment.h"
 #include "TestPageChecks.h"
+#include "fonts/TextFonts.h"
 #include "questionview/MoviePlayback.h"
 #include "quiz/Quiz.h"
 #include "testwindow/winTest.h"
@@ -38,6 +39,7 @@ void setUp(int* argc, char*** argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     if (!QCoreApplication::instance())
         new QApplication(*argc, *argv);
+    TextFonts::UseInstalledFonts();
     static TestPageChecks::AnsweringReporter reporter;
     General::SetReporter(&reporter);
     MoviePlayback::SetFactory([](QWidget*) { return std::make_unique<TestPageChecks::SilentPlayback>(); });

@@ -26,6 +26,9 @@ layers=(
     # The quiz document: a question and a student point back to their quiz, so these three use
     # each other.
     "quiz questions students"
+    # The installed fonts as fontconfig lists them, and the program's font for the characters none
+    # of them has: not the model's (the styled text learns of them through its own interface).
+    "fonts"
     # The network session; it reaches the windows through its window interface only.
     "session"
     # From here up Qt Widgets: what keeps a locked quiz in front under an X11 window manager,

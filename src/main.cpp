@@ -3,6 +3,7 @@
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
+#include "fonts/TextFonts.h"
 #include "platform/gui/SharedGraphicsContext.h"
 #include "program/DesktopSessionRoutes.h"
 #include "util/FileTypes.h"
@@ -19,6 +20,9 @@ int runProgram(int argc, char** argv, int& endedBySignal)
     // No OpenGL at start-up: the first web view or video makes the shared context.
     SharedGraphicsContext::PostponeUntilNeeded();
     GuardedApplication application(argc, argv);
+    // The styled text and the controls learn which characters no installed font has from the
+    // system's list of fonts, not from a search of them by Qt.
+    TextFonts::UseInstalledFonts();
     application.setApplicationName(QStringLiteral("Brelvox Pellidor"));
     application.setApplicationVersion(App().LongVersion());
     // The program quits only on its own paths: the start window's close, Quit, the error dialog,

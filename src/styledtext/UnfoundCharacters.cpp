@@ -1,6 +1,6 @@
 #include "styledtext/UnfoundCharacters.h"
 
-#include "styledtext/InstalledFonts.h"
+#include "styledtext/FontCoverage.h"
 
 #include <QChar>
 #include <QFontMetricsF>
@@ -28,7 +28,7 @@ enum class Verdict : int8_t
 
 struct Learned
 {
-    InstalledFonts fonts;
+    const FontCoverage* coverage = nullptr;
     std::array<Verdict, QChar::ScriptCount> scripts {};
     // The fonts without merging made ready for every script, by their key and resolution, oldest
     // first.
@@ -85,22 +85,31 @@ char32_t characterAt(QStringView text, qsizetype at, qsizetype& length)
 
 namespace UnfoundCharacters {
 
+void UseFontCoverage(const FontCoverage* coverage)
+{
+    Learned& state = learned();
+    state.coverage = coverage;
+    state.scripts = {};
+}
+
 bool IsUnfound(char32_t character)
 {
     if (character < kFirstLookedAt)
         return false;
     Learned& state = learned();
+    if (state.coverage == nullptr)
+        return false;
     const QChar::Script script = QChar::script(character);
-    if (InstalledFonts::ShapedOnlyWhereNamed(script)) {
+    if (FontCoverage::ShapedOnlyWhereNamed(script)) {
         Verdict& verdict = state.scripts[script];
         if (verdict == Verdict::kNotAsked)
-            verdict = state.fonts.AnyNames(script) ? Verdict::kFound : Verdict::kUnfound;
+            verdict = state.coverage->AnyNames(script) ? Verdict::kFound : Verdict::kUnfound;
         if (verdict == Verdict::kUnfound)
             return true;
     }
     // A character no installed font has: merging, Qt would look through its fallback fonts for it
     // in every font it is shown in.
-    return !state.fonts.AnyHas(character);
+    return !state.coverage->AnyHas(character);
 }
 
 bool AnyIn(QStringView text)
@@ -159,13 +168,6 @@ QFont FontFor(const QFont& font, QStringView text, const QPaintDevice* device)
     if (font.styleStrategy() & QFont::NoFontMerging)
         merged.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoFontMerging));
     return merged;
-}
-
-void ForgetForTesting()
-{
-    Learned*& state = learnedState();
-    delete state;
-    state = nullptr;
 }
 
 } // namespace UnfoundCharacters

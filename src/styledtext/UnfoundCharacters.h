@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QStringView>
 
+class FontCoverage;
 class QPaintDevice;
 
 // The characters Qt's font merging finds no font for: those of a script no installed font is
@@ -17,10 +18,16 @@ class QPaintDevice;
 // merging (FontFor); they look as they would have (the font's own glyph or its empty box), and
 // every other text is measured and drawn with font merging as before.
 //
-// Whether a character is one of them is a fact of the installed fonts, read once in the run from
-// fontconfig's list of them and the fonts' own tables (InstalledFonts), never by asking Qt, which
-// would make the very search. For use on the GUI thread.
+// Whether a character is one of them is a fact of the installed fonts, which the program gives
+// (UseFontCoverage: read once in the run from the system's list of fonts, never by asking Qt,
+// which would make the very search); without it every character counts as found. For use on the
+// GUI thread.
 namespace UnfoundCharacters {
+
+// Where the facts come from from now on (not owned; it outlives their use): the installed fonts,
+// as the program reads them. Null: none, every character counts as found. What was learned from
+// the coverage before is forgotten.
+void UseFontCoverage(const FontCoverage* coverage);
 
 bool IsUnfound(char32_t character);
 
@@ -43,10 +50,6 @@ QFont FontFor(const QFont& font, QStringView text, const QPaintDevice* device = 
 // common characters and kept loaded (the last few hundred such fonts), so that a control or a
 // painter showing text in it finds it loaded.
 QFont Unmerged(const QFont& font, const QPaintDevice* device = nullptr);
-
-// --- Test controls ---
-// Forgets what was learned and lets go of the fonts kept loaded, as at start-up.
-void ForgetForTesting();
 
 } // namespace UnfoundCharacters
 

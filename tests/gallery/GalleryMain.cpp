@@ -23,6 +23,7 @@
 // reader reads the program's windows, every window without its title or its role of a frame, a
 // dialog or an alert, and every control the keyboard reaches without a name or its kind's role.
 #include "Gallery.h"
+#include "fonts/TextFonts.h"
 #include "support/Named.h"
 #include "support/TestFonts.h"
 #include "support/WebPageWaits.h"
@@ -513,6 +514,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     // The program behaves as its Mac OS X self once it opens; so do the pages.
     General::SetVersionFlagsFromSystem();
     QTextStream out(stdout);

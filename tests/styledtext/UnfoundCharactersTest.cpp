@@ -112,31 +112,6 @@ TEST(UnfoundCharacters, QtSearchesTheFontsOnceNotOnceForEveryStyle)
     EXPECT_DOUBLE_EQ(measurer.TextWidth(style, kDevanagari), merged.horizontalAdvance(kDevanagari));
 }
 
-// Which characters they are is read from the installed fonts' list and their own tables: learning
-// it makes Qt search nothing, not even once in the run.
-TEST(UnfoundCharacters, AreLearnedWithoutQtSearchingTheFonts)
-{
-    UnfoundCharacters::ForgetForTesting();
-    LogCapture log;
-    const struct
-    {
-        const char* name;
-        char32_t character;
-        bool unfound;
-    } cases[] = {
-        { "Thaana, which no installed font names for shaping", 0x078B, true },
-        { "an unassigned character", kUnassigned, true },
-        { "a private-use character", 0xE000, true },
-        { "Devanagari, which Noto Sans Devanagari names", 0x0939, false },
-        { "N'Ko, which DejaVu Sans names", 0x07CA, false },
-        { "Cyrillic", 0x0416, false },
-        { "Latin", U'e', false },
-    };
-    for (const auto& each : cases)
-        EXPECT_EQ(UnfoundCharacters::IsUnfound(each.character), each.unfound) << each.name;
-    EXPECT_EQ(FontsTriedForAScript(log), 0);
-}
-
 TEST(UnfoundCharacters, StretchesSplitWhereFoundAndUnfoundMeet)
 {
     const QString text = QStringLiteral("ab") + kThaana + QStringLiteral(".") + unassigned()

@@ -8,10 +8,12 @@
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test;
-// - the default font and the stand-ins for missing families are the same on every machine;
+// - the default font and the stand-ins for missing families are the same on every machine, and the
+//   styled text learns which characters no installed font has as the program does;
 // - what the program hands to the accessibility bridge can be recorded (AccessibilityEvents).
 // With --regenerate-reference-files the tests that compare output with a reference file under
 // tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
+#include "fonts/TextFonts.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/MacFileServices.h"
 #include "platform/SocketSendQueue.h"
@@ -144,6 +146,7 @@ int main(int argc, char** argv)
     }
     keepSoftwareGLDriverLoaded();
     TestApplication app(argc, argv);
+    TextFonts::UseInstalledFonts();
     // Before any window installs the program's own handler, which hands its events on to this one.
     AccessibilityEvents::InstallBeneathTheProgram();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRegistries);

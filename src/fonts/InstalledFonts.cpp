@@ -1,6 +1,6 @@
-#include "styledtext/InstalledFonts.h"
+#include "fonts/InstalledFonts.h"
 
-#include "styledtext/FontFileScripts.h"
+#include "fonts/FontFileScripts.h"
 
 #include <QFile>
 #include <fontconfig/fontconfig.h>
@@ -113,11 +113,6 @@ InstalledFonts::~InstalledFonts() = default;
 bool InstalledFonts::AnyHas(char32_t character) const
 {
     return FcCharSetHasChar(myCharacters->set, character) != FcFalse;
-}
-
-bool InstalledFonts::ShapedOnlyWhereNamed(QChar::Script script)
-{
-    return !shapingTags(script).isEmpty();
 }
 
 bool InstalledFonts::AnyNames(QChar::Script script) const

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QChar>
+#include "styledtext/FontCoverage.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -9,26 +11,19 @@
 // What the installed fonts hold, as fontconfig lists them (the list Qt's font matching takes its
 // fonts from, application fonts included): read from fontconfig's cache and the fonts' own
 // tables, without Qt loading a font. Asked about what no font has, Qt itself would load and free
-// every installed font to find out. Made once, for use on the GUI thread.
-class InstalledFonts
+// every installed font to find out. Read once, when made, for use on the GUI thread.
+class InstalledFonts : public FontCoverage
 {
 public:
     // Gathers every installed font's characters, and which fonts name scripts for shaping.
     InstalledFonts();
-    ~InstalledFonts();
+    ~InstalledFonts() override;
     InstalledFonts(const InstalledFonts&) = delete;
     InstalledFonts& operator=(const InstalledFonts&) = delete;
 
-    // Whether some installed font's character map has character.
-    bool AnyHas(char32_t character) const;
-
-    // Whether Qt takes a font for script only where the font's glyph substitution table names the
-    // script (by one of its OpenType tags, as "dev3", "dev2" and "deva" for Devanagari): Qt 6 asks
-    // that of the scripts from Syriac to Sinhala, Khmer and N'Ko. Their text in a font that does
-    // not name them makes Qt try every installed font for one that does.
-    static bool ShapedOnlyWhereNamed(QChar::Script script);
-    // For such a script, whether some installed font names it so.
-    bool AnyNames(QChar::Script script) const;
+    bool AnyHas(char32_t character) const override;
+    // By one of the script's OpenType tags, as "dev3", "dev2" and "deva" for Devanagari.
+    bool AnyNames(QChar::Script script) const override;
 
 private:
     struct ShapingFont

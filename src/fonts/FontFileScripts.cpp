@@ -1,4 +1,4 @@
-#include "styledtext/FontFileScripts.h"
+#include "fonts/FontFileScripts.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 // table does not count (Debian's Noto Sans Thaana names Thaana only there, and Qt takes no font
 // for Thaana), Apple's morph tables count for every script, a collection is read at the face
 // asked for, and a damaged or foreign file names nothing without a crash.
-#include "styledtext/FontFileScripts.h"
+#include "fonts/FontFileScripts.h"
 
 #include <QByteArray>
 #include <QFile>

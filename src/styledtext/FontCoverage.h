@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QChar>
+
+// What the installed fonts cover, as far as the styled text needs to know it to spare Qt a search
+// of them (UnfoundCharacters): given by the program, which reads it from the system's list of
+// fonts (src/fonts); the document model itself knows no font system.
+class FontCoverage
+{
+public:
+    virtual ~FontCoverage() = default;
+
+    // Whether some installed font's character map has character.
+    virtual bool AnyHas(char32_t character) const = 0;
+
+    // Whether Qt takes a font for script only where the font's glyph substitution table names the
+    // script: Qt 6 asks that of the scripts from Syriac to Sinhala, Khmer and N'Ko. Text of such a
+    // script in a font that does not name it makes Qt try every installed font for one that does.
+    static bool ShapedOnlyWhereNamed(QChar::Script script)
+    {
+        return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala)
+            || script == QChar::Script_Khmer || script == QChar::Script_Nko;
+    }
+    // For such a script, whether some installed font names it so.
+    virtual bool AnyNames(QChar::Script script) const = 0;
+};
