@@ -59,10 +59,11 @@ void X11KeyboardGrab::Release()
 
 bool X11KeyboardGrab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!myWanted || !watched->isWidgetType())
+    if (!myWanted)
         return false;
-    switch (event->type()) {
-    case QEvent::FocusIn:
+    // The event's kind first, and the object only when needed: a window of the web engine's, or
+    // an object being destroyed, is asked nothing.
+    if (event->type() == QEvent::FocusIn) {
         // As the last pop-up closes, Qt asks the X server to let go of the keyboard and, before
         // that request leaves the program, gives the focus back to the active window's control
         // (the pop-up's reason): the take made now reaches the X server right behind the letting
@@ -70,14 +71,10 @@ bool X11KeyboardGrab::eventFilter(QObject* watched, QEvent* event)
         // stays open passes the focus too, and Qt's grab with it: Take leaves that one alone.
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
             Take();
-        break;
-    case QEvent::Hide:
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
         // A pop-up closed without a window in front to give the focus back to.
-        if (static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
-            Take();
-        break;
-    default:
-        break;
+        Take();
     }
     return false;
 }
