@@ -28,6 +28,11 @@
 #
 # --busy N runs it all beside N CPU hogs (stress-ng --cpu N --io 1, which the set-up then
 # installs), as on a busy machine; they share the cores this script may use (taskset -c ...).
+#
+# Before the summary, a line gives the time of each phase and of the whole run, in seconds:
+# "== Times: set-up <s>, checks <s>, configuring <s>, build <s>, tests <s>, clang fuzz target <s>;
+# in all <s>" (the last phase is the wait for the clang build once the tests have ended). A phase
+# not reached is left out. scripts/cold-run.sh reads it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,6 +54,24 @@ while [ $# -gt 0 ]; do
     esac
 done
 
+# Each phase's start (bash's clock, in seconds with microseconds), for the times at the end.
+run_began=${EPOCHREALTIME/,/.}
+phase_names=()
+phase_starts=()
+begin_phase() {
+    phase_names+=("$1")
+    phase_starts+=("${EPOCHREALTIME/,/.}")
+}
+times_line() {
+    local now=${EPOCHREALTIME/,/.} line="" i
+    for i in "${!phase_names[@]}"; do
+        local until=${phase_starts[$((i + 1))]:-$now}
+        line+="${line:+, }${phase_names[$i]} $(awk -v a="${phase_starts[$i]}" -v b="$until" 'BEGIN { printf "%.0f", b - a }')"
+    done
+    echo "== Times: $line; in all $(awk -v a="$run_began" -v b="$now" 'BEGIN { printf "%.0f", b - a }')"
+}
+
+begin_phase set-up
 if [ "$hogs" -gt 0 ]; then
     scripts/setup-debian.sh --busy
 else
@@ -87,6 +110,7 @@ finish() {
         kill -- "-$clang_pid" 2>/dev/null || true
         wait "$clang_pid" 2>/dev/null || true
     fi
+    times_line
     summary "$status"
     exit "$status"
 }
@@ -110,6 +134,7 @@ fi
 build_options=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPELLIDOR_BENCH=OFF)
 
+begin_phase checks
 echo "== Formatting"
 scripts/check-format.sh
 
@@ -137,7 +162,9 @@ setsid nice -n 19 bash -c '
 clang_pid=$!
 
 echo "== Build (the program's code plain and sanitized, the tests once)"
+begin_phase configuring
 cmake -S . -B build "${build_options[@]}" -DPELLIDOR_SANITIZE=ON
+begin_phase build
 # What the tests run, and nothing else (pellidor_suite, in the top CMakeLists.txt).
 cmake --build build -j "$jobs" --target pellidor_suite
 
@@ -145,6 +172,7 @@ cmake --build build -j "$jobs" --target pellidor_suite
 export PELLIDOR_TEST_RETRY_LOG=$retry_log
 
 phase="the tests"
+begin_phase tests
 # The deadlines' factor of the whole run, from the load as the tests begin (unless given): the load
 # of the machine's other work, less the build's own jobs, which have just ended.
 PELLIDOR_TEST_TIME_FACTOR=$(scripts/time-factor.sh --besides "$jobs")
@@ -161,6 +189,7 @@ printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "computing": [ 
 (cd build && ctest --output-on-failure -j "$((2 * jobs + 1))" --resource-spec-file test-resources.json)
 
 phase="the fuzz target built with clang"
+begin_phase "clang fuzz target"
 echo "== The fuzz target built with clang"
 clang_status=0
 wait "$clang_pid" || clang_status=$?
