@@ -19,7 +19,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <array>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <sys/types.h>
 
 namespace {
@@ -586,47 +589,123 @@ TEST(PopUpLoadSeconds, AreBoundedToASecondAndTenMinutes)
     qunsetenv("PELLIDOR_POPUP_LOAD_SECONDS");
 }
 
-// Five pop-ups whose first load never commits hold the five places only until the time the
-// setting gives them: then they close unseen, while a sixth that had committed and is still
-// loading shows, and a pop-up clicked afterwards opens.
+// What became of a pop-up's window when the program decided on it: whether its page had been
+// committed (its viewer began its document) when the window was shown, or when it was closed
+// unseen. The program's own watch of the viewer is connected before the window is announced, so
+// it has seen a commit before this does.
+class PopUpFate : public QObject
+{
+public:
+    explicit PopUpFate(winWebBrowse* window)
+    {
+        window->installEventFilter(this);
+        connect(window->HTMLViewer1(), &HTMLViewer::DocumentBegin, this, [this] { committed = true; });
+    }
+
+    bool Decided() const { return committedWhenShown || committedWhenClosedUnseen; }
+
+    bool committed = false;
+    std::optional<bool> committedWhenShown;
+    std::optional<bool> committedWhenClosedUnseen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!Decided() && event->type() == QEvent::Show)
+            committedWhenShown = committed;
+        else if (!Decided() && event->type() == QEvent::Close)
+            committedWhenClosedUnseen = committed;
+        return false;
+    }
+};
+
+// Pop-ups whose first load never commits hold their places of the five only until the time the
+// setting gives them: then they close unseen, while one that had committed and is still loading
+// shows, and a pop-up clicked afterwards opens.
+//
+// Every request that stands unanswered has a host of its own (a port of its own on 127.0.0.1):
+// the web engine keeps a handful of connections to a host and queues further requests to it, so
+// requests to one host would go out, or wait, in the order the engine happens to start the
+// pop-ups. And whether a page that answers at once commits within the limit is the engine's
+// speed, not the program's doing: a pop-up that had not committed when its time came is rightly
+// closed unseen, and the case opens it again with twice the time until one has committed in time
+// (a cold machine's first pop-ups take seconds).
 TEST_F(HostileQuizPageTest, HangingPopUpsGiveTheirPlacesBack)
 {
-    // Long enough for a page that answers at once to commit on a busy machine.
+    // Long enough for a page that answers at once to commit on a warm machine.
     const double seconds = 2 * TestPeers::TimeFactor();
     qputenv("PELLIDOR_POPUP_LOAD_SECONDS", QByteArray::number(seconds));
-    host.AddHangingPath(QStringLiteral("/hang.php"));
+    std::array<TestPeers::LocalWebHost, PopUpWindows::kMostOpen - 1> hangingHosts;
+    QByteArray hangAddresses;
+    for (size_t i = 0; i < hangingHosts.size(); ++i) {
+        hangingHosts.at(i).AddHangingPath(QStringLiteral("/hang.php"));
+        hangAddresses += (i > 0 ? ", '" : "'")
+            + hangingHosts.at(i).Address(QStringLiteral("/hang.php?%1").arg(i + 1)).toUtf8() + "'";
+    }
+    TestPeers::LocalWebHost pictureHost;
+    pictureHost.AddHangingPath(QStringLiteral("/hang.php"));
     host.AddPage(QStringLiteral("/slow.html"),
-        "<html><head><title>Slow</title></head><body><p>Loading its picture</p><img src='/hang.php?picture'>"
-        "</body></html>");
+        "<html><head><title>Slow</title></head><body><p>Loading its picture</p><img src='"
+            + pictureHost.Address(QStringLiteral("/hang.php?picture")).toUtf8() + "'></body></html>");
     host.AddPage(QStringLiteral("/hanging.html"),
-        // Each click a new address: the engine would have a second request for one address wait for
-        // the first's answer.
-        "<html><head><title>Hanging</title></head><body style='margin:0'><a id='hang' href='/hang.php'"
-        " target='_blank' onclick=\"this.href = '/hang.php?' + (window.hangs = (window.hangs || 0) + 1);\""
-            + kBlock + ">Hang</a><a id='slow' href='/slow.html' target='_blank'" + kBlock
+        // Each click the next host's address.
+        "<html><head><title>Hanging</title></head><body style='margin:0'><a id='hang' href='#' "
+        "target='_blank'"
+        " onclick=\"this.href = ["
+            + hangAddresses + "][window.hangs = (window.hangs || 0) + 1, window.hangs - 1];\"" + kBlock
+            + ">Hang</a><a id='slow' href='/slow.html' target='_blank'" + kBlock
             + ">Slow</a><a id='pop' href='/popup.html' target='_blank'" + kBlock
             + ">Reading</a></body></html>");
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     Load(ViewerOf(window), host.Address(QStringLiteral("/hanging.html")));
     int made = 0;
-    QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&made] { ++made; });
+    std::unique_ptr<PopUpFate> slow;
+    QObject::connect(PopUpsOf(window), &PopUpWindows::Opened, window, [&](winWebBrowse* popUp) {
+        ++made;
+        if (!slow)
+            slow = std::make_unique<PopUpFate>(popUp);
+    });
     ASSERT_TRUE(ClickId(ViewerOf(window), "slow"));
-    for (int clicked = 1; clicked <= PopUpWindows::kMostOpen - 1; ++clicked) {
+    ASSERT_TRUE(WaitFor([&] { return slow != nullptr; })) << WebPageWaits::EngineState(host);
+    for (size_t clicked = 1; clicked <= hangingHosts.size(); ++clicked) {
         ASSERT_TRUE(ClickId(ViewerOf(window), "hang"));
         ASSERT_TRUE(WaitFor([&] {
-            return host.Requests.contains(QStringLiteral("/hang.php?%1").arg(clicked));
+            return hangingHosts.at(clicked - 1)
+                .Requests.contains(QStringLiteral("/hang.php?%1").arg(clicked));
         })) << WebPageWaits::EngineState(host);
     }
-    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/hang.php?picture")); }))
-        << WebPageWaits::EngineState(host);
     EXPECT_EQ(made, PopUpWindows::kMostOpen);
 
+    // The slow pop-up is shown once its time has come if its page had committed by then, and closed
+    // unseen if not; opened again with more time until it has committed in time.
+    int slowOpened = 1;
+    for (double limit = seconds;; limit *= 2) {
+        ASSERT_TRUE(WaitFor([&] { return slow->Decided(); }, static_cast<int>(limit * 1000) + 20000))
+            << WebPageWaits::EngineState(host);
+        if (slow->committedWhenShown)
+            break;
+        ASSERT_FALSE(*slow->committedWhenClosedUnseen) << "a pop-up whose page had committed closed unseen";
+        ASSERT_LT(limit, 20 * TestPeers::TimeFactor())
+            << "no slow pop-up committed within " << limit << " s; " << WebPageWaits::EngineState(host);
+        qputenv("PELLIDOR_POPUP_LOAD_SECONDS", QByteArray::number(limit * 2));
+        slow.reset();
+        ASSERT_TRUE(ClickId(ViewerOf(window), "slow"));
+        ASSERT_TRUE(WaitFor([&] { return slow != nullptr; })) << WebPageWaits::EngineState(host);
+        ++slowOpened;
+    }
+    EXPECT_TRUE(*slow->committedWhenShown);
+    // Still loading: its picture was asked for, and never came.
+    ASSERT_TRUE(WaitFor([&] { return pictureHost.Requests.count(QStringLiteral("/hang.php?picture")) >= 1; }))
+        << WebPageWaits::EngineState(host);
+
+    // The hanging ones, which never commit, have closed unseen: one pop-up shows, and one more
+    // opens.
     ASSERT_TRUE(WaitFor([] { return UnseenBrowserWindows() == 0; })) << WebPageWaits::EngineState(host);
     ASSERT_EQ(BrowserWindows().size(), 1);
     EXPECT_EQ(BrowserWindows().first()->HTMLViewer1()->page()->title(), QStringLiteral("Slow"));
     ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
     ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 2; })) << WebPageWaits::EngineState(host);
-    EXPECT_EQ(made, PopUpWindows::kMostOpen + 1);
+    EXPECT_EQ(made, PopUpWindows::kMostOpen + slowOpened);
 }
 
 } // namespace
