@@ -61,11 +61,13 @@ QString PageTitle(const QWebEngineView* viewer)
 }
 
 // Ctrl+. typed where the keyboard is in the window, as the student types it: in the window in
-// front.
+// front. A shortcut acts in the active window only: the window system's answer is waited for, as
+// long as any.
 void TypeTerminateQuiz(winTestInternet* window)
 {
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window, TestPeers::Deadline(5000)));
+    EXPECT_TRUE(TestPeers::WaitFor([&] { return window->isActiveWindow(); }))
+        << "the window system never made the quiz window active";
     QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
     QTest::keyClick(focus, Qt::Key_Period, Qt::ControlModifier);
 }

@@ -540,7 +540,9 @@ TEST_F(HostileQuizPageTest, AKilledRendererIsToldAndItsPageLoadsAgain)
     const qsizetype asked = reporter.calls.size();
     reporter.answers << false;
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window, TestPeers::Deadline(5000)));
+    // A shortcut acts in the active window only: the window system's answer is waited for, as long
+    // as any.
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); })) << WebPageWaits::EngineState(host);
     QTest::keyClick(window->focusWidget() != nullptr ? window->focusWidget() : window, Qt::Key_Period,
         Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return reporter.calls.size() == asked + 1; }))
