@@ -30,6 +30,10 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(FrameworkWindow::WindowCount(), 0) << "a window of an earlier test is still open";
+        // A pop-up waits for its first page as long as the setting allows: the program's own wait
+        // (15 s unless set) would close unseen a pop-up whose page the engine of a cold or busy
+        // machine commits later, where the test waits longer (its deadlines grow with the load).
+        qputenv("PELLIDOR_POPUP_LOAD_SECONDS", "600");
         host.AddPage(QStringLiteral("/reading.html"),
             "<html><head><title>Unit 7 reading</title></head>"
             "<body><h1>Photosynthesis</h1><p>Plants turn light into sugar.</p>"
@@ -42,6 +46,7 @@ protected:
     {
         // Every browser window the test made is closed (and so deleted).
         CloseEveryWindow();
+        qunsetenv("PELLIDOR_POPUP_LOAD_SECONDS");
     }
 
     static QList<winWebBrowse*> BrowserWindows() { return OpenWindows<winWebBrowse>(); }

@@ -35,6 +35,11 @@ protected:
         qputenv("PELLIDOR_QUIZ_HOST", ("127.0.0.1:" + QByteArray::number(host.Port())));
         qputenv("PELLIDOR_WEB_DOMAIN", "127.0.0.1");
         qputenv("PELLIDOR_QUIZ_WORD_HOSTED", kHostedWord.toLatin1());
+        // A pop-up waits for its first page as long as the setting allows: the program's own wait
+        // (15 s unless set) would close unseen a pop-up whose page the engine of a cold or busy
+        // machine commits later, where the test waits longer (its deadlines grow with the load).
+        // The tests' deadlines stop a hang; the cases of the wait set it themselves.
+        qputenv("PELLIDOR_POPUP_LOAD_SECONDS", "600");
         // Closing the start window would quit the program.
         App().SetQuitForTesting([] {});
     }
