@@ -13,6 +13,9 @@ packages=(
     zlib1g-dev libdeflate-dev libicu-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-noto-core fonts-liberation2 xvfb xauth xdotool clang-format lld
+    # A font for Chinese and Japanese, which the controls' tests show beside Thai and a character
+    # no font has (fonts-noto-core has none).
+    fonts-droid-fallback
     # The check that the docs name every process-wide static (scripts/check-doc-statics.sh).
     python3
     # The screen reader's check: a D-Bus session with the desktop's accessibility bus, read over

@@ -3,6 +3,7 @@
 #include "fonts/FontFileScripts.h"
 
 #include <QFile>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 
 namespace {
@@ -76,17 +77,23 @@ struct InstalledFonts::Characters
     ~Characters() { FcCharSetDestroy(set); }
 };
 
-InstalledFonts::InstalledFonts()
+InstalledFonts::InstalledFonts(const QString& leftOut)
     : myCharacters(std::make_unique<Characters>())
 {
     FcPattern* any = FcPatternCreate();
-    FcObjectSet* properties = FcObjectSetBuild(FC_CHARSET, FC_CAPABILITY, FC_FILE, FC_INDEX, nullptr);
+    FcObjectSet* properties
+        = FcObjectSetBuild(FC_CHARSET, FC_CAPABILITY, FC_FILE, FC_INDEX, FC_FAMILY, nullptr);
+    const QByteArray leftOutName = leftOut.toUtf8();
     FcFontSet* fonts = FcFontList(nullptr, any, properties);
     FcObjectSetDestroy(properties);
     FcPatternDestroy(any);
     const QList<uint32_t> shaping = everyShapingTag();
     for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
         const FcPattern* font = fonts->fonts[i];
+        FcChar8* family = nullptr;
+        if (!leftOutName.isEmpty() && FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
+            && leftOutName == reinterpret_cast<const char*>(family))
+            continue;
         FcCharSet* characters = nullptr;
         if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch)
             FcCharSetMerge(myCharacters->set, characters, nullptr);
@@ -126,4 +133,55 @@ bool InstalledFonts::AnyNames(QChar::Script script) const
             return true;
     }
     return false;
+}
+
+QList<CharacterRange> InstalledFonts::RangesNoneHas(char32_t first) const
+{
+    constexpr char32_t kLast = 0x10FFFF;
+    QList<CharacterRange> ranges;
+    // Adds the characters from..to, none of which a font has, joined to the range before.
+    const auto add = [&](char32_t from, char32_t to) {
+        from = std::max(from, first);
+        if (from > to)
+            return;
+        if (from <= 0xDFFF && to >= 0xD800) {
+            if (from < 0xD800)
+                ranges.append({ from, 0xD7FF });
+            if (to > 0xDFFF)
+                ranges.append({ 0xE000, to });
+            return;
+        }
+        if (!ranges.isEmpty() && ranges.last().last + 1 == from)
+            ranges.last().last = to;
+        else
+            ranges.append({ from, to });
+    };
+    // fontconfig's set is a list of pages of 256 characters, each a map of bits: what lies between
+    // pages no font has, and within one, the characters whose bits are off.
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    char32_t looked = 0;
+    for (FcChar32 page = FcCharSetFirstPage(myCharacters->set, map, &next); page != FC_CHARSET_DONE;
+         page = FcCharSetNextPage(myCharacters->set, map, &next)) {
+        if (page > looked)
+            add(looked, page - 1);
+        for (char32_t i = 0; i < 256; ++i) {
+            if (((map[i / 32] >> (i % 32)) & 1) == 0)
+                add(page + i, page + i);
+        }
+        looked = page + 256;
+    }
+    if (looked <= kLast)
+        add(looked, kLast);
+    return ranges;
+}
+
+QList<uint32_t> InstalledFonts::TagsOfScriptsNoneNames() const
+{
+    QList<uint32_t> tags;
+    for (int script = 0; script < QChar::ScriptCount; ++script) {
+        if (ShapedOnlyWhereNamed(QChar::Script(script)) && !AnyNames(QChar::Script(script)))
+            tags += shapingTags(QChar::Script(script));
+    }
+    return tags;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/CharacterRange.h"
 #include "styledtext/FontCoverage.h"
 
 #include <QByteArray>
@@ -15,15 +16,23 @@
 class InstalledFonts : public FontCoverage
 {
 public:
-    // Gathers every installed font's characters, and which fonts name scripts for shaping.
-    InstalledFonts();
+    // Gathers every installed font's characters, and which fonts name scripts for shaping; the
+    // fonts of the family leftOut (the program's own font for what the others lack) do not count.
+    explicit InstalledFonts(const QString& leftOut = QString());
     ~InstalledFonts() override;
     InstalledFonts(const InstalledFonts&) = delete;
     InstalledFonts& operator=(const InstalledFonts&) = delete;
 
     bool AnyHas(char32_t character) const override;
-    // By one of the script's OpenType tags, as "dev3", "dev2" and "deva" for Devanagari.
     bool AnyNames(QChar::Script script) const override;
+
+    // The characters from first on that no installed font has, as ranges of code points in
+    // order, the surrogates left out.
+    QList<CharacterRange> RangesNoneHas(char32_t first) const;
+
+    // The OpenType tags of the scripts Qt takes a font for only where the font names them
+    // (ShapedOnlyWhereNamed) that no installed font names.
+    QList<uint32_t> TagsOfScriptsNoneNames() const;
 
 private:
     struct ShapingFont

@@ -1,8 +1,8 @@
 #include "questionview/PanelMeasures.h"
 
+#include "fonts/TextFonts.h"
 #include "questionview/AdvanceSumMeasurer.h"
 #include "styledtext/FontTextMeasurer.h"
-#include "styledtext/UnfoundCharacters.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -142,8 +142,7 @@ int32_t PanelMeasures::EstimatedLines(
     const QFont& font, const QPaintDevice* device, const QString& text, double width)
 {
     // In the font the control shows the text in.
-    FontWords& words
-        = WordsOf(UnfoundCharacters::FontFor(font, text, device != nullptr ? device : &myScratch), device);
+    FontWords& words = WordsOf(TextFonts::For(font, text), device);
     int32_t lines = 1;
     double line = 0;
     bool lineHasText = false;

@@ -1,8 +1,8 @@
 #include "questionview/QuestionContainerElements.h"
 
+#include "fonts/TextFonts.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionPanelHost.h"
-#include "styledtext/UnfoundCharacters.h"
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
@@ -138,7 +138,7 @@ int32_t wrappedCaptionHeight(const QAbstractButton* button, const QStyleOptionBu
     const int top = std::max(0, (kFirstLineHeight - button->fontMetrics().height()) / 2);
     const QRect area(0, 0, wrappedCaptionWidth(button, option, contentsPlace), QWIDGETSIZE_MAX);
     // In the font the button shows that caption in.
-    const QFontMetrics shown(UnfoundCharacters::FontFor(button->font(), caption));
+    const QFontMetrics shown(TextFonts::For(button->font(), caption));
     return top + shown.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption).height();
 }
 

@@ -1,12 +1,12 @@
 // The graded review of typed, essay, numeric and matching answers: the answer stays where it was
 // entered, frozen and marked.
+#include "fonts/TextFonts.h"
 #include "questions/questionRecord.h"
 #include "questionview/PanelPictures.h"
 #include "questionview/QuestionAccessibility.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
 #include "students/studentRecord.h"
-#include "styledtext/UnfoundCharacters.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/Canvas.h"
 #include "ui/ControlText.h"
@@ -56,16 +56,16 @@ void drawAnswerBox(QPainter& g, double width, double height)
     g.drawRect(box.adjusted(0, 0, -1, -1));
 }
 
-// A typed answer or a quiz's text is measured and drawn in the font without merging where Qt finds
-// no font for it (UnfoundCharacters).
+// A typed answer or a quiz's text is measured and drawn in the font with the program's font for what
+// no installed font has (TextFonts).
 double textWidth(const QFont& font, const QString& text)
 {
-    return QFontMetricsF(UnfoundCharacters::FontFor(font, text)).horizontalAdvance(text);
+    return QFontMetricsF(TextFonts::For(font, text)).horizontalAdvance(text);
 }
 
 void drawText(QPainter& g, const QFont& font, const QColor& color, double x, double y, const QString& text)
 {
-    g.setFont(UnfoundCharacters::FontFor(font, text, g.device()));
+    g.setFont(TextFonts::For(font, text));
     g.setPen(color);
     g.drawText(QPoint(ToInt32(x), ToInt32(y)), text);
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QFont>
 #include <QStringView>
 
 class FontCoverage;
-class QPaintDevice;
 
 // The characters Qt's font merging finds no font for: those of a script no installed font is
 // taken for (Qt takes a font for a script that needs OpenType shaping only when the font's tables
@@ -14,9 +12,9 @@ class QPaintDevice;
 // is asked in, and remembers nothing of it: each new size, family or weight pays the whole search
 // again (on a desktop with the full Noto set, seconds for a Thaana word). So the styled text
 // measures and draws these characters in its style's own font, without merging, in which Qt
-// looks for no other font, and the controls show a text that holds any in their own font without
-// merging (FontFor); they look as they would have (the font's own glyph or its empty box), and
-// every other text is measured and drawn with font merging as before.
+// looks for no other font (they look as they would have: the font's own glyph or its empty box),
+// and every other text is measured and drawn with font merging as before. The windows' controls
+// show such text with a font of the program's own making after their own (src/fonts, TextFonts).
 //
 // Whether a character is one of them is a fact of the installed fonts, which the program gives
 // (UseFontCoverage: read once in the run from the system's list of fonts, never by asking Qt,
@@ -40,16 +38,6 @@ template <typename Each> void ForEachStretch(QStringView text, Each&& each);
 
 // Where the stretch that starts at start ends, and whether it is unfound.
 qsizetype StretchEnd(QStringView text, qsizetype start, bool& unfound);
-
-// The font to show text in, measured or drawn on device (null: the screen): font with Qt's font
-// merging where text holds no unfound character, else Unmerged(font).
-QFont FontFor(const QFont& font, QStringView text, const QPaintDevice* device = nullptr);
-// font without merging, ready for every script on device: Qt loads a font without merging once
-// and serves every script with it, but looks it up by the script it is first asked for, which
-// for a script it finds no font for means trying the installed fonts. It is loaded here for
-// common characters and kept loaded (the last few hundred such fonts), so that a control or a
-// painter showing text in it finds it loaded.
-QFont Unmerged(const QFont& font, const QPaintDevice* device = nullptr);
 
 } // namespace UnfoundCharacters
 

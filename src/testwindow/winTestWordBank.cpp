@@ -3,10 +3,10 @@
 // put it there. A teacher may send a million words: the list is filled in steps
 // while the student has the page, and a word's row is found by halving the sorted rows, never by
 // a walk through all of them.
+#include "fonts/TextFonts.h"
 #include "platform/SteppedWork.h"
 #include "questionview/QuestionContainer.h"
 #include "quiz/Quiz.h"
-#include "styledtext/UnfoundCharacters.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "ui/CPEditFieldBig.h"
@@ -136,7 +136,7 @@ bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column
         color = PagePalette::UsedLinkColor();
     QFont font = g->font();
     font.setUnderline(true);
-    g->setFont(UnfoundCharacters::FontFor(font, word, g->device()));
+    g->setFont(TextFonts::For(font, word));
     g->setPen(color);
     g->drawText(x, y, word);
     return true;

@@ -1,7 +1,7 @@
 #include "ui/CellEventsListbox.h"
 
+#include "fonts/TextFonts.h"
 #include "platform/RuntimeException.h"
-#include "styledtext/UnfoundCharacters.h"
 #include "ui/ControlAccessibility.h"
 #include "ui/FocusMark.h"
 
@@ -62,7 +62,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->font = UnfoundCharacters::FontFor(option->font, option->text);
+        option->font = TextFonts::For(option->font, option->text);
     }
 
 private:

@@ -1,5 +1,5 @@
 // Drawing the cells, through the owner's paint events where it has them.
-#include "styledtext/UnfoundCharacters.h"
+#include "fonts/TextFonts.h"
 #include "ui/CellEventsListbox.h"
 
 #include <QHeaderView>
@@ -41,9 +41,9 @@ void CellEventsListbox::PaintCell(
     emit CellTextPaint(painter, row, column, x, y, handled);
     if (!handled) {
         const QString text = index.data(Qt::DisplayRole).toString();
-        // A peer's or a quiz's text, in the list's font without merging where Qt finds no font for
-        // it (UnfoundCharacters).
-        const QFont shown = UnfoundCharacters::FontFor(font(), text, painter->device());
+        // A peer's or a quiz's text, in the list's font with the program's font for what no
+        // installed font has (TextFonts).
+        const QFont shown = TextFonts::For(font(), text);
         painter->setFont(shown);
         painter->drawText(x, y, QFontMetrics(shown).elidedText(text, Qt::ElideRight, cell.width() - x - 1));
     }

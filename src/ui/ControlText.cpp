@@ -1,69 +1,22 @@
 #include "ui/ControlText.h"
 
-#include "styledtext/UnfoundCharacters.h"
+#include "fonts/TextFonts.h"
 #include "util/General.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFontInfo>
 #include <QPalette>
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 
-namespace {
-
-// A control's font without merging, loaded for every script before the control uses it: a font Qt
-// has not loaded yet, asked first for a script it finds no font for, makes it look through the
-// installed fonts.
-void keepLoaded(const QWidget* control, const QFont& font)
-{
-    if (font.styleStrategy() & QFont::NoFontMerging)
-        UnfoundCharacters::Unmerged(font, control);
-}
-
-// Keeps a control's font without merging loaded as it changes otherwise (an italic set on it): on
-// the control and the widgets inside it, which hear of a new font first (a text area's viewport,
-// which lays the text out again at once).
-class UnmergedFontWatch : public QObject
-{
-public:
-    explicit UnmergedFontWatch(QWidget* control)
-        : QObject(control)
-    {
-        setObjectName(Name());
-        control->installEventFilter(this);
-        for (QWidget* inside : control->findChildren<QWidget*>())
-            inside->installEventFilter(this);
-    }
-
-    // The watch's name among the control's children (a class without a meta-object of its own is
-    // found by name).
-    static QString Name() { return QStringLiteral("UnmergedFontWatch"); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange && watched->isWidgetType()) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            keepLoaded(widget, widget->font());
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 namespace ControlText {
 
 void FitFontToText(QWidget* control, QStringView text)
 {
-    const QFont shown = UnfoundCharacters::FontFor(control->font(), text, control);
-    if (shown.styleStrategy() == control->font().styleStrategy())
-        return;
-    if ((shown.styleStrategy() & QFont::NoFontMerging)
-        && control->findChild<QObject*>(UnmergedFontWatch::Name(), Qt::FindDirectChildrenOnly) == nullptr)
-        new UnmergedFontWatch(control);
-    control->setFont(shown);
+    const QFont shown = TextFonts::For(control->font(), text);
+    if (shown != control->font())
+        control->setFont(shown);
 }
 
 void SetPlainToolTip(QWidget* control, const QString& text)
@@ -74,8 +27,9 @@ void SetPlainToolTip(QWidget* control, const QString& text)
 void SetTextFont(QWidget* control, const QString& family)
 {
     QFont font = control->font();
+    const bool keepsUnfoundFont = TextFonts::ListsUnfoundFont(font);
     font.setFamilies({ family });
-    control->setFont(font);
+    control->setFont(keepsUnfoundFont ? TextFonts::WithUnfoundFont(font) : font);
 }
 
 QString TextFont(const QWidget* control)

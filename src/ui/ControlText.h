@@ -27,11 +27,11 @@ void SetTextColor(QWidget* control, const QColor& color);
 QColor TextColor(const QWidget* control);
 
 // Gives the control the font it shows text in (a text from a quiz or a peer, set beside it): its
-// own font, without Qt's font merging while the text holds a character no installed font is
-// taken for (UnfoundCharacters::FontFor), with it otherwise. Qt would otherwise try every
-// installed font for such a character, once for each font it is shown in: seconds on a desktop
-// with many fonts. The font without merging is kept loaded for every script as it changes (a size,
-// bold or italic set later).
+// own font with Qt's font merging, and while the text holds a character Qt's merging finds no
+// font for, with the program's font for those after its own (TextFonts::For): every other
+// character shows in the font that has it, those as boxes, and Qt searches no fonts for them
+// (otherwise seconds on a desktop with many fonts, for every font they are shown in). The
+// control keeps that font as its size, weight or family change later.
 void FitFontToText(QWidget* control, QStringView text);
 
 // The help tag (tool tip) shows text exactly as it stands. Qt takes a tool tip that looks like

@@ -25,7 +25,7 @@ TextArea::TextArea(QWidget* parent)
         QPalette::Inactive, QPalette::HighlightedText, colors.color(QPalette::Inactive, QPalette::Text));
     setPalette(colors);
     connect(this, &QPlainTextEdit::textChanged, this, &TextArea::TextChange);
-    // What is left once a text Qt finds no font for is taken out is shown with merging again.
+    // The font follows what the area holds, pasted, undone or cut out as well as typed.
     connect(this, &QPlainTextEdit::textChanged, this,
         [this] { ControlText::FitFontToText(this, toPlainText()); });
     // The frame shows no focus of its own.
@@ -83,8 +83,8 @@ void TextArea::insertFromMimeData(const QMimeData* source)
 
 void TextArea::FitFontToIncoming(const QString& incoming)
 {
-    // Only a text Qt finds no font for changes the font before it comes in; the text it joins may
-    // hold one already.
+    // Only a character Qt finds no font for changes the font before it comes in; the text it joins
+    // may hold one already.
     ControlText::FitFontToText(this, incoming + toPlainText());
 }
 

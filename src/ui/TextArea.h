@@ -18,7 +18,7 @@ public:
     explicit TextArea(QWidget* parent = nullptr);
 
     QString Text() const { return toPlainText(); }
-    // In the area's font, without font merging for a text Qt finds no font for (ControlText).
+    // In the area's font, fitted to the text first (ControlText::FitFontToText).
     void SetText(const QString& text);
     // Read-only areas keep their text, scroll bar and selection but take no typing.
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }

@@ -1,16 +1,28 @@
 // The installed fonts as the program's text takes them: which characters Qt finds no font for is
-// read from fontconfig's list, without Qt searching.
+// read from fontconfig's list, without Qt searching; the program's own font for the characters no
+// installed font has draws exactly those, as boxes, and names to Qt exactly the scripts no
+// installed font names, so that Qt takes it for their text instead of searching every font.
 #include "fonts/TextFonts.h"
 
+#include "fonts/FontFileScripts.h"
+#include "fonts/InstalledFonts.h"
+#include "fonts/UnfoundCharacterFont.h"
 #include "styledtext/UnfoundCharacters.h"
 #include "support/FontSearches.h"
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 const char32_t kUnassigned = 0x7E70E;
 const char32_t kThaana = 0x078B;
+
+using FontFileScripts::Tag;
 
 // Which characters they are is read from the installed fonts' list and their own tables: learning
 // it makes Qt search nothing, not even once in the run.
@@ -35,6 +47,95 @@ TEST(TextFonts, UnfoundCharactersAreLearnedWithoutQtSearchingTheFonts)
     for (const auto& each : cases)
         EXPECT_EQ(UnfoundCharacters::IsUnfound(each.character), each.unfound) << each.name;
     EXPECT_EQ(FontsTriedForAScript(log), 0);
+}
+
+// The program's font has a box for every character no installed font has and for nothing else,
+// and leaves out its own characters when the installed fonts are read again.
+TEST(TextFonts, TheProgramsFontHasWhatNoInstalledFontHas)
+{
+    TextFonts::ForgetForTesting();
+    const QString family = TextFonts::UnfoundFamily();
+    ASSERT_FALSE(family.isEmpty());
+    const QRawFont box = QRawFont::fromFont(QFont(family));
+    ASSERT_TRUE(box.isValid());
+    EXPECT_EQ(box.familyName(), family);
+    const InstalledFonts installed(family);
+    const struct
+    {
+        const char* name;
+        char32_t character;
+        bool hasBox;
+    } cases[] = {
+        { "an unassigned character", kUnassigned, true },
+        { "a private-use character", 0xE000, true },
+        { "the last code point", 0x10FFFF, true },
+        { "Thaana, which Noto Sans Thaana has", kThaana, false },
+        { "Devanagari", 0x0939, false },
+        { "Thai", 0x0E44, false },
+        { "Latin", U'e', false },
+        { "a Latin Extended-B letter, below what the program's font looks at", 0x0248, false },
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(box.supportsCharacter(uint(each.character)), each.hasBox) << each.name;
+        EXPECT_EQ(installed.AnyHas(each.character), !each.hasBox) << each.name;
+    }
+    // Among the fonts fontconfig lists is the program's, which must not count.
+    EXPECT_TRUE(InstalledFonts().AnyHas(kUnassigned));
+}
+
+// The ranges no font has are in order, apart, the surrogates left out, and every character
+// between two of them is one some font has.
+TEST(TextFonts, RangesNoInstalledFontHas)
+{
+    const InstalledFonts installed(TextFonts::UnfoundFamily());
+    const QList<CharacterRange> ranges = installed.RangesNoneHas(0x0250);
+    ASSERT_FALSE(ranges.isEmpty());
+    EXPECT_GE(ranges.first().first, char32_t(0x0250));
+    EXPECT_EQ(ranges.last().last, char32_t(0x10FFFF));
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        const CharacterRange& range = ranges.at(i);
+        EXPECT_LE(range.first, range.last);
+        EXPECT_FALSE(range.first <= 0xDFFF && range.last >= 0xD800) << std::hex << uint32_t(range.first);
+        EXPECT_FALSE(installed.AnyHas(range.first)) << std::hex << uint32_t(range.first);
+        EXPECT_FALSE(installed.AnyHas(range.last)) << std::hex << uint32_t(range.last);
+        if (i > 0) {
+            const char32_t between = ranges.at(i - 1).last + 1;
+            EXPECT_LT(ranges.at(i - 1).last + 1, range.first);
+            if (between < 0xD800 || between > 0xDFFF) {
+                EXPECT_TRUE(installed.AnyHas(between)) << std::hex << uint32_t(between);
+            }
+        }
+    }
+}
+
+// The font file: Qt and FreeType read it, each character of its ranges maps to the box, the box
+// has ink, and its substitution table names the script tags it was given.
+TEST(TextFonts, TheProgramsFontFile)
+{
+    const QByteArray file = UnfoundCharacterFont::Make(QStringLiteral("Box Test"),
+        { { 0x0300, 0x0301 }, { 0x7E70E, 0x7E70E } }, { Tag("thaa"), Tag("deva") });
+    const QRawFont font(file, 40);
+    ASSERT_TRUE(font.isValid());
+    EXPECT_EQ(font.familyName(), QStringLiteral("Box Test"));
+    for (const uint character : { 0x0300U, 0x0301U, 0x7E70EU })
+        EXPECT_TRUE(font.supportsCharacter(character)) << std::hex << character;
+    for (const uint character : { 0x0302U, uint('a'), 0x7E70FU })
+        EXPECT_FALSE(font.supportsCharacter(character)) << std::hex << character;
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(U"\U0007E70E", 1));
+    ASSERT_EQ(glyphs.size(), 1);
+    EXPECT_FALSE(font.pathForGlyph(glyphs.first()).boundingRect().isEmpty());
+    EXPECT_NEAR(font.advancesForGlyphIndexes(glyphs).first().x(),
+        40.0 * UnfoundCharacterFont::kAdvance / UnfoundCharacterFont::kUnitsPerEm, 0.1);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile saved(folder.filePath(QStringLiteral("box.ttf")));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write(file);
+    saved.close();
+    EXPECT_TRUE(FontFileScripts::SubstitutesAnyOf(saved.fileName(), 0, { Tag("thaa") }));
+    EXPECT_TRUE(FontFileScripts::SubstitutesAnyOf(saved.fileName(), 0, { Tag("deva") }));
+    EXPECT_FALSE(FontFileScripts::SubstitutesAnyOf(saved.fileName(), 0, { Tag("taml") }));
 }
 
 } // namespace

@@ -38,6 +38,8 @@ QList<GalleryPage> GalleryPages();
 QWidget* MakeControlsPage();
 QWidget* MakeListsPage();
 QWidget* MakeLinksPage();
+// Controls whose texts mix scripts beside a character no installed font has.
+QWidget* MakeScriptsPage();
 QWidget* MakePicturesPage();
 
 // The pages of the browser window and the kiosk lock-down.

@@ -11,6 +11,10 @@ QList<GalleryPage> GalleryPages()
         { QStringLiteral("lists"),
             QStringLiteral("Lists: quiz list, columns and heading, word bank, long lists"), MakeListsPage },
         { QStringLiteral("links"), QStringLiteral("Link labels and the application icon"), MakeLinksPage },
+        { QStringLiteral("scripts"),
+            QStringLiteral(
+                "A label, a field, a list and an essay mixing scripts, with a character no font has"),
+            MakeScriptsPage },
         { QStringLiteral("pictures"),
             QStringLiteral("The Resources pictures: icon, page shadow, number badge and review marks"),
             MakePicturesPage },

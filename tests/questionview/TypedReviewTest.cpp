@@ -159,7 +159,8 @@ TEST_F(TypedReviewTest, ALongFillInReviewTakesASecondLine)
 
 // A typed answer, its correct answer and the explanation in a script Qt finds no font for
 // (Thaana, which Debian's Noto fonts do not name for shaping) are measured and drawn in the
-// review's fonts without merging: Qt searches the installed fonts for none of them.
+// review's fonts with the program's font for such text: Qt searches the installed fonts for none
+// of them, trying only the family the review's font stands for.
 TEST_F(TypedReviewTest, AnswersQtFindsNoFontForAreReviewedWithoutASearch)
 {
     const QString thaana = QString::fromUtf8("\xde\x8b\xde\xa8\xde\x88\xde\xac\xde\x80\xde\xa8");
@@ -173,7 +174,8 @@ TEST_F(TypedReviewTest, AnswersQtFindsNoFontForAreReviewedWithoutASearch)
     panel->grab();
     panel->InitializeAnswer(*student);
     panel->grab();
-    EXPECT_EQ(FontsTriedForAScript(log), 0);
+    for (const QString& family : FamiliesTriedForAScript(log))
+        EXPECT_EQ(family, QStringLiteral("DejaVu Sans"));
     const auto* explanation = Named<StaticText>(panel.get(), "lblWrongAnswerExplanation");
     ASSERT_NE(explanation, nullptr);
     EXPECT_TRUE(explanation->isVisibleTo(panel.get()));

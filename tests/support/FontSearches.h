@@ -18,16 +18,21 @@ inline qsizetype FontsTriedForAScript(const LogCapture& log)
     return tried;
 }
 
-// The same for one script: Qt tries the font it is asked in, and then its fallbacks until one is
-// taken, for each script the font does not name (one line for Devanagari in DejaVu Sans, before Noto
-// Sans Devanagari is taken); a script no font is taken for makes it try every installed font.
-inline qsizetype FontsTriedForScript(const LogCapture& log, QChar::Script script)
+// The families Qt tried for a script in the lines of the log, each once. A search of the installed
+// fonts tries family after family; a control whose font lists the program's font for the
+// characters no font has (TextFonts) has Qt try for such a script only the family its own font
+// stands for, which does not name the script, before the program's font, which does.
+inline QStringList FamiliesTriedForAScript(const LogCapture& log)
 {
-    const QString ending = QStringLiteral(", script %1").arg(int(script));
-    qsizetype tried = 0;
+    QStringList families;
     for (const QString& line : log.Lines()) {
-        if (line.contains(QLatin1String("OpenType support missing")) && line.endsWith(ending))
-            ++tried;
+        const qsizetype opening = line.indexOf(QLatin1String("OpenType support missing for \""));
+        if (opening < 0)
+            continue;
+        const qsizetype start = line.indexOf(QLatin1Char('"'), opening) + 1;
+        const QString family = line.mid(start, line.indexOf(QLatin1Char('"'), start) - start);
+        if (!families.contains(family))
+            families.append(family);
     }
-    return tried;
+    return families;
 }

@@ -2,8 +2,9 @@
 // do not name for shaping; an unassigned character), in every kind of control that shows a quiz's
 // text in its own font (the quiz's name and author, a link, choices, matching rows, restored
 // answers, the word bank), makes Qt search the installed fonts for none of them: each control
-// shows such a text in its own font without merging. A text of a script the fonts have
-// (Devanagari) is still shown with Qt's font merging.
+// shows such a text with the program's font for it after its own, so Qt tries no family for Thaana
+// but the one the page's font stands for. A text of a script the fonts have (Devanagari) is shown
+// with Qt's font merging.
 #include "TestWindowSupport.h"
 #include "questions/resource.h"
 #include "questionview/QuestionContainer.h"
@@ -69,8 +70,10 @@ TEST_F(UnfoundTextPageTest, NoControlMakesQtSearchTheFontsAndFoundScriptsStillMe
         g.setFont(words->font());
         window->lstWordBank_CellTextPaint(&g, row, 0, 2, 14);
     }
-    // Devanagari in a font that does not name it is one try before its fonts are found.
-    EXPECT_EQ(FontsTriedForScript(log, QChar::Script_Thaana), 0) << log.All().toStdString();
+    // Qt tries for Thaana, and for Devanagari before its fonts are found, no installed font but
+    // the one the page's font stands for.
+    for (const QString& family : FamiliesTriedForAScript(log))
+        EXPECT_EQ(family, QStringLiteral("DejaVu Sans")) << log.All().toStdString();
 
     // The Devanagari choice is shown with merging, in the fonts that have its letters.
     const QuestionContainer* panel = window->QuestionPanel(0);

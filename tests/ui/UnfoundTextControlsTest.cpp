@@ -1,8 +1,11 @@
 // A control that shows a text with characters Qt finds no font for (Thaana, which Debian's Noto
 // fonts do not name for shaping; an unassigned character), given it or typed into it, makes Qt
 // search the installed fonts for none of them, in the font it has and in a font it is given
-// later: it shows them in its own font without merging. A text of a script the fonts have (Devanagari) is
-// still shown with Qt's font merging, as before.
+// later, and shows every other character of the text in the font that has it: Latin, Thai and
+// Chinese beside a character no font has are drawn with their fonts' glyphs, and only that
+// character as a box (the program's font for such characters, TextFonts). A text of a script the
+// fonts have (Devanagari) is shown with Qt's font merging, as before.
+#include "fonts/TextFonts.h"
 #include "support/FontSearches.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPListboxSmall.h"
@@ -158,7 +161,12 @@ TEST_F(UnfoundTextControlsTest, TextsQtFindsNoFontForAreShownWithoutASearchOther
             QWidget* control = each.make(window, FreshFont());
             each.show(control, text);
             restyleShown(control);
-            EXPECT_EQ(FontsTriedForAScript(log), 0) << each.control << ": " << text.toStdString();
+            // Qt tries no installed font for a script but the one the control's font stands for,
+            // before the program's font for what no font has.
+            for (const QString& family : FamiliesTriedForAScript(log)) {
+                EXPECT_TRUE(family == QStringLiteral("DejaVu Sans") || family == TextFonts::UnfoundFamily())
+                    << each.control << ": " << text.toStdString() << ": " << family.toStdString();
+            }
             if (!each.fontIsTheText)
                 continue;
             // Then a text the fonts have, in the same control: shown with merging, in the fonts
