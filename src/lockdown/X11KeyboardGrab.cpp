@@ -85,6 +85,14 @@ bool X11KeyboardGrab::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7F) {
+    case XCB_FOCUS_OUT:
+        // The program's own grab taken: the window with the input focus keeps it, and the keys
+        // come to it as before. Qt, told, took the window for one without the keyboard: no
+        // window of the program was active while the quiz was locked, and no move of the
+        // keyboard in it reached a screen reader.
+        if (myHeld && reinterpret_cast<const xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_GRAB)
+            return true;
+        break;
     case XCB_FOCUS_IN:
         // A grab ended (Qt's own, as a pop-up closed; the program's, let go by Qt): the window with
         // the input focus is told so.

@@ -22,6 +22,11 @@
 // (a window manager's menu open as the lock-down begins) makes the take fail: it is tried again a
 // few times a second until it succeeds or the program lets go.
 //
+// Taking the grab, the X server tells the window with the input focus that it lost it to the
+// grab, though it keeps it and the keys still come to it; told, Qt took no window for the active
+// one, and no move of the keyboard in the locked quiz reached a screen reader. That word is kept
+// from Qt.
+//
 // What no client can hold stays: the X server's own keys (virtual terminals with Ctrl+Alt+F-keys,
 // the server's kill key where enabled). The X server lets go of the grab when the program's
 // connection ends, whatever ends the process. On Wayland and the offscreen platform nothing is

@@ -283,11 +283,59 @@ bool isUntold(QObject* object)
     return false;
 }
 
+// A focus event on an interface of the web engine's, made as Qt makes one from an interface but
+// without Qt's inline constructor, which calls on the interface where UndefinedBehaviorSanitizer
+// checks the call (see tellUpdate): the interface's id and object are read by the caller. The
+// base is made on any object and then pointed at the interface.
+class FocusOnInterface : public QAccessibleEvent
+{
+public:
+    FocusOnInterface(QObject* anyObject, QAccessible::Id id, QObject* object)
+        : QAccessibleEvent(anyObject, QAccessible::Focus)
+    {
+        m_object = object;
+        m_uniqueId = id;
+    }
+};
+
+// The parts no focus event is told on (FocusWithheld).
+QList<QPointer<QWidget>> focusWithheldParts;
+
+// The widget an event is about: its object, or the nearest widget among the interfaces it lies in
+// (the web engine's documents and elements are interfaces without a widget of their own). Called
+// on the web engine's interfaces, and so left out of the type check as tellUpdate is.
+__attribute__((no_sanitize("vptr"))) QWidget* widgetOf(QAccessibleEvent* event)
+{
+    if (auto* widget = qobject_cast<QWidget*>(event->object()))
+        return widget;
+    QAccessibleInterface* inside = event->accessibleInterface();
+    // A page's tree is deep, but not deeper than this.
+    for (int depth = 0; inside != nullptr && inside->isValid() && depth < 1000; ++depth) {
+        if (auto* widget = qobject_cast<QWidget*>(inside->object()))
+            return widget;
+        inside = inside->parent();
+    }
+    return nullptr;
+}
+
+bool focusWithheld(QAccessibleEvent* event)
+{
+    QWidget* widget = widgetOf(event);
+    if (widget == nullptr)
+        return false;
+    for (const QPointer<QWidget>& part : std::as_const(focusWithheldParts)) {
+        if (part && (part == widget || part->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
+}
+
 // Qt tells a screen reader of the focus on the widget that has it. The part a web view passes the
 // keyboard to (its focus proxy) reads as a nameless filler, and a reader landed on that: the focus
 // is told as on the page's document, the view's first child, where a reader reads on. A secret
 // field's text changes are told masked (maskedSecret), and its value changes not at all; an untold
-// part's not at all (Untold). Every other update goes on as Qt sent it.
+// part's not at all (Untold), nor a focus where it is withheld (FocusWithheld). Every other update
+// goes on as Qt sent it.
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
 // The web engine's interfaces (a page's document and elements) are built without run-time type
@@ -298,6 +346,8 @@ QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
 {
     if (!untoldParts.isEmpty() && isUntold(event->object()))
+        return;
+    if (event->type() == QAccessible::Focus && !focusWithheldParts.isEmpty() && focusWithheld(event))
         return;
     QAccessibleEvent* told = event;
     std::optional<QAccessibleEvent> onPage;
@@ -402,6 +452,40 @@ Untold::~Untold()
     }
     // Parts gone meanwhile leave nothing behind.
     untoldParts.removeIf([](const QPointer<QWidget>& part) { return part.isNull(); });
+}
+
+FocusWithheld::FocusWithheld(QWidget* part)
+    : myPart(part)
+{
+    focusWithheldParts.append(myPart);
+}
+
+FocusWithheld::~FocusWithheld()
+{
+    for (qsizetype i = focusWithheldParts.size() - 1; i >= 0; --i) {
+        if (focusWithheldParts.at(i) == myPart) {
+            focusWithheldParts.removeAt(i);
+            break;
+        }
+    }
+    focusWithheldParts.removeIf([](const QPointer<QWidget>& part) { return part.isNull(); });
+}
+
+__attribute__((no_sanitize("vptr"))) void TellFocusInPage(QWidget* view)
+{
+    QAccessibleInterface* page = pageOf(view);
+    QAccessibleInterface* focused = page != nullptr ? page->focusChild() : nullptr;
+    // The element deepest in the page that has the keyboard.
+    for (int depth = 0; focused != nullptr && depth < 1000; ++depth) {
+        QAccessibleInterface* inside = focused->focusChild();
+        if (inside == nullptr || inside == focused)
+            break;
+        focused = inside;
+    }
+    if (focused == nullptr || focused == page || !focused->isValid() || !focused->state().focused)
+        return;
+    FocusOnInterface event(view, QAccessible::uniqueId(focused), focused->object());
+    QAccessible::updateAccessibility(&event);
 }
 
 __attribute__((no_sanitize("vptr"))) QString PageName(QWidget* view)

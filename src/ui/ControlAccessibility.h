@@ -53,6 +53,26 @@ private:
     QPointer<QWidget> myPart;
 };
 
+// While it lives, no focus event is told on the part or on anything inside it, a web view's page
+// and its elements included: a web view whose page is leaving or not named yet, where a reader
+// landed on the departing or a nameless document, said nothing and waited for a key. The view
+// tells the focus itself once its page stands named (HTMLViewer). Every other event is told.
+class FocusWithheld
+{
+public:
+    explicit FocusWithheld(QWidget* part);
+    ~FocusWithheld();
+    FocusWithheld(const FocusWithheld&) = delete;
+    FocusWithheld& operator=(const FocusWithheld&) = delete;
+
+private:
+    QPointer<QWidget> myPart;
+};
+
+// Tells a reader the focus on the element of the page a web view shows that has the keyboard, as
+// the page's tree says; nothing where the page's document itself or nothing has it.
+void TellFocusInPage(QWidget* view);
+
 // The name a reader meets on the page a web view shows (its document, the view's first child as
 // Qt WebEngine tells it); empty while the engine has given it none, or the view shows no document.
 QString PageName(QWidget* view);

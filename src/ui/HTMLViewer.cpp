@@ -343,6 +343,8 @@ void HTMLViewer::RendererEnded()
         sheet->deleteLater();
     myDocumentPending = false;
     myAnswerWatch->SetWatching(false);
+    // No page stands to wait for.
+    myFocusWithheld.reset();
     if (myLoadAgainWhenEnded || std::exchange(myStopTold, true))
         return;
     emit PageStopped();
@@ -366,6 +368,8 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
         // Reported when the engine commits the document: the address it starts from may still
         // redirect elsewhere.
         myDocumentPending = true;
+        if (!myFocusWithheld)
+            myFocusWithheld = std::make_unique<ControlAccessibility::FocusWithheld>(this);
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         CompleteDocument(info.url());
@@ -377,6 +381,10 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
             break;
         }
         myDocumentPending = false;
+        // The page that stays (the one that was there, the one a script wrote) is heard as it is,
+        // unless another load goes on.
+        if (!page()->isLoading())
+            myFocusWithheld.reset();
         // A refused load, one that gave way to another (the engine's "aborted") and one that a
         // script stopped by writing a document of its own in its place (no error code) fail with
         // nothing to tell.
@@ -386,6 +394,8 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         myDocumentPending = false;
+        if (!page()->isLoading())
+            myFocusWithheld.reset();
         break;
     }
 }
@@ -393,12 +403,12 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
 void HTMLViewer::CompleteDocument(const QUrl& address)
 {
     BeginDocument(address);
-    const bool hadKeyboard = hasFocus();
     QPointer<HTMLViewer> self(this);
     emit DocumentComplete(address.toString(QUrl::FullyEncoded));
-    // The keyboard stays on the view from one page to the next, and the new page took it without a
-    // word: a reader is told of the new document.
-    if (self && hadKeyboard)
+    // The new page is told once it stands named, where the view holds the keyboard then (the
+    // keyboard stays on the view from one page to the next, and the new page took it without a
+    // word), unless the window has asked to give the view the keyboard then.
+    if (self && myOncePageNamed != OncePageNamedStep::TakeKeyboard)
         OncePageNamed(OncePageNamedStep::TellFocus);
 }
 
@@ -411,6 +421,17 @@ void HTMLViewer::OncePageNamed(OncePageNamedStep step)
 {
     myOncePageNamed = step;
     myOncePageNamedTries = kOncePageNamedTries;
+    // The page's own title, asked of the page that stands now: the view's name may still be the
+    // page's before, whose document's name the engine may still give.
+    myStandingTitleKnown = false;
+    QPointer<QObject> self(this);
+    page()->runJavaScript(kOwnTitleScript, QWebEngineScript::ApplicationWorld, [self](const QVariant& title) {
+        auto* viewer = qobject_cast<HTMLViewer*>(self.data());
+        if (viewer == nullptr)
+            return;
+        viewer->NameByTitle(title);
+        viewer->myStandingTitleKnown = true;
+    });
     if (myOncePageNamedTimer == nullptr) {
         myOncePageNamedTimer = new QTimer(this);
         myOncePageNamedTimer->setSingleShot(true);
@@ -426,12 +447,16 @@ void HTMLViewer::OncePageNamed()
     // The engine names its document by the page's title a moment after the page has loaded; the
     // view and its window take the title as it is reported (ReportTitle).
     const QString name = ControlAccessibility::PageName(this);
-    if ((name.isEmpty() || name != accessibleName()) && --myOncePageNamedTries > 0) {
+    if ((!myStandingTitleKnown || name.isEmpty() || name != accessibleName()) && --myOncePageNamedTries > 0) {
         myOncePageNamedTimer->start();
         return;
     }
     const OncePageNamedStep step = myOncePageNamed;
     myOncePageNamed = OncePageNamedStep::Nothing;
+    // The page stands: a focus on it is told from here on (unless another load has begun).
+    const bool stands = !page()->isLoading();
+    if (stands)
+        myFocusWithheld.reset();
     switch (step) {
     case OncePageNamedStep::Nothing:
         break;
@@ -441,13 +466,22 @@ void HTMLViewer::OncePageNamed()
             setFocus(Qt::OtherFocusReason);
         break;
     case OncePageNamedStep::TellFocus: {
-        // Unless the page has put the keyboard on an element of its own meanwhile, which the page
-        // tells of itself: the reader would be told the keyboard is elsewhere than it is.
+        QWidget* part = focusProxy();
+        if (!stands || part == nullptr || !part->hasFocus() || !QAccessible::isActive())
+            break;
+        // The page's document, unless the page has put the keyboard on an element of its own
+        // meanwhile (a field it focused as it loaded): the element then, whose own telling went
+        // while the page did not stand.
         QPointer<QObject> viewer(this);
         page()->runJavaScript(
             kNoElementFocusedScript, QWebEngineScript::ApplicationWorld, [viewer](const QVariant& none) {
-                if (auto* view = qobject_cast<HTMLViewer*>(viewer.data()); view != nullptr && none.toBool())
+                auto* view = qobject_cast<HTMLViewer*>(viewer.data());
+                if (view == nullptr || view->myFocusWithheld)
+                    return;
+                if (none.toBool())
                     view->TellPageFocused();
+                else
+                    ControlAccessibility::TellFocusInPage(view);
             });
         break;
     }
@@ -511,12 +545,19 @@ void HTMLViewer::ReportTitle()
         auto* viewer = qobject_cast<HTMLViewer*>(self.data());
         if (viewer == nullptr)
             return;
-        // A reader names the view by its page, as the page's document is named.
-        viewer->setAccessibleName(title.isValid() && !title.isNull() ? title.toString() : QString());
-        viewer->TellPageRenamed();
+        viewer->NameByTitle(title);
         if (title.isValid() && !title.isNull())
             emit viewer->TitleChanged(title.toString());
     });
+}
+
+void HTMLViewer::NameByTitle(const QVariant& title)
+{
+    // A reader names the view by its page, as the page's document is named.
+    const QString name = title.isValid() && !title.isNull() ? title.toString() : QString();
+    if (name != accessibleName())
+        setAccessibleName(name);
+    TellPageRenamed();
 }
 
 void HTMLViewer::LoadPage(const QString& text)

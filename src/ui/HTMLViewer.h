@@ -5,8 +5,12 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <cstdint>
+#include <memory>
 
 class PageAnswerWatch;
+namespace ControlAccessibility {
+class FocusWithheld;
+}
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
@@ -98,6 +102,13 @@ public:
     // later), unless the keyboard was put elsewhere in the window meanwhile: a reader announces the
     // page by its name, not a document without one.
     void TakeKeyboardOncePageNamed();
+    // From the start of each load of a page until the page stands named (at most a second after
+    // it has loaded), no focus on the view or in its page reaches a reader: the engine tells the
+    // focus on the departing document or on the new one before it has its name, in an order of its
+    // own, and a reader then said nothing until a key. Once the page stands, the view, where it
+    // holds the keyboard, tells the focus on the page's document, or on the element of the page
+    // that has the keyboard (a field the page focused as it loaded): whatever came by a link, a
+    // form, a script or a redirect, whether the window hid the view meanwhile or not.
 
 signals:
     void TitleChanged(const QString& title);
@@ -124,6 +135,8 @@ protected:
 
 private:
     void ReportTitle();
+    // Names the view by the page's own title (null: none), as ReportTitle does.
+    void NameByTitle(const QVariant& title);
     // The main frame's document has loaded: DocumentBegin (unless reported), DocumentComplete.
     void CompleteDocument(const QUrl& address);
     // Tells a screen reader the page's document's name as it stands now.
@@ -164,6 +177,11 @@ private:
     // seen it go.
     bool myLoadAgainWhenEnded = false;
     OncePageNamedStep myOncePageNamed = OncePageNamedStep::Nothing;
+    // Held from the start of a load until the page stands named.
+    std::unique_ptr<ControlAccessibility::FocusWithheld> myFocusWithheld;
     int32_t myOncePageNamedTries = 0;
+    // The page that stands has told its title since OncePageNamed began waiting: until then the
+    // view's name, and the document's, may still be the page's before.
+    bool myStandingTitleKnown = false;
     QTimer* myOncePageNamedTimer = nullptr;
 };

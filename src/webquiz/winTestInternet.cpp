@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -534,6 +535,10 @@ void winTestInternet::ZoomFullScreen()
 {
     myIsFullScreen = true;
     Kiosk::EnterKioskMode(this);
+    // Hidden, the view loses the keyboard, and its new page would come in silence.
+    const QWidget* focused = focusWidget();
+    myKeyboardBackToViewer
+        = focused != nullptr && (focused == myHtmViewer || myHtmViewer->isAncestorOf(focused));
     myHtmViewer->hide();
     // The page stands on white paper, framed by its shadow: whatever shows on that paper is
     // painted for it.
@@ -569,5 +574,8 @@ void winTestInternet::timResizeFullscreenView_Action()
 
     myShadowFrame->PlaceAround(viewer->geometry());
     viewer->show();
+    // A reader hears the page once it stands named (HTMLViewer).
+    if (std::exchange(myKeyboardBackToViewer, false))
+        viewer->setFocus(Qt::OtherFocusReason);
     PlacePageStopped();
 }

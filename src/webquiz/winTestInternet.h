@@ -153,6 +153,8 @@ private:
     QString myOwnPageScheme;
     // The keyboard goes to the view when its first page has loaded.
     bool myKeyboardToFirstPage = false;
+    // The view had the keyboard as the switch to full screen hid it: it has it again once shown.
+    bool myKeyboardBackToViewer = false;
 
     QWidget* myContent = nullptr;
     QPointer<InternetTestMenuBar> myMenuBar;

@@ -3,10 +3,12 @@
 // window opens on its quiz, the keyboard lands on the quiz page itself, the document a reader then
 // reads, never on a part without a name: the loading page by its title, then the quiz's page by the
 // quiz's title, which the window and the view carry too. Tab goes round the page with no silent
-// stop.
+// stop. Every later page a link leads to, locked down or through a redirect, is heard once it
+// stands named.
 #include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
 #include "peers/WaitFor.h"
+#include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "ui/HTMLViewer.h"
 #include "util/LangConstants.h"
@@ -159,6 +161,73 @@ TEST_F(WebQuizReadingTest, EveryTabStopOfTheWebQuizIsHeard)
     EXPECT_EQ(heardNames.count(QStringLiteral("Unit 3 quiz")), 2)
         << heardNames.join(QLatin1Char('|')).toStdString();
     EXPECT_NE(heardNames.value(0), heardNames.value(1));
+}
+
+} // namespace
+
+namespace {
+
+// Every page the quiz goes to is heard once it stands, before any key: the first focus a reader is
+// told after a link is on the new page's document by its name (or on the field the page focused as
+// it loaded), never on the page that is leaving or on a document without a name. A plain page, the
+// page whose address locks the desktop down (the window switches to full screen meanwhile), a page
+// reached through a redirect inside the locked quiz, and a page that puts the keyboard in a field.
+TEST_F(WebQuizReadingTest, EveryPageALinkLeadsToIsHeardOnceItStandsNamed)
+{
+    host.AddPage(QStringLiteral("/quiz.php"),
+        "<html><head><title>Unit 3 quiz</title></head><body><h2>Unit 3: Cells</h2>"
+        "<p><a id='next' href='/second.php'>Next page</a></p></body></html>");
+    host.AddPage(QStringLiteral("/second.php"),
+        "<html><head><title>Unit 3 page 2</title></head><body><p>Read the rules.</p>"
+        "<p><a id='lock' href='/locked.php?hidedesktop=1'>Begin</a></p></body></html>");
+    host.AddPage(QStringLiteral("/locked.php"),
+        "<html><head><title>Quiz AB12 - locked</title></head><body><p>1. Name a cell part.</p>"
+        "<p><a id='on' href='/jump.php?hidedesktop=1'>Next question</a></p></body></html>");
+    host.AddRedirect(QStringLiteral("/jump.php"), QStringLiteral("/landed.php?hidedesktop=1"));
+    host.AddPage(QStringLiteral("/landed.php"),
+        "<html><head><title>Quiz AB12 - question 2</title></head><body><p>2. Name another.</p>"
+        "<p><a id='answer' href='/answer.php?hidedesktop=1'>Answer it</a></p></body></html>");
+    host.AddPage(QStringLiteral("/answer.php"),
+        "<html><head><title>Quiz AB12 - answer</title></head><body>"
+        "<p><label>Your answer <input type='text' autofocus></label></p></body></html>");
+    StartListening();
+    qsizetype mark = listener.Count();
+    winTestInternet* window = ProgramsInternetQuizWindow();
+    window->activateWindow();
+    window->ShowFor(QStringLiteral("Abc12"));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()));
+    ASSERT_TRUE(listener.Hears(mark, [](const FocusListener::Heard& heard) {
+        return heard.IsFocus() && heard.name == QLatin1String("Unit 3 quiz");
+    })) << listener.Transcript(mark).toStdString();
+
+    struct Step
+    {
+        const char* link;
+        const char* role;
+        const char* name;
+    };
+    for (const Step& step :
+        { Step { "next", "document", "Unit 3 page 2" }, Step { "lock", "document", "Quiz AB12 - locked" },
+            Step { "on", "document", "Quiz AB12 - question 2" }, Step { "answer", "text", "Your answer" } }) {
+        SCOPED_TRACE(step.link);
+        mark = listener.Count();
+        ASSERT_TRUE(WebPageClicks::ClickId(ViewerOf(window), step.link)) << WebPageWaits::EngineState(host);
+        const auto onThePage = [&](const FocusListener::Heard& heard) {
+            return heard.IsFocus() && heard.role.startsWith(QLatin1String(step.role))
+                && heard.name == QLatin1String(step.name);
+        };
+        EXPECT_TRUE(listener.Hears(mark, onThePage)) << listener.Transcript(mark).toStdString();
+        // Nothing of a document before it: the focus the click put on the link is the old page's.
+        for (const FocusListener::Heard& heard : listener.Since(mark)) {
+            if (onThePage(heard))
+                break;
+            EXPECT_FALSE(heard.IsFocus() && heard.role.startsWith(QLatin1String("document")))
+                << listener.Transcript(mark).toStdString();
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(window->IsFullScreen());
 }
 
 } // namespace
