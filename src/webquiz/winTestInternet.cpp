@@ -52,6 +52,7 @@ const LocalizedText::Text kInternetTest_QuitRefusedExplain(
     u"Brelvox Pellidor cannot quit while an Internet quiz is open. Submit the quiz on its page if "
     u"you have not done so yet, then end the quiz with Terminate Quiz (in the Quiz menu, or "
     u"Ctrl+.). The program can quit after that.");
+const LocalizedText::Text kInternetTest_Progress(u"winTestInternet.kInternetTest_Progress", u"Page loading");
 const LocalizedText::Text kInternetTest_NotAnIdentifier(
     u"winTestInternet.kInternetTest_NotAnIdentifier", u"Not a Quiz Identifier");
 const LocalizedText::Text kInternetTest_NotAnIdentifierExplain(
@@ -122,6 +123,8 @@ void winTestInternet::CreateControls()
     myPrgProgress->setObjectName(QStringLiteral("prgProgress"));
     myPrgProgress->setGeometry(508, 602, 140, 12);
     myPrgProgress->setTextVisible(false);
+    // A reader says what it measures, not a bare "100 percent".
+    myPrgProgress->setAccessibleName(kInternetTest_Progress());
     myPrgProgress->setRange(0, 0);
     myPrgProgress->setValue(0);
     EdgeLocks::SetLocks(myPrgProgress, EdgeLocks::LockLeft | EdgeLocks::LockBottom);

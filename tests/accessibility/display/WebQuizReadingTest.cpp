@@ -121,6 +121,13 @@ TEST_F(WebQuizReadingTest, TheWebQuizWindowOpensWithTheKeyboardOnItsPage)
     EXPECT_TRUE(carried("document web", "Unit 3 quiz"))
         << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(carried("radio button", "Mitochondrion"));
+    // The progress bar below the page says what it measures: a reader read a bare "0 percent",
+    // "100 percent" as the window opened.
+    const auto bar = std::find_if(read.begin(), read.end(), [](const AccessibilityBus::BusObject& object) {
+        return object.role == QLatin1String("progress bar");
+    });
+    ASSERT_NE(bar, read.end()) << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(bar->name, QStringLiteral("Page loading"));
 }
 
 } // namespace
