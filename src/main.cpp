@@ -6,11 +6,13 @@
 #include "fonts/TextFonts.h"
 #include "platform/gui/SharedGraphicsContext.h"
 #include "program/DesktopSessionRoutes.h"
+#include "program/ProgramEnd.h"
 #include "util/FileTypes.h"
 #include "util/TerminationSignals.h"
 #include "util/gui/GeneralDialogs.h"
 
 #include <QTimer>
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +47,15 @@ int runProgram(int argc, char** argv, int& endedBySignal)
     const int status = application.exec();
     endedBySignal = terminationSignals.Received();
 
+    // The windows, their movies and the program's threads beside the windows go while the
+    // application and its platform stand. A thread still inside the graphics driver or the media
+    // framework by then would meet the platform going under it: the process ends now instead, as
+    // it was to end (its temporary folder went as the event loop ended).
+    if (!ProgramEnd::ReleaseBeforeTheApplication()) {
+        if (endedBySignal != 0)
+            TerminationSignals::EndBy(endedBySignal);
+        std::_Exit(status);
+    }
     PellidorGlobal::Release();
     MainMenuBar::Release();
     PellidorGlobal::SetRoutes(nullptr);

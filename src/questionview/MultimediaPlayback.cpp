@@ -105,6 +105,12 @@ bool MultimediaPlayback::BackendLoaded(std::chrono::milliseconds wait)
     return true;
 }
 
+bool MultimediaPlayback::BackendLoadingFinished(std::chrono::milliseconds wait)
+{
+    const MediaSetUp& setUp = mediaSetUp();
+    return !setUp.loading.valid() || setUp.loading.wait_for(wait) == std::future_status::ready;
+}
+
 MultimediaPlayback::MultimediaPlayback(QWidget* videoParent)
     : myPlayer((chooseWorkingMediaBackend(), new QMediaPlayer(this)))
     , myAudio(new QAudioOutput(this))

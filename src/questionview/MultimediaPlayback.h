@@ -42,6 +42,11 @@ public:
     // Where no backend plugin is found there is nothing to load, and that part of the answer is
     // true.
     static bool BackendLoaded(std::chrono::milliseconds wait);
+    // At the program's end, before the application object goes: whether the thread that loads the
+    // backend ahead has finished (or never started), having waited at most `wait` for it. False
+    // when it is still loading: the process must then end without the application object's end,
+    // which the loading still uses.
+    static bool BackendLoadingFinished(std::chrono::milliseconds wait);
 
 private:
     // Tells what the player's loading came to, once it has come to something.

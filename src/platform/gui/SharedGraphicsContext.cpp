@@ -23,10 +23,9 @@ namespace SharedGraphicsContext {
 namespace {
 
 // How long the windows' thread waits for the context being made ahead when a web view or video
-// output needs it now, and as the application quits. The making takes a tenth of a second on a
-// quiet machine, seconds on a busy one; a driver that never finishes must not hold the windows.
+// output needs it now. The making takes a tenth of a second on a quiet machine, seconds on a busy
+// one; a driver that never finishes must not hold the windows.
 constexpr std::chrono::seconds kEnsureWait(1);
-constexpr std::chrono::seconds kQuitWait(2);
 
 // The making ahead, shared by the windows' thread and the thread that makes it, which may outlive
 // the windows' wait for it.
@@ -60,8 +59,23 @@ TestControls& testControls()
 #endif
 // The placeholder set at start-up; replaced (and let go) once the real context is made.
 QOpenGLContext* placeholder = nullptr;
+// The context the program put in place of the placeholder: the program's to let go at its end.
+QOpenGLContext* putInPlaceHere = nullptr;
 // The making ahead, once one has started.
 std::shared_ptr<Making> ahead;
+// Its thread: joined once it has finished, before the application object goes, so that nothing of
+// it (the driver's own end of the thread included) runs while the platform and the driver go. A
+// process that ends without that (a test program) lets it end by itself.
+struct AheadThread
+{
+    std::thread thread;
+    ~AheadThread()
+    {
+        if (thread.joinable())
+            thread.detach();
+    }
+};
+AheadThread aheadThread;
 
 bool placeholderStands()
 {
@@ -128,6 +142,7 @@ bool finishedWithin(Making& making, std::chrono::milliseconds wait)
 
 void putInPlace(QOpenGLContext* context)
 {
+    putInPlaceHere = context;
     qt_gl_set_global_share_context(context);
     // The attribute that Qt's widgets check to share their contexts with this one.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -145,14 +160,13 @@ void putInPlaceWhatWasMade(QOpenGLContext* made)
     putInPlace(made != nullptr ? made : newContext());
 }
 
-// As the application quits, the driver's set-up may not run on as its windows go: the making
-// ahead is waited for, a while; a context made and never taken is let go.
-void finishAtQuit(const std::shared_ptr<Making>& making)
+// The finished making ahead's thread, once it has ended; a context it made and no one took.
+void joinAhead()
 {
-    if (!finishedWithin(*making, kQuitWait))
-        return;
-    const std::lock_guard<std::mutex> guard(making->lock);
-    delete std::exchange(making->made, nullptr);
+    if (aheadThread.thread.joinable())
+        aheadThread.thread.join();
+    const std::lock_guard<std::mutex> guard(ahead->lock);
+    delete std::exchange(ahead->made, nullptr);
 }
 } // namespace
 
@@ -186,9 +200,7 @@ bool MakeAhead(std::chrono::milliseconds wait)
         return true;
     if (!ahead) {
         ahead = std::make_shared<Making>();
-        std::thread(makeAhead, ahead, QThread::currentThread()).detach();
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-            QCoreApplication::instance(), [making = ahead] { finishAtQuit(making); });
+        aheadThread.thread = std::thread(makeAhead, ahead, QThread::currentThread());
     }
     if (!finishedWithin(*ahead, wait))
         return false;
@@ -198,6 +210,22 @@ bool MakeAhead(std::chrono::milliseconds wait)
         made = std::exchange(ahead->made, nullptr);
     }
     putInPlaceWhatWasMade(made);
+    return true;
+}
+
+bool ReleaseAtTheEnd(std::chrono::milliseconds wait)
+{
+    if (ahead) {
+        if (!finishedWithin(*ahead, wait))
+            return false;
+        joinAhead();
+        ahead.reset();
+    }
+    QOpenGLContext* shared = qt_gl_global_share_context();
+    if (shared != nullptr && (shared == placeholder || shared == putInPlaceHere))
+        qt_gl_set_global_share_context(nullptr);
+    delete std::exchange(placeholder, nullptr);
+    delete std::exchange(putInPlaceHere, nullptr);
     return true;
 }
 
@@ -219,8 +247,7 @@ void RestoreForTesting()
     if (ahead) {
         // Released, it finishes: its driver calls must not meet the next test's.
         while (!finishedWithin(*ahead, std::chrono::seconds(1))) { }
-        const std::lock_guard<std::mutex> guard(ahead->lock);
-        delete std::exchange(ahead->made, nullptr);
+        joinAhead();
     }
     ahead.reset();
     QOpenGLContext* made = qt_gl_global_share_context();
@@ -229,6 +256,7 @@ void RestoreForTesting()
         delete made;
     delete placeholder;
     placeholder = nullptr;
+    putInPlaceHere = nullptr;
     madeAtStart = nullptr;
     madeBeside = false;
     AnswerThreadedOpenGLForTesting(std::nullopt);

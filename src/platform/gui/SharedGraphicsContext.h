@@ -37,6 +37,13 @@ void Ensure();
 // so that thread's driver calls never meet another's.
 bool MakeAhead(std::chrono::milliseconds wait);
 
+// At the program's end, after its event loop and its windows, before the application object (and
+// with it the platform's display connection and the driver) goes: the making ahead's thread is
+// waited for, at most `wait`, and joined, and the contexts the program made are let go on this
+// thread, the windows'. False when that thread is still inside the driver: the process must then
+// end without taking the platform down under it.
+bool ReleaseAtTheEnd(std::chrono::milliseconds wait);
+
 #ifdef PELLIDOR_PLANTED_FAULTS
 // --- Test controls ---
 // Puts a placeholder in the place of the shared context the test application made at start, as

@@ -6,10 +6,14 @@
 //   is refused, a second quiz asked for from the start window is refused over the kept answers,
 //   Done fails while the server is down, and Send Again, once it is back, delivers every answer;
 // - the program's private temporary folder over runs that are killed, ended by the student or
-//   ended by a signal.
+//   ended by a signal;
+// - TERM while a movie plays (its Play button clicked through the X server), twenty runs, and
+//   while the shared graphics context is still being made in a driver a busy machine runs late:
+//   each run ends by the signal.
 // The server's transcript is checked, and the screen is saved at each step
 // (build/test-screenshots/signin-program-*.png).
 #include "peers/DiscoveryAnnouncer.h"
+#include "peers/HostileBlocks.h"
 #include "peers/QuizSamples.h"
 #include "peers/TeacherServer.h"
 #include "peers/WaitFor.h"
@@ -36,6 +40,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/types.h>
+#include <utility>
 
 using TestPeers::WaitFor;
 
@@ -559,6 +564,147 @@ TEST(ProgramRoad, TheTemporaryFolderGoesWhenASignalEndsARunDuringTheQuiz)
             = QDir(base).entryList({ QStringLiteral("pellidor-*") }, QDir::Dirs | QDir::Hidden);
         EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
         if (HasFatalFailure())
+            return;
+    }
+}
+
+// A quiz whose one question shows a movie of 240 x 180 that plays for ten seconds (each frame a
+// shade lighter), as the teacher's writer writes it.
+QByteArray playingMovieQuiz()
+{
+    Quiz quiz;
+    quiz.name = QStringLiteral("Moving Pictures");
+    quiz.author = QStringLiteral("Teacher");
+    quiz.hideDesktop = false;
+    const auto question = quiz.AddQuestion();
+    question->questionType = questionRecord::kFillInTheBlank;
+    question->question = QStringLiteral("What moves?");
+    question->resources.append(TestPeers::MovieClip(240, 180, 250));
+    SmartWriteBuffer buffer;
+    quiz.writeQuizToStream(buffer, true, nullptr);
+    return buffer.GetBinaryData(true);
+}
+
+bool dark(QRgb pixel)
+{
+    return qRed(pixel) < 48 && qGreen(pixel) < 48 && qBlue(pixel) < 48;
+}
+
+// The movie's picture on the screen before it plays, once the movie has opened: the block dark
+// throughout between light pixels (the page around it; the screen's own background is dark),
+// `width` wide and half as high at least (the page's text and lines are thinner, and so is the
+// player before it has taken the movie's size); empty when none shows.
+QRect darkBlock(const QImage& shot, int width)
+{
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int left = 1; left + width < shot.width(); ++left) {
+            if (dark(shot.pixel(left - 1, y)) || !dark(shot.pixel(left, y)))
+                continue;
+            int right = left;
+            while (right + 1 < shot.width() && dark(shot.pixel(right + 1, y)))
+                ++right;
+            if (right + 1 - left != width || right + 1 == shot.width()) {
+                left = right;
+                continue;
+            }
+            const auto rowDark = [&](int row) {
+                for (int x = left; x <= right; ++x)
+                    if (!dark(shot.pixel(x, row)))
+                        return false;
+                return true;
+            };
+            int bottom = y;
+            while (bottom + 1 < shot.height() && rowDark(bottom + 1))
+                ++bottom;
+            if (bottom - y + 1 >= width / 2)
+                return QRect(QPoint(left, y), QPoint(right, bottom));
+            left = right;
+        }
+    }
+    return {};
+}
+
+// The student presses the movie's Play button once the movie has opened (its player, dark with
+// its border, takes the movie's width, 240): in the controller bar under the picture, after the
+// volume button and its level.
+bool playMovie()
+{
+    // The same on two looks in a row: the player has taken its size.
+    QRect picture;
+    QRect before;
+    if (!WaitFor([&] {
+            before = std::exchange(picture, darkBlock(screen().convertToFormat(QImage::Format_RGB32), 240));
+            return !picture.isEmpty() && picture == before;
+        }))
+        return false;
+    const QPoint play(picture.left() + 1 + 16 + 40 + 8, picture.bottom() + 1 + 8);
+    if (!xdotool({ QStringLiteral("mousemove"), QString::number(play.x()), QString::number(play.y()),
+            QStringLiteral("click"), QStringLiteral("1") }))
+        return false;
+    // Playing, the picture lightens frame by frame.
+    return WaitFor([&] { return !dark(screen().pixel(picture.center())); });
+}
+
+// TERM while the test window's movie plays: the player, its picture's output and the graphics
+// context it draws through stop and go on their threads before the program's application object
+// goes, and the program ends by the signal, every time.
+TEST(ProgramRoad, TermWhileAMoviePlaysEndsTheProgramByTheSignal)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QProcessEnvironment settings = movieRunSettings(temporary.path());
+    TestPeers::TeacherServer server;
+    server.Mode = 3;
+    server.QuizRecords = playingMovieQuiz();
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE(run);
+        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
+        ASSERT_TRUE(testWindowReady()) << program.process.readAllStandardError().toStdString();
+        ASSERT_TRUE(playMovie()) << program.process.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(20000)));
+        EXPECT_EQ(program.process.exitStatus(), QProcess::CrashExit) << "ended by a signal";
+        EXPECT_EQ(program.process.exitCode(), SIGTERM)
+            << "ended by TERM: " << program.process.readAllStandardError().right(6000).toStdString();
+        if (HasFailure())
+            return;
+    }
+}
+
+// TERM while the program is still making the shared graphics context beside its windows, for the
+// movie's question, in a graphics driver that a busy machine runs late (held until the program has
+// closed its display, tests/slow-graphics-driver/): the program does not take the display and the
+// driver down under that thread; it ends by the signal.
+TEST(ProgramRoad, TermWhileTheGraphicsDriverIsLateEndsTheProgramByTheSignal)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    QProcessEnvironment settings = movieRunSettings(temporary.path());
+    settings.insert(QStringLiteral("LD_PRELOAD"),
+        QStringLiteral(PELLIDOR_BINARY_DIR "/tests/libpellidor_slow_graphics_driver.so"));
+    const QString held = temporary.filePath(QStringLiteral("driver-held"));
+    settings.insert(QStringLiteral("SLOW_GRAPHICS_DRIVER_HELD"), held);
+    // Under the sanitizers the driver comes before their runtime.
+    if (settings.contains(QStringLiteral("ASAN_OPTIONS")))
+        settings.insert(QStringLiteral("ASAN_OPTIONS"),
+            settings.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    TestPeers::TeacherServer server;
+    server.Mode = 3;
+    server.QuizRecords = playingMovieQuiz();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QFile::remove(held);
+        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(held); }))
+            << program.process.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(20000)));
+        EXPECT_EQ(program.process.exitStatus(), QProcess::CrashExit) << "ended by a signal";
+        EXPECT_EQ(program.process.exitCode(), SIGTERM)
+            << "ended by TERM: " << program.process.readAllStandardError().right(6000).toStdString();
+        if (HasFailure())
             return;
     }
 }
