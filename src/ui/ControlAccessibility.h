@@ -38,9 +38,10 @@ void NameByLabel(QWidget* control, const QLabel* label);
 
 // While it lives, nothing the part and what it holds tell of themselves reaches a reader: a part
 // of a window being made, which a reader meets as it stands once it is made, or being let go, which
-// no reader meets again. A long test page makes and lets go of its question panels as the view
-// moves: their names, texts and showing, hundreds at a Shift+Tab to Stop, buried the one event a
-// reader needed, the focus's, for as long as twenty seconds. Scopes nest.
+// no reader meets again, or a part whose changes a reader hears otherwise (a web page's loading
+// progress: the page is heard as it stands). A long test page makes and lets go of its question panels as the
+// view moves: their names, texts and showing, hundreds at a Shift+Tab to Stop, buried the one event a reader
+// needed, the focus's, for as long as twenty seconds. Scopes nest.
 class Untold
 {
 public:

@@ -3,6 +3,7 @@
 #include "ui/BundleResources.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/EdgeLocks.h"
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
@@ -123,7 +124,9 @@ void winTestInternet::CreateControls()
     myPrgProgress->setObjectName(QStringLiteral("prgProgress"));
     myPrgProgress->setGeometry(508, 602, 140, 12);
     myPrgProgress->setTextVisible(false);
-    // A reader says what it measures, not a bare "100 percent".
+    // A reader exploring the window finds what it measures; its changes, which a reader read as
+    // bare percentages as a page opened, reach none (the page is heard as it stands).
+    myPrgProgressUntold = std::make_unique<ControlAccessibility::Untold>(myPrgProgress);
     myPrgProgress->setAccessibleName(kInternetTest_Progress());
     myPrgProgress->setRange(0, 0);
     myPrgProgress->setValue(0);

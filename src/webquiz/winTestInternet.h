@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <memory>
 
+namespace ControlAccessibility {
+class Untold;
+}
 class Canvas;
 class CPStaticTextSmall;
 class HTMLViewer;
@@ -167,4 +170,6 @@ private:
     QTimer* myTimResizeFullscreenView = nullptr;
     CPStaticTextSmall* myLblStatus = nullptr;
     QProgressBar* myPrgProgress = nullptr;
+    // The progress bar tells a reader nothing: the page it measures is heard as it stands.
+    std::unique_ptr<ControlAccessibility::Untold> myPrgProgressUntold;
 };

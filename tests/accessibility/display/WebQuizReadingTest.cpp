@@ -8,6 +8,7 @@
 #include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
 #include "peers/WaitFor.h"
+#include "support/AccessibilityEvents.h"
 #include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "ui/HTMLViewer.h"
@@ -69,6 +70,7 @@ TEST_F(WebQuizReadingTest, TheWebQuizWindowOpensWithTheKeyboardOnItsPage)
 {
     StartListening();
     const qsizetype mark = listener.Count();
+    AccessibilityEvents::Recording recording;
     winTestInternet* window = ProgramsInternetQuizWindow();
     window->activateWindow();
     window->ShowFor(QStringLiteral("Abc12"));
@@ -128,6 +130,10 @@ TEST_F(WebQuizReadingTest, TheWebQuizWindowOpensWithTheKeyboardOnItsPage)
     });
     ASSERT_NE(bar, read.end()) << AccessibilityBus::Lines(read).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(bar->name, QStringLiteral("Page loading"));
+    // ...and tells nothing as the pages load, which a reader hears as they stand: Orca said its
+    // "100 percent." just before the quiz page's name.
+    for (const AccessibilityEvents::Told& told : recording.Events())
+        EXPECT_FALSE(told.objectName.endsWith(QLatin1String("'prgProgress'"))) << told.Line().toStdString();
 }
 
 } // namespace
