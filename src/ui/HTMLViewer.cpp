@@ -250,6 +250,8 @@ const QString kOwnTitleScript = QStringLiteral(
 // How long a page's name is waited for, in steps.
 constexpr int32_t kOncePageNamedStepMs = 50;
 constexpr int32_t kOncePageNamedTries = 20;
+// How long the page being left goes unheard while the next one has not begun.
+constexpr int32_t kLeavingPageUnheardMs = 2000;
 
 // Whether no element of the page has the keyboard: the page itself has it.
 const QString kNoElementFocusedScript = QStringLiteral(
@@ -370,6 +372,18 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
         myDocumentPending = true;
         if (!myFocusWithheld)
             myFocusWithheld = std::make_unique<ControlAccessibility::FocusWithheld>(this);
+        if (myLeavingPageTimer == nullptr) {
+            myLeavingPageTimer = new QTimer(this);
+            myLeavingPageTimer->setSingleShot(true);
+            myLeavingPageTimer->setInterval(kLeavingPageUnheardMs);
+            connect(myLeavingPageTimer, &QTimer::timeout, this, [this] {
+                // The page being left still stands, the next one has not begun (a slow or hanging
+                // server): the student reading on in it is heard.
+                if (myDocumentPending)
+                    myFocusWithheld.reset();
+            });
+        }
+        myLeavingPageTimer->start();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         CompleteDocument(info.url());
@@ -527,6 +541,12 @@ void HTMLViewer::BeginDocument(const QUrl& address)
     if (!myDocumentPending)
         return;
     myDocumentPending = false;
+    // The new page is there, not yet named: unheard again if the wait for it let the page before
+    // be heard.
+    if (myLeavingPageTimer != nullptr)
+        myLeavingPageTimer->stop();
+    if (!myFocusWithheld)
+        myFocusWithheld = std::make_unique<ControlAccessibility::FocusWithheld>(this);
     emit DocumentBegin(address.toString(QUrl::FullyEncoded));
 }
 

@@ -103,7 +103,8 @@ public:
     // page by its name, not a document without one.
     void TakeKeyboardOncePageNamed();
     // From the start of each load of a page until the page stands named (at most a second after
-    // it has loaded), no focus on the view or in its page reaches a reader: the engine tells the
+    // it has loaded), no focus on the view or in its page reaches a reader (but for a page left
+    // for one that is slow to begin, two seconds on: the student may go on reading it): the engine tells the
     // focus on the departing document or on the new one before it has its name, in an order of its
     // own, and a reader then said nothing until a key. Once the page stands, the view, where it
     // holds the keyboard, tells the focus on the page's document, or on the element of the page
@@ -177,8 +178,11 @@ private:
     // seen it go.
     bool myLoadAgainWhenEnded = false;
     OncePageNamedStep myOncePageNamed = OncePageNamedStep::Nothing;
-    // Held from the start of a load until the page stands named.
+    // Held from the start of a load until the page stands named; let go meanwhile where the new
+    // page has not begun after a while (the page being left still stands, and is read), and held
+    // again as the new page begins.
     std::unique_ptr<ControlAccessibility::FocusWithheld> myFocusWithheld;
+    QTimer* myLeavingPageTimer = nullptr;
     int32_t myOncePageNamedTries = 0;
     // The page that stands has told its title since OncePageNamed began waiting: until then the
     // view's name, and the document's, may still be the page's before.

@@ -244,3 +244,37 @@ TEST_F(WebQuizReadingTest, EveryPageALinkLeadsToIsHeardOnceItStandsNamed)
 }
 
 } // namespace
+
+namespace {
+
+// A link to a page that never comes (its server does not answer) leaves the student on the page
+// they were reading, and it is heard: the wait for the new page keeps its focus from a reader only
+// for a moment.
+TEST_F(WebQuizReadingTest, APageLeftForOneThatNeverComesIsStillHeard)
+{
+    host.AddPage(QStringLiteral("/quiz.php"),
+        "<html><head><title>Unit 3 quiz</title></head><body><h2>Unit 3: Cells</h2>"
+        "<p><a id='hang' href='/hang.php'>Results</a> <a id='help' href='/help.php'>Help</a></p>"
+        "</body></html>");
+    host.AddHangingPath(QStringLiteral("/hang.php"));
+    StartListening();
+    qsizetype mark = listener.Count();
+    winTestInternet* window = ProgramsInternetQuizWindow();
+    window->activateWindow();
+    window->ShowFor(QStringLiteral("Abc12"));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()));
+    ASSERT_TRUE(listener.Hears(mark, [](const FocusListener::Heard& heard) {
+        return heard.IsFocus() && heard.name == QLatin1String("Unit 3 quiz");
+    })) << listener.Transcript(mark).toStdString();
+
+    mark = listener.Count();
+    ASSERT_TRUE(WebPageClicks::ClickId(ViewerOf(window), "hang"));
+    ASSERT_TRUE(WaitFor([&] { return host.Requests.contains(QStringLiteral("/hang.php")); }))
+        << WebPageWaits::EngineState(host);
+    // Tab goes on in the page that stands, and is heard there, on its links or the page itself.
+    EXPECT_TRUE(listener.ListenUntilHeard([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }))
+        << listener.Transcript(mark).toStdString();
+    EXPECT_EQ(ViewerOf(window)->url().path(), QStringLiteral("/quiz.php"));
+}
+
+} // namespace
