@@ -5,7 +5,10 @@
 #include "ui/PopUpWindows.h"
 #include "util/LangConstants.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QUrl>
+#include <QWebEnginePage>
 
 winWebBrowse::winWebBrowse(QWidget* parent, Showing showing)
     : FrameworkWindow(FloatingWindow, ParentWindowPlacement, parent)
@@ -38,6 +41,19 @@ winWebBrowse::winWebBrowse(QWidget* parent, Showing showing)
     connect(myHTMLViewer1, &HTMLViewer::CancelLoad, this, &winWebBrowse::HTMLViewer1_CancelLoad);
     // A pop-up's address is judged by the same rule before its window is made.
     connect(myHTMLViewer1, &HTMLViewer::CancelNewWindow, this, &winWebBrowse::HTMLViewer1_CancelLoad);
+    connect(myHTMLViewer1, &HTMLViewer::PageStopped, this, &winWebBrowse::HTMLViewer1_PageStopped);
+    connect(myHTMLViewer1, &HTMLViewer::PageStoppedAnswering, this,
+        &winWebBrowse::HTMLViewer1_PageStoppedAnswering);
+    connect(myHTMLViewer1, &HTMLViewer::PageAnswersAgain, this, &winWebBrowse::HTMLViewer1_PageAnswersAgain);
+    connect(myHTMLViewer1->page(), &QWebEnginePage::windowCloseRequested, this,
+        &winWebBrowse::HTMLViewer1_WindowCloseRequested);
+
+    // The window's own key: it acts wherever the keyboard is in the window, the page or its notice.
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("FileClose"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
 
     if (showing == ShownAtOnce)
         show();
@@ -68,4 +84,58 @@ void winWebBrowse::HTMLViewer1_CancelLoad(const QString& address, bool& cancel)
     const QString scheme = QUrl(address).scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         cancel = true;
+}
+
+void winWebBrowse::HTMLViewer1_PageStopped()
+{
+    ShowPageStopped(PageStoppedNotice::Ended);
+}
+
+void winWebBrowse::HTMLViewer1_PageStoppedAnswering()
+{
+    ShowPageStopped(PageStoppedNotice::NotAnswering);
+}
+
+void winWebBrowse::HTMLViewer1_PageAnswersAgain()
+{
+    if (myPageStopped == nullptr || myPageStopped->isHidden()
+        || myPageStopped->CurrentReason() != PageStoppedNotice::NotAnswering)
+        return;
+    const bool hadFocus = myPageStopped->isAncestorOf(focusWidget());
+    myPageStopped->hide();
+    if (hadFocus)
+        myHTMLViewer1->setFocus(Qt::OtherFocusReason);
+}
+
+void winWebBrowse::HTMLViewer1_WindowCloseRequested()
+{
+    // Once the engine is back from the page's call.
+    if (myIsPopUp)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void winWebBrowse::ShowPageStopped(PageStoppedNotice::Reason reason)
+{
+    if (myPageStopped == nullptr) {
+        myPageStopped = new PageStoppedNotice(this, PageStoppedNotice::PopUpWindow);
+        myPageStopped->setGeometry(myHTMLViewer1->geometry());
+        EdgeLocks::SetLocks(myPageStopped,
+            EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::LockRight | EdgeLocks::LockBottom);
+        connect(myPageStopped, &PageStoppedNotice::LoadAgain, this, &winWebBrowse::LoadStoppedPageAgain);
+        connect(myPageStopped, &PageStoppedNotice::CloseWindow, this, &QWidget::close);
+    }
+    myPageStopped->SetReason(reason);
+    myPageStopped->setGeometry(myHTMLViewer1->geometry());
+    myPageStopped->show();
+    myPageStopped->raise();
+    // The page's own keyboard went with its process: the window's keys answer from here.
+    myPageStopped->TakeFocus();
+}
+
+void winWebBrowse::LoadStoppedPageAgain()
+{
+    myPageStopped->hide();
+    myHTMLViewer1->setFocus(Qt::OtherFocusReason);
+    // The engine loads the page it last showed in a new process, asking the window's rule again.
+    myHTMLViewer1->LoadAgain();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/FrameworkWindow.h"
+#include "ui/PageStoppedNotice.h"
 
 #include <QPointer>
 
@@ -18,7 +19,14 @@ class PopUpWindows;
 // so pop-ups of pop-ups count against the same limit and close with the same owner.
 //
 // Only http and https pages are loaded; any other address is refused. The Edit menu's items
-// ("EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll") act on the page.
+// ("EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll") act on the page, and Ctrl+W
+// ("FileClose") closes the window, as its close box does: in a locked-down quiz, where the window
+// manager's frame is out of reach, it is the student's way out of a pop-up.
+//
+// A page whose process has ended before its time, or has stopped answering, leaves the notice the
+// quiz window shows (PageStoppedNotice) in its place: Load Page Again, and Close. A pop-up's page
+// that closes its window (window.close(), allowed to a page only in a window opened for it) closes
+// this window; a window the program opened of its own (a locked-down quiz's link) stays.
 class winWebBrowse : public FrameworkWindow
 {
     Q_OBJECT
@@ -44,9 +52,17 @@ public slots:
     void HTMLViewer1_TitleChanged(const QString& title);
     void HTMLViewer1_NewWindow(HTMLViewer*& viewer);
     void HTMLViewer1_CancelLoad(const QString& address, bool& cancel);
+    void HTMLViewer1_PageStopped();
+    void HTMLViewer1_PageStoppedAnswering();
+    void HTMLViewer1_PageAnswersAgain();
+    void HTMLViewer1_WindowCloseRequested();
 
 private:
+    void ShowPageStopped(PageStoppedNotice::Reason reason);
+    void LoadStoppedPageAgain();
+
     HTMLViewer* myHTMLViewer1 = nullptr;
+    PageStoppedNotice* myPageStopped = nullptr;
     QPointer<PopUpWindows> myPopUps;
     bool myIsPopUp = false;
 };

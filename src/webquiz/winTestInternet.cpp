@@ -8,6 +8,7 @@
 #include "ui/HTMLViewer.h"
 #include "ui/Kiosk.h"
 #include "ui/PagePalette.h"
+#include "ui/PageStoppedNotice.h"
 #include "ui/PopUpWindows.h"
 #include "ui/ShadowFrame.h"
 #include "ui/winWebBrowse.h"
@@ -17,7 +18,6 @@
 #include "util/gui/GeneralDesktopChecks.h"
 #include "webquiz/InternetQuizAddress.h"
 #include "webquiz/InternetTestMenuBar.h"
-#include "webquiz/PageStoppedNotice.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/FrameworkWindow.h"
+#include "ui/PageStoppedNotice.h"
 #include "webquiz/InternetQuizGuard.h"
-#include "webquiz/PageStoppedNotice.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -2,7 +2,8 @@
 // other programs and the end marker inside a frame, a redirect into the lock-down, a flood of
 // pop-up windows, pop-ups left open behind the quiz, pop-ups of every refused kind, windows its
 // script writes into, pop-ups whose address never answers, a file input and the context menu over
-// the lock-down, the end marker reached without a load, and a renderer killed under the lock-down. Clicks go
+// the lock-down, the end marker reached without a load, a renderer killed under the lock-down, in the
+// quiz window and in a pop-up, and pop-ups closed by Ctrl+W and by their page. Clicks go
 // through the window system, as the student's do (support/WebPageClicks.h); every absence is checked after
 // something that came later on the same page has arrived, never after a pause.
 #include "HostileQuizHost.h"
@@ -568,6 +569,110 @@ TEST_F(HostileQuizPageTest, AKilledRendererIsToldAndItsPageLoadsAgain)
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); })) << WebPageWaits::EngineState(host);
     EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
     EXPECT_TRUE(StartWindowShown());
+}
+
+// A pop-up's renderer killed under the lock-down, as the out-of-memory killer or a crash ends it:
+// the pop-up says in its page's place that the page has stopped, as the quiz window does for its
+// own page, and offers to load it again (in a new process) and to close the pop-up.
+TEST_F(HostileQuizPageTest, APopUpsKilledRendererIsToldInThePopUp)
+{
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    Load(ViewerOf(window), host.Address(QStringLiteral("/quiz.php?id=PopKill&hidedesktop=1")));
+    ASSERT_TRUE(window->IsFullScreen());
+    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
+    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1 && EveryPageLoaded(); }))
+        << WebPageWaits::EngineState(host);
+    QPointer<winWebBrowse> popUp = BrowserWindows().first();
+    HTMLViewer* viewer = popUp->HTMLViewer1();
+    const QString address = host.Address(QStringLiteral("/popup.html"));
+    const auto killRenderer = [&]() -> QWidget* {
+        const qint64 renderer = viewer->page()->renderProcessPid();
+        EXPECT_GT(renderer, 0);
+        if (renderer <= 0 || ::kill(static_cast<pid_t>(renderer), SIGKILL) != 0)
+            return nullptr;
+        QWidget* notice = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            notice = popUp ? popUp->findChild<QWidget*>(QStringLiteral("PageStopped")) : nullptr;
+            return notice != nullptr && notice->isVisible();
+        })) << WebPageWaits::EngineState(host);
+        return notice;
+    };
+    const qint64 first = viewer->page()->renderProcessPid();
+    QWidget* notice = killRenderer();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->geometry(), viewer->geometry());
+    EXPECT_EQ(Named<QLabel>(notice, "lblPageStopped")->text(), QStringLiteral("The Page Has Stopped"));
+    EXPECT_TRUE(Named<QLabel>(notice, "lblPageStoppedExplain")->isVisible());
+    EXPECT_TRUE(Named<QPushButton>(notice, "btnClose")->isVisible());
+    EXPECT_EQ(notice->findChild<QPushButton*>(QStringLiteral("btnTerminateQuiz")), nullptr);
+    EXPECT_TRUE(popUp->grab().save(TestScreenshotPath(QStringLiteral("popup-page-stopped.png")), "PNG"));
+
+    // Load Page Again: the page comes back from the site, in a new process.
+    const int requests = RequestsStartingWith(QStringLiteral("/popup.html"));
+    QTest::mouseClick(Named<QPushButton>(notice, "btnLoadAgain"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return RequestsStartingWith(QStringLiteral("/popup.html")) > requests && Loaded(viewer, address);
+    })) << host.Requests.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_NE(viewer->page()->renderProcessPid(), first);
+    EXPECT_EQ(viewer->page()->title(), QStringLiteral("Reading"));
+
+    // Killed again: the notice's Close closes the pop-up, and the quiz goes on.
+    notice = killRenderer();
+    ASSERT_NE(notice, nullptr);
+    const qsizetype asked = reporter.calls.size();
+    QTest::mouseClick(Named<QPushButton>(notice, "btnClose"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return popUp.isNull(); })) << WebPageWaits::EngineState(host);
+    EXPECT_EQ(reporter.calls.size(), asked) << "nothing asked to end the quiz";
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A pop-up of the locked-down quiz closes with Ctrl+W, as a browser's window does, where the window
+// manager's frame is out of reach; and a pop-up's page that closes its own window (window.close(),
+// which a page may do in a window opened for it) closes it. The quiz window stays either way,
+// asking nothing.
+TEST_F(HostileQuizPageTest, APopUpClosesWithCtrlWAndWithItsPagesWindowClose)
+{
+    host.AddPage(QStringLiteral("/closing.html"),
+        "<html><head><title>Closing</title></head><body style='margin:0'><a id='close' href='#'" + kBlock
+            + " onclick=\"window.close(); return false;\">Close</a></body></html>");
+    host.AddPage(QStringLiteral("/popups.html"),
+        "<html><head><title>Pop-ups</title></head><body style='margin:0'>"
+        "<a id='pop' href='/popup.html' target='_blank'"
+            + kBlock + ">Reading</a><a id='closing' href='/closing.html' target='_blank'" + kBlock
+            + ">Closing</a></body></html>");
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    Load(ViewerOf(window), host.Address(QStringLiteral("/popups.html?hidedesktop=1")));
+    ASSERT_TRUE(window->IsFullScreen());
+    const qsizetype asked = reporter.calls.size();
+    const auto openPopUp = [&](const char* link) -> winWebBrowse* {
+        if (!ClickId(ViewerOf(window), link))
+            return nullptr;
+        if (!WaitFor([&] { return BrowserWindows().size() == 1 && EveryPageLoaded(); }))
+            return nullptr;
+        return BrowserWindows().first();
+    };
+
+    // Ctrl+W in the pop-up, its page holding the keyboard.
+    QPointer<winWebBrowse> popUp = openPopUp("pop");
+    ASSERT_FALSE(popUp.isNull()) << WebPageWaits::EngineState(host);
+    popUp->activateWindow();
+    // A shortcut acts in the active window only: the window system's answer is waited for.
+    ASSERT_TRUE(WaitFor([&] { return popUp && popUp->isActiveWindow(); })) << WebPageWaits::EngineState(host);
+    popUp->HTMLViewer1()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(popUp->focusWidget() != nullptr ? popUp->focusWidget() : popUp.data(), Qt::Key_W,
+        Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return popUp.isNull(); })) << "Ctrl+W closed the pop-up";
+
+    // The page's own window.close().
+    popUp = openPopUp("closing");
+    ASSERT_FALSE(popUp.isNull()) << WebPageWaits::EngineState(host);
+    ASSERT_TRUE(ClickId(popUp->HTMLViewer1(), "close"));
+    ASSERT_TRUE(WaitFor([&] { return popUp.isNull(); })) << "the page's window.close() closed the pop-up";
+
+    EXPECT_EQ(reporter.calls.size(), asked) << "nothing asked to end the quiz";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->IsFullScreen());
 }
 
 // The time a pop-up waits for its first page stays between a second, in which a page that
