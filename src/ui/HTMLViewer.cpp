@@ -378,8 +378,8 @@ void HTMLViewer::ReportLoading(const QWebEngineLoadingInfo& info)
             myLeavingPageTimer->setInterval(kLeavingPageUnheardMs);
             connect(myLeavingPageTimer, &QTimer::timeout, this, [this] {
                 // The page being left still stands, the next one has not begun (a slow or hanging
-                // server): the student reading on in it is heard.
-                if (myDocumentPending)
+                // server), or no load goes on any more: the student reading on in it is heard.
+                if (myDocumentPending || !page()->isLoading())
                     myFocusWithheld.reset();
             });
         }
