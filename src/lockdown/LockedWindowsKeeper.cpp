@@ -82,6 +82,11 @@ LockedWindowsKeeper::LockedWindowsKeeper(QObject* parent)
 
 LockedWindowsKeeper::~LockedWindowsKeeper() = default;
 
+int LockedWindowsKeeper::LookDelay(int look)
+{
+    return std::min(50 << std::clamp(look, 0, 8), 800);
+}
+
 void LockedWindowsKeeper::SetCaptured(bool captured)
 {
     myCaptured = captured;

@@ -51,6 +51,13 @@ private:
     // since: the program's own changes of the window's state say it, not the window manager's.
     static constexpr const char* kWantsFullScreenProperty = "pellidorWantsFullScreen";
 
+    // The looks at what a window manager may still be busy with, each made again while it finds
+    // the window manager not done: the wait before each (the first is look 0), short at first and
+    // twice as long each time up to most of a second, so that a fast window manager is seen done
+    // soon and a slow one on a busy machine is looked at again for seconds; and how many at most.
+    static int LookDelay(int look);
+    static constexpr int kLooks = 10;
+
     bool IsShield(const QWidget* window) const;
     bool IsKept(const QWidget* window) const;
     QWidget* ShieldOf(const QWidget* window) const;
@@ -76,6 +83,8 @@ private:
     unsigned StatesToPutRight(QWidget* window);
     void PutStatesRight(QWidget* window, unsigned states);
     void BackOnOneWorkspace(QWidget* window);
+    void GiveBackOnceTakenIn(QWidget* window, int look);
+    bool GivenBack(QWidget* window);
 
     struct Shield
     {
@@ -92,6 +101,9 @@ private:
     QList<QPointer<QWidget>> myAboveShields;
     // The kept windows shown whose place the window manager has not reported yet.
     QList<QPointer<QWidget>> myPlacesToConfirm;
+    // The windows let go that are looked at until the window manager shows them without what the
+    // lock-down asked for them.
+    QList<QPointer<QWidget>> myGivingBack;
     // The kept window that last had the keyboard.
     QPointer<QWidget> myLastActive;
     // Shields restacked below their windows, and the windows brought back: a few times a second.

@@ -1,5 +1,7 @@
 // What the keeper brings back of what a window manager hid or took away from the locked windows.
 #include "lockdown/LockedWindowsKeeper.h"
+#include "lockdown/X11Properties.h"
+#include "lockdown/X11Stacking.h"
 #include "lockdown/X11WindowStates.h"
 
 #include <QGuiApplication>
@@ -160,6 +162,57 @@ void LockedWindowsKeeper::BackOnOneWorkspace(QWidget* window)
     handle->setProperty(kSeenStatesProperty, QVariant());
     if (X11WindowStates::OnEveryWorkspace(handle))
         X11WindowStates::SetOnEveryWorkspace(handle, false);
-    X11WindowStates::AskAbovePanels(handle, false);
+    if (!(window->windowFlags() & Qt::WindowStaysOnTopHint))
+        X11WindowStates::AskAbovePanels(handle, false);
     X11WindowStates::GiveBackQtsHints(handle);
+    myGivingBack.removeIf([](const QPointer<QWidget>& looked) { return looked.isNull(); });
+    if (!myGivingBack.contains(window)) {
+        myGivingBack.append(window);
+        GiveBackOnceTakenIn(window, 0);
+    }
+}
+
+// A window let go as the window manager takes it in keeps what the window manager read as it did:
+// the start window shown again as a quiz ended, while its lock-down was still on, was shown in the
+// layer above the others by icewm, which the stays-on-top hint's taking back had not reached. The
+// keeper looks at a window let go until the window manager shows it without anything the lock-down
+// asked for, asking again for what is left: soon, then less and less often, a few seconds at most.
+// A window hidden meanwhile is the window manager's no longer, and what it carries was taken back
+// as it was let go; one lifted above the shields again is the lock-down's.
+void LockedWindowsKeeper::GiveBackOnceTakenIn(QWidget* window, int look)
+{
+    QPointer<QWidget> letGo(window);
+    QTimer::singleShot(LookDelay(look), this, [this, letGo, look] {
+        if (!letGo)
+            return;
+        if (!letGo->isVisible() || (myCaptured && IsKept(letGo)) || GivenBack(letGo) || look + 1 >= kLooks) {
+            myGivingBack.removeAll(letGo);
+            return;
+        }
+        GiveBackOnceTakenIn(letGo, look + 1);
+    });
+}
+
+// Whether the window manager shows the window without what the lock-down asked for it: the layer
+// above the others (unless the window stays on top itself) and every workspace. What is left is
+// asked again, the layer both ways: icewm keeps the state as a layer of its own, and takes it away
+// only with the layer. False too for a window the window manager has not taken in yet.
+bool LockedWindowsKeeper::GivenBack(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    const std::optional<unsigned> states
+        = handle != nullptr ? X11WindowStates::StatesOf(handle) : std::nullopt;
+    if (!states)
+        return X11Properties::Connection() == nullptr || !X11Stacking::WindowManagerRuns();
+    bool given = true;
+    if ((*states & X11WindowStates::Above) && !(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        X11WindowStates::AskState(handle, X11WindowStates::Above, false);
+        X11WindowStates::AskAbovePanels(handle, false);
+        given = false;
+    }
+    if (X11WindowStates::OnEveryWorkspace(handle)) {
+        X11WindowStates::SetOnEveryWorkspace(handle, false);
+        given = false;
+    }
+    return given;
 }

@@ -379,9 +379,10 @@ void X11WindowStates::AskAbovePanels(QWindow* window, bool above)
         return;
     const uint32_t wanted = above ? kAboveDocksLayer : kNormalLayer;
     const std::vector<uint32_t> now = ReadList(x, id, layer, XCB_ATOM_CARDINAL);
-    // What the window had before it was asked above stays.
-    const bool isAbove = !now.empty() && now.front() == kAboveDocksLayer;
-    if (above == isAbove)
+    // Back to the normal layer from any above it: the one above the panels the lock-down asked
+    // for, or the one above the others the window manager keeps for the stays-on-top state.
+    if (above ? (!now.empty() && now.front() == kAboveDocksLayer)
+              : (now.empty() || now.front() <= kNormalLayer))
         return;
     if (managed(x, id)) {
         SendToWindowManager(x, id, layer, { wanted, XCB_CURRENT_TIME });

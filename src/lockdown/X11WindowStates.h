@@ -71,8 +71,10 @@ void AskState(QWindow* window, State state, bool on);
 
 // Asks a window manager that keeps GNOME's window layers (it names _WIN_LAYER among its
 // _WIN_PROTOCOLS: icewm) to keep the window in the layer above its panels, or in the normal one
-// again. Such a window manager puts a full-screen window above its panels only while that window
-// has the keyboard, and shows its taskbar over it while a box of the window has it.
+// again from any layer above it (icewm keeps the stays-on-top state as a layer of its own, and
+// takes the state away only with the layer: not for a window that is to stay on top). Such a
+// window manager puts a full-screen window above its panels only while that window has the
+// keyboard, and shows its taskbar over it while a box of the window has it.
 void AskAbovePanels(QWindow* window, bool above);
 
 // Gives the window the Motif hints Qt wrote for it back, after the asks above.

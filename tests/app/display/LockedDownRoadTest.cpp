@@ -7,10 +7,14 @@
 // switcher, its keys, a click where the shield is and another program's new window leave the test
 // window in front with the keyboard, and the warning in front of the test window. What the student
 // sees is read from the screen's pixels. The screen is saved at the end
-// (build/test-screenshots/locked-down-results.png).
+// (build/test-screenshots/locked-down-results.png). The start window shown again after the quiz
+// carries nothing the lock-down asked of the window manager.
 #include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
+#include "lockdown/X11Properties.h"
+#include "lockdown/X11Stacking.h"
+#include "lockdown/X11WindowStates.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
 #include "platform/gui/SteppedFirstPaint.h"
@@ -38,11 +42,56 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using TestPeers::WaitFor;
+
+// What a lock-down asks the window manager for its windows, as a window carries it: the states it
+// gives and takes away (full screen, above or below the others, rolled up, on every workspace, as
+// the window manager shows them), the workspace (every one, or the one shown), GNOME's layer, the
+// minimise offered, the window it is transient for.
+struct AskedOfTheWindowManager
+{
+    std::optional<unsigned> states;
+    bool onEveryWorkspace = false;
+    bool onTheWorkspaceShown = false;
+    std::vector<uint32_t> layer;
+    bool minimiseOffered = false;
+    unsigned long transientFor = 0;
+
+    static AskedOfTheWindowManager Of(QWindow* window)
+    {
+        using namespace X11Properties;
+        xcb_connection_t* x = Connection();
+        const xcb_window_t id = IdOf(window);
+        const std::vector<uint32_t> workspace
+            = ReadList(x, id, Atom(x, "_NET_WM_DESKTOP", true), XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> shown
+            = ReadList(x, Root(x), Atom(x, "_NET_CURRENT_DESKTOP", true), XCB_ATOM_CARDINAL);
+        return { X11WindowStates::StatesOf(window), X11WindowStates::OnEveryWorkspace(window),
+            workspace == shown, ReadList(x, id, Atom(x, "_WIN_LAYER", true), XCB_ATOM_CARDINAL),
+            X11WindowStates::MinimiseOffered(window), X11Stacking::TransientFor(window) };
+    }
+    bool operator==(const AskedOfTheWindowManager&) const = default;
+    std::string Told() const
+    {
+        QString told = QStringLiteral("states %1, workspace %2, layer %3, minimise %4, transient for %5")
+                           .arg(states ? QString::number(*states) : QStringLiteral("unmanaged"))
+                           .arg(onEveryWorkspace         ? QStringLiteral("every one")
+                                   : onTheWorkspaceShown ? QStringLiteral("the one shown")
+                                                         : QStringLiteral("another"))
+                           .arg(layer.empty() ? QStringLiteral("none") : QString::number(layer.front()))
+                           .arg(minimiseOffered ? QStringLiteral("offered") : QStringLiteral("not offered"))
+                           .arg(transientFor);
+        return told.toStdString();
+    }
+};
 
 // Clicks the control with the pointer, through the X server.
 bool Click(const QWidget* control)
@@ -90,6 +139,13 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
     App().Event_Open(QStringLiteral("pellidor"));
     QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
     ASSERT_TRUE(start);
+    // As the window manager has taken it in (without one, as the program shows it).
+    ASSERT_TRUE(WaitFor([&] {
+        return start->windowHandle() != nullptr && start->windowHandle()->isExposed()
+            && (WindowManagerMoves::Running().isEmpty()
+                || X11WindowStates::StatesOf(start->windowHandle()).has_value());
+    }));
+    const AskedOfTheWindowManager startBefore = AskedOfTheWindowManager::Of(start->windowHandle());
     Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1/EQ-1"));
     driver.TypeName(QStringLiteral("Ann Lee"), QString());
     Named<CPPushButton>(start, "btnConnect")->Push();
@@ -179,6 +235,15 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
     ASSERT_TRUE(WaitFor([&] { return window.isNull() || window->isHidden(); }));
     EXPECT_FALSE(MacKioskServices::DisplaysCaptured());
     EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
+
+    // The start window is back as it was before the quiz.
+    start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(WaitFor([&] {
+        return start->isVisible() && start->windowHandle()->isExposed()
+            && AskedOfTheWindowManager::Of(start->windowHandle()) == startBefore;
+    })) << "before the quiz: "
+        << startBefore.Told() << "; after it: " << AskedOfTheWindowManager::Of(start->windowHandle()).Told();
 }
 
 } // namespace
