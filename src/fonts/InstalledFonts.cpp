@@ -77,13 +77,24 @@ struct InstalledFonts::Characters
     ~Characters() { FcCharSetDestroy(set); }
 };
 
+struct InstalledFonts::Taken
+{
+    QString family;
+    FcCharSet* characters = nullptr;
+    ~Taken()
+    {
+        if (characters != nullptr)
+            FcCharSetDestroy(characters);
+    }
+};
+
 InstalledFonts::InstalledFonts(const QString& leftOut)
     : myCharacters(std::make_unique<Characters>())
+    , myLeftOut(leftOut.toUtf8())
 {
     FcPattern* any = FcPatternCreate();
     FcObjectSet* properties
         = FcObjectSetBuild(FC_CHARSET, FC_CAPABILITY, FC_FILE, FC_INDEX, FC_FAMILY, nullptr);
-    const QByteArray leftOutName = leftOut.toUtf8();
     FcFontSet* fonts = FcFontList(nullptr, any, properties);
     FcObjectSetDestroy(properties);
     FcPatternDestroy(any);
@@ -91,8 +102,8 @@ InstalledFonts::InstalledFonts(const QString& leftOut)
     for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
         const FcPattern* font = fonts->fonts[i];
         FcChar8* family = nullptr;
-        if (!leftOutName.isEmpty() && FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
-            && leftOutName == reinterpret_cast<const char*>(family))
+        if (!myLeftOut.isEmpty() && FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
+            && myLeftOut == reinterpret_cast<const char*>(family))
             continue;
         FcCharSet* characters = nullptr;
         if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch)
@@ -133,6 +144,47 @@ bool InstalledFonts::AnyNames(QChar::Script script) const
             return true;
     }
     return false;
+}
+
+QString InstalledFonts::FamilyFor(const QString& family, char32_t character) const
+{
+    if (!AnyHas(character))
+        return QString();
+    std::shared_ptr<Taken>& taken = myTaken[{ family, int(QChar::script(character)) }];
+    if (taken && taken->characters != nullptr && FcCharSetHasChar(taken->characters, character))
+        return taken->family;
+    // As Qt asks fontconfig for a font, with the family's aliases and the defaults, and the
+    // character: fontconfig ranks fonts that have it first.
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray name = family.toUtf8();
+    if (!name.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    auto found = std::make_shared<Taken>();
+    for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
+        FcChar8* fontFamily = nullptr;
+        FcCharSet* characters = nullptr;
+        if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &fontFamily) != FcResultMatch
+            || FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch
+            || !FcCharSetHasChar(characters, character)
+            || (!myLeftOut.isEmpty() && myLeftOut == reinterpret_cast<const char*>(fontFamily)))
+            continue;
+        found->family = QString::fromUtf8(reinterpret_cast<const char*>(fontFamily));
+        found->characters = FcCharSetCopy(characters);
+        break;
+    }
+    if (sorted != nullptr)
+        FcFontSetDestroy(sorted);
+    taken = found;
+    return taken->family;
 }
 
 QList<CharacterRange> InstalledFonts::RangesNoneHas(char32_t first) const

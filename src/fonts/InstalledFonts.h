@@ -4,6 +4,7 @@
 #include "styledtext/FontCoverage.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -25,6 +26,9 @@ public:
 
     bool AnyHas(char32_t character) const override;
     bool AnyNames(QChar::Script script) const override;
+    // Remembered for each family and script, and asked again of fontconfig for a character the
+    // family that was taken for its script lacks.
+    QString FamilyFor(const QString& family, char32_t character) const override;
 
     // The characters from first on that no installed font has, as ranges of code points in
     // order, the surrogates left out.
@@ -48,4 +52,8 @@ private:
     struct Characters;
     std::unique_ptr<Characters> myCharacters;
     QList<ShapingFont> myShapingFonts;
+    // The family taken for a text's family and a script, and its characters.
+    struct Taken;
+    mutable QHash<std::pair<QString, int>, std::shared_ptr<Taken>> myTaken;
+    QByteArray myLeftOut;
 };

@@ -27,6 +27,10 @@ class Installed : public FontCoverage
 public:
     bool AnyHas(char32_t character) const override { return Fonts().AnyHas(character); }
     bool AnyNames(QChar::Script script) const override { return Fonts().AnyNames(script); }
+    QString FamilyFor(const QString& family, char32_t character) const override
+    {
+        return Fonts().FamilyFor(family, character);
+    }
 
     QString Family() const
     {

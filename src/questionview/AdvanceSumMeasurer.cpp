@@ -1,80 +1,22 @@
 #include "questionview/AdvanceSumMeasurer.h"
 
 #include "styledtext/FontTextMeasurer.h"
-#include "styledtext/UnfoundCharacters.h"
+#include "styledtext/FormattedTextRun.h"
 
 #include <QString>
+#include <algorithm>
 
 namespace {
 
 // As FontTextMeasurer measures: at 72 dots per inch, where a point is a pixel.
 constexpr int kReferenceDotsPerMeter = 2835;
 
-} // namespace
-
-AdvanceSumMeasurer::AdvanceSumMeasurer()
-    : myReference(1, 1, QImage::Format_ARGB32_Premultiplied)
-{
-    myReference.fill(Qt::transparent);
-    myReference.setDotsPerMeterX(kReferenceDotsPerMeter);
-    myReference.setDotsPerMeterY(kReferenceDotsPerMeter);
-}
-
-AdvanceSumMeasurer::StyleAdvances& AdvanceSumMeasurer::Advances(const TextStyle& given)
-{
-    // An underline changes no width or height.
-    if (myLast != nullptr && given.Size == myLastStyle.Size && given.Bold == myLastStyle.Bold
-        && given.Italic == myLastStyle.Italic && given.Font == myLastStyle.Font)
-        return *myLast;
-    TextStyle style = given;
-    style.Underline = false;
-    auto found = myStyles.find(style);
-    if (found == myStyles.end()) {
-        if (myStyles.size() >= kMostStyles)
-            myStyles.clear();
-        const QFontMetricsF metrics(
-            FontTextMeasurer::FontFor(style, myReference.logicalDpiY()), &myReference);
-        StyleAdvances entry { metrics, metrics.lineSpacing(), metrics.ascent(), {}, {}, std::nullopt };
-        entry.advances.fill(-1);
-        found = myStyles.insert(style, std::move(entry));
-    }
-    // Kept only until the next insertion, which may move the entries.
-    myLastStyle = style;
-    myLast = &*found;
-    return *found;
-}
-
-double AdvanceSumMeasurer::TextHeight(const TextStyle& style)
-{
-    return Advances(style).height;
-}
-
-double AdvanceSumMeasurer::TextAscent(const TextStyle& style)
-{
-    return Advances(style).ascent;
-}
-
-double AdvanceSumMeasurer::TextWidth(const TextStyle& style, QStringView piece)
-{
-    StyleAdvances& entry = Advances(style);
-    if (!UnfoundCharacters::AnyIn(piece))
-        return AdvanceSum(entry.metrics, entry.advances, entry.others, piece);
-    const TextStyle measured = myLastStyle;
-    double sum = 0;
-    UnfoundCharacters::ForEachStretch(piece, [&](QStringView stretch, bool unfound) {
-        if (!unfound) {
-            sum += AdvanceSum(entry.metrics, entry.advances, entry.others, stretch);
-            return;
-        }
-        if (!entry.unmerged)
-            entry.unmerged = FontTextMeasurer::UnmergedMetrics(measured, &myReference);
-        sum += AdvanceSum(*entry.unmerged, entry.advances, entry.others, stretch);
-    });
-    return sum;
-}
-
-double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<float, 256>& advances,
-    QHash<char32_t, float>& others, QStringView piece)
+// The sum of the characters' advances, each measured once in the metrics metricsOf gives for it
+// (by its code), each Latin-1 character's advance kept in advances (negative: not measured yet),
+// the others' in others.
+template <typename MetricsOf>
+double advanceSum(MetricsOf&& metricsOf, std::array<float, 256>& advances, QHash<char32_t, float>& others,
+    QStringView piece)
 {
     double sum = 0;
     const qsizetype size = piece.size();
@@ -83,7 +25,7 @@ double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<f
         if (unit < 256) {
             float& advance = advances[unit];
             if (advance < 0)
-                advance = static_cast<float>(metrics.horizontalAdvance(QChar(unit)));
+                advance = static_cast<float>(metricsOf(unit).horizontalAdvance(QChar(unit)));
             sum += advance;
             continue;
         }
@@ -96,6 +38,7 @@ double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<f
         }
         auto found = others.constFind(code);
         if (found == others.constEnd()) {
+            const QFontMetricsF& metrics = metricsOf(code);
             const float advance
                 = static_cast<float>(length == 1 ? metrics.horizontalAdvance(QChar(unit))
                                                  : metrics.horizontalAdvance(piece.sliced(i, 2).toString()));
@@ -105,4 +48,77 @@ double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<f
         i += length - 1;
     }
     return sum;
+}
+
+} // namespace
+
+AdvanceSumMeasurer::AdvanceSumMeasurer()
+    : myReference(1, 1, QImage::Format_ARGB32_Premultiplied)
+{
+    myReference.fill(Qt::transparent);
+    myReference.setDotsPerMeterX(kReferenceDotsPerMeter);
+    myReference.setDotsPerMeterY(kReferenceDotsPerMeter);
+}
+
+AdvanceSumMeasurer::StyleAdvances& AdvanceSumMeasurer::Advances(const TextStyle& given, double& scale)
+{
+    // An underline changes no width or height.
+    if (myLast != nullptr && given.Size == myLastStyle.Size && given.Bold == myLastStyle.Bold
+        && given.Italic == myLastStyle.Italic && given.Font == myLastStyle.Font) {
+        scale = myLastScale;
+        return *myLast;
+    }
+    // As FontTextMeasurer::FontFor sizes the font, and Qt rounds it to whole pixels.
+    float size = given.Size;
+    if (!(size > 0))
+        size = static_cast<float>(FormattedTextRun::DefaultTextSize());
+    size = std::min(size, FontTextMeasurer::kLargestSize);
+    scale = std::max(1, qRound(size)) / static_cast<double>(kReferenceSize);
+    TextStyle style = given;
+    style.Underline = false;
+    style.Size = kReferenceSize;
+    auto found = myStyles.find(style);
+    if (found == myStyles.end()) {
+        if (myStyles.size() >= kMostStyles)
+            myStyles.clear();
+        StyleFonts fonts(style, &myReference);
+        const double height = fonts.Metrics(0).lineSpacing();
+        const double ascent = fonts.Metrics(0).ascent();
+        StyleAdvances entry { std::move(fonts), height, ascent, {}, {} };
+        entry.advances.fill(-1);
+        found = myStyles.insert(style, std::move(entry));
+    }
+    // Kept only until the next insertion, which may move the entries.
+    myLastStyle = given;
+    myLast = &*found;
+    myLastScale = scale;
+    return *found;
+}
+
+double AdvanceSumMeasurer::TextHeight(const TextStyle& style)
+{
+    double scale = 1;
+    return Advances(style, scale).height * scale;
+}
+
+double AdvanceSumMeasurer::TextAscent(const TextStyle& style)
+{
+    double scale = 1;
+    return Advances(style, scale).ascent * scale;
+}
+
+double AdvanceSumMeasurer::TextWidth(const TextStyle& style, QStringView piece)
+{
+    double scale = 1;
+    StyleAdvances& entry = Advances(style, scale);
+    StyleFonts& fonts = entry.fonts;
+    return scale
+        * advanceSum([&](char32_t code) -> const QFontMetricsF& { return fonts.Metrics(fonts.FontOf(code)); },
+            entry.advances, entry.others, piece);
+}
+
+double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<float, 256>& advances,
+    QHash<char32_t, float>& others, QStringView piece)
+{
+    return advanceSum([&](char32_t) -> const QFontMetricsF& { return metrics; }, advances, others, piece);
 }

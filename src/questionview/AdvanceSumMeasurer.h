@@ -1,20 +1,25 @@
 #pragma once
 
+#include "styledtext/StyleFonts.h"
 #include "styledtext/TextMeasurer.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <array>
-#include <optional>
 
 // Measures styled text for an estimate of its layout: a piece's width is the sum of its
 // characters' advances in the style's font, each character's advance measured once per style, so
 // a text is measured without shaping its words (kerning and ligatures, which shaping adds, move a
 // word's width by a fraction of a pixel a character at most). A line's height and ascent are the
-// font's own, as FontTextMeasurer measures them. The characters Qt's font merging finds no font
-// for are measured in the style's own font without merging, as FontTextMeasurer measures them.
-// For use on the GUI thread.
+// font's own, as FontTextMeasurer measures them. Each character is measured in the font that
+// draws it (StyleFonts), as FontTextMeasurer measures it.
+//
+// A font's advances, ascent and descent grow with its size to within a 64th of a pixel, so each
+// family, weight and slant is measured once, at kReferenceSize, and scaled to the style's size:
+// a page whose texts come in many sizes sets up a font for each family and script it shows, not
+// one for every size as well (setting up a font asks fontconfig to match it, milliseconds on a
+// desktop with thousands of fonts). For use on the GUI thread.
 class AdvanceSumMeasurer : public TextMeasurer
 {
 public:
@@ -22,6 +27,8 @@ public:
 
     // The styles remembered; past it they are measured again.
     static constexpr qsizetype kMostStyles = 2048;
+    // The size, in pixels, every style is measured at before it is scaled to its own.
+    static constexpr float kReferenceSize = 100;
 
     double TextHeight(const TextStyle& style) override;
     double TextAscent(const TextStyle& style) override;
@@ -35,19 +42,20 @@ public:
 private:
     struct StyleAdvances
     {
-        QFontMetricsF metrics;
+        StyleFonts fonts;
         double height;
         double ascent;
         std::array<float, 256> advances;
-        // Each character's advance in the one of the two fonts it is measured in.
+        // Each character's advance in the font that draws it.
         QHash<char32_t, float> others;
-        // Without font merging, made when the style first meets an unfound character.
-        std::optional<QFontMetricsF> unmerged;
     };
-    StyleAdvances& Advances(const TextStyle& style);
+    // The measures of the style's family, weight and slant at kReferenceSize, and the factor to
+    // the style's size.
+    StyleAdvances& Advances(const TextStyle& style, double& scale);
 
     QImage myReference;
     QHash<TextStyle, StyleAdvances> myStyles;
     TextStyle myLastStyle;
     StyleAdvances* myLast = nullptr;
+    double myLastScale = 1;
 };

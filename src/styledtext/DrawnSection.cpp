@@ -2,6 +2,7 @@
 
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/FormattedTextRun.h"
+#include "styledtext/StyleFonts.h"
 #include "styledtext/UnfoundCharacters.h"
 #include "util/Val.h"
 
@@ -10,12 +11,15 @@
 #include <QPen>
 #include <QPoint>
 #include <QPointF>
-#include <optional>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace {
 
 // Superscript and subscript are drawn at three quarters of the size and take this much more room.
 constexpr int32_t kRaisedExtra = 4;
+// Wider than any section: a section's text is laid out as one line, never wrapped.
+constexpr qreal kOneLineWidth = 1e7;
 
 } // namespace
 
@@ -71,26 +75,43 @@ void DrawnSection::SetTo(QPainter& g) const
 
 void DrawnSection::DrawSectionText(QPainter& g, const QPoint& origin) const
 {
-    if (!UnfoundCharacters::AnyIn(mySectionText)) {
+    if (!UnfoundCharacters::HasCoverage()) {
         g.drawText(origin, mySectionText);
         return;
     }
-    const QFont merged = g.font();
-    const QPaintDevice* device = g.device();
-    const TextStyle style = Style();
-    // Keeps the font without merging loaded for every script while its stretches are drawn.
-    std::optional<QFontMetricsF> unmerged;
-    double left = origin.x();
-    UnfoundCharacters::ForEachStretch(mySectionText, [&](QStringView stretch, bool unfound) {
-        const QString text = stretch.toString();
-        if (unfound && !unmerged)
-            unmerged = FontTextMeasurer::UnmergedMetrics(style, device);
-        g.setFont(
-            unfound ? FontTextMeasurer::UnmergedFontFor(style, device ? device->logicalDpiY() : 0) : merged);
-        g.drawText(QPointF(left, origin.y()), text);
-        left += myMeasurer->Width(style, text);
+    // Kept while the text is drawn: its fonts stay loaded for every script.
+    StyleFonts fonts(Style(), g.device());
+    if (fonts.AllOwn(mySectionText)) {
+        fonts.LoadAll();
+        g.setFont(fonts.Font(0));
+        g.drawText(origin, mySectionText);
+        return;
+    }
+    // One line of the stretches in their fonts, in the order Qt shows them (right to left where
+    // their script goes so), as the painter would lay out the text in one font.
+    QTextLayout layout(mySectionText, fonts.Font(0), g.device());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(g.layoutDirection());
+    layout.setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    const QStringView text(mySectionText);
+    fonts.ForEachStretch(text, [&](QStringView stretch, int font) {
+        if (font == 0)
+            return;
+        QTextLayout::FormatRange range;
+        range.start = int(stretch.data() - text.data());
+        range.length = int(stretch.size());
+        range.format.setFont(fonts.Font(font));
+        formats.append(range);
     });
-    g.setFont(merged);
+    layout.setFormats(formats);
+    fonts.LoadAll();
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kOneLineWidth);
+    layout.endLayout();
+    line.draw(&g, QPointF(origin.x(), origin.y() - line.ascent()));
 }
 
 int32_t DrawnSection::SectionTextHeight() const

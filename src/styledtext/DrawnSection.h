@@ -28,9 +28,10 @@ public:
     // Gives the painter the section's font, size, style and colour; superscript and subscript
     // at three quarters of the size.
     void SetTo(QPainter& g) const;
-    // Draws SectionText from origin on the baseline in the painter's font (SetTo's), and the
-    // characters Qt's font merging finds no font for in the same font without merging, each
-    // stretch where the measurer's widths place it.
+    // Draws SectionText from origin on the baseline in the section's fonts (StyleFonts: its own for
+    // the characters it has, the installed font that has each other one), as the measurer measures
+    // it; without the facts of the installed fonts, in the painter's font (SetTo's) with Qt's
+    // merging.
     void DrawSectionText(QPainter& g, const QPoint& origin) const;
     // Takes every attribute of the run, not its text.
     void SetFrom(const FormattedTextRun& run);

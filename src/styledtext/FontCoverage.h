@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 // What the installed fonts cover, as far as the styled text needs to know it to spare Qt a search
 // of them (UnfoundCharacters): given by the program, which reads it from the system's list of
@@ -23,4 +24,9 @@ public:
     }
     // For such a script, whether some installed font names it so.
     virtual bool AnyNames(QChar::Script script) const = 0;
+
+    // The installed family to draw character in, in a text whose font is family (installed or
+    // not) where that font lacks it: the font fontconfig takes for it, one that has it, family's
+    // own and those like it first. Empty where no installed font has it.
+    virtual QString FamilyFor(const QString& family, char32_t character) const = 0;
 };

@@ -1,7 +1,6 @@
 #include "styledtext/FontTextMeasurer.h"
 
 #include "styledtext/FormattedTextRun.h"
-#include "styledtext/UnfoundCharacters.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -47,21 +46,6 @@ QFont FontTextMeasurer::FontFor(const TextStyle& style, int dotsPerInch)
     return font;
 }
 
-QFont FontTextMeasurer::UnmergedFontFor(const TextStyle& style, int dotsPerInch)
-{
-    QFont font = FontFor(style, dotsPerInch);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
-QFontMetricsF FontTextMeasurer::UnmergedMetrics(const TextStyle& style, const QPaintDevice* device)
-{
-    const int dotsPerInch = device != nullptr ? device->logicalDpiY() : 0;
-    QFontMetricsF metrics(UnmergedFontFor(style, dotsPerInch), device);
-    metrics.ascent(); // loads it for common characters, and so for every script
-    return metrics;
-}
-
 FontTextMeasurer::StyleMetrics& FontTextMeasurer::Metrics(const TextStyle& given)
 {
     // An underline changes neither a text's widths nor its line's height: underlined text is
@@ -77,9 +61,7 @@ FontTextMeasurer::StyleMetrics& FontTextMeasurer::Metrics(const TextStyle& given
             myMetrics.clear();
             myWordCount = 0;
         }
-        found = myMetrics.insert(style,
-            StyleMetrics {
-                QFontMetricsF(FontFor(style, myReference.logicalDpiY()), &myReference), {}, std::nullopt });
+        found = myMetrics.insert(style, StyleMetrics { StyleFonts(style, &myReference), {} });
     }
     // Kept only until the next insertion, which may move the entries.
     myLastStyle = style;
@@ -104,12 +86,12 @@ bool FontTextMeasurer::ForgetSome(qsizetype words, qsizetype styles)
 
 double FontTextMeasurer::TextHeight(const TextStyle& style)
 {
-    return Metrics(style).metrics.lineSpacing();
+    return Metrics(style).fonts.Metrics(0).lineSpacing();
 }
 
 double FontTextMeasurer::TextAscent(const TextStyle& style)
 {
-    return Metrics(style).metrics.ascent();
+    return Metrics(style).fonts.Metrics(0).ascent();
 }
 
 double FontTextMeasurer::TextWidth(const TextStyle& style, QStringView piece)
@@ -137,17 +119,5 @@ double FontTextMeasurer::TextWidth(const TextStyle& style, QStringView piece)
 
 double FontTextMeasurer::Measure(StyleMetrics& entry, QStringView piece)
 {
-    if (!UnfoundCharacters::AnyIn(piece))
-        return entry.metrics.horizontalAdvance(piece.toString());
-    double width = 0;
-    UnfoundCharacters::ForEachStretch(piece, [&](QStringView stretch, bool unfound) {
-        if (!unfound) {
-            width += entry.metrics.horizontalAdvance(stretch.toString());
-            return;
-        }
-        if (!entry.unmerged)
-            entry.unmerged = UnmergedMetrics(myLastStyle, &myReference);
-        width += entry.unmerged->horizontalAdvance(stretch.toString());
-    });
-    return width;
+    return entry.fonts.Width(piece);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "styledtext/StyleFonts.h"
 #include "styledtext/TextMeasurer.h"
 #include "styledtext/WordWidths.h"
 
@@ -9,18 +10,16 @@
 #include <QImage>
 #include <QString>
 #include <QStringView>
-#include <optional>
 
 class QPaintDevice;
 
-// Measures with the installed fonts. Keeps one metrics object per set of attributes, made on
-// first use, on one small reference picture, so measuring needs no picture of its own; and the
+// Measures with the installed fonts. Keeps the fonts of each set of attributes (StyleFonts: the
+// style's own font for the characters it has, the installed font that has each other one), made
+// on first use, on one small reference picture, so measuring needs no picture of its own; and the
 // widths of the short words it measured, since layout asks for most words more than once.
 // Sizes are pixel sizes: one point is one pixel, as on the screens the quiz layouts were made
-// for, whatever the resolution of the picture drawn into. The characters Qt's font merging finds
-// no font for (UnfoundCharacters) are measured, as they are drawn, in the style's own font
-// without merging, with a second metrics object made for the style when it first meets one.
-// For use on the GUI thread.
+// for, whatever the resolution of the picture drawn into. A text is measured in the fonts it is
+// drawn in (DrawnSection). For use on the GUI thread.
 class FontTextMeasurer : public TextMeasurer
 {
 public:
@@ -40,14 +39,6 @@ public:
     // The font that draws a style on a device of the given resolution at the size measured here.
     // A size of 0 or less means the default size; sizes are capped at kLargestSize.
     static QFont FontFor(const TextStyle& style, int dotsPerInch);
-    // The same font without Qt's font merging, for the characters it finds no font for.
-    static QFont UnmergedFontFor(const TextStyle& style, int dotsPerInch);
-    // That font's metrics on device, ready for every script: Qt loads a font without merging once
-    // and serves every script with it, but looks it up by the script it is first asked for, which
-    // for a script it finds no font for means trying every installed font. These metrics have
-    // loaded it for common characters; a painter drawing in the same font on the same device while
-    // they live finds it loaded.
-    static QFontMetricsF UnmergedMetrics(const TextStyle& style, const QPaintDevice* device);
 
     static constexpr float kLargestSize = 1000;
 
@@ -60,10 +51,8 @@ public:
 private:
     struct StyleMetrics
     {
-        QFontMetricsF metrics;
+        StyleFonts fonts;
         WordWidths wordWidths;
-        // Without font merging, made when the style first meets an unfound character.
-        std::optional<QFontMetricsF> unmerged;
     };
     StyleMetrics& Metrics(const TextStyle& style);
     // The width of piece in the style of entry (the style last asked for).

@@ -71,6 +71,17 @@ bool IsUnfound(char32_t character)
     return !state.coverage->AnyHas(character);
 }
 
+bool HasCoverage()
+{
+    return learned().coverage != nullptr;
+}
+
+QString FamilyFor(const QString& family, char32_t character)
+{
+    const FontCoverage* coverage = learned().coverage;
+    return coverage != nullptr ? coverage->FamilyFor(family, character) : QString();
+}
+
 bool AnyIn(QStringView text)
 {
     const char16_t* units = text.utf16();
@@ -87,24 +98,6 @@ bool AnyIn(QStringView text)
         i += length;
     }
     return false;
-}
-
-qsizetype StretchEnd(QStringView text, qsizetype start, bool& unfound)
-{
-    qsizetype length = 1;
-    unfound = IsUnfound(characterAt(text, start, length));
-    qsizetype end = start + length;
-    while (end < text.size()) {
-        const char32_t character = characterAt(text, end, length);
-        // A combining mark stays with an unfound letter, to be shaped with it in the same font.
-        const bool same = unfound
-            ? IsUnfound(character) || QChar::script(character) == QChar::Script_Inherited
-            : !IsUnfound(character);
-        if (!same)
-            break;
-        end += length;
-    }
-    return end;
 }
 
 } // namespace UnfoundCharacters

@@ -112,23 +112,10 @@ TEST(UnfoundCharacters, QtSearchesTheFontsOnceNotOnceForEveryStyle)
     EXPECT_DOUBLE_EQ(measurer.TextWidth(style, kDevanagari), merged.horizontalAdvance(kDevanagari));
 }
 
-TEST(UnfoundCharacters, StretchesSplitWhereFoundAndUnfoundMeet)
+TEST(UnfoundCharacters, AnyInTellsWhetherATextHoldsOne)
 {
-    const QString text = QStringLiteral("ab") + kThaana + QStringLiteral(".") + unassigned()
-        + QString(QChar(0x0301)) + kDevanagari + QString(QChar(0x0301));
-    QStringList stretches;
-    QList<bool> unfound;
-    UnfoundCharacters::ForEachStretch(text, [&](QStringView stretch, bool isUnfound) {
-        stretches.append(stretch.toString());
-        unfound.append(isUnfound);
-    });
-    // A combining mark stays with an unfound letter, and with a found one.
-    const QStringList expected = { QStringLiteral("ab"), kThaana, QStringLiteral("."),
-        unassigned() + QString(QChar(0x0301)), kDevanagari + QString(QChar(0x0301)) };
-    EXPECT_EQ(stretches, expected);
-    EXPECT_EQ(unfound, (QList<bool> { false, true, false, true, false }));
-    EXPECT_EQ(stretches.join(QString()), text);
-    EXPECT_TRUE(UnfoundCharacters::AnyIn(text));
+    EXPECT_TRUE(UnfoundCharacters::AnyIn(QStringLiteral("ab") + kThaana));
+    EXPECT_TRUE(UnfoundCharacters::AnyIn(QStringLiteral("ab.") + unassigned() + kDevanagari));
     EXPECT_FALSE(UnfoundCharacters::AnyIn(QStringLiteral("ab.") + kDevanagari));
 }
 

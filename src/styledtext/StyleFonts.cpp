@@ -1,0 +1,137 @@
+#include "styledtext/StyleFonts.h"
+
+#include "styledtext/FontTextMeasurer.h"
+#include "styledtext/UnfoundCharacters.h"
+
+#include <QPaintDevice>
+
+namespace {
+
+// Characters below this one (Basic Latin, Latin-1, Latin Extended-A and B) every font has.
+constexpr char32_t kFirstChecked = 0x0250;
+
+QFont fontOf(const TextStyle& style, const QPaintDevice* device, bool merging)
+{
+    QFont font = FontTextMeasurer::FontFor(style, device != nullptr ? device->logicalDpiY() : 0);
+    if (!merging)
+        font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QFontMetricsF loadedMetrics(const QFont& font, const QPaintDevice* device)
+{
+    QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    metrics.ascent(); // loads it for common characters, and so for every script
+    return metrics;
+}
+
+char32_t codePointAt(QStringView text, qsizetype at, qsizetype& length)
+{
+    const QChar unit = text.at(at);
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(unit, text.at(at + 1));
+    }
+    length = 1;
+    return unit.unicode();
+}
+
+// A character shaped with the one before it, in its font.
+bool joinsTheOneBefore(char32_t character)
+{
+    return character == 0x200C || character == 0x200D || QChar::script(character) == QChar::Script_Inherited;
+}
+
+} // namespace
+
+StyleFonts::StyleFonts(const TextStyle& style, const QPaintDevice* device)
+    : myStyle(style)
+    , myDevice(device)
+    , myMerging(!UnfoundCharacters::HasCoverage())
+{
+    const QFont own = fontOf(style, device, myMerging);
+    myFonts.push_back({ style.Font, own, loadedMetrics(own, device) });
+}
+
+const QFontMetricsF& StyleFonts::Metrics(int index)
+{
+    const QFontMetricsF& metrics = myFonts.at(size_t(index)).metrics;
+    metrics.ascent();
+    return metrics;
+}
+
+void StyleFonts::LoadAll()
+{
+    for (const Drawing& drawing : myFonts)
+        drawing.metrics.ascent();
+}
+
+int StyleFonts::FontOfFamily(const QString& family)
+{
+    for (size_t i = 1; i < myFonts.size(); ++i) {
+        if (myFonts[i].family == family)
+            return int(i);
+    }
+    TextStyle style = myStyle;
+    style.Font = family;
+    const QFont font = fontOf(style, myDevice, false);
+    myFonts.push_back({ family, font, loadedMetrics(font, myDevice) });
+    return int(myFonts.size() - 1);
+}
+
+int StyleFonts::FontOf(char32_t character)
+{
+    if (character < kFirstChecked || myMerging)
+        return 0;
+    const auto chosen = myChoices.constFind(character);
+    if (chosen != myChoices.constEnd())
+        return *chosen;
+    int font = 0;
+    if (!Metrics(0).inFontUcs4(uint(character))) {
+        const QString family = UnfoundCharacters::FamilyFor(myStyle.Font, character);
+        if (!family.isEmpty())
+            font = FontOfFamily(family);
+    }
+    myChoices.insert(character, font);
+    return font;
+}
+
+bool StyleFonts::AllOwn(QStringView text)
+{
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < text.size();) {
+        if (units[i] < kFirstChecked) {
+            ++i;
+            continue;
+        }
+        qsizetype length = 1;
+        if (FontOf(codePointAt(text, i, length)) != 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+qsizetype StyleFonts::StretchEnd(QStringView text, qsizetype start, int& font)
+{
+    qsizetype length = 1;
+    font = FontOf(codePointAt(text, start, length));
+    qsizetype end = start + length;
+    while (end < text.size()) {
+        const char32_t character = codePointAt(text, end, length);
+        if (FontOf(character) != font && !joinsTheOneBefore(character))
+            break;
+        end += length;
+    }
+    return end;
+}
+
+double StyleFonts::Width(QStringView text)
+{
+    if (AllOwn(text))
+        return Metrics(0).horizontalAdvance(text.toString());
+    double width = 0;
+    ForEachStretch(text,
+        [&](QStringView stretch, int font) { width += Metrics(font).horizontalAdvance(stretch.toString()); });
+    return width;
+}
