@@ -110,6 +110,8 @@ void LockedWindowsKeeper::SetCaptured(bool captured)
     myWorkspaceChanged = false;
     mySettling = false;
     mySettleLooks = 0;
+    mySettledLooks = 0;
+    myFillingScreen.clear();
 }
 
 void LockedWindowsKeeper::AddShield(QWidget* shield, QScreen* screen)
@@ -289,18 +291,49 @@ void LockedWindowsKeeper::KeepAboveShield(QWidget* window)
 // title bar (fluxbox does, now and then, for a window that had a frame: the bar's height lower, its
 // bottom off the screen, the shield showing above it). Asking for the screen's geometry again
 // would be taken as leaving the full-screen state; a window placed so is shown full screen anew
-// without a frame, which puts it where its screen is. Once the window manager has had the time to
-// place it: one that has not placed the window yet has not given it the screen's size either.
-void LockedWindowsKeeper::FillScreenOnceShown(QWidget* window)
+// without a frame, which puts it where its screen is. The keeper looks until the window manager
+// has shown the window full screen at its screen's corner: soon, then less and less often, a few
+// seconds at most, so that one slow to place it on a busy machine is looked at again rather than
+// once. A place off the corner is acted on once two looks in a row found the window there (a
+// window manager may pass through such a place as it puts the window where it goes), and looked
+// at again after.
+void LockedWindowsKeeper::FillScreenOnceShown(QWidget* window, int look, QRect offBefore)
 {
-    QPointer<QWidget> shown(window);
-    QTimer::singleShot(500, this, [this, shown] {
-        if (!shown || !myCaptured || !shown->isVisible() || !(shown->windowState() & Qt::WindowFullScreen)
-            || shown->screen() == nullptr || !X11Stacking::ShownFullScreen(shown->windowHandle()))
+    if (look == 0) {
+        myFillingScreen.removeIf([](const QPointer<QWidget>& looked) { return looked.isNull(); });
+        if (myFillingScreen.contains(window))
             return;
+        myFillingScreen.append(window);
+    }
+    QPointer<QWidget> shown(window);
+    QTimer::singleShot(LookDelay(look), this, [this, shown, look, offBefore] {
+        if (!shown)
+            return;
+        const auto done = [&] { myFillingScreen.removeAll(shown); };
+        if (!myCaptured || !shown->isVisible() || !(shown->windowState() & Qt::WindowFullScreen)
+            || shown->screen() == nullptr) {
+            done();
+            return;
+        }
         const QRect screen = shown->screen()->geometry();
-        if (shown->geometry().size() == screen.size() && shown->geometry().topLeft() != screen.topLeft())
-            X11WindowStates::ShowFullScreenUndecorated(shown->windowHandle());
+        const QRect at = shown->geometry();
+        QRect off;
+        if (X11Stacking::ShownFullScreen(shown->windowHandle()) && at.size() == screen.size()) {
+            if (at.topLeft() == screen.topLeft()) {
+                done();
+                return;
+            }
+            off = at;
+            if (off == offBefore) {
+                X11WindowStates::ShowFullScreenUndecorated(shown->windowHandle());
+                off = QRect();
+            }
+        }
+        if (look + 1 >= kLooks) {
+            done();
+            return;
+        }
+        FillScreenOnceShown(shown, look + 1, off);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QScreen;
 class QWidget;
@@ -68,7 +69,7 @@ private:
     // Stacking and the keyboard (LockedWindowsKeeper.cpp).
     void KeepAboveShieldOnceShown(QWidget* window, int triesLeft);
     void KeepAboveShield(QWidget* window);
-    void FillScreenOnceShown(QWidget* window);
+    void FillScreenOnceShown(QWidget* window, int look = 0, QRect offBefore = QRect());
     bool ShieldsBelowTheirWindows();
     void DialogAboveItsWindow(QWidget* dialog);
     void ConfirmPlace(QWidget* window);
@@ -101,6 +102,9 @@ private:
     QList<QPointer<QWidget>> myAboveShields;
     // The kept windows shown whose place the window manager has not reported yet.
     QList<QPointer<QWidget>> myPlacesToConfirm;
+    // The locked windows looked at until the window manager shows them full screen where their
+    // screen is.
+    QList<QPointer<QWidget>> myFillingScreen;
     // The windows let go that are looked at until the window manager shows them without what the
     // lock-down asked for them.
     QList<QPointer<QWidget>> myGivingBack;
@@ -110,10 +114,11 @@ private:
     RateLimit myRestacks { 3 };
     RateLimit myBringBacks { 5 };
     // A look at what the window manager hid is on its way; the workspace changed since the last;
-    // the look is the one after the windows were brought back, and how many such looks found the
-    // window manager not done yet.
+    // the look is one of those after the windows were brought back, of which so many were made and
+    // so many in a row found the window manager done.
     bool myLookQueued = false;
     bool myWorkspaceChanged = false;
     bool mySettling = false;
     int mySettleLooks = 0;
+    int mySettledLooks = 0;
 };

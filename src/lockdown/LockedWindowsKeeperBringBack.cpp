@@ -34,11 +34,15 @@ void LockedWindowsKeeper::LookForWhatTheWindowManagerHid()
 }
 
 // A window manager answers a burst of requests over a while (a pager's, the program's own), and
-// may take the keyboard from every window or stack a shield on top as it goes: a look once it has
-// had the time sees to both.
+// may take the keyboard from every window or stack a shield on top as it goes, telling the program
+// nothing: the keeper looks again, then less and less often, until two looks in a row found it
+// done, a few seconds at most, so that one slow on a busy machine is looked at again rather
+// than once after a fixed while.
 void LockedWindowsKeeper::LookOnceSettled()
 {
-    QTimer::singleShot(250, this, [this] {
+    // The first after a fifth of a second: a window manager is seldom done sooner, and more asks
+    // meanwhile would only add to its burst.
+    QTimer::singleShot(LookDelay(mySettleLooks + 2), this, [this] {
         mySettling = true;
         LookForWhatTheWindowManagerHid();
     });
@@ -82,11 +86,14 @@ void LockedWindowsKeeper::BringBackWhatTheWindowManagerHid()
                 FrontWindowsAboveShields();
             const bool below = ShieldsBelowTheirWindows();
             // A window manager still busy with the requests may refuse the keyboard or restack a
-            // while longer: a few more looks.
-            if (keyboard && below)
-                mySettleLooks = 0;
-            else if (++mySettleLooks < 8)
+            // while longer: more looks, until two in a row found it done.
+            mySettledLooks = keyboard && below ? mySettledLooks + 1 : 0;
+            if (mySettledLooks < 2 && ++mySettleLooks < kLooks) {
                 LookOnceSettled();
+            } else {
+                mySettleLooks = 0;
+                mySettledLooks = 0;
+            }
         }
         return;
     }
@@ -112,6 +119,7 @@ void LockedWindowsKeeper::BringBackWhatTheWindowManagerHid()
         PutStatesRight(window, wrong);
     FrontWindowsAboveShields();
     mySettleLooks = 0;
+    mySettledLooks = 0;
     LookOnceSettled();
 }
 
