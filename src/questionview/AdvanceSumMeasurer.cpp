@@ -11,11 +11,18 @@ namespace {
 // As FontTextMeasurer measures: at 72 dots per inch, where a point is a pixel.
 constexpr int kReferenceDotsPerMeter = 2835;
 
-// The sum of the characters' advances, each measured once in the metrics metricsOf gives for it
-// (by its code), each Latin-1 character's advance kept in advances (negative: not measured yet),
-// the others' in others.
-template <typename MetricsOf>
-double advanceSum(MetricsOf&& metricsOf, std::array<float, 256>& advances, QHash<char32_t, float>& others,
+// The advance of one character (one unit, or a pair of surrogates) in metrics.
+double advanceIn(const QFontMetricsF& metrics, QStringView character)
+{
+    return character.size() == 1 ? metrics.horizontalAdvance(character.front())
+                                 : metrics.horizontalAdvance(character.toString());
+}
+
+// The sum of the characters' advances, each measured once by advanceOf(code, character), each
+// Latin-1 character's advance kept in advances (negative: not measured yet), the others' in
+// others.
+template <typename AdvanceOf>
+double advanceSum(AdvanceOf&& advanceOf, std::array<float, 256>& advances, QHash<char32_t, float>& others,
     QStringView piece)
 {
     double sum = 0;
@@ -25,7 +32,7 @@ double advanceSum(MetricsOf&& metricsOf, std::array<float, 256>& advances, QHash
         if (unit < 256) {
             float& advance = advances[unit];
             if (advance < 0)
-                advance = static_cast<float>(metricsOf(unit).horizontalAdvance(QChar(unit)));
+                advance = static_cast<float>(advanceOf(unit, piece.sliced(i, 1)));
             sum += advance;
             continue;
         }
@@ -38,10 +45,7 @@ double advanceSum(MetricsOf&& metricsOf, std::array<float, 256>& advances, QHash
         }
         auto found = others.constFind(code);
         if (found == others.constEnd()) {
-            const QFontMetricsF& metrics = metricsOf(code);
-            const float advance
-                = static_cast<float>(length == 1 ? metrics.horizontalAdvance(QChar(unit))
-                                                 : metrics.horizontalAdvance(piece.sliced(i, 2).toString()));
+            const float advance = static_cast<float>(advanceOf(code, piece.sliced(i, length)));
             found = others.insert(code, advance);
         }
         sum += *found;
@@ -60,65 +64,70 @@ AdvanceSumMeasurer::AdvanceSumMeasurer()
     myReference.setDotsPerMeterY(kReferenceDotsPerMeter);
 }
 
-AdvanceSumMeasurer::StyleAdvances& AdvanceSumMeasurer::Advances(const TextStyle& given, double& scale)
+AdvanceSumMeasurer::StyleAdvances& AdvanceSumMeasurer::Advances(const TextStyle& given)
 {
     // An underline changes no width or height.
     if (myLast != nullptr && given.Size == myLastStyle.Size && given.Bold == myLastStyle.Bold
-        && given.Italic == myLastStyle.Italic && given.Font == myLastStyle.Font) {
-        scale = myLastScale;
+        && given.Italic == myLastStyle.Italic && given.Font == myLastStyle.Font)
         return *myLast;
-    }
-    // As FontTextMeasurer::FontFor sizes the font, and Qt rounds it to whole pixels.
-    float size = given.Size;
-    if (!(size > 0))
-        size = static_cast<float>(FormattedTextRun::DefaultTextSize());
-    size = std::min(size, FontTextMeasurer::kLargestSize);
-    scale = std::max(1, qRound(size)) / static_cast<double>(kReferenceSize);
     TextStyle style = given;
     style.Underline = false;
-    style.Size = kReferenceSize;
     auto found = myStyles.find(style);
     if (found == myStyles.end()) {
-        if (myStyles.size() >= kMostStyles)
+        if (myStyles.size() >= kMostStyles) {
             myStyles.clear();
-        StyleFonts fonts(style, &myReference);
-        const double height = fonts.Metrics(0).lineSpacing();
-        const double ascent = fonts.Metrics(0).ascent();
-        StyleAdvances entry { std::move(fonts), height, ascent, {}, {} };
+            myReferenceFonts.clear();
+        }
+        TextStyle atReference = style;
+        atReference.Size = kReferenceSize;
+        std::shared_ptr<StyleFonts>& reference = myReferenceFonts[atReference];
+        if (!reference)
+            reference = std::make_shared<StyleFonts>(atReference, &myReference);
+        // As FontTextMeasurer::FontFor sizes the font, and Qt rounds it to whole pixels.
+        float size = style.Size;
+        if (!(size > 0))
+            size = static_cast<float>(FormattedTextRun::DefaultTextSize());
+        size = std::min(size, FontTextMeasurer::kLargestSize);
+        const double scale = std::max(1, qRound(size)) / static_cast<double>(kReferenceSize);
+        // The style's own font: the same one its fonts at its size start with.
+        const QFontMetricsF own = StyleFonts(style, &myReference).Metrics(0);
+        StyleAdvances entry { own, reference.get(), scale, own.lineSpacing(), own.ascent(), {}, {} };
         entry.advances.fill(-1);
         found = myStyles.insert(style, std::move(entry));
     }
     // Kept only until the next insertion, which may move the entries.
-    myLastStyle = given;
+    myLastStyle = style;
     myLast = &*found;
-    myLastScale = scale;
     return *found;
 }
 
 double AdvanceSumMeasurer::TextHeight(const TextStyle& style)
 {
-    double scale = 1;
-    return Advances(style, scale).height * scale;
+    return Advances(style).height;
 }
 
 double AdvanceSumMeasurer::TextAscent(const TextStyle& style)
 {
-    double scale = 1;
-    return Advances(style, scale).ascent * scale;
+    return Advances(style).ascent;
 }
 
 double AdvanceSumMeasurer::TextWidth(const TextStyle& style, QStringView piece)
 {
-    double scale = 1;
-    StyleAdvances& entry = Advances(style, scale);
-    StyleFonts& fonts = entry.fonts;
-    return scale
-        * advanceSum([&](char32_t code) -> const QFontMetricsF& { return fonts.Metrics(fonts.FontOf(code)); },
-            entry.advances, entry.others, piece);
+    StyleAdvances& entry = Advances(style);
+    StyleFonts& reference = *entry.reference;
+    return advanceSum(
+        [&](char32_t code, QStringView character) {
+            const int font = code < 256 ? 0 : reference.FontOf(code);
+            if (font == 0)
+                return advanceIn(entry.own, character);
+            return advanceIn(reference.Metrics(font), character) * entry.scale;
+        },
+        entry.advances, entry.others, piece);
 }
 
 double AdvanceSumMeasurer::AdvanceSum(const QFontMetricsF& metrics, std::array<float, 256>& advances,
     QHash<char32_t, float>& others, QStringView piece)
 {
-    return advanceSum([&](char32_t) -> const QFontMetricsF& { return metrics; }, advances, others, piece);
+    return advanceSum([&](char32_t, QStringView character) { return advanceIn(metrics, character); },
+        advances, others, piece);
 }

@@ -75,7 +75,17 @@ void DrawnSection::SetTo(QPainter& g) const
 
 void DrawnSection::DrawSectionText(QPainter& g, const QPoint& origin) const
 {
+    // Without the facts of the installed fonts, in the painter's font (SetTo's), with Qt's merging.
     if (!UnfoundCharacters::HasCoverage()) {
+        g.drawText(origin, mySectionText);
+        return;
+    }
+    // Characters every font has, in the style's own font as it was measured: without merging, the
+    // font the measurer set up; asked for no other script, it needs no loading first.
+    if (StyleFonts::EveryFontHasAll(mySectionText)) {
+        QFont own = g.font();
+        own.setStyleStrategy(QFont::NoFontMerging);
+        g.setFont(own);
         g.drawText(origin, mySectionText);
         return;
     }

@@ -4,6 +4,7 @@
 #include "styledtext/UnfoundCharacters.h"
 
 #include <QPaintDevice>
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +59,11 @@ const QFontMetricsF& StyleFonts::Metrics(int index)
     const QFontMetricsF& metrics = myFonts.at(size_t(index)).metrics;
     metrics.ascent();
     return metrics;
+}
+
+bool StyleFonts::EveryFontHasAll(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < kFirstChecked; });
 }
 
 void StyleFonts::LoadAll()
@@ -128,6 +134,10 @@ qsizetype StyleFonts::StretchEnd(QStringView text, qsizetype start, int& font)
 
 double StyleFonts::Width(QStringView text)
 {
+    // Text of the characters every font has (most of a Latin text's words) is measured in the
+    // style's own font as it stands: it asks for no other script's font.
+    if (EveryFontHasAll(text))
+        return myFonts.front().metrics.horizontalAdvance(text.toString());
     if (AllOwn(text))
         return Metrics(0).horizontalAdvance(text.toString());
     double width = 0;

@@ -37,6 +37,9 @@ public:
     // look the font up by that script.
     const QFontMetricsF& Metrics(int index);
 
+    // Whether text holds only characters every font has (Basic Latin to Latin Extended-B): the
+    // style's own font draws them, and no other script's font is asked for.
+    static bool EveryFontHasAll(QStringView text);
     // Loads every font made so far for common characters again where Qt has let go of it.
     void LoadAll();
     // Whether the style's own font draws the whole of text.
