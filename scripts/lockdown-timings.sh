@@ -3,7 +3,8 @@
 # for the figures in the docs: runs the local-network road (LockedDownRoadTest) and the Internet
 # quiz's locked-down road (InternetQuizWindowTest.ALockedDownQuiz*) beside each window manager with
 # PELLIDOR_TEST_MOVE_TIMES set (with which the moves take in every window manager key
-# tests/support/WindowManagerMoves.h lists, not only the suite's), gathers the lines the moves log
+# tests/support/WindowManagerMoves.h lists, not only the suite's, and a panel's show-desktop
+# button), gathers the lines the moves log
 # and prints a Markdown table: a row per window manager and move, a column per quiz kind. A cell
 # is the time from the move's end (its keys sent, the other program's window shown) to the quiz
 # mapped, in front and active for good, the screen read as often as the test's loop turns; "held"

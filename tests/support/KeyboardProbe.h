@@ -42,8 +42,8 @@ private:
             if (other.CouldTakeKeyboard())
                 ++myTaken;
             ++myTries;
-            // A round trip each, with a breath between them, so that the X server is not kept busy
-            // with this client alone.
+            // A round trip each, as often as it can: the processor is offered to the other threads
+            // between them, and the X server serves its clients in turn.
             std::this_thread::yield();
         }
     }

@@ -30,11 +30,12 @@
 // program does: its window switcher (Alt+Tab), the Super key, its key that lowers the active window
 // (Alt+Escape), a click where the shield stands, a new window of another program (xmessage), which
 // a window manager gives the keyboard as it appears, a panel's minimise button (xdotool
-// windowminimize on the locked window), a pager that takes the window's states away (full screen,
-// above the others, on every workspace) and gives it others (rolled up, below the others), and the
-// window manager's own keys: those that minimise the window, go to the next workspace and show the
-// desktop, and the bindings that kill the window, toggle full screen, go to the next window or
-// send the window to another workspace where the window manager has them.
+// windowminimize on the locked window), a panel's show-desktop button (for the docs' table only), a
+// pager that takes the window's states away (full screen, above the others, on every workspace)
+// and gives it others (rolled up, below the others), and the window manager's own keys: those that
+// minimise the window, go to the next workspace and show the desktop, and the bindings that kill
+// the window, toggle full screen, go to the next window or send the window to another workspace
+// where the window manager has them.
 // scripts/run-on-display.sh --window-manager starts a window manager beside the display
 // (PELLIDOR_TEST_WINDOW_MANAGER names it); without one nobody acts on them, and the tests leave
 // them out. Header only: just the display programs include it.
@@ -181,6 +182,18 @@ inline bool TakeStatesAway(const QWidget* locked)
     return true;
 }
 
+// A panel's show-desktop button, as EWMH has a panel ask: the window manager hides every window to
+// show the desktop, whatever the keyboard does.
+inline bool ShowDesktop()
+{
+    using namespace X11Properties;
+    xcb_connection_t* x = Connection();
+    if (x == nullptr)
+        return false;
+    SendToWindowManager(x, Root(x), Atom(x, "_NET_SHOWING_DESKTOP", true), { 1 });
+    return true;
+}
+
 // The moves, the click at `shieldPoint` (screen coordinates), a point where only the shield would
 // show if it stood in front; `locked` is the locked-down window a panel's button minimises and a
 // pager asks about.
@@ -200,7 +213,11 @@ inline QList<Move> Moves(const QPoint& shieldPoint, const QWidget* locked)
         { "a panel's minimise button", xdotool,
             { QStringLiteral("windowminimize"), QString::number(locked->window()->winId()) } },
     };
+    // Played for the docs' table only, as the keys below: the keeper leaves the desktop shown by any
+    // road, the window manager's key included.
     const bool everyKey = qEnvironmentVariableIsSet("PELLIDOR_TEST_MOVE_TIMES");
+    if (everyKey)
+        moves.append({ "a panel's show-desktop button", {}, {}, [] { return ShowDesktop(); } });
     for (const ManagerKey& key : KeysOf(Running()))
         if (key.inSuite || everyKey)
             moves.append({ key.name, xdotool, key.keys });
