@@ -80,6 +80,17 @@ HEADER
     if ! grep -q "CloseMyself()" "$tree/src/testwindow/winTest.h"; then
         sed -i 's/\([A-Za-z_.>-]*\)->CloseMyself();/\1->AmClosingMyself = true; \1->close();/' "$tree"/bench/*.cpp
     fi
+    # Before the installed fonts were read in src/fonts (124f647): the styled text read them itself
+    # and there was no library of fonts to link.
+    if [ ! -d "$tree/src/fonts" ]; then
+        stand_in fonts/TextFonts.h <<'HEADER'
+#pragma once
+namespace TextFonts {
+inline void UseInstalledFonts() { }
+}
+HEADER
+        sed -i 's/ pellidor_fonts / /' "$tree/bench/CMakeLists.txt"
+    fi
     # Before the test window was made ahead (1044779): no window to hand over; the window's caches
     # prepared while the quiz arrives where the tree does that (335672c on).
     if [ -e "$tree/src/testwindow/TestWindowPreparation.h" ]; then

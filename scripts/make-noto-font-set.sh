@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Makes a large font set for the benchmarks of pages of many scripts, without installing it on the
+# machine: the rest of Debian's Noto set (fonts-noto-extra, -ui-core, -ui-extra, -cjk and -mono,
+# about 2,100 font files) fetched with apt-get and unpacked into <folder>, and <folder>/fonts.conf,
+# which names them to fontconfig beside the machine's own fonts (about 2,500 fonts in all on a
+# machine with the packages scripts/setup-debian.sh installs). A program started with
+# FONTCONFIG_FILE=<folder>/fonts.conf sees them as a desktop with the whole Noto set does:
+#
+#   scripts/make-noto-font-set.sh /tmp/noto-set
+#   FONTCONFIG_FILE=/tmp/noto-set/fonts.conf build-release/bench/test_window_bench \
+#       --benchmark_filter=MixedScript
+set -euo pipefail
+if [ $# -ne 1 ]; then
+    echo "usage: $0 <folder>" >&2
+    exit 2
+fi
+folder=$(realpath -m "$1")
+mkdir -p "$folder/packages" "$folder/fonts" "$folder/cache"
+(
+    cd "$folder/packages"
+    apt-get download -q fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra fonts-noto-cjk \
+        fonts-noto-mono
+)
+for package in "$folder"/packages/*.deb; do
+    dpkg-deb -x "$package" "$folder/fonts"
+done
+cat > "$folder/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <dir>$folder/fonts/usr/share/fonts</dir>
+  <cachedir>$folder/cache</cachedir>
+</fontconfig>
+CONF
+FONTCONFIG_FILE="$folder/fonts.conf" fc-cache "$folder/fonts/usr/share/fonts"
+echo "$(FONTCONFIG_FILE="$folder/fonts.conf" fc-list | wc -l) fonts: FONTCONFIG_FILE=$folder/fonts.conf"
