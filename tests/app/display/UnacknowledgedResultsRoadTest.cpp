@@ -336,7 +336,7 @@ TEST_F(UnacknowledgedResultsRoad, StopWhileTheTeacherIsSilentFailsAndSendAgainDe
 
 TEST_F(UnacknowledgedResultsRoad, ATeacherSilentForLessThanTheStallLimitGetsOneUpload)
 {
-    // The default stall limit of 20 seconds; the teacher is silent for one.
+    // The default stall limit of 20 seconds; the teacher is silent for a second or more.
     SetStallLimit(20);
     QPointer<winTest> window = SignInAndAnswer();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
@@ -344,11 +344,23 @@ TEST_F(UnacknowledgedResultsRoad, ATeacherSilentForLessThanTheStallLimitGetsOneU
     server.GoSilent();
     bool resultsPageWhileSilent = true;
     bool sendingWhileSilent = false;
-    QTimer::singleShot(1000, &server, [&] {
-        resultsPageWhileSilent = window && !Named<CPStaticTextBig>(window, "lblWait")->isHidden();
+    // The teacher is silent for a second at least, and until the program waits on it with the
+    // sending window standing: not for a set time alone, within which a slow machine may not yet
+    // have begun to send. Ten seconds without the sending window end the silence all the same,
+    // within the stall limit (the check then fails).
+    QElapsedTimer silence;
+    silence.start();
+    QTimer speakAgain;
+    speakAgain.setInterval(50);
+    QObject::connect(&speakAgain, &QTimer::timeout, &server, [&] {
         sendingWhileSilent = FrontWindow<winSendProgress>() != nullptr && ConnectionSocket::ResultsGoingOut();
+        if (silence.elapsed() < 1000 || (!sendingWhileSilent && silence.elapsed() < 10000))
+            return;
+        speakAgain.stop();
+        resultsPageWhileSilent = window && !Named<CPStaticTextBig>(window, "lblWait")->isHidden();
         server.SpeakAgain();
     });
+    speakAgain.start();
     Named<CPPushButton>(window, "btnDone")->Push();
 
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
