@@ -22,7 +22,7 @@ QWidget* MakeScriptsPage()
     label->setText(thai + QStringLiteral(" ") + japan
         + QString::fromUtf8(" \xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1 ") + none);
     LabelFit::WrapAndGrow(label);
-    auto* field = Place<CPEditFieldBig>(page, 20, 70, 300, 24);
+    auto* field = Place<CPEditFieldBig>(page, 20, 66, 300, 32);
     field->setText(
         QStringLiteral("Paris ") + thai + QStringLiteral(" ") + japan + QStringLiteral(" ") + none);
     auto* list = Place<CPListboxSmall>(page, 20, 106, 300, 60);
