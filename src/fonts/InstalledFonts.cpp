@@ -3,6 +3,7 @@
 #include "fonts/FontFileScripts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
 
@@ -60,6 +61,21 @@ bool capabilityNames(const QByteArray& capability, const QList<uint32_t>& tags)
     return false;
 }
 
+// How many fallback families Qt's merging may walk for a character, each a match of the family's
+// name against every installed font (about a millisecond with 2,500 fonts), in each font and
+// script it meets the character in, before a family is better named for it.
+constexpr int kSoonFallbacks = 3;
+
+// The scripts for which Qt sorts the fallbacks in the desktop's language, not in one of their own:
+// characters of no script of their own, Chinese characters, Braille, and the scripts Unicode added
+// from Ahom on.
+bool sortedInDesktopLanguage(QChar::Script script)
+{
+    return script == QChar::Script_Unknown || script == QChar::Script_Inherited
+        || script == QChar::Script_Common || script == QChar::Script_Han || script == QChar::Script_Braille
+        || script >= QChar::Script_Ahom;
+}
+
 // The tags of every script Qt takes a font for only where the font names it.
 QList<uint32_t> everyShapingTag()
 {
@@ -77,9 +93,26 @@ struct InstalledFonts::Characters
     ~Characters() { FcCharSetDestroy(set); }
 };
 
+// The installed fonts in the order fontconfig ranks them for a family (as Qt asks it, with the
+// family's aliases and the desktop's defaults), and the first few other families among them, each
+// with its first font's characters, as Qt's merging walks them.
+struct InstalledFonts::Ranking
+{
+    FcFontSet* fonts = nullptr;
+    QList<const FcCharSet*> soonFamilies;
+    ~Ranking()
+    {
+        if (fonts != nullptr)
+            FcFontSetDestroy(fonts);
+    }
+};
+
 struct InstalledFonts::Taken
 {
     QString family;
+    // Whether a family fontconfig ranks before it for a character was passed over (its file is
+    // gone, or Qt was found not to draw the character in it).
+    bool passedOver = false;
     FcCharSet* characters = nullptr;
     ~Taken()
     {
@@ -90,6 +123,7 @@ struct InstalledFonts::Taken
 
 InstalledFonts::InstalledFonts(const QString& leftOut)
     : myCharacters(std::make_unique<Characters>())
+    , myLanguageCharacters(std::make_unique<Characters>())
     , myLeftOut(leftOut.toUtf8())
 {
     FcPattern* any = FcPatternCreate();
@@ -105,14 +139,25 @@ InstalledFonts::InstalledFonts(const QString& leftOut)
         if (!myLeftOut.isEmpty() && FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
             && myLeftOut == reinterpret_cast<const char*>(family))
             continue;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+            // (A font registered from memory is named by a path that is no file.)
+            const QByteArray path(reinterpret_cast<const char*>(file));
+            if (myMissingFiles.contains(path)
+                || (path.startsWith('/') && !QFileInfo::exists(QFile::decodeName(path)))) {
+                myMissingFiles.insert(path);
+                FcChar8* name = nullptr;
+                for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+                    myFamiliesWithMissingFiles.insert(QString::fromUtf8(reinterpret_cast<const char*>(name)));
+                continue;
+            }
+        }
         FcCharSet* characters = nullptr;
         if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch)
             FcCharSetMerge(myCharacters->set, characters, nullptr);
         FcChar8* capability = nullptr;
-        FcChar8* file = nullptr;
         int index = 0;
-        if (FcPatternGetString(font, FC_CAPABILITY, 0, &capability) != FcResultMatch
-            || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+        if (file == nullptr || FcPatternGetString(font, FC_CAPABILITY, 0, &capability) != FcResultMatch)
             continue;
         const QByteArray named(reinterpret_cast<const char*>(capability));
         if (!capabilityNames(named, shaping))
@@ -124,6 +169,14 @@ InstalledFonts::InstalledFonts(const QString& leftOut)
     }
     if (fonts != nullptr)
         FcFontSetDestroy(fonts);
+    FcStrSet* languages = FcGetLangs();
+    FcStrList* each = FcStrListCreate(languages);
+    for (const FcChar8* language = FcStrListNext(each); language != nullptr; language = FcStrListNext(each)) {
+        if (const FcCharSet* alphabet = FcLangGetCharSet(language))
+            FcCharSetMerge(myLanguageCharacters->set, alphabet, nullptr);
+    }
+    FcStrListDone(each);
+    FcStrSetDestroy(languages);
 }
 
 InstalledFonts::~InstalledFonts() = default;
@@ -146,45 +199,126 @@ bool InstalledFonts::AnyNames(QChar::Script script) const
     return false;
 }
 
-QString InstalledFonts::FamilyFor(const QString& family, char32_t character) const
+const InstalledFonts::Ranking& InstalledFonts::RankingFor(const QString& family) const
 {
-    if (!AnyHas(character))
-        return QString();
-    std::shared_ptr<Taken>& taken = myTaken[{ family, int(QChar::script(character)) }];
-    if (taken && taken->characters != nullptr && FcCharSetHasChar(taken->characters, character))
-        return taken->family;
-    // As Qt asks fontconfig for a font, with the family's aliases and the defaults, and the
-    // character: fontconfig ranks fonts that have it first.
+    std::shared_ptr<Ranking>& ranking = myRankings[family];
+    if (ranking)
+        return *ranking;
+    ranking = std::make_shared<Ranking>();
+    // As Qt asks fontconfig for a font, with the family's aliases and the defaults.
     FcPattern* pattern = FcPatternCreate();
     const QByteArray name = family.toUtf8();
     if (!name.isEmpty())
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, character);
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcCharSetDestroy(wanted);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    ranking->fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
-    auto found = std::make_shared<Taken>();
-    for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
+    QSet<QString> seen { family.toCaseFolded() };
+    for (int i = 0; ranking->fonts != nullptr && i < ranking->fonts->nfont
+         && ranking->soonFamilies.size() < kSoonFallbacks;
+         ++i) {
         FcChar8* fontFamily = nullptr;
         FcCharSet* characters = nullptr;
-        if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &fontFamily) != FcResultMatch
-            || FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch
-            || !FcCharSetHasChar(characters, character)
-            || (!myLeftOut.isEmpty() && myLeftOut == reinterpret_cast<const char*>(fontFamily)))
+        if (FcPatternGetString(ranking->fonts->fonts[i], FC_FAMILY, 0, &fontFamily) != FcResultMatch
+            || FcPatternGetCharSet(ranking->fonts->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch)
             continue;
-        found->family = QString::fromUtf8(reinterpret_cast<const char*>(fontFamily));
-        found->characters = FcCharSetCopy(characters);
-        break;
+        const QString folded = QString::fromUtf8(reinterpret_cast<const char*>(fontFamily)).toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
+            ranking->soonFamilies.append(characters);
+        }
     }
-    if (sorted != nullptr)
-        FcFontSetDestroy(sorted);
+    return *ranking;
+}
+
+QString InstalledFonts::FamilyFor(const QString& family, char32_t character) const
+{
+    return FamilyFor(family, character, nullptr);
+}
+
+QString InstalledFonts::FamilyFor(const QString& family, char32_t character, bool* passedOver) const
+{
+    if (passedOver != nullptr)
+        *passedOver = false;
+    if (!AnyHas(character))
+        return QString();
+    if (myNoneTaken.contains({ family, character }))
+        return QString();
+    const QStringList notDrawing = myNotDrawing.value(character);
+    std::shared_ptr<Taken>& taken = myTaken[{ family, int(QChar::script(character)) }];
+    if (taken && taken->characters != nullptr && FcCharSetHasChar(taken->characters, character)
+        && !notDrawing.contains(taken->family)) {
+        if (passedOver != nullptr)
+            *passedOver = taken->passedOver;
+        return taken->family;
+    }
+    // fontconfig ranks the fonts that have a character first when asked for it: among those that
+    // have it, the order is the one it ranks them in for the family alone.
+    const FcFontSet* fonts = RankingFor(family).fonts;
+    auto found = std::make_shared<Taken>();
+    QSet<QString> passed;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont && found->characters == nullptr; ++i) {
+        FcCharSet* characters = nullptr;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch
+            || !FcCharSetHasChar(characters, character))
+            continue;
+        FcChar8* file = nullptr;
+        const bool gone = FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch
+            && myMissingFiles.contains(QByteArray(reinterpret_cast<const char*>(file)));
+        // A font's other names (a weight's own family, "Noto Serif Tibetan Thin") stand where Qt
+        // draws its first one from another file.
+        FcChar8* fontFamily = nullptr;
+        for (int name = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, name, &fontFamily) == FcResultMatch;
+             ++name) {
+            const QString named = QString::fromUtf8(reinterpret_cast<const char*>(fontFamily));
+            if (!myLeftOut.isEmpty() && myLeftOut == reinterpret_cast<const char*>(fontFamily))
+                continue;
+            if (gone || notDrawing.contains(named)) {
+                passed.insert(named);
+                if (gone)
+                    break;
+                continue;
+            }
+            found->family = named;
+            found->characters = FcCharSetCopy(characters);
+            passed.remove(named);
+            found->passedOver = !passed.isEmpty();
+            break;
+        }
+    }
+    // None left: the walk is not made again for it (a family passed over stays passed over).
+    if (found->characters == nullptr) {
+        myNoneTaken.insert({ family, character });
+        return QString();
+    }
     taken = found;
+    if (passedOver != nullptr)
+        *passedOver = taken->passedOver;
     return taken->family;
+}
+
+void InstalledFonts::NotDrawnBy(const QString& family, char32_t character) const
+{
+    QStringList& notDrawing = myNotDrawing[character];
+    if (!notDrawing.contains(family))
+        notDrawing.append(family);
+}
+
+bool InstalledFonts::ListsGoneFiles(const QString& family) const
+{
+    return myFamiliesWithMissingFiles.contains(family);
+}
+
+bool InstalledFonts::FallbacksFindSoon(const QString& family, char32_t character) const
+{
+    if (!sortedInDesktopLanguage(QChar::script(character))
+        && FcCharSetHasChar(myLanguageCharacters->set, character))
+        return true;
+    const QList<const FcCharSet*>& soon = RankingFor(family).soonFamilies;
+    return std::any_of(soon.begin(), soon.end(),
+        [character](const FcCharSet* characters) { return FcCharSetHasChar(characters, character); });
 }
 
 QList<CharacterRange> InstalledFonts::RangesNoneHas(char32_t first) const

@@ -8,7 +8,8 @@
 // the font the windows show a text in.
 //
 // Qt's font merging draws each character in the first font that has it, but for a character no
-// installed font has it looks through every fallback font, in every font it meets it in (half a
+// installed font has (a control character among them, which Qt lays out as a glyph) it looks
+// through every fallback font, in every font it meets it in (half a
 // second a font on a desktop with the whole Noto set), and for the text of a script it shapes only
 // in a font that names it, where no installed font does (Thaana, with Debian's Noto fonts), it
 // loads every installed font. Which characters those are is read from fontconfig's list of the
@@ -16,7 +17,15 @@
 // characters no installed font has and names exactly those scripts (UnfoundCharacterFont) and
 // registers it with Qt, so that a control's font that lists it after its own shows every other
 // character in the font that has it, and only those characters as boxes, with no search.
-// For use on the GUI thread.
+//
+// For a character its fallbacks reach only far on (a rare script's letter, a Chinese character
+// where the desktop's language is not Chinese, a symbol only a symbol font has) Qt's merging walks
+// family after family, matching each against every installed font, in every font and script it
+// meets it in (about a millisecond a family with the whole Noto set installed, a fifth of a second
+// for a letter two hundred families on), and past 255 families never finds it. For those the family that
+// draws the character, found once in the run, is named among the font's families, after its own: texts of the
+// same scripts share one list of families, and with it Qt's fonts. The characters Qt finds at once are left
+// to it, so that texts of common scripts keep the control's own font. For use on the GUI thread.
 namespace TextFonts {
 
 // Has the styled text learn which characters Qt finds no font for (UnfoundCharacters) from the
@@ -25,20 +34,19 @@ namespace TextFonts {
 // then too: registering a font empties Qt's caches of loaded fonts, best done before many are.
 void UseInstalledFonts();
 
-// The font to show text in (a control's, a word painted on its own): font with Qt's font
-// merging, and where text holds a character Qt's merging finds no font for (UnfoundCharacters)
-// with the program's font for them among its families (WithUnfoundFont).
+// The font to show text in (a control's, a word painted on its own): font's own families with
+// Qt's font merging, then (after the family Qt takes for the font, where none of its own is
+// installed, so that no family named here stands for it) the families that draw the characters of
+// text Qt's merging would not find soon, in the order of their names, and, where text holds a
+// character Qt's merging finds no font for (UnfoundCharacters), the program's font for them.
+// What an earlier call named after the font's own families is left out first.
 QFont For(const QFont& font, QStringView text);
-// font with Qt's font merging, and with the program's font for the characters no installed font
-// has after its own families (and after the family Qt takes for it, where none of its own is
-// installed, so that the program's font never stands for it).
-QFont WithUnfoundFont(const QFont& font);
+// font with families as its own in place of its own, keeping what For named after them.
+QFont WithOwnFamilies(const QFont& font, const QStringList& families);
 
 // The family of the program's font for the characters no installed font has (registered on first
 // need); empty where Qt took no font.
 QString UnfoundFamily();
-// Whether font lists it (WithUnfoundFont), without making it.
-bool ListsUnfoundFont(const QFont& font);
 
 // --- Test controls ---
 // Reads the installed fonts again and makes the program's font for what none of them has anew,

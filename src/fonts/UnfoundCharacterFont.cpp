@@ -15,6 +15,32 @@ constexpr int kBoxTop = 700;
 constexpr int kStroke = 50;
 constexpr int kBoxPoints = 8;
 
+// The glyphs: .notdef (0), the box, the same box for the control characters below the space, and
+// for the first two characters of the font the box with a wider advance each.
+constexpr uint16_t kBox = 1;
+constexpr uint16_t kControlBox = 2;
+constexpr uint16_t kWideBox = 3;
+constexpr uint16_t kWiderBox = 4;
+constexpr uint16_t kGlyphs = 5;
+constexpr char32_t kFirstNotControl = 0x20;
+// fontconfig, reading the font as it is registered, measures each character's advance until it
+// has seen three different ones, to tell a fixed-pitch font: a million characters of one advance
+// take it a tenth of a second.
+constexpr int kWideAdvance = kAdvance + 100;
+constexpr int kWiderAdvance = kAdvance + 200;
+
+int advanceOf(uint16_t glyph)
+{
+    switch (glyph) {
+    case kWideBox:
+        return kWideAdvance;
+    case kWiderBox:
+        return kWiderAdvance;
+    default:
+        return kAdvance;
+    }
+}
+
 // A table's bytes, its numbers big-endian as the format has them.
 class Table
 {
@@ -76,7 +102,7 @@ QByteArray hhea()
     t.I16(kAscent);
     t.I16(-kDescent);
     t.I16(0); // line gap
-    t.U16(kAdvance);
+    t.U16(kWiderAdvance); // greatest advance
     t.I16(0); // least left side bearing
     t.I16(kAdvance - kBoxRight); // least right side bearing
     t.I16(kBoxRight); // greatest extent
@@ -85,7 +111,7 @@ QByteArray hhea()
     t.I16(0);
     t.Zeros(8);
     t.I16(0); // metric data format
-    t.U16(2); // horizontal metrics: .notdef and the box
+    t.U16(kGlyphs); // horizontal metrics: .notdef and the boxes
     return t.Bytes();
 }
 
@@ -93,7 +119,7 @@ QByteArray maxp()
 {
     Table t;
     t.U32(0x00010000);
-    t.U16(2); // glyphs
+    t.U16(kGlyphs);
     t.U16(kBoxPoints);
     t.U16(2); // contours
     t.Zeros(4); // composite points and contours
@@ -137,8 +163,10 @@ QByteArray hmtx()
     Table t;
     t.U16(kAdvance);
     t.I16(0);
-    t.U16(kAdvance);
-    t.I16(kBoxLeft);
+    for (uint16_t glyph = kBox; glyph < kGlyphs; ++glyph) {
+        t.U16(uint16_t(advanceOf(glyph)));
+        t.I16(kBoxLeft);
+    }
     return t.Bytes();
 }
 
@@ -184,14 +212,39 @@ QByteArray loca(qsizetype boxLength)
 {
     Table t;
     t.U16(0); // .notdef: no outline
-    t.U16(0);
-    t.U16(uint16_t(boxLength / 2));
+    for (uint16_t glyph = kBox; glyph <= kGlyphs; ++glyph) // where each box starts, and the end
+        t.U16(uint16_t((glyph - kBox) * boxLength / 2));
     return t.Bytes();
 }
 
-// A many-to-one character map (format 13, for the whole of Unicode): every range to the box.
+// A many-to-one character map (format 13, for the whole of Unicode): every range to a box, the
+// control characters below the space to one of their own (fontconfig counts a character below the
+// space that maps to the first glyph after .notdef as not there, as some fonts map them all to
+// their space, and Qt's merging passes over a font for a character fontconfig does not count in
+// it), and the first two characters each to a wider box.
 QByteArray cmap(const QList<CharacterRange>& ranges)
 {
+    struct Group
+    {
+        char32_t first;
+        char32_t last;
+        uint16_t glyph;
+    };
+    QList<Group> groups;
+    const uint16_t firstGlyphs[] = { kWideBox, kWiderBox };
+    size_t firsts = 0;
+    for (const CharacterRange& range : ranges) {
+        char32_t from = range.first;
+        for (; firsts < std::size(firstGlyphs) && from <= range.last; ++firsts, ++from)
+            groups.append({ from, from, firstGlyphs[firsts] });
+        if (from < kFirstNotControl && from <= range.last) {
+            const char32_t last = std::min<char32_t>(range.last, kFirstNotControl - 1);
+            groups.append({ from, last, kControlBox });
+            from = last + 1;
+        }
+        if (from <= range.last)
+            groups.append({ from, range.last, kBox });
+    }
     Table t;
     t.U16(0);
     t.U16(1); // one subtable
@@ -200,13 +253,13 @@ QByteArray cmap(const QList<CharacterRange>& ranges)
     t.U32(12);
     t.U16(13);
     t.U16(0);
-    t.U32(uint32_t(16 + 12 * ranges.size()));
+    t.U32(uint32_t(16 + 12 * groups.size()));
     t.U32(0); // any language
-    t.U32(uint32_t(ranges.size()));
-    for (const CharacterRange& range : ranges) {
-        t.U32(range.first);
-        t.U32(range.last);
-        t.U32(1);
+    t.U32(uint32_t(groups.size()));
+    for (const Group& group : groups) {
+        t.U32(group.first);
+        t.U32(group.last);
+        t.U32(group.glyph);
     }
     return t.Bytes();
 }
@@ -307,7 +360,7 @@ QByteArray UnfoundCharacterFont::Make(
     QList<std::pair<uint32_t, QByteArray>> tables = {
         { tag("OS/2"), os2() },
         { tag("cmap"), cmap(ranges) },
-        { tag("glyf"), box },
+        { tag("glyf"), box.repeated(kGlyphs - kBox) },
         { tag("head"), head() },
         { tag("hhea"), hhea() },
         { tag("hmtx"), hmtx() },

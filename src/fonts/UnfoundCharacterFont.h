@@ -17,11 +17,13 @@
 namespace UnfoundCharacterFont {
 
 // The font file: the family's regular face, with a box for every character of ranges (in order,
-// not overlapping) and the script tags scriptTags in its substitution table's script list.
+// not overlapping; the first two a little further apart than the rest, which spares fontconfig
+// measuring every one as it reads the font) and the script tags scriptTags in its substitution
+// table's script list.
 QByteArray Make(
     const QString& family, const QList<CharacterRange>& ranges, const QList<uint32_t>& scriptTags);
 
-// Its box: on the baseline, as wide as its advance less a margin each side, and most of the
+// Its box: on the baseline, as wide as the advance less a margin each side, and most of the
 // ascent high, in the font's units of kUnitsPerEm to the em.
 constexpr int kUnitsPerEm = 1000;
 constexpr int kAscent = 800;

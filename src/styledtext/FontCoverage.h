@@ -29,4 +29,8 @@ public:
     // not) where that font lacks it: the font fontconfig takes for it, one that has it, family's
     // own and those like it first. Empty where no installed font has it.
     virtual QString FamilyFor(const QString& family, char32_t character) const = 0;
+    // Tells that Qt, asked for family, gave a font without character (its list of the installed
+    // fonts can name a file that is not there, or another face of the family than the one that
+    // has it): FamilyFor passes family over for it from then on.
+    virtual void NotDrawnBy(const QString& family, char32_t character) const = 0;
 };

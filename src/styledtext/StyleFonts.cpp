@@ -11,6 +11,10 @@ namespace {
 // Characters below this one (Basic Latin, Latin-1, Latin Extended-A and B) every font has.
 constexpr char32_t kFirstChecked = 0x0250;
 
+// How many families, in the order the installed fonts are ranked for a character, are asked of
+// Qt for one that draws it.
+constexpr int kFamiliesTried = 4;
+
 QFont fontOf(const TextStyle& style, const QPaintDevice* device, bool merging)
 {
     QFont font = FontTextMeasurer::FontFor(style, device != nullptr ? device->logicalDpiY() : 0);
@@ -94,9 +98,20 @@ int StyleFonts::FontOf(char32_t character)
         return *chosen;
     int font = 0;
     if (!Metrics(0).inFontUcs4(uint(character))) {
-        const QString family = UnfoundCharacters::FamilyFor(myStyle.Font, character);
-        if (!family.isEmpty())
-            font = FontOfFamily(family);
+        // The family named for it, if Qt draws it with that family, else the next: Qt can give
+        // another font for a family than the one fontconfig ranked for the character (a file its
+        // list names that is gone).
+        for (int tried = 0; tried < kFamiliesTried; ++tried) {
+            const QString family = UnfoundCharacters::FamilyFor(myStyle.Font, character);
+            if (family.isEmpty())
+                break;
+            const int candidate = FontOfFamily(family);
+            if (Metrics(candidate).inFontUcs4(uint(character))) {
+                font = candidate;
+                break;
+            }
+            UnfoundCharacters::NotDrawnBy(family, character);
+        }
     }
     myChoices.insert(character, font);
     return font;

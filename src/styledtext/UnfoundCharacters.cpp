@@ -8,8 +8,8 @@
 
 namespace {
 
-// Characters below this one (Basic Latin, Latin-1, Latin Extended-A and B) every font set has:
-// they are taken as found without a look.
+// Characters below this one (Basic Latin, Latin-1, Latin Extended-A and B) every font set has,
+// but for the control characters: the others are taken as found without a look.
 constexpr char32_t kFirstLookedAt = 0x0250;
 
 enum class Verdict : int8_t
@@ -53,7 +53,7 @@ void UseFontCoverage(const FontCoverage* coverage)
 
 bool IsUnfound(char32_t character)
 {
-    if (character < kFirstLookedAt)
+    if (character < kFirstLookedAt && !IsControl(character))
         return false;
     Learned& state = learned();
     if (state.coverage == nullptr)
@@ -82,12 +82,18 @@ QString FamilyFor(const QString& family, char32_t character)
     return coverage != nullptr ? coverage->FamilyFor(family, character) : QString();
 }
 
+void NotDrawnBy(const QString& family, char32_t character)
+{
+    if (const FontCoverage* coverage = learned().coverage)
+        coverage->NotDrawnBy(family, character);
+}
+
 bool AnyIn(QStringView text)
 {
     const char16_t* units = text.utf16();
     for (qsizetype i = 0; i < text.size();) {
         // Most texts are of characters taken as found without a look: passed over without a call.
-        if (units[i] < kFirstLookedAt) {
+        if (units[i] < kFirstLookedAt && !IsControl(units[i])) {
             ++i;
             continue;
         }

@@ -28,12 +28,22 @@ namespace UnfoundCharacters {
 void UseFontCoverage(const FontCoverage* coverage);
 
 bool IsUnfound(char32_t character);
+// Whether character is one of those below the first looked at that fonts seldom have and Qt lays
+// out as a glyph: the control characters, but for a tab and the ends of lines (which Qt lays out
+// itself). They are looked at as the others are.
+constexpr bool IsControl(char32_t character)
+{
+    return (character < 0x20 && character != U'\t' && character != U'\n' && character != U'\r')
+        || (character >= 0x7F && character < 0xA0);
+}
 
 // Whether a coverage was given: without it Qt's font merging decides everything, as it would.
 bool HasCoverage();
 // The installed family that draws character in a text of family where family's own font lacks
 // it (FontCoverage::FamilyFor); empty where no font has it, or without a coverage.
 QString FamilyFor(const QString& family, char32_t character);
+// Tells the coverage that Qt drew no character with family (FontCoverage::NotDrawnBy).
+void NotDrawnBy(const QString& family, char32_t character);
 
 // Whether text holds any such character.
 bool AnyIn(QStringView text);

@@ -26,10 +26,8 @@ void SetPlainToolTip(QWidget* control, const QString& text)
 
 void SetTextFont(QWidget* control, const QString& family)
 {
-    QFont font = control->font();
-    const bool keepsUnfoundFont = TextFonts::ListsUnfoundFont(font);
-    font.setFamilies({ family });
-    control->setFont(keepsUnfoundFont ? TextFonts::WithUnfoundFont(font) : font);
+    // The families named for the text it shows stay after the new one (TextFonts::For).
+    control->setFont(TextFonts::WithOwnFamilies(control->font(), { family }));
 }
 
 QString TextFont(const QWidget* control)

@@ -27,11 +27,12 @@ void SetTextColor(QWidget* control, const QColor& color);
 QColor TextColor(const QWidget* control);
 
 // Gives the control the font it shows text in (a text from a quiz or a peer, set beside it): its
-// own font with Qt's font merging, and while the text holds a character Qt's merging finds no
-// font for, with the program's font for those after its own (TextFonts::For): every other
-// character shows in the font that has it, those as boxes, and Qt searches no fonts for them
-// (otherwise seconds on a desktop with many fonts, for every font they are shown in). The
-// control keeps that font as its size, weight or family change later.
+// own font with Qt's font merging, after its own families those that draw the characters Qt's
+// merging would find only far on in its fallbacks, and while the text holds a character Qt's
+// merging finds no font for, the program's font for those (TextFonts::For): every character shows
+// in the font that has it, those no font has as boxes, and Qt walks no long list of fonts for any
+// (otherwise seconds on a desktop with many fonts, for every font they are shown in). The control
+// keeps those families as its size, weight or family change later.
 void FitFontToText(QWidget* control, QStringView text);
 
 // The help tag (tool tip) shows text exactly as it stands. Qt takes a tool tip that looks like

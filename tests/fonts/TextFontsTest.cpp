@@ -12,15 +12,18 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
 
 const char32_t kUnassigned = 0x7E70E;
 const char32_t kThaana = 0x078B;
+const char32_t kLimbu = 0x1901;
 
 using FontFileScripts::Tag;
 
@@ -43,6 +46,9 @@ TEST(TextFonts, UnfoundCharactersAreLearnedWithoutQtSearchingTheFonts)
         { "N'Ko, which DejaVu Sans names", 0x07CA, false },
         { "Cyrillic", 0x0416, false },
         { "Latin", U'e', false },
+        { "a control character no font has", 0x001F, true },
+        { "the first control character, which no font has", 0x0001, true },
+        { "a tab, which Qt lays out itself", U'\t', false },
     };
     for (const auto& each : cases)
         EXPECT_EQ(UnfoundCharacters::IsUnfound(each.character), each.unfound) << each.name;
@@ -74,13 +80,19 @@ TEST(TextFonts, TheProgramsFontHasWhatNoInstalledFontHas)
         { "Thai", 0x0E44, false },
         { "Latin", U'e', false },
         { "a Latin Extended-B letter, below what the program's font looks at", 0x0248, false },
+        { "a control character", 0x001F, true },
+        { "the first control character", 0x0001, true },
     };
     for (const auto& each : cases) {
         EXPECT_EQ(box.supportsCharacter(uint(each.character)), each.hasBox) << each.name;
         EXPECT_EQ(installed.AnyHas(each.character), !each.hasBox) << each.name;
     }
-    // Among the fonts fontconfig lists is the program's, which must not count.
-    EXPECT_TRUE(InstalledFonts().AnyHas(kUnassigned));
+    // Among the fonts fontconfig lists is the program's, which must not count; fontconfig counts
+    // its control characters too (Qt's merging takes a font only for what fontconfig counts in it).
+    const InstalledFonts withTheProgramsFont;
+    EXPECT_TRUE(withTheProgramsFont.AnyHas(kUnassigned));
+    EXPECT_TRUE(withTheProgramsFont.AnyHas(0x001F));
+    EXPECT_TRUE(withTheProgramsFont.AnyHas(0x0001));
 }
 
 // The ranges no font has are in order, apart, the surrogates left out, and every character
@@ -106,6 +118,48 @@ TEST(TextFonts, RangesNoInstalledFontHas)
             }
         }
     }
+}
+
+// The fonts Qt draws text with in font, each with the glyphs it draws.
+QList<QGlyphRun> glyphsOf(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+// A letter of a rare script, which Qt's merging finds only after walking a hundred fallback
+// families or more (each matched against every installed font, in every font the letter is shown
+// in), is drawn by the family that has it, named among the font's families after its own. Texts of
+// the scripts Qt finds at once keep the font's own families; texts of the same scripts get the
+// same font, and what was named goes when the text no longer needs it.
+TEST(TextFonts, TheFamilyOfALetterFarOnInTheFallbacksIsNamed)
+{
+    QFont own(QStringLiteral("DejaVu Sans"));
+    own.setPixelSize(18);
+    const QString limbu = QString::fromUcs4(U"\u1901\u1902", 2);
+    const QString otherLimbu = QString::fromUcs4(U"\u1903\u1904\u1905", 3);
+    const QString thaiAndGreek
+        = QString::fromUtf8("Paris \xe0\xb9\x84\xe0\xb8\x97\xe0\xb8\xa2 \xce\x95\xce\xbb");
+    EXPECT_EQ(TextFonts::For(own, thaiAndGreek).families(), QStringList { own.family() });
+
+    const QFont shown = TextFonts::For(own, thaiAndGreek + QStringLiteral(" ") + limbu);
+    const QStringList families = shown.families();
+    ASSERT_EQ(families.size(), 2) << families.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(families.first(), own.family());
+    EXPECT_TRUE(QRawFont::fromFont(QFont(families.at(1))).supportsCharacter(uint(kLimbu)));
+    const QList<QGlyphRun> runs = glyphsOf(shown, limbu);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().rawFont().familyName(), families.at(1));
+    for (const quint32 glyph : runs.first().glyphIndexes())
+        EXPECT_NE(glyph, 0U);
+
+    EXPECT_EQ(TextFonts::For(own, otherLimbu), shown);
+    EXPECT_EQ(TextFonts::For(shown, thaiAndGreek).families(), QStringList { own.family() });
+    EXPECT_EQ(TextFonts::For(shown, limbu + QString::fromUcs4(&kUnassigned, 1)).families(),
+        families + QStringList { TextFonts::UnfoundFamily() });
 }
 
 // The font file: Qt and FreeType read it, each character of its ranges maps to the box, the box

@@ -4,14 +4,20 @@
 // style), and each word measures as Qt's own font merging measures it, in the same fonts.
 #include "styledtext/StyleFonts.h"
 
+#include "fonts/TextFonts.h"
+#include "styledtext/FontCoverage.h"
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/StyledTextDrawing.h"
+#include "styledtext/UnfoundCharacters.h"
 #include "support/FontSearches.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +128,67 @@ TEST(StyleFonts, StretchesSplitWhereTheirFontChanges)
     }
     EXPECT_FALSE(fonts.AllOwn(text));
     EXPECT_TRUE(fonts.AllOwn(QStringLiteral("ab.") + unassigned));
+}
+
+// Coverage that names for every character first a family that lacks Thai, and once that was passed
+// over for a character, the family given.
+class MisnamingCoverage : public FontCoverage
+{
+public:
+    explicit MisnamingCoverage(QString drawing)
+        : myDrawing(std::move(drawing))
+    { }
+    bool AnyHas(char32_t) const override { return true; }
+    bool AnyNames(QChar::Script) const override { return true; }
+    QString FamilyFor(const QString&, char32_t character) const override
+    {
+        return myPassedOver.contains(character) ? myDrawing : lacking();
+    }
+    void NotDrawnBy(const QString& family, char32_t character) const override
+    {
+        if (family == lacking())
+            myPassedOver.insert(character);
+    }
+
+private:
+    static QString lacking() { return QStringLiteral("DejaVu Sans"); }
+
+    QString myDrawing;
+    mutable QSet<char32_t> myPassedOver;
+};
+
+// The installed fonts' coverage given back as the test ends.
+struct CoverageGivenBack
+{
+    ~CoverageGivenBack() { TextFonts::UseInstalledFonts(); }
+};
+
+// Qt can draw a family from another font than the one the installed fonts' list ranks first for a
+// character (a file the list names that is gone, another face of the family): a family Qt draws
+// none of the character in is passed over for the next one named, which draws it, not left to
+// show the character as the empty box of a font without it.
+TEST(StyleFonts, AFamilyQtDrawsNoneOfACharacterInIsPassedOver)
+{
+    const char32_t thai = 0x0E44;
+    QString drawing;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Thai)) {
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(uint(thai))) {
+            drawing = family;
+            break;
+        }
+    }
+    ASSERT_FALSE(drawing.isEmpty());
+    const CoverageGivenBack givenBack;
+    const MisnamingCoverage coverage(drawing);
+    UnfoundCharacters::UseFontCoverage(&coverage);
+    QImage reference(1, 1, QImage::Format_ARGB32_Premultiplied);
+    TextStyle style;
+    style.Font = QStringLiteral("Liberation Serif");
+    style.Size = 61;
+    StyleFonts fonts(style, &reference);
+    const int font = fonts.FontOf(thai);
+    EXPECT_NE(font, 0);
+    EXPECT_TRUE(fonts.Metrics(font).inFontUcs4(uint(thai))) << fonts.Font(font).family().toStdString();
 }
 
 } // namespace
