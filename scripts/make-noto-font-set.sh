@@ -15,6 +15,8 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 folder=$(realpath -m "$1")
+# Unpacked afresh: fonts of an earlier run's packages would stay listed beside these.
+rm -rf "$folder/fonts" "$folder/cache"
 mkdir -p "$folder/packages" "$folder/fonts" "$folder/cache"
 (
     cd "$folder/packages"
@@ -24,14 +26,18 @@ mkdir -p "$folder/packages" "$folder/fonts" "$folder/cache"
 for package in "$folder"/packages/*.deb; do
     dpkg-deb -x "$package" "$folder/fonts"
 done
+# The set's own cache folder comes first, so that its cache is written there (after the machine's,
+# root's cache would go to the machine's folder and outlive the set), and the folders are read
+# whatever cache there is: dpkg-deb gives them the packages' times, by which fontconfig would take
+# a cache of an earlier unpacking into the same folder for this one's, fonts that are gone and all.
 cat > "$folder/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
+  <cachedir>$folder/cache</cachedir>
   <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
   <dir>$folder/fonts/usr/share/fonts</dir>
-  <cachedir>$folder/cache</cachedir>
 </fontconfig>
 CONF
-FONTCONFIG_FILE="$folder/fonts.conf" fc-cache "$folder/fonts/usr/share/fonts"
+FONTCONFIG_FILE="$folder/fonts.conf" fc-cache --force "$folder/fonts/usr/share/fonts"
 echo "$(FONTCONFIG_FILE="$folder/fonts.conf" fc-list | wc -l) fonts: FONTCONFIG_FILE=$folder/fonts.conf"
