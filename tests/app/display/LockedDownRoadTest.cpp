@@ -93,6 +93,12 @@ struct AskedOfTheWindowManager
     }
 };
 
+// A rectangle as a failure tells it: "x,y widthxheight".
+std::string Told(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
 // Clicks the control with the pointer, through the X server.
 bool Click(const QWidget* control)
 {
@@ -159,8 +165,13 @@ TEST_F(LockedDownRoadTest, TheTestStaysInFrontAndTheScoreShowsAfterEndQuizAnyway
     })) << server.Transcript().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(MacKioskServices::DisplaysCaptured());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    ASSERT_TRUE(
-        WaitFor([&] { return window->geometry() == screen && !SteppedFirstPaint::IsPending(window); }));
+    // Which of the two never came, where a slow window manager left the window, and the stacking.
+    ASSERT_TRUE(WaitFor([&] {
+        return window->geometry() == screen && !SteppedFirstPaint::IsPending(window);
+    })) << "the window stands at "
+        << Told(window->geometry()) << " on a screen at " << Told(screen)
+        << (SteppedFirstPaint::IsPending(window) ? ", its first paint still being prepared" : "") << "; "
+        << WindowManagerMoves::Stacking();
     window->activateWindow();
     QuizInfoBlock* header = Named<QuizInfoBlock>(window, "QuizInfoBlock1");
     QWidget* name = Named<StaticText>(header, "lblQuizName");
