@@ -22,10 +22,14 @@
 // where the desktop's language is not Chinese, a symbol only a symbol font has) Qt's merging walks
 // family after family, matching each against every installed font, in every font and script it
 // meets it in (about a millisecond a family with the whole Noto set installed, a fifth of a second
-// for a letter two hundred families on), and past 255 families never finds it. For those the family that
-// draws the character, found once in the run, is named among the font's families, after its own: texts of the
-// same scripts share one list of families, and with it Qt's fonts. The characters Qt finds at once are left
-// to it, so that texts of common scripts keep the control's own font. For use on the GUI thread.
+// for a letter two hundred families on), and past 255 families never finds it. For those the
+// family that draws the character, found once in the run, is named among the font's families,
+// after its own: texts of the same scripts share one list of families, and with it Qt's fonts. The
+// characters Qt finds at once are left to it, so that texts of common scripts keep the control's
+// own font. Qt keeps one list of fallbacks for the fonts of one first family, size, emphasis and
+// script (its cache of fonts does not tell them apart by the families after the first): the names
+// help where the first such font it sets up names them, as the font of a control fitted to its
+// text before the text is laid out does. For use on the GUI thread.
 namespace TextFonts {
 
 // Has the styled text learn which characters Qt finds no font for (UnfoundCharacters) from the
