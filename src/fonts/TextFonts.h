@@ -27,9 +27,10 @@
 // after its own: texts of the same scripts share one list of families, and with it Qt's fonts. The
 // characters Qt finds at once are left to it, so that texts of common scripts keep the control's
 // own font. Qt keeps one list of fallbacks for the fonts of one first family, size, emphasis and
-// script (its cache of fonts does not tell them apart by the families after the first): the names
-// help where the first such font it sets up names them, as the font of a control fitted to its
-// text before the text is laid out does. For use on the GUI thread.
+// script (Latin, Chinese, kana and characters of no script sharing one; its cache of fonts does
+// not tell them apart by the families after the first): the names help where the first such font
+// it sets up names them, as the font of a control fitted to its text before the text is laid out
+// does, and a walk is made at most once for each. For use on the GUI thread.
 namespace TextFonts {
 
 // Has the styled text learn which characters Qt finds no font for (UnfoundCharacters) from the
