@@ -2,6 +2,7 @@
 
 #include "ui/ControlAccessibility.h"
 #include "ui/ControlOpening.h"
+#include "ui/HTMLViewer.h"
 #include "ui/KeyboardReturn.h"
 #include "util/Val.h"
 
@@ -217,6 +218,10 @@ void FrameworkWindow::closeEvent(QCloseEvent* event)
         LeaveWindowList();
     }
     event->accept();
+    // Closed from inside a page's dialog (Terminate Quiz typed on it): the page goes only once the
+    // web engine is back from its call.
+    if (testAttribute(Qt::WA_DeleteOnClose) && HTMLViewer::DeleteOncePageDialogsReturn(this))
+        setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 void FrameworkWindow::ShowModal()

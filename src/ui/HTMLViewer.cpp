@@ -163,6 +163,8 @@ public:
         setParent(nullptr);
     }
 
+    bool DialogCalling() const { return myDialogsRunning > 0; }
+
 private:
     bool Ask(PageDialogSheet::Kind kind, const QUrl& origin, const QString& message, const QString& suggested,
         QString* answer)
@@ -171,8 +173,23 @@ private:
         ++myDialogsRunning;
         const bool accepted = AskOnPage(kind, origin, message, suggested, answer);
         --myDialogsRunning;
-        if (myOrphaned && myDialogsRunning == 0)
-            deleteLater();
+        if (myDialogsRunning > 0)
+            return accepted;
+        // Queued rather than deleteLater: a deferred delete posted from the engine's call waits for
+        // an event loop of the level it was posted at, and the orphaned page's script, asking on,
+        // would keep its process busy meanwhile.
+        if (myOrphaned)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [page = QPointer<Page>(this)] { delete page.data(); },
+                Qt::QueuedConnection);
+        else if (myViewer && myViewer->myWindowToDelete)
+            QMetaObject::invokeMethod(
+                myViewer->myWindowToDelete.data(),
+                [window = myViewer->myWindowToDelete] {
+                    if (window && !HTMLViewer::DeleteOncePageDialogsReturn(window))
+                        window->deleteLater();
+                },
+                Qt::QueuedConnection);
         return accepted;
     }
 
@@ -186,15 +203,18 @@ private:
             return false;
         // A sheet shown while the program's own box waits would hold that box's answer until the
         // sheet is answered: the box's loop runs inside the sheet's.
+        // Both waits end as the window closes: its deletion waits for this call to return.
         if (programAsks(viewer)) {
             waitWhile(
-                viewer, [&viewer] { return programAsks(viewer); }, kModalBoxPollMs);
+                viewer, [&viewer] { return programAsks(viewer) && viewer->window()->isVisible(); },
+                kModalBoxPollMs);
             return false;
         }
         if (viewer->myDialogFlood.Stopped()) {
             const QDeadlineTimer paused(kStoppedDialogPauseMs);
             waitWhile(
-                viewer, [&paused] { return !paused.hasExpired(); }, kStoppedDialogPauseMs / 4);
+                viewer, [&viewer, &paused] { return !paused.hasExpired() && viewer->window()->isVisible(); },
+                kStoppedDialogPauseMs / 4);
             return false;
         }
         const bool offerToStop = viewer->myDialogFlood.Asked(PageDialogFlood::Clock::now());
@@ -327,6 +347,21 @@ HTMLViewer::~HTMLViewer()
     myRendererWatch = nullptr;
     // The page outlives the viewer while the engine waits for one of its dialogs' answers.
     myPage->Orphan();
+}
+
+bool HTMLViewer::DeleteOncePageDialogsReturn(QWidget* window)
+{
+    bool waiting = false;
+    for (HTMLViewer* viewer : window->findChildren<HTMLViewer*>()) {
+        if (!viewer->myPage->DialogCalling())
+            continue;
+        waiting = true;
+        viewer->myWindowToDelete = window;
+        // Cancel: each dialog's loop ends once control is back in it.
+        for (PageDialogSheet* sheet : viewer->findChildren<PageDialogSheet*>(Qt::FindDirectChildrenOnly))
+            sheet->deleteLater();
+    }
+    return waiting;
 }
 
 void HTMLViewer::RendererChanged(qint64 pid)

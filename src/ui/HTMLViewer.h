@@ -2,6 +2,7 @@
 
 #include "ui/PageDialogFlood.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QWebEngineView>
 #include <cstdint>
@@ -79,6 +80,13 @@ public:
     // Loads the page it showed last again, after PageStopped or PageStoppedAnswering, in a new
     // process: one that has stopped answering is ended first, and the page loads once it has gone.
     void LoadAgain();
+
+    // For a window that is closed while the engine is inside a call that waits for a dialog of a
+    // page in it: the engine would come back from that call to a page torn down under it (and a
+    // page left to go later asks on, fast, with no one to answer). If there is such a call, answers
+    // the window's standing page dialogs as Cancel, deletes the window once every such call has
+    // returned (from a queued call), and answers true: the caller must not delete the window itself.
+    static bool DeleteOncePageDialogsReturn(QWidget* window);
 
     // The viewer's editing on its page, for the Edit menu's items.
     void Cut();
@@ -162,6 +170,8 @@ private:
 
     class Page;
     Page* myPage = nullptr;
+    // The window that DeleteOncePageDialogsReturn deletes once this page's dialog calls return.
+    QPointer<QWidget> myWindowToDelete;
     bool myEditOnlyContextMenu = false;
     PageDialogFlood myDialogFlood;
     // The last address that CancelLoad refused: its failed load is no error.

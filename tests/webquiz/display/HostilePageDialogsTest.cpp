@@ -14,11 +14,13 @@
 #include "webquiz/InternetTestMenuBar.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <csignal>
 #include <sys/types.h>
@@ -120,6 +122,13 @@ public:
     QList<Shown> shown;
     // Renderers killed.
     int killed = 0;
+    // The viewers whose page asked, and their pages, that have gone; and those of the viewers that
+    // went from inside the event loop of one of their page's dialogs, while the engine was still
+    // inside the call that asked. The test's own waits run no event loop of their own: a loop
+    // deeper than the one the dialog showed from is the dialog's.
+    int viewersGone = 0;
+    int pagesGone = 0;
+    int viewersGoneInsideTheirDialog = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -134,8 +143,10 @@ protected:
             seen.suggested = field->text();
         auto* stop = dialog->findChild<QCheckBox*>(QStringLiteral("chkStopDialogs"));
         seen.offersToStop = stop != nullptr && !stop->isHidden();
-        if (auto* viewer = qobject_cast<QWebEngineView*>(dialog->parentWidget()))
+        if (auto* viewer = qobject_cast<QWebEngineView*>(dialog->parentWidget())) {
             seen.pageTitle = PageTitle(viewer);
+            WatchGoing(viewer);
+        }
         shown.append(seen);
         if (!script.isEmpty()) {
             const Step step = script.takeFirst();
@@ -149,6 +160,20 @@ protected:
     }
 
 private:
+    void WatchGoing(QWebEngineView* viewer)
+    {
+        const bool watched = myLevelAsked.contains(viewer);
+        myLevelAsked[viewer] = QThread::currentThread()->loopLevel();
+        if (watched)
+            return;
+        connect(viewer, &QObject::destroyed, this, [this, viewer] {
+            ++viewersGone;
+            if (QThread::currentThread()->loopLevel() > myLevelAsked.value(viewer))
+                ++viewersGoneInsideTheirDialog;
+        });
+        connect(viewer->page(), &QObject::destroyed, this, [this] { ++pagesGone; });
+    }
+
     void Perform(const Step& step, QWidget* dialog)
     {
         auto click = [dialog](const char* name) {
@@ -201,6 +226,8 @@ private:
     }
 
     QPointer<winTestInternet> myWindow;
+    // The event loops running as each viewer's page last asked.
+    QHash<const QObject*, int> myLevelAsked;
 };
 
 class HostilePageDialogsTest : public HostileQuizHost
@@ -299,6 +326,11 @@ TEST_F(HostilePageDialogsTest, DialogLoopsNeverHoldTerminateQuiz)
             ASSERT_TRUE(ClickId(ViewerOf(window), "start"));
         }
         ExpectTerminated(window, asked);
+        // The asking page's window goes once the engine is back from the page's call, and its page
+        // with it.
+        EXPECT_TRUE(WaitFor([&] { return answers.viewersGone == 1 && answers.pagesGone == 1; }))
+            << answers.viewersGone << " viewers and " << answers.pagesGone << " pages gone";
+        EXPECT_EQ(answers.viewersGoneInsideTheirDialog, 0);
         ASSERT_EQ(answers.shown.size(), 2);
         EXPECT_EQ(answers.shown[0].message, QStringLiteral("Asked 1"));
         EXPECT_EQ(answers.shown[1].message, QStringLiteral("Asked 2"));
