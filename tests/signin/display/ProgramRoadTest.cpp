@@ -12,6 +12,7 @@
 //   each run ends by the signal.
 // The server's transcript is checked, and the screen is saved at each step
 // (build/test-screenshots/signin-program-*.png).
+#include "lockdown/X11Properties.h"
 #include "peers/DiscoveryAnnouncer.h"
 #include "peers/HostileBlocks.h"
 #include "peers/QuizSamples.h"
@@ -37,8 +38,10 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 #include <utility>
 
@@ -215,6 +218,16 @@ bool roadAnswersArrived(const std::shared_ptr<Quiz>& decoded)
     return student->TAAnswerGiven(1) == QStringLiteral("Paris") && student->MCAnswerGiven(2) == 1;
 }
 
+// How long, on a quiet machine, a run of the program may take to start the graphics driver for its
+// first movie, and to end while it starts it: a stop for a hang only, as long as the case runner
+// gives a whole test program (scripts/run-cases.sh). The driver's first start in a process, on
+// AMD's processors, moves its thread onto each processor of the machine in turn (to read which
+// caches they share), whatever processors the process was given; on a busy machine a processor's
+// turn for it has come minutes late. Until the thread is back the program shows no movie, and the
+// process cannot end either, by a signal or a kill: it ends once each of its threads has run to
+// its end.
+constexpr int kGraphicsDriverStartMs = 600000;
+
 // The pellidor program against the server, which it finds through the loopback settings.
 class ProgramProcess
 {
@@ -236,13 +249,14 @@ public:
         process.setArguments({ option });
         process.start();
     }
+    // A run that is still there is ended, and gone before the next one starts, its windows with it.
     ~ProgramProcess()
     {
         process.terminate();
         process.waitForFinished(TestPeers::Deadline(5000));
         if (process.state() != QProcess::NotRunning) {
             process.kill();
-            process.waitForFinished(TestPeers::Deadline(3000));
+            process.waitForFinished(TestPeers::Deadline(kGraphicsDriverStartMs));
         }
     }
     ProgramProcess(const ProgramProcess&) = delete;
@@ -487,7 +501,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
         })) << program.process.readAllStandardError().toStdString();
         EXPECT_FALSE(QFileInfo::exists(leftByAKilledRun));
         program.process.kill();
-        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(5000)));
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(kGraphicsDriverStartMs)));
     }
     ASSERT_TRUE(QFileInfo::exists(killed.first())) << "a killed run cannot remove its folder";
 
@@ -519,7 +533,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
         ASSERT_TRUE(WaitFor([] { return focusWindow(QStringLiteral("Brelvox Pellidor")); }))
             << focusedWindowTitle().toStdString();
         EXPECT_TRUE(xdotool({ QStringLiteral("key"), QString::fromLatin1(endKey) }));
-        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(10000)));
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(kGraphicsDriverStartMs)));
         EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit)
             << program.process.readAllStandardError().right(6000).toStdString();
         EXPECT_EQ(program.process.exitCode(), 0);
@@ -557,7 +571,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesWhenASignalEndsARunDuringTheQuiz)
         })) << program.process.readAllStandardError().toStdString();
         ASSERT_TRUE(testWindowReady());
         ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), sent.signal), 0);
-        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(10000)));
+        ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(kGraphicsDriverStartMs)));
         EXPECT_FALSE(QFileInfo::exists(own.first())) << "the run removed its own folder";
         EXPECT_EQ(program.process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
         const QStringList left
@@ -590,59 +604,93 @@ bool dark(QRgb pixel)
     return qRed(pixel) < 48 && qGreen(pixel) < 48 && qBlue(pixel) < 48;
 }
 
-// The movie's picture on the screen before it plays, once the movie has opened: the block dark
-// throughout between light pixels (the page around it; the screen's own background is dark),
-// `width` wide and half as high at least (the page's text and lines are thinner, and so is the
-// player before it has taken the movie's size); empty when none shows.
-QRect darkBlock(const QImage& shot, int width)
+// The movie's picture on the display, as the X server has it: the one window of its own inside the
+// test window (`window`), shown, in screen coordinates (Qt's controls draw in the window itself; the
+// picture, which the graphics driver draws, has a window of its own, which the program makes once
+// the media framework and the shared graphics context are ready). None while there is no such
+// window.
+std::optional<QRect> moviePicture(xcb_window_t window)
 {
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int left = 1; left + width < shot.width(); ++left) {
-            if (dark(shot.pixel(left - 1, y)) || !dark(shot.pixel(left, y)))
-                continue;
-            int right = left;
-            while (right + 1 < shot.width() && dark(shot.pixel(right + 1, y)))
-                ++right;
-            if (right + 1 - left != width || right + 1 == shot.width()) {
-                left = right;
-                continue;
-            }
-            const auto rowDark = [&](int row) {
-                for (int x = left; x <= right; ++x)
-                    if (!dark(shot.pixel(x, row)))
-                        return false;
-                return true;
-            };
-            int bottom = y;
-            while (bottom + 1 < shot.height() && rowDark(bottom + 1))
-                ++bottom;
-            if (bottom - y + 1 >= width / 2)
-                return QRect(QPoint(left, y), QPoint(right, bottom));
-            left = right;
-        }
+    xcb_connection_t* x = X11Properties::Connection();
+    if (x == nullptr)
+        return std::nullopt;
+    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr), &std::free);
+    if (!tree)
+        return std::nullopt;
+    std::optional<QRect> picture;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr),
+            &std::free);
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(x, xcb_get_geometry(x, children[i]), nullptr), &std::free);
+        const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> onScreen(
+            xcb_translate_coordinates_reply(
+                x, xcb_translate_coordinates(x, children[i], X11Properties::Root(x), 0, 0), nullptr),
+            &std::free);
+        if (!attributes || !geometry || !onScreen || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        if (picture)
+            return std::nullopt;
+        picture = QRect(onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height);
     }
-    return {};
+    return picture;
 }
 
-// The student presses the movie's Play button once the movie has opened (its player, dark with
-// its border, takes the movie's width, 240): in the controller bar under the picture, after the
-// volume button and its level.
+// Whether every pixel of the area is dark on the screen.
+bool darkThroughout(const QImage& shot, const QRect& area)
+{
+    if (!shot.rect().contains(area))
+        return false;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!dark(shot.pixel(x, y)))
+                return false;
+    return true;
+}
+
+// The student presses the movie's Play button once the movie has opened, and it plays.
 bool playMovie()
 {
-    // The same on two looks in a row: the player has taken its size.
-    QRect picture;
-    QRect before;
+    // The picture's window comes once the program has loaded the media framework and made the
+    // shared graphics context: the graphics driver's first start in the process. The test window
+    // is looked for each time: a window manager may hide it for a moment as the program shows it
+    // again.
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (!WaitFor(
+            [&] {
+                const QStringList shown = shownNow(QStringLiteral("Brelvox"));
+                window = XCB_WINDOW_NONE;
+                if (shown.size() == 1)
+                    window = static_cast<xcb_window_t>(shown.first().toULong());
+                return window != XCB_WINDOW_NONE && moviePicture(window).has_value();
+            },
+            kGraphicsDriverStartMs))
+        return false;
+    // The movie opens and the player takes its size, the movie's (240 x 180) with its border, and
+    // the controller bar under the picture. The same on two looks in a row: the player stands.
+    std::optional<QRect> picture;
+    std::optional<QRect> before;
     if (!WaitFor([&] {
-            before = std::exchange(picture, darkBlock(screen().convertToFormat(QImage::Format_RGB32), 240));
-            return !picture.isEmpty() && picture == before;
+            before = std::exchange(picture, moviePicture(window));
+            return picture && picture == before && picture->size() == QSize(240 - 2, 180 - 2);
         }))
         return false;
-    const QPoint play(picture.left() + 1 + 16 + 40 + 8, picture.bottom() + 1 + 8);
+    // Before it plays, the picture is dark (the movie's first frame and the player's own
+    // background are), and so is the player's border around it down to the bar; the screen shows
+    // it once the graphics driver has drawn it.
+    const QRect withBorder = picture->adjusted(-1, -1, 1, 0);
+    if (!WaitFor([&] { return darkThroughout(screen().convertToFormat(QImage::Format_RGB32), withBorder); }))
+        return false;
+    // Play, in the controller bar under the picture, after the volume button and its level.
+    const QPoint play(withBorder.left() + 1 + 16 + 40 + 8, withBorder.bottom() + 1 + 8);
     if (!xdotool({ QStringLiteral("mousemove"), QString::number(play.x()), QString::number(play.y()),
             QStringLiteral("click"), QStringLiteral("1") }))
         return false;
     // Playing, the picture lightens frame by frame.
-    return WaitFor([&] { return !dark(screen().pixel(picture.center())); });
+    return WaitFor([&] { return !dark(screen().pixel(picture->center())); });
 }
 
 // TERM while the test window's movie plays: the player, its picture's output and the graphics
@@ -661,7 +709,10 @@ TEST(ProgramRoad, TermWhileAMoviePlaysEndsTheProgramByTheSignal)
         ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
         ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
         ASSERT_TRUE(testWindowReady()) << program.process.readAllStandardError().toStdString();
-        ASSERT_TRUE(playMovie()) << program.process.readAllStandardError().toStdString();
+        const bool played = playMovie();
+        if (!played)
+            saveScreen(QStringLiteral("movie-not-played"));
+        ASSERT_TRUE(played) << program.process.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), SIGTERM), 0);
         ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(20000)));
         EXPECT_EQ(program.process.exitStatus(), QProcess::CrashExit) << "ended by a signal";
@@ -697,7 +748,8 @@ TEST(ProgramRoad, TermWhileTheGraphicsDriverIsLateEndsTheProgramByTheSignal)
         QFile::remove(held);
         ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
         ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
-        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(held); }))
+        // The driver holds the thread once it has started (kGraphicsDriverStartMs).
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(held); }, kGraphicsDriverStartMs))
             << program.process.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), SIGTERM), 0);
         ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(20000)));
