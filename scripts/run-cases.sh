@@ -3,7 +3,8 @@
 # the display programs. A web engine that stalls on a busy machine never recovers in its process,
 # and every later case of that process would fail after it; so the program stops at its first
 # failed case (--gtest_fail_fast) and starts again, a fresh process, with the cases it did not
-# reach. Green, it runs once, as one process.
+# reach (which GoogleTest lists as SKIPPED, with no reason: a line says that they run again).
+# Green, it runs once, as one process.
 #
 # A case is tried once more, in that fresh process, only where its first failure is a stalled
 # engine: a page the loopback host served and the view never committed, which the test's wait
@@ -195,6 +196,11 @@ while :; do
             fi
         done
         unset seen
+    fi
+    if [ ${#notrun[@]} -gt 0 ] && [ -n "$crashed" ]; then
+        echo "run-cases: $name: the process ended inside $crashed; the ${#notrun[@]} cases it did not reach run in a fresh process"
+    elif [ ${#notrun[@]} -gt 0 ]; then
+        echo "run-cases: $name: the process stopped at its first failure; the ${#notrun[@]} cases it listed as SKIPPED after it, not run there, run in a fresh process"
     fi
     remaining=("${again[@]}" "${notrun[@]}")
     if [ ${#remaining[@]} -eq 0 ]; then

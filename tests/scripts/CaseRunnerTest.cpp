@@ -85,6 +85,12 @@ TEST(DISABLED_Subject, LeavesAHelperRunningAndEndsTheProcess)
     std::_Exit(3);
 }
 
+// Defined after the others: where the cases run in their written order, it runs after them.
+TEST(DISABLED_Subject, PassesLast)
+{
+    CountRun("PassesLast");
+}
+
 // What the runner did with some subject cases: its exit code, its output, how often each case ran
 // and the lines it added to the retry log.
 struct Outcome
@@ -100,7 +106,8 @@ struct Outcome
 class CaseRunnerTest : public ::testing::Test
 {
 protected:
-    Outcome RunCases(const QStringList& cases)
+    // `options` go to the program after the runner's own.
+    Outcome RunCases(const QStringList& cases, const QStringList& options = {})
     {
         Outcome outcome;
         outcome.state = folder.path();
@@ -115,10 +122,11 @@ protected:
         QStringList filter;
         for (const QString& name : cases)
             filter << QStringLiteral("DISABLED_Subject.") + name;
-        runner.start(QStringLiteral(PELLIDOR_SOURCE_DIR "/scripts/run-cases.sh"),
-            { QStringLiteral("--name"), QStringLiteral("subject"), QCoreApplication::applicationFilePath(),
-                QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=") + filter.join(QLatin1Char(':')) });
+        const QStringList arguments = QStringList { QStringLiteral("--name"), QStringLiteral("subject"),
+            QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=") + filter.join(QLatin1Char(':')) }
+            + options;
+        runner.start(QStringLiteral(PELLIDOR_SOURCE_DIR "/scripts/run-cases.sh"), arguments);
         if (!runner.waitForFinished(TestPeers::Deadline(120000))
             || runner.exitStatus() != QProcess::NormalExit) {
             ADD_FAILURE() << "the runner did not end";
@@ -150,6 +158,26 @@ TEST_F(CaseRunnerTest, GreenCasesRunOnceInOneProcess)
                                                  "retried after a stalled web engine; 1 processes")))
         << outcome.summary.toStdString();
     EXPECT_TRUE(outcome.retryLog.isEmpty());
+}
+
+// The cases after a failed one, which its process stops before and lists as SKIPPED, run in a fresh
+// process, and the runner says so.
+TEST_F(CaseRunnerTest, TheCasesAfterAFailureRunInAFreshProcessAndTheRunnerSaysSo)
+{
+    const Outcome outcome = RunCases({ QStringLiteral("FailsOnce"), QStringLiteral("PassesLast") },
+        { QStringLiteral("--gtest_shuffle=0") });
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(QLatin1String("[  SKIPPED ] DISABLED_Subject.PassesLast")))
+        << outcome.output.toStdString();
+    EXPECT_EQ(outcome.runs("PassesLast"), 1);
+    EXPECT_TRUE(outcome.output.contains(
+        QLatin1String("run-cases: subject: the process stopped at its first failure; the 1 cases it "
+                      "listed as SKIPPED after it, not run there, run in a fresh process")))
+        << outcome.output.toStdString();
+    EXPECT_TRUE(
+        outcome.summary.startsWith(QLatin1String("run-cases: subject: 1 passed, 1 failed, 0 skipped; 0 "
+                                                 "retried after a stalled web engine; 2 processes")))
+        << outcome.summary.toStdString();
 }
 
 // What a case's process leaves running goes with it: the runner ends, and the helper with it.
