@@ -103,6 +103,16 @@ void PageStoppedNotice::TakeFocus()
     myBtnLoadAgain->setFocus(Qt::OtherFocusReason);
 }
 
+void PageStoppedNotice::PageAnswersAgain(QWidget* page)
+{
+    if (isHidden() || myReason != NotAnswering)
+        return;
+    const bool hadFocus = isAncestorOf(window()->focusWidget());
+    hide();
+    if (hadFocus)
+        page->setFocus(Qt::OtherFocusReason);
+}
+
 void PageStoppedNotice::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

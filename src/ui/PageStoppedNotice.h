@@ -47,6 +47,10 @@ public:
     // The keyboard goes to Load Page Again.
     void TakeFocus();
 
+    // The page that stopped answering answers again: a notice shown for that goes, and the keyboard,
+    // if it was in the notice, goes back to `page`. A notice of an ended page stays.
+    void PageAnswersAgain(QWidget* page);
+
     static const LocalizedText::Text kPageStopped_Title;
     static const LocalizedText::Text kPageStopped_Explain;
     static const LocalizedText::Text kPageStopped_NotAnsweringExplain;

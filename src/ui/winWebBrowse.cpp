@@ -98,13 +98,8 @@ void winWebBrowse::HTMLViewer1_PageStoppedAnswering()
 
 void winWebBrowse::HTMLViewer1_PageAnswersAgain()
 {
-    if (myPageStopped == nullptr || myPageStopped->isHidden()
-        || myPageStopped->CurrentReason() != PageStoppedNotice::NotAnswering)
-        return;
-    const bool hadFocus = myPageStopped->isAncestorOf(focusWidget());
-    myPageStopped->hide();
-    if (hadFocus)
-        myHTMLViewer1->setFocus(Qt::OtherFocusReason);
+    if (myPageStopped != nullptr)
+        myPageStopped->PageAnswersAgain(myHTMLViewer1);
 }
 
 void winWebBrowse::HTMLViewer1_WindowCloseRequested()

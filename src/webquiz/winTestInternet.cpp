@@ -348,13 +348,8 @@ void winTestInternet::htmViewer_PageStoppedAnswering()
 
 void winTestInternet::htmViewer_PageAnswersAgain()
 {
-    if (myPageStopped == nullptr || myPageStopped->isHidden()
-        || myPageStopped->CurrentReason() != PageStoppedNotice::NotAnswering)
-        return;
-    const bool hadFocus = myPageStopped->isAncestorOf(focusWidget());
-    myPageStopped->hide();
-    if (hadFocus)
-        myHtmViewer->setFocus(Qt::OtherFocusReason);
+    if (myPageStopped != nullptr)
+        myPageStopped->PageAnswersAgain(myHtmViewer);
 }
 
 void winTestInternet::ShowPageStopped(PageStoppedNotice::Reason reason)
