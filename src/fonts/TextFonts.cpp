@@ -3,6 +3,7 @@
 #include "fonts/InstalledFonts.h"
 #include "fonts/UnfoundCharacterFont.h"
 #include "styledtext/UnfoundCharacters.h"
+#include "util/Characters.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -140,17 +141,6 @@ QStringList ownFamilies(const QStringList& families)
     return families.mid(0, own);
 }
 
-char32_t characterAt(QStringView text, qsizetype at, qsizetype& length)
-{
-    const QChar unit = text.at(at);
-    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
-        length = 2;
-        return QChar::surrogateToUcs4(unit, text.at(at + 1));
-    }
-    length = 1;
-    return unit.unicode();
-}
-
 // font in family without Qt's font merging, loaded for common characters first: Qt serves every
 // script with the first font it loads for a font without merging, but looks it up by the script it
 // is first asked for, which for a script it takes no font for means trying every installed font.
@@ -264,7 +254,7 @@ QFont For(const QFont& font, QStringView text)
             continue;
         }
         qsizetype length = 1;
-        const char32_t character = characterAt(text, i, length);
+        const char32_t character = Characters::CodePointAt(text, i, length);
         i += length;
         const InstalledFonts& fonts = installed().Fonts();
         if (UnfoundCharacters::IsUnfound(character)) {

@@ -2,6 +2,7 @@
 
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/UnfoundCharacters.h"
+#include "util/Characters.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -28,17 +29,6 @@ QFontMetricsF loadedMetrics(const QFont& font, const QPaintDevice* device)
     QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
     metrics.ascent(); // loads it for common characters, and so for every script
     return metrics;
-}
-
-char32_t codePointAt(QStringView text, qsizetype at, qsizetype& length)
-{
-    const QChar unit = text.at(at);
-    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
-        length = 2;
-        return QChar::surrogateToUcs4(unit, text.at(at + 1));
-    }
-    length = 1;
-    return unit.unicode();
 }
 
 // A character shaped with the one before it, in its font.
@@ -126,7 +116,7 @@ bool StyleFonts::AllOwn(QStringView text)
             continue;
         }
         qsizetype length = 1;
-        if (FontOf(codePointAt(text, i, length)) != 0)
+        if (FontOf(Characters::CodePointAt(text, i, length)) != 0)
             return false;
         i += length;
     }
@@ -136,10 +126,10 @@ bool StyleFonts::AllOwn(QStringView text)
 qsizetype StyleFonts::StretchEnd(QStringView text, qsizetype start, int& font)
 {
     qsizetype length = 1;
-    font = FontOf(codePointAt(text, start, length));
+    font = FontOf(Characters::CodePointAt(text, start, length));
     qsizetype end = start + length;
     while (end < text.size()) {
-        const char32_t character = codePointAt(text, end, length);
+        const char32_t character = Characters::CodePointAt(text, end, length);
         if (FontOf(character) != font && !joinsTheOneBefore(character))
             break;
         end += length;

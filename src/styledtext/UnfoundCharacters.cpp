@@ -1,6 +1,7 @@
 #include "styledtext/UnfoundCharacters.h"
 
 #include "styledtext/FontCoverage.h"
+#include "util/Characters.h"
 
 #include <QChar>
 #include <array>
@@ -29,17 +30,6 @@ Learned& learned()
 {
     static Learned state;
     return state;
-}
-
-char32_t characterAt(QStringView text, qsizetype at, qsizetype& length)
-{
-    const QChar unit = text.at(at);
-    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
-        length = 2;
-        return QChar::surrogateToUcs4(unit, text.at(at + 1));
-    }
-    length = 1;
-    return unit.unicode();
 }
 
 } // namespace
@@ -98,7 +88,7 @@ bool AnyIn(QStringView text)
             continue;
         }
         qsizetype length = 1;
-        const char32_t character = characterAt(text, i, length);
+        const char32_t character = Characters::CodePointAt(text, i, length);
         if (IsUnfound(character))
             return true;
         i += length;

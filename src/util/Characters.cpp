@@ -53,6 +53,17 @@ int HexDigitValue(char c)
     return -1;
 }
 
+char32_t CodePointAt(QStringView text, qsizetype at, qsizetype& length)
+{
+    const QChar unit = text.at(at);
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(unit, text.at(at + 1));
+    }
+    length = 1;
+    return unit.unicode();
+}
+
 qsizetype StepBack(QStringView text, qsizetype at, int count)
 {
     while (count-- > 0 && at > 0) {

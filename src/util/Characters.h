@@ -17,6 +17,10 @@ void AppendCodePoints(QStringView text, std::vector<char32_t>& points);
 // through toUpper itself, so letters whose capitals are longer ("ß" to "SS") come out the same.
 void AppendUpperCodePoints(QStringView text, std::vector<char32_t>& points);
 
+// The code point at a UTF-16 position, and in length its length there: 2 for a surrogate pair,
+// 1 for any other unit (a lone surrogate stays a character of its own).
+char32_t CodePointAt(QStringView text, qsizetype at, qsizetype& length);
+
 // From a UTF-16 position, up to count characters (code points) back or forward, never splitting a
 // surrogate pair and never past either end of the text.
 qsizetype StepBack(QStringView text, qsizetype at, int count);
