@@ -93,6 +93,14 @@ private:
     QHash<qsizetype, QString> myHeaders;
 };
 
+// The name as the quiz list and the announcement can carry it: each separator and line end becomes
+// a space, and the spaces are run together.
+QString listedName(QString name)
+{
+    name.replace(QRegularExpression(QStringLiteral("[;:,\\r\\n]")), QStringLiteral(" "));
+    return name.simplified();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,7 +122,9 @@ int main(int argc, char** argv)
         QStringLiteral("The discovery port the program listens on."), QStringLiteral("n"),
         qEnvironmentVariable("PELLIDOR_DISCOVERY_PORT", QStringLiteral("3526")));
     const QCommandLineOption nameOption(QStringLiteral("name"),
-        QStringLiteral("The quiz name announced (default: the quiz's own)."), QStringLiteral("name"));
+        QStringLiteral(
+            "The quiz name listed (default: the quiz's own; a ; : or , in it is listed as a space)."),
+        QStringLiteral("name"));
     const QCommandLineOption idOption(QStringLiteral("id"), QStringLiteral("The quiz identifier."),
         QStringLiteral("id"), QStringLiteral("Q-1"));
     const QCommandLineOption transcriptOption(QStringLiteral("transcript"),
@@ -143,16 +153,17 @@ int main(int argc, char** argv)
     SmartWriteBuffer records;
     quiz->writeQuizToStream(records, true, nullptr);
 
-    const QString name = parser.isSet(nameOption) ? parser.value(nameOption) : quiz->name;
+    // The quiz list and the announcement separate their fields with ";", ":" and ",", and nothing
+    // escapes them. The identifier comes back in the student's request as it was listed, so one
+    // that holds them cannot be served. A name is only shown: it is listed with a space in their
+    // place, and the quiz keeps its whole title in its block ("Word Bank: Parts of a Plant" is
+    // listed as "Word Bank Parts of a Plant").
     const QString id = parser.value(idOption);
-    // The quiz list and the announcement separate their fields with ";", ":" and ",".
-    for (const QString& text : { name, id }) {
-        if (text.contains(QRegularExpression(QStringLiteral("[;:,\\r\\n]")))) {
-            std::fputs(
-                "pellidor_teacher_server: the quiz name and identifier cannot hold ; : or ,\n", stderr);
-            return 2;
-        }
+    if (id.isEmpty() || id.contains(QRegularExpression(QStringLiteral("[;:,\\r\\n]")))) {
+        std::fputs("pellidor_teacher_server: the quiz identifier cannot be empty or hold ; : or ,\n", stderr);
+        return 2;
     }
+    const QString name = listedName(parser.isSet(nameOption) ? parser.value(nameOption) : quiz->name);
 
     const uint port = parser.value(portOption).toUInt();
     TestPeers::TeacherServer server(static_cast<quint16>(port));
