@@ -22,9 +22,9 @@ public:
     ServerProcess(const QString& quizFile, quint16 discoveryPort)
     {
         process.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
-        process.setArguments({ QStringLiteral("--quiz"), quizFile, QStringLiteral("--id"), QStringLiteral("S-1"),
-            QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--discovery-port"),
-            QString::number(discoveryPort) });
+        process.setArguments({ QStringLiteral("--quiz"), quizFile, QStringLiteral("--id"),
+            QStringLiteral("S-1"), QStringLiteral("--port"), QStringLiteral("0"),
+            QStringLiteral("--discovery-port"), QString::number(discoveryPort) });
         process.start();
     }
     ~ServerProcess()
@@ -78,7 +78,9 @@ TEST(SampleQuizzesServed, EachSampleIsListedAndDownloadsWhole)
         EXPECT_EQ(offered.first().QuizID, QStringLiteral("S-1"));
         const QString listedName = offered.first().QuizName;
         EXPECT_EQ(listedName.split(QLatin1Char(' '), Qt::SkipEmptyParts),
-            QString(sample.name).replace(kSeparators, QStringLiteral(" ")).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+            QString(sample.name)
+                .replace(kSeparators, QStringLiteral(" "))
+                .split(QLatin1Char(' '), Qt::SkipEmptyParts));
         if (!sample.name.contains(kSeparators)) {
             EXPECT_EQ(listedName, sample.name);
         }
