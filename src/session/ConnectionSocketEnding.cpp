@@ -3,6 +3,7 @@
 #include "session/ConnectionSocket.h"
 #include "session/ResultsWriter.h"
 #include "session/SessionWindows.h"
+#include "util/PlaceholderText.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -22,7 +23,7 @@ void ConnectionSocket::ShowError(const QString& title, const QString& explanatio
         return;
     }
     QString text = explanation;
-    text.replace(QStringLiteral("%x"), code);
+    text.replace(QStringLiteral("%x"), PlaceholderText::ErrorCode(code));
     myWindows.MessageBox(title, text);
 }
 
@@ -34,7 +35,7 @@ bool ConnectionSocket::LostDuringTest()
 void ConnectionSocket::TellLostDuringTest()
 {
     QString text = kConnectionSocket_ConnectionLostExplain();
-    text.replace(QStringLiteral("%x"), std::exchange(myLostCode, QString()));
+    text.replace(QStringLiteral("%x"), PlaceholderText::ErrorCode(std::exchange(myLostCode, QString())));
     myWindows.TestWindowConnectionLost(kConnectionSocket_ConnectionLost(), text);
 }
 

@@ -9,6 +9,7 @@
 #include "students/studentRecord.h"
 #include "util/Characters.h"
 #include "util/LangConstants.h"
+#include "util/PlaceholderText.h"
 #include "util/Val.h"
 
 #include <QDateTime>
@@ -394,7 +395,7 @@ void ConnectionSocket::RefuseBlock()
         DoErrorAbort();
     if (myOverForGood && !LostDuringTest()) {
         QString text = kConnectionSocket_ErrorConnectedExplain();
-        text.replace(QStringLiteral("%x"), code);
+        text.replace(QStringLiteral("%x"), PlaceholderText::ErrorCode(code));
         myWindows.MessageBoxAfterEnd(kConnectionSocket_ErrorConnected(), text);
         return;
     }

@@ -37,4 +37,9 @@ QString Fill(const QString& text, std::initializer_list<std::pair<QStringView, Q
     return result;
 }
 
+QString ErrorCode(const QString& code)
+{
+    return code.simplified().replace(QLatin1Char(' '), QChar::Nbsp);
+}
+
 } // namespace PlaceholderText

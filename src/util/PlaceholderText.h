@@ -13,4 +13,11 @@ namespace PlaceholderText {
 // stay as they are. A placeholder the text lacks is skipped; a second occurrence stays.
 QString Fill(const QString& text, std::initializer_list<std::pair<QStringView, QString>> values);
 
+// An error code as a message shows it in place of its placeholder: on one line and whole. A code
+// may be words and a number ("WRITING Not all data sent", a line end, 0): each run of white space
+// in it, line ends included, becomes one no-break space and none is left at either end, so a
+// message that wraps never puts the number on a line of its own. A code too long for a line
+// widens its box, which wraps it only where nothing else would fit.
+QString ErrorCode(const QString& code);
+
 } // namespace PlaceholderText

@@ -261,7 +261,7 @@ TEST(ResendResults, CancelWhileDoneWaitsForTheReconnection)
     EXPECT_FALSE(s.session->SendResults());
     EXPECT_EQ(s.session->Status(), ConnectionSocket::kFailed);
     EXPECT_EQ(
-        s.windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
+        s.windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent 0")) });
     s.ExpectTestWindowKept();
     EXPECT_EQ(s.windows.TestWindows.at(0).retriesOffered, 1);
     ASSERT_TRUE(TestPeers::WaitFor([&] { return !s.server.Connections().at(1)->IsOpen(); }));

@@ -106,7 +106,7 @@ TEST(ResultsAcknowledgement, TheWritersOutcomes)
             true, {}, false },
         { "no progress past the stall limit",
             [](UploadScene& s) { s.PlayTheKernel([](int) { return 100; }); }, false,
-            { SendingError(QStringLiteral("WRITING Not all data sent\n0")) }, true },
+            { SendingError(QStringLiteral("WRITING Not all data sent 0")) }, true },
         { "an error: the teacher's server drops the connection",
             [](UploadScene& s) {
                 s.PlayTheKernel([](int) { return 100; });
@@ -118,7 +118,7 @@ TEST(ResultsAcknowledgement, TheWritersOutcomes)
             },
             false,
             { SendingError(QStringLiteral("<code>")),
-                SendingError(QStringLiteral("WRITING Not all data sent\n<code>")) },
+                SendingError(QStringLiteral("WRITING Not all data sent <code>")) },
             false },
         { "disconnected: the session's connection goes without an error",
             [](UploadScene& s) {
@@ -128,13 +128,13 @@ TEST(ResultsAcknowledgement, TheWritersOutcomes)
                     return 100;
                 });
             },
-            false, { SendingError(QStringLiteral("WRITING Not all data sent\n0")) }, false },
+            false, { SendingError(QStringLiteral("WRITING Not all data sent 0")) }, false },
         { "cancelled in the sending window",
             [](UploadScene& s) {
                 s.PlayTheKernel([](int) { return 100; });
                 s.windows.SendCancel = true;
             },
-            false, { SendingError(QStringLiteral("WRITING Not all data sent\n0")) }, true },
+            false, { SendingError(QStringLiteral("WRITING Not all data sent 0")) }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -288,7 +288,7 @@ TEST_F(SilentTeacher, TheUploadFailsAtTheStallLimitAndIsSentOnceWhenTheTeacherIs
     EXPECT_FALSE(session->SendResults());
     EXPECT_EQ(session->Status(), ConnectionSocket::kFailed);
     EXPECT_EQ(
-        windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
+        windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent 0")) });
     EXPECT_EQ(windows.TestWindows.at(0).retriesOffered, 1);
     EXPECT_EQ(session->state(), QAbstractSocket::UnconnectedState);
 

@@ -99,7 +99,7 @@ TEST_F(UploadTest, CancelWithBytesStillQueued)
     EXPECT_FALSE(session->SendResults());
     EXPECT_EQ(session->Status(), ConnectionSocket::kFailed);
     EXPECT_EQ(
-        windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent\n0")) });
+        windows.Messages(), QStringList { SendingError(QStringLiteral("WRITING Not all data sent 0")) });
     EXPECT_FALSE(windows.SendProgressOpen);
     // What was still queued goes with the connection, which is reset: it can never reach the
     // teacher after the student was told the results were not sent.
@@ -127,9 +127,9 @@ TEST_F(UploadTest, ConnectionClosedDuringTheUpload)
     const QString code = QString::number(session->LastErrorCode());
     EXPECT_NE(code, QStringLiteral("0"));
     EXPECT_EQ(messages.at(0), SendingError(code));
-    EXPECT_TRUE(messages.at(1) == SendingError(QStringLiteral("WRITING Not all data sent\n") + code)
+    EXPECT_TRUE(messages.at(1) == SendingError(QStringLiteral("WRITING Not all data sent ") + code)
         || messages.at(1)
-            == SendingError(QStringLiteral("WRITING Error or disconnection during results sending\n") + code))
+            == SendingError(QStringLiteral("WRITING Error or disconnection during results sending ") + code))
         << messages.at(1).toStdString();
 }
 
@@ -181,7 +181,7 @@ TEST_F(SessionTest, UploadWithoutARecordFails)
     EXPECT_FALSE(session->SendResults());
     EXPECT_EQ(session->Status(), ConnectionSocket::kFailed);
     EXPECT_EQ(windows.Messages(),
-        QStringList { SendingError(QStringLiteral("WRITING ResultsWriter.Run: TheStudent is nil.\n\n")) });
+        QStringList { SendingError(QStringLiteral("WRITING ResultsWriter.Run: TheStudent is nil.")) });
     EXPECT_TRUE(session->DoneWritingResults());
 }
 

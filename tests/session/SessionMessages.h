@@ -8,10 +8,14 @@
 // code in place of "%x", and the codes of the socket errors the tests provoke.
 namespace SessionMessages {
 
+// A code shows on one line and whole: the tests write it with spaces, the box joins its words with
+// no-break spaces.
 inline QString Message(const QString& title, const QString& explanation, const QString& code)
 {
     QString text = explanation;
-    return title + QStringLiteral(" | ") + text.replace(QStringLiteral("%x"), code);
+    QString shown = code;
+    shown.replace(QLatin1Char(' '), QChar::Nbsp);
+    return title + QStringLiteral(" | ") + text.replace(QStringLiteral("%x"), shown);
 }
 
 inline QString ErrorConnecting(const QString& code)

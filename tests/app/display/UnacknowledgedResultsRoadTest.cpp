@@ -290,7 +290,10 @@ TEST_F(UnacknowledgedResultsRoad, DoneWhileTheTeacherIsSilentFailsAndSendAgainDe
     EXPECT_TRUE(boxes.at(0).contains(PellidorApp::kApp_QuitRefusedSending()));
     EXPECT_TRUE(quitPressedWhileGoingOut);
     EXPECT_EQ(quitRequests, 0);
-    EXPECT_TRUE(boxes.at(1).contains(QStringLiteral("WRITING Not all data sent")));
+    // The code and its number on one line, whole: its words joined by no-break spaces.
+    EXPECT_TRUE(boxes.at(1).contains(
+        QString::fromUtf16(u"(Error code: WRITING\u00A0Not\u00A0all\u00A0data\u00A0sent\u00A00.)")))
+        << boxes.at(1).toStdString();
     EXPECT_GE(boxTimes.at(1), TestPeers::Deadline(2000)) << "not before the stall limit";
     EXPECT_FALSE(resultsPageWhileSilent) << "no results page while the answers had not arrived";
     EXPECT_TRUE(answersKeptWhileSilent);
