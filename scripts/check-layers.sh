@@ -6,7 +6,9 @@
 # - an #include by a platform stand-in of anything but the stand-ins and the lock-down (`stand_ins`
 #   below).
 # The layers are listed from the lowest up; the folders of one line form one layer and may include
-# each other. Keep this list and the picture in docs/architecture.md ("The layers") in step.
+# each other. Keep this list and the picture in docs/architecture.md ("The layers") in step, and
+# each folder in a source list of src/CMakeLists.txt (scripts/check-built-folders.sh reads this
+# list, `layers=(` to its closing line, to check that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -141,6 +141,9 @@ scripts/check-format.sh
 echo "== Folder layers"
 scripts/check-layers.sh
 
+echo "== Folders built"
+scripts/check-built-folders.sh
+
 echo "== Paths named in the docs"
 scripts/check-doc-paths.sh
 
