@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -330,12 +332,52 @@ bool focusWithheld(QAccessibleEvent* event)
     return false;
 }
 
+// The text field whose focus was told as the keyboard arrived in it (ArrivalWatch), until Qt tells
+// that focus itself, which is then not told again; the arrival of the next widget ends it too.
+QPointer<QObject> focusToldOnArrival;
+
+// A text field, one a caret moves in: a line edit (a password field too) or a text area.
+bool isTextField(QObject* object)
+{
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(object);
+    return read != nullptr && read->isValid() && read->role() == QAccessible::EditableText;
+}
+
+// Tells a reader the focus on a text field as the keyboard arrives in it, before the field handles
+// its arrival. On Tab, Shift+Tab or a mnemonic a line edit selects its text and moves its caret, and
+// the e-mail field's hint goes, all before Qt tells the focus, which it does once the field has
+// handled its arrival: a reader (Orca) took the first of those for the move, landed on the field
+// without a word, then heard the focus as on the field it was already on, and said nothing of the
+// field. Watching the application's events, it serves every field of every window.
+class ArrivalWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    // Every object's events pass here, the web engine's items among them, which are built without
+    // run-time type information: left out of the type check as tellUpdate is.
+    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+            return false;
+        focusToldOnArrival = nullptr;
+        if (QAccessible::isActive() && isTextField(watched)) {
+            QAccessibleEvent focus(watched, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            focusToldOnArrival = watched;
+        }
+        return false;
+    }
+};
+
 // Qt tells a screen reader of the focus on the widget that has it. The part a web view passes the
 // keyboard to (its focus proxy) reads as a nameless filler, and a reader landed on that: the focus
 // is told as on the page's document, the view's first child, where a reader reads on. A secret
 // field's text changes are told masked (maskedSecret), and its value changes not at all; an untold
-// part's not at all (Untold), nor a focus where it is withheld (FocusWithheld). Every other update
-// goes on as Qt sent it.
+// part's not at all (Untold), nor a focus where it is withheld (FocusWithheld), nor Qt's focus on a
+// text field that was told as the keyboard arrived (ArrivalWatch). Every other update goes on as Qt
+// sent it.
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
 // The web engine's interfaces (a page's document and elements) are built without run-time type
@@ -345,6 +387,11 @@ QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 // the page's interfaces is made elsewhere here.
 __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
 {
+    if (event->type() == QAccessible::Focus && focusToldOnArrival != nullptr && event->child() < 0
+        && event->object() == focusToldOnArrival) {
+        focusToldOnArrival = nullptr;
+        return;
+    }
     if (!untoldParts.isEmpty() && isUntold(event->object()))
         return;
     if (event->type() == QAccessible::Focus && !focusWithheldParts.isEmpty() && focusWithheld(event))
@@ -423,6 +470,11 @@ void Install()
         return true;
     }();
     (void)handling;
+    static QPointer<ArrivalWatch> arrivals;
+    if (arrivals == nullptr && qApp != nullptr) {
+        arrivals = new ArrivalWatch(qApp);
+        qApp->installEventFilter(arrivals);
+    }
 }
 
 void InstallFactory(QAccessible::InterfaceFactory factory)

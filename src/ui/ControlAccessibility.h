@@ -22,6 +22,12 @@ class QWidget;
 //   not at all: no reader speaks a password aloud, and no program on the accessibility bus reads
 //   it. Qt's own interface of the field gives no reader its text. (The update handler, installed
 //   with the interfaces, is the one place for every password field.)
+// - A text field the keyboard moves to (Tab, Shift+Tab, a mnemonic, a window given the keyboard
+//   back) tells its focus as the keyboard arrives, before anything it does on arriving: a line
+//   edit selects its text and moves its caret, and the e-mail field's hint goes, before Qt tells
+//   the focus, and a reader (Orca) landed on the field with the first of those, silently, and then
+//   took the focus for one it already had. Qt's own focus event that follows is not told again.
+//   (A watch of the application's events, installed with the interfaces, serves every field.)
 namespace ControlAccessibility {
 
 void Install();
