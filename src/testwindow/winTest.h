@@ -485,6 +485,12 @@ private:
     // them again. True when they went out.
     bool SendTheResults();
     void OfferToSendAgain();
+    // The teacher's machine has every answer: nothing is left to send, and the notice of a lost
+    // connection, which said the answers were kept for sending, goes.
+    void AnswersDelivered();
+    // A notice tells of a situation while it lasts: the lost connection's goes once the answers
+    // are delivered or the window closes.
+    void CloseConnectionLost();
     void ConnectWordBank();
     // Gathers, sorts and lists the quiz's words beside the page in steps of their own.
     void StartWordBank();

@@ -101,6 +101,9 @@ void winTest::Event_Close()
 {
     // The loader stops at its next step and touches none of the panels that go with the window.
     StopLoading();
+    // A window of its own, which would stand until the quiz window is deleted: it goes as the
+    // window closes, telling of answers that went with it.
+    CloseConnectionLost();
     // The session ends with the window that holds it: the answers go with the window.
     if (const std::shared_ptr<TestSession> session = std::exchange(mySession, nullptr))
         session->Closed();
@@ -280,8 +283,7 @@ bool winTest::SendTheResults()
         return false;
     mySending = false;
     if (sent) {
-        myAnswersUnsent = false;
-        myResultsSent = true;
+        AnswersDelivered();
         return true;
     }
     // The answers are not thrown away: the window keeps them and offers to send them again.
@@ -316,8 +318,7 @@ void winTest::OfferToSendAgain()
             mySending = false;
             if (!sent)
                 continue;
-            myAnswersUnsent = false;
-            myResultsSent = true;
+            AnswersDelivered();
             if (myStopped) {
                 CloseQuiz();
                 return;
@@ -337,6 +338,20 @@ void winTest::OfferToSendAgain()
         // Back to the window: its Done button offers the choice again.
         return;
     }
+}
+
+void winTest::AnswersDelivered()
+{
+    myAnswersUnsent = false;
+    myResultsSent = true;
+    // The notice said that the answers were kept for sending: no longer true.
+    CloseConnectionLost();
+}
+
+void winTest::CloseConnectionLost()
+{
+    if (myConnectionLostNotice)
+        myConnectionLostNotice->close();
 }
 
 bool winTest::HoldsUnsentAnswers() const
@@ -360,8 +375,7 @@ void winTest::ResultsNotSent()
 void winTest::ConnectionLost(const QString& title, const QString& explanation)
 {
     // One notice at a time: a later loss replaces it.
-    if (myConnectionLostNotice)
-        myConnectionLostNotice->close();
+    CloseConnectionLost();
     auto* notice = new QMessageBox(this);
     notice->setObjectName(QStringLiteral("ConnectionLostNotice"));
     notice->setAttribute(Qt::WA_DeleteOnClose);

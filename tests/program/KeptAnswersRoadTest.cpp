@@ -13,18 +13,24 @@
 #include "questions/questionRecord.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
+#include "quiz/Quiz.h"
+#include "session/ConnectionSocket.h"
 #include "signin/SignInTestSupport.h"
 #include "signin/winConnecting.h"
+#include "streams/SmartWriteBuffer.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/ScriptedReporter.h"
+#include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
 #include "testwindow/winTestProgress.h"
 #include "ui/CPEditFieldBig.h"
 #include "ui/CPPushButton.h"
+#include "ui/CPStaticText.h"
 #include "ui/TextArea.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <memory>
@@ -79,6 +85,57 @@ protected:
         for (const ScriptedReporter::Call& call : reporter.calls)
             questions.append(call.message);
         return questions;
+    }
+
+    // The timed sample quiz opens from the server, with its graded page; then the teacher's
+    // server goes away, and the window says that the connection is lost. Returns that notice.
+    QPointer<QMessageBox> TakeTheTimedQuizAndLoseTheTeacher(QPointer<winTest>& window)
+    {
+        auto timed = std::make_shared<Quiz>();
+        timed->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/timed.qiz");
+        timed->OpenQuiz(nullptr);
+        EXPECT_GT(timed->timeLimit, 0);
+        SmartWriteBuffer records;
+        timed->writeQuizToStream(records, true, nullptr);
+        server.QuizRecords = records.GetBinaryData(true);
+        server.BeforeQuiz = { QStringLiteral("DSHO:1") };
+        Connect(QStringLiteral("127.0.0.1/S-1"));
+        EXPECT_TRUE(WaitFor([] {
+            winTest* w = FrontWindow<winTest>();
+            return w != nullptr && !Named<CPPushButton>(w, "btnDone")->isHidden()
+                && !w->TestLoadThread1()->IsRunning();
+        }));
+        window = FrontWindow<winTest>();
+        if (!window)
+            return nullptr;
+        server.RefuseConnections();
+        server.Connections().first()->Abort();
+        EXPECT_TRUE(
+            WaitFor([&] { return window && Named<QMessageBox>(window, "ConnectionLostNotice") != nullptr; }));
+        return window ? Named<QMessageBox>(window, "ConnectionLostNotice") : nullptr;
+    }
+
+    // The time runs out while the teacher is away: the answers cannot go out, and the student
+    // neither sends them again yet nor closes the window (Go Back).
+    void LetTheTimeRunOut(winTest& window)
+    {
+        reporter.calls.clear();
+        reporter.answers = { false, false };
+        auto* header = Named<QuizInfoBlock>(&window, "QuizInfoBlock1");
+        const double past = QuizInfoBlock::Microseconds() + (header->TimeLimitLength() + 60) * 1e6;
+        header->SetClock([past] { return past; });
+        header->timTimer_Action();
+    }
+
+    // The message boxes standing on the screen.
+    static QStringList BoxesShown()
+    {
+        QStringList shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+                shown.append(box->text());
+        }
+        return shown;
     }
 
     TestPeers::TeacherServer server;
@@ -173,6 +230,66 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
     EXPECT_FALSE(first->HoldsUnsentAnswers());
     EXPECT_EQ(TestWindowCount(), 1);
     EXPECT_EQ(quitRequests, 0);
+}
+
+// The lost connection's notice tells of answers kept for sending while the teacher is away. The
+// time runs out, the teacher comes back and Send Again delivers the answers and shows the graded
+// page: the notice goes with the situation it told of, and no box is left standing.
+TEST_F(KeptAnswersRoadTest, TheLostConnectionNoticeGoesOnceTheAnswersAreDelivered)
+{
+    QPointer<winTest> window;
+    const QPointer<QMessageBox> notice = TakeTheTimedQuizAndLoseTheTeacher(window);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+
+    LetTheTimeRunOut(*window);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->HasEnded());
+    EXPECT_TRUE(window->HoldsUnsentAnswers());
+    // The server is still down as the answers go out.
+    EXPECT_EQ(Questions(),
+        QStringList(
+            { winTest::kTestWindow_TimeExpired(), ConnectionSocket::kConnectionSocket_ErrorConnecting(),
+                winTest::kTestWindow_NotSent(), winTest::kTestWindow_CloseUnsent() }));
+    // The answers are still kept for sending: the notice still says so.
+    EXPECT_TRUE(notice && notice->isVisible());
+
+    ASSERT_TRUE(server.TakeConnectionsAgain());
+    reporter.calls.clear();
+    reporter.answers = { true };
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }));
+    EXPECT_EQ(Questions(), QStringList { winTest::kTestWindow_NotSent() });
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->HoldsUnsentAnswers());
+    EXPECT_FALSE(
+        Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text().isEmpty())
+        << "the graded page shows";
+    EXPECT_FALSE(notice && notice->isVisible());
+    EXPECT_EQ(BoxesShown(), QStringList());
+}
+
+// The student gives the kept answers up: the notice goes with its window at once.
+TEST_F(KeptAnswersRoadTest, TheLostConnectionNoticeGoesWithItsWindow)
+{
+    QPointer<winTest> window;
+    const QPointer<QMessageBox> notice = TakeTheTimedQuizAndLoseTheTeacher(window);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(notice);
+    LetTheTimeRunOut(*window);
+    ASSERT_TRUE(window);
+
+    // Done again: not Send Again, but Close, and the closing is confirmed.
+    reporter.calls.clear();
+    reporter.answers = { false, true };
+    Named<CPPushButton>(window, "btnDone")->Push();
+    EXPECT_EQ(
+        Questions(), QStringList({ winTest::kTestWindow_NotSent(), winTest::kTestWindow_CloseUnsent() }));
+    EXPECT_TRUE(!window || !window->isVisible()) << "the window closed";
+    EXPECT_FALSE(notice && notice->isVisible());
+    EXPECT_EQ(BoxesShown(), QStringList());
+    EXPECT_TRUE(server.DecodedUploads().isEmpty());
 }
 
 } // namespace
