@@ -108,4 +108,36 @@ TEST(SampleQuizzesServed, EachSampleIsListedAndDownloadsWhole)
     }
 }
 
+// What the server cannot serve as asked it refuses, rather than serving something else: a port
+// not written whole in digits (it would listen on another, or any, port), an identifier the lists
+// cannot carry.
+TEST(SampleQuizzesServed, TheServerRefusesWhatItCannotServeAsAsked)
+{
+    const QStringList refused[] = { { QStringLiteral("--port"), QStringLiteral("35260abc") },
+        { QStringLiteral("--port"), QStringLiteral("70000") },
+        { QStringLiteral("--port"), QStringLiteral("+1") },
+        { QStringLiteral("--port"), QStringLiteral(" 1") },
+        { QStringLiteral("--discovery-port"), QStringLiteral("0") },
+        { QStringLiteral("--discovery-port"), QStringLiteral("3526x") },
+        { QStringLiteral("--id"), QStringLiteral("T:1") }, { QStringLiteral("--id"), QStringLiteral("T,1") },
+        { QStringLiteral("--id"), QString() } };
+    for (const QStringList& arguments : refused) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess server;
+        server.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
+        server.setArguments(QStringList { QStringLiteral("--quiz"),
+                                QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/timed.qiz"),
+                                QStringLiteral("--discovery-port"), QStringLiteral("1") }
+            + arguments);
+        server.start();
+        const bool ended = server.waitForFinished(TestPeers::Deadline(10000));
+        if (!ended) {
+            server.kill();
+            server.waitForFinished(TestPeers::Deadline(3000));
+        }
+        EXPECT_TRUE(ended) << "it served: " << server.readAllStandardOutput().toStdString();
+        EXPECT_EQ(server.exitCode(), 2) << server.readAllStandardError().toStdString();
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "util/FileTypes.h"
+#include "util/Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -101,6 +103,15 @@ QString listedName(QString name)
     return name.simplified();
 }
 
+// A port number written in decimal digits alone, from 0 to 65535.
+std::optional<quint16> portNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(text).hasMatch() || text.toUInt() > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(text.toUInt());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,8 +130,11 @@ int main(int argc, char** argv)
         QStringLiteral("The session port on 127.0.0.1 (0: any free port)."), QStringLiteral("n"),
         QStringLiteral("0"));
     const QCommandLineOption discoveryOption(QStringLiteral("discovery-port"),
-        QStringLiteral("The discovery port the program listens on."), QStringLiteral("n"),
-        qEnvironmentVariable("PELLIDOR_DISCOVERY_PORT", QStringLiteral("3526")));
+        QStringLiteral("The discovery port the program listens on (default: the program's setting)."),
+        QStringLiteral("n"),
+        // Read as the program reads it, so that both take the same port whatever the setting holds.
+        QString::number(Settings::Port(
+            "PELLIDOR_DISCOVERY_PORT", QStringLiteral("Discovery/Port"), Settings::kDefaultDiscoveryPort)));
     const QCommandLineOption nameOption(QStringLiteral("name"),
         QStringLiteral(
             "The quiz name listed (default: the quiz's own; a ; : or , in it is listed as a space)."),
@@ -165,10 +179,18 @@ int main(int argc, char** argv)
     }
     const QString name = listedName(parser.isSet(nameOption) ? parser.value(nameOption) : quiz->name);
 
-    const uint port = parser.value(portOption).toUInt();
-    TestPeers::TeacherServer server(static_cast<quint16>(port));
-    if (server.Port() == 0 || port > 65535) {
-        std::fprintf(stderr, "pellidor_teacher_server: cannot listen on 127.0.0.1:%u\n", port);
+    // A port is written in digits alone: "35260abc" is no port rather than 35260.
+    const std::optional<quint16> port = portNumber(parser.value(portOption));
+    const std::optional<quint16> discoveryPort = portNumber(parser.value(discoveryOption));
+    if (!port || !discoveryPort || *discoveryPort == 0) {
+        std::fputs("pellidor_teacher_server: --port takes a whole number from 0 to 65535, --discovery-port "
+                   "one from 1 to 65535\n",
+            stderr);
+        return 2;
+    }
+    TestPeers::TeacherServer server(*port);
+    if (server.Port() == 0) {
+        std::fprintf(stderr, "pellidor_teacher_server: cannot listen on 127.0.0.1:%u\n", unsigned(*port));
         return 1;
     }
     server.QuizRecords = records.GetBinaryData(true);
@@ -204,11 +226,11 @@ int main(int argc, char** argv)
     }
     Transcript transcript(server, *quiz, transcriptFile);
 
-    TestPeers::DiscoveryAnnouncer announcer(static_cast<quint16>(parser.value(discoveryOption).toUInt()));
+    TestPeers::DiscoveryAnnouncer announcer(*discoveryPort);
     announcer.Quizzes = { { name, id } };
     announcer.Start();
 
     out() << "Serving \"" << name << "\" (" << id << ") on 127.0.0.1:" << server.Port()
-          << ", announced on discovery port " << parser.value(discoveryOption) << Qt::endl;
+          << ", announced on discovery port " << *discoveryPort << Qt::endl;
     return app.exec();
 }
