@@ -2,6 +2,7 @@
 // it brings back of what the window manager hid or took away is in LockedWindowsKeeperBringBack.cpp.
 #include "lockdown/LockedWindowsKeeper.h"
 
+#include "lockdown/X11InputFocus.h"
 #include "lockdown/X11KeyboardGrab.h"
 #include "lockdown/X11Properties.h"
 #include "lockdown/X11Stacking.h"
@@ -155,11 +156,20 @@ bool LockedWindowsKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     // The event's kind first: an object being destroyed is asked nothing.
     if ((event->type() != QEvent::WindowStateChange && event->type() != QEvent::MouseButtonPress
-            && event->type() != QEvent::Move)
+            && event->type() != QEvent::Move && event->type() != QEvent::Hide)
         || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Move) {
+    if (event->type() == QEvent::Hide) {
+        // A window of the program closed (a pop-up of the quiz's page, a box, a notice): the
+        // keyboard goes back to the window in front. Qt's own pop-ups (lists, menus) never had it.
+        if (myCaptured && widget->isWindow() && widget->windowType() != Qt::Popup
+            && widget->windowType() != Qt::ToolTip && !IsShield(widget) && !myKeyboardQueued) {
+            myKeyboardQueued = true;
+            QMetaObject::invokeMethod(
+                this, [this] { KeyboardToTheFrontWindow(); }, Qt::QueuedConnection);
+        }
+    } else if (event->type() == QEvent::Move) {
         // The window manager's first report of where it put a window shown (the window system's
         // move, not the program's own).
         if (event->spontaneous() && widget->isWindow() && myPlacesToConfirm.removeAll(widget) > 0) {
@@ -430,6 +440,31 @@ void LockedWindowsKeeper::FrontWindowsAboveShields()
         front->activateWindow();
     else if ((front = FrontWindow()) != nullptr)
         front->activateWindow();
+}
+
+// After a window of the program closed, the keyboard with the window in front, unless it is with
+// a window of the program still (another the student opened, a window manager's choice). A window
+// manager gives the keyboard to a window as the one that had it closes, and is asked to give it to
+// the one in front; without one the X server leaves it on the root window, where keys reach no
+// window of the program and the quiz's keys ask nothing, and the program puts it on the window in
+// front itself.
+void LockedWindowsKeeper::KeyboardToTheFrontWindow()
+{
+    myKeyboardQueued = false;
+    if (!myCaptured)
+        return;
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr)
+        front = FrontWindow();
+    if (front == nullptr || !front->isVisible() || front->windowHandle() == nullptr)
+        return;
+    QList<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowHandle() != nullptr && !IsShield(window))
+            shown.append(window);
+    if (KeyboardWithTheProgram(shown))
+        return;
+    X11InputFocus::Activate(front->windowHandle());
 }
 
 // What the keeper asked of the window manager for every window, taken back as the displays are

@@ -76,6 +76,7 @@ private:
     void FrontWindowsAboveShields();
     void LetGoOfEveryWindow();
     bool KeyboardWithTheProgram(const QList<QWidget*>& windows) const;
+    void KeyboardToTheFrontWindow();
 
     // What the window manager hid or took away (LockedWindowsKeeperBringBack.cpp).
     void LookForWhatTheWindowManagerHid();
@@ -117,6 +118,8 @@ private:
     // the look is one of those after the windows were brought back, of which so many were made and
     // so many in a row found the window manager done.
     bool myLookQueued = false;
+    // The keyboard is to go to the window in front once the event loop turns (a window closed).
+    bool myKeyboardQueued = false;
     bool myWorkspaceChanged = false;
     bool mySettling = false;
     int mySettleLooks = 0;

@@ -7,12 +7,15 @@
 // through the window system, as the student's do (support/WebPageClicks.h); every absence is checked after
 // something that came later on the same page has arrived, never after a pause.
 #include "HostileQuizHost.h"
+#include "lockdown/X11Properties.h"
+#include "lockdown/X11Stacking.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingUrlHandler.h"
 #include "support/TestScreenshots.h"
 #include "support/WebPageClicks.h"
+#include "support/WindowManagerMoves.h"
 #include "ui/PopUpWindows.h"
 #include "webquiz/InternetTestMenuBar.h"
 
@@ -22,6 +25,7 @@
 #include <QTest>
 #include <array>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -672,6 +676,85 @@ TEST_F(HostileQuizPageTest, APopUpClosesWithCtrlWAndWithItsPagesWindowClose)
 
     EXPECT_EQ(reporter.calls.size(), asked) << "nothing asked to end the quiz";
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->IsFullScreen());
+}
+
+// However a pop-up of the locked-down quiz closes (Ctrl+W, the stopped-page notice's Close, its
+// page's window.close()), the keyboard goes back to the quiz window: the X input focus is on it and
+// the quiz's own keys act there (Ctrl+. asks to terminate). A window manager moves the keyboard as
+// the pop-up goes; without one (a bare X session, as kiosk machines run) the X server left it on the
+// root window, where keys reached no window and Ctrl+. asked nothing.
+TEST_F(HostileQuizPageTest, APopUpClosedAnyWayLeavesTheKeyboardOnTheQuiz)
+{
+    if (!X11Stacking::Available())
+        GTEST_SKIP() << "not on X11";
+    host.AddPage(QStringLiteral("/closing.html"),
+        "<html><head><title>Closing</title></head><body style='margin:0'><a id='close' href='#'" + kBlock
+            + " onclick=\"window.close(); return false;\">Close</a></body></html>");
+    host.AddPage(QStringLiteral("/popups.html"),
+        "<html><head><title>Pop-ups</title></head><body style='margin:0'>"
+        "<a id='pop' href='/popup.html' target='_blank'"
+            + kBlock + ">Reading</a><a id='closing' href='/closing.html' target='_blank'" + kBlock
+            + ">Closing</a></body></html>");
+    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+    Load(ViewerOf(window), host.Address(QStringLiteral("/popups.html?hidedesktop=1")));
+    ASSERT_TRUE(window->IsFullScreen());
+    const auto keyboardOnTheQuiz
+        = [&] { return X11Properties::HasInputFocus(window->windowHandle()) && window->isActiveWindow(); };
+    ASSERT_TRUE(WaitFor(keyboardOnTheQuiz)) << X11Properties::InputFocus(X11Properties::Connection());
+
+    const struct
+    {
+        const char* way;
+        const char* link;
+        std::function<bool(winWebBrowse*)> close;
+    } ways[] = {
+        { "Ctrl+W", "pop",
+            [](winWebBrowse*) {
+                return WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+w") });
+            } },
+        { "the stopped-page notice's Close", "pop",
+            [&](winWebBrowse* popUp) {
+                const qint64 renderer = popUp->HTMLViewer1()->page()->renderProcessPid();
+                if (renderer <= 0 || ::kill(static_cast<pid_t>(renderer), SIGKILL) != 0)
+                    return false;
+                QPointer<QWidget> notice;
+                if (!WaitFor([&] {
+                        notice = popUp->findChild<QWidget*>(QStringLiteral("PageStopped"));
+                        return notice != nullptr && notice->isVisible();
+                    }))
+                    return false;
+                QTest::mouseClick(Named<QPushButton>(notice, "btnClose"), Qt::LeftButton);
+                return true;
+            } },
+        { "the page's window.close()", "closing",
+            [](winWebBrowse* popUp) { return ClickId(popUp->HTMLViewer1(), "close"); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_TRUE(ClickId(ViewerOf(window), way.link));
+        ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1 && EveryPageLoaded(); }))
+            << WebPageWaits::EngineState(host);
+        QPointer<winWebBrowse> popUp = BrowserWindows().first();
+        popUp->activateWindow();
+        ASSERT_TRUE(WaitFor([&] {
+            return popUp && popUp->isActiveWindow() && X11Properties::HasInputFocus(popUp->windowHandle());
+        })) << WebPageWaits::EngineState(host);
+        popUp->HTMLViewer1()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(way.close(popUp));
+        ASSERT_TRUE(WaitFor([&] { return popUp.isNull(); })) << WebPageWaits::EngineState(host);
+
+        EXPECT_TRUE(WaitFor(keyboardOnTheQuiz))
+            << "the X input focus is on " << X11Properties::InputFocus(X11Properties::Connection())
+            << ", the quiz window is " << X11Properties::IdOf(window->windowHandle());
+        const qsizetype asked = reporter.calls.size();
+        ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
+        EXPECT_TRUE(WaitFor([&] { return reporter.calls.size() > asked; })) << "Ctrl+. asked nothing";
+        if (reporter.calls.size() > asked) {
+            EXPECT_EQ(reporter.calls.last().message, QStringLiteral("Terminate Internet Quiz?"));
+        }
+        ASSERT_TRUE(window->isVisible());
+    }
     EXPECT_TRUE(window->IsFullScreen());
 }
 
