@@ -24,7 +24,9 @@
 #include "streams/Encryption.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
+#include "support/ProgramProcess.h"
 #include "support/TestScreenshots.h"
+#include "support/WindowsByTitle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +48,14 @@
 #include <utility>
 
 using TestPeers::WaitFor;
+using WindowsByTitle::FocusedOn;
+using WindowsByTitle::FocusedWindow;
+using WindowsByTitle::FocusedWindowTitle;
+using WindowsByTitle::FocusWindow;
+using WindowsByTitle::OnDisplay;
+using WindowsByTitle::ShownNow;
+using WindowsByTitle::ShownOnDisplay;
+using WindowsByTitle::Xdotool;
 
 namespace {
 
@@ -61,12 +71,6 @@ void saveScreen(const QString& name)
     EXPECT_TRUE(screen->grabWindow(0).save(screenshotPath(name)));
 }
 
-// A key or text typed into the focused window of the display, as the student's keyboard would.
-bool xdotool(const QStringList& arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
 // The server's lines, with enciphered identities shown in plain.
 QStringList plainTranscript(const TestPeers::TeacherServer& server)
 {
@@ -80,87 +84,17 @@ QStringList plainTranscript(const TestPeers::TeacherServer& server)
     return plain;
 }
 
-// The title of the display's window that has the keyboard focus, where the keys typed with
-// xdotool go; empty when none has it.
-QString focusedWindowTitle()
-{
-    QProcess xdotool;
-    xdotool.start(
-        QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname") });
-    if (!xdotool.waitForFinished(TestPeers::Deadline(10000)) || xdotool.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
-// The display's window that has the keyboard focus (its X window number); empty when none has it.
-QString focusedWindow()
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") });
-    if (!xdotool.waitForFinished(TestPeers::Deadline(10000)) || xdotool.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
-// Waits until the program's window of that title has the keyboard focus.
-bool focusedOn(const QString& title)
-{
-    return WaitFor([&] { return focusedWindowTitle() == title; });
-}
-
-// Waits until a window of that title is mapped on the display.
-bool shownOnDisplay(const QString& title)
-{
-    return WaitFor([&] {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                QLatin1Char('^') + title + QLatin1Char('$') });
-        return xdotool.waitForFinished(TestPeers::Deadline(10000))
-            && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
-    });
-}
-
-// The windows of that title mapped on the display now (their X window numbers).
-QStringList shownNow(const QString& title)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QLatin1Char('^') + title + QLatin1Char('$') });
-    if (!xdotool.waitForFinished(TestPeers::Deadline(10000)) || xdotool.exitStatus() != QProcess::NormalExit
-        || xdotool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// Whether a window of that title is mapped on the display now.
-bool onDisplay(const QString& title)
-{
-    return !shownNow(title).isEmpty();
-}
-
 // Waits until the test window is up and its page built: the window is shown and its loading
 // window ("Quiz Loading", which takes the keys while it stands) has gone and stays gone.
 bool testWindowReady()
 {
-    if (!shownOnDisplay(QStringLiteral("Brelvox")))
+    if (!ShownOnDisplay(QStringLiteral("Brelvox")))
         return false;
     int goneFor = 0;
     return WaitFor([&] {
-        goneFor = onDisplay(QStringLiteral("Quiz Loading")) ? 0 : goneFor + 1;
+        goneFor = OnDisplay(QStringLiteral("Quiz Loading")) ? 0 : goneFor + 1;
         return goneFor >= 5;
     });
-}
-
-// Brings the program's visible window of that title to the front and gives it the keyboard, as a
-// window manager does when the student clicks the window.
-bool focusWindow(const QString& title)
-{
-    return xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-               QLatin1Char('^') + title + QLatin1Char('$'), QStringLiteral("windowraise"),
-               QStringLiteral("windowfocus"), QStringLiteral("--sync") })
-        && focusedOn(title);
 }
 
 // Waits until the screen shows something else than before: what the keys just did is drawn.
@@ -201,11 +135,11 @@ QByteArray roadQuiz()
 // The student answers the road quiz in the test window, by keys: "Paris", and the first choice.
 void answerRoadQuiz()
 {
-    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
+    ASSERT_TRUE(FocusWindow(QStringLiteral("Brelvox"))) << FocusedWindowTitle().toStdString();
     const QImage before = screen();
     // The test window opens with the keyboard in the first question's field.
-    EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("Paris") }));
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("type"), QStringLiteral("Paris") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space") }));
     EXPECT_TRUE(screenChangedFrom(before));
 }
 
@@ -229,40 +163,22 @@ bool roadAnswersArrived(const std::shared_ptr<Quiz>& decoded)
 constexpr int kGraphicsDriverStartMs = 600000;
 
 // The pellidor program against the server, which it finds through the loopback settings.
-class ProgramProcess
+class ServedProgram : public ProgramProcess
 {
 public:
     // `settings` are added to the program's environment.
-    ProgramProcess(const TestPeers::TeacherServer& server, const QString& option,
+    ServedProgram(const TestPeers::TeacherServer& server, const QString& option,
         const QProcessEnvironment& settings = QProcessEnvironment())
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(settings);
-        environment.insert(QStringLiteral("PELLIDOR_SESSION_PORT"), QString::number(server.Port()));
-        environment.insert(
-            QStringLiteral("PELLIDOR_DISCOVERY_PORT"), QString::number(TestPeers::FreeLoopbackUdpPort()));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_ADDRESS"), QStringLiteral("127.0.0.1"));
-        environment.insert(QStringLiteral("PELLIDOR_DISCOVERY_BIND_ADDRESS"), QStringLiteral("127.0.0.1"));
-        process.setProcessEnvironment(environment);
-        // The program beside this test program's folder: under the sanitizers, their build of it.
-        process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pellidor"));
-        process.setArguments({ option });
-        process.start();
-    }
-    // A run that is still there is ended, and gone before the next one starts, its windows with it.
-    ~ProgramProcess()
-    {
-        process.terminate();
-        process.waitForFinished(TestPeers::Deadline(5000));
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(TestPeers::Deadline(kGraphicsDriverStartMs));
-        }
-    }
-    ProgramProcess(const ProgramProcess&) = delete;
-    ProgramProcess& operator=(const ProgramProcess&) = delete;
+        : ProgramProcess({ option }, withSessionPort(server, settings), kGraphicsDriverStartMs)
+    { }
 
-    QProcess process;
+private:
+    static QProcessEnvironment withSessionPort(
+        const TestPeers::TeacherServer& server, QProcessEnvironment settings)
+    {
+        settings.insert(QStringLiteral("PELLIDOR_SESSION_PORT"), QString::number(server.Port()));
+        return settings;
+    }
 };
 
 TEST(ProgramRoad, ConnectChooseTypeANameAnswerAndSendTheAnswers)
@@ -270,25 +186,25 @@ TEST(ProgramRoad, ConnectChooseTypeANameAnswerAndSendTheAnswers)
     TestPeers::TeacherServer server;
     server.QuizList = QStringLiteral("Algebra;Q1,Biology;Q2");
     server.QuizRecords = roadQuiz();
-    ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1"));
+    ServedProgram program(server, QStringLiteral("--connect=127.0.0.1"));
     ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
 
     // The connecting window connects; the server's list brings up the chooser on it.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("PLDR:12")); }));
-    ASSERT_TRUE(focusedOn(QStringLiteral("Choose Assessment"))) << focusedWindowTitle().toStdString();
+    ASSERT_TRUE(FocusedOn(QStringLiteral("Choose Assessment"))) << FocusedWindowTitle().toStdString();
     saveScreen(QStringLiteral("choose-quiz"));
     // The first quiz is selected: Return begins it.
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("REQZ:Q1,0")); }));
 
     // The name window: separators typed into it are swallowed.
-    ASSERT_TRUE(focusedOn(QStringLiteral("Enter Name"))) << focusedWindowTitle().toStdString();
+    ASSERT_TRUE(FocusedOn(QStringLiteral("Enter Name"))) << FocusedWindowTitle().toStdString();
     const QImage before = screen();
-    EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("Ann; Lee") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("type"), QStringLiteral("Ann; Lee") }));
     // The typed name on the screen, for the screenshot.
     EXPECT_TRUE(screenChangedFrom(before));
     saveScreen(QStringLiteral("typed-name"));
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
 
     // The quiz downloads and the program opens its test window.
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("OKAY:")); }))
@@ -303,7 +219,7 @@ TEST(ProgramRoad, ConnectChooseTypeANameAnswerAndSendTheAnswers)
     // them.
     answerRoadQuiz();
     saveScreen(QStringLiteral("answered"));
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
     ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
     const auto decoded = server.DecodedUploads();
@@ -325,7 +241,7 @@ TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBa
     server.QuizRecords = roadQuiz();
     // No name to ask: the road is about what follows the download.
     server.Mode = 3;
-    ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/S-1"));
+    ServedProgram program(server, QStringLiteral("--connect=127.0.0.1/S-1"));
     ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
     ASSERT_TRUE(WaitFor([&] { return server.Transcript().contains(QStringLiteral("OKAY:")); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
@@ -336,33 +252,33 @@ TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBa
     // window keeps the answers and says how to send them; the start window comes back.
     server.RefuseConnections();
     server.Connections().first()->Abort();
-    ASSERT_TRUE(shownOnDisplay(QStringLiteral("Connection to the Teacher Lost")));
-    ASSERT_TRUE(shownOnDisplay(QStringLiteral("Brelvox Pellidor")));
+    ASSERT_TRUE(ShownOnDisplay(QStringLiteral("Connection to the Teacher Lost")));
+    ASSERT_TRUE(ShownOnDisplay(QStringLiteral("Brelvox Pellidor")));
     saveScreen(QStringLiteral("connection-lost"));
 
     // Done while the server is down: the error (message boxes bear the program's name), then the
     // offer to send again. The student declines it (Escape: Close Quiz), and Return at the
     // confirmation keeps the answers: Go Back is its default.
-    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox"))) << focusedWindowTitle().toStdString();
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
-    EXPECT_TRUE(focusedOn(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
+    ASSERT_TRUE(FocusWindow(QStringLiteral("Brelvox"))) << FocusedWindowTitle().toStdString();
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+    EXPECT_TRUE(FocusedOn(QStringLiteral("Brelvox Pellidor"))) << FocusedWindowTitle().toStdString();
     saveScreen(QStringLiteral("send-failed"));
-    QString box = focusedWindow();
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    QString box = FocusedWindow();
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
     ASSERT_TRUE(WaitFor([&] {
-        return focusedWindow() != box && focusedWindowTitle() == QStringLiteral("Brelvox Pellidor");
+        return FocusedWindow() != box && FocusedWindowTitle() == QStringLiteral("Brelvox Pellidor");
     })) << "the offer to send again has the keyboard";
     saveScreen(QStringLiteral("send-again-offered"));
-    box = focusedWindow();
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
+    box = FocusedWindow();
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
     ASSERT_TRUE(WaitFor([&] {
-        return focusedWindow() != box && focusedWindowTitle() == QStringLiteral("Brelvox Pellidor");
+        return FocusedWindow() != box && FocusedWindowTitle() == QStringLiteral("Brelvox Pellidor");
     })) << "the confirmation has the keyboard";
     saveScreen(QStringLiteral("close-unsent-asked"));
-    box = focusedWindow();
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
-    EXPECT_TRUE(WaitFor([&] { return focusedWindow() != box; }));
-    ASSERT_TRUE(onDisplay(QStringLiteral("Brelvox"))) << "the window and its answers stay";
+    box = FocusedWindow();
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    EXPECT_TRUE(WaitFor([&] { return FocusedWindow() != box; }));
+    ASSERT_TRUE(OnDisplay(QStringLiteral("Brelvox"))) << "the window and its answers stay";
 
     // The server takes connections again. The student asks the start window for the other quiz:
     // refused over the kept answers (the new quiz would come into their window), and Return
@@ -370,28 +286,28 @@ TEST(ProgramRoad, TheServerGoesDownDuringTheTestAndTheKeptAnswersGoOutWhenItIsBa
     ASSERT_TRUE(server.TakeConnectionsAgain());
     // Message boxes bear the start window's title: the keys go to the start window once the
     // boxes just answered have left the display (on a busy machine they go late).
-    ASSERT_TRUE(WaitFor([] { return shownNow(QStringLiteral("Brelvox Pellidor")).size() == 1; }))
+    ASSERT_TRUE(WaitFor([] { return ShownNow(QStringLiteral("Brelvox Pellidor")).size() == 1; }))
         << "the boxes have gone";
-    ASSERT_TRUE(focusWindow(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
+    ASSERT_TRUE(FocusWindow(QStringLiteral("Brelvox Pellidor"))) << FocusedWindowTitle().toStdString();
     QImage before = screen();
-    EXPECT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("127.0.0.1/S-2") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("type"), QStringLiteral("127.0.0.1/S-2") }));
     EXPECT_TRUE(screenChangedFrom(before));
-    box = focusedWindow();
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
-    ASSERT_TRUE(WaitFor([&] { return focusedWindow() != box; })) << "the refusal has the keyboard";
+    box = FocusedWindow();
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow() != box; })) << "the refusal has the keyboard";
     saveScreen(QStringLiteral("second-quiz-refused"));
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
-    EXPECT_TRUE(focusedOn(QStringLiteral("Brelvox")))
-        << "back in the test window: " << focusedWindowTitle().toStdString();
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    EXPECT_TRUE(FocusedOn(QStringLiteral("Brelvox")))
+        << "back in the test window: " << FocusedWindowTitle().toStdString();
     ASSERT_EQ(program.process.state(), QProcess::Running)
         << program.process.readAllStandardError().toStdString();
     saveScreen(QStringLiteral("back-to-the-answers"));
 
     // Done offers to send again; Send Again (Return) delivers every answer of the test over a new
     // connection of the same session, signed in again for the same quiz.
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
-    EXPECT_TRUE(focusedOn(QStringLiteral("Brelvox Pellidor"))) << focusedWindowTitle().toStdString();
-    EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+    EXPECT_TRUE(FocusedOn(QStringLiteral("Brelvox Pellidor"))) << FocusedWindowTitle().toStdString();
+    EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
     ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }))
         << plainTranscript(server).join(QLatin1Char('|')).toStdString();
     const auto decoded = server.DecodedUploads();
@@ -493,7 +409,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
     // folder a killed run had left before it.
     QStringList killed;
     {
-        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ServedProgram program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
         ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
         ASSERT_TRUE(WaitFor([&] {
             killed = runFoldersWithAMovie(base, notTheProgramsOwn + QStringList { leftByAKilledRun });
@@ -511,7 +427,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
     for (const char* endKey : { "ctrl+w", "ctrl+q" }) {
         SCOPED_TRACE(endKey);
         const int okaysBefore = okays();
-        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ServedProgram program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
         ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
         QStringList own;
         ASSERT_TRUE(WaitFor([&] {
@@ -522,17 +438,17 @@ TEST(ProgramRoad, TheTemporaryFolderGoesAtTheEndOfARunOrAtTheStartAfterAKilledOn
         ASSERT_TRUE(testWindowReady());
         // The movie opens beside the page, and the windows settle as it does: a window xdotool
         // finds may be gone before it is asked about (BadWindow), so the click is tried again.
-        ASSERT_TRUE(WaitFor([] { return focusWindow(QStringLiteral("Brelvox")); }))
-            << focusedWindowTitle().toStdString();
+        ASSERT_TRUE(WaitFor([] { return FocusWindow(QStringLiteral("Brelvox")); }))
+            << FocusedWindowTitle().toStdString();
         const int uploadsBefore = server.BlockCount();
-        EXPECT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
+        EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+d") }));
         ASSERT_TRUE(WaitFor([&] { return server.BlockCount() > uploadsBefore; }));
         // The test window closes by itself (the quiz shows no results): the start window is back.
-        ASSERT_TRUE(WaitFor([] { return !onDisplay(QStringLiteral("Brelvox")); }));
-        ASSERT_TRUE(shownOnDisplay(QStringLiteral("Brelvox Pellidor")));
-        ASSERT_TRUE(WaitFor([] { return focusWindow(QStringLiteral("Brelvox Pellidor")); }))
-            << focusedWindowTitle().toStdString();
-        EXPECT_TRUE(xdotool({ QStringLiteral("key"), QString::fromLatin1(endKey) }));
+        ASSERT_TRUE(WaitFor([] { return !OnDisplay(QStringLiteral("Brelvox")); }));
+        ASSERT_TRUE(ShownOnDisplay(QStringLiteral("Brelvox Pellidor")));
+        ASSERT_TRUE(WaitFor([] { return FocusWindow(QStringLiteral("Brelvox Pellidor")); }))
+            << FocusedWindowTitle().toStdString();
+        EXPECT_TRUE(Xdotool({ QStringLiteral("key"), QString::fromLatin1(endKey) }));
         ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(kGraphicsDriverStartMs)));
         EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit)
             << program.process.readAllStandardError().right(6000).toStdString();
@@ -562,7 +478,7 @@ TEST(ProgramRoad, TheTemporaryFolderGoesWhenASignalEndsARunDuringTheQuiz)
     } signals_[] = { { "TERM", SIGTERM }, { "INT", SIGINT }, { "HUP", SIGHUP } };
     for (const auto& sent : signals_) {
         SCOPED_TRACE(sent.name);
-        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ServedProgram program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
         ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
         QStringList own;
         ASSERT_TRUE(WaitFor([&] {
@@ -661,7 +577,7 @@ bool playMovie()
     xcb_window_t window = XCB_WINDOW_NONE;
     if (!WaitFor(
             [&] {
-                const QStringList shown = shownNow(QStringLiteral("Brelvox"));
+                const QStringList shown = ShownNow(QStringLiteral("Brelvox"));
                 window = XCB_WINDOW_NONE;
                 if (shown.size() == 1)
                     window = static_cast<xcb_window_t>(shown.first().toULong());
@@ -686,7 +602,7 @@ bool playMovie()
         return false;
     // Play, in the controller bar under the picture, after the volume button and its level.
     const QPoint play(withBorder.left() + 1 + 16 + 40 + 8, withBorder.bottom() + 1 + 8);
-    if (!xdotool({ QStringLiteral("mousemove"), QString::number(play.x()), QString::number(play.y()),
+    if (!Xdotool({ QStringLiteral("mousemove"), QString::number(play.x()), QString::number(play.y()),
             QStringLiteral("click"), QStringLiteral("1") }))
         return false;
     // Playing, the picture lightens frame by frame.
@@ -706,7 +622,7 @@ TEST(ProgramRoad, TermWhileAMoviePlaysEndsTheProgramByTheSignal)
     server.QuizRecords = playingMovieQuiz();
     for (int run = 1; run <= 20; ++run) {
         SCOPED_TRACE(run);
-        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ServedProgram program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
         ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
         ASSERT_TRUE(testWindowReady()) << program.process.readAllStandardError().toStdString();
         const bool played = playMovie();
@@ -746,7 +662,7 @@ TEST(ProgramRoad, TermWhileTheGraphicsDriverIsLateEndsTheProgramByTheSignal)
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         QFile::remove(held);
-        ProgramProcess program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
+        ServedProgram program(server, QStringLiteral("--connect=127.0.0.1/M-1"), settings);
         ASSERT_TRUE(program.process.waitForStarted(TestPeers::Deadline(10000)));
         // The driver holds the thread once it has started (kGraphicsDriverStartMs).
         ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(held); }, kGraphicsDriverStartMs))
