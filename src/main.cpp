@@ -1,6 +1,5 @@
 // The pellidor program: start-up only. The application object does the rest.
 #include "app/GuardedApplication.h"
-#include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "fonts/TextFonts.h"
@@ -57,7 +56,6 @@ int runProgram(int argc, char** argv, int& endedBySignal)
         std::_Exit(status);
     }
     PellidorGlobal::Release();
-    MainMenuBar::Release();
     PellidorGlobal::SetRoutes(nullptr);
     return status;
 }

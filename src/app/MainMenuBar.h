@@ -9,7 +9,9 @@ class QMenu;
 // The start window's menu bar: File (Close, Quit), Edit (Undo, Cut, Copy, Paste, Clear, Select All)
 // and the About item. There is no application menu on Linux, so About stays at the end of the Edit
 // menu where the bar appends it. One bar for the whole run (Shared()): every start window shows
-// it in turn, and it is never changed after it is built.
+// it in turn, and it is never changed after it is built. The bar is its own class's, never a
+// window's: only Release() deletes it (the program's end, ProgramEnd), whether a window shows it
+// then or not.
 //
 // Every item is a QAction whose objectName is the item's name ("FileClose"), with the item's
 // caption, shortcut and auto-enable flag (the property "autoEnable"). Close and About go to the
@@ -22,7 +24,7 @@ class MainMenuBar : public QMenuBar
 public:
     // The bar, made on first use.
     static MainMenuBar* Shared();
-    // Deletes the bar (the program's end).
+    // Deletes the bar, taking it out of the start window that shows it (the program's end).
     static void Release();
 
     // The menu or item of that name (a menu as its menu action); null when there is none.

@@ -223,21 +223,20 @@ winMainWindow::winMainWindow(QWidget* parent)
 
 winMainWindow::~winMainWindow()
 {
-    // The one menu bar outlives every start window.
-    MainMenuBar* bar = MainMenuBar::Shared();
-    if (bar->parentWidget() == this)
+    // The one menu bar outlives every start window; at the program's end it may have gone first.
+    if (MainMenuBar* bar = MenuBar())
         bar->setParent(nullptr);
 }
 
 MainMenuBar* winMainWindow::MenuBar() const
 {
-    MainMenuBar* bar = MainMenuBar::Shared();
-    return bar->parentWidget() == this ? bar : nullptr;
+    return myMenuBar && myMenuBar->parentWidget() == this ? myMenuBar.data() : nullptr;
 }
 
 void winMainWindow::LayOutMenuBar()
 {
     MainMenuBar* bar = MainMenuBar::Shared();
+    myMenuBar = bar;
     bar->setParent(this);
     const int barHeight = bar->sizeHint().height();
     bar->setGeometry(0, 0, kWidth, barHeight);

@@ -3,6 +3,7 @@
 #include "ui/WindowBase.h"
 #include "util/LocalizedText.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 
@@ -136,6 +137,8 @@ private:
     StaticText* myStaticText3 = nullptr;
     QTimer myPurgeOld;
     QTimer myturnOffStatus;
+    // The shared menu bar this window took in (another start window may have taken it since).
+    QPointer<MainMenuBar> myMenuBar;
     // Set by HandOver just before the window closes itself; the close guard quits otherwise.
     bool amClosingMySelf = false;
 };

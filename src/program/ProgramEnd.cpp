@@ -1,7 +1,10 @@
 #include "program/ProgramEnd.h"
 
+#include "app/MainMenuBar.h"
 #include "platform/gui/SharedGraphicsContext.h"
 #include "questionview/MultimediaPlayback.h"
+#include "testwindow/TestMenuBar.h"
+#include "webquiz/InternetTestMenuBar.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +16,12 @@ namespace ProgramEnd {
 
 bool ReleaseBeforeTheApplication(std::chrono::milliseconds wait)
 {
+    // The shared menu bars first, each by its own class, out of the windows that show them: a bar
+    // that no window shows stands without a parent, as a window does, and the windows below are
+    // not theirs to delete.
+    MainMenuBar::Release();
+    TestMenuBar::Release();
+    InternetTestMenuBar::Release();
     // The windows without a parent; a window's deletion deletes the windows it holds (its sheets),
     // and may delete others: each is looked at again before it is deleted.
     QList<QPointer<QWidget>> windows;

@@ -12,19 +12,37 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace {
 
 const char kAutoEnabledProperty[] = "pellidorAutoEnabled";
 
+QPointer<TestMenuBar>& sharedTestBar()
+{
+    static QPointer<TestMenuBar> bar;
+    return bar;
+}
+
 } // namespace
 
 TestMenuBar* TestMenuBar::Get()
 {
-    // Kept for the rest of the program, as the shared bar is.
-    static TestMenuBar* bar = new TestMenuBar;
-    return bar;
+    if (sharedTestBar().isNull())
+        sharedTestBar() = new TestMenuBar;
+    return sharedTestBar();
+}
+
+void TestMenuBar::Release()
+{
+    delete sharedTestBar().data();
+}
+
+TestMenuBar::~TestMenuBar()
+{
+    // The menus have no parent widget: no window deletes them, the bars that show them included.
+    qDeleteAll(myMenus);
 }
 
 TestMenuBar::TestMenuBar()

@@ -28,8 +28,13 @@ class TestMenuBar : public QObject
     Q_OBJECT
 
 public:
-    // The shared bar, made on first use and kept until the program ends.
+    // The shared bar, made on first use and kept until Release().
     static TestMenuBar* Get();
+    // Deletes the shared bar and its menus, taking them out of every test window's menu bar (the
+    // program's end). Only this deletes them: the menus have no parent, so the windows that show
+    // them never do.
+    static void Release();
+    ~TestMenuBar() override;
 
     // The menu or item of that name (the menus' own actions for the menu names), or null.
     QAction* Item(const QString& name) const;

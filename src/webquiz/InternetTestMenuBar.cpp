@@ -6,21 +6,27 @@
 #include "util/LangConstants.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
+
+namespace {
+QPointer<InternetTestMenuBar>& sharedInternetBar()
+{
+    static QPointer<InternetTestMenuBar> bar;
+    return bar;
+}
+} // namespace
 
 InternetTestMenuBar* InternetTestMenuBar::Shared()
 {
-    static InternetTestMenuBar* bar = nullptr;
-    if (bar == nullptr) {
-        bar = new InternetTestMenuBar;
-        // No window owns the bar: it goes when the application object does, before its widgets.
-        qAddPostRoutine([] {
-            delete bar;
-            bar = nullptr;
-        });
-    }
-    return bar;
+    if (sharedInternetBar().isNull())
+        sharedInternetBar() = new InternetTestMenuBar;
+    return sharedInternetBar();
+}
+
+void InternetTestMenuBar::Release()
+{
+    delete sharedInternetBar().data();
 }
 
 InternetTestMenuBar::InternetTestMenuBar()

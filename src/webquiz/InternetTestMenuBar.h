@@ -13,15 +13,18 @@ class QMenu;
 // (FrameworkWindow::DispatchMenuItem). Undo has no handler anywhere.
 //
 // One bar serves every Internet quiz window of a run: the window that shows it takes it in and
-// hands it back when it closes. The Quiz captions are localized when the bar is built; the Edit
-// captions are the same in every language.
+// hands it back when it goes. The bar is its own class's, never a window's: only Release() deletes
+// it (the program's end, ProgramEnd), whether a window shows it then or not. The Quiz captions are
+// localized when the bar is built; the Edit captions are the same in every language.
 class InternetTestMenuBar : public QMenuBar
 {
     Q_OBJECT
 
 public:
-    // The shared bar, made at the first call; it lives until the program ends.
+    // The shared bar, made at the first call; it lives until Release().
     static InternetTestMenuBar* Shared();
+    // Deletes the shared bar, taking it out of the window that shows it (the program's end).
+    static void Release();
 
     // The menu or item of that name (a menu as its menu action), or null.
     QAction* Item(const QString& name) const;
