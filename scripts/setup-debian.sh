@@ -12,10 +12,15 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6sql6-sqlite tzdata
     zlib1g-dev libdeflate-dev libicu-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-noto-core fonts-liberation2 xvfb xauth xdotool clang-format lld
+    fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fonts-liberation2 xvfb xauth xdotool clang-format lld
     # A font for Chinese and Japanese, which the controls' tests show beside Thai and a character
     # no font has (fonts-noto-core has none).
     fonts-droid-fallback
+    # The fonts of a font set the tests of the program's font logic also run with
+    # (cmake/PellidorFontSets.cmake): GNU FreeFont, whose bold faces lack scripts its regular ones
+    # have, and Unifont, which has private-use and control characters. The tests read only the
+    # folders of the set they name, so no other test sees them.
+    fonts-freefont-ttf fonts-unifont
     # The check that the docs name every process-wide static (scripts/check-doc-statics.sh).
     python3
     # The screen reader's check: a D-Bus session with the desktop's accessibility bus, read over

@@ -77,6 +77,12 @@ if [ "$hogs" -gt 0 ]; then
 else
     scripts/setup-debian.sh
 fi
+# The large font set the font logic's tests also run with (cmake/PellidorFontSets.cmake), unpacked
+# once into the build folder: Debian's Noto packages, fetched as the set-up fetches its own.
+if [ ! -f build/noto-font-set/fonts.conf ]; then
+    echo "== The Noto font set (scripts/make-noto-font-set.sh build/noto-font-set)"
+    scripts/make-noto-font-set.sh build/noto-font-set
+fi
 
 jobs=${PELLIDOR_JOBS:-$(nproc)}
 retry_log=$PWD/build/test-retries.txt

@@ -8,8 +8,10 @@
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
 // - the platform's process-wide registries start empty for every test;
-// - the default font and the stand-ins for missing families are the same on every machine, and the
-//   styled text learns which characters no installed font has as the program does;
+// - the fonts are a set the tests name (support/TestFonts.h), whatever fonts the machine and its
+//   user have: the default font, the stand-ins for missing families and which family has a
+//   character are the same on every machine, and the styled text learns which characters no
+//   installed font has as the program does;
 // - what the program hands to the accessibility bridge can be recorded (AccessibilityEvents).
 // With --regenerate-reference-files the tests that compare output with a reference file under
 // tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
@@ -61,6 +63,8 @@ const char* const kKeptSettings[] = {
     // Not read by the program: the window manager's moves log how soon the quiz is back in front
     // (support/WindowManagerMoves.h).
     "PELLIDOR_TEST_MOVE_TIMES",
+    // Not read by the program: the font set the tests read (support/TestFonts.h).
+    "PELLIDOR_TEST_FONT_SET",
 };
 
 void dropMachineSettings()
