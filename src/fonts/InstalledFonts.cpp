@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 
 namespace {
@@ -113,12 +114,21 @@ struct InstalledFonts::Taken
     // Whether a family fontconfig ranks before it for a character was passed over (its file is
     // gone, or Qt was found not to draw the character in it).
     bool passedOver = false;
-    FcCharSet* characters = nullptr;
-    ~Taken()
-    {
-        if (characters != nullptr)
-            FcCharSetDestroy(characters);
-    }
+    // The characters of the family's face that draws the text (fontconfig's, kept while the list
+    // and the rankings are).
+    const FcCharSet* characters = nullptr;
+};
+
+// One installed font as Qt's font matching weighs it against a text's weight and slant.
+struct InstalledFonts::Face
+{
+    // On QFont's scale; a variable font's range.
+    double lightest = 400;
+    double boldest = 400;
+    int slant = FC_SLANT_ROMAN;
+    // How far from a normal width (100).
+    int widthOff = 0;
+    const FcCharSet* characters = nullptr;
 };
 
 InstalledFonts::InstalledFonts(const QString& leftOut)
@@ -127,11 +137,12 @@ InstalledFonts::InstalledFonts(const QString& leftOut)
     , myLeftOut(leftOut.toUtf8())
 {
     FcPattern* any = FcPatternCreate();
-    FcObjectSet* properties
-        = FcObjectSetBuild(FC_CHARSET, FC_CAPABILITY, FC_FILE, FC_INDEX, FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, any, properties);
+    FcObjectSet* properties = FcObjectSetBuild(
+        FC_CHARSET, FC_CAPABILITY, FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    myList = FcFontList(nullptr, any, properties);
     FcObjectSetDestroy(properties);
     FcPatternDestroy(any);
+    const FcFontSet* fonts = myList;
     const QList<uint32_t> shaping = everyShapingTag();
     for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
         const FcPattern* font = fonts->fonts[i];
@@ -167,8 +178,6 @@ InstalledFonts::InstalledFonts(const QString& leftOut)
         myShapingFonts.append(
             { QFile::decodeName(reinterpret_cast<const char*>(file)), index & 0xFFFF, named });
     }
-    if (fonts != nullptr)
-        FcFontSetDestroy(fonts);
     FcStrSet* languages = FcGetLangs();
     FcStrList* each = FcStrListCreate(languages);
     for (const FcChar8* language = FcStrListNext(each); language != nullptr; language = FcStrListNext(each)) {
@@ -179,7 +188,15 @@ InstalledFonts::InstalledFonts(const QString& leftOut)
     FcStrSetDestroy(languages);
 }
 
-InstalledFonts::~InstalledFonts() = default;
+InstalledFonts::~InstalledFonts()
+{
+    // What the rankings and the families taken point into goes first.
+    myTaken.clear();
+    myTakenForCharacter.clear();
+    myRankings.clear();
+    if (myList != nullptr)
+        FcFontSetDestroy(myList);
+}
 
 bool InstalledFonts::AnyHas(char32_t character) const
 {
@@ -233,33 +250,73 @@ const InstalledFonts::Ranking& InstalledFonts::RankingFor(const QString& family)
     return *ranking;
 }
 
-QString InstalledFonts::FamilyFor(const QString& family, char32_t character) const
+const InstalledFonts::Face* InstalledFonts::FaceOf(const FontFace& face) const
 {
-    return FamilyFor(family, character, nullptr);
+    if (!myFacesListed) {
+        myFacesListed = true;
+        for (int i = 0; myList != nullptr && i < myList->nfont; ++i) {
+            const FcPattern* font = myList->fonts[i];
+            FcChar8* file = nullptr;
+            FcCharSet* characters = nullptr;
+            if ((FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch
+                    && myMissingFiles.contains(QByteArray(reinterpret_cast<const char*>(file))))
+                || FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch)
+                continue;
+            Face each;
+            each.characters = characters;
+            FcValue weight;
+            if (FcPatternGet(font, FC_WEIGHT, 0, &weight) == FcResultMatch) {
+                if (weight.type == FcTypeInteger || weight.type == FcTypeDouble) {
+                    each.lightest = each.boldest = FcWeightToOpenTypeDouble(
+                        weight.type == FcTypeInteger ? double(weight.u.i) : weight.u.d);
+                } else if (weight.type == FcTypeRange) {
+                    double from = 0;
+                    double to = 0;
+                    FcRangeGetDouble(weight.u.r, &from, &to);
+                    each.lightest = FcWeightToOpenTypeDouble(from);
+                    each.boldest = FcWeightToOpenTypeDouble(to);
+                }
+            }
+            FcPatternGetInteger(font, FC_SLANT, 0, &each.slant);
+            int width = FC_WIDTH_NORMAL;
+            FcPatternGetInteger(font, FC_WIDTH, 0, &width);
+            each.widthOff = std::abs(width - FC_WIDTH_NORMAL);
+            // Qt finds a font by any of its names.
+            FcChar8* name = nullptr;
+            for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+                myFaces[QString::fromUtf8(reinterpret_cast<const char*>(name)).toCaseFolded()].append(each);
+        }
+    }
+    const auto found = myFaces.constFind(face.family.toCaseFolded());
+    if (found == myFaces.constEnd())
+        return nullptr;
+    // As Qt's font matching weighs a family's styles: a slant other than the one asked for costs
+    // more than any weight (italic for oblique, and the other way round, less), and then a tenth
+    // of the weights' difference; the normal width first among equals.
+    const int asked = face.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    const Face* best = nullptr;
+    int bestCost = 0;
+    for (const Face& each : *found) {
+        const double weight = std::clamp(double(face.weight), each.lightest, each.boldest);
+        int cost = std::abs(int(face.weight - weight)) / 10;
+        if (each.slant != asked)
+            cost += each.slant != FC_SLANT_ROMAN && asked != FC_SLANT_ROMAN ? 1 : 0x1000;
+        if (best == nullptr || cost < bestCost || (cost == bestCost && each.widthOff < best->widthOff)) {
+            best = &each;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
-QString InstalledFonts::FamilyFor(const QString& family, char32_t character, bool* passedOver) const
+std::shared_ptr<InstalledFonts::Taken> InstalledFonts::Walk(
+    const FontFace& face, char32_t character, const QList<FontFace>& notDrawing) const
 {
-    if (passedOver != nullptr)
-        *passedOver = false;
-    if (!AnyHas(character))
-        return QString();
-    if (myNoneTaken.contains({ family, character }))
-        return QString();
-    const QStringList notDrawing = myNotDrawing.value(character);
-    std::shared_ptr<Taken>& taken = myTaken[{ family, int(QChar::script(character)) }];
-    if (taken && taken->characters != nullptr && FcCharSetHasChar(taken->characters, character)
-        && !notDrawing.contains(taken->family)) {
-        if (passedOver != nullptr)
-            *passedOver = taken->passedOver;
-        return taken->family;
-    }
     // fontconfig ranks the fonts that have a character first when asked for it: among those that
     // have it, the order is the one it ranks them in for the family alone.
-    const FcFontSet* fonts = RankingFor(family).fonts;
-    auto found = std::make_shared<Taken>();
+    const FcFontSet* fonts = RankingFor(face.family).fonts;
     QSet<QString> passed;
-    for (int i = 0; fonts != nullptr && i < fonts->nfont && found->characters == nullptr; ++i) {
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
         FcCharSet* characters = nullptr;
         if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch
             || !FcCharSetHasChar(characters, character))
@@ -275,35 +332,77 @@ QString InstalledFonts::FamilyFor(const QString& family, char32_t character, boo
             const QString named = QString::fromUtf8(reinterpret_cast<const char*>(fontFamily));
             if (!myLeftOut.isEmpty() && myLeftOut == reinterpret_cast<const char*>(fontFamily))
                 continue;
-            if (gone || notDrawing.contains(named)) {
+            if (gone || notDrawing.contains(FontFace { named, face.weight, face.italic })) {
                 passed.insert(named);
                 if (gone)
                     break;
                 continue;
             }
+            // The family's face that a text of this weight and slant is drawn in: a family whose
+            // bold face lacks a script its regular one has is no family for bold text of it.
+            const Face* drawn = FaceOf({ named, face.weight, face.italic });
+            if (drawn != nullptr && !FcCharSetHasChar(drawn->characters, character))
+                continue;
+            auto found = std::make_shared<Taken>();
             found->family = named;
-            found->characters = FcCharSetCopy(characters);
+            found->characters = drawn != nullptr ? drawn->characters : characters;
             passed.remove(named);
             found->passedOver = !passed.isEmpty();
-            break;
+            return found;
         }
     }
-    // None left: the walk is not made again for it (a family passed over stays passed over).
-    if (found->characters == nullptr) {
-        myNoneTaken.insert({ family, character });
-        return QString();
-    }
-    taken = found;
-    if (passedOver != nullptr)
-        *passedOver = taken->passedOver;
-    return taken->family;
+    return nullptr;
 }
 
-void InstalledFonts::NotDrawnBy(const QString& family, char32_t character) const
+QString InstalledFonts::FamilyFor(const FontFace& face, char32_t character) const
 {
-    QStringList& notDrawing = myNotDrawing[character];
-    if (!notDrawing.contains(family))
-        notDrawing.append(family);
+    return FamilyFor(face, character, nullptr);
+}
+
+QString InstalledFonts::FamilyFor(const FontFace& face, char32_t character, bool* passedOver) const
+{
+    if (passedOver != nullptr)
+        *passedOver = false;
+    if (!AnyHas(character))
+        return QString();
+    const QList<FontFace> notDrawing = myNotDrawing.value(character);
+    const auto draws = [&](const std::shared_ptr<Taken>& taken) {
+        return taken && FcCharSetHasChar(taken->characters, character)
+            && !notDrawing.contains(FontFace { taken->family, face.weight, face.italic });
+    };
+    const auto given = [&](const std::shared_ptr<Taken>& taken) {
+        if (passedOver != nullptr)
+            *passedOver = taken->passedOver;
+        return taken->family;
+    };
+    // Once taken, a family stays the script's (or the character's) for the face: what is learned
+    // later of other faces changes nothing measured in it.
+    std::shared_ptr<Taken>& forScript = myTaken[{ face, int(QChar::script(character)) }];
+    if (draws(forScript))
+        return given(forScript);
+    const auto forCharacter = myTakenForCharacter.constFind({ face, character });
+    if (forCharacter != myTakenForCharacter.constEnd() && draws(*forCharacter))
+        return given(*forCharacter);
+    if (myNoneTaken.contains({ face, character }))
+        return QString();
+    std::shared_ptr<Taken> found = Walk(face, character, notDrawing);
+    // None left: the walk is not made again for it (a family passed over stays passed over).
+    if (!found) {
+        myNoneTaken.insert({ face, character });
+        return QString();
+    }
+    if (!forScript)
+        forScript = found;
+    else
+        myTakenForCharacter.insert({ face, character }, found);
+    return given(found);
+}
+
+void InstalledFonts::NotDrawnBy(const FontFace& drawn, char32_t character) const
+{
+    QList<FontFace>& notDrawing = myNotDrawing[character];
+    if (!notDrawing.contains(drawn))
+        notDrawing.append(drawn);
 }
 
 bool InstalledFonts::ListsGoneFiles(const QString& family) const

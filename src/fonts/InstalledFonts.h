@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+struct _FcFontSet;
+
 // What the installed fonts hold, as fontconfig lists them (the list Qt's font matching takes its
 // fonts from, application fonts included): read from fontconfig's cache and the fonts' own
 // tables, without Qt loading a font. Asked about what no font has, Qt itself would load and free
@@ -29,16 +31,20 @@ public:
 
     bool AnyHas(char32_t character) const override;
     bool AnyNames(QChar::Script script) const override;
-    // The family that was taken for the character's script where it has the character, else the
-    // first that has it in the order fontconfig ranks every installed font for family (sorted once
-    // for each family): one of its names Qt was not found unable to draw the character in
-    // (NotDrawnBy). Empty where no font has the character.
-    QString FamilyFor(const QString& family, char32_t character) const override;
+    // The family that was taken for the face and the character's script where its face has the
+    // character (else the one taken for the face and the character), else the first whose face of
+    // that weight and slant has it, in the order fontconfig ranks every installed font for face's
+    // family (sorted once for each family): one of its names Qt was not found unable to draw the
+    // character in, in that weight and slant (NotDrawnBy). Empty where none has the character.
+    // Which face of a family Qt takes is read from fontconfig's list as Qt's font matching
+    // chooses it: of the family's fonts, the one of the slant asked for (italic and oblique
+    // standing in for each other before an upright one) and the nearest weight.
+    QString FamilyFor(const FontFace& face, char32_t character) const override;
     // The same, and whether a family fontconfig ranks before it for character was passed over
     // (one whose files are gone, or one Qt was found not to draw it in): Qt's merging, which
     // walks fontconfig's fallbacks, meets that one first.
-    QString FamilyFor(const QString& family, char32_t character, bool* passedOver) const;
-    void NotDrawnBy(const QString& family, char32_t character) const override;
+    QString FamilyFor(const FontFace& face, char32_t character, bool* passedOver) const;
+    void NotDrawnBy(const FontFace& drawn, char32_t character) const override;
     // Whether fontconfig lists a font of family whose file is gone: Qt, whose list of fonts is
     // fontconfig's, may take that one for it and fail, and give another family.
     bool ListsGoneFiles(const QString& family) const;
@@ -72,6 +78,8 @@ private:
         QByteArray capability;
     };
 
+    // fontconfig's list of the installed fonts, their files, families, emphasis and characters.
+    _FcFontSet* myList = nullptr;
     // fontconfig's set of every installed font's characters.
     struct Characters;
     std::unique_ptr<Characters> myCharacters;
@@ -85,12 +93,23 @@ private:
     struct Ranking;
     const Ranking& RankingFor(const QString& family) const;
     mutable QHash<QString, std::shared_ptr<Ranking>> myRankings;
-    // The family taken for a text's family and a script, and its characters.
+    // Each family's fonts as Qt's font matching chooses among them (by their names, case folded),
+    // listed on first need.
+    struct Face;
+    const Face* FaceOf(const FontFace& face) const;
+    mutable QHash<QString, QList<Face>> myFaces;
+    mutable bool myFacesListed = false;
+    // The first family, in the ranking for face's family, whose face has character.
     struct Taken;
-    mutable QHash<std::pair<QString, int>, std::shared_ptr<Taken>> myTaken;
-    // For each character, the families Qt was found not to draw it in.
-    mutable QHash<char32_t, QStringList> myNotDrawing;
-    // The characters of a text's family for which no family is left to take.
-    mutable QSet<std::pair<QString, char32_t>> myNoneTaken;
+    std::shared_ptr<Taken> Walk(
+        const FontFace& face, char32_t character, const QList<FontFace>& notDrawing) const;
+    // The family taken for a text's face and a script, and for a character of it the script's
+    // family lacks.
+    mutable QHash<std::pair<FontFace, int>, std::shared_ptr<Taken>> myTaken;
+    mutable QHash<std::pair<FontFace, char32_t>, std::shared_ptr<Taken>> myTakenForCharacter;
+    // For each character, the families and emphasis Qt was found not to draw it in.
+    mutable QHash<char32_t, QList<FontFace>> myNotDrawing;
+    // The characters of a text's face for which no family is left to take.
+    mutable QSet<std::pair<FontFace, char32_t>> myNoneTaken;
     QByteArray myLeftOut;
 };

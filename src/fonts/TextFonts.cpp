@@ -53,13 +53,13 @@ class Installed : public FontCoverage
 public:
     bool AnyHas(char32_t character) const override { return Fonts().AnyHas(character); }
     bool AnyNames(QChar::Script script) const override { return Fonts().AnyNames(script); }
-    QString FamilyFor(const QString& family, char32_t character) const override
+    QString FamilyFor(const FontFace& face, char32_t character) const override
     {
-        return Fonts().FamilyFor(family, character);
+        return Fonts().FamilyFor(face, character);
     }
-    void NotDrawnBy(const QString& family, char32_t character) const override
+    void NotDrawnBy(const FontFace& drawn, char32_t character) const override
     {
-        Fonts().NotDrawnBy(family, character);
+        Fonts().NotDrawnBy(drawn, character);
     }
 
     QString Family() const
@@ -110,8 +110,8 @@ struct Named
     // and the families Qt takes for fonts none of whose own is installed (also in taken).
     QSet<QString> families { familyName() };
     QSet<QString> taken;
-    // Whether Qt draws a character with a family, as asked once.
-    QHash<std::pair<QString, char32_t>, bool> draws;
+    // Whether Qt draws a character with a family in a weight and slant, as asked once.
+    QHash<std::pair<FontFace, char32_t>, bool> draws;
     // Whether Qt gives a family when asked for it, in an emphasis ("family/weight[/italic]").
     QHash<QString, bool> givesItself;
 };
@@ -120,6 +120,12 @@ Named& named()
 {
     static Named state;
     return state;
+}
+
+// The face of font's first family (or of family) that Qt draws text of font in.
+FontFace faceOf(const QFont& font, const QString& family = QString())
+{
+    return { family.isEmpty() ? font.family() : family, font.weight(), font.style() != QFont::StyleNormal };
 }
 
 QFont merging(const QFont& font)
@@ -182,22 +188,22 @@ QString drawingFamily(const QFont& font, char32_t character)
     const InstalledFonts& fonts = installed().Fonts();
     Named& state = named();
     for (int tried = 0; tried < kFamiliesTried; ++tried) {
-        const QString family = fonts.FamilyFor(font.family(), character);
+        const QString family = fonts.FamilyFor(faceOf(font), character);
         // Qt gives the family it is asked for, with the characters fontconfig lists for it, but
         // where a file fontconfig lists for it is gone.
         if (family.isEmpty() || !fonts.ListsGoneFiles(family))
             return family;
-        const auto known = state.draws.constFind({ family, character });
+        const auto known = state.draws.constFind({ faceOf(font, family), character });
         bool draws = false;
         if (known != state.draws.constEnd()) {
             draws = *known;
         } else {
             draws = givesItself(font, family) && loadedAlone(font, { family }).inFontUcs4(uint(character));
-            state.draws.insert({ family, character }, draws);
+            state.draws.insert({ faceOf(font, family), character }, draws);
         }
         if (draws)
             return family;
-        fonts.NotDrawnBy(family, character);
+        fonts.NotDrawnBy(faceOf(font, family), character);
     }
     return QString();
 }
@@ -271,7 +277,7 @@ QFont For(const QFont& font, QStringView text)
         // family whose file is gone on the way.
         if (fonts.FallbacksFindSoon(shown.family(), character)) {
             bool passedOver = false;
-            const QString first = fonts.FamilyFor(shown.family(), character, &passedOver);
+            const QString first = fonts.FamilyFor(faceOf(shown), character, &passedOver);
             if (first.isEmpty() || (!passedOver && !fonts.ListsGoneFiles(first)))
                 continue;
         }

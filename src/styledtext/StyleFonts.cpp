@@ -1,5 +1,6 @@
 #include "styledtext/StyleFonts.h"
 
+#include "styledtext/FontCoverage.h"
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/UnfoundCharacters.h"
 #include "util/Characters.h"
@@ -88,11 +89,13 @@ int StyleFonts::FontOf(char32_t character)
         return *chosen;
     int font = 0;
     if (!Metrics(0).inFontUcs4(uint(character))) {
-        // The family named for it, if Qt draws it with that family, else the next: Qt can give
-        // another font for a family than the one fontconfig ranked for the character (a file its
-        // list names that is gone).
+        // The family named for it in the style's weight and slant, if Qt draws it with that
+        // family, else the next: Qt can give another font for a family than the one fontconfig
+        // ranked for the character (a file its list names that is gone).
+        const int weight = myStyle.Bold ? QFont::Bold : QFont::Normal;
         for (int tried = 0; tried < kFamiliesTried; ++tried) {
-            const QString family = UnfoundCharacters::FamilyFor(myStyle.Font, character);
+            const QString family
+                = UnfoundCharacters::FamilyFor({ myStyle.Font, weight, myStyle.Italic }, character);
             if (family.isEmpty())
                 break;
             const int candidate = FontOfFamily(family);
@@ -100,7 +103,7 @@ int StyleFonts::FontOf(char32_t character)
                 font = candidate;
                 break;
             }
-            UnfoundCharacters::NotDrawnBy(family, character);
+            UnfoundCharacters::NotDrawnBy({ family, weight, myStyle.Italic }, character);
         }
     }
     myChoices.insert(character, font);

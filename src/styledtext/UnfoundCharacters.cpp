@@ -66,16 +66,16 @@ bool HasCoverage()
     return learned().coverage != nullptr;
 }
 
-QString FamilyFor(const QString& family, char32_t character)
+QString FamilyFor(const FontFace& face, char32_t character)
 {
     const FontCoverage* coverage = learned().coverage;
-    return coverage != nullptr ? coverage->FamilyFor(family, character) : QString();
+    return coverage != nullptr ? coverage->FamilyFor(face, character) : QString();
 }
 
-void NotDrawnBy(const QString& family, char32_t character)
+void NotDrawnBy(const FontFace& drawn, char32_t character)
 {
     if (const FontCoverage* coverage = learned().coverage)
-        coverage->NotDrawnBy(family, character);
+        coverage->NotDrawnBy(drawn, character);
 }
 
 bool AnyIn(QStringView text)

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 class FontCoverage;
+struct FontFace;
 
 // The characters Qt's font merging finds no font for: those of a script no installed font is
 // taken for (Qt takes a font for a script that needs OpenType shaping only when the font's tables
@@ -39,11 +40,11 @@ constexpr bool IsControl(char32_t character)
 
 // Whether a coverage was given: without it Qt's font merging decides everything, as it would.
 bool HasCoverage();
-// The installed family that draws character in a text of family where family's own font lacks
-// it (FontCoverage::FamilyFor); empty where no font has it, or without a coverage.
-QString FamilyFor(const QString& family, char32_t character);
-// Tells the coverage that Qt drew no character with family (FontCoverage::NotDrawnBy).
-void NotDrawnBy(const QString& family, char32_t character);
+// The installed family that draws character in a text of face where face's own font lacks it
+// (FontCoverage::FamilyFor); empty where no font has it, or without a coverage.
+QString FamilyFor(const FontFace& face, char32_t character);
+// Tells the coverage that Qt drew no character with the face drawn (FontCoverage::NotDrawnBy).
+void NotDrawnBy(const FontFace& drawn, char32_t character);
 
 // Whether text holds any such character.
 bool AnyIn(QStringView text);

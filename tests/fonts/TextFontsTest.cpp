@@ -7,6 +7,7 @@
 #include "fonts/FontFileScripts.h"
 #include "fonts/InstalledFonts.h"
 #include "fonts/UnfoundCharacterFont.h"
+#include "styledtext/FontCoverage.h"
 #include "styledtext/UnfoundCharacters.h"
 #include "support/FontSearches.h"
 
@@ -95,9 +96,38 @@ TEST(TextFonts, TheProgramsFontHasWhatNoInstalledFontHas)
     EXPECT_TRUE(withTheProgramsFont.AnyHas(0x0001));
 }
 
+// Whatever the installed fonts, the program's font has a box for exactly the characters none of
+// them has (of those it looks at: the control characters and every character from Latin
+// Extended-B on), which are the characters Qt's merging finds no font for, with those of a script
+// Qt shapes only in a font that names it where no installed font does; learning which they are
+// makes Qt search nothing.
+TEST(TextFontsInAnyFontSet, TheProgramsFontHasExactlyWhatNoInstalledFontHas)
+{
+    TextFonts::ForgetForTesting();
+    LogCapture log;
+    const QString family = TextFonts::UnfoundFamily();
+    ASSERT_FALSE(family.isEmpty());
+    const QRawFont box = QRawFont::fromFont(QFont(family));
+    ASSERT_TRUE(box.isValid());
+    const InstalledFonts installed(family);
+    const char32_t characters[]
+        = { 0x0001, 0x001F, 0x007F, 0x0091, 0x0248, 0x0250, 0x0416, kThaana, 0x0939, 0x0995, 0x0BA4, 0x0E44,
+              kLimbu, 0x65E5, 0xE000, 0xF8FF, 0x11F04, 0x1F600, kUnassigned, 0xF0000, 0x10FFFF };
+    for (const char32_t character : characters) {
+        const bool looked = character >= 0x0250 || UnfoundCharacters::IsControl(character);
+        EXPECT_EQ(box.supportsCharacter(uint(character)), looked && !installed.AnyHas(character))
+            << std::hex << uint32_t(character);
+        const QChar::Script script = QChar::script(character);
+        const bool named = !FontCoverage::ShapedOnlyWhereNamed(script) || installed.AnyNames(script);
+        EXPECT_EQ(UnfoundCharacters::IsUnfound(character), looked && (!installed.AnyHas(character) || !named))
+            << std::hex << uint32_t(character);
+    }
+    EXPECT_EQ(FontsTriedForAScript(log), 0) << log.All().toStdString();
+}
+
 // The ranges no font has are in order, apart, the surrogates left out, and every character
 // between two of them is one some font has.
-TEST(TextFonts, RangesNoInstalledFontHas)
+TEST(TextFontsInAnyFontSet, RangesNoInstalledFontHas)
 {
     const InstalledFonts installed(TextFonts::UnfoundFamily());
     const QList<CharacterRange> ranges = installed.RangesNoneHas(0x0250);

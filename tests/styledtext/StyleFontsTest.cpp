@@ -1,7 +1,8 @@
 // Styled text of scripts Qt shapes only in a font whose tables name them (Bengali, Tamil), beside
 // others (Thai, Chinese, Greek), in many styles, measured and drawn: Qt tries no font for a script
 // in any style (it would walk fontconfig's fallbacks, setting up each font it tries, for every new
-// style), and each word measures as Qt's own font merging measures it, in the same fonts.
+// style), and each word measures as Qt's own font merging measures it, in the same fonts. They hold
+// whatever fonts are installed, and run with every font set the tests name.
 #include "styledtext/StyleFonts.h"
 
 #include "fonts/TextFonts.h"
@@ -28,6 +29,7 @@ const QString kWords[] = {
     QString::fromUtf8("\xe0\xb9\x84\xe0\xb8\x97\xe0\xb8\xa2"), // Thai
     QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"), // Chinese
     QString::fromUtf8("\xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1"), // Greek
+    QString::fromUtf8("\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\x82\xe0\xa4\xa6\xe0\xa5\x80"), // Devanagari
 };
 
 // Fonts and sizes no other test asks for, so each style is new to Qt's font cache.
@@ -59,7 +61,7 @@ QImage drawnInOneStyle(const QString& text, const TextStyle& style)
     return StyledTextDrawing::DrawFormattedTextImage(formatted, 3000, Qt::white);
 }
 
-TEST(StyleFonts, ScriptsOfEveryKindCostQtNoSearchInAnyStyle)
+TEST(StyleFontsInAnyFontSet, ScriptsOfEveryKindCostQtNoSearchInAnyStyle)
 {
     QString text;
     for (const QString& word : kWords)
@@ -73,7 +75,7 @@ TEST(StyleFonts, ScriptsOfEveryKindCostQtNoSearchInAnyStyle)
     EXPECT_EQ(FontsTriedForAScript(log), 0) << log.All().toStdString();
 }
 
-TEST(StyleFonts, WordsMeasureAsQtsMergingMeasuresThem)
+TEST(StyleFontsInAnyFontSet, WordsMeasureAsQtsMergingMeasuresThem)
 {
     QImage reference(1, 1, QImage::Format_ARGB32_Premultiplied);
     reference.setDotsPerMeterX(2835);
@@ -91,7 +93,7 @@ TEST(StyleFonts, WordsMeasureAsQtsMergingMeasuresThem)
 // A text splits where the font that draws its characters changes: the style's own for what it has
 // and for a character no font has, another for each script it lacks; a combining mark stays with
 // the letter before it, whichever font draws that.
-TEST(StyleFonts, StretchesSplitWhereTheirFontChanges)
+TEST(StyleFontsInAnyFontSet, StretchesSplitWhereTheirFontChanges)
 {
     const QString thaana = QString::fromUtf8("\xde\x8b\xde\xa8\xde\x88\xde\xac\xde\x80\xde\xa8");
     const QString devanagari
@@ -140,13 +142,13 @@ public:
     { }
     bool AnyHas(char32_t) const override { return true; }
     bool AnyNames(QChar::Script) const override { return true; }
-    QString FamilyFor(const QString&, char32_t character) const override
+    QString FamilyFor(const FontFace&, char32_t character) const override
     {
         return myPassedOver.contains(character) ? myDrawing : lacking();
     }
-    void NotDrawnBy(const QString& family, char32_t character) const override
+    void NotDrawnBy(const FontFace& drawn, char32_t character) const override
     {
-        if (family == lacking())
+        if (drawn.family == lacking())
             myPassedOver.insert(character);
     }
 
@@ -167,7 +169,7 @@ struct CoverageGivenBack
 // character (a file the list names that is gone, another face of the family): a family Qt draws
 // none of the character in is passed over for the next one named, which draws it, not left to
 // show the character as the empty box of a font without it.
-TEST(StyleFonts, AFamilyQtDrawsNoneOfACharacterInIsPassedOver)
+TEST(StyleFontsInAnyFontSet, AFamilyQtDrawsNoneOfACharacterInIsPassedOver)
 {
     const char32_t thai = 0x0E44;
     QString drawing;

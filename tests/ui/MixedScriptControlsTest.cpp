@@ -33,7 +33,7 @@ const QString kNoFontHas = QString::fromUcs4(&kNoFontCharacter, 1);
 const QString kMixed
     = kLatinWord + kThaiWord + QStringLiteral(" ") + kChineseWord + QStringLiteral(" ") + kNoFontHas;
 
-class MixedScriptControlsTest : public ::testing::Test
+class MixedScriptControlsInAnyFontSet : public ::testing::Test
 {
 protected:
     // The controls keep the font they are given (the older systems' font rule is not applied as
@@ -173,7 +173,7 @@ const MixedControl kMixedControls[] = {
         } },
 };
 
-TEST_F(MixedScriptControlsTest, EveryCharacterAFontHasIsDrawnInItBesideOneNoFontHas)
+TEST_F(MixedScriptControlsInAnyFontSet, EveryCharacterAFontHasIsDrawnInItBesideOneNoFontHas)
 {
     for (const MixedControl& each : kMixedControls) {
         QWidget window;
@@ -185,7 +185,7 @@ TEST_F(MixedScriptControlsTest, EveryCharacterAFontHasIsDrawnInItBesideOneNoFont
     }
 }
 
-TEST_F(MixedScriptControlsTest, TypingACharacterNoFontHasLeavesTheThaiDrawn)
+TEST_F(MixedScriptControlsInAnyFontSet, TypingACharacterNoFontHasLeavesTheThaiDrawn)
 {
     QWidget window;
     window.resize(400, 220);
