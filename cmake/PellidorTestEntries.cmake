@@ -17,6 +17,11 @@
 #   the waiting entries then run beside the ones that compute, and one entry that computes more
 #   than there are cores takes up what the display programs leave while they wait for their pages.
 #   A plain `ctest -j<N>` runs N entries at once, whatever they are.
+# - In a build with the sanitizer pass and the test seams (PELLIDOR_PLANTED_FAULTS), the plain
+#   pass's entries play a build without the seams, as a release's tests run (PELLIDOR_TEST_SEAMS=off,
+#   which the tests' main reads: src/platform/PlantedFaults.h), while the sanitizer pass has every
+#   seam: a case that needs a seam and neither skips nor runs another way without it fails in the
+#   suite, not first in a release's build.
 
 set(PELLIDOR_SANITIZED_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=${PROJECT_SOURCE_DIR}/scripts/asan-suppressions.txt"
@@ -42,6 +47,8 @@ function(pellidor_finish_test_entries)
             # Before the ENVIRONMENT_MODIFICATION an entry may have of its own, which CTest applies
             # after ENVIRONMENT.
             set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT ${PELLIDOR_SANITIZED_TEST_ENVIRONMENT})
+        elseif(PELLIDOR_SANITIZE AND PELLIDOR_PLANTED_FAULTS)
+            set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "PELLIDOR_TEST_SEAMS=off")
         endif()
     endforeach()
 endfunction()

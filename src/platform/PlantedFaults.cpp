@@ -1,11 +1,16 @@
 // Compiled only into builds with PELLIDOR_PLANTED_FAULTS (src/CMakeLists.txt).
 #include "platform/PlantedFaults.h"
 
+#include <atomic>
+
 namespace PlantedFaults {
 
 namespace {
 
 Fault plantedFault = Fault::None;
+// Read by the seams' own functions, which threads of the program may call; never by the work they
+// reach into.
+std::atomic<bool> seamsOff { false };
 
 struct NamedFault
 {
@@ -45,11 +50,25 @@ Fault Planted()
 
 void Plant(Fault fault)
 {
-    plantedFault = fault;
+    if (SeamsCompiledIn())
+        plantedFault = fault;
+}
+
+bool SeamsCompiledIn()
+{
+    return !seamsOff.load(std::memory_order_relaxed);
+}
+
+void SwitchOffSeamsForTesting()
+{
+    plantedFault = Fault::None;
+    seamsOff.store(true, std::memory_order_relaxed);
 }
 
 QString Name(Fault fault)
 {
+    if (!SeamsCompiledIn())
+        return QString();
     for (const NamedFault& named : kFaultNames) {
         if (named.fault == fault)
             return QString::fromLatin1(named.name);
@@ -59,6 +78,8 @@ QString Name(Fault fault)
 
 std::optional<Fault> FromName(const QString& name)
 {
+    if (!SeamsCompiledIn())
+        return std::nullopt;
     if (name == QLatin1String("None"))
         return Fault::None;
     for (const NamedFault& named : kFaultNames) {
@@ -71,6 +92,8 @@ std::optional<Fault> FromName(const QString& name)
 QList<Fault> All()
 {
     QList<Fault> faults;
+    if (!SeamsCompiledIn())
+        return faults;
     for (const NamedFault& named : kFaultNames)
         faults.append(named.fault);
     return faults;

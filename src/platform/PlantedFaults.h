@@ -51,11 +51,17 @@ enum class Fault
 Fault Planted();
 // Plants the fault (None takes it out again).
 void Plant(Fault fault);
-// Whether the seams are compiled in: without them planting changes nothing.
-constexpr bool SeamsCompiledIn()
-{
-    return true;
-}
+// Whether this run has the seams: they are compiled in, and not switched off. Without them
+// planting changes nothing, and a test that needs a seam skips, or runs another way.
+bool SeamsCompiledIn();
+// For a test run that plays a build without the seams, as a release's tests run (the test
+// script's plain pass, cmake/PellidorTestEntries.cmake): from now on, for the rest of the process,
+// every seam answers as the stand-ins of a build without them do (below, and in SteppedWork.h,
+// TestPageLoader.h, SharedGraphicsContext.h): nothing is planted, no step is counted, and a test's
+// controls change nothing, but that a budget given to the test page's loader stands for the
+// fastest machine. So a case that would fail where the seams are missing fails in every test run
+// of the suite, not only in a release's.
+void SwitchOffSeamsForTesting();
 
 // The faults by name, for a fuzz harness that plants the one its environment names.
 QString Name(Fault fault);
@@ -76,6 +82,8 @@ constexpr bool SeamsCompiledIn()
 {
     return false;
 }
+inline void SwitchOffSeamsForTesting()
+{ }
 inline QString Name(Fault)
 {
     return QString();

@@ -1,6 +1,8 @@
 // Compiled only into builds with PELLIDOR_PLANTED_FAULTS (src/CMakeLists.txt).
 #include "platform/SteppedWork.h"
 
+#include "platform/PlantedFaults.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -103,11 +105,16 @@ bool OneStepATurn()
 
 void SetOneStepATurnForTesting(bool oneStep)
 {
-    oneStepATurn.store(oneStep, std::memory_order_relaxed);
+    // With the seams switched off the work's turns stay the program's own, as in a build without
+    // them.
+    if (PlantedFaults::SeamsCompiledIn())
+        oneStepATurn.store(oneStep, std::memory_order_relaxed);
 }
 
 Tally TallyOf(Kind kind)
 {
+    if (!PlantedFaults::SeamsCompiledIn())
+        return {};
     const Counts& counts = countsOf(kind);
     return Tally { counts.steps.load(std::memory_order_relaxed),
         counts.largest.load(std::memory_order_relaxed), counts.total.load(std::memory_order_relaxed),

@@ -9,7 +9,8 @@
 //
 // The counts exist only in builds with the test seams (PELLIDOR_PLANTED_FAULTS: the test and fuzz
 // builds, never a release): elsewhere counting is an empty inline function, and the program holds
-// no trace of them.
+// no trace of them. A test run that switched the seams off (PlantedFaults::SwitchOffSeamsForTesting)
+// sees what such a build shows: no counts, and the work's own turns.
 namespace SteppedWork {
 
 enum class Kind

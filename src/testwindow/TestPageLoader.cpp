@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <exception>
 
+#ifdef PELLIDOR_PLANTED_FAULTS
+#include "platform/PlantedFaults.h"
+#endif
+
 TestPageLoader::TestPageLoader(QObject* parent)
     : QObject(parent)
     , myTimer(new QTimer(this))
@@ -47,6 +51,15 @@ void TestPageLoader::Stop()
 #ifdef PELLIDOR_PLANTED_FAULTS
 void TestPageLoader::SetStepBudgetForTesting(std::optional<int64_t> steps)
 {
+    if (!PlantedFaults::SeamsCompiledIn()) {
+        // A build without the seams takes the steps its turns hold, which on a machine fast enough
+        // is the whole of the work in the turn that starts it: a test that paces the loader meets
+        // that pace here, and fails as it would in such a build unless it asked whether the loader
+        // can be held. Letting it go at its own pace (none) changes nothing.
+        if (steps)
+            myWholeWorkATurn = true;
+        return;
+    }
     myStepBudget = steps;
     if (myRunning && !StepBudgetSpent())
         myTimer->start();
@@ -74,8 +87,8 @@ void TestPageLoader::RunOneStep()
         do {
             TakeFromStepBudget();
             more = myWork.Step();
-        } while (more && !myStopAsked && turn.nsecsElapsed() < myTurnNs && !StepBudgetSpent()
-            && !SteppedWork::OneStepATurn());
+        } while (more && !myStopAsked && (turn.nsecsElapsed() < myTurnNs || WholeWorkATurn())
+            && !StepBudgetSpent() && !SteppedWork::OneStepATurn());
     } catch (const std::exception& error) {
         failed = true;
         failure = QString::fromUtf8(error.what());

@@ -41,7 +41,9 @@ public:
     // so many more steps (each from one yield of the work to the next), then waits until it is
     // given more; none (the program's way) lets it take as many as its turns hold. A test that
     // needs the page still being built at some point paces it so, whatever the build's and the
-    // machine's speed.
+    // machine's speed. While the seams are switched off (PlantedFaults::SeamsCompiledIn) a budget
+    // gives the loader the fastest pace a build without them can have instead: the whole of its
+    // work in one turn.
     void SetStepBudgetForTesting(std::optional<int64_t> steps);
 #else
     // A build without the seams takes as many steps as its turns hold: a test that paces the
@@ -62,6 +64,10 @@ private:
         if (myStepBudget)
             --*myStepBudget;
     }
+    bool WholeWorkATurn() const
+    {
+        return myWholeWorkATurn;
+    }
 #else
     // A release paces the loader by its turns alone: the compiler drops these.
     static constexpr bool StepBudgetSpent()
@@ -70,6 +76,10 @@ private:
     }
     static constexpr void TakeFromStepBudget()
     { }
+    static constexpr bool WholeWorkATurn()
+    {
+        return false;
+    }
 #endif
 
     QTimer* myTimer;
@@ -81,5 +91,6 @@ private:
     qint64 myTurnNs = kTurnNs;
 #ifdef PELLIDOR_PLANTED_FAULTS
     std::optional<int64_t> myStepBudget;
+    bool myWholeWorkATurn = false;
 #endif
 };

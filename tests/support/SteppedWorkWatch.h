@@ -1,8 +1,8 @@
 #pragma once
 
 #include "peers/WaitFor.h"
-#include "platform/PlantedFaults.h"
 #include "platform/SteppedWork.h"
+#include "support/TestSeams.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -43,10 +43,8 @@ constexpr qint64 kMostStepsInOneTurn = 4;
 inline void ExpectInSteps(
     SteppedWork::Kind kind, qint64 largest, qint64 total, qint64 turns, const std::string& what)
 {
-    if (!PlantedFaults::SeamsCompiledIn())
-        GTEST_SKIP() << "the " << what
-                     << " work's steps are not checked: this build does not count them (configure with"
-                        " PELLIDOR_PLANTED_FAULTS=ON)";
+    if (!HasTestSeams())
+        GTEST_SKIP() << "the " << what << " work's steps are not counted: " << kNoTestSeams;
     const SteppedWork::Tally tally = SteppedWork::TallyOf(kind);
     ::testing::Test::RecordProperty(what + "_steps", std::to_string(tally.steps));
     ::testing::Test::RecordProperty(what + "_largest_step", std::to_string(tally.largest));

@@ -13,11 +13,15 @@
 //   character are the same on every machine, and the styled text learns which characters no
 //   installed font has as the program does;
 // - what the program hands to the accessibility bridge can be recorded (AccessibilityEvents).
+// A run given PELLIDOR_TEST_SEAMS=off plays a build without the test seams (the plain pass of the
+// test script's build, cmake/PellidorTestEntries.cmake): they answer as in a release's tests
+// (PlantedFaults::SwitchOffSeamsForTesting).
 // With --regenerate-reference-files the tests that compare output with a reference file under
 // tests/data/ write that file instead (scripts/regenerate-reference-files.sh).
 #include "fonts/TextFonts.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/MacFileServices.h"
+#include "platform/PlantedFaults.h"
 #include "platform/SocketSendQueue.h"
 #include "platform/SteppedWork.h"
 #include "platform/SystemInformation.h"
@@ -134,6 +138,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qgetenv("PELLIDOR_TEST_SEAMS") == "off")
+        PlantedFaults::SwitchOffSeamsForTesting();
     dropMachineSettings();
     UseTestFontConfiguration();
     QTemporaryDir settingsFolder(QDir::tempPath() + QStringLiteral("/pellidor-test-settings-XXXXXX"));

@@ -1281,6 +1281,8 @@ TEST_F(EndingTest, AQuitAskedWhileTheRefusalStandsShowsNoSecondBox)
 // placed from the record, and shows the graded page.
 TEST_F(EndingTest, DoneBeforeThePageIsPlacedCountsEveryQuestionAndEndsTheQuiz)
 {
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     quiz->timeLimit = 20;
     quiz->period = 1;
     for (int i = 0; i < 5000; ++i)

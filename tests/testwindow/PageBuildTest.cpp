@@ -181,6 +181,8 @@ TEST_F(PageBuildTest, CountdownRunsFromTheFirstScreen)
 {
     for (const int32_t questions : { 6, 5000 }) {
         SCOPED_TRACE(questions);
+        if (questions > 6 && !CanHoldTheLoaderFor("the long page"))
+            continue;
         MakeQuiz();
         quiz->timeLimit = 5;
         quiz->period = 0;
@@ -212,6 +214,7 @@ TEST_F(PageBuildTest, CountdownRunsFromTheFirstScreen)
         }
         CloseEverything();
     }
+    SkipPartsLeftOut();
 }
 
 // The loading window stands until the page's first screen of questions does, not until the whole
@@ -220,6 +223,8 @@ TEST_F(PageBuildTest, CountdownRunsFromTheFirstScreen)
 // screen too; the buttons come onto the page below its last question once that is placed.
 TEST_F(PageBuildTest, TheLoadingWindowGoesOnceTheFirstScreenStandsAndThePageIsUsableMeanwhile)
 {
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     quiz->timeLimit = 5;
     quiz->period = 0;
     // Enough questions that placing them takes many turns of the event loop.
@@ -315,6 +320,8 @@ TEST_F(PageBuildTest, ALongQuizHoldsOnlyAFewScreensOfPanels)
 
 TEST_F(PageBuildTest, FirstPanelsShowWhileTheRestIsStillBuilt)
 {
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     // Far more than the few steps it takes to build three panels.
     AddQuestions(3000);
     winTest* window = Open(false);
@@ -401,6 +408,8 @@ TEST_F(PageBuildTest, OnlyThePanelsNearTheViewAreMadeAndThoseInItPainted)
 
 TEST_F(PageBuildTest, ClosingTheWindowStopsTheLoaderAtItsNextStep)
 {
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     // Far more than the few steps it takes to build two panels.
     AddQuestions(3000);
     QPointer<winTest> window = Open(false);

@@ -46,6 +46,8 @@ protected:
 // which keeps the keyboard throughout.
 TEST_F(PlacingTest, LettersTypedWhileALongPageIsPlacedAllLand)
 {
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     AddFillIns(10000);
     winTest* window = OpenToFirstScreen();
     ASSERT_TRUE(window->TestLoadThread1()->IsRunning()) << "the page's end is not placed yet";
@@ -82,6 +84,8 @@ TEST_F(PlacingTest, ShiftTabFromTheFirstQuestionReachesStopAndDone)
     constexpr int32_t kQuestions = 10000;
     for (const bool placed : { false, true }) {
         SCOPED_TRACE(placed ? "placed" : "while placing");
+        if (!placed && !CanHoldTheLoaderFor("while placing"))
+            continue;
         MakeQuiz();
         AddFillIns(kQuestions);
         winTest* window = OpenToFirstScreen();
@@ -127,6 +131,7 @@ TEST_F(PlacingTest, ShiftTabFromTheFirstQuestionReachesStopAndDone)
         }
         CloseEverything();
     }
+    SkipPartsLeftOut();
 }
 
 // When the first screen stands, the keyboard goes to the first question's first answer, which a
@@ -183,6 +188,8 @@ TEST_F(PlacingTest, TheKeyboardStartsOnTheFirstAnswer)
 // below the last.
 TEST_F(PlacingTest, CorrectedEstimatesNeverMoveWhatTheStudentSees)
 {
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     // Every third question has a link, whose panel is far lower than an attachment's estimate.
     // Enough questions that measuring them takes many turns of the loader.
     constexpr int32_t kQuestions = 1500;
@@ -292,6 +299,8 @@ TEST_F(PlacingTest, ThePageEndStandsWholeAtOnceAndStaysWhileTheRestIsMeasured)
         // Every question placed (measuring goes on), or the page still being placed.
         bool placed;
     };
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     constexpr int32_t kQuestions = 20000;
     for (const Case& c : { Case { "Ctrl+End while measuring", Road::CtrlEnd, true },
              Case { "the scroll bar dragged to its end while measuring", Road::ScrollBarDragged, true },

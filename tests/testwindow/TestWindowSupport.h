@@ -9,6 +9,7 @@
 #include "styledtext/StyledTextDrawing.h"
 #include "support/DesignFontAndSystem.h"
 #include "support/FrontWindow.h"
+#include "support/TestSeams.h"
 #include "testwindow/QuizInfoBlock.h"
 #include "testwindow/TestPageLoader.h"
 #include "testwindow/winTest.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
 
 // A clock the countdown reads, moved by the test.
 struct ManualClock
@@ -130,6 +132,30 @@ protected:
         return true;
     }
 
+    // Whether the test can hold the window's loader between its steps (StepLoaderUntil): the
+    // loader's step budget is a test seam. Without it the loader keeps the program's own pace, and
+    // an optimised build places a page of thousands of questions in a turn or two of the event
+    // loop, before a test could look at it half built. A case that checks the page so skips that
+    // check, saying why: as a whole (GTEST_SKIP() << kLoaderNotHeld), or a part of it
+    // (CanHoldTheLoaderFor), its other parts still run.
+    static bool CanHoldTheLoader() { return HasTestSeams(); }
+    static inline const std::string kLoaderNotHeld
+        = std::string("the page cannot be held half built: ") + kNoTestSeams;
+    // For a part of a case that needs the loader held: whether it can run; where it cannot, the part
+    // is noted, and SkipPartsLeftOut, at the case's end, marks the case skipped, naming it.
+    bool CanHoldTheLoaderFor(const std::string& part)
+    {
+        if (CanHoldTheLoader())
+            return true;
+        myPartsLeftOut += (myPartsLeftOut.empty() ? "" : ", ") + part;
+        return false;
+    }
+    void SkipPartsLeftOut()
+    {
+        if (!myPartsLeftOut.empty())
+            GTEST_SKIP() << "left out (" << myPartsLeftOut << "): " << kLoaderNotHeld;
+    }
+
     // Opens the quiz's test page, its whole page built, as the active window: where the keys go.
     winTest* OpenActive()
     {
@@ -154,4 +180,5 @@ protected:
 
 private:
     std::optional<DesignFontAndSystem> myDesign;
+    std::string myPartsLeftOut;
 };

@@ -11,6 +11,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef PELLIDOR_PLANTED_FAULTS
+#include "platform/PlantedFaults.h"
+#endif
+
 // Qt's own setter and getter of the shared context, which its web engine calls itself; QtGui
 // exports them without a public header.
 QT_BEGIN_NAMESPACE
@@ -234,8 +238,12 @@ namespace {
 QOpenGLContext* madeAtStart = nullptr;
 } // namespace
 
+// With the seams switched off the controls change nothing and tell nothing, as in a build
+// without them.
 void PostponeForTesting()
 {
+    if (!PlantedFaults::SeamsCompiledIn())
+        return;
     madeAtStart = qt_gl_global_share_context();
     placeholder = new QOpenGLContext();
     qt_gl_set_global_share_context(placeholder);
@@ -243,6 +251,8 @@ void PostponeForTesting()
 
 void RestoreForTesting()
 {
+    if (!PlantedFaults::SeamsCompiledIn())
+        return;
     HoldMakingAheadForTesting(false);
     if (ahead) {
         // Released, it finishes: its driver calls must not meet the next test's.
@@ -264,11 +274,13 @@ void RestoreForTesting()
 
 bool MadeBesideTheWindowsForTesting()
 {
-    return madeBeside;
+    return PlantedFaults::SeamsCompiledIn() && madeBeside;
 }
 
 void AnswerThreadedOpenGLForTesting(std::optional<bool> works)
 {
+    if (!PlantedFaults::SeamsCompiledIn())
+        return;
     TestControls& controls = testControls();
     const std::lock_guard<std::mutex> guard(controls.lock);
     controls.threadedOpenGL = works;
@@ -276,6 +288,8 @@ void AnswerThreadedOpenGLForTesting(std::optional<bool> works)
 
 void HoldMakingAheadForTesting(bool hold)
 {
+    if (!PlantedFaults::SeamsCompiledIn())
+        return;
     TestControls& controls = testControls();
     {
         const std::lock_guard<std::mutex> guard(controls.lock);

@@ -45,7 +45,7 @@ bool MakeAhead(std::chrono::milliseconds wait);
 bool ReleaseAtTheEnd(std::chrono::milliseconds wait);
 
 #ifdef PELLIDOR_PLANTED_FAULTS
-// --- Test controls ---
+// --- Test controls (none while the seams are switched off: PlantedFaults::SeamsCompiledIn) ---
 // Puts a placeholder in the place of the shared context the test application made at start, as
 // the program starts; RestoreForTesting puts that context back, lets go of what was made and
 // forgets the making ahead (a held one is let go on first, and waited for).

@@ -47,6 +47,8 @@ protected:
 
 TEST_F(LongPageReadingTest, ShiftTabFromTheFirstQuestionIsHeardOnStopAndDone)
 {
+    if (!CanHoldTheLoader())
+        GTEST_SKIP() << kLoaderNotHeld;
     ASSERT_TRUE(listener.Start());
     {
         QWidget poke;
@@ -93,6 +95,8 @@ TEST_F(LongPageReadingTest, MovingTheKeyboardToStopAndDoneTellsLittleMore)
 {
     for (const bool placed : { true, false }) {
         SCOPED_TRACE(placed ? "placed" : "being placed");
+        if (!placed && !CanHoldTheLoaderFor("being placed"))
+            continue;
         const int questions = 2000;
         MakeQuiz();
         for (int i = 1; i <= questions; ++i)
@@ -158,6 +162,7 @@ TEST_F(LongPageReadingTest, MovingTheKeyboardToStopAndDoneTellsLittleMore)
         }
         CloseEverything();
     }
+    SkipPartsLeftOut();
 }
 
 } // namespace
