@@ -30,8 +30,9 @@ packages=(
     # clang, which builds the fuzz targets (the test script builds one, so that they keep building).
     libclang-rt-dev clang
     # The window managers the lock-down's tests run beside, and the X11 protocol library the
-    # lock-down tells a window manager its stacking through.
-    libxcb1-dev x11-utils openbox xfwm4 fluxbox icewm
+    # lock-down tells a window manager its stacking through, with the X Input extension's part,
+    # through which it holds the keyboard.
+    libxcb1-dev libxcb-xinput-dev x11-utils openbox xfwm4 fluxbox icewm
     # A Wayland session for the tests: headless weston and Qt's Wayland platform.
     weston qt6-wayland
 )

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 
 // The keyboard held by the program while a lock-down is on, on an X11 display: an active grab of
 // the keyboard, so that no other client's binding acts on a key (a window manager's keys to kill,
@@ -10,17 +12,31 @@
 // menus, which grab the keyboard themselves, cannot). The grab is the root window's with the
 // program's own events reported as ever: a key typed in a window of the program goes to that
 // window; one the X server reports to the root window (the input focus is on a window that is not
-// the program's, as a window manager may leave it) is handed to the program's window with the
-// keyboard. The root window is always viewable, so the grab does not end as a window of the
-// program is hidden or unmapped by the window manager.
+// the program's, as a window manager may leave it, or on the root window itself) is handed to the
+// program's window with the keyboard. The root window is always viewable, so the grab does not end as a
+// window of the program is hidden or unmapped by the window manager.
 //
-// Qt takes the keyboard for its own pop-ups (menus, combo box lists, the web views' selection
-// lists), which moves the program's grab to the pop-up, and lets it go as the last one closes: the
-// program takes it back there and then, before Qt's letting go reaches the X server, so that no
-// other client can have it in between, however many pop-ups come and go. Nothing else makes the
-// program let go, so a take that succeeds is never repeated in a loop. A grab another client holds
-// (a window manager's menu open as the lock-down begins) makes the take fail: it is tried again a
-// few times a second until it succeeds or the program lets go.
+// The grab is the X Input extension's (version 2) grab of the keyboard device, not the core
+// protocol's. Qt takes the keyboard for its own pop-ups (menus, combo box lists, the web views'
+// selection lists) with a core grab and lets it go as the last one closes, on the program's own
+// connection: a core grab of the program's would move to the pop-up and be let go with it, and
+// the keyboard was free from Qt's letting go until the program took it again, which on a busy
+// machine another client trying all the while did take (a window manager's kill key pressed then
+// killed the quiz), and free for as long as a pop-up stayed open when Qt's grab for it failed
+// (Qt lets the keyboard go when it cannot have the pointer too). The X server lets a core grab
+// neither take over nor end a grab of the other kind: Qt's grab for a pop-up fails while the
+// program holds the keyboard, Qt then hands the keys to the pop-up itself (they come to the
+// program's window with the keyboard, as ever), and its letting go lets go of nothing. So the
+// keyboard is held at every moment, a pop-up open or not, however many come and go. Where the X
+// server has no such extension the grab is the core one, taken back as each pop-up closes.
+//
+// A key the X server reports to the grab itself (the input focus is on no window of the program)
+// comes as the extension's event; it is handed to the program's window with the keyboard as the
+// core event Qt reads.
+//
+// Nothing else makes the program let go, so a take that succeeds is never repeated in a loop. A
+// grab another client holds (a window manager's menu open as the lock-down begins) makes the take
+// fail: it is tried again at once, many times a second, until it succeeds or the program lets go.
 //
 // Taking the grab, the X server tells the window with the input focus that it lost it to the
 // grab, though it keeps it and the keys still come to it; told, Qt took no window for the active
@@ -53,10 +69,17 @@ private:
     // Takes the keyboard again once the event loop turns, unless that is on its way.
     void TakeSoon();
     void Take();
+    // A key the X server reported to the grab as the extension's event, made the core event of the
+    // program's window with the keyboard; false when it is no such key.
+    bool KeyToTheFocusWindow(void* message) const;
 
     bool myWanted = false;
     bool myHeld = false;
     bool myTakeQueued = false;
-    // While another client holds the keyboard: the failed takes, a few a second.
+    // The X Input extension's major opcode and the master keyboards it grabs; none where the
+    // server has no version 2 of it.
+    uint8_t myInputOpcode = 0;
+    QList<uint16_t> myKeyboards;
+    // While another client holds the keyboard: the failed takes, many a second.
     QTimer myRetry;
 };

@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 
 namespace {
@@ -236,10 +238,10 @@ TEST(KioskShieldTest, WhileLockedDownNoOtherClientTakesTheKeyboard)
     MacKioskServices::ResetForTesting();
 }
 
-// The program's own pop-ups (a list, a menu) take the keyboard from the program's grab while they
-// are open and let it go as they close: however many open and close one after another, the program
-// has it back at once, and another program trying to take it all the while never has it (a window
-// manager's kill key pressed in such a moment killed the quiz). The window manager's kill key
+// The program's own pop-ups (a list, a menu), for which Qt takes the keyboard while they are open
+// and lets it go as they close: however many open and close one after another, the program holds
+// it, and another program trying to take it all the while never has it (a window manager's kill
+// key pressed in such a moment killed the quiz). The window manager's kill key
 // pressed right after reaches the quiz.
 TEST(KioskShieldTest, ABurstOfPopUpsNeverLeavesTheKeyboardFree)
 {
@@ -284,6 +286,92 @@ TEST(KioskShieldTest, ABurstOfPopUpsNeverLeavesTheKeyboardFree)
         ASSERT_TRUE(WindowManagerMoves::Xdotool(key.keys));
         EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] {
             return test.isVisible() && test.isActiveWindow();
+        })) << WindowManagerMoves::Stacking();
+    }
+
+    Kiosk::ExitKioskMode();
+    MacKioskServices::ResetForTesting();
+}
+
+// The burst as a student's keys make it: Alt+Down and Escape on a locked window's list, typed through
+// the X server while the program's event loop runs, each pair right after the last. Some of the
+// pop-ups open while the X server is busy with the keys and the other client's takes (Qt's own grab
+// for a pop-up may then fail and let the keyboard go, the pop-up still open): the program holds the
+// keyboard all the same, pop-up open or not, and the window manager's kill key after it reaches the
+// quiz, which stays. (scripts/popup-burst.sh runs it many times beside busy cores.)
+TEST(KioskShieldTest, ABurstOfPopUpsFromTheKeysNeverLeavesTheKeyboardFree)
+{
+    if (!X11Stacking::Available())
+        GTEST_SKIP() << "not on X11";
+    MacKioskServices::ResetForTesting();
+    ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
+    auto* choice = new QComboBox(&test);
+    choice->addItems({ QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") });
+    choice->setGeometry(10, 10, 200, 24);
+    test.show();
+    Kiosk::EnterKioskMode(&test);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    test.setGeometry(screen);
+    test.showFullScreen();
+    test.activateWindow();
+    choice->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return test.isActiveWindow() && WindowManagerMoves::KeptLocked(&test); }))
+        << WindowManagerMoves::Stacking();
+    {
+        OtherClient other;
+        ASSERT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(); }));
+    }
+
+    // How many times the list showed.
+    class ShowCount : public QObject
+    {
+    public:
+        int shown = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++shown;
+            return false;
+        }
+    } shows;
+    QWidget* list = choice->view()->window();
+    list->installEventFilter(&shows);
+
+    // A few bursts, each of eight pairs.
+    constexpr int kBursts = 3;
+    constexpr int kPairs = 8;
+    KeyboardProbe probe;
+    ASSERT_TRUE(WaitFor([&] { return probe.Tries() > 0; }));
+    ASSERT_TRUE(probe.Connected());
+    QStringList keys { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") };
+    for (int pair = 0; pair < kPairs; ++pair)
+        keys << QStringLiteral("alt+Down") << QStringLiteral("Escape");
+    for (int burst = 1; burst <= kBursts; ++burst) {
+        SCOPED_TRACE(burst);
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), keys);
+        ASSERT_TRUE(WaitFor([&] { return xdotool.state() == QProcess::NotRunning; }));
+        ASSERT_EQ(xdotool.exitCode(), 0);
+        ASSERT_TRUE(WaitFor([&] { return shows.shown == burst * kPairs && !list->isVisible(); }))
+            << shows.shown << " of " << burst * kPairs << " pop-ups shown";
+    }
+    // Long enough after the last pop-up for a take put off to have been made.
+    const int triesAfter = probe.Tries() + 100;
+    EXPECT_TRUE(WaitFor([&] { return probe.Tries() >= triesAfter; }));
+    probe.Stop();
+    std::cout << "[ PROBE    ] " << WindowManagerMoves::Running().toStdString() << " | the keyboard taken "
+              << probe.Taken() << " times in " << probe.Tries() << " tries" << std::endl;
+    EXPECT_EQ(probe.Taken(), 0) << "of " << probe.Tries() << " tries";
+
+    for (const WindowManagerMoves::ManagerKey& key :
+        WindowManagerMoves::KeysOf(WindowManagerMoves::Running())) {
+        if (QLatin1String(key.name) != QLatin1String("the kill key"))
+            continue;
+        ASSERT_TRUE(WindowManagerMoves::Xdotool(key.keys));
+        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] {
+            return test.isVisible() && test.isActiveWindow() && WindowManagerMoves::KeptLocked(&test);
         })) << WindowManagerMoves::Stacking();
     }
 
