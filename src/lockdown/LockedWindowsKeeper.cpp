@@ -170,6 +170,11 @@ bool LockedWindowsKeeper::eventFilter(QObject* watched, QEvent* event)
                 this, [this] { KeyboardToTheFrontWindow(); }, Qt::QueuedConnection);
         }
     } else if (event->type() == QEvent::Move) {
+        // A window manager that moves a locked full-screen window (fluxbox, now and then, into its
+        // frame below the title bar, long after it showed it full screen) has it looked at again.
+        if (event->spontaneous() && myCaptured && widget->isWindow() && IsKept(widget)
+            && (widget->windowState() & Qt::WindowFullScreen))
+            FillScreenOnceShown(widget);
         // The window manager's first report of where it put a window shown (the window system's
         // move, not the program's own).
         if (event->spontaneous() && widget->isWindow() && myPlacesToConfirm.removeAll(widget) > 0) {
@@ -306,7 +311,8 @@ void LockedWindowsKeeper::KeepAboveShield(QWidget* window)
 // seconds at most, so that one slow to place it on a busy machine is looked at again rather than
 // once. A place off the corner is acted on once two looks in a row found the window there (a
 // window manager may pass through such a place as it puts the window where it goes), and looked
-// at again after.
+// at again after. A window manager that moves the window later has the looks made again (the
+// keeper's event filter); without a window manager the geometry is put right by the program.
 void LockedWindowsKeeper::FillScreenOnceShown(QWidget* window, int look, QRect offBefore)
 {
     if (look == 0) {
@@ -326,7 +332,9 @@ void LockedWindowsKeeper::FillScreenOnceShown(QWidget* window, int look, QRect o
             return;
         }
         const QRect screen = shown->screen()->geometry();
-        const QRect at = shown->geometry();
+        // Where the X server has it: Qt's word may be a window manager's report from before.
+        const std::optional<QPoint> place = X11WindowStates::PlaceOnScreen(shown->windowHandle());
+        const QRect at(place.value_or(shown->geometry().topLeft()), shown->geometry().size());
         QRect off;
         if (X11Stacking::ShownFullScreen(shown->windowHandle()) && at.size() == screen.size()) {
             if (at.topLeft() == screen.topLeft()) {
@@ -335,7 +343,11 @@ void LockedWindowsKeeper::FillScreenOnceShown(QWidget* window, int look, QRect o
             }
             off = at;
             if (off == offBefore) {
-                X11WindowStates::ShowFullScreenUndecorated(shown->windowHandle());
+                // Without a window manager the geometry is all there is.
+                if (X11Stacking::WindowManagerRuns())
+                    X11WindowStates::ShowFullScreenUndecorated(shown->windowHandle());
+                else
+                    shown->setGeometry(screen);
                 off = QRect();
             }
         }

@@ -1,3 +1,4 @@
+#include "lockdown/X11Properties.h"
 #include "lockdown/X11Stacking.h"
 #include "lockdown/X11WindowStates.h"
 #include "peers/WaitFor.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -235,6 +237,58 @@ TEST(KioskShieldTest, WhileLockedDownNoOtherClientTakesTheKeyboard)
 
     Kiosk::ExitKioskMode();
     EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
+    MacKioskServices::ResetForTesting();
+}
+
+// A window manager that moves a locked full-screen window of its own accord, long after it showed
+// it full screen (fluxbox, now and then on a busy machine, framed it below its title bar, its
+// bottom off the screen, its state still full screen), has it put back where its screen is. Beside
+// a window manager another client asks it to decorate the window and to move it, as a pager may;
+// without one, another client plays the window manager: it says the window is full screen and
+// moves it.
+TEST(KioskShieldTest, ALockedWindowMovedWhileFullScreenIsPutBack)
+{
+    if (!X11Stacking::Available())
+        GTEST_SKIP() << "not on X11";
+    MacKioskServices::ResetForTesting();
+    ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
+    test.show();
+    Kiosk::EnterKioskMode(&test);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    test.setGeometry(screen);
+    test.showFullScreen();
+    test.activateWindow();
+    const auto atItsScreen = [&] {
+        const std::optional<QPoint> place = X11WindowStates::PlaceOnScreen(test.windowHandle());
+        return WindowManagerMoves::KeptLocked(&test) && place && *place == screen.topLeft();
+    };
+    ASSERT_TRUE(WaitFor(atItsScreen)) << WindowManagerMoves::Stacking();
+    // Long after it was shown: the keeper's looks at a window being shown are over.
+    const int settled = TestPeers::Deadline(6000);
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(WaitFor([&] { return waited.elapsed() > settled; }, settled * 2));
+
+    const QString id = QString::number(X11Properties::IdOf(test.windowHandle()));
+    const auto xprop = [&](const char* name, const char* format, const char* value) {
+        QProcess process;
+        process.start(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), id, QStringLiteral("-f"), QLatin1String(name), QLatin1String(format),
+                QStringLiteral("-set"), QLatin1String(name), QLatin1String(value) });
+        return process.waitForFinished(TestPeers::Deadline(30000)) && process.exitCode() == 0;
+    };
+    if (WindowManagerMoves::Running().isEmpty())
+        ASSERT_TRUE(xprop("_NET_WM_STATE", "32a", "_NET_WM_STATE_FULLSCREEN"));
+    else
+        // Motif hints asking for every decoration.
+        ASSERT_TRUE(xprop("_MOTIF_WM_HINTS", "32c", "2, 0, 1, 0, 0"));
+    // Below where a title bar would be.
+    ASSERT_TRUE(WindowManagerMoves::Xdotool(
+        { QStringLiteral("windowmove"), id, QStringLiteral("0"), QStringLiteral("19") }));
+    EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(atItsScreen))
+        << "at " << X11WindowStates::PlaceOnScreen(test.windowHandle()).value_or(QPoint()).y() << "; "
+        << WindowManagerMoves::Stacking();
+    Kiosk::ExitKioskMode();
     MacKioskServices::ResetForTesting();
 }
 
