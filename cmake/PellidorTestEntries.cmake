@@ -23,8 +23,14 @@
 #   seam: a case that needs a seam and neither skips nor runs another way without it fails in the
 #   suite, not first in a release's build.
 
+# intercept_tls_get_addr=0: the sanitizers' runtime of GCC 12 records the blocks of thread-local
+# storage that glibc hands out late; for some orders of the cases (test_questions with the seed
+# 2054) it records one at a nonsense address, and LeakSanitizer's checker crashes reading it as the
+# program ends ("Tracer caught signal 11", every time in that order). Nothing the program or the
+# tests keep is reached only from such a block: with the option the sanitized entries report no
+# leak either.
 set(PELLIDOR_SANITIZED_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=${PROJECT_SOURCE_DIR}/scripts/asan-suppressions.txt"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=${PROJECT_SOURCE_DIR}/scripts/asan-suppressions.txt"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-suppressions.txt:print_suppressions=0"
     "GTEST_SHUFFLE=1")
