@@ -39,7 +39,15 @@ QString Fill(const QString& text, std::initializer_list<std::pair<QStringView, Q
 
 QString ErrorCode(const QString& code)
 {
-    return code.simplified().replace(QLatin1Char(' '), QChar::Nbsp);
+    QString shown = code.simplified();
+    if (shown.size() <= kLongestUnbrokenErrorCode)
+        return shown.replace(QLatin1Char(' '), QChar::Nbsp);
+    // A long code (a teacher's machine names its own) may wrap between its words, as the message
+    // around it does; its last word still stays with the one before it.
+    const qsizetype lastSpace = shown.lastIndexOf(QLatin1Char(' '));
+    if (lastSpace >= 0)
+        shown[lastSpace] = QChar::Nbsp;
+    return shown;
 }
 
 } // namespace PlaceholderText

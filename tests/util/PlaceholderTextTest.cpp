@@ -31,4 +31,25 @@ TEST(PlaceholderText, AnErrorCodeStandsOnOneLineWhole)
     }
 }
 
+// A code as long as a peer cares to send stays on one line no more than the message around it does:
+// it wraps between its words, its last two kept together, and never at a line end of its own.
+TEST(PlaceholderText, ALongErrorCodeWrapsBetweenItsWords)
+{
+    const QString words
+        = QStringLiteral("Refused by the teacher's machine for a reason it explains at length\n");
+    const QString shown = PlaceholderText::ErrorCode(words.repeated(3) + QStringLiteral("\n 42"));
+    EXPECT_GT(shown.size(), PlaceholderText::kLongestUnbrokenErrorCode);
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("length\u00A042"))) << shown.toStdString();
+    EXPECT_EQ(shown.count(QChar::Nbsp), 1);
+    EXPECT_EQ(shown.count(QLatin1Char(' ')), 3 * 12 - 1);
+
+    // The longest code kept whole, and one character more.
+    const QString longest
+        = QString(PlaceholderText::kLongestUnbrokenErrorCode - 2, u'x') + QStringLiteral(" 7");
+    EXPECT_FALSE(PlaceholderText::ErrorCode(longest).contains(QLatin1Char(' ')));
+    EXPECT_EQ(PlaceholderText::ErrorCode(QStringLiteral("y") + longest).count(QLatin1Char(' ')), 0);
+    EXPECT_EQ(PlaceholderText::ErrorCode(QStringLiteral("y ") + longest).count(QLatin1Char(' ')), 1);
+}
+
 } // namespace
