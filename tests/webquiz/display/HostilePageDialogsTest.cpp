@@ -13,6 +13,7 @@
 #include "support/WebPageClicks.h"
 #include "webquiz/InternetTestMenuBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
@@ -605,6 +606,10 @@ TEST_F(HostilePageDialogsTest, ABusyOrGreedyPageCannotTakeTerminateQuiz)
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(quizMenu).center());
         ASSERT_TRUE(WaitFor([&] { return !shown.menus.isEmpty(); })) << WebPageWaits::EngineState(host);
         EXPECT_TRUE(shown.menus.first().contains(bar->Item(QStringLiteral("QuizTerminateQuiz"))));
+        // Closed again with Escape, as the student closes it: an open menu takes every key.
+        if (QWidget* open = QApplication::activePopupWidget())
+            QTest::keyClick(open, Qt::Key_Escape);
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
         // The keyboard is in the page.
         ViewerOf(window)->setFocus();
         TerminateQuiz(window);
