@@ -3,8 +3,12 @@
 #include "lockdown/X11Properties.h"
 #include "lockdown/X11Stacking.h"
 
+#include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 void X11InputFocus::Activate(QWindow* window)
 {
@@ -27,4 +31,40 @@ void X11InputFocus::Activate(QWindow* window)
         return;
     xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(x);
+}
+
+void X11InputFocus::TellQtOfTheFocus(QWindow* window)
+{
+    xcb_connection_t* x = X11Properties::Connection();
+    const xcb_window_t id = X11Properties::IdOf(window);
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    // The X server's word, sent to the window by the program itself, as it would have come with a
+    // move of the focus from elsewhere.
+    xcb_focus_in_event_t told {};
+    told.response_type = XCB_FOCUS_IN;
+    told.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    told.event = id;
+    told.mode = XCB_NOTIFY_MODE_NORMAL;
+    // An event sent is 32 bytes long, whatever its kind's own length.
+    std::array<char, 32> sent {};
+    static_assert(sizeof told <= sizeof sent);
+    std::memcpy(sent.data(), &told, sizeof told);
+    xcb_send_event(x, 0, id, XCB_EVENT_MASK_FOCUS_CHANGE, sent.data());
+    xcb_flush(x);
+}
+
+bool X11InputFocus::WithAnotherProgram()
+{
+    xcb_connection_t* x = X11Properties::Connection();
+    if (x == nullptr)
+        return false;
+    // The X server's focus "wherever the pointer is" (PointerRoot), which names no window.
+    constexpr xcb_window_t kPointerRoot = 1;
+    const xcb_window_t focus = X11Properties::InputFocus(x);
+    if (focus == XCB_WINDOW_NONE || focus == kPointerRoot || focus == X11Properties::Root(x))
+        return false;
+    const QList<QWindow*> windows = QGuiApplication::allWindows();
+    return std::none_of(windows.cbegin(), windows.cend(),
+        [focus](QWindow* window) { return X11Properties::IdOf(window) == focus; });
 }

@@ -14,4 +14,15 @@ namespace X11InputFocus {
 // not shown yet gets it from Qt as it is shown.
 void Activate(QWindow* window);
 
+// Tells Qt that the window has the X input focus, as the X server told it when the focus came: Qt
+// missed that word (it read it while a box it took for blocking the window was going, or it
+// dropped it), and the X server says nothing more while the focus stays where it is, however
+// often it is asked to put it there. Keys reached the window, and Qt took no window for the active
+// one: no reader heard it. Only where the window has the focus (X11Properties::HasInputFocus).
+void TellQtOfTheFocus(QWindow* window);
+
+// Whether the X input focus is on another program's window (a window manager's among them): not
+// on one of this program's, the root window or nowhere. The program then leaves it where it is.
+bool WithAnotherProgram();
+
 } // namespace X11InputFocus

@@ -4,6 +4,7 @@
 #include "ui/ControlOpening.h"
 #include "ui/HTMLViewer.h"
 #include "ui/KeyboardReturn.h"
+#include "ui/WindowActivation.h"
 #include "util/Val.h"
 
 #include <QAccessible>
@@ -135,6 +136,9 @@ void FrameworkWindow::OpenWindow()
 
 void FrameworkWindow::setVisible(bool visible)
 {
+    // Shown to the student anew: the first time, or again after it closed (a window hidden and
+    // shown again meanwhile, as a sheet over it goes, has the keyboard handed back as it was).
+    const bool anew = visible && (myClosed || !myShown);
     if (visible) {
         if (myClosed || !isVisible()) {
             myClosed = false;
@@ -143,6 +147,14 @@ void FrameworkWindow::setVisible(bool visible)
         OpenWindow();
     }
     QWidget::setVisible(visible);
+    if (anew && isVisible()) {
+        myShown = true;
+        // The window that opens is the one the student works in next, and where a reader follows:
+        // it takes the keyboard, with or without a window manager, whatever window had it before.
+        if (!testAttribute(Qt::WA_ShowWithoutActivating)
+            && !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            WindowActivation::Activate(windowHandle());
+    }
     if (!visible && myModalLoop != nullptr)
         myModalLoop->quit();
 }

@@ -24,7 +24,9 @@ class QEventLoop;
 // - Opening: the first time the window is shown (or at OpenWindow), its controls open
 //   (OpenControls), the framework places the window, and Event_Open runs, all before the window
 //   appears. The first window's opening starts the keyboard's return to a window when a box or
-//   window over it goes (KeyboardReturn), which a reader follows.
+//   window over it goes (KeyboardReturn), which a reader follows. A window shown anew (the first
+//   time, or after it closed) takes the keyboard (WindowActivation), unless it shows without
+//   activating.
 // - Closing: a close (the close button, close()) asks Event_CancelClose first; a window that lets
 //   itself close runs Event_Close and leaves the window list. A window deleted without being
 //   closed runs no Event_Close.
@@ -143,6 +145,8 @@ private:
     Placement myPlacement;
     bool myOpened = false;
     bool myClosed = false;
+    // Shown since it opened or last closed.
+    bool myShown = false;
     QEventLoop* myModalLoop = nullptr;
     QHash<QString, std::function<void()>> myMenuHandlers;
 };

@@ -43,9 +43,9 @@ TEST_F(WordBankReadingTest, EachArrowIsHeardOnItsWordAndReturnEntersIt)
     for (const char* answer : { "Paris", "Loire", "Rome" })
         AddQuestion(questionRecord::kFillInTheBlank, QStringLiteral("Fill in"))->TACorrectAnswer
             = QString::fromLatin1(answer);
+    // The window opens as the active one by itself, as the program shows it.
     auto* window = new winTest;
     window->ShowFor(quiz, student, false, nullptr);
-    window->activateWindow();
     RunLoader(window);
     ASSERT_TRUE(WaitFor([window] { return QApplication::activeWindow() == window; }));
     auto* list = Named<CPListboxSmall>(window, "lstWordBank");
