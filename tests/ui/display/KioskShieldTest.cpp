@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -47,6 +48,20 @@ QColor screenPixel(const QPoint& at)
 {
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     return screen.pixelColor(at);
+}
+
+// Locks the desktop down for the window, shows it full screen and activates it; returns the screen.
+// Without a window manager nobody acts on the full-screen state. The geometry is asked for first,
+// as the program's full-screen windows ask for it: a window manager takes a geometry asked for
+// after the state as leaving it (xfwm4, fluxbox).
+QRect LockFullScreen(QWidget& window)
+{
+    Kiosk::EnterKioskMode(&window);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window.setGeometry(screen);
+    window.showFullScreen();
+    window.activateWindow();
+    return screen;
 }
 
 // On a real X display: what the student sees while the desktop is locked down.
@@ -95,14 +110,7 @@ TEST(KioskShieldTest, ALockedDownWindowStaysInFrontOfTheShieldWithTheKeyboard)
     const QColor testColour(0x20, 0x60, 0xC0);
     ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), testColour);
     test.show();
-    Kiosk::EnterKioskMode(&test);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    // Without a window manager nobody acts on the full-screen state. The geometry is asked for
-    // first, as the program's full-screen windows ask for it: a window manager takes a geometry
-    // asked for after the state as leaving it (xfwm4, fluxbox).
-    test.setGeometry(screen);
-    test.showFullScreen();
-    test.activateWindow();
+    const QRect screen = LockFullScreen(test);
     const QPoint corner(screen.right() - 10, screen.bottom() - 10);
     const auto testInFront = [&] {
         const QImage shown = WindowManagerMoves::Screen();
@@ -253,11 +261,7 @@ TEST(KioskShieldTest, ALockedWindowMovedWhileFullScreenIsPutBack)
     MacKioskServices::ResetForTesting();
     ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
     test.show();
-    Kiosk::EnterKioskMode(&test);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    test.setGeometry(screen);
-    test.showFullScreen();
-    test.activateWindow();
+    const QRect screen = LockFullScreen(test);
     const auto atItsScreen = [&] {
         const std::optional<QPoint> place = X11WindowStates::PlaceOnScreen(test.windowHandle());
         return WindowManagerMoves::KeptLocked(&test) && place && *place == screen.topLeft();
@@ -292,6 +296,44 @@ TEST(KioskShieldTest, ALockedWindowMovedWhileFullScreenIsPutBack)
     MacKioskServices::ResetForTesting();
 }
 
+// A list on a locked window, whose pop-up the bursts open and close.
+QComboBox* AddAList(QWidget* window)
+{
+    auto* choice = new QComboBox(window);
+    choice->addItems({ QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") });
+    choice->setGeometry(10, 10, 200, 24);
+    return choice;
+}
+
+// Whether another client, trying from a connection of its own, finds the keyboard held.
+bool NoOtherClientCanTakeTheKeyboard()
+{
+    OtherClient other;
+    return WaitFor([&] { return !other.CouldTakeKeyboard(); });
+}
+
+// Stops the probe long enough after the last pop-up for a take put off to have been made; returns
+// whether its tries went on that long.
+bool StopAfterTakesPutOff(KeyboardProbe& probe)
+{
+    const int triesAfter = probe.Tries() + 100;
+    const bool triedOn = WaitFor([&] { return probe.Tries() >= triesAfter; });
+    probe.Stop();
+    return triedOn;
+}
+
+// Presses the running window manager's kill key (none without one): the quiz stays as quizStays says.
+void PressTheKillKey(const std::function<bool()>& quizStays)
+{
+    for (const WindowManagerMoves::ManagerKey& key :
+        WindowManagerMoves::KeysOf(WindowManagerMoves::Running())) {
+        if (QLatin1String(key.name) != QLatin1String("the kill key"))
+            continue;
+        ASSERT_TRUE(WindowManagerMoves::Xdotool(key.keys));
+        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(quizStays)) << WindowManagerMoves::Stacking();
+    }
+}
+
 // The program's own pop-ups (a list, a menu), for which Qt takes the keyboard while they are open
 // and lets it go as they close: however many open and close one after another, the program holds
 // it, and another program trying to take it all the while never has it (a window manager's kill
@@ -303,18 +345,13 @@ TEST(KioskShieldTest, ABurstOfPopUpsNeverLeavesTheKeyboardFree)
         GTEST_SKIP() << "not on X11";
     MacKioskServices::ResetForTesting();
     ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
-    auto* choice = new QComboBox(&test);
-    choice->addItems({ QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") });
-    choice->setGeometry(10, 10, 200, 24);
+    QComboBox* choice = AddAList(&test);
     test.show();
     Kiosk::EnterKioskMode(&test);
     test.activateWindow();
     choice->setFocus();
     ASSERT_TRUE(WaitFor([&] { return test.isActiveWindow(); })) << WindowManagerMoves::Stacking();
-    {
-        OtherClient other;
-        ASSERT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(); }));
-    }
+    ASSERT_TRUE(NoOtherClientCanTakeTheKeyboard());
 
     KeyboardProbe probe;
     ASSERT_TRUE(WaitFor([&] { return probe.Tries() > 0; }));
@@ -327,21 +364,10 @@ TEST(KioskShieldTest, ABurstOfPopUpsNeverLeavesTheKeyboardFree)
         choice->hidePopup();
         ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
     }
-    // Long enough after the last pop-up for a take put off to have been made.
-    const int triesAfter = probe.Tries() + 100;
-    EXPECT_TRUE(WaitFor([&] { return probe.Tries() >= triesAfter; }));
-    probe.Stop();
+    EXPECT_TRUE(StopAfterTakesPutOff(probe));
     ASSERT_EQ(probe.Taken(), 0) << "of " << probe.Tries() << " tries";
 
-    for (const WindowManagerMoves::ManagerKey& key :
-        WindowManagerMoves::KeysOf(WindowManagerMoves::Running())) {
-        if (QLatin1String(key.name) != QLatin1String("the kill key"))
-            continue;
-        ASSERT_TRUE(WindowManagerMoves::Xdotool(key.keys));
-        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] {
-            return test.isVisible() && test.isActiveWindow();
-        })) << WindowManagerMoves::Stacking();
-    }
+    PressTheKillKey([&] { return test.isVisible() && test.isActiveWindow(); });
 
     Kiosk::ExitKioskMode();
     MacKioskServices::ResetForTesting();
@@ -359,22 +385,13 @@ TEST(KioskShieldTest, ABurstOfPopUpsFromTheKeysNeverLeavesTheKeyboardFree)
         GTEST_SKIP() << "not on X11";
     MacKioskServices::ResetForTesting();
     ColouredWindow test(FrameworkWindow::DocumentWindow, QRect(100, 100, 300, 200), QColor(0x20, 0x60, 0xC0));
-    auto* choice = new QComboBox(&test);
-    choice->addItems({ QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") });
-    choice->setGeometry(10, 10, 200, 24);
+    QComboBox* choice = AddAList(&test);
     test.show();
-    Kiosk::EnterKioskMode(&test);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    test.setGeometry(screen);
-    test.showFullScreen();
-    test.activateWindow();
+    LockFullScreen(test);
     choice->setFocus();
     ASSERT_TRUE(WaitFor([&] { return test.isActiveWindow() && WindowManagerMoves::KeptLocked(&test); }))
         << WindowManagerMoves::Stacking();
-    {
-        OtherClient other;
-        ASSERT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(); }));
-    }
+    ASSERT_TRUE(NoOtherClientCanTakeTheKeyboard());
 
     // How many times the list showed.
     class ShowCount : public QObject
@@ -411,23 +428,13 @@ TEST(KioskShieldTest, ABurstOfPopUpsFromTheKeysNeverLeavesTheKeyboardFree)
         ASSERT_TRUE(WaitFor([&] { return shows.shown == burst * kPairs && !list->isVisible(); }))
             << shows.shown << " of " << burst * kPairs << " pop-ups shown";
     }
-    // Long enough after the last pop-up for a take put off to have been made.
-    const int triesAfter = probe.Tries() + 100;
-    EXPECT_TRUE(WaitFor([&] { return probe.Tries() >= triesAfter; }));
-    probe.Stop();
+    EXPECT_TRUE(StopAfterTakesPutOff(probe));
     std::cout << "[ PROBE    ] " << WindowManagerMoves::Running().toStdString() << " | the keyboard taken "
               << probe.Taken() << " times in " << probe.Tries() << " tries" << std::endl;
     EXPECT_EQ(probe.Taken(), 0) << "of " << probe.Tries() << " tries";
 
-    for (const WindowManagerMoves::ManagerKey& key :
-        WindowManagerMoves::KeysOf(WindowManagerMoves::Running())) {
-        if (QLatin1String(key.name) != QLatin1String("the kill key"))
-            continue;
-        ASSERT_TRUE(WindowManagerMoves::Xdotool(key.keys));
-        EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] {
-            return test.isVisible() && test.isActiveWindow() && WindowManagerMoves::KeptLocked(&test);
-        })) << WindowManagerMoves::Stacking();
-    }
+    PressTheKillKey(
+        [&] { return test.isVisible() && test.isActiveWindow() && WindowManagerMoves::KeptLocked(&test); });
 
     Kiosk::ExitKioskMode();
     MacKioskServices::ResetForTesting();
