@@ -52,6 +52,34 @@ QString inFrame(const char* id)
 
 class HostileQuizPageTest : public HostileQuizHost
 {
+protected:
+    // The quiz, locked down, on a page with two links that open pop-ups: "pop" a page to read,
+    // "closing" a page that closes its own window (window.close()).
+    winTestInternet* OpenQuizWithPopUpLinks()
+    {
+        host.AddPage(QStringLiteral("/closing.html"),
+            "<html><head><title>Closing</title></head><body style='margin:0'><a id='close' href='#'" + kBlock
+                + " onclick=\"window.close(); return false;\">Close</a></body></html>");
+        host.AddPage(QStringLiteral("/popups.html"),
+            "<html><head><title>Pop-ups</title></head><body style='margin:0'>"
+            "<a id='pop' href='/popup.html' target='_blank'"
+                + kBlock + ">Reading</a><a id='closing' href='/closing.html' target='_blank'" + kBlock
+                + ">Closing</a></body></html>");
+        winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
+        Load(ViewerOf(window), host.Address(QStringLiteral("/popups.html?hidedesktop=1")));
+        return window;
+    }
+
+    // Clicks the link of the quiz's page that opens a pop-up; the pop-up, the only one, once every
+    // page is in, or null.
+    static winWebBrowse* OpenPopUp(winTestInternet* window, const char* link)
+    {
+        if (!ClickId(ViewerOf(window), link))
+            return nullptr;
+        if (!WaitFor([] { return BrowserWindows().size() == 1 && EveryPageLoaded(); }))
+            return nullptr;
+        return BrowserWindows().first();
+    }
 };
 
 TEST_F(HostileQuizPageTest, AMailOrProgramLinkClickedInAFrameOpensNothing)
@@ -583,10 +611,8 @@ TEST_F(HostileQuizPageTest, APopUpsKilledRendererIsToldInThePopUp)
     winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
     Load(ViewerOf(window), host.Address(QStringLiteral("/quiz.php?id=PopKill&hidedesktop=1")));
     ASSERT_TRUE(window->IsFullScreen());
-    ASSERT_TRUE(ClickId(ViewerOf(window), "pop"));
-    ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1 && EveryPageLoaded(); }))
-        << WebPageWaits::EngineState(host);
-    QPointer<winWebBrowse> popUp = BrowserWindows().first();
+    QPointer<winWebBrowse> popUp = OpenPopUp(window, "pop");
+    ASSERT_FALSE(popUp.isNull()) << WebPageWaits::EngineState(host);
     HTMLViewer* viewer = popUp->HTMLViewer1();
     const QString address = host.Address(QStringLiteral("/popup.html"));
     const auto killRenderer = [&]() -> QWidget* {
@@ -637,28 +663,12 @@ TEST_F(HostileQuizPageTest, APopUpsKilledRendererIsToldInThePopUp)
 // asking nothing.
 TEST_F(HostileQuizPageTest, APopUpClosesWithCtrlWAndWithItsPagesWindowClose)
 {
-    host.AddPage(QStringLiteral("/closing.html"),
-        "<html><head><title>Closing</title></head><body style='margin:0'><a id='close' href='#'" + kBlock
-            + " onclick=\"window.close(); return false;\">Close</a></body></html>");
-    host.AddPage(QStringLiteral("/popups.html"),
-        "<html><head><title>Pop-ups</title></head><body style='margin:0'>"
-        "<a id='pop' href='/popup.html' target='_blank'"
-            + kBlock + ">Reading</a><a id='closing' href='/closing.html' target='_blank'" + kBlock
-            + ">Closing</a></body></html>");
-    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
-    Load(ViewerOf(window), host.Address(QStringLiteral("/popups.html?hidedesktop=1")));
+    winTestInternet* window = OpenQuizWithPopUpLinks();
     ASSERT_TRUE(window->IsFullScreen());
     const qsizetype asked = reporter.calls.size();
-    const auto openPopUp = [&](const char* link) -> winWebBrowse* {
-        if (!ClickId(ViewerOf(window), link))
-            return nullptr;
-        if (!WaitFor([&] { return BrowserWindows().size() == 1 && EveryPageLoaded(); }))
-            return nullptr;
-        return BrowserWindows().first();
-    };
 
     // Ctrl+W in the pop-up, its page holding the keyboard.
-    QPointer<winWebBrowse> popUp = openPopUp("pop");
+    QPointer<winWebBrowse> popUp = OpenPopUp(window, "pop");
     ASSERT_FALSE(popUp.isNull()) << WebPageWaits::EngineState(host);
     popUp->activateWindow();
     // A shortcut acts in the active window only: the window system's answer is waited for.
@@ -669,7 +679,7 @@ TEST_F(HostileQuizPageTest, APopUpClosesWithCtrlWAndWithItsPagesWindowClose)
     ASSERT_TRUE(WaitFor([&] { return popUp.isNull(); })) << "Ctrl+W closed the pop-up";
 
     // The page's own window.close().
-    popUp = openPopUp("closing");
+    popUp = OpenPopUp(window, "closing");
     ASSERT_FALSE(popUp.isNull()) << WebPageWaits::EngineState(host);
     ASSERT_TRUE(ClickId(popUp->HTMLViewer1(), "close"));
     ASSERT_TRUE(WaitFor([&] { return popUp.isNull(); })) << "the page's window.close() closed the pop-up";
@@ -688,16 +698,7 @@ TEST_F(HostileQuizPageTest, APopUpClosedAnyWayLeavesTheKeyboardOnTheQuiz)
 {
     if (!X11Stacking::Available())
         GTEST_SKIP() << "not on X11";
-    host.AddPage(QStringLiteral("/closing.html"),
-        "<html><head><title>Closing</title></head><body style='margin:0'><a id='close' href='#'" + kBlock
-            + " onclick=\"window.close(); return false;\">Close</a></body></html>");
-    host.AddPage(QStringLiteral("/popups.html"),
-        "<html><head><title>Pop-ups</title></head><body style='margin:0'>"
-        "<a id='pop' href='/popup.html' target='_blank'"
-            + kBlock + ">Reading</a><a id='closing' href='/closing.html' target='_blank'" + kBlock
-            + ">Closing</a></body></html>");
-    winTestInternet* window = OpenQuiz(QStringLiteral("Abc12"));
-    Load(ViewerOf(window), host.Address(QStringLiteral("/popups.html?hidedesktop=1")));
+    winTestInternet* window = OpenQuizWithPopUpLinks();
     ASSERT_TRUE(window->IsFullScreen());
     const auto keyboardOnTheQuiz
         = [&] { return X11Properties::HasInputFocus(window->windowHandle()) && window->isActiveWindow(); };
@@ -732,10 +733,8 @@ TEST_F(HostileQuizPageTest, APopUpClosedAnyWayLeavesTheKeyboardOnTheQuiz)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
-        ASSERT_TRUE(ClickId(ViewerOf(window), way.link));
-        ASSERT_TRUE(WaitFor([&] { return BrowserWindows().size() == 1 && EveryPageLoaded(); }))
-            << WebPageWaits::EngineState(host);
-        QPointer<winWebBrowse> popUp = BrowserWindows().first();
+        QPointer<winWebBrowse> popUp = OpenPopUp(window, way.link);
+        ASSERT_FALSE(popUp.isNull()) << WebPageWaits::EngineState(host);
         popUp->activateWindow();
         ASSERT_TRUE(WaitFor([&] {
             return popUp && popUp->isActiveWindow() && X11Properties::HasInputFocus(popUp->windowHandle());
