@@ -16,14 +16,8 @@
 # --root checks another tree laid out as this one (its src/, tests/, the two CMakeLists.txt and
 # scripts/check-layers.sh): the tests show the check failing on a tree with a folder left out.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-if [ $# -gt 0 ]; then
-    if [ "$1" != --root ] || [ $# -ne 2 ]; then
-        echo "usage: $0 [--root <folder>]" >&2
-        exit 2
-    fi
-    root=$2
-fi
+. "$(dirname "$0")/lib-check-root.sh"
+check_root "$@"
 
 exec python3 - "$root" <<'PYTHON'
 import os
