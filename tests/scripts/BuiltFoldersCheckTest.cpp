@@ -1,13 +1,10 @@
 // The check that no folder of the program or of its tests is left out of the build
 // (scripts/check-built-folders.sh), run on small trees laid out as the repository.
-#include <QDir>
+#include "RepositoryTreeCheck.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -38,22 +35,19 @@ endforeach()
 add_executable(tool ${PROJECT_SOURCE_DIR}/tests/tool/Tool.cpp)
 )cmake";
 
-struct FolderCheckOutcome
-{
-    int exitCode = -1;
-    QString errors;
-};
-
-class BuiltFoldersCheckTest : public ::testing::Test
+class BuiltFoldersCheckTest : public RepositoryTreeCheck
 {
 public:
+    BuiltFoldersCheckTest()
+        : RepositoryTreeCheck("scripts/check-built-folders.sh")
+    { }
+
     void SetUp() override { Fresh(); }
 
     // A tree whose every folder is built.
     void Fresh()
     {
-        tree = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(tree->isValid());
+        ASSERT_NO_FATAL_FAILURE(NewTree());
         Write("scripts/check-layers.sh", kLayers);
         Write("src/CMakeLists.txt", kSourceLists);
         Write("tests/CMakeLists.txt", kTestLists);
@@ -61,15 +55,6 @@ public:
                  "src/questions/Question.h", "tests/support/Main.cpp", "tests/util/ValTest.cpp",
                  "tests/quiz/display/QuizShownTest.cpp", "tests/tool/Tool.cpp" })
             Write(QString::fromLatin1(file), "int x;\n");
-    }
-
-    void Write(const QString& path, const QByteArray& text)
-    {
-        const QString full = tree->filePath(path);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
-        QFile file(full);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
     }
 
     QByteArray Read(const QString& path)
@@ -86,24 +71,13 @@ public:
         ASSERT_TRUE(text.contains(from)) << from.toStdString();
         Write(path, text.replace(from, to));
     }
-
-    FolderCheckOutcome Check()
-    {
-        QProcess check;
-        check.start(QStringLiteral(PELLIDOR_SOURCE_DIR "/scripts/check-built-folders.sh"),
-            { QStringLiteral("--root"), tree->path() });
-        EXPECT_TRUE(check.waitForFinished(60000));
-        return { check.exitCode(), QString::fromUtf8(check.readAllStandardError()) };
-    }
-
-    std::unique_ptr<QTemporaryDir> tree;
 };
 
 // Every folder in its lists: the check passes, whether a list names the folder itself, one of its
 // files, or a loop's word in its place.
 TEST_F(BuiltFoldersCheckTest, PassesWhenEveryFolderIsBuilt)
 {
-    const FolderCheckOutcome outcome = Check();
+    const Outcome outcome = Check();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
 }
 
@@ -176,7 +150,7 @@ TEST_F(BuiltFoldersCheckTest, FailsOnAFolderLeftOut)
         SCOPED_TRACE(c.how);
         Fresh();
         c.change(*this);
-        const FolderCheckOutcome outcome = Check();
+        const Outcome outcome = Check();
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.errors.contains(QString::fromLatin1(c.problem))) << outcome.errors.toStdString();
         EXPECT_EQ(outcome.errors.count(QStringLiteral("\n  ")), c.problems)
@@ -195,7 +169,7 @@ TEST_F(BuiltFoldersCheckTest, ANewSubsystemPassesOnceItsListsNameIt)
     Replace("src/CMakeLists.txt", "src/questions)", "src/questions src/grading)");
     Replace("tests/CMakeLists.txt", "foreach(subsystem util quiz questions)",
         "foreach(subsystem util quiz questions grading)");
-    const FolderCheckOutcome outcome = Check();
+    const Outcome outcome = Check();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
 }
 

@@ -1,10 +1,7 @@
 // The check that the architecture doc names every process-wide static and test seam of src/
 // (scripts/check-doc-statics.sh), run on small trees laid out as the repository.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "RepositoryTreeCheck.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,49 +49,32 @@ const char* const kStaticsRows
       "| The last count, per thread | `src/util/Counter.cpp` (`last`, `inLambda`) | a cache |\n"
       "\n| Seam | Stands in for |\n|---|---|\n| `Counter::ResetForTesting` | a fresh program |\n";
 
-struct CheckOutcome
-{
-    int exitCode = -1;
-    QString errors;
-};
-
-class DocStaticsCheckTest : public ::testing::Test
+class DocStaticsCheckTest : public RepositoryTreeCheck
 {
 protected:
+    DocStaticsCheckTest()
+        : RepositoryTreeCheck("scripts/check-doc-statics.sh")
+    { }
+
     void SetUp() override
     {
-        ASSERT_TRUE(tree.isValid());
+        ASSERT_NO_FATAL_FAILURE(NewTree());
         Write("src/util/Counter.cpp", kStaticsSource);
         Write("src/util/Counter.h", kStaticsHeader);
     }
 
-    void Write(const QString& path, const QByteArray& text)
-    {
-        const QString full = tree.filePath(path);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
-        QFile file(full);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
-
-    CheckOutcome Check(const QByteArray& doc)
+    Outcome Check(const QByteArray& doc)
     {
         Write(
             "docs/architecture.md", QByteArray("# Architecture\n\n") + kStaticsHeading + doc + "\n## Next\n");
-        QProcess check;
-        check.start(QStringLiteral(PELLIDOR_SOURCE_DIR "/scripts/check-doc-statics.sh"),
-            { QStringLiteral("--root"), tree.path() });
-        EXPECT_TRUE(check.waitForFinished(60000));
-        return { check.exitCode(), QString::fromUtf8(check.readAllStandardError()) };
+        return RepositoryTreeCheck::Check();
     }
-
-    QTemporaryDir tree;
 };
 
 // Every static and seam named: the check passes.
 TEST_F(DocStaticsCheckTest, PassesWhenTheDocNamesEveryStaticAndSeam)
 {
-    const CheckOutcome outcome = Check(kStaticsRows);
+    const Outcome outcome = Check(kStaticsRows);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
 }
 
@@ -104,7 +84,7 @@ TEST_F(DocStaticsCheckTest, FailsOnAStaticTheDocDoesNotName)
 {
     Write("src/util/Counter.cpp",
         QByteArray(kStaticsSource) + "\nvoid Later()\n{\n    static bool warned = false;\n}\n");
-    const CheckOutcome outcome = Check(kStaticsRows);
+    const Outcome outcome = Check(kStaticsRows);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_TRUE(outcome.errors.contains(
         QStringLiteral("src/util/Counter.cpp:28: the function-local static `warned`")))
@@ -124,8 +104,8 @@ TEST_F(DocStaticsCheckTest, FailsOnAStaticTheDocDoesNotName)
 // by its kind; a name and a file in different rows name nothing.
 TEST_F(DocStaticsCheckTest, FindsEveryKindOfStatic)
 {
-    const CheckOutcome outcome = Check("| The counts | `src/util/Counter.cpp` | one count for the run |\n"
-                                       "| Named elsewhere | `calls` |\n");
+    const Outcome outcome = Check("| The counts | `src/util/Counter.cpp` | one count for the run |\n"
+                                  "| Named elsewhere | `calls` |\n");
     EXPECT_EQ(outcome.exitCode, 1);
     for (const char* expected : { "src/util/Counter.cpp:4: the namespace-scope variable `counter`",
              "src/util/Counter.cpp:19: the function-local static `calls`",

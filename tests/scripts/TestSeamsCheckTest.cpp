@@ -1,10 +1,7 @@
 // The check that the program's own code calls no test seam (scripts/check-test-seams.sh), run on
 // small trees laid out as the repository.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "RepositoryTreeCheck.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,40 +56,18 @@ struct Holder
 };
 )cpp";
 
-struct SeamsCheckOutcome
-{
-    int exitCode = -1;
-    QString errors;
-};
-
-class TestSeamsCheckTest : public ::testing::Test
+class TestSeamsCheckTest : public RepositoryTreeCheck
 {
 protected:
+    TestSeamsCheckTest()
+        : RepositoryTreeCheck("scripts/check-test-seams.sh")
+    { }
+
     void SetUp() override
     {
-        ASSERT_TRUE(tree.isValid());
+        ASSERT_NO_FATAL_FAILURE(NewTree());
         Write("src/util/Clock.h", kSeamsHeader);
     }
-
-    void Write(const QString& path, const QByteArray& text)
-    {
-        const QString full = tree.filePath(path);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
-        QFile file(full);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
-
-    SeamsCheckOutcome Check()
-    {
-        QProcess check;
-        check.start(QStringLiteral(PELLIDOR_SOURCE_DIR "/scripts/check-test-seams.sh"),
-            { QStringLiteral("--root"), tree.path() });
-        EXPECT_TRUE(check.waitForFinished(60000));
-        return { check.exitCode(), QString::fromUtf8(check.readAllStandardError()) };
-    }
-
-    QTemporaryDir tree;
 };
 
 // Seams declared, defined and calling each other, and named in comments and strings: the check
@@ -100,7 +75,7 @@ protected:
 TEST_F(TestSeamsCheckTest, PassesWhenOnlySeamsCallSeams)
 {
     Write("src/util/Clock.cpp", kSeamsSource);
-    const SeamsCheckOutcome outcome = Check();
+    const Outcome outcome = Check();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
 }
 
@@ -115,7 +90,7 @@ TEST_F(TestSeamsCheckTest, FailsOnEveryCallFromTheProgramsCode)
     Write("src/app/Start.cpp",
         "#include \"util/Clock.h\"\n\nvoid Start()\n{\n    if (Clock::Now() > 0 && true)\n"
         "        Clock::SetNowForTesting(3);\n}\n");
-    const SeamsCheckOutcome outcome = Check();
+    const Outcome outcome = Check();
     EXPECT_EQ(outcome.exitCode, 1);
     for (const char* expected : { "src/util/Clock.cpp:36: calls the test seam `ResetForTesting`",
              "src/util/Clock.cpp:37: calls the test seam `SetNowForTesting`",
