@@ -14,6 +14,7 @@
 #include "peers/WaitFor.h"
 #include "questionview/QuestionContainer.h"
 #include "support/FocusInKeptFromQt.h"
+#include "support/KeyboardState.h"
 #include "support/WebPageClicks.h"
 #include "support/WebPageWaits.h"
 #include "testwindow/winTestProgress.h"
@@ -26,7 +27,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QWindow>
 #include <memory>
 #include <ostream>
 
@@ -108,18 +108,6 @@ protected:
         box.open();
         ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &box; }));
         box.accept();
-    }
-
-    // Where the keyboard is, for a failure's message.
-    static std::string KeyboardState()
-    {
-        const QWindow* focus = QGuiApplication::focusWindow();
-        const QWidget* widget = QApplication::focusWidget();
-        return "Qt's focus window " + (focus != nullptr ? focus->title().toStdString() : std::string("none"))
-            + ", focus widget "
-            + (widget != nullptr ? widget->objectName().toStdString() : std::string("none"))
-            + ", X input focus 0x"
-            + QString::number(X11Properties::InputFocus(X11Properties::Connection()), 16).toStdString();
     }
 
     TestPeers::LocalWebHost host;

@@ -8,6 +8,7 @@
 #include "lockdown/X11Properties.h"
 #include "peers/WaitFor.h"
 #include "support/FocusInKeptFromQt.h"
+#include "support/KeyboardState.h"
 #include "ui/FrameworkWindow.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -86,18 +86,6 @@ protected:
         window->activateWindow();
         EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
         return window;
-    }
-
-    // Where the keyboard is, for a failure's message.
-    static std::string KeyboardState()
-    {
-        const QWindow* focus = QGuiApplication::focusWindow();
-        const QWidget* widget = QApplication::focusWidget();
-        return "Qt's focus window " + (focus != nullptr ? focus->title().toStdString() : std::string("none"))
-            + ", focus widget "
-            + (widget != nullptr ? widget->objectName().toStdString() : std::string("none"))
-            + ", X input focus 0x"
-            + QString::number(X11Properties::InputFocus(X11Properties::Connection()), 16).toStdString();
     }
 };
 
