@@ -8,6 +8,7 @@
 #include "peers/WaitFor.h"
 #include "support/TestScreenshots.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
@@ -18,6 +19,17 @@
 #include <gtest/gtest.h>
 
 namespace AccessibilityBus {
+
+// Fails the test (fatally) unless it runs on the desktop's accessibility bus
+// (scripts/run-on-accessibility-bus.sh) with Qt's accessibility bridge on, which reaches the bus in
+// the event loop's first turns.
+inline void RequireTheBridge()
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        << "run through scripts/run-on-accessibility-bus.sh";
+    ASSERT_TRUE(TestPeers::WaitFor([] { return QAccessible::isActive(); }))
+        << "Qt's accessibility bridge is off";
+}
 
 // What a reader found, saved beside the screenshots as screen-reader-<name>.txt.
 inline void SaveReading(const QString& name, const QStringList& lines)

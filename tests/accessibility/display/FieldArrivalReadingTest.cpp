@@ -4,6 +4,7 @@
 // its text and moves its caret as the keyboard arrives; told before the focus, those moves had a
 // reader (Orca) land on the field silently and then take the focus for one it already had, saying
 // nothing of where the keyboard was.
+#include "accessibility/display/AccessibilityBus.h"
 #include "questionview/QuestionContainer.h"
 #include "session/LoginInformation.h"
 #include "signin/winRequestName.h"
@@ -35,9 +36,7 @@ protected:
     void SetUp() override
     {
         TestWindowTest::SetUp();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run through scripts/run-on-accessibility-bus.sh";
-        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
         parent.setGeometry(100, 100, 400, 120);
         parent.show();
     }

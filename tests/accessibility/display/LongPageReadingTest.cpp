@@ -3,6 +3,7 @@
 // from the first question's answer is heard on Stop, then on Done, the end of Tab's round, as Tab
 // from the last question is heard on them; not on the last question, skipping both. Such a move
 // tells the bridge the focus and the scroll, not the panels the page makes and lets go meanwhile.
+#include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
 #include "questionview/QuestionContainer.h"
 #include "support/AccessibilityEvents.h"
@@ -28,9 +29,7 @@ protected:
     void SetUp() override
     {
         TestWindowTest::SetUp();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run through scripts/run-on-accessibility-bus.sh";
-        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
     }
 
     // Shift+Tab as the window's own key, handled at once: with a listener on the bus Qt hands a

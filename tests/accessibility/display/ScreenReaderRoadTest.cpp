@@ -78,10 +78,7 @@ protected:
     void SetUp() override
     {
         ProgramOnLoopback::SetUp();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run through scripts/run-on-accessibility-bus.sh";
-        // The bridge reaches the bus in the event loop's first turns.
-        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
         server.QuizList = QStringLiteral("Every Question Type;EQ-1");
         auto quiz = std::make_shared<Quiz>();
         quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");

@@ -38,9 +38,7 @@ class SignInReadingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run through scripts/run-on-accessibility-bus.sh";
-        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
         App().SetQuitForTesting([] {});
     }
 

@@ -36,9 +36,7 @@ protected:
     void SetUp() override
     {
         QuizHostFixture::SetUp();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run through scripts/run-on-accessibility-bus.sh";
-        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
         host.AddPage(QStringLiteral("/quiz.php"),
             "<html><head><title>Unit 3 quiz</title></head><body><h2>Unit 3: Cells</h2>"
             "<p>1. Which organelle makes energy for the cell?</p>"

@@ -2,6 +2,7 @@
 // accessibility bus (scripts/run-on-accessibility-bus.sh): each arrow in the list is heard on the
 // word it comes to, and Return enters the chosen word into the answer field that last had the
 // keyboard, where the keyboard goes back and is heard.
+#include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
 #include "questionview/QuestionContainer.h"
 #include "support/Named.h"
@@ -24,9 +25,7 @@ protected:
     void SetUp() override
     {
         TestWindowTest::SetUp();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run through scripts/run-on-accessibility-bus.sh";
-        ASSERT_TRUE(WaitFor([] { return QAccessible::isActive(); })) << "Qt's accessibility bridge is off";
+        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
     }
 
     FocusListener listener;
