@@ -127,6 +127,18 @@ protected:
         header->timTimer_Action();
     }
 
+    // The teacher's server takes connections again; Done offers Send Again, which the student takes,
+    // and the answers go out.
+    void SendAgainOnceTheTeacherIsBack(winTest& window)
+    {
+        ASSERT_TRUE(server.TakeConnectionsAgain());
+        reporter.calls.clear();
+        reporter.answers = { true };
+        Named<CPPushButton>(&window, "btnDone")->Push();
+        ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }));
+        EXPECT_EQ(Questions(), QStringList { winTest::kTestWindow_NotSent() });
+    }
+
     // The message boxes standing on the screen.
     static QStringList BoxesShown()
     {
@@ -213,12 +225,7 @@ TEST_F(KeptAnswersRoadTest, TheKeptAnswersAreNeverOverwrittenAndGoOutOnceTheServ
 
     // The server takes connections again: Done offers Send Again, and the answers go out over a
     // new connection of the same session, signed in again.
-    ASSERT_TRUE(server.TakeConnectionsAgain());
-    reporter.calls.clear();
-    reporter.answers = { true };
-    Named<CPPushButton>(first, "btnDone")->Push();
-    ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }));
-    EXPECT_EQ(Questions(), QStringList { winTest::kTestWindow_NotSent() });
+    ASSERT_NO_FATAL_FAILURE(SendAgainOnceTheTeacherIsBack(*first));
     EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("RECO:")));
     EXPECT_TRUE(server.Connections().last()->Lines.contains(QStringLiteral("REQZ:S-1,0")));
     const QList<std::shared_ptr<Quiz>> uploads = server.DecodedUploads();
@@ -255,12 +262,7 @@ TEST_F(KeptAnswersRoadTest, TheLostConnectionNoticeGoesOnceTheAnswersAreDelivere
     // The answers are still kept for sending: the notice still says so.
     EXPECT_TRUE(notice && notice->isVisible());
 
-    ASSERT_TRUE(server.TakeConnectionsAgain());
-    reporter.calls.clear();
-    reporter.answers = { true };
-    Named<CPPushButton>(window, "btnDone")->Push();
-    ASSERT_TRUE(WaitFor([&] { return !server.DecodedUploads().isEmpty(); }));
-    EXPECT_EQ(Questions(), QStringList { winTest::kTestWindow_NotSent() });
+    ASSERT_NO_FATAL_FAILURE(SendAgainOnceTheTeacherIsBack(*window));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->HoldsUnsentAnswers());
     EXPECT_FALSE(
