@@ -136,8 +136,9 @@ void FrameworkWindow::OpenWindow()
 
 void FrameworkWindow::setVisible(bool visible)
 {
-    // Shown to the student anew: the first time, or again after it closed (a window hidden and
-    // shown again meanwhile, as a sheet over it goes, has the keyboard handed back as it was).
+    // Shown to the student anew: the first time, or again after it closed. A window only hidden
+    // meanwhile (a floating window, while a sheet stands) leaves the keyboard where it is as it
+    // shows again: the sheet hands it back as it goes.
     const bool anew = visible && (myClosed || !myShown);
     if (visible) {
         if (myClosed || !isVisible()) {
