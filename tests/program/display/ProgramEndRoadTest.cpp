@@ -219,7 +219,8 @@ TEST_P(ProgramEndRoadTest, TheProgramEndsByItsOwnStatus)
     if (ending.signal != 0) {
         ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), ending.signal), 0);
     } else {
-        ASSERT_TRUE(FocusWindow(kStartWindow)) << keyboardAt();
+        ASSERT_TRUE(WaitFor([&] { return ShownNow(kStartWindow).size() == 1; })) << keyboardAt();
+        ASSERT_TRUE(FocusedOn(kStartWindow)) << keyboardAt();
         ASSERT_TRUE(Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+q") }));
     }
     ASSERT_TRUE(program.process.waitForFinished(TestPeers::Deadline(60000))) << program.ErrorOutputTail();
