@@ -10,6 +10,19 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Whether the X input focus is on no window: nowhere, on the root window, or "wherever the pointer
+// is" (PointerRoot), where keys reach whichever window the pointer happens to be over.
+bool OnNoWindow(xcb_connection_t* x)
+{
+    constexpr xcb_window_t kPointerRoot = 1;
+    const xcb_window_t focus = X11Properties::InputFocus(x);
+    return focus == XCB_WINDOW_NONE || focus == kPointerRoot || focus == X11Properties::Root(x);
+}
+
+} // namespace
+
 void X11InputFocus::Activate(QWindow* window)
 {
     if (window == nullptr)
@@ -17,7 +30,14 @@ void X11InputFocus::Activate(QWindow* window)
     window->requestActivate();
     xcb_connection_t* x = X11Properties::Connection();
     const xcb_window_t id = X11Properties::IdOf(window);
-    if (x == nullptr || id == XCB_WINDOW_NONE || X11Stacking::WindowManagerRuns())
+    if (x == nullptr || id == XCB_WINDOW_NONE)
+        return;
+    // A window manager decides where the keyboard goes, unless it is on no window at all: the
+    // manager's own move of it can come to nothing. A window that had it went (the loading window),
+    // the X server put it on "wherever the pointer is" as the window went, and the manager's move
+    // to the window below, made at the time of the last event it had read, was older than that and
+    // ignored; the manager takes that window for the active one and does nothing more when asked.
+    if (X11Stacking::WindowManagerRuns() && !OnNoWindow(x))
         return;
     // Qt sets the input focus itself without a window manager, at the time of the last event it
     // read, which the X server ignores when the focus moved later than that; the window is given it
@@ -57,13 +77,9 @@ void X11InputFocus::TellQtOfTheFocus(QWindow* window)
 bool X11InputFocus::WithAnotherProgram()
 {
     xcb_connection_t* x = X11Properties::Connection();
-    if (x == nullptr)
+    if (x == nullptr || OnNoWindow(x))
         return false;
-    // The X server's focus "wherever the pointer is" (PointerRoot), which names no window.
-    constexpr xcb_window_t kPointerRoot = 1;
     const xcb_window_t focus = X11Properties::InputFocus(x);
-    if (focus == XCB_WINDOW_NONE || focus == kPointerRoot || focus == X11Properties::Root(x))
-        return false;
     const QList<QWindow*> windows = QGuiApplication::allWindows();
     return std::none_of(windows.cbegin(), windows.cend(),
         [focus](QWindow* window) { return X11Properties::IdOf(window) == focus; });

@@ -10,8 +10,9 @@ class QWindow;
 namespace X11InputFocus {
 
 // Makes the window the active one: Qt asks the window manager for it, and where none runs
-// (X11Stacking::WindowManagerRuns) the X input focus is put on the window here and now. A window
-// not shown yet gets it from Qt as it is shown.
+// (X11Stacking::WindowManagerRuns), or the X input focus is on no window at all (a window
+// manager's move of it came to nothing), the X input focus is put on the window here and now. A
+// window not shown yet gets it from Qt as it is shown.
 void Activate(QWindow* window);
 
 // Tells Qt that the window has the X input focus, as the X server told it when the focus came: Qt

@@ -4,7 +4,11 @@
 // in the entries beside one, with it), whatever had the keyboard just before: nothing but the
 // program asks for it. Without a window manager nothing made a window active as it showed, and a
 // reader said nothing on it; and where Qt misses the X server's word that the window has the
-// keyboard, the X server says no more, however often the keyboard is put there again.
+// keyboard, the X server says no more, however often the keyboard is put there again. A window
+// asked for again gets the keyboard back from no window, where a window manager's move of it came
+// to nothing.
+#include "ui/WindowActivation.h"
+
 #include "lockdown/X11Properties.h"
 #include "peers/WaitFor.h"
 #include "support/FocusInKeptFromQt.h"
@@ -150,5 +154,33 @@ constexpr Opening kOpenings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Before, WindowActivationTest, ::testing::ValuesIn(kOpenings),
     [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
+
+// The X server's input focus on no window while the window manager, and Qt, still take the
+// program's window for the active one: so it stands when a window that had the keyboard went (the
+// loading window over the test window) and the manager's move to the window below, made at the
+// time of the last event it had read, was older than the X server's own move and ignored. Keys
+// then reach whichever window the pointer is over, and asking the manager again does nothing: it
+// has the window active already.
+TEST(KeyboardOnNoWindowTest, TheWindowAskedForGetsItBack)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the X server's focus: on X11 only";
+    ASSERT_EQ(FrameworkWindow::WindowCount(), 0) << "a window of an earlier test is still open";
+    TwoFieldsWindow window(FrameworkWindow::DocumentWindow, QStringLiteral("Asked for"));
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return X11Properties::HasInputFocus(window.windowHandle()); }))
+        << KeyboardState();
+
+    xcb_connection_t* x = X11Properties::Connection();
+    xcb_set_input_focus(x, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    ASSERT_EQ(X11Properties::InputFocus(x), static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT));
+
+    WindowActivation::Activate(window.windowHandle());
+    EXPECT_TRUE(WaitFor([&] { return X11Properties::HasInputFocus(window.windowHandle()); }))
+        << KeyboardState();
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &window; })) << KeyboardState();
+    EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == window.first; })) << KeyboardState();
+    window.close();
+}
 
 } // namespace
