@@ -1,7 +1,8 @@
 #pragma once
 
-// A web engine stalled on a busy machine: it never committed a page the host had served, and it
-// answers nothing more in its process, whatever the code under test does. The case that finds it
+// A web engine stalled on a busy or cold machine: it never committed a page the host had served,
+// or its start never reached the host at all, and it answers nothing more in its process,
+// whatever the code under test does. The case that finds it
 // says so in a line of its own, which the case runner (scripts/run-cases.sh) looks for: such a
 // case is tried once more, in a fresh process.
 #include <cstdio>

@@ -67,10 +67,12 @@ inline std::string EngineState(const TestPeers::LocalWebHost& host)
 // requests), loaded, and until also() holds where given. A failure, when it never does, says what
 // the view and the host had come to.
 // Where the host served the page and the view is still loading it when the deadline comes, the
-// page never committed: the engine has stalled (support/EngineStall.h). The view's address tells
-// nothing there, as it names a page the browser side asked for before its renderer has it. The
-// case ends, and the case runner tries it once more in a fresh process. Called from the test's own
-// code only, for that.
+// page never committed: the engine has stalled (support/EngineStall.h). So it has where the view
+// is still loading and the host was asked for nothing at all: the engine's start never reached the
+// network (seen on a machine as cold as a new one, its page cache dropped). The view's address
+// tells nothing there, as it names a page the browser side asked for before its renderer has it.
+// The case ends, and the case runner tries it once more in a fresh process, where a fault of the
+// code under test fails again. Called from the test's own code only, for that.
 inline ::testing::AssertionResult Loaded(QWebEngineView* view, const TestPeers::LocalWebHost& host,
     const QString& target, const std::function<bool()>& also = {})
 {
@@ -86,14 +88,18 @@ inline ::testing::AssertionResult Loaded(QWebEngineView* view, const TestPeers::
         TestPeers::RunPendingEvents();
         return ::testing::AssertionSuccess();
     }
-    // A load that ended, wherever it ended, is the code's doing.
-    if (!alive || !host.Requests.contains(target) || !alive->page()->isLoading())
+    // A load that ended, wherever it ended, is the code's doing; so is one that asked the host for
+    // other pages only.
+    const bool served = host.Requests.contains(target);
+    if (!alive || !alive->page()->isLoading() || !(served || host.Requests.isEmpty()))
         return ::testing::AssertionFailure()
             << "waited for the web engine to load " << address.toStdString()
             << (shown ? " and for the test's condition on it, which never held" : "") << "; "
             << ViewState(alive.data()) << "; " << LastRequests(host);
-    EngineStall::Report(address.toStdString() + " was served, and the web engine never committed it (showing "
-        + alive->url().toString().left(80).toStdString() + ", still loading)");
+    EngineStall::Report(address.toStdString()
+        + (served ? " was served, and the web engine never committed it"
+                  : " was never asked of the host: the web engine never reached it")
+        + " (showing " + alive->url().toString().left(80).toStdString() + ", still loading)");
 }
 
 // Runs a script in the page and waits for its answer, then for a load that began meanwhile to
