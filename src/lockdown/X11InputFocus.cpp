@@ -12,12 +12,11 @@
 
 namespace {
 
-// Whether the X input focus is on no window: nowhere, on the root window, or "wherever the pointer
-// is" (PointerRoot), where keys reach whichever window the pointer happens to be over.
-bool OnNoWindow(xcb_connection_t* x)
+// Whether the X input focus, as read, is on no window: nowhere, on the root window, or "wherever the
+// pointer is" (PointerRoot), where keys reach whichever window the pointer happens to be over.
+bool OnNoWindow(xcb_connection_t* x, xcb_window_t focus)
 {
     constexpr xcb_window_t kPointerRoot = 1;
-    const xcb_window_t focus = X11Properties::InputFocus(x);
     return focus == XCB_WINDOW_NONE || focus == kPointerRoot || focus == X11Properties::Root(x);
 }
 
@@ -37,7 +36,7 @@ void X11InputFocus::Activate(QWindow* window)
     // the X server put it on "wherever the pointer is" as the window went, and the manager's move
     // to the window below, made at the time of the last event it had read, was older than that and
     // ignored; the manager takes that window for the active one and does nothing more when asked.
-    if (X11Stacking::WindowManagerRuns() && !OnNoWindow(x))
+    if (X11Stacking::WindowManagerRuns() && !OnNoWindow(x, X11Properties::InputFocus(x)))
         return;
     // Qt sets the input focus itself without a window manager, at the time of the last event it
     // read, which the X server ignores when the focus moved later than that; the window is given it
@@ -77,9 +76,11 @@ void X11InputFocus::TellQtOfTheFocus(QWindow* window)
 bool X11InputFocus::WithAnotherProgram()
 {
     xcb_connection_t* x = X11Properties::Connection();
-    if (x == nullptr || OnNoWindow(x))
+    if (x == nullptr)
         return false;
     const xcb_window_t focus = X11Properties::InputFocus(x);
+    if (OnNoWindow(x, focus))
+        return false;
     const QList<QWindow*> windows = QGuiApplication::allWindows();
     return std::none_of(windows.cbegin(), windows.cend(),
         [focus](QWindow* window) { return X11Properties::IdOf(window) == focus; });
