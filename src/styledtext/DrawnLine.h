@@ -5,7 +5,8 @@
 #include <QList>
 #include <cstdint>
 
-// One laid-out line: its sections left to right.
+// One laid-out line: its sections in the order of the text (LineReadingOrder says where they stand
+// when drawn).
 class DrawnLine
 {
 public:

@@ -75,42 +75,47 @@ void DrawnSection::SetTo(QPainter& g) const
 
 void DrawnSection::DrawSectionText(QPainter& g, const QPoint& origin) const
 {
+    DrawPartOfText(g, origin, mySectionText);
+}
+
+void DrawnSection::DrawPartOfText(QPainter& g, const QPoint& origin, const QString& text) const
+{
     // Without the facts of the installed fonts, in the painter's font (SetTo's), with Qt's merging.
     if (!UnfoundCharacters::HasCoverage()) {
-        g.drawText(origin, mySectionText);
+        g.drawText(origin, text);
         return;
     }
     // Characters every font has, in the style's own font as it was measured: without merging, the
     // font the measurer set up; asked for no other script, it needs no loading first.
-    if (StyleFonts::EveryFontHasAll(mySectionText)) {
+    if (StyleFonts::EveryFontHasAll(text)) {
         QFont own = g.font();
         own.setStyleStrategy(QFont::NoFontMerging);
         g.setFont(own);
-        g.drawText(origin, mySectionText);
+        g.drawText(origin, text);
         return;
     }
     // Kept while the text is drawn: its fonts stay loaded for every script.
     StyleFonts fonts(Style(), g.device());
-    if (fonts.AllOwn(mySectionText)) {
+    if (fonts.AllOwn(text)) {
         fonts.LoadAll();
         g.setFont(fonts.Font(0));
-        g.drawText(origin, mySectionText);
+        g.drawText(origin, text);
         return;
     }
     // One line of the stretches in their fonts, in the order Qt shows them (right to left where
     // their script goes so), as the painter would lay out the text in one font.
-    QTextLayout layout(mySectionText, fonts.Font(0), g.device());
+    QTextLayout layout(text, fonts.Font(0), g.device());
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(g.layoutDirection());
     layout.setTextOption(option);
     QList<QTextLayout::FormatRange> formats;
-    const QStringView text(mySectionText);
-    fonts.ForEachStretch(text, [&](QStringView stretch, int font) {
+    const QStringView view(text);
+    fonts.ForEachStretch(view, [&](QStringView stretch, int font) {
         if (font == 0)
             return;
         QTextLayout::FormatRange range;
-        range.start = int(stretch.data() - text.data());
+        range.start = int(stretch.data() - view.data());
         range.length = int(stretch.size());
         range.format.setFont(fonts.Font(font));
         formats.append(range);
@@ -141,6 +146,11 @@ double DrawnSection::ExactWidth() const
     if (!myWidth)
         myWidth = myMeasurer->Width(Style(), mySectionText);
     return *myWidth;
+}
+
+double DrawnSection::ExactWidthOf(QStringView part) const
+{
+    return myMeasurer->Width(Style(), part);
 }
 
 int32_t DrawnSection::SectionWidth() const

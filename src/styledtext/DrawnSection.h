@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,8 @@ public:
     // it; without the facts of the installed fonts, in the painter's font (SetTo's) with Qt's
     // merging.
     void DrawSectionText(QPainter& g, const QPoint& origin) const;
+    // The same for part of SectionText, laid out in the painter's layout direction.
+    void DrawPartOfText(QPainter& g, const QPoint& origin, const QString& part) const;
     // Takes every attribute of the run, not its text.
     void SetFrom(const FormattedTextRun& run);
     // The width of SectionText, fraction dropped.
@@ -41,12 +44,15 @@ public:
     // meets the line's top, subscript lowers it by a quarter of the section's ascent.
     int32_t SectionLineOffset(int32_t lineAscent) const;
     bool GetStrikeThrough() const { return StrikeThrough; }
+    const QColor& GetTextColor() const { return TextColor; }
 
     // The attributes the section measures and draws with (the reduced size for superscript and
     // subscript).
     TextStyle Style() const;
     // The width of SectionText before the fraction is dropped.
     double ExactWidth() const;
+    // The width of part of SectionText, measured as SectionText is.
+    double ExactWidthOf(QStringView part) const;
 
 private:
     friend class LineBreaker;

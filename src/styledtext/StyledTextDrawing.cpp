@@ -3,6 +3,7 @@
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/LineBreaker.h"
+#include "styledtext/LineReadingOrder.h"
 #include "util/Val.h"
 
 #include <QFont>
@@ -134,16 +135,41 @@ void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t 
     }
     const int64_t baseline = int64_t(y) + ascent;
     const int64_t strikeLine = int64_t(y) + ascent / 2;
-    for (const DrawnSection& section : line.Sections) {
+    const QList<ReadingOrderPiece> pieces = LineReadingOrder::VisualPieces(line);
+    if (pieces.isEmpty()) {
+        // Left to right throughout: section after section, in the painter's own direction.
+        for (const DrawnSection& section : line.Sections) {
+            section.SetTo(g);
+            section.DrawSectionText(
+                g, QPoint(saturated(left), saturated(baseline + section.SectionLineOffset(ascent))));
+            if (section.GetStrikeThrough()) {
+                g.drawLine(QPoint(saturated(left), saturated(strikeLine)),
+                    QPoint(saturated(left + section.SectionWidth()), saturated(strikeLine)));
+            }
+            left = ToInt32(static_cast<double>(left) + section.ExactWidth());
+        }
+        return;
+    }
+    // Each stretch of one direction in its section's style, where the bidirectional algorithm puts
+    // it; a section that stands whole keeps its measured width.
+    const Qt::LayoutDirection direction = g.layoutDirection();
+    for (const ReadingOrderPiece& piece : pieces) {
+        const DrawnSection& section = line.Sections.at(piece.section);
+        const bool whole = piece.start == 0 && piece.length == section.SectionText().size();
+        const QString text
+            = whole ? section.SectionText() : section.SectionText().mid(piece.start, piece.length);
+        const double width = whole ? section.ExactWidth() : section.ExactWidthOf(text);
         section.SetTo(g);
-        section.DrawSectionText(
-            g, QPoint(saturated(left), saturated(baseline + section.SectionLineOffset(ascent))));
+        g.setLayoutDirection(piece.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        section.DrawPartOfText(
+            g, QPoint(saturated(left), saturated(baseline + section.SectionLineOffset(ascent))), text);
         if (section.GetStrikeThrough()) {
             g.drawLine(QPoint(saturated(left), saturated(strikeLine)),
-                QPoint(saturated(left + section.SectionWidth()), saturated(strikeLine)));
+                QPoint(saturated(left + ToInt32(width)), saturated(strikeLine)));
         }
-        left = ToInt32(static_cast<double>(left) + section.ExactWidth());
+        left = ToInt32(static_cast<double>(left) + width);
     }
+    g.setLayoutDirection(direction);
 }
 
 } // namespace StyledTextDrawing

@@ -43,7 +43,9 @@ DrawnLine PrepareLine(FormattedText& text, int32_t width);
 DrawnLine PrepareLine(FormattedText& text, int32_t width, TextMeasurer& measurer);
 
 // Draws one line with its top at y: each section in its own attributes on the line's baseline
-// (superscript raised, subscript lowered), struck through where asked.
+// (superscript raised, subscript lowered), struck through where asked, the sections and their
+// stretches in the reading order of the line's whole text (LineReadingOrder). The line's width and
+// place are those of its sections' measured widths, whichever order they stand in.
 void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t width);
 
 } // namespace StyledTextDrawing
