@@ -7,6 +7,7 @@
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
 #include "ui/PageWheelRule.h"
+#include "ui/TextDirection.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -143,7 +144,8 @@ int32_t wrappedCaptionHeight(const QAbstractButton* button, const QStyleOptionBu
 }
 
 // Draws a radio button or check box with its caption wrapped at the button's width, the
-// indicator beside the first line.
+// indicator beside the first line. The caption runs in its own direction, as a label shows it (a
+// button lays its text out in the window's), standing beside the indicator either way.
 void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QString& caption,
     const QRect& textArea, QStyle::PrimitiveElement indicator, QStyle::SubElement indicatorPlace)
 {
@@ -156,7 +158,7 @@ void paintWrappedButton(QWidget* button, QStyleOptionButton option, const QStrin
     painter.drawPrimitive(indicator, mark);
     if (caption.isEmpty())
         return;
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | TextDirection::DrawingFlags(caption);
     painter.drawItemText(
         textArea, flags, button->palette(), button->isEnabled(), caption, QPalette::WindowText);
     if (button->hasFocus()) {

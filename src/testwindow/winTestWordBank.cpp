@@ -13,6 +13,7 @@
 #include "ui/CPListboxSmall.h"
 #include "ui/KeyText.h"
 #include "ui/PagePalette.h"
+#include "ui/TextDirection.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -138,6 +139,8 @@ bool winTest::lstWordBank_CellTextPaint(QPainter* g, int32_t row, int32_t column
     font.setUnderline(true);
     g->setFont(TextFonts::For(font, word));
     g->setPen(color);
+    // The word runs in its own direction, from the same left edge (the list restores the painter).
+    g->setLayoutDirection(TextDirection::Of(word));
     g->drawText(x, y, word);
     return true;
 }

@@ -1,6 +1,7 @@
 // Drawing the cells, through the owner's paint events where it has them.
 #include "fonts/TextFonts.h"
 #include "ui/CellEventsListbox.h"
+#include "ui/TextDirection.h"
 
 #include <QHeaderView>
 #include <QMetaMethod>
@@ -45,6 +46,8 @@ void CellEventsListbox::PaintCell(
         // installed font has (TextFonts).
         const QFont shown = TextFonts::For(font(), text);
         painter->setFont(shown);
+        // In the text's own direction, as a label shows it, from the cell's left.
+        painter->setLayoutDirection(TextDirection::Of(text));
         painter->drawText(x, y, QFontMetrics(shown).elidedText(text, Qt::ElideRight, cell.width() - x - 1));
     }
     painter->restore();

@@ -4,6 +4,7 @@
 #include "TestWindowSupport.h"
 #include "questionview/QuestionContainer.h"
 #include "questionview/QuestionContainerElements.h"
+#include "support/MarkInk.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedReporter.h"
@@ -283,6 +284,35 @@ TEST_F(WordBankTest, PlainListWhenWordsAreNotClickable)
     // A selection made by the list itself is cleared at once.
     list->SetListIndex(row);
     EXPECT_EQ(list->ListIndex(), -1);
+}
+
+// A word runs in its own direction, as Qt's label shows it: its closing mark stands on the side
+// of its letters a label shows it on, among links and in a plain list alike. The word still starts
+// at the row's left, where a press takes it.
+TEST_F(WordBankTest, AWordShowsItsMarkWhereALabelDoes)
+{
+    for (const bool clicking : { true, false }) {
+        SCOPED_TRACE(clicking ? "links" : "a plain list");
+        CloseEverything();
+        MakeQuiz();
+        quiz->wbClicking = clicking;
+        for (const MarkInk::MarkedText& text : MarkInk::MarkedTexts())
+            quiz->wbAdditional << text.Marked() << text.words;
+        winTest* window = Open();
+        window->SetLastSelectedField(Field(window, 1));
+        for (const MarkInk::MarkedText& text : MarkInk::MarkedTexts()) {
+            SCOPED_TRACE(text.label);
+            QImage pictures[2];
+            for (const int i : { 0, 1 }) {
+                const QModelIndex row = list->model()->index(Row(i == 0 ? text.Marked() : text.words), 0);
+                list->scrollTo(row);
+                pictures[i] = list->viewport()->grab(list->visualRect(row)).toImage();
+            }
+            ASSERT_EQ(MarkInk::LabelMarkSide(text, list->font(), pictures[0].size()), text.labelSide);
+            EXPECT_EQ(MarkInk::MarkSide(pictures[0], pictures[1]), text.labelSide);
+            EXPECT_LE(MarkInk::InkColumns(pictures[0]).first, 4);
+        }
+    }
 }
 
 TEST_F(WordBankTest, KeysScrollThePageAndTheEndLeavesTheListGrey)
