@@ -16,6 +16,7 @@
 #include "ui/LineHeight.h"
 #include "ui/PagePanel.h"
 #include "ui/TextArea.h"
+#include "ui/TextDirection.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/StaticRandom.h"
@@ -127,7 +128,17 @@ QString surveyCaption(const QStringList& entries, qsizetype i)
     return QString::number(i + 1) + QStringLiteral(" - ") + entries.at(i);
 }
 
+// A matching entry as its label shows it: the letter, then the teacher's text in its own direction
+// (a right-to-left text after the letter would otherwise take the letter's direction, its marks
+// standing at the wrong end).
 QString matchingEntryCaption(const questionRecord& question, int32_t row, int32_t entry)
+{
+    return General::NumberToLetter(row + 1) + QStringLiteral(". ")
+        + TextDirection::Embedded(question.MatchRight(entry));
+}
+
+// The same entry as a screen reader reads it: the letter and the teacher's text, nothing else.
+QString matchingEntryName(const questionRecord& question, int32_t row, int32_t entry)
 {
     return General::NumberToLetter(row + 1) + QStringLiteral(". ") + question.MatchRight(entry);
 }
@@ -408,6 +419,12 @@ CooperativeSteps QuestionContainer::LoadMTAnswerField(std::shared_ptr<studentRec
         popup->view()->setAccessibleName(question.MatchLeft(r));
         const QString entryCaption = matchingEntryCaption(question, r, mMatchRandomOrder.at(r));
         entry->setText(entryCaption);
+        // Read by the letter and the teacher's text alone, not the marks that keep its direction
+        // (a label without a name of its own is read by its text).
+        const QString entryName = matchingEntryName(question, r, mMatchRandomOrder.at(r));
+        const QString ownName = entryName == entryCaption ? QString() : entryName;
+        if (entry->accessibleName() != ownName)
+            entry->setAccessibleName(ownName);
         ControlText::FitFontToText(entry, entryCaption);
         co_await PopulateMatchPopup(popup, pairs);
         const int32_t position

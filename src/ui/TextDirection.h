@@ -16,4 +16,10 @@ Qt::LayoutDirection Of(const QString& text);
 // beside its button): none for a left-to-right text, which draws as the window's own text does.
 int DrawingFlags(const QString& text);
 
+// The text kept in its own direction among the program's words around it (a matching entry's
+// letter before it): a right-to-left text is embedded right to left, so that its marks stay at its
+// own end rather than take the direction of the words around it. Any other text is returned as it
+// is.
+QString Embedded(const QString& text);
+
 } // namespace TextDirection
