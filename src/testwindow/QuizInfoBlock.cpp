@@ -11,6 +11,7 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/LabelFit.h"
+#include "ui/TextDirection.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 #include <cmath>
 
@@ -347,14 +349,19 @@ QStringList QuizInfoBlock::ScoreLines() const
 void QuizInfoBlock::KeepNameBesideTopDone()
 {
     // The name line was laid out while the top Done button was hidden; a name that would run
-    // under the button wraps before it, the rows below moving down by what it grows.
+    // under the button wraps before it, the rows below moving down by what it grows. A label
+    // aligns a right-to-left name against its right edge, where the button stands, however short
+    // the name: the line then ends before the button too.
     if (!myLblQuizName)
         return;
     const int32_t room = myBtnTopDone->x() - kTopDoneGap - myLblQuizName->x();
     if (room <= 0 || myLblQuizName->width() <= room)
         return;
-    const int32_t reaches = myLblQuizName->fontMetrics().boundingRect(myLblQuizName->text()).width();
-    if (!myLblQuizName->wordWrap() && reaches <= room)
+    const QString name = myLblQuizName->text();
+    const bool standsRight
+        = QStyle::visualAlignment(TextDirection::Of(name), myLblQuizName->alignment()) & Qt::AlignRight;
+    const int32_t reaches = myLblQuizName->fontMetrics().boundingRect(name).width();
+    if (!myLblQuizName->wordWrap() && !standsRight && reaches <= room)
         return;
     myLblQuizName->resize(room, myLblQuizName->height());
     GrowRow(myLblQuizName, LabelFit::WrapAndGrow(myLblQuizName));

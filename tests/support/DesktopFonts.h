@@ -26,12 +26,15 @@ inline QList<DesktopFont> DesktopFonts()
 }
 
 // Where a label's text lies as the label paints it, in the label's coordinates: in its own font,
-// in its contents less its margin, by its alignment, wrapping and accelerator mark.
+// in its contents less its margin, by its alignment, wrapping and accelerator mark. A plain-text
+// label aligns its text by the text's own direction (its first strong character's), not by the
+// window's: a right-to-left text stands against the right edge of a left-aligned label.
 inline QRect LaidOutText(const QLabel* label)
 {
     const int margin = label->margin();
     const QRect area = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    int flags = static_cast<int>(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+    const Qt::LayoutDirection direction = label->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    int flags = static_cast<int>(QStyle::visualAlignment(direction, label->alignment()));
     if (label->wordWrap())
         flags |= Qt::TextWordWrap;
     // With a buddy the "&" marks the accelerator letter and is not shown.

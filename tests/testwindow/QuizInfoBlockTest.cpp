@@ -2,6 +2,7 @@
 // instructions take their drawn height; the time left for the attempt; the stacked score lines.
 #include "TestWindowSupport.h"
 #include "support/DesktopFonts.h"
+#include "support/MarkInk.h"
 #include "support/Named.h"
 #include "support/QtPrinters.h"
 #include "ui/CPPushButton.h"
@@ -177,6 +178,39 @@ TEST_F(QuizInfoBlockTest, LongNameAndAuthorWrapAndTheRowsBelowMoveDown)
                              .intersects(Named<CPPushButton>(&header, "btnTopDone")->geometry()));
             EXPECT_EQ(author->y(), name->y() + name->height() + 6);
             EXPECT_EQ(Named<CPPushButton>(&header, "btnTopDone")->y(), 18);
+        }
+    }
+}
+
+// The results page's top Done button stands at the right end of the name's line, where a label
+// shows a right-to-left name: the name, short or wrapped, in either direction, shows whole and
+// leaves its ink clear of the button, at the design's width and beside a word bank.
+TEST_F(QuizInfoBlockTest, ANameInEitherDirectionStaysClearOfTheTopDoneButton)
+{
+    QStringList names;
+    for (const MarkInk::MarkedText& text : MarkInk::MarkedTexts())
+        names.append(text.Marked());
+    names.append(QString::fromUtf8("מבחן עברית לכיתה ח׳: פרקים ראשונים בתולדות העם, השפה והספרות מימי "
+                                   "המקרא ועד ימינו, חזרה לקראת המבחן"));
+    names.append(QString::fromUtf8("اختبار اللغة العربية للصف الثامن: مراجعة الوحدات الأولى من كتاب القراءة "
+                                   "والقواعد والإملاء قبل نهاية الفصل"));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        for (int width : { 640, 460 }) {
+            SCOPED_TRACE(width);
+            quiz->name = name;
+            QuizInfoBlock header;
+            EdgeLocks::SetWidth(&header, width);
+            header.Initialize(*quiz, student.get());
+            header.InitializeScore(*student);
+            const StaticText* label = Named<StaticText>(&header, "lblQuizName");
+            const CPPushButton* done = Named<CPPushButton>(&header, "btnTopDone");
+            EXPECT_EQ(done->geometry(), QRect(width - 109, 18, 90, 20));
+            EXPECT_TRUE(ShowsWholeText(label));
+            const auto [first, last] = MarkInk::InkColumns(const_cast<StaticText*>(label)->grab().toImage());
+            ASSERT_GE(first, 0);
+            EXPECT_LT(label->x() + last, done->x()) << "the name's ink ends under the button";
+            EXPECT_FALSE(LaidOutText(label).translated(label->pos()).intersects(done->geometry()));
         }
     }
 }
