@@ -63,25 +63,16 @@ quint16 UDPListener::DiscoveryPort()
         "PELLIDOR_DISCOVERY_PORT", QStringLiteral("Discovery/Port"), Settings::kDefaultDiscoveryPort);
 }
 
-QString UDPListener::RequestAddress()
+QHostAddress UDPListener::RequestAddress()
 {
-    return Settings::Value(
-        "PELLIDOR_DISCOVERY_ADDRESS", QStringLiteral("Discovery/Address"), QStringLiteral("255.255.255.255"));
+    return QHostAddress(Settings::IPv4Address("PELLIDOR_DISCOVERY_ADDRESS",
+        QStringLiteral("Discovery/Address"), QStringLiteral("255.255.255.255")));
 }
 
 QHostAddress UDPListener::BindAddress()
 {
-    const QString text = Settings::Value("PELLIDOR_DISCOVERY_BIND_ADDRESS",
-        QStringLiteral("Discovery/BindAddress"), QStringLiteral("0.0.0.0"));
-    const QHostAddress address(text.trimmed());
-    if (address.protocol() != QAbstractSocket::IPv4Protocol) {
-        qWarning().noquote() << QStringLiteral(
-            "Brelvox Pellidor: the discovery bind address \"%1\" is no IPv4 "
-            "address; listening on every address.")
-                                    .arg(text);
-        return QHostAddress(QHostAddress::AnyIPv4);
-    }
-    return address;
+    return QHostAddress(Settings::IPv4Address("PELLIDOR_DISCOVERY_BIND_ADDRESS",
+        QStringLiteral("Discovery/BindAddress"), QStringLiteral("0.0.0.0")));
 }
 
 void UDPListener::Bind(quint16 port)
@@ -95,7 +86,7 @@ void UDPListener::SendDiscoveryRequest()
     if (myRequestSent)
         return;
     myRequestSent = true;
-    writeDatagram(kRequestText.toUtf8(), QHostAddress(RequestAddress()), DiscoveryPort());
+    writeDatagram(kRequestText.toUtf8(), RequestAddress(), DiscoveryPort());
 }
 
 void UDPListener::SetClock(std::function<int32_t()> clock)

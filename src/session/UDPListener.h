@@ -29,13 +29,15 @@ public:
     // Binds the given port; 0 takes any free one (tests).
     explicit UDPListener(quint16 port, QObject* parent = nullptr);
 
-    // The discovery port and request address of the settings.
+    // The discovery port and request address of the settings (PELLIDOR_DISCOVERY_ADDRESS or
+    // "Discovery/Address"): the network's broadcast address unless the setting names an IPv4
+    // address.
     static quint16 DiscoveryPort();
-    static QString RequestAddress();
+    static QHostAddress RequestAddress();
     // The address the listener binds (PELLIDOR_DISCOVERY_BIND_ADDRESS or "Discovery/BindAddress"):
     // any IPv4 address unless the setting names one, so that broadcasts arrive; tests bind to
-    // 127.0.0.1 and so listen on no outside interface. A setting that is no IPv4 address is
-    // ignored, with a line in the log.
+    // 127.0.0.1 and so listen on no outside interface. A setting that cannot be read takes the
+    // default, with a line in the log that says so (Settings::IPv4Address).
     static QHostAddress BindAddress();
 
     // Sends the one discovery request to the request address; later calls send nothing.

@@ -1,12 +1,18 @@
 #include "session/UDPListener.h"
 
 #include "peers/WaitFor.h"
+#include "support/LogCapture.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QSettings>
 #include <QUdpSocket>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -206,7 +212,8 @@ TEST(UDPListener, RequestGoesOnceToTheConfiguredAddressAndPort)
 }
 
 // The port comes from the settings, and so does the address: every IPv4 address unless the
-// setting names one (the tests name 127.0.0.1, so a test run listens on no outside interface).
+// setting names one (the tests name 127.0.0.1, so a test run listens on no outside interface),
+// read whole as every setting is: blanks around it make it no address.
 TEST(UDPListener, DefaultConstructorBindsTheConfiguredPortAndAddress)
 {
     const QByteArray savedBind = qgetenv("PELLIDOR_DISCOVERY_BIND_ADDRESS");
@@ -217,7 +224,7 @@ TEST(UDPListener, DefaultConstructorBindsTheConfiguredPortAndAddress)
     } cases[] = {
         { nullptr, QHostAddress(QHostAddress::AnyIPv4) },
         { "127.0.0.1", QHostAddress(QHostAddress::LocalHost) },
-        { " 127.0.0.1 ", QHostAddress(QHostAddress::LocalHost) },
+        { " 127.0.0.1 ", QHostAddress(QHostAddress::AnyIPv4) },
         { "not an address", QHostAddress(QHostAddress::AnyIPv4) },
         { "::1", QHostAddress(QHostAddress::AnyIPv4) },
     };
@@ -240,6 +247,83 @@ TEST(UDPListener, DefaultConstructorBindsTheConfiguredPortAndAddress)
         qunsetenv("PELLIDOR_DISCOVERY_PORT");
     }
     qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", savedBind);
+}
+
+// The discovery settings as the program reads them, never sent to: a request address that cannot
+// be read takes the network's broadcast address, where no test sends. From the environment or
+// the settings file, a value is read whole, or the default is taken and told in one line that
+// names the setting, its value and the default, however often it is read.
+TEST(UDPListener, ADiscoverySettingThatCannotBeReadIsToldAndTakesTheDefault)
+{
+    const struct
+    {
+        const char* environment;
+        const char* key;
+        std::function<QString()> chosen;
+    } address { "PELLIDOR_DISCOVERY_ADDRESS", "Discovery/Address",
+        [] { return UDPListener::RequestAddress().toString(); } },
+        port { "PELLIDOR_DISCOVERY_PORT", "Discovery/Port",
+            [] { return QString::number(UDPListener::DiscoveryPort()); } },
+        bind { "PELLIDOR_DISCOVERY_BIND_ADDRESS", "Discovery/BindAddress",
+            [] { return UDPListener::BindAddress().toString(); } };
+    const struct
+    {
+        const decltype(address)& setting;
+        const char* written;
+        bool inFile;
+        const char* expected;
+        // The default taken, named in the line that tells it.
+        const char* defaultTold;
+    } cases[] = {
+        { address, "127.0.0.2", false, "127.0.0.2", nullptr },
+        { address, "bogus", false, "255.255.255.255", "255.255.255.255" },
+        { address, "127.0.0.1x", false, "255.255.255.255", "255.255.255.255" },
+        { address, "", false, "255.255.255.255", "255.255.255.255" },
+        { address, "127.0.0.3", true, "127.0.0.3", nullptr },
+        { address, "bogus", true, "255.255.255.255", "255.255.255.255" },
+        { port, "35261", false, "35261", nullptr },
+        { port, "35261x", false, "3526", "3526" },
+        { port, "+1", true, "3526", "3526" },
+        { bind, "127.0.0.1", false, "127.0.0.1", nullptr },
+        { bind, "localhost", false, "0.0.0.0", "0.0.0.0" },
+    };
+    // The environment as the tests' main left it, given back at the end.
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+    for (const char* name : { address.environment, port.environment, bind.environment })
+        saved.emplace_back(
+            name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    const QString file = QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).fileName();
+    for (const auto& c : cases) {
+        const QString key = QString::fromLatin1(c.setting.key);
+        const QString source
+            = c.inFile ? key + QStringLiteral(" in ") + file : QString::fromLatin1(c.setting.environment);
+        SCOPED_TRACE(QStringLiteral("%1 \"%2\"").arg(source, QString::fromUtf8(c.written)).toStdString());
+        if (c.inFile) {
+            qunsetenv(c.setting.environment);
+            QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor"))
+                .setValue(key, QString::fromUtf8(c.written));
+        } else {
+            qputenv(c.setting.environment, c.written);
+        }
+        LogCapture log;
+        EXPECT_EQ(c.setting.chosen(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(c.setting.chosen(), QString::fromLatin1(c.expected));
+        const QString told = QStringLiteral("the setting %1 is \"%2\", which is no ")
+                                 .arg(source, QString::fromUtf8(c.written));
+        EXPECT_EQ(log.All().count(told), c.defaultTold ? 1 : 0) << log.All().toStdString();
+        if (c.defaultTold) {
+            EXPECT_TRUE(log.All().contains(
+                QStringLiteral("; its default, %1, is used.").arg(QLatin1String(c.defaultTold))))
+                << log.All().toStdString();
+        }
+        QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).remove(key);
+    }
+    for (const auto& [name, value] : saved) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 //   times, and discovery requests and the discovery listener stay on this machine;
 // - the settings file and Qt's standard paths are a folder of this process's own, so neither the
 //   developer's settings nor another test program's are read;
-// - the platform's process-wide registries start empty for every test;
+// - the platform's process-wide registries start empty for every test, and a setting's value the
+//   program cannot read is told again;
 // - the fonts are a set the tests name (support/TestFonts.h), whatever fonts the machine and its
 //   user have: the default font, the stand-ins for missing families and which family has a
 //   character are the same on every machine, and the styled text learns which characters no
@@ -28,10 +29,10 @@
 #include "support/AccessibilityEvents.h"
 #include "support/ReferenceFiles.h"
 #include "support/TestFonts.h"
+#include "util/Settings.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@
 #include <dlfcn.h>
 #include <glob.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 #ifdef PELLIDOR_TEST_WIDGETS
 #include <QApplication>
@@ -84,12 +86,16 @@ void dropMachineSettings()
             qunsetenv(bytes.constData());
     }
     // The default request address is the network's broadcast address: discovery requests go to
-    // this machine whatever the environment said.
-    static const QRegularExpression loopback(QStringLiteral("^(127(\\.[0-9]{1,3}){3}|::1)$"));
-    if (!loopback.match(qEnvironmentVariable("PELLIDOR_DISCOVERY_ADDRESS")).hasMatch())
+    // this machine whatever the environment said. An address is judged as the program reads it,
+    // since one it cannot read takes that default.
+    const auto loopback = [](const char* name) {
+        const std::optional<QString> address = Settings::ReadIPv4Address(qEnvironmentVariable(name));
+        return address && address->startsWith(QLatin1String("127."));
+    };
+    if (!loopback("PELLIDOR_DISCOVERY_ADDRESS"))
         qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
     // Nor does a test's discovery listener listen on an outside interface.
-    if (!loopback.match(qEnvironmentVariable("PELLIDOR_DISCOVERY_BIND_ADDRESS")).hasMatch())
+    if (!loopback("PELLIDOR_DISCOVERY_BIND_ADDRESS"))
         qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
 }
 
@@ -112,6 +118,7 @@ class FreshRegistries : public ::testing::EmptyTestEventListener
         MacFileServices::ResetForTesting();
         SocketSendQueue::ResetForTesting();
         SteppedWork::ResetForTesting();
+        Settings::ForgetToldForTesting();
     }
 };
 

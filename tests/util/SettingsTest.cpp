@@ -1,10 +1,24 @@
 #include "util/Settings.h"
 
+#include "support/LogCapture.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+// How many lines of the log tell that setting's value could not be read.
+qsizetype linesTelling(const LogCapture& log, const QString& setting)
+{
+    qsizetype told = 0;
+    for (const QString& line : log.Lines())
+        told += line.contains(QStringLiteral("the setting ") + setting + QLatin1Char(' ')) ? 1 : 0;
+    return told;
+}
 
 TEST(Settings, EnvironmentOverridesTheDefault)
 {
@@ -134,6 +148,111 @@ TEST(Settings, TheSettingsFileStandsBetweenTheEnvironmentAndTheDefault)
     qunsetenv("PELLIDOR_TEST_SETTING");
     QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).remove(QStringLiteral("Test/FromFile"));
     EXPECT_EQ(value(), QStringLiteral("fallback"));
+}
+
+// One rule for both sources: a value is read whole, as its source gives it. The settings file is
+// Qt's INI format, whose reading drops the blanks around a value not in quotes (`Port= 50124` is
+// 50124); quoted, they are the value's, and a number or an address with blanks around it is none,
+// as it is in the environment. A value that cannot be read takes the default and is told once,
+// with the setting, the value and the default, however often it is read.
+TEST(Settings, BothSourcesReadAValueWholeAndTellOneThatTakesTheDefault)
+{
+    using std::chrono::milliseconds;
+    using Reader = std::function<QString(const char* environment, const QString& key)>;
+    const Reader port = [](const char* environment, const QString& key) {
+        return QString::number(Settings::Port(environment, key, 3526));
+    };
+    const Reader seconds = [](const char* environment, const QString& key) {
+        return QString::number(Settings::Duration(environment, key, milliseconds(7000)).count());
+    };
+    const Reader address = [](const char* environment, const QString& key) {
+        return Settings::IPv4Address(environment, key, QStringLiteral("255.255.255.255"));
+    };
+    const struct
+    {
+        // The line's text after "=" in the settings file, or the environment variable's value.
+        const char* written;
+        bool inFile;
+        const Reader& read;
+        const char* expected;
+        // The default taken, named in the line that tells it.
+        const char* defaultTold;
+    } cases[] = {
+        { " 50124", true, port, "50124", nullptr },
+        { " 50124 ", true, port, "50124", nullptr },
+        { "\" 50124\"", true, port, "3526", "3526" },
+        { "50124abc", true, port, "3526", "3526" },
+        { "", true, port, "3526", "3526" },
+        { " 50124", false, port, "3526", "3526" },
+        { "50124 ", false, port, "3526", "3526" },
+        { "50124", false, port, "50124", nullptr },
+        { " 2.5", true, seconds, "2500", nullptr },
+        { "\"2.5 \"", true, seconds, "7000", "7 s" },
+        { "2.5 ", false, seconds, "7000", "7 s" },
+        { "30s", false, seconds, "7000", "7 s" },
+        { " 127.0.0.2", true, address, "127.0.0.2", nullptr },
+        { "\" 127.0.0.2\"", true, address, "255.255.255.255", "255.255.255.255" },
+        { "127.0.0.1x", true, address, "255.255.255.255", "255.255.255.255" },
+        { "127.0.0.2", false, address, "127.0.0.2", nullptr },
+        { "010.0.0.1", false, address, "10.0.0.1", nullptr },
+        { "bogus", false, address, "255.255.255.255", "255.255.255.255" },
+        { "127.0.0.1x", false, address, "255.255.255.255", "255.255.255.255" },
+        { " 127.0.0.1", false, address, "255.255.255.255", "255.255.255.255" },
+        { "127.1", false, address, "255.255.255.255", "255.255.255.255" },
+        { "127.0.0.256", false, address, "255.255.255.255", "255.255.255.255" },
+        { "::1", false, address, "255.255.255.255", "255.255.255.255" },
+        { "", false, address, "255.255.255.255", "255.255.255.255" },
+    };
+    // The settings file as someone writes it by hand, one key a case; the first is the session
+    // port's own.
+    const QString file = QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).fileName();
+    const auto keyOf = [](size_t c) {
+        return c == 0 ? QStringLiteral("Session/Port") : QStringLiteral("Test/Case%1").arg(c);
+    };
+    {
+        QByteArray text = "[Session]\nPort=" + QByteArray(cases[0].written) + "\n[Test]\n";
+        for (size_t c = 1; c < std::size(cases); ++c)
+            text += "Case" + QByteArray::number(qulonglong(c)) + '=' + cases[c].written + '\n';
+        ASSERT_TRUE(QFileInfo(file).dir().mkpath(QStringLiteral(".")));
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(written.write(text), text.size());
+    }
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const auto& given = cases[c];
+        const QString key = keyOf(c);
+        SCOPED_TRACE(QStringLiteral("%1 \"%2\"")
+                         .arg(given.inFile ? key : QStringLiteral("PELLIDOR_TEST_SETTING"),
+                             QString::fromUtf8(given.written))
+                         .toStdString());
+        if (given.inFile)
+            qunsetenv("PELLIDOR_TEST_SETTING");
+        else
+            qputenv("PELLIDOR_TEST_SETTING", given.written);
+        LogCapture log;
+        // Read twice, as the program reads a port at every connection.
+        EXPECT_EQ(given.read("PELLIDOR_TEST_SETTING", key), QString::fromLatin1(given.expected));
+        EXPECT_EQ(given.read("PELLIDOR_TEST_SETTING", key), QString::fromLatin1(given.expected));
+        const QString source
+            = given.inFile ? key + QStringLiteral(" in ") + file : QStringLiteral("PELLIDOR_TEST_SETTING");
+        if (given.defaultTold == nullptr) {
+            EXPECT_EQ(linesTelling(log, source), 0) << log.All().toStdString();
+            continue;
+        }
+        EXPECT_EQ(linesTelling(log, source), 1) << log.All().toStdString();
+        // The value as its source gave it, between quotes, and the default taken.
+        const QString value = given.inFile
+            ? QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).value(key).toString()
+            : QString::fromUtf8(given.written);
+        EXPECT_TRUE(
+            log.All().contains(QStringLiteral("the setting %1 is \"%2\", which is no ").arg(source, value)))
+            << log.All().toStdString();
+        EXPECT_TRUE(log.All().contains(
+            QStringLiteral("; its default, %1, is used.").arg(QLatin1String(given.defaultTold))))
+            << log.All().toStdString();
+    }
+    qunsetenv("PELLIDOR_TEST_SETTING");
+    QFile::remove(file);
 }
 
 // The shared test main keeps every test away from the machine's own settings.
