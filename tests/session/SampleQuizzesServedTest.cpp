@@ -1,13 +1,19 @@
 // Every sample quiz of samples/quizzes/ is served by the stand-alone test teacher's server as
 // scripts/demo.sh serves it: the program's discovery lists it under the identifier it was given,
 // and a session chooses it from the server's list and downloads it whole, title and all.
+#include "peers/DiscoveryAnnouncer.h"
 #include "quiz/Quiz.h"
 #include "session/SessionFixture.h"
 #include "session/UDPListener.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -19,12 +25,13 @@ const QRegularExpression kSeparators(QStringLiteral("[;:,]"));
 class ServerProcess
 {
 public:
-    ServerProcess(const QString& quizFile, quint16 discoveryPort)
+    ServerProcess(const QString& quizFile, quint16 discoveryPort, const QStringList& options = {})
     {
         process.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
-        process.setArguments({ QStringLiteral("--quiz"), quizFile, QStringLiteral("--id"),
-            QStringLiteral("S-1"), QStringLiteral("--port"), QStringLiteral("0"),
-            QStringLiteral("--discovery-port"), QString::number(discoveryPort) });
+        process.setArguments(QStringList { QStringLiteral("--quiz"), quizFile, QStringLiteral("--id"),
+                                 QStringLiteral("S-1"), QStringLiteral("--port"), QStringLiteral("0"),
+                                 QStringLiteral("--discovery-port"), QString::number(discoveryPort) }
+            + options);
         process.start();
     }
     ~ServerProcess()
@@ -120,7 +127,14 @@ TEST(SampleQuizzesServed, TheServerRefusesWhatItCannotServeAsAsked)
         { QStringLiteral("--discovery-port"), QStringLiteral("0") },
         { QStringLiteral("--discovery-port"), QStringLiteral("3526x") },
         { QStringLiteral("--id"), QStringLiteral("T:1") }, { QStringLiteral("--id"), QStringLiteral("T,1") },
-        { QStringLiteral("--id"), QString() } };
+        { QStringLiteral("--id"), QString() },
+        // A time is read whole, as the program reads its times in seconds: "30s" is no time
+        // rather than none at all.
+        { QStringLiteral("--silent-for"), QStringLiteral("30s") },
+        { QStringLiteral("--silent-for"), QStringLiteral(" 30") },
+        { QStringLiteral("--silent-for"), QStringLiteral("0") },
+        { QStringLiteral("--silent-for"), QStringLiteral("-5") },
+        { QStringLiteral("--silent-for"), QString() } };
     for (const QStringList& arguments : refused) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         QProcess server;
@@ -137,6 +151,133 @@ TEST(SampleQuizzesServed, TheServerRefusesWhatItCannotServeAsAsked)
         }
         EXPECT_TRUE(ended) << "it served: " << server.readAllStandardOutput().toStdString();
         EXPECT_EQ(server.exitCode(), 2) << server.readAllStandardError().toStdString();
+    }
+}
+
+// A time is read as the program reads its times in seconds: a fraction is taken, and a time
+// past a day is a day. The server goes silent for that long once a client has the quiz, and says
+// for how long.
+TEST(SampleQuizzesServed, TheServerGoesSilentForTheSecondsGiven)
+{
+    const struct
+    {
+        const char* seconds;
+        const char* said;
+    } cases[] = { { "1.25", "Silent for 1250 ms\n" }, { "1e12", "Silent for 86400000 ms\n" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        ServerProcess server(QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/timed.qiz"),
+            TestPeers::FreeLoopbackUdpPort(),
+            { QStringLiteral("--silent-for"), QString::fromLatin1(c.seconds) });
+        const quint16 sessionPort = server.SessionPort();
+        ASSERT_NE(sessionPort, 0) << server.Errors.toStdString();
+        QTcpSocket client;
+        client.connectToHost(QHostAddress(QHostAddress::LocalHost), sessionPort);
+        ASSERT_TRUE(client.waitForConnected(TestPeers::Deadline(10000)));
+        // What a client says once it has the quiz.
+        client.write("OKAY:\r\n");
+        ASSERT_TRUE(client.waitForBytesWritten(TestPeers::Deadline(10000)));
+        EXPECT_TRUE(TestPeers::WaitFor([&] {
+            server.output += server.process.readAllStandardOutput();
+            return server.output.contains("Silent for ");
+        })) << server.output.toStdString();
+        EXPECT_TRUE(server.output.contains(c.said)) << server.output.toStdString();
+    }
+}
+
+// A quiz file that cannot be read is named in the message, with the reason.
+TEST(SampleQuizzesServed, TheServerNamesTheQuizFileItCannotRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString notQuiz = folder.filePath(QStringLiteral("not-a-quiz.qiz"));
+    {
+        QFile file(notQuiz);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no records here");
+    }
+    const QString missing = folder.filePath(QStringLiteral("missing.qiz"));
+    for (const QString& quiz : { missing, notQuiz }) {
+        SCOPED_TRACE(quiz.toStdString());
+        QProcess server;
+        server.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
+        server.setArguments({ QStringLiteral("--quiz"), quiz, QStringLiteral("--discovery-port"),
+            QString::number(TestPeers::FreeLoopbackUdpPort()) });
+        server.start();
+        const bool ended = server.waitForFinished(TestPeers::Deadline(10000));
+        if (!ended) {
+            server.kill();
+            server.waitForFinished(TestPeers::Deadline(3000));
+        }
+        EXPECT_TRUE(ended) << "it served: " << server.readAllStandardOutput().toStdString();
+        EXPECT_EQ(server.exitCode(), 1);
+        const QString errors = QString::fromLocal8Bit(server.readAllStandardError());
+        EXPECT_TRUE(
+            errors.contains(QStringLiteral("cannot read the quiz file ") + quiz + QStringLiteral(": ")))
+            << errors.toStdString();
+    }
+}
+
+// The sample writer writes its quizzes into the folder it is given, and only there: --help and
+// an option it does not know write nothing, neither the samples nor a folder of the option's name.
+TEST(SampleQuizzesServed, TheSampleWriterWritesOnlyIntoTheFolderGiven)
+{
+    const struct
+    {
+        QStringList arguments;
+        bool succeeds;
+        // The files it leaves in its working folder, by their paths there.
+        QStringList written;
+        // What it says on its standard output or error.
+        const char* says;
+    } cases[] = {
+        { { QStringLiteral("--help") }, true, {}, "folder" },
+        { { QStringLiteral("-h") }, true, {}, "folder" },
+        { { QStringLiteral("--bogus") }, false, {}, "bogus" },
+        { { QStringLiteral("--bogus"), QStringLiteral("out") }, false, {}, "bogus" },
+        { {}, false, {}, "usage" },
+        { { QStringLiteral("out"), QStringLiteral("more") }, false, {}, "usage" },
+        { { QStringLiteral("out") }, true,
+            { QStringLiteral("out/every-question-type.qiz"), QStringLiteral("out/pictures.qiz"),
+                QStringLiteral("out/timed.qiz"), QStringLiteral("out/word-bank.qiz") },
+            "out/timed.qiz" },
+        { { QStringLiteral("--"), QStringLiteral("--help") }, true,
+            { QStringLiteral("--help/every-question-type.qiz"), QStringLiteral("--help/pictures.qiz"),
+                QStringLiteral("--help/timed.qiz"), QStringLiteral("--help/word-bank.qiz") },
+            "--help/timed.qiz" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QProcess writer;
+        writer.setWorkingDirectory(folder.path());
+        writer.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_sample_quizzes"));
+        writer.setArguments(c.arguments);
+        writer.start();
+        const bool ended = writer.waitForFinished(TestPeers::Deadline(60000));
+        if (!ended) {
+            writer.kill();
+            writer.waitForFinished(TestPeers::Deadline(3000));
+        }
+        ASSERT_TRUE(ended);
+        const QString said
+            = QString::fromLocal8Bit(writer.readAllStandardOutput() + writer.readAllStandardError());
+        EXPECT_EQ(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0, c.succeeds)
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
+        QStringList written;
+        QDirIterator files(
+            folder.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = QDir(folder.path()).relativeFilePath(files.next());
+            if (QFileInfo(files.filePath()).isFile())
+                written.append(path);
+            else if (QDir(files.filePath()).isEmpty())
+                written.append(path + QLatin1Char('/'));
+        }
+        written.sort();
+        EXPECT_EQ(written, c.written);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "quiz/Quiz.h"
 #include "util/FileTypes.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -180,12 +181,21 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     FileTypes::Initialize();
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
+    // Options are read before anything is written: --help and an unknown option make no folder.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the sample quiz files with the program's own quiz writer."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"),
+        QStringLiteral("The folder to write them into (made if missing; \"--\" before a name that "
+                       "starts with \"-\")."));
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1) {
         std::fputs("usage: pellidor_sample_quizzes <folder>\n", stderr);
         return 2;
     }
-    const QDir folder(arguments.at(1));
+    const QDir folder(arguments.at(0));
     if (!folder.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "pellidor_sample_quizzes: cannot make %s\n", qPrintable(folder.path()));
         return 1;

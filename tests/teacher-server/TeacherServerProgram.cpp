@@ -23,6 +23,7 @@
 #include <QTcpServer>
 #include <QTextStream>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -145,8 +146,9 @@ int main(int argc, char** argv)
         QStringLiteral("Where to write what the clients send (default: standard output)."),
         QStringLiteral("file"));
     const QCommandLineOption silentOption(QStringLiteral("silent-for"),
-        QStringLiteral("Go silent for that long once a client has the quiz, as a teacher behind a dropped "
-                       "line: read nothing and close nothing, with a small receive buffer."),
+        QStringLiteral("Go silent for that many seconds (fractions allowed) once a client has the quiz, "
+                       "as a teacher behind a dropped line: read nothing and close nothing, with a small "
+                       "receive buffer."),
         QStringLiteral("seconds"));
     parser.addOptions(
         { quizOption, portOption, discoveryOption, nameOption, idOption, transcriptOption, silentOption });
@@ -158,10 +160,19 @@ int main(int argc, char** argv)
     }
     auto quiz = std::make_shared<Quiz>();
     quiz->QuizFile = QFileInfo(parser.value(quizOption)).absoluteFilePath();
+    // The quiz reader's own message names no file: a file that cannot be opened is told here.
+    QFile quizFile(quiz->QuizFile);
+    if (!quizFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "pellidor_teacher_server: cannot read the quiz file %s: %s\n",
+            qPrintable(quiz->QuizFile), qPrintable(quizFile.errorString()));
+        return 1;
+    }
+    quizFile.close();
     try {
         quiz->OpenQuiz(nullptr);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pellidor_teacher_server: cannot read the quiz file: %s\n", e.what());
+        std::fprintf(stderr, "pellidor_teacher_server: cannot read the quiz file %s: %s\n",
+            qPrintable(quiz->QuizFile), e.what());
         return 1;
     }
     SmartWriteBuffer records;
@@ -188,6 +199,17 @@ int main(int argc, char** argv)
             stderr);
         return 2;
     }
+    // A time is read as the program reads its times in seconds: "30s" is refused, not 0 ms.
+    std::optional<std::chrono::milliseconds> silence;
+    if (parser.isSet(silentOption)) {
+        silence = Settings::ReadSeconds(parser.value(silentOption));
+        if (!silence) {
+            std::fputs("pellidor_teacher_server: --silent-for takes a positive number of seconds written "
+                       "in decimal digits alone (fractions allowed: 30, 0.5)\n",
+                stderr);
+            return 2;
+        }
+    }
     TestPeers::TeacherServer server(*port);
     if (server.Port() == 0) {
         std::fprintf(stderr, "pellidor_teacher_server: cannot listen on 127.0.0.1:%u\n", unsigned(*port));
@@ -195,8 +217,8 @@ int main(int argc, char** argv)
     }
     server.QuizRecords = records.GetBinaryData(true);
     server.QuizList = name + QLatin1Char(';') + id;
-    if (parser.isSet(silentOption)) {
-        const int silentMs = qRound(parser.value(silentOption).toDouble() * 1000);
+    if (silence) {
+        const int silentMs = static_cast<int>(silence->count());
         server.SetReceiveBufferSize(4096);
         server.OnLine = [&server, silentMs](
                             TestPeers::TeacherConnection& connection, const QString& code, const QString&) {
