@@ -25,7 +25,9 @@ inline void PointProgramAtLoopback(quint16 sessionPort, quint16 discoveryPort)
 }
 
 // Closes every window the road opened, lets the program's routes, its dialogs (`reporter`, if it
-// is still the current one) and its quit go, and gives the settings back to the machine.
+// is still the current one) and its quit go, and gives the ports back to the machine. Discovery
+// stays on 127.0.0.1, as the tests' main put it: unset, the program's defaults would send a later
+// case's discovery request to the network's broadcast address.
 inline void EndProgramInProcess(Reporter* reporter)
 {
     while (winTest* window = FrontWindow<winTest>())
@@ -38,7 +40,8 @@ inline void EndProgramInProcess(Reporter* reporter)
     if (General::CurrentReporter() == reporter)
         General::SetReporter(nullptr);
     App().SetQuitForTesting(nullptr);
-    for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
-             "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
+    for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT" })
         qunsetenv(name);
+    qputenv("PELLIDOR_DISCOVERY_ADDRESS", "127.0.0.1");
+    qputenv("PELLIDOR_DISCOVERY_BIND_ADDRESS", "127.0.0.1");
 }

@@ -5,6 +5,7 @@
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
 #include "app/SessionRoutes.h"
+#include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
 #include "peers/DiscoveryAnnouncer.h"
 #include "peers/WaitFor.h"
@@ -17,6 +18,7 @@
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
 #include "ui/CPListbox.h"
+#include "util/Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -207,6 +209,19 @@ TEST(StartWindowOnDisplay, TheTestServersTranscriptCountsTheAnswersThatArrived)
         QStringLiteral("client 1: results of Ann Student decoded: 3 of %1 questions answered\n")
             .arg(quiz->QuestionCount())))
         << written.toStdString();
+}
+
+// The end of a road in process keeps discovery on this machine for the cases after it, as the
+// tests' main put it: the program's defaults would send their requests to the network's broadcast
+// address and listen on every address.
+TEST(StartWindowOnDisplay, DiscoveryStaysOnThisMachineAfterARoadInProcess)
+{
+    PointProgramAtLoopback(freeTcpPort(), TestPeers::FreeLoopbackUdpPort());
+    EndProgramInProcess(nullptr);
+    for (const char* name : { "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" }) {
+        const std::optional<QString> address = Settings::ReadIPv4Address(qEnvironmentVariable(name));
+        EXPECT_TRUE(address && address->startsWith(QLatin1String("127."))) << name;
+    }
 }
 
 } // namespace
