@@ -1,6 +1,8 @@
 // End to end on a virtual display: the stand-alone test teacher's server serves a sample quiz on
 // 127.0.0.1 and announces it; the program started against it lists the quiz in its start window.
-// The server's transcript says what an upload held. Screenshots go to build/test-screenshots/.
+// The server's transcript says what an upload held. The README's example of the server alone,
+// read from the README, brings the student from the start window to the name window.
+// Screenshots go to build/test-screenshots/.
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/PellidorGlobal.h"
@@ -12,19 +14,25 @@
 #include "questions/questionRecord.h"
 #include "quiz/Quiz.h"
 #include "session/SessionRecords.h"
+#include "signin/SignInRoadDriver.h"
+#include "signin/winRequestName.h"
 #include "streams/SmartWriteBuffer.h"
 #include "students/studentRecord.h"
 #include "support/FrontWindow.h"
 #include "support/Named.h"
 #include "support/TestScreenshots.h"
+#include "ui/CPEditFieldBig.h"
 #include "ui/CPListbox.h"
+#include "ui/CPPushButton.h"
 #include "util/Settings.h"
+#include "webquiz/winTestInternet.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -222,6 +230,148 @@ TEST(StartWindowOnDisplay, DiscoveryStaysOnThisMachineAfterARoadInProcess)
         const std::optional<QString> address = Settings::ReadIPv4Address(qEnvironmentVariable(name));
         EXPECT_TRUE(address && address->startsWith(QLatin1String("127."))) << name;
     }
+}
+
+// The README's example of the server alone ("Trying it"), as written there: the server's command,
+// then the program's settings and command, each a list of words; empty when the README holds
+// none.
+struct ServerAloneExample
+{
+    QStringList serverCommand;
+    QStringList programCommand;
+};
+
+ServerAloneExample readmesServerAloneExample()
+{
+    QFile readme(QStringLiteral(PELLIDOR_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype example = text.indexOf(QStringLiteral("The server alone:"));
+    const qsizetype start = example < 0 ? -1 : text.indexOf(QStringLiteral("```sh\n"), example);
+    const qsizetype end = start < 0 ? -1 : text.indexOf(QStringLiteral("\n```"), start);
+    if (end < 0)
+        return {};
+    QString block = text.mid(start + 6, end - start - 6);
+    // A line that ends in "\" goes on in the next.
+    block.replace(QRegularExpression(QStringLiteral("\\\\\\n\\s*")), QStringLiteral(" "));
+    const QStringList lines = block.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() != 2)
+        return {};
+    return { lines.at(0).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+        lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) };
+}
+
+// The word after the option in the command; empty when the option is not there.
+QString optionValue(const QStringList& command, const QString& option)
+{
+    const qsizetype at = command.indexOf(option);
+    return at >= 0 && at + 1 < command.size() ? command.at(at + 1) : QString();
+}
+
+// The program in this process, with its own routes and dialogs, given the README's settings.
+class ReadmeServerAlone : public ProgramOnLoopback
+{
+};
+
+// The README's example of the server alone, as written there but for its two ports (free ones of
+// this machine in their place): the quiz the server serves, picked in the start window, signs the
+// student in to that server, whose name window comes, and opens no quiz on the web.
+TEST_F(ReadmeServerAlone, ItsQuizPickedInTheStartWindowAsksTheStudentsName)
+{
+    const ServerAloneExample example = readmesServerAloneExample();
+    ASSERT_GE(example.serverCommand.size(), 2) << "no example of the server alone in the README";
+    ASSERT_EQ(example.serverCommand.first(), QStringLiteral("build/bin/pellidor_teacher_server"));
+    ASSERT_GE(example.programCommand.size(), 1);
+    ASSERT_EQ(example.programCommand.last(), QStringLiteral("build/bin/pellidor"));
+    const QString quizFile = optionValue(example.serverCommand, QStringLiteral("--quiz"));
+    const QString id = optionValue(example.serverCommand, QStringLiteral("--id"));
+    const QString writtenPort = optionValue(example.serverCommand, QStringLiteral("--port"));
+    const QString writtenDiscoveryPort
+        = optionValue(example.serverCommand, QStringLiteral("--discovery-port"));
+    ASSERT_FALSE(
+        quizFile.isEmpty() || id.isEmpty() || writtenPort.isEmpty() || writtenDiscoveryPort.isEmpty())
+        << example.serverCommand.join(QLatin1Char(' ')).toStdString();
+    const QString sessionPort = QString::number(freeTcpPort());
+    const QString freeDiscoveryPort = QString::number(discoveryPort);
+    const auto freePortFor = [&](const QString& written) {
+        return written == writtenPort         ? sessionPort
+            : written == writtenDiscoveryPort ? freeDiscoveryPort
+                                              : written;
+    };
+
+    // The program's settings are the README's alone; they must keep discovery on this machine
+    // before anything starts.
+    for (const char* name : { "PELLIDOR_SESSION_PORT", "PELLIDOR_DISCOVERY_PORT",
+             "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" })
+        qunsetenv(name);
+    for (const QString& setting : example.programCommand.mid(0, example.programCommand.size() - 1)) {
+        const qsizetype equals = setting.indexOf(QLatin1Char('='));
+        ASSERT_GT(equals, 0) << setting.toStdString();
+        qputenv(setting.left(equals).toLatin1().constData(), freePortFor(setting.mid(equals + 1)).toUtf8());
+    }
+    for (const char* name : { "PELLIDOR_DISCOVERY_ADDRESS", "PELLIDOR_DISCOVERY_BIND_ADDRESS" }) {
+        const std::optional<QString> address = Settings::ReadIPv4Address(qEnvironmentVariable(name));
+        ASSERT_TRUE(address && address->startsWith(QLatin1String("127.")))
+            << name << " is no loopback address";
+    }
+    ASSERT_EQ(qEnvironmentVariable("PELLIDOR_SESSION_PORT"), sessionPort) << "the server's port";
+    ASSERT_EQ(qEnvironmentVariable("PELLIDOR_DISCOVERY_PORT"), freeDiscoveryPort)
+        << "the server's discovery port";
+
+    // The server, from the top of the checkout, as the README runs it.
+    QStringList arguments = example.serverCommand.mid(1);
+    for (QString& argument : arguments)
+        argument = freePortFor(argument);
+    QProcess teacher;
+    teacher.setWorkingDirectory(QStringLiteral(PELLIDOR_SOURCE_DIR));
+    teacher.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
+    teacher.setArguments(arguments);
+    teacher.start();
+    QByteArray said;
+    ASSERT_TRUE(TestPeers::WaitFor([&] {
+        said += teacher.readAllStandardOutput();
+        return said.contains("Serving") || teacher.state() == QProcess::NotRunning;
+    }));
+    ASSERT_TRUE(said.contains("Serving")) << teacher.readAllStandardError().toStdString();
+
+    // The start window lists the quiz under its name; the student picks it and connects.
+    auto served = std::make_shared<Quiz>();
+    served->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/") + quizFile;
+    ASSERT_NO_THROW(served->OpenQuiz(nullptr));
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    CPListbox* list = Named<CPListbox>(start, "lstQuizzes");
+    ASSERT_TRUE(TestPeers::WaitFor([&] { return list->ListCount() == 1; }));
+    EXPECT_EQ(list->Cell(0, 0),
+        QString(served->name)
+            .replace(QRegularExpression(QStringLiteral("[;:,]")), QStringLiteral(" "))
+            .simplified());
+    list->SetListIndex(0);
+    EXPECT_EQ(Named<CPEditFieldBig>(start, "fldServerAddress")->text(), QStringLiteral("127.0.0.1/") + id);
+    bool askedName = false;
+    SignInRoad::SheetDriver driver;
+    driver.Add([&] {
+        winRequestName* name = FrontWindow<winRequestName>();
+        if (name == nullptr || !name->isVisible())
+            return false;
+        askedName = true;
+        Named<CPPushButton>(name, "btnStop")->Push();
+        return true;
+    });
+    Named<CPPushButton>(start, "btnConnect")->Push();
+    EXPECT_TRUE(
+        TestPeers::WaitFor([&] { return driver.Done() || FrontWindow<winTestInternet>() != nullptr; }));
+    EXPECT_TRUE(askedName) << "the name window never came";
+    EXPECT_EQ(FrontWindow<winTestInternet>(), nullptr) << "the web quiz window opened";
+    said += teacher.readAllStandardOutput();
+    EXPECT_TRUE(said.contains("client 1: REQZ:" + id.toUtf8() + ",0\n")) << said.toStdString();
+
+    if (winTestInternet* web = FrontWindow<winTestInternet>())
+        web->deleteLater();
+    teacher.kill();
+    teacher.waitForFinished(TestPeers::Deadline(3000));
 }
 
 } // namespace
