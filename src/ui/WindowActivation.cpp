@@ -49,6 +49,14 @@ public:
         connect(&myLookTimer, &QTimer::timeout, this, &Follower::Look);
     }
 
+    void LookNow()
+    {
+        if (!myLookTimer.isActive())
+            return;
+        myLookTimer.stop();
+        Look();
+    }
+
     void Follow(QWindow* window)
     {
         myWindow = window;
@@ -110,16 +118,28 @@ private:
     int myLooks = 0;
 };
 
+QPointer<Follower>& theFollower()
+{
+    static QPointer<Follower> follower;
+    return follower;
+}
+
 } // namespace
 
 void Activate(QWindow* window)
 {
-    static QPointer<Follower> follower;
+    QPointer<Follower>& follower = theFollower();
     if (window == nullptr || qApp == nullptr)
         return;
     if (follower == nullptr)
         follower = new Follower(qApp);
     follower->Follow(window);
+}
+
+void LookNowForTesting()
+{
+    if (Follower* follower = theFollower())
+        follower->LookNow();
 }
 
 } // namespace WindowActivation

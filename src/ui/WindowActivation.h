@@ -26,4 +26,9 @@ namespace WindowActivation {
 // asked for before. A window not shown yet gets it as it shows.
 void Activate(QWindow* window);
 
+// Tests: the look at the window asked for that is due next, now instead of at its time, so that a
+// test places it among the window system's events, which a busy machine delivers late. Nothing
+// when no look is due.
+void LookNowForTesting();
+
 } // namespace WindowActivation
