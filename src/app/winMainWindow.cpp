@@ -16,6 +16,7 @@
 #include "ui/EdgeLocks.h"
 #include "ui/ReadableColors.h"
 #include "ui/StaticText.h"
+#include "ui/WindowActivation.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/LocalizedText.h"
@@ -402,7 +403,10 @@ bool winMainWindow::HeldAnswersRefuseConnect()
         && window) {
         window->show();
         window->raise();
-        window->activateWindow();
+        // Asked for as the program's other windows are: the start window, which came back moments
+        // ago, was asked for as it showed, and is looked at for a while; asked for behind that
+        // look's back, the window would lose the keyboard and the front to the start window again.
+        WindowActivation::Activate(window->windowHandle());
     }
     return true;
 }

@@ -89,8 +89,15 @@ private:
         // asked a window manager for, which the window manager may not have done (yet).
         const QWindow* focus = QGuiApplication::focusWindow();
         const bool hasIt = X11Properties::HasInputFocus(wanted);
-        if (focus == wanted && (hasIt || X11Properties::Connection() == nullptr))
-            return false;
+        if (focus == wanted && (hasIt || X11Properties::Connection() == nullptr)) {
+            if (again)
+                return false;
+            // Asked for anew while Qt takes it for the active window already: the request for the
+            // window asked for before may still be on its way (the window system delivers it late on
+            // a busy machine), and only a later request stands over it.
+            wanted->requestActivate();
+            return true;
+        }
         // Another window of the program took the keyboard since the window was asked for.
         if (again && focus != nullptr && focus != wanted && focus != myFocusBefore && focus->isVisible())
             return true;

@@ -15,6 +15,7 @@
 #include "ui/CPStaticText.h"
 #include "ui/ControlText.h"
 #include "ui/ReadableColors.h"
+#include "ui/WindowActivation.h"
 #include "util/General.h"
 #include "util/gui/GeneralWindows.h"
 
@@ -329,11 +330,14 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
             held.show();
             routes.heldAnswers = &held;
             routes.calls.clear();
+            // The start window comes back over the held window and takes the keyboard, as the
+            // program asks for it. (Made active behind the program's back, the start window had the
+            // keyboard the held window had had when it was asked for, and the program's next look
+            // at the held window took that for its request gone astray and asked for it again.)
             winMainWindow* w = winMainWindow::Shared();
             w->show();
-            w->activateWindow();
-            QApplication::setActiveWindow(w);
-            ASSERT_TRUE(TestPeers::WaitFor([&] { return FrameworkWindow::Window(0) == w; }, 3000));
+            ASSERT_TRUE(TestPeers::WaitFor(
+                [&] { return FrameworkWindow::Window(0) == w && QApplication::activeWindow() == w; }, 3000));
             Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QString::fromUtf8(text));
             Named<CPPushButton>(w, "btnConnect")->Push();
 
@@ -352,6 +356,8 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
             EXPECT_EQ(FrameworkWindow::Window(0) == &held, goBack)
                 << "Go Back brings the window with the answers to the front";
             routes.heldAnswers = nullptr;
+            CloseShellWindows();
+            App().SetQuitForTesting([this] { ++quitRequests; });
         }
     }
     // Once none holds answers, Connect hands over again.
@@ -359,6 +365,56 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
     Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("10.0.0.5/QZ-1"));
     Named<CPPushButton>(w, "btnConnect")->Push();
     EXPECT_EQ(routes.calls, QStringList { QStringLiteral("connecting:10.0.0.5|QZ-1") });
+}
+
+// A window of a quiz has the keyboard, the start window comes back, and the start window brings
+// the quiz's window forward again (Go Back to the answers it holds) before the window system's word
+// that the start window has the keyboard arrives, late on a busy machine: the start window's
+// activation comes after that, the quiz window's after it, and the look at the start window, which
+// was asked for the keyboard as it showed, comes last. The quiz window stays in front with the
+// keyboard: the look takes nothing back from it.
+TEST_F(StartWindow, AWindowBroughtForwardBeforeTheStartWindowHasTheKeyboardStaysInFront)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(winMainWindow*)> bringForward;
+    } ways[] = {
+        { "Go Back",
+            [](winMainWindow* w) {
+                Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("10.0.0.5/QZ-1"));
+                Named<CPPushButton>(w, "btnConnect")->Push();
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ScriptedReporter reporter;
+        reporter.answers = { true };
+        QuizStandIn quiz;
+        quiz.show();
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return QApplication::activeWindow() == &quiz; }, 3000));
+        routes.heldAnswers = &quiz;
+
+        // No event runs between the start window's showing and the quiz window's coming forward.
+        winMainWindow* w = winMainWindow::Shared();
+        w->show();
+        way.bringForward(w);
+        EXPECT_EQ(reporter.calls.size(), 1);
+        EXPECT_TRUE(routes.calls.isEmpty()) << "nothing is started";
+        EXPECT_EQ(quitRequests, 0);
+
+        // The window system's activations, in the order they were asked for.
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(FrameworkWindow::Window(0), &quiz) << "the quiz window came to the front";
+        WindowActivation::LookNowForTesting();
+        TestPeers::RunPendingEvents();
+        EXPECT_EQ(FrameworkWindow::Window(0), &quiz) << "the look at the start window took the front back";
+        EXPECT_EQ(QApplication::activeWindow(), &quiz);
+
+        routes.heldAnswers = nullptr;
+        CloseShellWindows();
+        App().SetQuitForTesting([this] { ++quitRequests; });
+    }
 }
 
 // The close box, Ctrl+W and File > Close quit the program, or are refused as Quit is while a quiz
