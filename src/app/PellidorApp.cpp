@@ -10,6 +10,7 @@
 #include "session/UDPListener.h"
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
+#include "ui/WindowActivation.h"
 #include "util/DeletePool.h"
 #include "util/General.h"
 #include "util/LocalizedText.h"
@@ -174,7 +175,9 @@ bool PellidorApp::QuitRefused()
     if (refusing != nullptr) {
         refusing->show();
         refusing->raise();
-        refusing->activateWindow();
+        // Asked for through the looks, as Go Back asks: the window asked for the keyboard before
+        // (a start window just shown) is looked at for a while, and a look could take it back.
+        WindowActivation::Activate(refusing->windowHandle());
         explanation = refusing->QuitRefusalExplanation();
     }
     if (sending)

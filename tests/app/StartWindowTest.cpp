@@ -368,11 +368,11 @@ TEST_F(StartWindow, ConnectWhileAnswersAreHeldOffersToGoBackToThem)
 }
 
 // A window of a quiz has the keyboard, the start window comes back, and the start window brings
-// the quiz's window forward again (Go Back to the answers it holds) before the window system's word
-// that the start window has the keyboard arrives, late on a busy machine: the start window's
-// activation comes after that, the quiz window's after it, and the look at the start window, which
-// was asked for the keyboard as it showed, comes last. The quiz window stays in front with the
-// keyboard: the look takes nothing back from it.
+// the quiz's window forward again (Go Back to the answers it holds, or the quit it refuses) before
+// the window system's word that the start window has the keyboard arrives, late on a busy machine:
+// the start window's activation comes after that, the quiz window's after it, and the look at the
+// start window, which was asked for the keyboard as it showed, comes last. The quiz window stays in
+// front with the keyboard: the look takes nothing back from it.
 TEST_F(StartWindow, AWindowBroughtForwardBeforeTheStartWindowHasTheKeyboardStaysInFront)
 {
     const struct
@@ -385,6 +385,7 @@ TEST_F(StartWindow, AWindowBroughtForwardBeforeTheStartWindowHasTheKeyboardStays
                 Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("10.0.0.5/QZ-1"));
                 Named<CPPushButton>(w, "btnConnect")->Push();
             } },
+        { "quit refused", [](winMainWindow* w) { w->close(); } },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
