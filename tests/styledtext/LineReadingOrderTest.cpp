@@ -4,12 +4,13 @@
 // checked against Qt's own layout of the same text in the same fonts (one QTextLayout, a format
 // range per section, left-to-right paragraph), each section in a colour of its own: the ink of
 // each colour lies where Qt puts it.
+#include "styledtext/LineReadingOrder.h"
+
 #include "FakeTextMeasurer.h"
 #include "styledtext/DrawnLine.h"
 #include "styledtext/FontTextMeasurer.h"
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
-#include "styledtext/LineReadingOrder.h"
 #include "styledtext/StyledTextDrawing.h"
 #include "util/Val.h"
 
@@ -97,7 +98,8 @@ QImage lineDrawnByQt(const DrawnLine& line, int width, int height)
         formats.append(range);
         text += section.SectionText();
     }
-    QTextLayout layout(text, FontTextMeasurer::FontFor(line.Sections.first().Style(), image.logicalDpiY()), &image);
+    QTextLayout layout(
+        text, FontTextMeasurer::FontFor(line.Sections.first().Style(), image.logicalDpiY()), &image);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
@@ -148,7 +150,8 @@ std::vector<int> colourOrderFromLeft(const std::vector<InkColumns>& columns)
         if (columns[size_t(c)].first >= 0)
             order.push_back(c);
     }
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return columns[size_t(a)].first < columns[size_t(b)].first; });
+    std::sort(order.begin(), order.end(),
+        [&](int a, int b) { return columns[size_t(a)].first < columns[size_t(b)].first; });
     return order;
 }
 
@@ -162,7 +165,9 @@ struct ReadingLineCase
 };
 
 const ReadingLineCase kReadingLineCases[] = {
-    { "Hebrew, a one-letter word then a bold one", { { "\xd7\x92 " }, { "\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94", true } } },
+    { "Hebrew, a one-letter word then a bold one",
+        { { "\xd7\x92 " },
+            { "\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94\xd7\x94", true } } },
     { "Hebrew in three styles",
         { { "\xd7\x90\xd7\x97\xd7\xaa \xd7\xa9\xd7\xaa\xd7\x99\xd7\x99\xd7\x9d " },
             { "\xd7\xa9\xd7\x9c\xd7\x95\xd7\xa9 \xd7\x90\xd7\xa8\xd7\x91\xd7\xa2", true },
@@ -180,12 +185,15 @@ const ReadingLineCase kReadingLineCases[] = {
         { { "\xd7\x94\xd7\xa9\xd7\x95\xd7\xa8\xd7\xa9 " }, { "\xd7\xa9\xd7\xa0\xd7\x99", false, true },
             { " \xd7\xa9\xd7\x9c \xd7\x90\xd7\xa8\xd7\x91\xd7\xa2" } } },
     { "a struck and an underlined word in Arabic",
-        { { "\xd9\x85\xd8\xa7 \xd9\x87\xd9\x8a " }, { "\xd8\xb9\xd8\xa7\xd8\xb5\xd9\x85\xd8\xa9", true, false, true },
+        { { "\xd9\x85\xd8\xa7 \xd9\x87\xd9\x8a " },
+            { "\xd8\xb9\xd8\xa7\xd8\xb5\xd9\x85\xd8\xa9", true, false, true },
             { " \xd9\x81\xd8\xb1\xd9\x86\xd8\xb3\xd8\xa7\xd8\x9f", false, false, false, true } } },
     { "Hebrew in three styles, wrapped",
-        { { "\xd7\x90\xd7\x97\xd7\xaa \xd7\xa9\xd7\xaa\xd7\x99\xd7\x99\xd7\x9d \xd7\xa9\xd7\x9c\xd7\x95\xd7\xa9 " },
+        { { "\xd7\x90\xd7\x97\xd7\xaa \xd7\xa9\xd7\xaa\xd7\x99\xd7\x99\xd7\x9d "
+            "\xd7\xa9\xd7\x9c\xd7\x95\xd7\xa9 " },
             { "\xd7\x90\xd7\xa8\xd7\x91\xd7\xa2 \xd7\x97\xd7\x9e\xd7\xa9 \xd7\xa9\xd7\xa9", true },
-            { " \xd7\xa9\xd7\x91\xd7\xa2 \xd7\xa9\xd7\x9e\xd7\x95\xd7\xa0\xd7\x94 \xd7\xaa\xd7\xa9\xd7\xa2" } },
+            { " \xd7\xa9\xd7\x91\xd7\xa2 \xd7\xa9\xd7\x9e\xd7\x95\xd7\xa0\xd7\x94 "
+              "\xd7\xaa\xd7\xa9\xd7\xa2" } },
         220 },
     { "Arabic in three styles, in a family without Arabic",
         { { "\xd9\x85\xd8\xa7 \xd9\x87\xd9\x8a " }, { "\xd8\xb9\xd8\xa7\xd8\xb5\xd9\x85\xd8\xa9", true },
@@ -208,7 +216,8 @@ TEST(LineReadingOrder, EachStyleStandsWhereQtsLayoutOfTheSameLinePutsIt)
             const DrawnLine& line = lines[l];
             const int height = line.LineTextHeight() + 8;
             const int width = std::max(c.width, line.LineWidth()) + 40;
-            const std::vector<InkColumns> program = inkColumnsByColour(lineDrawnByTheProgram(line, width, height));
+            const std::vector<InkColumns> program
+                = inkColumnsByColour(lineDrawnByTheProgram(line, width, height));
             const std::vector<InkColumns> qt = inkColumnsByColour(lineDrawnByQt(line, width, height));
             EXPECT_EQ(colourOrderFromLeft(program), colourOrderFromLeft(qt)) << c.name << ", line " << l;
             for (size_t colour = 0; colour < 3; ++colour) {
@@ -313,9 +322,11 @@ TEST(LineReadingOrder, PiecesOfASentenceInSeveralStyles)
         { "a number inside Hebrew", lineOf({ "\xd7\x90 ", "12", " \xd7\x91" }),
             { { 2, 0, 2, true }, { 1, 0, 2, false }, { 0, 0, 2, true } } },
         // A trailing whitePicture at the line's end stays at its right end.
-        { "a trailing whitePicture", lineOf({ "\xd7\x90\xd7\x91 " }), { { 0, 0, 2, true }, { 0, 2, 1, false } } },
+        { "a trailing whitePicture", lineOf({ "\xd7\x90\xd7\x91 " }),
+            { { 0, 0, 2, true }, { 0, 2, 1, false } } },
         // Empty sections take no place.
-        { "empty sections", lineOf({ "", "\xd7\x90", "", "\xd7\x91", "" }), { { 3, 0, 1, true }, { 1, 0, 1, true } } },
+        { "empty sections", lineOf({ "", "\xd7\x90", "", "\xd7\x91", "" }),
+            { { 3, 0, 1, true }, { 1, 0, 1, true } } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(LineReadingOrder::VisualPieces(c.line), c.expected) << c.name;
