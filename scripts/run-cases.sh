@@ -7,11 +7,18 @@
 # Green, it runs once, as one process.
 #
 # A case is tried once more, in that fresh process, only where its first failure is a stalled
-# engine: a page the loopback host served and the view never committed, which the test's wait
-# reports with a line "[ STALLED  ] <case>: ..." (tests/support/WebPageWaits.h). Any other failure
-# fails the program at once, with no retry; the cases after it still run, each failure in a
-# process of its own. The last line counts the retries, and with PELLIDOR_TEST_RETRY_LOG set each
-# retried case is also added to that file as a line "<name> <case> passed|failed".
+# engine, of one of two kinds, which the test's wait for a page of the loopback host
+# (tests/support/WebPageWaits.h, tests/support/EngineStall.h) reports with a line
+# "[ STALLED  ] <case> (<kind>): ...":
+#   served-never-committed   the host served the page and the view never committed it;
+#   never-reached-the-host   the view was given a page (the page waited for, or the first page of
+#                            a view that has finished none, such as a window's own loading page)
+#                            and never finished it, and the host was asked for nothing at all.
+# The retry message names the kind. Any other failure fails the program at once, with no retry: a
+# view that had finished its loading page and was never asked for the page waited for is the
+# code's fault, not the engine's. The cases after a failure still run, each failure in a process of
+# its own. The last line counts the retries, and with PELLIDOR_TEST_RETRY_LOG set each retried case
+# is also added to that file as a line "<name> <case> passed|failed".
 #
 # The whole run, retries included, has 600 seconds times the deadlines' factor (1 to 10): the
 # variable PELLIDOR_TEST_TIME_FACTOR when given, else the machine's load per core as the runner
@@ -61,9 +68,9 @@ trap 'stop INT 130' INT
 trap 'stop HUP 129' HUP
 
 # What became of each case of one process's output, a line each: "passed <case>", "failed
-# <case>", "stalled <case>" (its first failure was a stalled engine), "skipped <case>" (the
-# case skipped itself), "notrun <case>" (not reached after a failure) or "crashed <case>" (the
-# process ended inside it).
+# <case>", "stalled <case> <kind>" (its first failure was a stalled engine of that kind, "-" where
+# the line named none), "skipped <case>" (the case skipped itself), "notrun <case>" (not reached
+# after a failure) or "crashed <case>" (the process ended inside it).
 outcomes() {
     awk '
         function named(line) { return substr(line, 14) }
@@ -72,16 +79,33 @@ outcomes() {
                 || index(named(line), cur ",") == 1)
         }
         /^\[ RUN      \] / { cur = named($0); stalled = 0; failing = 0; next }
-        /^\[ STALLED  \] / { if (cur != "" && !failing) stalled = 1; next }
+        /^\[ STALLED  \] / {
+            if (cur != "" && !failing) {
+                stalled = 1
+                kind = "-"
+                if (index(named($0), cur " (") == 1 && match(named($0), /^[^ ]+ \([a-z-]+\):/))
+                    kind = substr(named($0), length(cur) + 3, RLENGTH - length(cur) - 4)
+            }
+            next
+        }
         /: Failure$/ { if (cur != "") failing = 1; next }
         /^\[       OK \] / { if (ends($0)) { print "passed " cur; cur = "" } next }
         /^\[  FAILED  \] / {
-            if (ends($0)) { print (stalled ? "stalled " : "failed ") cur; cur = ""; failed = 1 }
+            if (ends($0)) { print (stalled ? "stalled " cur " " kind : "failed " cur); cur = ""; failed = 1 }
             next
         }
         /^\[  SKIPPED \] / { if (ends($0)) { print (failed ? "notrun " : "skipped ") cur; cur = "" } next }
         END { if (cur != "") print "crashed " cur }
     ' "$1"
+}
+
+# What the retry message says of a stall of the kind the case's line named.
+stall_said() {
+    case $1 in
+    served-never-committed) echo "its page never committed after the host served it (a stalled web engine)" ;;
+    never-reached-the-host) echo "its web view never finished the page it was given, and the host was asked for nothing (a web engine that never reached the network)" ;;
+    *) echo "a stalled web engine" ;;
+    esac
 }
 
 # The cases the program has, with the arguments given (a --gtest_filter among them): asked only
@@ -137,8 +161,7 @@ while :; do
     crashed=
     failed_here=0
     for result in "${results[@]}"; do
-        outcome=${result%% *}
-        case_name=${result#* }
+        read -r outcome case_name kind <<<"$result"
         case $outcome in
         passed) passed=$((passed + 1)) ;;
         skipped) skipped=$((skipped + 1)) ;;
@@ -149,7 +172,7 @@ while :; do
                 tried_again[$case_name]=1
                 retried+=("$case_name")
                 again+=("$case_name")
-                echo "run-cases: $name: retrying $case_name once, in a fresh process: its page never committed after the host served it (a stalled web engine)"
+                echo "run-cases: $name: retrying $case_name once, in a fresh process: $(stall_said "$kind")"
             else
                 failures+=("$case_name (the web engine stalled again)")
             fi
@@ -185,7 +208,7 @@ while :; do
         mapfile -t all < <(listed_cases "$@")
         declare -A seen=()
         for log_done in "$work"/run-*.txt; do
-            while read -r outcome case_name; do
+            while read -r outcome case_name _; do
                 [ "$outcome" != notrun ] && seen[$case_name]=1
             done < <(outcomes "$log_done")
         done

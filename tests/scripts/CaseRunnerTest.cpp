@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -42,13 +43,50 @@ TEST(DISABLED_Subject, AlsoPasses)
 TEST(DISABLED_Subject, StallsOnce)
 {
     if (CountRun("StallsOnce") == 1)
-        EngineStall::Report("the page never committed");
+        EngineStall::Report(EngineStall::Kind::ServedNeverCommitted, "the page never committed");
 }
 
 TEST(DISABLED_Subject, StallsEveryTime)
 {
     CountRun("StallsEveryTime");
-    EngineStall::Report("the page never committed");
+    EngineStall::Report(EngineStall::Kind::ServedNeverCommitted, "the page never committed");
+}
+
+// What a wait for a page of the host had come to as it gave up, judged as the wait judges it
+// (WebPageWaits::Loaded): the view still loading, the host asked for nothing.
+::testing::AssertionResult EndOfAWaitWithNothingAsked(bool loadingPageWaitedFor, bool finishedAPage)
+{
+    EngineStall::PageWaitEnd end;
+    end.loading = true;
+    end.hostAskedNothing = true;
+    end.loadingPageWaitedFor = loadingPageWaitedFor;
+    end.finishedAPage = finishedAPage;
+    return EngineStall::Judge(end, "waited for the quiz page", "the view still loading");
+}
+
+// The window's loading page finished, and the quiz page was asked of the view, which never
+// finished it: the engine never reached the host.
+TEST(DISABLED_Subject, NeverReachesTheHostOnce)
+{
+    if (CountRun("NeverReachesTheHostOnce") == 1) {
+        EXPECT_TRUE(EndOfAWaitWithNothingAsked(true, true));
+    }
+}
+
+// The view never finished its first page, the window's own loading page.
+TEST(DISABLED_Subject, NeverFinishesItsLoadingPageOnce)
+{
+    if (CountRun("NeverFinishesItsLoadingPageOnce") == 1) {
+        EXPECT_TRUE(EndOfAWaitWithNothingAsked(false, false));
+    }
+}
+
+// The window's loading page finished and the quiz page was never asked of the view, which loads
+// something else: the code's fault, whatever the engine does.
+TEST(DISABLED_Subject, NeverAsksForTheQuizPage)
+{
+    CountRun("NeverAsksForTheQuizPage");
+    EXPECT_TRUE(EndOfAWaitWithNothingAsked(false, true));
 }
 
 TEST(DISABLED_Subject, FailsOnce)
@@ -62,7 +100,7 @@ TEST(DISABLED_Subject, FailsThenStalls)
 {
     if (CountRun("FailsThenStalls") == 1) {
         ADD_FAILURE() << "the code's own fault";
-        EngineStall::Report("the page never committed");
+        EngineStall::Report(EngineStall::Kind::ServedNeverCommitted, "the page never committed");
     }
 }
 
@@ -180,6 +218,26 @@ TEST_F(CaseRunnerTest, TheCasesAfterAFailureRunInAFreshProcessAndTheRunnerSaysSo
         << outcome.summary.toStdString();
 }
 
+// The retry message says which kind of stall it retried: a page the host served and the view never
+// committed, or a page given to the view that it never finished without asking the host.
+TEST_F(CaseRunnerTest, TheRetryMessageSaysWhichKindOfStallItRetried)
+{
+    const Outcome outcome = RunCases({ QStringLiteral("StallsOnce"),
+        QStringLiteral("NeverReachesTheHostOnce"), QStringLiteral("NeverFinishesItsLoadingPageOnce") });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    const QString served = QStringLiteral("its page never committed after the host served it");
+    const QString unreached = QStringLiteral(
+        "its web view never finished the page it was given, and the host was asked for nothing");
+    for (const auto& [name, said] :
+        { std::pair { "StallsOnce", served }, std::pair { "NeverReachesTheHostOnce", unreached },
+            std::pair { "NeverFinishesItsLoadingPageOnce", unreached } }) {
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("run-cases: subject: retrying DISABLED_Subject.")
+            + QLatin1String(name) + QStringLiteral(" once, in a fresh process: ") + said))
+            << name << "\n"
+            << outcome.output.toStdString();
+    }
+}
+
 // What a case's process leaves running goes with it: the runner ends, and the helper with it.
 TEST_F(CaseRunnerTest, WhatACrashedCaseLeftRunningEndsWithIt)
 {
@@ -247,6 +305,9 @@ const Road kRoads[] = {
         "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
     { "AStallAfterTheCodesFailureIsNoStall", { "Passes", "FailsThenStalls", "AlsoPasses" }, 1,
         { { "Passes", 1 }, { "FailsThenStalls", 1 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+    { "AViewNeverAskedForThePageWaitedForFailsAtOnce", { "Passes", "NeverAsksForTheQuizPage", "AlsoPasses" },
+        1, { { "Passes", 1 }, { "NeverAsksForTheQuizPage", 1 }, { "AlsoPasses", 1 } },
         "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
     { "AProcessEndedInACaseFailsIt", { "Passes", "EndsTheProcessOnce", "AlsoPasses" }, 1,
         { { "Passes", 1 }, { "EndsTheProcessOnce", 1 }, { "AlsoPasses", 1 } },

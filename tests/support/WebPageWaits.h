@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
@@ -66,40 +68,56 @@ inline std::string EngineState(const TestPeers::LocalWebHost& host)
 // Waits until the view shows the host's page at target (its path and query, as the host records
 // requests), loaded, and until also() holds where given. A failure, when it never does, says what
 // the view and the host had come to.
-// Where the host served the page and the view is still loading it when the deadline comes, the
-// page never committed: the engine has stalled (support/EngineStall.h). So it has where the view
-// is still loading and the host was asked for nothing at all: the engine's start never reached the
-// network (seen on a machine as cold as a new one, its page cache dropped). The view's address
-// tells nothing there, as it names a page the browser side asked for before its renderer has it.
-// The case ends, and the case runner tries it once more in a fresh process, where a fault of the
-// code under test fails again. Called from the test's own code only, for that.
+// Where the view is still loading when the deadline comes and the engine is shown to be what
+// stalled (support/EngineStall.h), the case ends, and the case runner tries it once more in a fresh
+// process, where a fault of the code under test fails again: the host served the page and the view
+// never committed it, or the host was asked for nothing and the view never finished the page it
+// was given, the page waited for or the first page of a view that has finished none (a window's
+// own loading page). A view that had finished a page and loads another than the one waited for
+// (a window whose loading page finished and which never asked the view for its quiz) fails. What
+// the view was asked for is taken from the loads it begins during the wait: its address tells
+// nothing there, as it names the page it last committed, or a page the browser side asked for
+// before its renderer has it. Called from the test's own code only, for that.
 inline ::testing::AssertionResult Loaded(QWebEngineView* view, const TestPeers::LocalWebHost& host,
     const QString& target, const std::function<bool()>& also = {})
 {
     const QString address = host.Address(target);
     QPointer<QWebEngineView> alive(view);
+    // The address of the load the view began last, until it ends.
+    auto begun = std::make_shared<QString>();
+    QMetaObject::Connection watch;
+    if (view != nullptr) {
+        watch = QObject::connect(
+            view->page(), &QWebEnginePage::loadingChanged, view, [begun](const QWebEngineLoadingInfo& info) {
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    *begun = info.url().toString();
+                else if (info.url().toString() == *begun)
+                    begun->clear();
+            });
+    }
     bool shown = false;
-    if (TestPeers::WaitFor([&] {
-            shown = alive && alive->url().toString() == address && !alive->page()->isLoading();
-            return shown && (!also || also());
-        })) {
+    const bool loaded = TestPeers::WaitFor([&] {
+        shown = alive && alive->url().toString() == address && !alive->page()->isLoading();
+        return shown && (!also || also());
+    });
+    QObject::disconnect(watch);
+    if (loaded) {
         // The page says a load has ended a moment before it reports so to its signals' receivers
         // (a zero timer): the program under test has seen the end once what is pending has run.
         TestPeers::RunPendingEvents();
         return ::testing::AssertionSuccess();
     }
-    // A load that ended, wherever it ended, is the code's doing; so is one that asked the host for
-    // other pages only.
-    const bool served = host.Requests.contains(target);
-    if (!alive || !alive->page()->isLoading() || !(served || host.Requests.isEmpty()))
-        return ::testing::AssertionFailure()
-            << "waited for the web engine to load " << address.toStdString()
-            << (shown ? " and for the test's condition on it, which never held" : "") << "; "
-            << ViewState(alive.data()) << "; " << LastRequests(host);
-    EngineStall::Report(address.toStdString()
-        + (served ? " was served, and the web engine never committed it"
-                  : " was never asked of the host: the web engine never reached it")
-        + " (showing " + alive->url().toString().left(80).toStdString() + ", still loading)");
+    EngineStall::PageWaitEnd end;
+    end.loading = alive && alive->page()->isLoading();
+    end.served = host.Requests.contains(target);
+    end.hostAskedNothing = host.Requests.isEmpty();
+    end.loadingPageWaitedFor = *begun == address || (alive && alive->url().toString() == address);
+    end.finishedAPage = alive && alive->history()->count() > 0;
+    return EngineStall::Judge(end,
+        "waited for the web engine to load " + address.toStdString()
+            + (shown ? " and for the test's condition on it, which never held" : ""),
+        ViewState(alive.data()) + (begun->isEmpty() ? "" : ", asked for " + begun->left(120).toStdString())
+            + (end.finishedAPage ? "" : ", no page finished yet") + "; " + LastRequests(host));
 }
 
 // Runs a script in the page and waits for its answer, then for a load that began meanwhile to
