@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -229,6 +230,24 @@ __attribute__((no_sanitize("vptr"))) QAccessibleInterface* pageOf(QWidget* view)
     return page->role() == QAccessible::WebDocument || page->role() == QAccessible::Document ? page : nullptr;
 }
 
+// The element of the page a web view shows that has the keyboard, the deepest, as the page's tree
+// says; null where the page's document itself or nothing has it. Called on the web engine's
+// interfaces, and so left out of the type check as tellUpdate is.
+__attribute__((no_sanitize("vptr"))) QAccessibleInterface* focusedInPage(QWidget* view)
+{
+    QAccessibleInterface* page = pageOf(view);
+    QAccessibleInterface* focused = page != nullptr ? page->focusChild() : nullptr;
+    for (int depth = 0; focused != nullptr && depth < 1000; ++depth) {
+        QAccessibleInterface* inside = focused->focusChild();
+        if (inside == nullptr || inside == focused)
+            break;
+        focused = inside;
+    }
+    if (focused == nullptr || focused == page || !focused->isValid() || !focused->state().focused)
+        return nullptr;
+    return focused;
+}
+
 // A field that does not show what is typed in it (a password field): null for any other object.
 QLineEdit* secretField(QObject* object)
 {
@@ -336,6 +355,11 @@ bool focusWithheld(QAccessibleEvent* event)
 // that focus itself, which is then not told again; the arrival of the next widget ends it too.
 QPointer<QObject> focusToldOnArrival;
 
+// The widget that has just got the keyboard back as its window became active again (the student
+// came back to it, by Alt+Tab or a click on the window), until the next widget gets the keyboard:
+// where it is a web view's part, the element of the page that kept the keyboard is told.
+QPointer<QObject> focusBackWithItsWindow;
+
 // A text field, one a caret moves in: a line edit (a password field too) or a text area.
 bool isTextField(QObject* object)
 {
@@ -362,6 +386,8 @@ protected:
         if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
             return false;
         focusToldOnArrival = nullptr;
+        focusBackWithItsWindow
+            = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason ? watched : nullptr;
         if (QAccessible::isActive() && isTextField(watched)) {
             QAccessibleEvent focus(watched, QAccessible::Focus);
             QAccessible::updateAccessibility(&focus);
@@ -373,11 +399,13 @@ protected:
 
 // Qt tells a screen reader of the focus on the widget that has it. The part a web view passes the
 // keyboard to (its focus proxy) reads as a nameless filler, and a reader landed on that: the focus
-// is told as on the page's document, the view's first child, where a reader reads on. A secret
-// field's text changes are told masked (maskedSecret), and its value changes not at all; an untold
-// part's not at all (Untold), nor a focus where it is withheld (FocusWithheld), nor Qt's focus on a
-// text field that was told as the keyboard arrived (ArrivalWatch). Every other update goes on as Qt
-// sent it.
+// is told as on the page's document, the view's first child, where a reader reads on; or, as the
+// window becomes active again, on the element of the page that kept the keyboard meanwhile (a
+// field the student was typing in), of which the engine tells nothing itself then, and a reader
+// was told of the document around it. A secret field's text changes are told masked
+// (maskedSecret), and its value changes not at all; an untold part's not at all (Untold), nor a
+// focus where it is withheld (FocusWithheld), nor Qt's focus on a text field that was told as the
+// keyboard arrived (ArrivalWatch). Every other update goes on as Qt sent it.
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
 // The web engine's interfaces (a page's document and elements) are built without run-time type
@@ -398,6 +426,7 @@ __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
         return;
     QAccessibleEvent* told = event;
     std::optional<QAccessibleEvent> onPage;
+    std::optional<FocusOnInterface> inPage;
     std::unique_ptr<QAccessibleEvent> masked;
     switch (event->type()) {
     case QAccessible::TextInserted:
@@ -421,9 +450,15 @@ __attribute__((no_sanitize("vptr"))) void tellUpdate(QAccessibleEvent* event)
     if (view != nullptr && view->focusProxy() == part) {
         QAccessibleInterface* partRead = QAccessible::queryAccessibleInterface(part);
         if (partRead != nullptr && partRead->role() == QAccessible::Client && pageOf(view) != nullptr) {
-            onPage.emplace(view, QAccessible::Focus);
-            onPage->setChild(0);
-            told = &*onPage;
+            QAccessibleInterface* focused = part == focusBackWithItsWindow ? focusedInPage(view) : nullptr;
+            if (focused != nullptr) {
+                inPage.emplace(view, QAccessible::uniqueId(focused), focused->object());
+                told = &*inPage;
+            } else {
+                onPage.emplace(view, QAccessible::Focus);
+                onPage->setChild(0);
+                told = &*onPage;
+            }
         }
     }
     if (qtUpdateHandler != nullptr) {
@@ -525,16 +560,8 @@ FocusWithheld::~FocusWithheld()
 
 __attribute__((no_sanitize("vptr"))) void TellFocusInPage(QWidget* view)
 {
-    QAccessibleInterface* page = pageOf(view);
-    QAccessibleInterface* focused = page != nullptr ? page->focusChild() : nullptr;
-    // The element deepest in the page that has the keyboard.
-    for (int depth = 0; focused != nullptr && depth < 1000; ++depth) {
-        QAccessibleInterface* inside = focused->focusChild();
-        if (inside == nullptr || inside == focused)
-            break;
-        focused = inside;
-    }
-    if (focused == nullptr || focused == page || !focused->isValid() || !focused->state().focused)
+    QAccessibleInterface* focused = focusedInPage(view);
+    if (focused == nullptr)
         return;
     FocusOnInterface event(view, QAccessible::uniqueId(focused), focused->object());
     QAccessible::updateAccessibility(&event);

@@ -28,6 +28,10 @@ class QWidget;
 //   the focus, and a reader (Orca) landed on the field with the first of those, silently, and then
 //   took the focus for one it already had. Qt's own focus event that follows is not told again.
 //   (A watch of the application's events, installed with the interfaces, serves every field.)
+// - A web view's page is told as its document where the view takes the keyboard, but as the
+//   view's window becomes active again (the student comes back to it by Alt+Tab), where the page's
+//   element that kept the keyboard is told: the engine tells nothing of it then, and a reader said
+//   the document's name, not the field the student was typing in.
 namespace ControlAccessibility {
 
 void Install();

@@ -276,3 +276,59 @@ TEST_F(WebQuizReadingTest, APageLeftForOneThatNeverComesIsStillHeard)
 }
 
 } // namespace
+
+namespace {
+
+// The student leaves the quiz window for another (Alt+Tab) with the keyboard in a field of the
+// page, and comes back: a reader is told of that field again, as of any other window's control
+// the keyboard is back on, not of the page's document around it.
+TEST_F(WebQuizReadingTest, TheFieldWithTheKeyboardIsHeardWhenTheWindowIsBack)
+{
+    host.AddPage(QStringLiteral("/quiz.php"),
+        "<html><head><title>Unit 3 quiz</title></head><body><h2>Unit 3: Cells</h2>"
+        "<p><label>Your answer <input type='text'></label></p></body></html>");
+    StartListening();
+    qsizetype mark = listener.Count();
+    winTestInternet* window = ProgramsInternetQuizWindow();
+    window->activateWindow();
+    window->ShowFor(QStringLiteral("Abc12"));
+    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()));
+    ASSERT_TRUE(listener.Hears(mark, [](const FocusListener::Heard& heard) {
+        return heard.IsFocus() && heard.name == QLatin1String("Unit 3 quiz");
+    })) << listener.Transcript(mark).toStdString();
+    // The keyboard into the page's field, by Tab.
+    const auto onTheField = [](const FocusListener::Heard& heard) {
+        return heard.IsFocus() && !heard.role.startsWith(QLatin1String("document"))
+            && heard.name == QLatin1String("Your answer");
+    };
+    mark = listener.Count();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(listener.Hears(mark, onTheField)) << listener.Transcript(mark).toStdString();
+    const QString title = window->windowTitle();
+
+    for (int away = 0; away < 2; ++away) {
+        SCOPED_TRACE(away);
+        // Away to another window of the desktop, and back.
+        poke.show();
+        poke.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &poke; }))
+            << WebPageWaits::EngineState(host);
+        mark = listener.Count();
+        window->activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window; }))
+            << WebPageWaits::EngineState(host);
+        const FocusListener::Heard back = listener.WaitFor(mark,
+            [&](const FocusListener::Heard& heard) { return heard.IsFocus() && heard.window == title; });
+        EXPECT_TRUE(onTheField(back)) << listener.Transcript(mark).toStdString();
+        // Told once, and nothing of the document after it.
+        TestPeers::WaitFor([&] { return false; }, 1000);
+        const QList<FocusListener::Heard> heard = listener.Since(mark);
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(), onTheField), 1)
+            << listener.Transcript(mark).toStdString();
+        EXPECT_FALSE(std::any_of(heard.begin(), heard.end(), [](const FocusListener::Heard& h) {
+            return h.IsFocus() && h.role.startsWith(QLatin1String("document"));
+        })) << listener.Transcript(mark).toStdString();
+    }
+}
+
+} // namespace
