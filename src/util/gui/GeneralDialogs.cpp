@@ -73,9 +73,16 @@ void DialogReporter::NameForReaders(QMessageBox& box, const QString& message, co
         return true;
     }();
     (void)installed;
-    // Qt names a box without a title by all of its text, which its labels say again.
-    box.setAccessibleName(message.isEmpty() ? explanation : message);
-    box.setAccessibleDescription(message.isEmpty() ? QString() : explanation);
+    // Qt names a box without a title by all of its text, which its labels say again. A message that
+    // only repeats the title of the window the box stands over (what the program is, over the
+    // start window named after it) tells a reader nothing: a reader that meets the box with the
+    // keyboard already on its button says the box's name alone (Orca said "alert Brelvox
+    // Pellidor. OK push button."), so such a box is named by its explanation, its words.
+    const QWidget* over = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
+    const bool namedByExplanation
+        = message.isEmpty() || (over != nullptr && !explanation.isEmpty() && message == over->windowTitle());
+    box.setAccessibleName(namedByExplanation ? explanation : message);
+    box.setAccessibleDescription(namedByExplanation ? QString() : explanation);
     for (QLabel* label : box.findChildren<QLabel*>()) {
         if (label->text().isEmpty())
             continue;

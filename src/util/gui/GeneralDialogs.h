@@ -7,7 +7,8 @@ class QMessageBox;
 // The program's dialogs behind the reporter interface. With a window, a message or question is
 // a window-modal sheet of that window; without one, an application-modal box. Texts are always
 // shown as plain text: they may come from a peer or a quiz. A screen reader names a box by its
-// message and describes it by its explanation.
+// message and describes it by its explanation; a sheet whose message only repeats its window's
+// title is named by its explanation.
 class DialogReporter : public Reporter
 {
 public:
@@ -28,7 +29,8 @@ public:
     static void Install();
 
     // What a screen reader says of a box with this message and explanation (its texts set): the
-    // box is named by the message and described by the explanation, and its labels, whose words
-    // those carry, are not read again.
+    // box is named by the message and described by the explanation (named by the explanation alone
+    // where the message only repeats the title of the window the box is a sheet of), and its
+    // labels, whose words those carry, are not read again.
     static void NameForReaders(QMessageBox& box, const QString& message, const QString& explanation);
 };

@@ -560,3 +560,47 @@ TEST_F(ScreenReaderRoadTest, HeldResultsShowNothingOfTheAnswersOverTheBus)
 }
 
 } // namespace
+
+namespace {
+
+// The About box (the start window's "What is Brelvox Pellidor?") is heard by its words, as every
+// other box is by its message. Its message, the program's name, only repeats the title of the start
+// window it stands over, and a reader that meets a box with the keyboard already on its button says
+// the box's name alone: Orca said "alert Brelvox Pellidor. OK push button." and nothing of the text.
+TEST_F(ScreenReaderRoadTest, TheAboutBoxIsHeardByItsWords)
+{
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
+    StartListening(start);
+    QString about = winMainWindow::kMainWindow_AboutString();
+    about.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+    // Opened from the keyboard, as a student without a mouse opens it.
+    const qsizetype mark = listener.Count();
+    AnswerNextBoxWith(QStringLiteral("OK"));
+    QWidget* link = Named<CPStaticTextSmall>(start, "StaticText5");
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    const BoxReading& box = boxes.at(0);
+    EXPECT_EQ(box.role, QAccessible::AlertMessage);
+    EXPECT_TRUE(box.heard) << "no alert over the bus";
+    EXPECT_EQ(box.name, about);
+    EXPECT_TRUE(box.faults.isEmpty()) << box.faults.join(QLatin1Char('\n')).toStdString();
+    // Its words are read once: not again as its description or a label in it.
+    EXPECT_FALSE(!box.description.isEmpty() && box.name.contains(box.description))
+        << box.description.toStdString();
+    for (const QString& label : box.labels)
+        EXPECT_FALSE(box.name.contains(label)) << "read twice: " << label.toStdString();
+    // Over the bus, the box comes up as an alert named by its words.
+    QString heardName = about;
+    heardName.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_TRUE(listener.Hears(mark, [&](const FocusListener::Heard& heard) {
+        return heard.kind == QLatin1String("window") && heard.role == QLatin1String("alert")
+            && heard.name == heardName;
+    })) << listener.Transcript(mark).toStdString();
+}
+
+} // namespace

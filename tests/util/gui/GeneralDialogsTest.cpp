@@ -135,7 +135,8 @@ TEST_F(DialogsTest, PlainMessageBoxWithoutAWindow)
 
 // A screen reader names a box by its message and describes it by its explanation, and hears each
 // once: Qt named a box without a title by all of its text, which its label said again, and a reader
-// reads a box's labels besides its name and description.
+// reads a box's labels besides its name and description. A box whose message only repeats the
+// title of the window it stands over is named by its explanation.
 TEST_F(DialogsTest, EveryBoxIsNamedByItsMessageAndDescribedByItsExplanation)
 {
     struct Case
@@ -163,6 +164,29 @@ TEST_F(DialogsTest, EveryBoxIsNamedByItsMessageAndDescribedByItsExplanation)
         { "an explanation alone",
             [&](DialogReporter& r, QWidget*) { r.MessageBox(QString(), explanation, nullptr); }, explanation,
             QString() },
+        // What the program is, over the start window named after it: the message tells a reader
+        // nothing the window's title has not, and the box is named by its words.
+        { "a sheet whose message only repeats its window's title",
+            [&](DialogReporter& r, QWidget* w) {
+                w->setWindowTitle(message);
+                r.MessageBox(message, explanation, w);
+                w->setWindowTitle(QString());
+            },
+            explanation, QString() },
+        { "a question sheet whose message only repeats its window's title",
+            [&](DialogReporter& r, QWidget* w) {
+                w->setWindowTitle(message);
+                r.AskQuestion(message, explanation, QStringLiteral("Go"), QStringLiteral("Stay"), w);
+                w->setWindowTitle(QString());
+            },
+            explanation, QString() },
+        { "a sheet whose window bears another title",
+            [&](DialogReporter& r, QWidget* w) {
+                w->setWindowTitle(QStringLiteral("Brelvox"));
+                r.MessageBox(message, explanation, w);
+                w->setWindowTitle(QString());
+            },
+            message, explanation },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
