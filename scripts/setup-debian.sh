@@ -31,8 +31,9 @@ packages=(
     libclang-rt-dev clang
     # The window managers the lock-down's tests run beside, and the X11 protocol library the
     # lock-down tells a window manager its stacking through, with the X Input extension's part,
-    # through which it holds the keyboard.
-    libxcb1-dev libxcb-xinput-dev x11-utils openbox xfwm4 fluxbox icewm
+    # through which it holds the keyboard, and the XTEST extension's, through which the tests type
+    # as another program on the display.
+    libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev x11-utils openbox xfwm4 fluxbox icewm
     # A Wayland session for the tests: headless weston and Qt's Wayland platform.
     weston qt6-wayland
 )

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 #include <xcb/xinput.h>
 
 namespace {
@@ -40,6 +41,35 @@ QList<uint16_t> masterKeyboards(xcb_connection_t* x, uint8_t* opcode)
     return keyboards;
 }
 
+// Has the X server report the changes of its device hierarchy (a master keyboard added or removed)
+// to the program's connection. A selection on the root window replaces what the connection selected
+// there before for the same devices (Qt selects some of the extension's events there itself): those
+// are kept.
+void watchHierarchy(xcb_connection_t* x, xcb_window_t root)
+{
+    // The selection as the request carries it: a word of the device and the mask's length in words,
+    // then the mask.
+    std::vector<uint32_t> selection { 0 };
+    xcb_input_xi_get_selected_events_reply_t* reply
+        = xcb_input_xi_get_selected_events_reply(x, xcb_input_xi_get_selected_events(x, root), nullptr);
+    if (reply != nullptr) {
+        for (xcb_input_event_mask_iterator_t it = xcb_input_xi_get_selected_events_masks_iterator(reply);
+             it.rem > 0; xcb_input_event_mask_next(&it))
+            if (it.data->deviceid == XCB_INPUT_DEVICE_ALL)
+                selection.insert(selection.end(), xcb_input_event_mask_mask(it.data),
+                    xcb_input_event_mask_mask(it.data) + it.data->mask_len);
+    }
+    free(reply);
+    if (selection.size() < 2)
+        selection.push_back(0);
+    selection[1] |= XCB_INPUT_XI_EVENT_MASK_HIERARCHY;
+    const xcb_input_event_mask_t head { XCB_INPUT_DEVICE_ALL, static_cast<uint16_t>(selection.size() - 1) };
+    static_assert(sizeof head == sizeof selection[0]);
+    std::memcpy(selection.data(), &head, sizeof head);
+    xcb_input_xi_select_events(x, root, 1, reinterpret_cast<const xcb_input_event_mask_t*>(selection.data()));
+    xcb_flush(x);
+}
+
 } // namespace
 
 X11KeyboardGrab::X11KeyboardGrab(QObject* owner)
@@ -54,6 +84,8 @@ X11KeyboardGrab::X11KeyboardGrab(QObject* owner)
     if (x == nullptr)
         return;
     myKeyboards = masterKeyboards(x, &myInputOpcode);
+    if (myInputOpcode != 0)
+        watchHierarchy(x, X11Properties::Root(x));
     QCoreApplication::instance()->installNativeEventFilter(this);
     // A pop-up of the program's closing lets go of a core grab as it hides.
     qApp->installEventFilter(this);
@@ -73,6 +105,10 @@ X11KeyboardGrab::~X11KeyboardGrab()
 
 void X11KeyboardGrab::Hold()
 {
+    // The master keyboards as they are now: the desktop may have added or removed some since the
+    // last lock-down.
+    if (xcb_connection_t* x = X11Properties::Connection(); x != nullptr && myInputOpcode != 0)
+        myKeyboards = masterKeyboards(x, &myInputOpcode);
     myWanted = true;
     Take();
 }
@@ -123,6 +159,8 @@ bool X11KeyboardGrab::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
     if (KeyToTheFocusWindow(message))
+        return false;
+    if (HierarchyChanged(message))
         return false;
     switch (event->response_type & 0x7F) {
     case XCB_FOCUS_OUT:
@@ -208,6 +246,26 @@ void X11KeyboardGrab::Take()
     // meanwhile.
     if (!myHeld)
         myRetry.start();
+}
+
+bool X11KeyboardGrab::HierarchyChanged(const void* message)
+{
+    const auto* event = static_cast<const xcb_ge_generic_event_t*>(message);
+    if (myInputOpcode == 0 || (event->response_type & 0x7F) != XCB_GE_GENERIC
+        || event->extension != myInputOpcode || event->event_type != XCB_INPUT_HIERARCHY)
+        return false;
+    const auto* change = static_cast<const xcb_input_hierarchy_event_t*>(message);
+    constexpr uint32_t kMasters
+        = XCB_INPUT_HIERARCHY_MASK_MASTER_ADDED | XCB_INPUT_HIERARCHY_MASK_MASTER_REMOVED;
+    xcb_connection_t* x = X11Properties::Connection();
+    if ((change->flags & kMasters) == 0 || x == nullptr)
+        return true;
+    // A keyboard removed is gone with its grab, and is let go of no more; one added is taken at
+    // once, with the others, which the program holds already (a take of a keyboard it holds
+    // changes nothing).
+    myKeyboards = masterKeyboards(x, &myInputOpcode);
+    Take();
+    return true;
 }
 
 bool X11KeyboardGrab::KeyToTheFocusWindow(void* message) const

@@ -34,6 +34,11 @@
 // comes as the extension's event; it is handed to the program's window with the keyboard as the
 // core event Qt reads.
 //
+// Every master keyboard of the display is held (a desktop may pair keyboards of their own with
+// more pointers, each with its own focus): those there as the grab is taken, and one added while it
+// is held, taken as the X server tells of it, for the program follows the server's device
+// hierarchy meanwhile. One removed is gone with its grab and forgotten; the others stay held.
+//
 // Nothing else makes the program let go, so a take that succeeds is never repeated in a loop. A
 // grab another client holds (a window manager's menu open as the lock-down begins) makes the take
 // fail: it is tried again at once, many times a second, until it succeeds or the program lets go.
@@ -72,12 +77,16 @@ private:
     // A key the X server reported to the grab as the extension's event, made the core event of the
     // program's window with the keyboard; false when it is no such key.
     bool KeyToTheFocusWindow(void* message) const;
+    // A change of the X server's device hierarchy, followed while the program holds the keyboard;
+    // false when the event is no such change.
+    bool HierarchyChanged(const void* message);
 
     bool myWanted = false;
     bool myHeld = false;
     bool myTakeQueued = false;
-    // The X Input extension's major opcode and the master keyboards it grabs; none where the
-    // server has no version 2 of it.
+    // The X Input extension's major opcode and the master keyboards it grabs, as the device
+    // hierarchy has them now while the keyboard is held; none where the server has no version 2 of
+    // it.
     uint8_t myInputOpcode = 0;
     QList<uint16_t> myKeyboards;
     // While another client holds the keyboard: the failed takes, many a second.

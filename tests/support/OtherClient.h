@@ -1,19 +1,27 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstdint>
 #include <cstdlib>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 // Another program on the test's X display, with a connection of its own: whether it may take the
 // keyboard from everyone (an active grab, as a window manager takes it for its own keys, its window
-// switcher and its menus), and a grab it holds until it lets go. Header only: just the display
-// programs include it.
+// switcher and its menus), or one master keyboard of the X Input extension's, and a grab it holds
+// until it lets go. Header only: just the display programs include it.
 class OtherClient
 {
 public:
     OtherClient()
         : myConnection(xcb_connect(qgetenv("DISPLAY").constData(), nullptr))
-    { }
+    {
+        // The X server takes the extension's version 2 requests from a client that said it speaks
+        // it.
+        if (Connected())
+            free(xcb_input_xi_query_version_reply(
+                myConnection, xcb_input_xi_query_version(myConnection, 2, 2), nullptr));
+    }
     ~OtherClient()
     {
         LetGo();
@@ -23,6 +31,7 @@ public:
     OtherClient& operator=(const OtherClient&) = delete;
 
     bool Connected() const { return xcb_connection_has_error(myConnection) == 0; }
+    xcb_connection_t* Connection() const { return myConnection; }
 
     // Takes the keyboard and holds it; false when another client holds it already.
     bool TakeKeyboard()
@@ -57,7 +66,36 @@ public:
         return taken;
     }
 
+    // Whether the master keyboard of that X Input device could be taken now, through the
+    // extension's grab: taken and let go again at once.
+    bool CouldTakeKeyboard(uint16_t device)
+    {
+        if (!Connected())
+            return false;
+        const uint32_t keys = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
+        xcb_input_xi_grab_device_reply_t* reply = xcb_input_xi_grab_device_reply(myConnection,
+            xcb_input_xi_grab_device(myConnection, Root(), XCB_CURRENT_TIME, XCB_CURSOR_NONE, device,
+                XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_OWNER_OWNER, 1,
+                &keys),
+            nullptr);
+        const bool taken = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        free(reply);
+        if (taken) {
+            xcb_input_xi_ungrab_device(myConnection, XCB_CURRENT_TIME, device);
+            RoundTrip();
+        }
+        return taken;
+    }
+
 private:
+    xcb_window_t Root() const { return xcb_setup_roots_iterator(xcb_get_setup(myConnection)).data->root; }
+
+    // The X server done with every request sent so far.
+    void RoundTrip()
+    {
+        free(xcb_get_input_focus_reply(myConnection, xcb_get_input_focus(myConnection), nullptr));
+    }
+
     xcb_connection_t* myConnection;
     bool myHolding = false;
 };

@@ -1,0 +1,115 @@
+// The keyboard of a locked quiz on an X display, against other programs on the display (each with
+// a connection of its own), without a window manager (and, in the entries beside one, with it):
+// every master keyboard of the X Input extension's device hierarchy is held, one added while the
+// quiz is locked included, and one removed then changes nothing.
+#include "lockdown/X11Properties.h"
+#include "peers/WaitFor.h"
+#include "platform/gui/MacKioskServices.h"
+#include "support/KeyboardState.h"
+#include "support/OtherClient.h"
+#include "support/WindowManagerMoves.h"
+#include "support/XTestKeys.h"
+#include "ui/FrameworkWindow.h"
+#include "ui/Kiosk.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestPeers::WaitFor;
+
+// A quiz's window as the keys reach it: a field with the keyboard.
+class TypingWindow : public FrameworkWindow
+{
+public:
+    TypingWindow()
+        : FrameworkWindow(DocumentWindow, DefaultPlacement)
+    {
+        setWindowTitle(QStringLiteral("Locked quiz"));
+        setGeometry(100, 100, 300, 200);
+        field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("field"));
+        field->setGeometry(10, 10, 200, 24);
+    }
+
+    QLineEdit* field;
+};
+
+class LockedKeyboardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the X server's keyboard: on X11 only";
+        MacKioskServices::ResetForTesting();
+    }
+    void TearDown() override { MacKioskServices::ResetForTesting(); }
+
+    // Locks the desktop down for the window, full screen with the keyboard on its field, as the
+    // test window locks it (the geometry first: a window manager takes one asked for after the
+    // full-screen state as leaving it); false when it never got there.
+    static bool Lock(TypingWindow& window)
+    {
+        window.show();
+        Kiosk::EnterKioskMode(&window);
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        window.showFullScreen();
+        window.activateWindow();
+        window.field->setFocus();
+        return WaitFor([&] {
+            return window.isActiveWindow() && X11Properties::HasInputFocus(window.windowHandle())
+                && WindowManagerMoves::KeptLocked(&window);
+        });
+    }
+};
+
+// A desktop may pair a keyboard of its own with a second pointer, before the quiz locks or while
+// it is locked (`xinput create-master`): every master keyboard is held, so that no window manager's
+// binding acts through it, and its keys reach the quiz. Another program removing one meanwhile
+// changes nothing for the others, also when the program takes the keyboard again (as after each of
+// its pop-ups); the end lets every one go.
+TEST_F(LockedKeyboardTest, EveryMasterKeyboardIsHeldOneAddedWhileLockedIncluded)
+{
+    TypingWindow quiz;
+    ASSERT_TRUE(Lock(quiz)) << KeyboardState();
+    OtherClient other;
+    ASSERT_TRUE(other.Connected());
+    ASSERT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(); }));
+
+    OtherMasterKeyboard second("second");
+    OtherMasterKeyboard third("third");
+    ASSERT_TRUE(second.Made() && third.Made());
+    EXPECT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(second.Keyboard()); }))
+        << "the keyboard added while locked is free";
+    EXPECT_TRUE(WaitFor([&] { return !other.CouldTakeKeyboard(third.Keyboard()); }))
+        << "the keyboard added while locked is free";
+    ASSERT_TRUE(second.Type("xy"));
+    EXPECT_TRUE(WaitFor([&] { return quiz.field->text() == QLatin1String("xy"); }))
+        << quiz.field->text().toStdString();
+
+    ASSERT_TRUE(third.Remove());
+    QMenu menu(&quiz);
+    menu.addAction(QStringLiteral("One"));
+    menu.popup(quiz.mapToGlobal(QPoint(20, 40)));
+    ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }));
+    menu.hide();
+    ASSERT_TRUE(WaitFor([&] { return quiz.isActiveWindow(); })) << KeyboardState();
+    EXPECT_FALSE(other.CouldTakeKeyboard());
+    EXPECT_FALSE(other.CouldTakeKeyboard(second.Keyboard()));
+    ASSERT_TRUE(second.Type("z"));
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("type"), QStringLiteral("w") }));
+    EXPECT_TRUE(WaitFor([&] { return quiz.field->text() == QLatin1String("xyzw"); }))
+        << quiz.field->text().toStdString();
+
+    Kiosk::ExitKioskMode();
+    EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
+    EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(second.Keyboard()); }));
+}
+
+} // namespace
