@@ -72,6 +72,15 @@ LockedWindowsKeeper::LockedWindowsKeeper(QObject* parent)
             myWorkspaceChanged = true;
         LookForWhatTheWindowManagerHid();
     });
+    // The X input focus left a window of the program (another program or the window manager took
+    // it, or the window closed).
+    X11InputFocus::WatchFocusLeaving(this, [this] {
+        if (!myCaptured || myFocusQueued)
+            return;
+        myFocusQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { FocusBackToTheFrontWindow(); }, Qt::QueuedConnection);
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState now) {
         // Another program's window took the keyboard (a new window focused as it appears, a
         // window switcher): it stands under the shields, where the student cannot see it.
@@ -107,6 +116,7 @@ void LockedWindowsKeeper::SetCaptured(bool captured)
     myShields.clear();
     myRestacks.Reset();
     myBringBacks.Reset();
+    myFocusReturns.Reset();
     myLookQueued = false;
     myWorkspaceChanged = false;
     mySettling = false;
@@ -477,6 +487,36 @@ void LockedWindowsKeeper::KeyboardToTheFrontWindow()
     if (KeyboardWithTheProgram(shown))
         return;
     X11InputFocus::Activate(front->windowHandle());
+}
+
+// The X input focus left a window of the program while the quiz is locked. Unless it went to
+// another window of the program, it is put back on the window in front at once, a window manager
+// or not: any client may set the focus on a window of its own, and without a window manager
+// nothing but the program moves it back. Away from the program, the keys still came to the
+// program's grab, which hands them to the window Qt takes for the active one (X11KeyboardGrab);
+// but Qt soon took none, the keys went nowhere, and the quiz's own keys (Ctrl+.) asked nothing.
+// Put back at the X server's own time: asking Qt, or the window manager, comes to nothing where the
+// other program's move was later than the last event the program read, or where the window manager
+// chooses to leave it. The program's windows are raised over another program's window
+// and the window manager asked to activate the one in front, as when the program hears it lost the
+// keyboard. A few times a second at most: a client that takes it again and again gets no loop.
+void LockedWindowsKeeper::FocusBackToTheFrontWindow()
+{
+    myFocusQueued = false;
+    if (!myCaptured || X11InputFocus::WithTheProgram())
+        return;
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr)
+        front = FrontWindow();
+    if (front == nullptr || !front->isVisible() || front->windowHandle() == nullptr)
+        return;
+    if (!myFocusReturns.Take()) {
+        myFocusReturns.PutOff(this, [this] { FocusBackToTheFrontWindow(); });
+        return;
+    }
+    if (X11InputFocus::WithAnotherProgram())
+        FrontWindowsAboveShields();
+    X11InputFocus::TakeBack(front->windowHandle());
 }
 
 // What the keeper asked of the window manager for every window, taken back as the displays are

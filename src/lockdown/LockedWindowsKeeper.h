@@ -77,6 +77,7 @@ private:
     void LetGoOfEveryWindow();
     bool KeyboardWithTheProgram(const QList<QWidget*>& windows) const;
     void KeyboardToTheFrontWindow();
+    void FocusBackToTheFrontWindow();
 
     // What the window manager hid or took away (LockedWindowsKeeperBringBack.cpp).
     void LookForWhatTheWindowManagerHid();
@@ -114,12 +115,16 @@ private:
     // Shields restacked below their windows, and the windows brought back: a few times a second.
     RateLimit myRestacks { 3 };
     RateLimit myBringBacks { 5 };
+    // The X input focus put back on the window in front after it left the program's windows.
+    RateLimit myFocusReturns { 5 };
     // A look at what the window manager hid is on its way; the workspace changed since the last;
     // the look is one of those after the windows were brought back, of which so many were made and
     // so many in a row found the window manager done.
     bool myLookQueued = false;
-    // The keyboard is to go to the window in front once the event loop turns (a window closed).
+    // The keyboard is to go to the window in front once the event loop turns (a window closed);
+    // the X input focus is to be put back there (it left the program's windows).
     bool myKeyboardQueued = false;
+    bool myFocusQueued = false;
     bool myWorkspaceChanged = false;
     bool mySettling = false;
     int mySettleLooks = 0;

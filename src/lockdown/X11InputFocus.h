@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWindow;
 
 // The keyboard given to a window of the program on an X11 display. A window manager moves the X
@@ -25,5 +28,20 @@ void TellQtOfTheFocus(QWindow* window);
 // Whether the X input focus is on another program's window (a window manager's among them): not
 // on one of this program's, the root window or nowhere. The program then leaves it where it is.
 bool WithAnotherProgram();
+
+// Whether the X input focus is on a window of the program (one its own connection made): not on
+// another program's, the root window or nowhere.
+bool WithTheProgram();
+
+// Puts the X input focus on the window here and now, at the X server's own time, a window manager
+// or not: while a quiz is locked, another program (or the window manager) that took it gives it
+// back. Only a window shown (viewable) can have it.
+void TakeBack(QWindow* window);
+
+// Calls left whenever the X server tells a window of the program that the input focus moved away
+// from it to no window inside it (another program's window, the window manager's, the root window
+// or nowhere, or another window of the program), until owner is destroyed: where it went is the
+// caller's to read. Not when a grab taken or let go is all that happened.
+void WatchFocusLeaving(QObject* owner, std::function<void()> left);
 
 } // namespace X11InputFocus

@@ -1,7 +1,9 @@
 // The keyboard of a locked quiz on an X display, against other programs on the display (each with
 // a connection of its own), without a window manager (and, in the entries beside one, with it):
 // every master keyboard of the X Input extension's device hierarchy is held, one added while the
-// quiz is locked included, and one removed then changes nothing.
+// quiz is locked included, and one removed then changes nothing; and the X input focus another
+// program takes comes back to the quiz at once, no key typed meanwhile lost or doubled, while
+// after the lock-down the program leaves it where another program put it.
 #include "lockdown/X11Properties.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
@@ -12,8 +14,10 @@
 #include "ui/FrameworkWindow.h"
 #include "ui/Kiosk.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -23,7 +27,7 @@ namespace {
 
 using TestPeers::WaitFor;
 
-// A quiz's window as the keys reach it: a field with the keyboard.
+// A quiz's window as the keys reach it: a field with the keyboard, and the quiz's own Ctrl+.
 class TypingWindow : public FrameworkWindow
 {
 public:
@@ -35,9 +39,14 @@ public:
         field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("field"));
         field->setGeometry(10, 10, 200, 24);
+        auto* terminate = new QAction(this);
+        terminate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+        connect(terminate, &QAction::triggered, this, [this] { ++terminateAsked; });
+        addAction(terminate);
     }
 
     QLineEdit* field;
+    int terminateAsked = 0;
 };
 
 class LockedKeyboardTest : public ::testing::Test
@@ -110,6 +119,50 @@ TEST_F(LockedKeyboardTest, EveryMasterKeyboardIsHeldOneAddedWhileLockedIncluded)
     Kiosk::ExitKioskMode();
     EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(); }));
     EXPECT_TRUE(WaitFor([&] { return other.CouldTakeKeyboard(second.Keyboard()); }));
+}
+
+// Any program may put the X input focus on a window of its own; without a window manager nothing
+// but the program puts it back. While the quiz is locked the program puts it back on its window at
+// once, and it stays there: the keys typed after reach the quiz's field, and the quiz's Ctrl+.
+// answers; so do the keys the other program types right after it took the focus, before the
+// program can know; each key once, none the other program's. After the lock-down the program
+// leaves the focus where the other program put it.
+TEST_F(LockedKeyboardTest, TheFocusAnotherProgramTakesComesBackAtOnce)
+{
+    TypingWindow quiz;
+    ASSERT_TRUE(Lock(quiz)) << KeyboardState();
+    OtherClient other;
+    ASSERT_TRUE(other.ShowWindow());
+    ASSERT_TRUE(WaitFor([&] { return other.WindowShown(); }));
+    // A window manager gives the keyboard to a window as it appears: the program takes it back.
+    ASSERT_TRUE(WaitFor([&] { return X11Properties::HasInputFocus(quiz.windowHandle()); }))
+        << KeyboardState();
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("type"), QStringLiteral("ab") }));
+    ASSERT_TRUE(WaitFor([&] { return quiz.field->text() == QLatin1String("ab"); }))
+        << quiz.field->text().toStdString();
+    const auto quizHasTheKeyboard
+        = [&] { return X11Properties::HasInputFocus(quiz.windowHandle()) && quiz.isActiveWindow(); };
+
+    ASSERT_TRUE(other.TakeInputFocus());
+    EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(quizHasTheKeyboard)) << KeyboardState();
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("type"), QStringLiteral("cd") }));
+    EXPECT_TRUE(WaitFor([&] { return quiz.field->text() == QLatin1String("abcd"); }))
+        << quiz.field->text().toStdString();
+    ASSERT_TRUE(WindowManagerMoves::Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+period") }));
+    EXPECT_TRUE(WaitFor([&] { return quiz.terminateAsked == 1; })) << KeyboardState();
+
+    ASSERT_TRUE(other.TakeInputFocus());
+    ASSERT_TRUE(XTestKeys::Type(other.Connection(), "ef"));
+    EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards(quizHasTheKeyboard)) << KeyboardState();
+    EXPECT_TRUE(WaitFor([&] { return quiz.field->text() == QLatin1String("abcdef"); }))
+        << quiz.field->text().toStdString();
+    EXPECT_EQ(quiz.terminateAsked, 1);
+    EXPECT_EQ(other.KeysReceived(), 0);
+
+    Kiosk::ExitKioskMode();
+    ASSERT_TRUE(other.TakeInputFocus());
+    EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] { return other.HasInputFocus(); }))
+        << KeyboardState();
 }
 
 } // namespace
