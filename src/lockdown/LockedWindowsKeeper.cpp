@@ -475,10 +475,8 @@ void LockedWindowsKeeper::KeyboardToTheFrontWindow()
     myKeyboardQueued = false;
     if (!myCaptured)
         return;
-    QWidget* front = QApplication::activeModalWidget();
+    QWidget* front = WindowForTheKeyboard();
     if (front == nullptr)
-        front = FrontWindow();
-    if (front == nullptr || !front->isVisible() || front->windowHandle() == nullptr)
         return;
     QList<QWidget*> shown;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -487,6 +485,18 @@ void LockedWindowsKeeper::KeyboardToTheFrontWindow()
     if (KeyboardWithTheProgram(shown))
         return;
     X11InputFocus::Activate(front->windowHandle());
+}
+
+// The window the keyboard goes back to: an open modal box first, else the window in front; null
+// where that has no shown window.
+QWidget* LockedWindowsKeeper::WindowForTheKeyboard() const
+{
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr)
+        front = FrontWindow();
+    if (front == nullptr || !front->isVisible() || front->windowHandle() == nullptr)
+        return nullptr;
+    return front;
 }
 
 // The X input focus left a window of the program while the quiz is locked. Unless it went to
@@ -505,10 +515,8 @@ void LockedWindowsKeeper::FocusBackToTheFrontWindow()
     myFocusQueued = false;
     if (!myCaptured || X11InputFocus::WithTheProgram())
         return;
-    QWidget* front = QApplication::activeModalWidget();
+    QWidget* front = WindowForTheKeyboard();
     if (front == nullptr)
-        front = FrontWindow();
-    if (front == nullptr || !front->isVisible() || front->windowHandle() == nullptr)
         return;
     if (!myFocusReturns.Take()) {
         myFocusReturns.PutOff(this, [this] { FocusBackToTheFrontWindow(); });

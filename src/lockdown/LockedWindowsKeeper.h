@@ -78,6 +78,7 @@ private:
     bool KeyboardWithTheProgram(const QList<QWidget*>& windows) const;
     void KeyboardToTheFrontWindow();
     void FocusBackToTheFrontWindow();
+    QWidget* WindowForTheKeyboard() const;
 
     // What the window manager hid or took away (LockedWindowsKeeperBringBack.cpp).
     void LookForWhatTheWindowManagerHid();

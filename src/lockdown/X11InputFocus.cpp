@@ -3,11 +3,7 @@
 #include "lockdown/X11Properties.h"
 #include "lockdown/X11Stacking.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QObject>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -24,54 +20,6 @@ bool OnNoWindow(xcb_connection_t* x, xcb_window_t focus)
     constexpr xcb_window_t kPointerRoot = 1;
     return focus == XCB_WINDOW_NONE || focus == kPointerRoot || focus == X11Properties::Root(x);
 }
-
-// Whether the window is viewable: mapped, with every window it stands in mapped too.
-bool Viewable(xcb_connection_t* x, xcb_window_t id)
-{
-    xcb_get_window_attributes_reply_t* attributes
-        = xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, id), nullptr);
-    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(attributes);
-    return viewable;
-}
-
-// Tells its owner that the input focus left a window of the program, as the X server reports it to
-// the program's connection.
-class FocusLeavingWatch : public QObject, public QAbstractNativeEventFilter
-{
-public:
-    FocusLeavingWatch(QObject* owner, std::function<void()> left)
-        : QObject(owner)
-        , myLeft(std::move(left))
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~FocusLeavingWatch() override
-    {
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_FOCUS_OUT)
-            return false;
-        const auto* out = reinterpret_cast<const xcb_focus_out_event_t*>(event);
-        // A grab taken or let go leaves the focus where it is; so does a move to a window inside
-        // this one, and the pointer's leaving a window the focus follows it into.
-        if (out->mode == XCB_NOTIFY_MODE_GRAB || out->mode == XCB_NOTIFY_MODE_UNGRAB
-            || out->detail == XCB_NOTIFY_DETAIL_INFERIOR || out->detail == XCB_NOTIFY_DETAIL_POINTER)
-            return false;
-        myLeft();
-        return false;
-    }
-
-private:
-    std::function<void()> myLeft;
-};
 
 } // namespace
 
@@ -95,17 +43,14 @@ void X11InputFocus::Activate(QWindow* window)
     // read, which the X server ignores when the focus moved later than that; the window is given it
     // at the server's own time. Only a window shown (viewable) can have it: another is Qt's to give
     // it as it shows it.
-    if (!Viewable(x, id))
-        return;
-    xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
-    xcb_flush(x);
+    TakeBack(window);
 }
 
 void X11InputFocus::TakeBack(QWindow* window)
 {
     xcb_connection_t* x = X11Properties::Connection();
     const xcb_window_t id = X11Properties::IdOf(window);
-    if (x == nullptr || id == XCB_WINDOW_NONE || !Viewable(x, id))
+    if (x == nullptr || id == XCB_WINDOW_NONE || !X11Properties::Viewable(x, id))
         return;
     // At the server's own time: the other program's move was made later than the last event the
     // program read, and a move timed before it would be ignored.
@@ -163,7 +108,17 @@ bool X11InputFocus::WithTheProgram()
 
 void X11InputFocus::WatchFocusLeaving(QObject* owner, std::function<void()> left)
 {
-    if (X11Properties::Connection() == nullptr || owner == nullptr)
+    if (X11Properties::Connection() == nullptr)
         return;
-    new FocusLeavingWatch(owner, std::move(left));
+    X11Properties::WatchEvents(owner, [left = std::move(left)](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7F) != XCB_FOCUS_OUT)
+            return;
+        const auto& out = reinterpret_cast<const xcb_focus_out_event_t&>(event);
+        // A grab taken or let go leaves the focus where it is; so does a move to a window inside
+        // this one, and the pointer's leaving a window the focus follows it into.
+        if (out.mode == XCB_NOTIFY_MODE_GRAB || out.mode == XCB_NOTIFY_MODE_UNGRAB
+            || out.detail == XCB_NOTIFY_DETAIL_INFERIOR || out.detail == XCB_NOTIFY_DETAIL_POINTER)
+            return;
+        left();
+    });
 }

@@ -1,11 +1,45 @@
 #include "lockdown/X11Properties.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+// Hands each event of the program's connection to a function, for as long as its owner lives.
+class EventWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    EventWatch(QObject* owner, std::function<void(const xcb_generic_event_t&)> each)
+        : QObject(owner)
+        , myEach(std::move(each))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~EventWatch() override
+    {
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType == "xcb_generic_event_t")
+            myEach(*static_cast<const xcb_generic_event_t*>(message));
+        return false;
+    }
+
+private:
+    std::function<void(const xcb_generic_event_t&)> myEach;
+};
+
+} // namespace
 
 xcb_connection_t* X11Properties::Connection()
 {
@@ -71,6 +105,21 @@ InternedAtoms& internedAtoms()
 }
 
 } // namespace
+
+bool X11Properties::Viewable(xcb_connection_t* x, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
+    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
+void X11Properties::WatchEvents(QObject* owner, std::function<void(const xcb_generic_event_t&)> each)
+{
+    if (owner != nullptr && QCoreApplication::instance() != nullptr)
+        new EventWatch(owner, std::move(each));
+}
 
 xcb_atom_t X11Properties::Atom(xcb_connection_t* x, const char* name, bool make)
 {

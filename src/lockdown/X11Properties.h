@@ -5,6 +5,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+class QObject;
 class QWindow;
 
 // The X11 connection as the lock-down's X11 calls use it (X11Stacking, X11WindowStates): the
@@ -39,6 +40,13 @@ xcb_window_t IdOf(QWindow* window);
 // window anew as it shows it after its stays-on-top hint changed (a pop-up lifted above the
 // shields), while the widget's own id still names the first one.
 bool HasInputFocus(QWindow* window);
+
+// Whether the window is viewable: mapped, with every window it stands in mapped too.
+bool Viewable(xcb_connection_t* x, xcb_window_t window);
+
+// Calls each with every event the X server sends the program's connection, as Qt reads it, until
+// owner is destroyed; Qt goes on to handle the event as before.
+void WatchEvents(QObject* owner, std::function<void(const xcb_generic_event_t&)> each);
 
 // The atom of the name; XCB_ATOM_NONE when the display has none of that name (nobody uses it),
 // unless asked to make it. Each name is asked of the X server once for the connection, and kept.

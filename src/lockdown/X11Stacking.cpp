@@ -2,9 +2,6 @@
 
 #include "lockdown/X11Properties.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QObject>
 #include <QWindow>
@@ -15,40 +12,6 @@
 namespace {
 
 using namespace X11Properties;
-
-// Tells its owner of every change of the window manager's stacking list, as the X server reports
-// it to the program's connection.
-class StackingWatch : public QObject, public QAbstractNativeEventFilter
-{
-public:
-    StackingWatch(QObject* owner, std::function<void()> changed, xcb_atom_t list)
-        : QObject(owner)
-        , myChanged(std::move(changed))
-        , myList(list)
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~StackingWatch() override
-    {
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY
-            && reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == myList)
-            myChanged();
-        return false;
-    }
-
-private:
-    std::function<void()> myChanged;
-    xcb_atom_t myList;
-};
 
 } // namespace
 
@@ -118,7 +81,14 @@ void X11Stacking::WatchStacking(QObject* owner, std::function<void()> changed)
         return;
     // The root window's property changes reach the program as well as what it asked for there.
     WatchRootProperties(x);
-    new StackingWatch(owner, std::move(changed), Atom(x, "_NET_CLIENT_LIST_STACKING"));
+    // Every change of the window manager's stacking list, as the X server reports it.
+    WatchEvents(owner,
+        [changed = std::move(changed), list = Atom(x, "_NET_CLIENT_LIST_STACKING")](
+            const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7F) == XCB_PROPERTY_NOTIFY
+                && reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == list)
+                changed();
+        });
 }
 
 bool X11Stacking::WindowManagerRuns()

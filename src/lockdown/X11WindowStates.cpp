@@ -2,9 +2,6 @@
 
 #include "lockdown/X11Properties.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QObject>
 #include <QVariant>
 #include <QWindow>
@@ -51,15 +48,6 @@ bool hasState(xcb_connection_t* x, xcb_window_t window, const char* name)
     const std::vector<uint32_t> states = ReadList(x, window, Atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
     const xcb_atom_t wanted = Atom(x, name);
     return wanted != XCB_ATOM_NONE && std::find(states.cbegin(), states.cend(), wanted) != states.cend();
-}
-
-bool viewable(xcb_connection_t* x, xcb_window_t window)
-{
-    xcb_get_window_attributes_reply_t* attributes
-        = xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
-    const bool shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(attributes);
-    return shown;
 }
 
 // Whether the window manager has taken the window in (and not let it go).
@@ -150,70 +138,6 @@ void askHints(QWindow* window, bool undecorated)
     xcb_flush(x);
 }
 
-// Tells its owner of what the window manager did to the workspaces, the desktop and the program's
-// windows, as the X server reports it to the program's connection: the root window's properties,
-// and the properties and mapping of the program's own windows, whose changes Qt selects.
-class WindowManagerWatch : public QObject, public QAbstractNativeEventFilter
-{
-public:
-    WindowManagerWatch(
-        QObject* owner, std::function<void(X11WindowStates::Change)> changed, xcb_connection_t* x)
-        : QObject(owner)
-        , myChanged(std::move(changed))
-        , myRoot(Root(x))
-        , myWorkspace(Atom(x, "_NET_CURRENT_DESKTOP", true))
-        , myShowingDesktop(Atom(x, "_NET_SHOWING_DESKTOP", true))
-        , myWmState(Atom(x, "WM_STATE", true))
-        , myNetWmState(Atom(x, "_NET_WM_STATE", true))
-        , myNetWmDesktop(Atom(x, "_NET_WM_DESKTOP", true))
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~WindowManagerWatch() override
-    {
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        using Change = X11WindowStates::Change;
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7F) {
-        case XCB_PROPERTY_NOTIFY: {
-            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (changed->window == myRoot && changed->atom == myWorkspace)
-                myChanged(Change::Workspace);
-            else if (changed->window == myRoot && changed->atom == myShowingDesktop)
-                myChanged(Change::ShowingDesktop);
-            else if (changed->window != myRoot
-                && (changed->atom == myWmState || changed->atom == myNetWmState
-                    || changed->atom == myNetWmDesktop))
-                myChanged(Change::Window);
-            break;
-        }
-        case XCB_UNMAP_NOTIFY:
-        case XCB_MAP_NOTIFY:
-            myChanged(Change::Window);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    std::function<void(X11WindowStates::Change)> myChanged;
-    xcb_window_t myRoot;
-    xcb_atom_t myWorkspace;
-    xcb_atom_t myShowingDesktop;
-    xcb_atom_t myWmState;
-    xcb_atom_t myNetWmState;
-    xcb_atom_t myNetWmDesktop;
-};
-
 } // namespace
 
 bool X11WindowStates::Hidden(QWindow* window)
@@ -225,7 +149,7 @@ bool X11WindowStates::Hidden(QWindow* window)
     const std::vector<uint32_t> state = wmState(x, id);
     if (state.empty() || state.front() == kWithdrawnState)
         return false;
-    return state.front() == kIconicState || hasState(x, id, "_NET_WM_STATE_HIDDEN") || !viewable(x, id);
+    return state.front() == kIconicState || hasState(x, id, "_NET_WM_STATE_HIDDEN") || !Viewable(x, id);
 }
 
 void X11WindowStates::ShowAgain(QWindow* window)
@@ -430,5 +354,33 @@ void X11WindowStates::WatchWindowManager(QObject* owner, std::function<void(Chan
     if (x == nullptr || owner == nullptr)
         return;
     WatchRootProperties(x);
-    new WindowManagerWatch(owner, std::move(changed), x);
+    // What the window manager did to the workspaces, the desktop and the program's windows, as the
+    // X server reports it: the root window's properties, and the properties and mapping of the
+    // program's own windows, whose changes Qt selects.
+    WatchEvents(owner,
+        [changed = std::move(changed), root = Root(x), workspace = Atom(x, "_NET_CURRENT_DESKTOP", true),
+            showingDesktop = Atom(x, "_NET_SHOWING_DESKTOP", true), wmState = Atom(x, "WM_STATE", true),
+            netWmState = Atom(x, "_NET_WM_STATE", true),
+            netWmDesktop = Atom(x, "_NET_WM_DESKTOP", true)](const xcb_generic_event_t& event) {
+            switch (event.response_type & 0x7F) {
+            case XCB_PROPERTY_NOTIFY: {
+                const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                if (property.window == root && property.atom == workspace)
+                    changed(Change::Workspace);
+                else if (property.window == root && property.atom == showingDesktop)
+                    changed(Change::ShowingDesktop);
+                else if (property.window != root
+                    && (property.atom == wmState || property.atom == netWmState
+                        || property.atom == netWmDesktop))
+                    changed(Change::Window);
+                break;
+            }
+            case XCB_UNMAP_NOTIFY:
+            case XCB_MAP_NOTIFY:
+                changed(Change::Window);
+                break;
+            default:
+                break;
+            }
+        });
 }
