@@ -20,6 +20,19 @@ namespace {
 
 const QRegularExpression kSeparators(QStringLiteral("[;:,]"));
 
+// Starts one of the tools and waits for it to end on its own (within the deadline, in ms); kills
+// it where it does not (a server that went on serving).
+bool endsOnItsOwn(QProcess& tool, int deadline)
+{
+    tool.start();
+    const bool ended = tool.waitForFinished(TestPeers::Deadline(deadline));
+    if (!ended) {
+        tool.kill();
+        tool.waitForFinished(TestPeers::Deadline(3000));
+    }
+    return ended;
+}
+
 // The server started as a teacher would start it, on 127.0.0.1: it picks its session port and
 // says which on its first line.
 class ServerProcess
@@ -143,12 +156,7 @@ TEST(SampleQuizzesServed, TheServerRefusesWhatItCannotServeAsAsked)
                                 QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/timed.qiz"),
                                 QStringLiteral("--discovery-port"), QStringLiteral("1") }
             + arguments);
-        server.start();
-        const bool ended = server.waitForFinished(TestPeers::Deadline(10000));
-        if (!ended) {
-            server.kill();
-            server.waitForFinished(TestPeers::Deadline(3000));
-        }
+        const bool ended = endsOnItsOwn(server, 10000);
         EXPECT_TRUE(ended) << "it served: " << server.readAllStandardOutput().toStdString();
         EXPECT_EQ(server.exitCode(), 2) << server.readAllStandardError().toStdString();
     }
@@ -203,12 +211,7 @@ TEST(SampleQuizzesServed, TheServerNamesTheQuizFileItCannotRead)
         server.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_teacher_server"));
         server.setArguments({ QStringLiteral("--quiz"), quiz, QStringLiteral("--discovery-port"),
             QString::number(TestPeers::FreeLoopbackUdpPort()) });
-        server.start();
-        const bool ended = server.waitForFinished(TestPeers::Deadline(10000));
-        if (!ended) {
-            server.kill();
-            server.waitForFinished(TestPeers::Deadline(3000));
-        }
+        const bool ended = endsOnItsOwn(server, 10000);
         EXPECT_TRUE(ended) << "it served: " << server.readAllStandardOutput().toStdString();
         EXPECT_EQ(server.exitCode(), 1);
         const QString errors = QString::fromLocal8Bit(server.readAllStandardError());
@@ -254,12 +257,7 @@ TEST(SampleQuizzesServed, TheSampleWriterWritesOnlyIntoTheFolderGiven)
         writer.setWorkingDirectory(folder.path());
         writer.setProgram(QStringLiteral(PELLIDOR_BINARY_DIR "/bin/pellidor_sample_quizzes"));
         writer.setArguments(c.arguments);
-        writer.start();
-        const bool ended = writer.waitForFinished(TestPeers::Deadline(60000));
-        if (!ended) {
-            writer.kill();
-            writer.waitForFinished(TestPeers::Deadline(3000));
-        }
+        const bool ended = endsOnItsOwn(writer, 60000);
         ASSERT_TRUE(ended);
         const QString said
             = QString::fromLocal8Bit(writer.readAllStandardOutput() + writer.readAllStandardError());

@@ -53,6 +53,27 @@ protected:
         poke.hide();
     }
 
+    // The program's Internet quiz window shown for the quiz, once its page has loaded and a reader
+    // was told of it by its title ("Unit 3 quiz"); null, with a failure, where either never came.
+    winTestInternet* OpenTheQuizHeardByItsTitle()
+    {
+        const qsizetype mark = listener.Count();
+        winTestInternet* window = ProgramsInternetQuizWindow();
+        window->activateWindow();
+        window->ShowFor(QStringLiteral("Abc12"));
+        if (!WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress())) {
+            ADD_FAILURE() << "the quiz page did not load: " << WebPageWaits::EngineState(host);
+            return nullptr;
+        }
+        if (!listener.Hears(mark, [](const FocusListener::Heard& heard) {
+                return heard.IsFocus() && heard.name == QLatin1String("Unit 3 quiz");
+            })) {
+            ADD_FAILURE() << "the quiz page was not heard: " << listener.Transcript(mark).toStdString();
+            return nullptr;
+        }
+        return window;
+    }
+
     // The quiz page's address as the window asks the host for it.
     static QString QuizAddress()
     {
@@ -202,14 +223,9 @@ TEST_F(WebQuizReadingTest, EveryPageALinkLeadsToIsHeardOnceItStandsNamed)
         "<html><head><title>Quiz AB12 - answer</title></head><body>"
         "<p><label>Your answer <input type='text' autofocus></label></p></body></html>");
     StartListening();
+    winTestInternet* window = OpenTheQuizHeardByItsTitle();
+    ASSERT_NE(window, nullptr);
     qsizetype mark = listener.Count();
-    winTestInternet* window = ProgramsInternetQuizWindow();
-    window->activateWindow();
-    window->ShowFor(QStringLiteral("Abc12"));
-    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()));
-    ASSERT_TRUE(listener.Hears(mark, [](const FocusListener::Heard& heard) {
-        return heard.IsFocus() && heard.name == QLatin1String("Unit 3 quiz");
-    })) << listener.Transcript(mark).toStdString();
 
     struct Step
     {
@@ -256,14 +272,9 @@ TEST_F(WebQuizReadingTest, APageLeftForOneThatNeverComesIsStillHeard)
         "</body></html>");
     host.AddHangingPath(QStringLiteral("/hang.php"));
     StartListening();
+    winTestInternet* window = OpenTheQuizHeardByItsTitle();
+    ASSERT_NE(window, nullptr);
     qsizetype mark = listener.Count();
-    winTestInternet* window = ProgramsInternetQuizWindow();
-    window->activateWindow();
-    window->ShowFor(QStringLiteral("Abc12"));
-    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()));
-    ASSERT_TRUE(listener.Hears(mark, [](const FocusListener::Heard& heard) {
-        return heard.IsFocus() && heard.name == QLatin1String("Unit 3 quiz");
-    })) << listener.Transcript(mark).toStdString();
 
     mark = listener.Count();
     ASSERT_TRUE(WebPageClicks::ClickId(ViewerOf(window), "hang"));
@@ -288,14 +299,9 @@ TEST_F(WebQuizReadingTest, TheFieldWithTheKeyboardIsHeardWhenTheWindowIsBack)
         "<html><head><title>Unit 3 quiz</title></head><body><h2>Unit 3: Cells</h2>"
         "<p><label>Your answer <input type='text'></label></p></body></html>");
     StartListening();
+    winTestInternet* window = OpenTheQuizHeardByItsTitle();
+    ASSERT_NE(window, nullptr);
     qsizetype mark = listener.Count();
-    winTestInternet* window = ProgramsInternetQuizWindow();
-    window->activateWindow();
-    window->ShowFor(QStringLiteral("Abc12"));
-    ASSERT_TRUE(WebPageWaits::Loaded(ViewerOf(window), host, QuizAddress()));
-    ASSERT_TRUE(listener.Hears(mark, [](const FocusListener::Heard& heard) {
-        return heard.IsFocus() && heard.name == QLatin1String("Unit 3 quiz");
-    })) << listener.Transcript(mark).toStdString();
     // The keyboard into the page's field, by Tab.
     const auto onTheField = [](const FocusListener::Heard& heard) {
         return heard.IsFocus() && !heard.role.startsWith(QLatin1String("document"))
