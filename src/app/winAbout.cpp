@@ -4,11 +4,13 @@
 #include "app/VendorSettings.h"
 #include "ui/AppIconCanvas.h"
 #include "ui/CPStaticText.h"
+#include "ui/ControlAccessibility.h"
 #include "ui/WebLinkSmall.h"
 #include "util/General.h"
 #include "util/LocalizedText.h"
 #include "util/gui/GeneralWindows.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QPointer>
 
@@ -31,6 +33,19 @@ Label* placeLabel(QWidget* parent, const char* name, int left, int top, int widt
     label->setFont(font);
     return label;
 }
+
+// The About window is read as an alert, as the program's boxes are: a screen reader announces a
+// frame by its name alone, and an alert by its name and then every label in it that labels
+// nothing else. As a frame it came up as "About frame." and then the link with the keyboard,
+// nothing of the program's name, version or copyright; as a dialog without the version (Orca
+// reads a dialog's labels only from three words on). Only the role changes: the window keeps its
+// own frame, placement and behaviour.
+QAccessibleInterface* aboutInterface(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(winAbout::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+}
 } // namespace
 
 winAbout* winAbout::Shared()
@@ -52,6 +67,7 @@ winAbout* winAbout::OpenWindow()
 winAbout::winAbout(QWidget* parent)
     : WindowBase(DocumentWindow, MainScreenPlacement, parent)
 {
+    ControlAccessibility::InstallFactory(&aboutInterface);
     setObjectName(QStringLiteral("winAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kAbout_Title());

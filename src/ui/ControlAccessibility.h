@@ -11,7 +11,8 @@ class QWidget;
 // first window, canvas or text area made.
 // - A window of the program (FrameworkWindow) is a frame, or a dialog when it is modal or a sheet,
 //   named by its title: Qt sees a plain widget and says "filler", so a reader announced no window
-//   as it opened.
+//   as it opened. (A window class may be read otherwise through a factory of its own, installed
+//   with InstallFactory: Qt asks the most derived class first.)
 // - A canvas that shows a text as a picture (a question, the instructions, a graded answer) and
 //   carries that text as its accessible name is a label; a nameless one stays a filler.
 // - A part that passes the focus on (a text area's viewport) is not where the focus is: Qt reports

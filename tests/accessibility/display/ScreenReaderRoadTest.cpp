@@ -9,11 +9,13 @@
 // focusable control that shows must have a name and its kind's role, every window its title and
 // the role of a frame, a dialog or an alert. A listener of its own on the bus hears what a screen
 // reader hears as the student goes (tests/accessibility/display/listen_for_focus.py): where the
-// keyboard is when the test window opens and after each box, what a box is called, the score as
-// the first word of the results page, and every question's verdict as Tab reaches it. What a reader
-// finds is saved for a reviewer in build/test-screenshots/screen-reader-*.txt.
+// keyboard is when the test window opens and after each box, what a box is called, the About
+// window's texts as it opens, the score as the first word of the results page, and every
+// question's verdict as Tab reaches it. What a reader finds is saved for a reviewer in
+// build/test-screenshots/screen-reader-*.txt.
 #include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
+#include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
 #include "app/winAbout.h"
@@ -46,6 +48,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -601,6 +604,69 @@ TEST_F(ScreenReaderRoadTest, TheAboutBoxIsHeardByItsWords)
         return heard.kind == QLatin1String("window") && heard.role == QLatin1String("alert")
             && heard.name == heardName;
     })) << listener.Transcript(mark).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The About window, opened from the menu, is heard with its texts as it opens, as the program's
+// boxes are. A reader speaks an alert's name and then every label in it that labels nothing else,
+// a dialog's labels only from three words on (Orca 43: the version line has two), and a frame's
+// name alone: Orca said "About frame." and then the link with the keyboard, nothing of the
+// program's name, version or copyright.
+TEST_F(ScreenReaderRoadTest, TheAboutWindowIsHeardWithItsTexts)
+{
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
+    StartListening(start);
+
+    const qsizetype mark = listener.Count();
+    MainMenuBar::Shared()->Item(QStringLiteral("AppleAbout"))->trigger();
+    QPointer<winAbout> about = FrontWindow<winAbout>();
+    ASSERT_TRUE(about);
+    // The program keeps it open until it is closed; a later case expects no window.
+    const auto closeAbout = qScopeGuard([&] {
+        if (about)
+            about->close();
+    });
+    ASSERT_TRUE(WaitFor([&] { return about && about->isVisible(); }));
+    const QString title = about->windowTitle();
+    // Its texts: the program's name, the version (filled in as the window opened) and the
+    // copyright notice.
+    QList<QLabel*> texts;
+    for (const char* name : { "StaticText6", "StaticText2", "StaticText1" })
+        texts.append(Named<QLabel>(about, name));
+    ASSERT_TRUE(texts.at(1)->text().contains(App().LongVersion())) << texts.at(1)->text().toStdString();
+
+    // Over the bus it comes up as an alert named by its title, as a box does.
+    EXPECT_TRUE(listener.Hears(mark, [&](const FocusListener::Heard& heard) {
+        return heard.kind == QLatin1String("window") && heard.role == QLatin1String("alert")
+            && heard.name == title;
+    })) << listener.Transcript(mark).toStdString();
+
+    // Each text is a label of the alert that shows and labels nothing else: a reader reads it with
+    // the alert's name.
+    const QList<BusObject> window = AccessibilityBus::WindowNamed(AccessibilityBus::ReadOverTheBus(), title);
+    AccessibilityBus::SaveReading(QStringLiteral("about-over-the-bus"), AccessibilityBus::Lines(window));
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_EQ(window.first().role, QStringLiteral("alert"));
+    for (QLabel* text : texts) {
+        QString heardName = text->text();
+        heardName.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_TRUE(std::any_of(window.begin(), window.end(),
+            [&](const BusObject& object) {
+                return object.role == QLatin1String("label") && object.name == heardName
+                    && object.Has("showing");
+            }))
+            << heardName.toStdString() << " not a label over the bus:\n"
+            << AccessibilityBus::Lines(window).join(QLatin1Char('\n')).toStdString();
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(text);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_TRUE(reader->relations().isEmpty()) << heardName.toStdString() << " labels something";
+    }
 }
 
 } // namespace
