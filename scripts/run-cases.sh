@@ -18,7 +18,8 @@
 # view that had finished its loading page and was never asked for the page waited for is the
 # code's fault, not the engine's. The cases after a failure still run, each failure in a process of
 # its own. The last line counts the retries, and with PELLIDOR_TEST_RETRY_LOG set each retried case
-# is also added to that file as a line "<name> <case> passed|failed".
+# is also added to that file as a line "<name> <case> passed|failed (<kind>)", the kind of its
+# stall.
 #
 # The whole run, retries included, has 600 seconds times the deadlines' factor (1 to 10): the
 # variable PELLIDOR_TEST_TIME_FACTOR when given, else the machine's load per core as the runner
@@ -125,6 +126,7 @@ skipped=0
 failures=()
 retried=()
 declare -A tried_again=()
+declare -A stall_kind=()
 filter=()
 status=0
 while :; do
@@ -170,6 +172,7 @@ while :; do
             failed_here=1
             if [ -z "${tried_again[$case_name]:-}" ]; then
                 tried_again[$case_name]=1
+                stall_kind[$case_name]=$kind
                 retried+=("$case_name")
                 again+=("$case_name")
                 echo "run-cases: $name: retrying $case_name once, in a fresh process: $(stall_said "$kind")"
@@ -246,7 +249,7 @@ if [ -n "${PELLIDOR_TEST_RETRY_LOG:-}" ]; then
                 outcome=failed
             fi
         done
-        echo "$name $case_name $outcome" >> "$PELLIDOR_TEST_RETRY_LOG"
+        echo "$name $case_name $outcome (${stall_kind[$case_name]:--})" >> "$PELLIDOR_TEST_RETRY_LOG"
     done
 fi
 retry_list=
