@@ -382,7 +382,7 @@ TEST_F(StartWindow, AWindowBroughtForwardBeforeTheStartWindowHasTheKeyboardStays
     } ways[] = {
         { "Go Back",
             [](winMainWindow* w) {
-                Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("10.0.0.5/QZ-1"));
+                Named<CPEditFieldBig>(w, "fldServerAddress")->setText(QStringLiteral("127.0.0.1/QZ-1"));
                 Named<CPPushButton>(w, "btnConnect")->Push();
             } },
         { "quit refused", [](winMainWindow* w) { w->close(); } },

@@ -40,7 +40,7 @@ struct StyledRunSpec
     bool underline = false;
 };
 
-// One run per spec, each in the next colour.
+// One run for each described run, each in the next colour.
 FormattedText colouredRuns(const std::vector<StyledRunSpec>& specs, const QString& font = kReadingFont)
 {
     FormattedText text;
