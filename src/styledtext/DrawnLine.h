@@ -20,4 +20,8 @@ public:
     QList<DrawnSection> Sections;
     // 0 or 1 left, 2 centred, 3 right. Layout leaves lines left-aligned.
     int32_t LineAlignment = 0;
+    // The direction of the paragraph the line is part of (its first strong character's): every line
+    // of a wrapped paragraph reads in it, whatever its own first word. Lines still stand from the
+    // left edge either way.
+    bool RightToLeft = false;
 };

@@ -78,7 +78,7 @@ void DrawnSection::DrawSectionText(QPainter& g, const QPoint& origin) const
     DrawPartOfText(g, origin, mySectionText);
 }
 
-void DrawnSection::DrawPartOfText(QPainter& g, const QPoint& origin, const QString& text) const
+void DrawnSection::DrawPartOfText(QPainter& g, const QPointF& origin, const QString& text) const
 {
     // Without the facts of the installed fonts, in the painter's font (SetTo's), with Qt's merging.
     if (!UnfoundCharacters::HasCoverage()) {

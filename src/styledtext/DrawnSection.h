@@ -11,6 +11,7 @@
 class FormattedTextRun;
 class QPainter;
 class QPoint;
+class QPointF;
 
 // One piece of a run placed on a line: its characters and the run's attributes. Measures itself
 // through the layout's measurer.
@@ -34,8 +35,9 @@ public:
     // it; without the facts of the installed fonts, in the painter's font (SetTo's) with Qt's
     // merging.
     void DrawSectionText(QPainter& g, const QPoint& origin) const;
-    // The same for part of SectionText, laid out in the painter's layout direction.
-    void DrawPartOfText(QPainter& g, const QPoint& origin, const QString& part) const;
+    // The same for part of SectionText, laid out in the painter's layout direction, its origin kept
+    // to the fraction of a pixel.
+    void DrawPartOfText(QPainter& g, const QPointF& origin, const QString& part) const;
     // Takes every attribute of the run, not its text.
     void SetFrom(const FormattedTextRun& run);
     // The width of SectionText, fraction dropped.

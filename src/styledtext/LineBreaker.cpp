@@ -4,6 +4,7 @@
 #include "styledtext/FormattedText.h"
 #include "styledtext/FormattedTextRun.h"
 #include "styledtext/LineEnds.h"
+#include "styledtext/LineReadingOrder.h"
 #include "styledtext/TextMeasurer.h"
 #include "util/Val.h"
 
@@ -92,9 +93,29 @@ void LineBreaker::StoreRemainderIn(FormattedText& text) const
         text.StyleRuns().first()->Text = myText.mid(myPosition);
 }
 
+bool LineBreaker::ParagraphRightToLeft()
+{
+    // Read once for each paragraph, from its start up to its first strong character or its end:
+    // the lines of a text cost no more than its length.
+    LineReadingOrder::ParagraphDirection direction;
+    qsizetype run = myIndex;
+    if (myLoaded) {
+        direction.Read(QStringView(myText).sliced(myPosition));
+        ++run;
+    }
+    for (; !direction.Known() && run < myRuns.size(); ++run)
+        direction.Read(myRuns.at(run)->Text);
+    return direction.RightToLeft();
+}
+
 DrawnLine LineBreaker::NextLine(int32_t width)
 {
     DrawnLine line;
+    if (myParagraphStarts && !AtEnd()) {
+        myRightToLeft = ParagraphRightToLeft();
+        myParagraphStarts = false;
+    }
+    line.RightToLeft = myRightToLeft;
     int64_t used = 0; // the width already taken on the line
     while (!AtEnd()) {
         LoadRun();
@@ -117,8 +138,10 @@ DrawnLine LineBreaker::NextLine(int32_t width)
             RemoveRun();
         else
             MoveTo(myLineEnd + 1);
-        if (hasLineEnd)
+        if (hasLineEnd) {
+            myParagraphStarts = true;
             return line;
+        }
         used += section.SectionWidth();
     }
     return line;
@@ -197,6 +220,7 @@ void LineBreaker::Wrap(DrawnLine& line, DrawnSection section, int64_t used, int3
         return;
     }
     // No word is left of the first line: its line end, if any, goes with it.
+    myParagraphStarts = hasLineEnd;
     const qsizetype rest = hasLineEnd ? pieceEnd + 1 : myText.size();
     if (rest >= myText.size())
         RemoveRun();

@@ -1,7 +1,9 @@
 #include "styledtext/LineReadingOrder.h"
 
 #include "styledtext/DrawnLine.h"
+#include "util/Characters.h"
 
+#include <QChar>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -10,9 +12,13 @@
 
 namespace {
 
-// Below the Hebrew block no character reads right to left or embeds: such a line is left to
-// right without asking the algorithm.
+// Below the Hebrew block no character reads right to left or embeds: such a line of a
+// left-to-right paragraph is left to right without asking the algorithm.
 constexpr char16_t kFirstRightToLeftBlock = 0x0590;
+
+constexpr QChar kLeftToRightOverride(0x202D);
+constexpr QChar kRightToLeftOverride(0x202E);
+constexpr QChar kPopDirectionalFormatting(0x202C);
 
 bool mayReadRightToLeft(const QString& text)
 {
@@ -21,6 +27,18 @@ bool mayReadRightToLeft(const QString& text)
             return true;
     }
     return false;
+}
+
+bool holdsAnOverride(const QString& text)
+{
+    return text.contains(kLeftToRightOverride) || text.contains(kRightToLeftOverride);
+}
+
+// The embeddings, overrides, isolates and their ends: they place text and show nothing.
+bool isDirectionalControl(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
 }
 
 struct BidiCloser
@@ -40,10 +58,10 @@ QList<ReadingOrderPiece> VisualPieces(const DrawnLine& line)
         sectionStarts.append(text.size());
         text += section.SectionText();
     }
-    if (text.isEmpty() || !mayReadRightToLeft(text))
+    if (text.isEmpty() || (!line.RightToLeft && !mayReadRightToLeft(text)))
         return {};
-    // A line is one paragraph: a paragraph separator inside it (none comes from the line breaker)
-    // is read as a blank rather than starting another paragraph.
+    // A line is part of one paragraph: a paragraph separator inside it (none comes from the line
+    // breaker) is read as a blank rather than starting another paragraph.
     for (QChar& c : text) {
         if (u_charDirection(c.unicode()) == U_BLOCK_SEPARATOR)
             c = QLatin1Char(' ');
@@ -53,9 +71,15 @@ QList<ReadingOrderPiece> VisualPieces(const DrawnLine& line)
     const std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_openSized(int32_t(text.size()), 0, &status));
     if (U_FAILURE(status) || !bidi)
         return {};
-    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), UBIDI_LTR,
-        nullptr, &status);
-    if (U_FAILURE(status) || ubidi_getDirection(bidi.get()) == UBIDI_LTR)
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()),
+        line.RightToLeft ? UBIDI_RTL : UBIDI_LTR, nullptr, &status);
+    if (U_FAILURE(status))
+        return {};
+    // Each stretch is drawn by Qt, which reads the stretch's characters on their own again. That
+    // agrees with the whole line's reading but where an override opened in one section reaches
+    // another: then every stretch is held in the direction the whole line gives it.
+    const bool forced = holdsAnOverride(text);
+    if (ubidi_getDirection(bidi.get()) == UBIDI_LTR && !forced)
         return {};
     const int32_t runs = ubidi_countRuns(bidi.get(), &status);
     if (U_FAILURE(status))
@@ -78,13 +102,61 @@ QList<ReadingOrderPiece> VisualPieces(const DrawnLine& line)
             const qsizetype from = std::max<qsizetype>(sectionStart, runStart);
             const qsizetype to = std::min(sectionEnd, runEnd);
             if (from < to)
-                inRun.append({ i, from - sectionStart, to - from, rightToLeft });
+                inRun.append({ i, from - sectionStart, to - from, rightToLeft, forced });
         }
         if (rightToLeft)
             std::reverse(inRun.begin(), inRun.end());
         pieces.append(inRun);
     }
     return pieces;
+}
+
+QString ForcedText(QStringView text, bool rightToLeft)
+{
+    QString forced;
+    forced.reserve(text.size() + 2);
+    forced += rightToLeft ? kRightToLeftOverride : kLeftToRightOverride;
+    for (const QChar c : text) {
+        if (!isDirectionalControl(c))
+            forced += c;
+    }
+    forced += kPopDirectionalFormatting;
+    return forced;
+}
+
+bool ParagraphDirection::Read(QStringView text)
+{
+    for (qsizetype i = 0; !myKnown && i < text.size();) {
+        qsizetype length = 1;
+        const char32_t c = Characters::CodePointAt(text, i, length);
+        i += length;
+        if (c == U'\n' || c == U'\r') {
+            myKnown = true;
+            break;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++myIsolates;
+            break;
+        case QChar::DirPDI:
+            if (myIsolates > 0)
+                --myIsolates;
+            break;
+        case QChar::DirL:
+            myKnown = myIsolates == 0;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            myKnown = myIsolates == 0;
+            myRightToLeft = myKnown;
+            break;
+        default:
+            break;
+        }
+    }
+    return myKnown;
 }
 
 } // namespace LineReadingOrder

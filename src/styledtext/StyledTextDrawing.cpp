@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
 #include <algorithm>
 #include <climits>
 
@@ -151,8 +152,10 @@ void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t 
         return;
     }
     // Each stretch of one direction in its section's style, where the bidirectional algorithm puts
-    // it; a section that stands whole keeps its measured width.
+    // it; a section that stands whole keeps its measured width. Stretches are placed by their exact
+    // widths, as Qt places the items of a line: a line of many stretches ends where its text does.
     const Qt::LayoutDirection direction = g.layoutDirection();
+    double place = static_cast<double>(left);
     for (const ReadingOrderPiece& piece : pieces) {
         const DrawnSection& section = line.Sections.at(piece.section);
         const bool whole = piece.start == 0 && piece.length == section.SectionText().size();
@@ -161,13 +164,14 @@ void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t 
         const double width = whole ? section.ExactWidth() : section.ExactWidthOf(text);
         section.SetTo(g);
         g.setLayoutDirection(piece.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        section.DrawPartOfText(
-            g, QPoint(saturated(left), saturated(baseline + section.SectionLineOffset(ascent))), text);
+        section.DrawPartOfText(g,
+            QPointF(place, static_cast<double>(baseline + section.SectionLineOffset(ascent))),
+            piece.forced ? LineReadingOrder::ForcedText(text, piece.rightToLeft) : text);
         if (section.GetStrikeThrough()) {
-            g.drawLine(QPoint(saturated(left), saturated(strikeLine)),
-                QPoint(saturated(left + ToInt32(width)), saturated(strikeLine)));
+            g.drawLine(QPointF(place, static_cast<double>(strikeLine)),
+                QPointF(place + width, static_cast<double>(strikeLine)));
         }
-        left = ToInt32(static_cast<double>(left) + width);
+        place += width;
     }
     g.setLayoutDirection(direction);
 }

@@ -38,14 +38,19 @@ QImage DrawFormattedTextImage(
     const FormattedText& text, int32_t width, const QColor& background, TextMeasurer& measurer);
 
 // Takes the next line off the front of the text: shortens and removes its runs, and leaves the
-// line ends of the runs it reached as LF. Give it a copy.
+// line ends of the runs it reached as LF. Give it a copy. The line reads in the direction of the
+// paragraph the remaining text begins with: DrawFormattedText and FormattedTextHeight, which keep
+// their place in the text instead, give a wrapped paragraph's later lines the direction of the
+// whole paragraph.
 DrawnLine PrepareLine(FormattedText& text, int32_t width);
 DrawnLine PrepareLine(FormattedText& text, int32_t width, TextMeasurer& measurer);
 
 // Draws one line with its top at y: each section in its own attributes on the line's baseline
 // (superscript raised, subscript lowered), struck through where asked, the sections and their
-// stretches in the reading order of the line's whole text (LineReadingOrder). The line's width and
-// place are those of its sections' measured widths, whichever order they stand in.
+// stretches in the reading order of the line's whole text in its paragraph's direction
+// (LineReadingOrder). The line's width and place are those of its sections' measured widths,
+// whichever order they stand in: it stands from the left edge (or as its alignment says) in either
+// direction.
 void DrawLine(const DrawnLine& line, QPainter& g, int32_t x, int32_t y, int32_t width);
 
 } // namespace StyledTextDrawing

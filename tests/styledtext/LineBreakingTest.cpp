@@ -295,4 +295,46 @@ TEST(LineBreaking, BreakerAndPrepareLineAgree)
     }
 }
 
+// Each line reads in its paragraph's direction, which the paragraph's first strong character gives
+// (what stands inside an isolate passed over), as a Qt label takes it: a wrapped paragraph's later
+// lines too, whatever word they begin with; a line end starts a new paragraph, in any run.
+TEST(LineBreaking, EachLineTakesItsParagraphsDirection)
+{
+    constexpr bool R = true;
+    constexpr bool L = false;
+    const struct
+    {
+        const char* name;
+        std::initializer_list<RunSpec> runs;
+        int32_t width;
+        std::vector<bool> expected; // right to left, line by line
+    } cases[] = {
+        { "Hebrew, wrapped, a later line Latin", { { "אב גד Qt is הו" } }, 30, { R, R, R, R, R } },
+        { "Latin, wrapped, a later line Hebrew", { { "Qt אב גד" } }, 30, { L, L, L } },
+        { "a Latin paragraph, then a Hebrew one", { { "Qt\nאב" } }, 1000, { L, R } },
+        { "a Hebrew paragraph, then a Latin one, CR LF", { { "אב\r\nQt" } }, 1000, { R, L } },
+        { "a number first, then Hebrew", { { "12 אב." } }, 1000, { R } },
+        { "Arabic", { { "١٢ مرحبا." } }, 1000, { R } },
+        { "no strong character", { { "12 + 30 = 42." } }, 1000, { L } },
+        { "an empty paragraph between two Hebrew ones", { { "אב\n\nגד" } }, 1000, { R, L, R } },
+        { "Hebrew inside an isolate is passed over", { { "\u2067אב\u2069 Qt" } }, 1000, { L } },
+        { "Latin inside an isolate is passed over", { { "\u2066Qt\u2069 אב" } }, 1000, { R } },
+        { "an embedding is not passed over", { { "\u202BQt אב" } }, 1000, { L } },
+        { "the first strong character in a later run", { { "12 " }, { "- " }, { "אב", 24 } }, 1000, { R } },
+        { "a line end in a later run ends the paragraph", { { "12 " }, { "3\rQt" }, { " אב" } }, 1000,
+            { L, L } },
+        { "a paragraph that starts inside a run", { { "Qt\nאב " }, { "גד" } }, 1000, { L, R } },
+        { "the line end ends a wrapped run's last line", { { "אב גד\nQt" } }, 30, { R, R, L } },
+    };
+    for (const auto& c : cases) {
+        FakeTextMeasurer measurer;
+        const FormattedText text = makeText(c.runs);
+        std::vector<bool> directions;
+        LineBreaker breaker(text, measurer);
+        while (!breaker.AtEnd() && directions.size() < 100)
+            directions.push_back(breaker.NextLine(c.width).RightToLeft);
+        EXPECT_EQ(directions, c.expected) << c.name;
+    }
+}
+
 } // namespace
