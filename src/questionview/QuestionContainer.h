@@ -286,9 +286,11 @@ private:
     StaticText* WrongAnswerExplanation();
     CPStaticTextBig* QuestionLabel();
     CooperativeSteps LoadChoiceRows(std::shared_ptr<studentRecord> student, bool multipleSelect);
-    // The question's text as the panel shows it: the styled text (a copy) or the plain one, and
-    // the point value.
+    // The question's text as the panel shows it: the styled text (a copy) or the plain one, the
+    // directional controls it leaves open closed, and the point value.
     static std::shared_ptr<FormattedText> ShownQuestionText(const questionRecord& question);
+    // The same as a screen reader hears it: the characters of the text and the point value alone.
+    static QString SpokenQuestionText(const questionRecord& question);
     // MeasuredHeight's and EstimatedHeight's parts, by the measures given: the whole height
     // without attachments, the top of the page panel below the question's text (-1 where the
     // text would not be a picture and the measures are exact), and the page panel's height for

@@ -12,6 +12,7 @@
 #include "ui/ControlText.h"
 #include "ui/EdgeLocks.h"
 #include "ui/PagePanel.h"
+#include "ui/TextDirection.h"
 #include "util/General.h"
 #include "util/PlaceholderText.h"
 #include "util/gui/GeneralWindows.h"
@@ -74,12 +75,17 @@ QString QuestionContainer::AccessibleNameOf(int32_t number, const QString& shown
 
 QString QuestionContainer::AccessibleNameOf(int32_t number, const questionRecord& question)
 {
+    return AccessibleNameOf(number, SpokenQuestionText(question));
+}
+
+QString QuestionContainer::SpokenQuestionText(const questionRecord& question)
+{
     // The text as the panel shows it: the styled text, or the plain one where that has no
     // characters, then the point value.
     QString shown = question.StyledQuestion ? question.StyledQuestion->Text() : QString();
     if (shown.isEmpty())
         shown = question.question;
-    return AccessibleNameOf(number, shown + PointValueSuffix(question));
+    return shown + PointValueSuffix(question);
 }
 
 std::shared_ptr<FormattedText> QuestionContainer::ShownQuestionText(const questionRecord& question)
@@ -90,8 +96,14 @@ std::shared_ptr<FormattedText> QuestionContainer::ShownQuestionText(const questi
     if (!text || text->Text().isEmpty())
         text = std::make_shared<FormattedText>(question.question, FormattedText::kPlainText);
     const QString suffix = PointValueSuffix(question);
-    if (!suffix.isEmpty())
+    if (!suffix.isEmpty()) {
+        // The teacher's text keeps its own overrides and embeddings: what it leaves open ends
+        // before the point value, which would read reversed or raised inside it.
+        const QString closers = TextDirection::Closers(text->Text());
+        if (!closers.isEmpty() && !text->StyleRuns().isEmpty() && text->StyleRuns().last())
+            text->StyleRuns().last()->Text += closers;
         text->StyleRuns().append(std::make_shared<FormattedTextRun>(suffix));
+    }
     return text;
 }
 
@@ -117,9 +129,11 @@ void QuestionContainer::LoadQuestionField()
     const questionRecord& question = *mQuestion;
     const std::shared_ptr<FormattedText> text = ShownQuestionText(question);
 
-    // The text is a picture: a screen reader reads it from the names.
-    myCanQuestion->setAccessibleName(text->Text());
-    setAccessibleName(AccessibleNameOf(mQuestionNumber, text->Text()));
+    // The text is a picture: a screen reader reads it from the names, the teacher's characters as
+    // they are, without what ends their directional controls before the point value.
+    const QString spoken = SpokenQuestionText(question);
+    myCanQuestion->setAccessibleName(spoken);
+    setAccessibleName(AccessibleNameOf(mQuestionNumber, spoken));
 
     const int32_t height = StyledTextDrawing::FormattedTextHeight(*text, myCanQuestion->width());
     const int32_t change = myCanQuestion->height() - height;
@@ -147,6 +161,7 @@ void QuestionContainer::LoadQuestionField()
     } catch (const std::exception&) {
         CPStaticTextBig* label = QuestionLabel();
         label->setText(text->Text());
+        label->setAccessibleName(spoken);
         ControlText::FitFontToText(label, text->Text());
         label->show();
         EdgeLocks::SetHeight(label, General::IdealHeight(label));

@@ -18,8 +18,18 @@ int DrawingFlags(const QString& text);
 
 // The text kept in its own direction among the program's words around it (a matching entry's
 // letter before it): a right-to-left text is embedded right to left, so that its marks stay at its
-// own end rather than take the direction of the words around it. Any other text is returned as it
-// is.
+// own end rather than take the direction of the words around it. Whatever its direction, the
+// text's own embeddings, overrides and isolates end with it (Balanced).
 QString Embedded(const QString& text);
+
+// The text with its directional controls closed within it: every embedding, override or isolate it
+// opens and leaves open is closed at its end, and a closing control with nothing of the text's own
+// to close is left out (on its own it closes nothing; beside the program's words it would close
+// theirs). Laid out alone it reads as before.
+QString Balanced(const QString& text);
+
+// The closers of the embeddings, overrides and isolates the text leaves open, innermost first: what
+// ends them before the program's own words that follow the text (a question's point value).
+QString Closers(const QString& text);
 
 } // namespace TextDirection

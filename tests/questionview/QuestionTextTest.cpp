@@ -167,4 +167,36 @@ TEST_F(QuestionTextTest, ThePointValueTextsAreLocalized)
     EXPECT_EQ(QuestionContainer::kQuestionContainer_PointValueMT(), QStringLiteral("(%x points per match)"));
 }
 
+// An override, embedding or isolate the teacher's text leaves open ends with the text: the point
+// value after it reads as it does after the same text closed by the teacher, and a screen reader
+// hears the teacher's characters and the point value, nothing added.
+TEST_F(QuestionTextTest, TheTextsOpenDirectionalControlsEndBeforeThePointValue)
+{
+    const struct
+    {
+        const char* name;
+        QString open;
+        QString closed;
+    } cases[] = {
+        { "a right-to-left override", QStringLiteral("\u202EWhat is it"),
+            QStringLiteral("\u202EWhat is it\u202C") },
+        { "an isolate inside an embedding", QStringLiteral("\u202BWhat \u2066is it"),
+            QStringLiteral("\u202BWhat \u2066is it\u2069\u202C") },
+    };
+    for (const auto& c : cases) {
+        auto open = AddQuestion(questionRecord::kMultipleChoice, c.open);
+        open->pointValue = 2;
+        auto closed = AddQuestion(questionRecord::kMultipleChoice, c.closed);
+        closed->pointValue = 2;
+        auto openPanel = Build(open);
+        auto closedPanel = Build(closed);
+        const Canvas* openText = Named<Canvas>(openPanel.get(), "canQuestion");
+        EXPECT_EQ(openText->Backdrop(), Named<Canvas>(closedPanel.get(), "canQuestion")->Backdrop())
+            << c.name;
+        EXPECT_EQ(openText->accessibleName(), c.open + QStringLiteral(" (2 points)")) << c.name;
+        EXPECT_EQ(openPanel->accessibleName(), QuestionContainer::AccessibleNameOf(1, *open)) << c.name;
+        EXPECT_TRUE(openPanel->accessibleName().endsWith(c.open + QStringLiteral(" (2 points)"))) << c.name;
+    }
+}
+
 } // namespace
