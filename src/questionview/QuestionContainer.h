@@ -287,7 +287,7 @@ private:
     CPStaticTextBig* QuestionLabel();
     CooperativeSteps LoadChoiceRows(std::shared_ptr<studentRecord> student, bool multipleSelect);
     // The question's text as the panel shows it: the styled text (a copy) or the plain one, the
-    // directional controls it leaves open closed, and the point value.
+    // directional controls it leaves open closed, and the point value in its own order.
     static std::shared_ptr<FormattedText> ShownQuestionText(const questionRecord& question);
     // The same as a screen reader hears it: the characters of the text and the point value alone.
     static QString SpokenQuestionText(const questionRecord& question);

@@ -98,11 +98,13 @@ std::shared_ptr<FormattedText> QuestionContainer::ShownQuestionText(const questi
     const QString suffix = PointValueSuffix(question);
     if (!suffix.isEmpty()) {
         // The teacher's text keeps its own overrides and embeddings: what it leaves open ends
-        // before the point value, which would read reversed or raised inside it.
+        // before the point value, which would read reversed or raised inside it. The point value
+        // keeps its own order after a right-to-left text.
         const QString closers = TextDirection::Closers(text->Text());
         if (!closers.isEmpty() && !text->StyleRuns().isEmpty() && text->StyleRuns().last())
             text->StyleRuns().last()->Text += closers;
-        text->StyleRuns().append(std::make_shared<FormattedTextRun>(suffix));
+        text->StyleRuns().append(
+            std::make_shared<FormattedTextRun>(TextDirection::ProgramWordsAfter(text->Text(), suffix)));
     }
     return text;
 }

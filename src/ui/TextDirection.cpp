@@ -1,6 +1,8 @@
 #include "ui/TextDirection.h"
 
 #include <QList>
+#include <QStringView>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 // (U+2067 ... U+2069) is missing from many fonts that have these two (DejaVu Sans, Liberation
 // Sans): Qt would draw it in a fallback font, whose taller line grew the label's height.
 constexpr QChar kRightToLeftEmbedding(0x202B);
+constexpr QChar kLeftToRightIsolate(0x2066);
 constexpr QChar kPopDirectionalFormatting(0x202C);
 constexpr QChar kPopDirectionalIsolate(0x2069);
 
@@ -96,6 +99,20 @@ QString Balanced(const QString& text)
 QString Closers(const QString& text)
 {
     return balance(text, std::numeric_limits<qsizetype>::max()).closers;
+}
+
+QString ProgramWordsAfter(const QString& text, const QString& words)
+{
+    const qsizetype lastBreak
+        = std::max(text.lastIndexOf(QLatin1Char('\n')), text.lastIndexOf(QLatin1Char('\r')));
+    if (words.isEmpty() || !QStringView(text).sliced(lastBreak + 1).isRightToLeft())
+        return words;
+    qsizetype blanks = 0;
+    while (blanks < words.size() && words.at(blanks).isSpace())
+        ++blanks;
+    if (blanks == words.size())
+        return words;
+    return words.first(blanks) + kLeftToRightIsolate + words.sliced(blanks) + kPopDirectionalIsolate;
 }
 
 } // namespace TextDirection

@@ -32,4 +32,12 @@ QString Balanced(const QString& text);
 // ends them before the program's own words that follow the text (a question's point value).
 QString Closers(const QString& text);
 
+// The program's own words (its language reads left to right) set after a text: after a text whose
+// last paragraph reads right to left they are isolated left to right, so that they keep their order
+// ("(2 points)", where the paragraph's direction would give "(points 2)") and stand apart from a
+// Latin word that ends the text, the blanks before them left outside, between them and the text.
+// After any other text they are returned as they are. For drawn styled text: the isolate has no
+// glyph in many fonts, which a label would draw in a taller fallback font.
+QString ProgramWordsAfter(const QString& text, const QString& words);
+
 } // namespace TextDirection

@@ -199,4 +199,67 @@ TEST_F(QuestionTextTest, TheTextsOpenDirectionalControlsEndBeforeThePointValue)
     }
 }
 
+// After a Hebrew question the point value reads in its own order, "(2 points)", at the left end
+// where the question's paragraph ends, apart from a Latin word that ends the question: the digit
+// stands just after the opening bracket, at the left of the ink. Found from the ink: the question
+// with 2 points against the same with 3.
+TEST_F(QuestionTextTest, ThePointValueAfterAHebrewQuestionReadsInItsOwnOrder)
+{
+    const auto inkColumns = [](const QImage& image) {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qGray(image.pixel(x, y)) < 160) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return std::pair { first, last };
+    };
+    // The point value alone, as a left-to-right text draws it.
+    const FormattedText alone(QStringLiteral("(2 points)"), FormattedText::kPlainText);
+    const auto [aloneFirst, aloneLast]
+        = inkColumns(StyledTextDrawing::DrawFormattedTextImage(alone, 560, Qt::white)
+                         .convertToFormat(QImage::Format_RGB32));
+    const int pointValueWidth = aloneLast - aloneFirst;
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cases[] = {
+        { "a Hebrew question", QStringLiteral("\u05DE\u05D4 \u05D4\u05D1\u05D9\u05E8\u05D4?") },
+        { "a Latin word last", QStringLiteral("\u05E9\u05DC\u05D5\u05DD Next") },
+    };
+    for (const auto& c : cases) {
+        const auto picture = [&](double points) {
+            auto question = AddQuestion(questionRecord::kMultipleChoice, c.text);
+            question->pointValue = points;
+            auto panel = Build(question);
+            return Named<Canvas>(panel.get(), "canQuestion")
+                ->Backdrop()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage two = picture(2);
+        const QImage three = picture(3);
+        ASSERT_EQ(two.size(), three.size()) << c.name;
+        int firstDifference = -1;
+        for (int x = 0; x < two.width() && firstDifference < 0; ++x) {
+            for (int y = 0; y < two.height(); ++y) {
+                if (two.pixel(x, y) != three.pixel(x, y)) {
+                    firstDifference = x;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(firstDifference, 0) << c.name;
+        const int firstInk = inkColumns(two).first;
+        // The paragraph reads right to left: its point value, at its end, stands at the left.
+        EXPECT_LT(firstInk, 10) << c.name;
+        EXPECT_LT(firstDifference - firstInk, pointValueWidth / 3) << c.name;
+    }
+}
+
 } // namespace

@@ -57,4 +57,34 @@ TEST(TextDirection, DeepEmbeddingsAreClosedAsFarAsTheyCount)
         balanced, QString(opened, QChar(0x202B)) + QStringLiteral("\u05D0") + QString(opened, QChar(0x202C)));
 }
 
+// The program's words after a right-to-left paragraph keep their own order; after any other text
+// they are left as they are, so that a left-to-right question draws as it always did.
+TEST(TextDirection, TheProgramsWordsAfterARightToLeftTextKeepTheirOrder)
+{
+    const QString points = QStringLiteral(" (2 points)");
+    const QString isolated = QStringLiteral(" \u2066(2 points)\u2069");
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString words;
+        QString expected;
+    } cases[] = {
+        { "after Latin", QStringLiteral("What is it?"), points, points },
+        { "after Hebrew", QStringLiteral("\u05DE\u05D4?"), points, isolated },
+        { "after a number, then Hebrew", QStringLiteral("12 \u05DE\u05D4"), points, isolated },
+        { "after a Hebrew paragraph, then a Latin one", QStringLiteral("\u05DE\u05D4\nWhat"), points,
+            points },
+        { "after a Latin paragraph, then a Hebrew one", QStringLiteral("What\r\n\u05DE\u05D4"), points,
+            isolated },
+        { "after an empty last paragraph", QStringLiteral("\u05DE\u05D4\n"), points, points },
+        { "blanks alone", QStringLiteral("\u05DE\u05D4"), QStringLiteral("  "), QStringLiteral("  ") },
+        { "no words", QStringLiteral("\u05DE\u05D4"), QString(), QString() },
+        { "no blank before them", QStringLiteral("\u05DE\u05D4"), QStringLiteral("(2 points)"),
+            QStringLiteral("\u2066(2 points)\u2069") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextDirection::ProgramWordsAfter(c.text, c.words), c.expected) << c.name;
+}
+
 } // namespace
