@@ -367,8 +367,11 @@ void winMainWindow::btnConnect_Action()
 {
     if (HeldAnswersRefuseConnect())
         return;
-    const QString t = myfldServerAddress->text();
-    if (IsWebID(t)) {
+    // White space at either end of the text (a code or an address pasted from a message brings
+    // it) is no part of the code, the host or the quiz, as on the command line's "--connect=".
+    const QString t = myfldServerAddress->text().trimmed();
+    // Blanks alone are no web quiz's code: they take the local network's road.
+    if (!t.isEmpty() && IsWebID(t)) {
         hide();
         PellidorGlobal::Routes().ShowInternetQuiz(t);
         HandOver();

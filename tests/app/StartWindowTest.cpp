@@ -291,8 +291,20 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
         { "ABC-123", "connecting:ABC-123|" },
         { "quiz 1", "connecting:quiz 1|" },
         { "R\u00E9sum\u00E9", "connecting:R\u00E9sum\u00E9|" },
-        { " ", "connecting: |" },
         { "host:99/a/Q-2", "connecting:host|Q-2" },
+        // Blanks and other white space at either end of the text, as a code or an address pasted
+        // from a message brings them, are no part of the code, the host or the quiz, as the command
+        // line's "--connect=" reads it.
+        { "AB12 ", "internet:AB12" },
+        { " \tAB12\u00A0", "internet:AB12" },
+        { "10.0.0.5/AB12\n", "internet:10.0.0.5/AB12" },
+        { "127.0.0.1/TQ-1 ", "connecting:127.0.0.1|TQ-1" },
+        { "  127.0.0.1/TQ-1\t", "connecting:127.0.0.1|TQ-1" },
+        { "127.0.0.1/ ", "connecting:127.0.0.1|" },
+        { "127.0.0.1 ", "connecting:127.0.0.1|" },
+        { "\u3000127.0.0.1", "connecting:127.0.0.1|" },
+        // Blanks alone name no web quiz: the local network's road, with no host.
+        { " ", "connecting:|" },
     };
     for (const auto& c : cases) {
         routes.calls.clear();
