@@ -1,5 +1,8 @@
 #include "util/Settings.h"
 
+#include "util/SettingsFileText.h"
+
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -19,6 +22,26 @@ struct GivenValue
     QString source;
 };
 
+// The key's value read whole from the file it comes from. QSettings says what it read, not from
+// which of its files: it looks in the user's file for the program, then in the user's file for the
+// organisation, then in the system's two; each is asked alone here, in that order.
+std::optional<QString> WholeValueInItsFile(const QString& key)
+{
+    for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope }) {
+        for (const QString& application : { QStringLiteral("Pellidor"), QString() }) {
+            QSettings one(QSettings::NativeFormat, scope, QStringLiteral("Pellidor"), application);
+            one.setFallbacksEnabled(false);
+            if (!one.contains(key))
+                continue;
+            QFile file(one.fileName());
+            if (!file.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            return SettingsFileText::WholeValue(file.readAll(), key);
+        }
+    }
+    return std::nullopt;
+}
+
 // The setting's value when the environment or the settings file gives one.
 std::optional<GivenValue> Given(const char* environmentName, const QString& settingsKey)
 {
@@ -27,8 +50,17 @@ std::optional<GivenValue> Given(const char* environmentName, const QString& sett
     QSettings settings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor"));
     if (!settings.contains(settingsKey))
         return std::nullopt;
-    return GivenValue { settings.value(settingsKey).toString(),
-        QStringLiteral("%1 in %2").arg(settingsKey, settings.fileName()) };
+    const QVariant value = settings.value(settingsKey);
+    QString text = value.toString();
+    // Qt's INI format reads a comma outside quotes as a list's ("a, b" is the items a and b), and
+    // a list reads as no text at all; a value is read whole, its commas with it.
+    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList) {
+        const std::optional<QString> whole = WholeValueInItsFile(settingsKey);
+        // A file of the system's further configuration folders, which QSettings also reads, is
+        // none of the four: its items are joined as Qt writes a list.
+        text = whole ? *whole : value.toStringList().join(QStringLiteral(", "));
+    }
+    return GivenValue { text, QStringLiteral("%1 in %2").arg(settingsKey, settings.fileName()) };
 }
 
 // The values that could not be read and were told, each with its source.

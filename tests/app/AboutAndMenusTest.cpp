@@ -22,9 +22,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 #include <QTranslator>
 #include <memory>
@@ -149,6 +153,23 @@ TEST_F(AboutWindow, OlderSystemsShowTheNamePlainAndTranslationsWithoutPlaceholde
     General::SetVersionFlags(0x1049);
     EXPECT_FALSE(Named<CPStaticTextBig>(about, "StaticText6")->font().bold());
     EXPECT_EQ(Named<CPStaticTextSmall>(about, "StaticText2")->text(), QStringLiteral("Ausgabe"));
+}
+
+// The vendor's notice as a settings file writes it by hand, a comma in it and no quotes, shows
+// whole.
+TEST_F(AboutWindow, ACopyrightWithACommaInTheSettingsFileShowsWhole)
+{
+    const QString file = QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).fileName();
+    ASSERT_TRUE(QFileInfo(file).dir().mkpath(QStringLiteral(".")));
+    {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(written.write("[Vendor]\nCopyright=\xC2\xA9 2004-2026 Brelvox, Inc.\n"), 0);
+    }
+    winAbout* about = winAbout::Shared();
+    EXPECT_EQ(Named<CPStaticTextSmall>(about, "StaticText1")->text(),
+        QStringLiteral("\u00A9 2004-2026 Brelvox, Inc."));
+    QFile::remove(file);
 }
 
 TEST_F(AboutWindow, OneAtATimeAndCloseReleasesIt)

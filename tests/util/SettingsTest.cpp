@@ -2,12 +2,14 @@
 
 #include "support/LogCapture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -168,6 +170,9 @@ TEST(Settings, BothSourcesReadAValueWholeAndTellOneThatTakesTheDefault)
     const Reader address = [](const char* environment, const QString& key) {
         return Settings::IPv4Address(environment, key, QStringLiteral("255.255.255.255"));
     };
+    const Reader text = [](const char* environment, const QString& key) {
+        return Settings::Value(environment, key, QStringLiteral("fallback"));
+    };
     const struct
     {
         // The line's text after "=" in the settings file, or the environment variable's value.
@@ -177,31 +182,50 @@ TEST(Settings, BothSourcesReadAValueWholeAndTellOneThatTakesTheDefault)
         const char* expected;
         // The default taken, named in the line that tells it.
         const char* defaultTold;
+        // The value that line quotes, where the file's quotes around it are gone (else as written).
+        const char* valueTold;
     } cases[] = {
-        { " 50124", true, port, "50124", nullptr },
-        { " 50124 ", true, port, "50124", nullptr },
-        { "\" 50124\"", true, port, "3526", "3526" },
-        { "50124abc", true, port, "3526", "3526" },
-        { "", true, port, "3526", "3526" },
-        { " 50124", false, port, "3526", "3526" },
-        { "50124 ", false, port, "3526", "3526" },
-        { "50124", false, port, "50124", nullptr },
-        { " 2.5", true, seconds, "2500", nullptr },
-        { "\"2.5 \"", true, seconds, "7000", "7 s" },
-        { "2.5 ", false, seconds, "7000", "7 s" },
-        { "30s", false, seconds, "7000", "7 s" },
-        { " 127.0.0.2", true, address, "127.0.0.2", nullptr },
-        { "\" 127.0.0.2\"", true, address, "255.255.255.255", "255.255.255.255" },
-        { "127.0.0.1x", true, address, "255.255.255.255", "255.255.255.255" },
-        { "127.0.0.2", false, address, "127.0.0.2", nullptr },
-        { "010.0.0.1", false, address, "10.0.0.1", nullptr },
-        { "bogus", false, address, "255.255.255.255", "255.255.255.255" },
-        { "127.0.0.1x", false, address, "255.255.255.255", "255.255.255.255" },
-        { " 127.0.0.1", false, address, "255.255.255.255", "255.255.255.255" },
-        { "127.1", false, address, "255.255.255.255", "255.255.255.255" },
-        { "127.0.0.256", false, address, "255.255.255.255", "255.255.255.255" },
-        { "::1", false, address, "255.255.255.255", "255.255.255.255" },
-        { "", false, address, "255.255.255.255", "255.255.255.255" },
+        { " 50124", true, port, "50124", nullptr, nullptr },
+        { " 50124 ", true, port, "50124", nullptr, nullptr },
+        { "\" 50124\"", true, port, "3526", "3526", " 50124" },
+        { "50124abc", true, port, "3526", "3526", nullptr },
+        { "", true, port, "3526", "3526", nullptr },
+        { " 50124", false, port, "3526", "3526", nullptr },
+        { "50124 ", false, port, "3526", "3526", nullptr },
+        { "50124", false, port, "50124", nullptr, nullptr },
+        { " 2.5", true, seconds, "2500", nullptr, nullptr },
+        { "\"2.5 \"", true, seconds, "7000", "7 s", "2.5 " },
+        { "2.5 ", false, seconds, "7000", "7 s", nullptr },
+        { "30s", false, seconds, "7000", "7 s", nullptr },
+        { " 127.0.0.2", true, address, "127.0.0.2", nullptr, nullptr },
+        { "\" 127.0.0.2\"", true, address, "255.255.255.255", "255.255.255.255", " 127.0.0.2" },
+        { "127.0.0.1x", true, address, "255.255.255.255", "255.255.255.255", nullptr },
+        { "127.0.0.2", false, address, "127.0.0.2", nullptr, nullptr },
+        { "010.0.0.1", false, address, "10.0.0.1", nullptr, nullptr },
+        { "bogus", false, address, "255.255.255.255", "255.255.255.255", nullptr },
+        { "127.0.0.1x", false, address, "255.255.255.255", "255.255.255.255", nullptr },
+        { " 127.0.0.1", false, address, "255.255.255.255", "255.255.255.255", nullptr },
+        { "127.1", false, address, "255.255.255.255", "255.255.255.255", nullptr },
+        { "127.0.0.256", false, address, "255.255.255.255", "255.255.255.255", nullptr },
+        { "::1", false, address, "255.255.255.255", "255.255.255.255", nullptr },
+        { "", false, address, "255.255.255.255", "255.255.255.255", nullptr },
+        // A comma is part of the value, quoted or not: Qt's INI format alone would read a comma
+        // outside quotes as a list's, which reads as no text at all. The blanks around it stay as
+        // written; those around the whole value go, as they do without a comma.
+        { "\u00A9 2004-2026 Brelvox, Inc.", true, text, "\u00A9 2004-2026 Brelvox, Inc.", nullptr, nullptr },
+        { "\"\u00A9 2004-2026 Brelvox, Inc.\"", true, text, "\u00A9 2004-2026 Brelvox, Inc.", nullptr,
+            nullptr },
+        { " a,b ,  c ", true, text, "a,b ,  c", nullptr, nullptr },
+        { "a,\"b, c\"", true, text, "a,b, c", nullptr, nullptr },
+        { "a\\tb, c", true, text, "a\tb, c", nullptr, nullptr },
+        { ",", true, text, ",", nullptr, nullptr },
+        { "\u00A9 2004-2026 Brelvox, Inc.", false, text, "\u00A9 2004-2026 Brelvox, Inc.", nullptr, nullptr },
+        { "52450, 1", true, port, "3526", "3526", nullptr },
+        { "52450,1", true, port, "3526", "3526", nullptr },
+        { "\"52450, 1\"", true, port, "3526", "3526", "52450, 1" },
+        { "52450, 1", false, port, "3526", "3526", nullptr },
+        { "1.5, 2", true, seconds, "7000", "7 s", nullptr },
+        { "127.0.0.2, 127.0.0.3", true, address, "255.255.255.255", "255.255.255.255", nullptr },
     };
     // The settings file as someone writes it by hand, one key a case; the first is the session
     // port's own.
@@ -231,8 +255,8 @@ TEST(Settings, BothSourcesReadAValueWholeAndTellOneThatTakesTheDefault)
             qputenv("PELLIDOR_TEST_SETTING", given.written);
         LogCapture log;
         // Read twice, as the program reads a port at every connection.
-        EXPECT_EQ(given.read("PELLIDOR_TEST_SETTING", key), QString::fromLatin1(given.expected));
-        EXPECT_EQ(given.read("PELLIDOR_TEST_SETTING", key), QString::fromLatin1(given.expected));
+        EXPECT_EQ(given.read("PELLIDOR_TEST_SETTING", key), QString::fromUtf8(given.expected));
+        EXPECT_EQ(given.read("PELLIDOR_TEST_SETTING", key), QString::fromUtf8(given.expected));
         const QString source
             = given.inFile ? key + QStringLiteral(" in ") + file : QStringLiteral("PELLIDOR_TEST_SETTING");
         if (given.defaultTold == nullptr) {
@@ -241,9 +265,7 @@ TEST(Settings, BothSourcesReadAValueWholeAndTellOneThatTakesTheDefault)
         }
         EXPECT_EQ(linesTelling(log, source), 1) << log.All().toStdString();
         // The value as its source gave it, between quotes, and the default taken.
-        const QString value = given.inFile
-            ? QSettings(QStringLiteral("Pellidor"), QStringLiteral("Pellidor")).value(key).toString()
-            : QString::fromUtf8(given.written);
+        const QString value = QString::fromUtf8(given.valueTold != nullptr ? given.valueTold : given.written);
         EXPECT_TRUE(
             log.All().contains(QStringLiteral("the setting %1 is \"%2\", which is no ").arg(source, value)))
             << log.All().toStdString();
@@ -253,6 +275,76 @@ TEST(Settings, BothSourcesReadAValueWholeAndTellOneThatTakesTheDefault)
     }
     qunsetenv("PELLIDOR_TEST_SETTING");
     QFile::remove(file);
+}
+
+// A value with a comma is read whole wherever and however the settings file writes its line: among
+// other sections and comments, with escapes, in any of the files QSettings reads (the program's,
+// the organisation's, the system's). The line read is the one QSettings takes for the key, the
+// last in the section it looks in.
+TEST(Settings, AValueWithACommaIsReadWholeWhereverTheFileWritesIt)
+{
+    const QString key = QStringLiteral("Vendor/Copyright");
+    const auto fileOf = [](QSettings::Scope scope, const QString& application) {
+        return QSettings(QSettings::NativeFormat, scope, QStringLiteral("Pellidor"), application).fileName();
+    };
+    const QString program = fileOf(QSettings::UserScope, QStringLiteral("Pellidor"));
+    const QString organisation = fileOf(QSettings::UserScope, QString());
+    const QString system = fileOf(QSettings::SystemScope, QStringLiteral("Pellidor"));
+    const struct
+    {
+        const char* what;
+        // The text, and the file it is written to (where that is not the program's, the program's
+        // holds another key).
+        QByteArray text;
+        const QString& file;
+        const char* expected;
+    } cases[] = {
+        { "its section", "[Vendor]\nCopyright=Brelvox, Inc.\n", program, "Brelvox, Inc." },
+        // QSettings looks for "Vendor/Copyright" under [Vendor] alone, not under [General].
+        { "a line under [General] after it",
+            "[Vendor]\nCopyright=Brelvox, Inc.\n[General]\nVendor\\Copyright=Old, Inc.\n", program,
+            "Brelvox, Inc." },
+        { "a key's escape", "[Vendor]\nCopy%72ight=Brelvox, Inc.\n", program, "Brelvox, Inc." },
+        { "among comments",
+            "; the vendor's\n[Vendor] ; notice\n  ;Copyright=a, b\nCopyright=Brelvox, Inc. ; 2026\n", program,
+            "Brelvox, Inc." },
+        { "a quoted semicolon", "[Vendor]\nCopyright=\"Brelvox; Inc.\", 2026\n", program,
+            "Brelvox; Inc., 2026" },
+        { "escapes", "[Vendor]\nCopyright=\\x41\\102\\t, \\\"C\\\"\n", program, "AB\t, \"C\"" },
+        { "a line held on by a backslash", "[Vendor]\nCopyright=Brelvox,\\\n Inc.\nWebSite=w\n", program,
+            "Brelvox, Inc." },
+        { "the last line for the key",
+            "[Vendor]\nCopyright=Old, Inc.\n[Other]\nA=1\n[Vendor]\nCopyright=Brelvox, Inc.\n", program,
+            "Brelvox, Inc." },
+        { "a byte-order mark and CR LF", "\xEF\xBB\xBF[Vendor]\r\nCopyright=Brelvox, Inc.\r\n", program,
+            "Brelvox, Inc." },
+        { "the organisation's file", "[Vendor]\nCopyright=Brelvox, Inc.\n", organisation, "Brelvox, Inc." },
+        { "the system's file", "[Vendor]\nCopyright=Brelvox, Inc.\n", system, "Brelvox, Inc." },
+    };
+    qunsetenv("PELLIDOR_COPYRIGHT");
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(c.what);
+        for (const QString& file : { program, organisation, system })
+            QFile::remove(file);
+        // The program's file gives other keys, so the value is looked for in the file that gives it.
+        const QByteArray text = &c.file == &program ? c.text : QByteArray("[Session]\nPort=50124\n");
+        for (const auto& [file, written] : { std::pair { &program, text }, std::pair { &c.file, c.text } }) {
+            ASSERT_TRUE(QFileInfo(*file).dir().mkpath(QStringLiteral(".")));
+            QFile out(*file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(written), written.size());
+            ASSERT_TRUE(out.flush());
+            // QSettings reads a file again only where its size or its time changed: each row's
+            // files have a time of their own.
+            ASSERT_TRUE(out.setFileTime(
+                QDateTime::fromSecsSinceEpoch(1700000000 + qint64(row)), QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(Settings::Value("PELLIDOR_COPYRIGHT", key, QStringLiteral("fallback")),
+            QString::fromUtf8(c.expected));
+    }
+    for (const QString& file : { program, organisation, system })
+        QFile::remove(file);
 }
 
 // The shared test main keeps every test away from the machine's own settings.
