@@ -10,15 +10,18 @@
 # engine, of one of two kinds, which the test's wait for a page of the loopback host
 # (tests/support/WebPageWaits.h, tests/support/EngineStall.h) reports with a line
 # "[ STALLED  ] <case> (<kind>): ...":
-#   served-never-committed   the host served the page and the view never committed it;
+#   served-never-committed   the host served the page during the wait, and the view never
+#                            committed it;
 #   never-reached-the-host   the view was given a page (the page waited for, or the first page of
 #                            a view that has finished none, such as a window's own loading page)
 #                            and never finished it, and the host was asked for nothing at all.
 # The retry message names the kind. Any other failure fails the program at once, with no retry: a
 # view that had finished its loading page and was never asked for the page waited for is the
-# code's fault, not the engine's. The cases after a failure still run, each failure in a process of
-# its own. The last line counts the retries, and with PELLIDOR_TEST_RETRY_LOG set each retried case
-# is also added to that file as a line "<name> <case> passed|failed (<kind>)", the kind of its
+# code's fault, not the engine's. A case whose retry fails again fails as the case, its kinds named
+# ("its retry failed the same way, <kind>"): a stall that comes back in a fresh process is not
+# blamed on the engine. The cases after a failure still run, each failure in a process of its
+# own. The last line counts the retries, and with PELLIDOR_TEST_RETRY_LOG set each retried case is
+# also added to that file as a line "<name> <case> passed|failed (<kind>)", the kind of its first
 # stall.
 #
 # The whole run, retries included, has 600 seconds times the deadlines' factor (1 to 10): the
@@ -177,7 +180,14 @@ while :; do
                 again+=("$case_name")
                 echo "run-cases: $name: retrying $case_name once, in a fresh process: $(stall_said "$kind")"
             else
-                failures+=("$case_name (the web engine stalled again)")
+                # A stall again, in a fresh process: the case's failure, which may well be the code
+                # under test's (a load it holds up), not the engine's.
+                first=${stall_kind[$case_name]}
+                if [ "$kind" = "$first" ]; then
+                    failures+=("$case_name (a failure of the case: its retry failed the same way, $kind)")
+                else
+                    failures+=("$case_name (a failure of the case: its retry failed too, $kind after $first)")
+                fi
             fi
             ;;
         failed)

@@ -89,6 +89,51 @@ TEST(DISABLED_Subject, NeverAsksForTheQuizPage)
     EXPECT_TRUE(EndOfAWaitWithNothingAsked(false, true));
 }
 
+// The engine never reaches the host, in the retry too.
+TEST(DISABLED_Subject, NeverReachesTheHostEveryTime)
+{
+    CountRun("NeverReachesTheHostEveryTime");
+    EXPECT_TRUE(EndOfAWaitWithNothingAsked(true, true));
+}
+
+// Its first run stalls one way, its retry the other.
+TEST(DISABLED_Subject, StallsOneWayThenTheOther)
+{
+    if (CountRun("StallsOneWayThenTheOther") == 1)
+        EngineStall::Report(EngineStall::Kind::ServedNeverCommitted, "the page never committed");
+    EXPECT_TRUE(EndOfAWaitWithNothingAsked(true, true));
+}
+
+// What a wait for the quiz page had come to as it gave up, judged as the wait judges it, with the
+// host's requests: the view, which had finished its loading page, still loading the quiz page;
+// the host asked for the quiz page, the first askedBefore requests before the wait began.
+::testing::AssertionResult EndOfAWaitForTheQuizPage(qsizetype askedBefore)
+{
+    EngineStall::PageWaitEnd end;
+    end.loading = true;
+    end.loadingPageWaitedFor = true;
+    end.finishedAPage = true;
+    const QString quizPage = QStringLiteral("/quiz.php?id=AB12");
+    EngineStall::TakeRequests(end, { QStringLiteral("/loading.html"), quizPage }, askedBefore, quizPage);
+    return EngineStall::Judge(end, "waited for the quiz page", "the view still loading");
+}
+
+// The host served the quiz page while the test waited for it, and the view never committed it.
+TEST(DISABLED_Subject, ServedDuringTheWaitOnce)
+{
+    if (CountRun("ServedDuringTheWaitOnce") == 1) {
+        EXPECT_TRUE(EndOfAWaitForTheQuizPage(1));
+    }
+}
+
+// The host served the quiz page earlier in the case, before the wait, and was asked for nothing
+// during it: nothing shows the engine stalled on the page the wait was for.
+TEST(DISABLED_Subject, ServedBeforeTheWaitOnly)
+{
+    CountRun("ServedBeforeTheWaitOnly");
+    EXPECT_TRUE(EndOfAWaitForTheQuizPage(2));
+}
+
 TEST(DISABLED_Subject, FailsOnce)
 {
     if (CountRun("FailsOnce") == 1)
@@ -259,7 +304,8 @@ TEST_F(CaseRunnerTest, WhatACrashedCaseLeftRunningEndsWithIt)
 }
 
 // Each row: the cases run, whether the runner passes, how often each named case ran, the retries
-// it counts, and the retry log's lines.
+// it counts, the retry log's lines, and the failures the runner names, each as its line says it
+// after "FAILED ".
 struct Road
 {
     const char* name;
@@ -268,6 +314,7 @@ struct Road
     QList<QPair<const char*, int>> runs;
     QString counts;
     QStringList retryLog;
+    QStringList failures;
 };
 
 class CaseRunnerRoadTest : public CaseRunnerTest, public ::testing::WithParamInterface<Road>
@@ -289,29 +336,66 @@ TEST_P(CaseRunnerRoadTest, AFailedCaseCostsThatCaseAndOnlyAStallIsTriedAgain)
         EXPECT_TRUE(outcome.output.contains(QStringLiteral("retrying ") + name + QStringLiteral(" once")))
             << name.toStdString();
     }
+    const QString failedLine = QStringLiteral("run-cases: subject: FAILED ");
+    QStringList failures;
+    for (const QString& line : outcome.output.split(QLatin1Char('\n')))
+        if (line.startsWith(failedLine))
+            failures << line.mid(failedLine.size());
+    EXPECT_EQ(failures, road.failures) << outcome.output.toStdString();
 }
 
 const Road kRoads[] = {
     { "AStallPassesOnItsRetry", { "Passes", "StallsOnce", "AlsoPasses" }, 0,
         { { "Passes", 1 }, { "StallsOnce", 2 }, { "AlsoPasses", 1 } },
         "3 passed, 0 failed, 0 skipped; 1 retried after a stalled web engine (DISABLED_Subject.StallsOnce)",
-        { "subject DISABLED_Subject.StallsOnce passed (served-never-committed)" } },
+        { "subject DISABLED_Subject.StallsOnce passed (served-never-committed)" }, {} },
+    // A case whose retry fails as its first run did fails as the case, whatever it first blamed:
+    // a fault of the code under test fails the same way again, and the runner names the kind.
     { "AStallIsTriedAgainOnceOnly", { "Passes", "StallsEveryTime", "AlsoPasses" }, 1,
         { { "Passes", 1 }, { "StallsEveryTime", 2 }, { "AlsoPasses", 1 } },
         "2 passed, 1 failed, 0 skipped; 1 retried after a stalled web engine",
-        { "subject DISABLED_Subject.StallsEveryTime failed (served-never-committed)" } },
+        { "subject DISABLED_Subject.StallsEveryTime failed (served-never-committed)" },
+        { "DISABLED_Subject.StallsEveryTime (a failure of the case: its retry failed the same way, "
+          "served-never-committed)" } },
+    { "ACaseThatNeverReachesTheHostAgainFailsAsTheCase",
+        { "Passes", "NeverReachesTheHostEveryTime", "AlsoPasses" }, 1,
+        { { "Passes", 1 }, { "NeverReachesTheHostEveryTime", 2 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 1 retried after a stalled web engine",
+        { "subject DISABLED_Subject.NeverReachesTheHostEveryTime failed (never-reached-the-host)" },
+        { "DISABLED_Subject.NeverReachesTheHostEveryTime (a failure of the case: its retry failed the "
+          "same way, never-reached-the-host)" } },
+    { "ARetryThatStallsAnotherWayFailsWithBothKinds", { "Passes", "StallsOneWayThenTheOther", "AlsoPasses" },
+        1, { { "Passes", 1 }, { "StallsOneWayThenTheOther", 2 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 1 retried after a stalled web engine",
+        { "subject DISABLED_Subject.StallsOneWayThenTheOther failed (served-never-committed)" },
+        { "DISABLED_Subject.StallsOneWayThenTheOther (a failure of the case: its retry failed too, "
+          "never-reached-the-host after served-never-committed)" } },
+    // A page counts as served only where the host was asked for it during the wait that gave up.
+    { "APageServedDuringTheWaitIsAStall", { "Passes", "ServedDuringTheWaitOnce", "AlsoPasses" }, 0,
+        { { "Passes", 1 }, { "ServedDuringTheWaitOnce", 2 }, { "AlsoPasses", 1 } },
+        "3 passed, 0 failed, 0 skipped; 1 retried after a stalled web engine "
+        "(DISABLED_Subject.ServedDuringTheWaitOnce)",
+        { "subject DISABLED_Subject.ServedDuringTheWaitOnce passed (served-never-committed)" }, {} },
+    { "APageServedOnlyBeforeTheWaitIsNoStall", { "Passes", "ServedBeforeTheWaitOnly", "AlsoPasses" }, 1,
+        { { "Passes", 1 }, { "ServedBeforeTheWaitOnly", 1 }, { "AlsoPasses", 1 } },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {},
+        { "DISABLED_Subject.ServedBeforeTheWaitOnly" } },
     { "AnyOtherFailureFailsAtOnce", { "Passes", "FailsOnce", "AlsoPasses" }, 1,
         { { "Passes", 1 }, { "FailsOnce", 1 }, { "AlsoPasses", 1 } },
-        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {},
+        { "DISABLED_Subject.FailsOnce" } },
     { "AStallAfterTheCodesFailureIsNoStall", { "Passes", "FailsThenStalls", "AlsoPasses" }, 1,
         { { "Passes", 1 }, { "FailsThenStalls", 1 }, { "AlsoPasses", 1 } },
-        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {},
+        { "DISABLED_Subject.FailsThenStalls" } },
     { "AViewNeverAskedForThePageWaitedForFailsAtOnce", { "Passes", "NeverAsksForTheQuizPage", "AlsoPasses" },
         1, { { "Passes", 1 }, { "NeverAsksForTheQuizPage", 1 }, { "AlsoPasses", 1 } },
-        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {},
+        { "DISABLED_Subject.NeverAsksForTheQuizPage" } },
     { "AProcessEndedInACaseFailsIt", { "Passes", "EndsTheProcessOnce", "AlsoPasses" }, 1,
         { { "Passes", 1 }, { "EndsTheProcessOnce", 1 }, { "AlsoPasses", 1 } },
-        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {} },
+        "2 passed, 1 failed, 0 skipped; 0 retried after a stalled web engine", {},
+        { "DISABLED_Subject.EndsTheProcessOnce (the process ended inside it, status 3)" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, CaseRunnerRoadTest, ::testing::ValuesIn(kRoads),

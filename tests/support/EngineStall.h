@@ -1,11 +1,14 @@
 #pragma once
 
-// A web engine stalled on a busy or cold machine: it never committed a page the host had served,
-// or it was given a page and never finished it without asking the host for anything, and it
-// answers nothing more in its process, whatever the code under test does. The case that finds it
-// says so in a line of its own, which the case runner (scripts/run-cases.sh) looks for: such a
-// case is tried once more, in a fresh process. Only the engine is retried away: where the code
-// under test never gave the view the page waited for, the case fails.
+// A web engine stalled on a busy or cold machine: it never committed a page the host served while
+// the test waited for it, or it was given a page and never finished it without asking the host for
+// anything, and it answers nothing more in its process, whatever the code under test does. The
+// case that finds it says so in a line of its own, which the case runner (scripts/run-cases.sh)
+// looks for: such a case is tried once more, in a fresh process. Only the engine is retried away:
+// where the code under test never gave the view the page waited for, the case fails, and a case
+// that fails its retry the same way fails as the case.
+#include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
@@ -23,7 +26,7 @@ public:
 // How the engine was seen to stall; the case runner names it when it tries the case again.
 enum class Kind
 {
-    // The host served the page, and the view never committed it.
+    // The host served the page during the wait for it, and the view never committed it.
     ServedNeverCommitted,
     // The view was given a page (the page waited for, or the first page of a view that has
     // finished none, such as a window's own loading page) and never finished it, and the host was
@@ -44,7 +47,8 @@ struct PageWaitEnd
 {
     // The view still loads a page it was given.
     bool loading = false;
-    // The host served the page waited for.
+    // The host served the page waited for during the wait: a request for it before the wait (the
+    // page served, and maybe committed, earlier in the case) says nothing of what stalled in it.
     bool served = false;
     // The host was asked for nothing at all.
     bool hostAskedNothing = false;
@@ -53,6 +57,16 @@ struct PageWaitEnd
     // The view has finished a page (its history holds one): a window's own loading page, say.
     bool finishedAPage = false;
 };
+
+// The host's part of the end: its requests (each a path and query, as the loopback host records
+// them) in the order they came, the first askedBeforeTheWait of them before the wait began, and the
+// page waited for.
+inline void TakeRequests(
+    PageWaitEnd& end, const QStringList& requests, qsizetype askedBeforeTheWait, const QString& target)
+{
+    end.served = requests.indexOf(target, askedBeforeTheWait) >= 0;
+    end.hostAskedNothing = requests.isEmpty();
+}
 
 // The kind of stall the end shows, or none where the engine is not shown to be what stalled: a
 // load that ended, wherever it ended, is the code's doing; so is a view that loads some other page

@@ -70,18 +70,20 @@ inline std::string EngineState(const TestPeers::LocalWebHost& host)
 // the view and the host had come to.
 // Where the view is still loading when the deadline comes and the engine is shown to be what
 // stalled (support/EngineStall.h), the case ends, and the case runner tries it once more in a fresh
-// process, where a fault of the code under test fails again: the host served the page and the view
-// never committed it, or the host was asked for nothing and the view never finished the page it
-// was given, the page waited for or the first page of a view that has finished none (a window's
-// own loading page). A view that had finished a page and loads another than the one waited for
-// (a window whose loading page finished and which never asked the view for its quiz) fails. What
-// the view was asked for is taken from the loads it begins during the wait: its address tells
-// nothing there, as it names the page it last committed, or a page the browser side asked for
-// before its renderer has it. Called from the test's own code only, for that.
+// process, where a fault of the code under test fails again: the host served the page during this
+// wait and the view never committed it, or the host was asked for nothing and the view never
+// finished the page it was given, the page waited for or the first page of a view that has
+// finished none (a window's own loading page). A view that had finished a page and loads another
+// than the one waited for (a window whose loading page finished and which never asked the view for
+// its quiz) fails, and so does one whose page the host served only before the wait. What the view
+// was asked for is taken from the loads it begins during the wait: its address tells nothing
+// there, as it names the page it last committed, or a page the browser side asked for before its
+// renderer has it. Called from the test's own code only, for that.
 inline ::testing::AssertionResult Loaded(QWebEngineView* view, const TestPeers::LocalWebHost& host,
     const QString& target, const std::function<bool()>& also = {})
 {
     const QString address = host.Address(target);
+    const qsizetype askedBefore = host.Requests.size();
     QPointer<QWebEngineView> alive(view);
     // The address of the load the view began last, until it ends.
     auto begun = std::make_shared<QString>();
@@ -109,8 +111,7 @@ inline ::testing::AssertionResult Loaded(QWebEngineView* view, const TestPeers::
     }
     EngineStall::PageWaitEnd end;
     end.loading = alive && alive->page()->isLoading();
-    end.served = host.Requests.contains(target);
-    end.hostAskedNothing = host.Requests.isEmpty();
+    EngineStall::TakeRequests(end, host.Requests, askedBefore, target);
     end.loadingPageWaitedFor = *begun == address || (alive && alive->url().toString() == address);
     end.finishedAPage = alive && alive->history()->count() > 0;
     return EngineStall::Judge(end,
