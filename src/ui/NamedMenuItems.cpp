@@ -1,5 +1,7 @@
 #include "ui/NamedMenuItems.h"
 
+#include "ui/LateAltPress.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -12,6 +14,8 @@ QMenu* AddMenu(QList<QMenu*>& menus, const QString& name, const QString& caption
     auto* menu = new QMenu(caption, bar);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
+    // A bar's menu opens by Alt and its mnemonic, also with a screen reader on the desktop.
+    LateAltPress::Guard(menu);
     if (bar != nullptr)
         bar->addMenu(menu);
     menus.append(menu);

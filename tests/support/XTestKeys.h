@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -14,7 +15,7 @@
 // Keys typed through the X server's XTEST extension by another program, on its own connection: the
 // X server makes them the keys of the master keyboard paired with that client's pointer (the
 // display's first unless the client chose another), through the XTEST keyboard it gives every
-// master. Header only: just the lock-down's display program includes it, which links the
+// master. Header only: just the display programs that type through it include it, which link the
 // extension's library.
 namespace XTestKeys {
 
@@ -49,6 +50,26 @@ inline bool Type(xcb_connection_t* x, const char* letters)
         for (const uint8_t type : { XCB_KEY_PRESS, XCB_KEY_RELEASE })
             xcb_test_fake_input(x, type, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     }
+    free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    return xcb_connection_has_error(x) == 0;
+}
+
+// Presses the keys of the keysyms in order and releases them in the reverse order (a chord:
+// {XK_Alt_L, 'e'} is Alt+E as a student types it, the keys one right after another), and waits
+// until the X server has made them; false when a keysym has no key or the connection failed.
+inline bool Chord(xcb_connection_t* x, std::initializer_list<xcb_keysym_t> keysyms)
+{
+    std::vector<xcb_keycode_t> keys;
+    for (const xcb_keysym_t keysym : keysyms) {
+        const xcb_keycode_t key = KeycodeOf(x, keysym);
+        if (key == 0)
+            return false;
+        keys.push_back(key);
+    }
+    for (const xcb_keycode_t key : keys)
+        xcb_test_fake_input(x, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        xcb_test_fake_input(x, XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
     return xcb_connection_has_error(x) == 0;
 }

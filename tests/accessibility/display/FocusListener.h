@@ -53,16 +53,20 @@ public:
     }
 
     // Starts the listener and waits until it is registered with the bus. The program learns of a
-    // new listener a moment later: ListenUntilHeard makes sure it has.
-    bool Start()
+    // new listener a moment later: ListenUntilHeard makes sure it has. With keys, the listener
+    // also registers for every key, as a screen reader does, and lets each one through.
+    bool Start(bool keys = false)
     {
         QString python
             = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
         if (python.isEmpty())
             python = QStringLiteral("python3");
-        myProcess.start(python,
-            { QStringLiteral(PELLIDOR_SOURCE_DIR "/tests/accessibility/display/listen_for_focus.py"),
-                QString::number(QCoreApplication::applicationPid()) });
+        QStringList arguments { QStringLiteral(
+                                    PELLIDOR_SOURCE_DIR "/tests/accessibility/display/listen_for_focus.py"),
+            QString::number(QCoreApplication::applicationPid()) };
+        if (keys)
+            arguments.append(QStringLiteral("--keys"));
+        myProcess.start(python, arguments);
         return TestPeers::WaitFor([this] {
             Read();
             return myReady || myProcess.state() == QProcess::NotRunning;

@@ -7,6 +7,7 @@
 // stands named.
 #include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
+#include "accessibility/display/MnemonicTypist.h"
 #include "peers/WaitFor.h"
 #include "support/AccessibilityEvents.h"
 #include "support/WebPageClicks.h"
@@ -14,10 +15,12 @@
 #include "ui/HTMLViewer.h"
 #include "util/LangConstants.h"
 #include "webquiz/InternetQuizAddress.h"
+#include "webquiz/InternetTestMenuBar.h"
 #include "webquiz/display/ProgramsInternetQuizWindow.h"
 #include "webquiz/display/QuizHostFixture.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -43,11 +46,12 @@ protected:
             "<p><label><input type='radio' name='q1'> Mitochondrion</label></p></body></html>");
     }
 
-    // Listens to the bus; the program hears of the listener once a focus event has reached it
-    // (two named fields of a window of their own take the keyboard in turn).
-    void StartListening()
+    // Listens to the bus, with keys taking part in the keyboard as a screen reader does; the
+    // program hears of the listener once a focus event has reached it (two named fields of a
+    // window of their own take the keyboard in turn).
+    void StartListening(bool keys = false)
     {
-        ASSERT_TRUE(listener.Start());
+        ASSERT_TRUE(listener.Start(keys));
         poke.setWindowTitle(QStringLiteral("Listening"));
         ASSERT_TRUE(listener.ListenUntilHeardIn(poke)) << "the listener heard nothing";
         poke.hide();
@@ -335,6 +339,30 @@ TEST_F(WebQuizReadingTest, TheFieldWithTheKeyboardIsHeardWhenTheWindowIsBack)
             return h.IsFocus() && h.role.startsWith(QLatin1String("document"));
         })) << listener.Transcript(mark).toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The Internet quiz window's Edit menu opens by Alt+E every time with a screen reader taking part
+// in the keyboard, the keyboard on the quiz's page, as the other windows' menus do
+// (MenuKeysTest).
+TEST_F(WebQuizReadingTest, TheEditMenuOpensByItsMnemonicEveryTime)
+{
+    MnemonicTypist typist;
+    ASSERT_TRUE(typist.Connected());
+    StartListening(true);
+    winTestInternet* window = OpenTheQuizHeardByItsTitle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] {
+        return QApplication::focusWidget() != nullptr && window->isAncestorOf(QApplication::focusWidget());
+    }));
+    QWidget* page = QApplication::focusWidget();
+    QAction* title = InternetTestMenuBar::Shared()->Item(QStringLiteral("EditMenu"));
+    ASSERT_NE(title, nullptr);
+    constexpr int kPresses = 20;
+    EXPECT_EQ(typist.TimesOpen(page, title->menu(), 'e', kPresses), kPresses);
 }
 
 } // namespace

@@ -11,7 +11,11 @@ top-level window that holds the object. The line "ready" comes first, once the l
 registered with the bus; the program learns of the listener a moment later. The script runs until
 it is killed, or until the process that started it is gone (a test that crashed).
 
-    listen_for_focus.py <process id>
+With --keys it also takes part in the keyboard as a screen reader does: it registers for every
+key's press and release, with every set of modifiers, and lets each one through. A program's
+accessibility bridge then holds each key until the bus's registry has shown it to the listener.
+
+    listen_for_focus.py <process id> [--keys]
 """
 import os
 import sys
@@ -45,7 +49,8 @@ def describe(node):
 
 
 def main():
-    if len(sys.argv) != 2:
+    keys = sys.argv[2:] == ["--keys"]
+    if len(sys.argv) != 2 and not keys:
         print(__doc__, file=sys.stderr)
         return 2
     pid = int(sys.argv[1])
@@ -84,6 +89,12 @@ def main():
     # As a screen reader does: a program tells of a changed name only to a listener that asked, and
     # the names read at each focus are kept up to date from what it tells.
     pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name")
+    if keys:
+        # As Orca registers: every modifier combination, presses and releases; a key it does not
+        # consume goes on to the program.
+        pyatspi.Registry.registerKeystrokeListener(
+            lambda event: False, mask=list(range(256)),
+            kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
     print("ready", flush=True)
     pyatspi.Registry.start()
     return 0

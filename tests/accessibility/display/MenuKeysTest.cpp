@@ -1,0 +1,133 @@
+// Alt and a menu's mnemonic open that menu every time with a screen reader on the desktop, in each
+// window with a menu bar. A reader takes part in the keyboard (Orca registers for every key on the
+// accessibility bus), and Qt's bridge then holds each key the program receives until the bus's
+// registry has shown it to the reader, and delivers it again afterwards. The mnemonic opened the
+// menu as its key came in, and the press of Alt, held, reached the open menu afterwards and closed
+// it: under Orca the Edit menu stood open after 12 presses of Alt+E in 20. Here a listener of the
+// test's own takes part in the keyboard as Orca does (tests/accessibility/display/listen_for_focus.py
+// with --keys), and the keys come through the X server as a student's do, typed by another client
+// (MnemonicTypist). The Internet quiz window's menu is typed in WebQuizReadingTest.
+#include "accessibility/display/AccessibilityBus.h"
+#include "accessibility/display/FocusListener.h"
+#include "accessibility/display/MnemonicTypist.h"
+#include "app/MainMenuBar.h"
+#include "app/PellidorApp.h"
+#include "app/display/ProgramOnLoopback.h"
+#include "app/winMainWindow.h"
+#include "peers/WaitFor.h"
+#include "signin/SignInRoadDriver.h"
+#include "signin/winRequestName.h"
+#include "support/BuiltTestWindow.h"
+#include "support/FrontWindow.h"
+#include "support/Named.h"
+#include "testwindow/TestMenuBar.h"
+#include "testwindow/winTest.h"
+#include "ui/CPEditFieldBig.h"
+#include "ui/CPListbox.h"
+#include "ui/CPPushButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestPeers::WaitFor;
+
+// How many times a case types its mnemonic.
+constexpr int kPresses = 20;
+
+class MenuKeysTest : public ProgramOnLoopback
+{
+protected:
+    void SetUp() override
+    {
+        ProgramOnLoopback::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
+        ASSERT_TRUE(typist.Connected());
+    }
+
+    // Listens to the bus from the start window on, taking part in the keyboard as a reader does:
+    // the program hears of the listener once a focus event has reached it, and from then on holds
+    // every key until the listener has seen it.
+    void StartListening(winMainWindow* start)
+    {
+        ASSERT_TRUE(listener.Start(true));
+        start->activateWindow();
+        bool list = false;
+        ASSERT_TRUE(listener.ListenUntilHeard([&] {
+            list = !list;
+            if (list)
+                Named<CPListbox>(start, "lstQuizzes")->setFocus();
+            else
+                Named<CPEditFieldBig>(start, "fldServerAddress")->setFocus();
+        })) << "the listener heard nothing";
+    }
+
+    MnemonicTypist typist;
+    FocusListener listener;
+    SignInRoad::SheetDriver driver;
+};
+
+// The start window's two menus, File (Alt+F) and Edit (Alt+E, where About is).
+TEST_F(MenuKeysTest, TheStartWindowsMenusOpenEveryTime)
+{
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
+    StartListening(start);
+    QWidget* field = Named<CPEditFieldBig>(start, "fldServerAddress");
+
+    const struct
+    {
+        const char* menu;
+        xcb_keysym_t letter;
+    } cases[] = { { "EditMenu", 'e' }, { "FileMenu", 'f' } };
+    for (const auto& c : cases) {
+        QAction* title = MainMenuBar::Shared()->Item(QLatin1String(c.menu));
+        ASSERT_NE(title, nullptr) << c.menu;
+        EXPECT_EQ(typist.TimesOpen(field, title->menu(), c.letter, kPresses), kPresses) << c.menu;
+    }
+}
+
+// The test window's Edit menu (Alt+E), with the keyboard on the first answer.
+TEST_F(MenuKeysTest, TheTestWindowsEditMenuOpensEveryTime)
+{
+    server.QuizList = QStringLiteral("Every Question Type;EQ-1");
+    Serve(*EveryQuestionTypeSample());
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
+    StartListening(start);
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
+    driver.ChooseQuiz(0);
+    // Set rather than typed: with a listener on the bus, keys reach the field only after the
+    // bus's registry has seen them.
+    driver.Add([] {
+        winRequestName* w = FrontWindow<winRequestName>();
+        if (w == nullptr || !w->isVisible())
+            return false;
+        Named<CPEditFieldBig>(w, "fldName")->setText(QStringLiteral("Ann Lee"));
+        Named<CPPushButton>(w, "btnBegin")->Push();
+        return true;
+    });
+    Named<CPPushButton>(start, "btnConnect")->Push();
+    QPointer<winTest> window = WaitForBuiltTestWindow();
+    ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return window && QApplication::focusWidget() != nullptr
+            && window->isAncestorOf(QApplication::focusWidget());
+    }));
+    QWidget* answer = QApplication::focusWidget();
+
+    QAction* title = TestMenuBar::Get()->Item(QStringLiteral("EditMenu"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(typist.TimesOpen(answer, title->menu(), 'e', kPresses), kPresses);
+}
+
+} // namespace
