@@ -346,6 +346,20 @@ QStringList QuizInfoBlock::ScoreLines() const
     return lines;
 }
 
+QStringList QuizInfoBlock::HeadingLines() const
+{
+    QStringList lines;
+    for (const QLabel* line : { static_cast<const QLabel*>(myLblQuizName.data()),
+             static_cast<const QLabel*>(myLblAuthor.data()) }) {
+        if (line != nullptr && !line->text().trimmed().isEmpty())
+            lines.append(line->text().trimmed());
+    }
+    // The instructions are a picture, named by their text.
+    if (myCanInstructions && !myCanInstructions->accessibleName().trimmed().isEmpty())
+        lines.append(myCanInstructions->accessibleName().trimmed());
+    return lines;
+}
+
 void QuizInfoBlock::KeepNameBesideTopDone()
 {
     // The name line was laid out while the top Done button was hidden; a name that would run

@@ -56,6 +56,10 @@ public:
     // correctly, the essays still to grade and the evaluation message. Empty before
     // InitializeScore.
     QStringList ScoreLines() const;
+    // The quiz's own lines the header shows, top to bottom: its name, its author and, during the
+    // test, its instructions (as plain text); those the quiz leaves empty are not there. Read once
+    // the header is filled (Initialize).
+    QStringList HeadingLines() const;
 
     // --- The countdown ---
     // Starts counting down when time is left, and writes the time line at once.

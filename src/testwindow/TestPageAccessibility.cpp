@@ -199,8 +199,9 @@ private:
     mutable QHash<int32_t, QAccessible::Id> myNotMade;
 };
 
-// The header: a plain part of the page during the test; on the results page, where it takes the
-// keyboard, the results' summary, read as one label by the name its window gives it.
+// The header, read as one label by the name its window gives it while it is a Tab stop (the quiz's
+// name, author and instructions during the test, the results' summary on the results page); a
+// plain part of the page when it has nothing to say.
 class HeaderAccessible : public QAccessibleWidget
 {
 public:

@@ -290,6 +290,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's introduction goes as the window is left once it was told (IntroduceQuiz).
+    void changeEvent(QEvent* event) override;
     // Tab and Shift+Tab go through the page's controls in page order, making the panel of the
     // next question that can take the keyboard where it is not made.
     bool focusNextPrevChild(bool next) override;
@@ -373,9 +375,16 @@ private:
     // to its first control) from a control of the window that had it, before that control is
     // hidden or disabled: the keyboard would pass on to the next control, and the page follow it.
     void KeyboardToPage();
+    // What a screen reader is told of the quiz (winTestReading.cpp). During the test the header
+    // reads as one label named by the quiz's name, author and instructions, a Tab stop with a
+    // focus mark before the first question; the window is described by the same words until it
+    // is left after the page stood active with them, so a reader hears them once as the page
+    // opens, before the first answer. Once the header is filled.
+    void IntroduceQuiz();
     // The score header is the results' summary for a screen reader: named by the score lines it
-    // shows and the wait text while that shows, a Tab stop with a focus mark while it has
-    // something to say. Done and the teacher's switch keep it up to date.
+    // shows, then the quiz's name and author, and the wait text while that shows, a Tab stop with
+    // a focus mark while it has something to say. Done and the teacher's switch keep it up to
+    // date.
     void SummarizeResults();
     // The keyboard goes to the results' summary, where a reader starts on the results page (the
     // page itself when the summary has nothing to say).
@@ -569,6 +578,8 @@ private:
     bool myKeepingPageStill = false;
     // The page's first screen stood (FirstScreenStands ran); every question is placed.
     bool myFirstScreenStood = false;
+    // The window was active with its introduction since the page stood.
+    bool myIntroductionTold = false;
     bool myPagePlaced = false;
     ReleaseWatch* myReleaseWatch = nullptr;
 

@@ -10,7 +10,6 @@
 #include "ui/CPPushButton.h"
 #include "ui/CPStaticText.h"
 #include "ui/Canvas.h"
-#include "ui/FocusMark.h"
 #include "ui/Kiosk.h"
 #include "ui/LabelFit.h"
 #include "util/General.h"
@@ -32,22 +31,6 @@
 #include <memory>
 
 namespace {
-
-// Lines read as sentences one after the other: a line that ends without its own stop gets one, so
-// a reader pauses between them.
-QString asSentences(const QStringList& lines)
-{
-    QStringList sentences;
-    for (const QString& line : lines) {
-        const QString text = line.simplified();
-        if (text.isEmpty())
-            continue;
-        const QChar last = text.back();
-        const bool stopped = last == QLatin1Char('.') || last == QLatin1Char('!') || last == QLatin1Char('?');
-        sentences.append(stopped ? text : text + QLatin1Char('.'));
-    }
-    return sentences.join(QLatin1Char(' '));
-}
 
 // Whether the window system may give the window the keyboard. Set on the window's own handle:
 // changing the widget's flags would hide the window and show it again.
@@ -427,6 +410,10 @@ void winTest::ShowResults()
     }
     if (!myLstWordBank->isHidden())
         myLstWordBank->setEnabled(false);
+    // The window is no longer introduced by the instructions, which the results page does not
+    // show: a reader that meets it again hears its title, and the summary.
+    setAccessibleDescription(QString());
+    myIntroductionTold = false;
     // The controls that had the keyboard are hidden (Done, while the wait text shows) or disabled
     // (the answers, for the review): the keyboard would pass on to the next control standing, Stop
     // at the old page's end or the wait text's Done below the header, and the page would follow it
@@ -578,17 +565,6 @@ void winTest::SetDoShowResults(bool visible)
     SummarizeResults();
     if (changes && (isActiveWindow() ? QApplication::focusWidget() : focusWidget()) == this)
         KeyboardToSummary();
-}
-
-void winTest::SummarizeResults()
-{
-    QStringList lines = myQuizInfoBlock1->ScoreLines();
-    if (!myLblWait->isHidden())
-        lines.append(myLblWait->text());
-    const QString summary = asSentences(lines);
-    myQuizInfoBlock1->setAccessibleName(summary);
-    myQuizInfoBlock1->setFocusPolicy(summary.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
-    FocusMark::Apply(myQuizInfoBlock1);
 }
 
 void winTest::TakeKeyboardBack()

@@ -77,6 +77,7 @@ void winTest::ShowFor(std::shared_ptr<Quiz> quiz, std::shared_ptr<studentRecord>
     if (!myLstWordBank->isHidden())
         myQuizInfoBlock1->DisplayLinear();
     myQuizInfoBlock1->Initialize(*myTheQuiz, myTheStudent.get());
+    IntroduceQuiz();
 
     mLastTop += myQuizInfoBlock1->height() + 10;
 
@@ -442,6 +443,10 @@ void winTest::FirstScreenStands()
             myBtnStop->show();
         }
     }
+    // A window active already (no loading window took the activation from it) told its
+    // introduction as it became active.
+    if (isActiveWindow() && !accessibleDescription().isEmpty())
+        myIntroductionTold = true;
     // The keyboard starts on the first answer, where a student (and a screen reader) begins,
     // unless the student has put it somewhere already; the page stays where it stands.
     QWidget* focused = focusWidget();

@@ -794,8 +794,9 @@ TEST_F(EndingTest, QuizSettingsDecideWhatFollowsTheSending)
 }
 
 // The results' summary: the score header takes the keyboard on the results page, reads as one
-// label named by its lines (the score, the questions correct, the evaluation's message, the wait
-// text while it shows) and is a Tab stop; on the graded page Tab reaches each question's verdict.
+// label named by its lines (the score, the questions correct, the evaluation's message, then the
+// quiz's name and author, and the wait text while it shows) and is a Tab stop; on the graded page
+// Tab reaches each question's verdict.
 TEST_F(EndingTest, TheResultsSummaryHasTheKeyboardAndReadsTheScore)
 {
     struct Case
@@ -836,7 +837,7 @@ TEST_F(EndingTest, TheResultsSummaryHasTheKeyboardAndReadsTheScore)
         ASSERT_NE(summary, nullptr);
         EXPECT_EQ(summary->role(), QAccessible::StaticText);
         QString expected = QStringLiteral("25% (1 points earned out of 4 possible). 1 questions correct out "
-                                          "of 4 possible. Keep practising.");
+                                          "of 4 possible. Keep practising. Unit 7 Review. Ms. Okafor.");
         if (!c.onlyScore && !c.answersShown)
             expected += QLatin1Char(' ') + winTest::kTestWindow_Wait();
         EXPECT_EQ(summary->text(QAccessible::Name), expected);

@@ -135,10 +135,10 @@ protected:
 };
 
 // The page opens with the keyboard on the first question's first answer. From the page itself at
-// its top, Tab goes through the attachments' links and every question's controls in page order (a
-// group of choices is entered at one of them, the arrows move within it), then Done and Stop,
-// never the scroll bar; after every Tab and every Shift+Tab the focused control stands whole in
-// view.
+// its top, Tab goes through the header (read as one: the quiz's name, author and instructions), the
+// attachments' links and every question's controls in page order (a group of choices is entered
+// at one of them, the arrows move within it), then Done and Stop, never the scroll bar; after
+// every Tab and every Shift+Tab the focused control stands whole in view.
 TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
 {
     AddEveryKind();
@@ -161,13 +161,14 @@ TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
         EXPECT_NE(focus, Named<QScrollBar>(window, "ScrollBar1"));
     }
     ASSERT_GE(forward.size(), 10);
-    EXPECT_EQ(forward.first(), Link(*window));
+    EXPECT_EQ(forward.first(), Named<QuizInfoBlock>(window, "QuizInfoBlock1"));
+    EXPECT_EQ(forward.at(1), Link(*window));
     // A question's own link stands between its text and its answers, and is met there.
     QuestionContainer* choicePanel = PanelOf(*window, choice);
     ASSERT_EQ(choicePanel->resources.size(), 1);
-    EXPECT_EQ(forward.at(1),
+    EXPECT_EQ(forward.at(2),
         Named<textLink>(qobject_cast<ResourceContainer*>(choicePanel->resources.first()), "lblLink"));
-    EXPECT_EQ(forward.at(2), Named<QuestionContainerElements::radChoice>(choicePanel, "radChoice", 0));
+    EXPECT_EQ(forward.at(3), Named<QuestionContainerElements::radChoice>(choicePanel, "radChoice", 0));
     EXPECT_EQ(forward.at(forward.size() - 2), Named<CPPushButton>(window, "btnDone"));
     EXPECT_EQ(forward.last(), Named<CPPushButton>(window, "btnStop"));
     // Page order: each control stands no higher than the one before it.
@@ -184,7 +185,7 @@ TEST_F(KeyboardPageTest, TabWalksThePageInItsOrderAndThePageFollows)
                  Named<QuestionContainerElements::chkChoice>(PanelOf(*window, select), "chkChoice", 2)) })
         EXPECT_TRUE(forward.contains(control)) << control->objectName().toStdString();
 
-    // Backwards from the link (where the focus came round) to Stop and on to the link, the page
+    // Backwards from the header (where the focus came round) to Stop and on to the header, the page
     // following again.
     for (qsizetype i = forward.size() - 1; i >= 0; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);

@@ -75,10 +75,11 @@ TEST_F(PlacingTest, LettersTypedWhileALongPageIsPlacedAllLand)
 }
 
 // Tab's round through a long page closes with Stop and Done at any moment: Shift+Tab from the
-// first question's answer reaches Stop, then Done, then the last question, each standing whole in
-// view, and Tab goes back the same way to the first question; while the page is still placed (its
-// buttons waiting beside it), and once it is placed too tall for its buttons to stand below it
-// until the view comes near its end.
+// first question's answer reaches the header (the quiz's name, author and instructions, read as
+// one), then Stop, then Done, then the last question, each standing whole in view, and Tab goes
+// back the same way to the first question; while the page is still placed (its buttons waiting
+// beside it), and once it is placed too tall for its buttons to stand below it until the view
+// comes near its end.
 TEST_F(PlacingTest, ShiftTabFromTheFirstQuestionReachesStopAndDone)
 {
     constexpr int32_t kQuestions = 10000;
@@ -105,6 +106,7 @@ TEST_F(PlacingTest, ShiftTabFromTheFirstQuestionReachesStopAndDone)
                 && window->WindowTop(w) + w->height() <= page->y() + page->height()
                 && window->WindowLeft(w) >= 0 && window->WindowLeft(w) + w->width() <= window->width();
         };
+        auto* header = Named<QWidget>(window, "QuizInfoBlock1");
         auto* stop = Named<CPPushButton>(window, "btnStop");
         auto* done = Named<CPPushButton>(window, "btnDone");
         const auto lastField = [&]() -> QWidget* {
@@ -115,7 +117,7 @@ TEST_F(PlacingTest, ShiftTabFromTheFirstQuestionReachesStopAndDone)
             = [](const QWidget* w) { return w != nullptr ? w->objectName().toStdString() : "none"; };
 
         const std::function<QWidget*()> backward[]
-            = { [&] { return stop; }, [&] { return done; }, lastField };
+            = { [&] { return header; }, [&] { return stop; }, [&] { return done; }, lastField };
         for (const auto& expected : backward) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             ASSERT_EQ(QApplication::focusWidget(), expected()) << name(QApplication::focusWidget());
@@ -123,7 +125,7 @@ TEST_F(PlacingTest, ShiftTabFromTheFirstQuestionReachesStopAndDone)
         }
         EXPECT_EQ(window->QuestionPanelCount(), kQuestions);
         const std::function<QWidget*()> forward[] = { [&] { return done; }, [&] { return stop; },
-            [&]() -> QWidget* { return window->QuestionPanel(0)->fldAnswer(); } };
+            [&] { return header; }, [&]() -> QWidget* { return window->QuestionPanel(0)->fldAnswer(); } };
         for (const auto& expected : forward) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), expected()) << name(QApplication::focusWidget());

@@ -19,7 +19,8 @@
 class FocusListener
 {
 public:
-    // One thing heard: "focus" (an object gained the focus) or "window" (a window became active).
+    // One thing heard: "focus" (an object gained the focus) or "window" (a window became active,
+    // with the description a reader speaks after its name).
     struct Heard
     {
         QString kind;
@@ -177,7 +178,7 @@ private:
                     { fields.value(0), fields.value(1), fields.value(2), fields.value(3), fields.value(4) });
             else if (fields.value(0) == QLatin1String("window"))
                 myHeard.append(
-                    { fields.value(0), fields.value(1), fields.value(2), fields.value(1), QString() });
+                    { fields.value(0), fields.value(1), fields.value(2), fields.value(1), fields.value(3) });
         }
     }
 

@@ -1,8 +1,9 @@
 // A long test page as a blind student's screen reader meets it while the rest of the page is still
 // being placed, over the desktop's accessibility bus (scripts/run-on-accessibility-bus.sh): Shift+Tab
-// from the first question's answer is heard on Stop, then on Done, the end of Tab's round, as Tab
-// from the last question is heard on them; not on the last question, skipping both. Such a move
-// tells the bridge the focus and the scroll, not the panels the page makes and lets go meanwhile.
+// from the first question's answer is heard on the header (the quiz's name, author and
+// instructions), then on Stop, then on Done, the end of Tab's round, as Tab from the last question
+// is heard on them; not on the last question, skipping both. Such a move tells the bridge the focus
+// and the scroll, not the panels the page makes and lets go meanwhile.
 #include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
 #include "questionview/QuestionContainer.h"
@@ -69,15 +70,23 @@ TEST_F(LongPageReadingTest, ShiftTabFromTheFirstQuestionIsHeardOnStopAndDone)
 
     const auto nameOf
         = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
-    for (QWidget* expected : { static_cast<QWidget*>(Named<CPPushButton>(window, "btnStop")),
-             static_cast<QWidget*>(Named<CPPushButton>(window, "btnDone")) }) {
+    const struct
+    {
+        QWidget* control;
+        const char* role;
+    } expectations[] = {
+        { Named<QWidget>(window, "QuizInfoBlock1"), "label" },
+        { Named<CPPushButton>(window, "btnStop"), "push button" },
+        { Named<CPPushButton>(window, "btnDone"), "push button" },
+    };
+    for (const auto& expected : expectations) {
         const qsizetype mark = listener.Count();
         ShiftTab();
         const FocusListener::Heard heard = listener.WaitFor(mark, [&](const FocusListener::Heard& h) {
-            return h.IsFocus() && h.role == QLatin1String("push button");
+            return h.IsFocus() && h.role == QLatin1String(expected.role);
         });
-        EXPECT_EQ(heard.name, nameOf(expected)) << listener.Transcript(mark).toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_EQ(heard.name, nameOf(expected.control)) << listener.Transcript(mark).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), expected.control);
     }
 }
 
@@ -85,11 +94,11 @@ TEST_F(LongPageReadingTest, ShiftTabFromTheFirstQuestionIsHeardOnStopAndDone)
 
 namespace {
 
-// The keyboard moving between the first question, Stop and Done on a long page tells a reader the
-// focus and what changed for it (the page scrolled), not the questions' panels that the page makes
-// and lets go as the view moves: their names, texts and showing, hundreds of events at each move,
-// buried the focus's event for as long as twenty seconds. On a page placed, and on one still being
-// placed.
+// The keyboard moving between the first question, the header, Stop and Done on a long page tells a
+// reader the focus and what changed for it (the page scrolled), not the questions' panels that the
+// page makes and lets go as the view moves: their names, texts and showing, hundreds of events at
+// each move, buried the focus's event for as long as twenty seconds. On a page placed, and on one
+// still being placed.
 TEST_F(LongPageReadingTest, MovingTheKeyboardToStopAndDoneTellsLittleMore)
 {
     for (const bool placed : { true, false }) {
@@ -136,10 +145,13 @@ TEST_F(LongPageReadingTest, MovingTheKeyboardToStopAndDoneTellsLittleMore)
             bool back;
             QWidget* to;
         };
+        QWidget* header = Named<QWidget>(window, "QuizInfoBlock1");
         const Move moves[] = {
+            { true, header },
             { true, Named<CPPushButton>(window, "btnStop") },
             { true, Named<CPPushButton>(window, "btnDone") },
             { false, Named<CPPushButton>(window, "btnStop") },
+            { false, header },
             { false, first },
         };
         for (const Move& move : moves) {
@@ -152,7 +164,8 @@ TEST_F(LongPageReadingTest, MovingTheKeyboardToStopAndDoneTellsLittleMore)
                 QApplication::sendEvent(QApplication::focusWidget(), &tab);
             }
             settle();
-            ASSERT_EQ(QApplication::focusWidget(), move.to);
+            ASSERT_EQ(QApplication::focusWidget(), move.to)
+                << QApplication::focusWidget()->objectName().toStdString();
             const QList<AccessibilityEvents::Told>& told = recording.Events();
             EXPECT_LT(told.size(), 20) << recording.Transcript().toStdString();
             EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const AccessibilityEvents::Told& event) {

@@ -670,3 +670,121 @@ TEST_F(ScreenReaderRoadTest, TheAboutWindowIsHeardWithItsTexts)
 }
 
 } // namespace
+
+namespace {
+
+// The quiz's name, its author and its instructions are heard as the test page opens, once, before
+// the first answer, and the keyboard reaches them again; the results page's summary tells the
+// quiz's name and author after the score. Orca had said "Brelvox frame." and then question 1's
+// panel and first answer: the header's texts were labels that only its flat review found, and
+// Shift+Tab from question 1 went to Stop. A reader speaks a frame's description after its title
+// as the window becomes active, before the focus in it.
+TEST_F(ScreenReaderRoadTest, TheQuizIsHeardAsItsPagesOpen)
+{
+    const QString introduction = QStringLiteral("Every Question Type. Sample Teacher. One question of each "
+                                                "kind. Take your time and answer each one.");
+    App().Event_Open(QStringLiteral("pellidor"));
+    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
+    StartListening(start);
+    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
+    driver.ChooseQuiz(0);
+    // Set rather than typed: with a listener on the bus, keys reach the field only after the bus's
+    // registry has seen them.
+    driver.Add([] {
+        winRequestName* w = FrontWindow<winRequestName>();
+        if (w == nullptr || !w->isVisible())
+            return false;
+        Named<CPEditFieldBig>(w, "fldName")->setText(QStringLiteral("Ann Lee"));
+        Named<CPPushButton>(w, "btnBegin")->Push();
+        return true;
+    });
+    qsizetype mark = listener.Count();
+    Named<CPPushButton>(start, "btnConnect")->Push();
+    QPointer<winTest> window = WaitForBuiltTestWindow();
+    ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
+    const QString title = window->windowTitle();
+
+    // What a reader hears as the page opens, up to the first answer's focus: the window, with its
+    // description, and then the answer.
+    QWidget* firstAnswer = Named<Elements::radChoice>(window->QuestionPanel(0), "radChoice", 0);
+    const QString firstAnswerName
+        = QAccessible::queryAccessibleInterface(firstAnswer)->text(QAccessible::Name);
+    const FocusListener::Heard opening = FocusLandingIn(title, mark);
+    ASSERT_EQ(opening.name, firstAnswerName) << listener.Transcript(mark).toStdString();
+    QList<FocusListener::Heard> beforeTheAnswer;
+    for (const FocusListener::Heard& heard : listener.Since(mark)) {
+        if (heard.IsFocus() && heard.window == title)
+            break;
+        beforeTheAnswer.append(heard);
+    }
+    AccessibilityBus::SaveReading(
+        QStringLiteral("test-page-opening"), listener.Transcript(mark).split(QLatin1Char('\n')));
+    EXPECT_TRUE(std::any_of(beforeTheAnswer.begin(), beforeTheAnswer.end(),
+        [&](const FocusListener::Heard& heard) {
+            return heard.kind == QLatin1String("window") && heard.name == title
+                && heard.role == QLatin1String("frame") && heard.description == introduction;
+        }))
+        << listener.Transcript(mark).toStdString();
+
+    // Shift+Tab from the first answer reaches the header, read by the same words; Tab goes back to
+    // the answer.
+    window->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == firstAnswer; }));
+    mark = listener.Count();
+    ASSERT_TRUE(TypeAndWaitForFocusMove(Qt::Key_Backtab));
+    EXPECT_EQ(QApplication::focusWidget(), Named<QuizInfoBlock>(window, "QuizInfoBlock1"));
+    EXPECT_TRUE(listener.Hears(mark, [&](const FocusListener::Heard& heard) {
+        return heard.IsFocus() && heard.role == QLatin1String("label") && heard.name == introduction;
+    })) << listener.Transcript(mark).toStdString();
+    ASSERT_TRUE(TypeAndWaitForFocusMove(Qt::Key_Tab));
+    EXPECT_EQ(QApplication::focusWidget(), firstAnswer);
+
+    // Once: back from a box, the window is announced by its title alone.
+    mark = listener.Count();
+    AnswerNextBoxWith(QStringLiteral("Go Back"));
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1 && QApplication::activeModalWidget() == nullptr; }));
+    const FocusListener::Heard back = FocusLandingIn(title, mark);
+    EXPECT_EQ(back.name, firstAnswerName) << listener.Transcript(mark).toStdString();
+    // What was heard from the box on (the listener may still report what came before it).
+    QList<FocusListener::Heard> afterTheBox = listener.Since(mark);
+    while (!afterTheBox.isEmpty()
+        && !(afterTheBox.first().kind == QLatin1String("window")
+            && afterTheBox.first().role == QLatin1String("alert")))
+        afterTheBox.removeFirst();
+    EXPECT_TRUE(std::any_of(afterTheBox.begin(), afterTheBox.end(), [&](const FocusListener::Heard& heard) {
+        return heard.kind == QLatin1String("window") && heard.name == title;
+    })) << listener.Transcript(mark).toStdString();
+    for (const FocusListener::Heard& heard : afterTheBox)
+        EXPECT_FALSE(
+            heard.kind == QLatin1String("window") && heard.name == title && !heard.description.isEmpty())
+            << listener.Transcript(mark).toStdString();
+
+    // The results page: the keyboard lands on the summary, which tells the score and then the
+    // quiz's name and author (the instructions are gone from the page).
+    mark = listener.Count();
+    AnswerNextBoxWith(QStringLiteral("End Quiz Anyway"));
+    Named<CPPushButton>(window, "btnDone")->Push();
+    ASSERT_TRUE(WaitFor([&] { return server.BlockCount() >= 1; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return window && window->HasEnded() && Named<CPStaticTextBig>(window, "lblWait")->isHidden()
+            && !window->TestLoadThread1()->IsRunning() && window->QuestionPanel(0) != nullptr;
+    }));
+    const QString score
+        = Named<CPStaticTextBig>(Named<QuizInfoBlock>(window, "QuizInfoBlock1"), "lblScore")->text();
+    ASSERT_FALSE(score.isEmpty());
+    const FocusListener::Heard results = FocusLandingIn(title, mark);
+    AccessibilityBus::SaveReading(
+        QStringLiteral("results-page-opening"), listener.Transcript(mark).split(QLatin1Char('\n')));
+    EXPECT_EQ(results.role, QStringLiteral("label")) << listener.Transcript(mark).toStdString();
+    EXPECT_TRUE(results.name.startsWith(score)) << results.name.toStdString();
+    EXPECT_TRUE(results.name.endsWith(QLatin1String(" Every Question Type. Sample Teacher.")))
+        << results.name.toStdString();
+    for (const FocusListener::Heard& heard : listener.Since(mark))
+        EXPECT_FALSE(heard.description.contains(QLatin1String("One question of each kind")))
+            << heard.Said().toStdString();
+}
+
+} // namespace

@@ -3,13 +3,14 @@
 screen reader does, and prints what the reader would announce as it happens, one line each:
 
     focus TAB <window> TAB <role> TAB <name> TAB <description>
-    window TAB <window> TAB <role>
+    window TAB <window> TAB <role> TAB <description>
 
 "focus" is an object of the program that gained the keyboard's focus (what a reader speaks as the
-student moves), "window" a window of the program that became active. <window> is the name of the
-top-level window that holds the object. The line "ready" comes first, once the listener is
-registered with the bus; the program learns of the listener a moment later. The script runs until
-it is killed, or until the process that started it is gone (a test that crashed).
+student moves), "window" a window of the program that became active, with the description a
+reader speaks after its name. <window> is the name of the top-level window that holds the object.
+The line "ready" comes first, once the listener is registered with the bus; the program learns of
+the listener a moment later. The script runs until it is killed, or until the process that started
+it is gone (a test that crashed).
 
 With --keys it also takes part in the keyboard as a screen reader does: it registers for every
 key's press and release, with every set of modifiers, and lets each one through. A program's
@@ -72,8 +73,8 @@ def main():
     def on_window(event):
         if not ours(event.source):
             return
-        role, name, _ = describe(event.source)
-        print("window\t%s\t%s" % (name, role), flush=True)
+        role, name, description = describe(event.source)
+        print("window\t%s\t%s\t%s" % (name, role, description), flush=True)
 
     starter = os.getppid()
 
@@ -86,9 +87,12 @@ def main():
     GLib.timeout_add_seconds(1, starter_gone)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_window, "window:activate")
-    # As a screen reader does: a program tells of a changed name only to a listener that asked, and
-    # the names read at each focus are kept up to date from what it tells.
+    # As a screen reader does: a program tells of a changed name or description only to a listener
+    # that asked, and the names and descriptions read at each focus are kept up to date from what
+    # it tells.
     pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(
+        lambda event: None, "object:property-change:accessible-description")
     if keys:
         # As Orca registers: every modifier combination, presses and releases; a key it does not
         # consume goes on to the program.
