@@ -46,6 +46,12 @@ LockedWindowsKeeper::LockedWindowsKeeper(QObject* parent)
     , myKeyboard(new X11KeyboardGrab(this))
 {
     qApp->installEventFilter(this);
+    // A key the grab gets while the X input focus is on none of the program's windows goes where
+    // the keyboard is put back.
+    myKeyboard->SetWindowForTheKeys([this]() -> QWindow* {
+        QWidget* window = myCaptured ? WindowForTheKeyboard() : nullptr;
+        return window != nullptr ? window->windowHandle() : nullptr;
+    });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window == nullptr)
             return;
@@ -502,14 +508,15 @@ QWidget* LockedWindowsKeeper::WindowForTheKeyboard() const
 // The X input focus left a window of the program while the quiz is locked. Unless it went to
 // another window of the program, it is put back on the window in front at once, a window manager
 // or not: any client may set the focus on a window of its own, and without a window manager
-// nothing but the program moves it back. Away from the program, the keys still came to the
-// program's grab, which hands them to the window Qt takes for the active one (X11KeyboardGrab);
-// but Qt soon took none, the keys went nowhere, and the quiz's own keys (Ctrl+.) asked nothing.
-// Put back at the X server's own time: asking Qt, or the window manager, comes to nothing where the
-// other program's move was later than the last event the program read, or where the window manager
-// chooses to leave it. The program's windows are raised over another program's window
-// and the window manager asked to activate the one in front, as when the program hears it lost the
-// keyboard. A few times a second at most: a client that takes it again and again gets no loop.
+// nothing but the program moves it back. Put back at the X server's own time: asking Qt, or the
+// window manager, comes to nothing where the other program's move was later than the last event
+// the program read, or where the window manager chooses to leave it. The program's windows are
+// raised over another program's window and the window manager asked to activate the one in front,
+// as when the program hears it lost the keyboard. A few times a second at most: a client that
+// takes it again and again gets no loop. Until it is back, the keys still come to the program's
+// grab, which hands them to this same window (X11KeyboardGrab), and Qt is told at once that the
+// window is the active one still: told that the focus left, Qt takes no window for the active one
+// a moment later, and the quiz's own keys (Ctrl+.) asked nothing while the focus was away.
 void LockedWindowsKeeper::FocusBackToTheFrontWindow()
 {
     myFocusQueued = false;
@@ -518,6 +525,7 @@ void LockedWindowsKeeper::FocusBackToTheFrontWindow()
     QWidget* front = WindowForTheKeyboard();
     if (front == nullptr)
         return;
+    X11InputFocus::TellQtOfTheFocus(front->windowHandle());
     if (!myFocusReturns.Take()) {
         myFocusReturns.PutOff(this, [this] { FocusBackToTheFrontWindow(); });
         return;

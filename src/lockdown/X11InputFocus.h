@@ -22,7 +22,9 @@ void Activate(QWindow* window);
 // missed that word (it read it while a box it took for blocking the window was going, or it
 // dropped it), and the X server says nothing more while the focus stays where it is, however
 // often it is asked to put it there. Keys reached the window, and Qt took no window for the active
-// one: no reader heard it. Only where the window has the focus (X11Properties::HasInputFocus).
+// one: no reader heard it. Only where the window has the focus (X11Properties::HasInputFocus), or
+// where, while a quiz is locked, the keys the program's grab gets go to it until the focus is put
+// back on it (X11KeyboardGrab).
 void TellQtOfTheFocus(QWindow* window);
 
 // Whether the X input focus is on another program's window (a window manager's among them): not

@@ -1,5 +1,6 @@
 #include "lockdown/X11KeyboardGrab.h"
 
+#include "lockdown/X11InputFocus.h"
 #include "lockdown/X11Properties.h"
 
 #include <QApplication>
@@ -103,6 +104,11 @@ X11KeyboardGrab::~X11KeyboardGrab()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
+void X11KeyboardGrab::SetWindowForTheKeys(std::function<QWindow*()> window)
+{
+    myWindowForTheKeys = std::move(window);
+}
+
 void X11KeyboardGrab::Hold()
 {
     // The master keyboards as they are now: the desktop may have added or removed some since the
@@ -181,14 +187,13 @@ bool X11KeyboardGrab::nativeEventFilter(const QByteArray& eventType, void* messa
     case XCB_KEY_RELEASE: {
         // A key reported to the grab's window: the input focus is elsewhere (a window manager may
         // keep it on a window of its own after it showed a window again, while the program still
-        // takes itself for the active one). The key goes to the program's window with the
-        // keyboard, as the student means it.
+        // takes itself for the active one). The key goes to the program's window that is to have
+        // the keyboard, as the student means it.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         xcb_connection_t* x = X11Properties::Connection();
         if (myHeld && x != nullptr && key->event == X11Properties::Root(x))
-            if (const xcb_window_t focus = X11Properties::IdOf(QGuiApplication::focusWindow());
-                focus != XCB_WINDOW_NONE)
-                key->event = focus;
+            if (const xcb_window_t window = WindowForAKey(); window != XCB_WINDOW_NONE)
+                key->event = window;
         break;
     }
     default:
@@ -268,7 +273,7 @@ bool X11KeyboardGrab::HierarchyChanged(const void* message)
     return true;
 }
 
-bool X11KeyboardGrab::KeyToTheFocusWindow(void* message) const
+bool X11KeyboardGrab::KeyToTheFocusWindow(void* message)
 {
     auto* event = static_cast<xcb_ge_generic_event_t*>(message);
     if (myInputOpcode == 0 || (event->response_type & 0x7F) != XCB_GE_GENERIC
@@ -294,10 +299,23 @@ bool X11KeyboardGrab::KeyToTheFocusWindow(void* message) const
     core.state = static_cast<uint16_t>((key->mods.effective & 0xFF) | ((key->group.effective & 0x3) << 13));
     core.same_screen = 1;
     if (myHeld)
-        if (const xcb_window_t focus = X11Properties::IdOf(QGuiApplication::focusWindow());
-            focus != XCB_WINDOW_NONE)
-            core.event = focus;
+        if (const xcb_window_t window = WindowForAKey(); window != XCB_WINDOW_NONE)
+            core.event = window;
     // The event read as the core one from here on: an extension event is longer, never shorter.
     std::memcpy(message, &core, sizeof core);
     return true;
+}
+
+uint32_t X11KeyboardGrab::WindowForAKey()
+{
+    QWindow* window = myWindowForTheKeys ? myWindowForTheKeys() : nullptr;
+    if (window == nullptr)
+        return X11Properties::IdOf(QGuiApplication::focusWindow());
+    // The key reaches the window whatever Qt takes for the active one (it goes to the window's
+    // focus widget); the quiz's own keys act only in the active window. Qt's word comes through
+    // the X server, after this key: a key that acts in the window alone (Ctrl+.) acts from the
+    // next on.
+    if (QGuiApplication::focusWindow() != window)
+        X11InputFocus::TellQtOfTheFocus(window);
+    return X11Properties::IdOf(window);
 }

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
+
+class QWindow;
 
 // The keyboard held by the program while a lock-down is on, on an X11 display: an active grab of
 // the keyboard, so that no other client's binding acts on a key (a window manager's keys to kill,
@@ -31,8 +34,13 @@
 // server has no such extension the grab is the core one, taken back as each pop-up closes.
 //
 // A key the X server reports to the grab itself (the input focus is on no window of the program)
-// comes as the extension's event; it is handed to the program's window with the keyboard as the
-// core event Qt reads.
+// comes as the extension's event; it is handed to the program's window that is to have the
+// keyboard (the holder names it: the window in front, or a box open over it) as the core event Qt
+// reads. Not to the window Qt takes for the active one: another program that took the input focus
+// has Qt take none within a moment, long before the program may put the focus back (a few times a
+// second at most, so that it trades no loop with a program that takes it again and again), and
+// every key typed meanwhile went nowhere. Qt is told that the window is the active one again, so
+// that the quiz's own keys (Ctrl+.) act and a screen reader follows it.
 //
 // Every master keyboard of the display is held (a desktop may pair keyboards of their own with
 // more pointers, each with its own focus): those there as the grab is taken, and one added while it
@@ -66,6 +74,10 @@ public:
     // Whether the program holds the keyboard now, as far as it knows.
     bool Held() const { return myHeld; }
 
+    // The window a key the X server reports to the grab itself goes to while the keyboard is held;
+    // where it names none, the one Qt takes for the active window.
+    void SetWindowForTheKeys(std::function<QWindow*()> window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -75,12 +87,17 @@ private:
     void TakeSoon();
     void Take();
     // A key the X server reported to the grab as the extension's event, made the core event of the
-    // program's window with the keyboard; false when it is no such key.
-    bool KeyToTheFocusWindow(void* message) const;
+    // program's window that is to have the keyboard; false when it is no such key.
+    bool KeyToTheFocusWindow(void* message);
+    // The window that is to have a key reported to the grab itself, the X server's id of it
+    // (XCB_WINDOW_NONE for none); Qt is told that it is the active window where it takes another
+    // or none.
+    uint32_t WindowForAKey();
     // A change of the X server's device hierarchy, followed while the program holds the keyboard;
     // false when the event is no such change.
     bool HierarchyChanged(const void* message);
 
+    std::function<QWindow*()> myWindowForTheKeys;
     bool myWanted = false;
     bool myHeld = false;
     bool myTakeQueued = false;

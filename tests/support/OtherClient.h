@@ -130,6 +130,19 @@ public:
         return error == nullptr;
     }
 
+    // Puts the X input focus on no window at all (None), where keys reach nobody but a client that
+    // holds the keyboard, as any client may; false when the X server refused.
+    bool PutInputFocusNowhere()
+    {
+        if (!Connected())
+            return false;
+        xcb_generic_error_t* error = xcb_request_check(myConnection,
+            xcb_set_input_focus_checked(
+                myConnection, XCB_INPUT_FOCUS_PARENT, XCB_WINDOW_NONE, XCB_CURRENT_TIME));
+        free(error);
+        return error == nullptr;
+    }
+
     // Whether its window has the X input focus now.
     bool HasInputFocus()
     {

@@ -3,10 +3,14 @@
 #include "support/OtherClient.h"
 
 #include <QByteArray>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <thread>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -73,6 +77,53 @@ inline bool Chord(xcb_connection_t* x, std::initializer_list<xcb_keysym_t> keysy
     free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
     return xcb_connection_has_error(x) == 0;
 }
+
+// Types the letters (as Type takes them) one at a time, a steady while apart, as a student types, on
+// a thread of its own with a connection of its own, so that the keys come at their pace whatever
+// the test's thread (and the program's event loop on it) does meanwhile.
+class SteadyTyping
+{
+public:
+    SteadyTyping(QByteArray letters, std::chrono::milliseconds apart)
+        : myLetters(std::move(letters))
+        , myApart(apart)
+        , myThread([this] { Run(); })
+    { }
+    ~SteadyTyping()
+    {
+        myStopping = true;
+        myThread.join();
+    }
+    SteadyTyping(const SteadyTyping&) = delete;
+    SteadyTyping& operator=(const SteadyTyping&) = delete;
+
+    // Whether it is done: every letter typed, or a letter could not be.
+    bool Done() const { return myDone.load(); }
+    // Whether every letter was typed.
+    bool TypedEvery() const { return myTypedEvery.load(); }
+
+private:
+    void Run()
+    {
+        OtherClient typist;
+        bool typed = typist.Connected();
+        auto next = std::chrono::steady_clock::now();
+        for (qsizetype i = 0; typed && i < myLetters.size() && !myStopping.load(); ++i) {
+            std::this_thread::sleep_until(next);
+            typed = Type(typist.Connection(), myLetters.mid(i, 1).constData());
+            next += myApart;
+        }
+        myTypedEvery = typed && !myStopping.load();
+        myDone = true;
+    }
+
+    const QByteArray myLetters;
+    const std::chrono::milliseconds myApart;
+    std::atomic<bool> myStopping { false };
+    std::atomic<bool> myDone { false };
+    std::atomic<bool> myTypedEvery { false };
+    std::thread myThread;
+};
 
 } // namespace XTestKeys
 

@@ -2,11 +2,13 @@
 // a connection of its own), without a window manager (and, in the entries beside one, with it):
 // every master keyboard of the X Input extension's device hierarchy is held, one added while the
 // quiz is locked included, and one removed then changes nothing; and the X input focus another
-// program takes comes back to the quiz at once, no key typed meanwhile lost or doubled, while
-// after the lock-down the program leaves it where another program put it.
+// program takes comes back to the quiz at once, no key typed meanwhile lost or doubled, however
+// often the other program takes it, while after the lock-down the program leaves it where another
+// program put it.
 #include "lockdown/X11Properties.h"
 #include "peers/WaitFor.h"
 #include "platform/gui/MacKioskServices.h"
+#include "support/FocusTaker.h"
 #include "support/KeyboardState.h"
 #include "support/OtherClient.h"
 #include "support/WindowManagerMoves.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,6 +163,72 @@ TEST_F(LockedKeyboardTest, TheFocusAnotherProgramTakesComesBackAtOnce)
     EXPECT_EQ(other.KeysReceived(), 0);
 
     Kiosk::ExitKioskMode();
+    ASSERT_TRUE(other.TakeInputFocus());
+    EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] { return other.HasInputFocus(); }))
+        << KeyboardState();
+}
+
+// A program may take the X input focus again and again, faster than the program puts it back,
+// which it does a few times a second at most so that it trades no loop with such a program. Every
+// key the student types meanwhile reaches the quiz's field once and in order, and the other program
+// gets none: ten and fifty takes a second, onto its own window and onto no window. After the
+// lock-down the program leaves the focus where the other program put it, also right after such a
+// run of takes.
+TEST_F(LockedKeyboardTest, EveryKeyArrivesWhileAnotherProgramTakesTheFocusAgainAndAgain)
+{
+    struct Case
+    {
+        const char* name;
+        FocusTaker::Onto onto;
+        int perSecond;
+    };
+    const Case cases[] = {
+        { "onto its window 10 times a second", FocusTaker::Onto::ItsWindow, 10 },
+        { "onto its window 50 times a second", FocusTaker::Onto::ItsWindow, 50 },
+        { "onto no window 10 times a second", FocusTaker::Onto::NoWindow, 10 },
+        { "onto no window 50 times a second", FocusTaker::Onto::NoWindow, 50 },
+    };
+    // Lowercase letters and digits, with every letter its own key: a letter that went missing or
+    // came twice shows where.
+    QByteArray text;
+    while (text.size() < 100)
+        text += "thequickbrownfoxjumpsoverthelazydog0123456789";
+    text.truncate(100);
+
+    TypingWindow quiz;
+    ASSERT_TRUE(Lock(quiz)) << KeyboardState();
+    OtherClient other;
+    ASSERT_TRUE(other.ShowWindow());
+    ASSERT_TRUE(WaitFor([&] { return other.WindowShown(); }));
+    const auto quizHasTheKeyboard
+        = [&] { return X11Properties::HasInputFocus(quiz.windowHandle()) && quiz.isActiveWindow(); };
+    ASSERT_TRUE(WaitFor(quizHasTheKeyboard)) << KeyboardState();
+
+    for (const Case& taking : cases) {
+        SCOPED_TRACE(taking.name);
+        quiz.field->clear();
+        FocusTaker taker(other, taking.onto, taking.perSecond);
+        // Keys 40 ms apart, a quick typist's pace, for four seconds: longer than the second in
+        // which the program puts the focus back a few times at most.
+        XTestKeys::SteadyTyping typing(text, std::chrono::milliseconds(40));
+        ASSERT_TRUE(WaitFor([&] { return typing.Done(); }));
+        taker.Stop();
+        EXPECT_TRUE(typing.TypedEvery());
+        EXPECT_GT(taker.Takes(), 1);
+        EXPECT_TRUE(WaitFor([&] { return quiz.field->text() == QLatin1String(text); }))
+            << "typed " << text.size() << " characters, the field has " << quiz.field->text().size() << ": "
+            << quiz.field->text().toStdString();
+        EXPECT_EQ(other.KeysReceived(), 0);
+        EXPECT_TRUE(WaitFor(quizHasTheKeyboard)) << KeyboardState();
+    }
+
+    // The lock-down ends while the other program is still at it: the program's returns that were
+    // put off are dropped with it.
+    {
+        FocusTaker taker(other, FocusTaker::Onto::ItsWindow, 50);
+        ASSERT_TRUE(WaitFor([&] { return taker.Takes() > 10; }));
+        Kiosk::ExitKioskMode();
+    }
     ASSERT_TRUE(other.TakeInputFocus());
     EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] { return other.HasInputFocus(); }))
         << KeyboardState();
