@@ -4,6 +4,7 @@
 #include "lockdown/X11Properties.h"
 #include "lockdown/X11Stacking.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -59,12 +60,37 @@ public:
 
     void Follow(QWindow* window)
     {
+        if (myWindow)
+            myWindow->removeEventFilter(this);
         myWindow = window;
         myFocusBefore = QGuiApplication::focusWindow();
         myLooks = 0;
         myLookTimer.stop();
+        // A window the window system has not shown yet is asked for once it has: Qt would keep the
+        // request until then and make it however many other windows were asked for meanwhile. A
+        // window manager takes such a late request to raise the window too: the start window that
+        // came back as the teacher's connection was lost, asked for as it showed, stood over the
+        // test window's notice shown right after it, which had been asked for in its place.
+        if (window != nullptr && window->isVisible() && !window->isExposed()) {
+            window->installEventFilter(this);
+            return;
+        }
         if (Ask(false))
             myLookTimer.start(lookDelay(0));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched == myWindow && myWindow->isExposed()) {
+            myWindow->removeEventFilter(this);
+            // After Qt's own handling of the event, which the window is exposed for.
+            QTimer::singleShot(0, this, [this, shown = myWindow] {
+                if (shown == myWindow && Ask(false))
+                    myLookTimer.start(lookDelay(0));
+            });
+        }
+        return false;
     }
 
 private:

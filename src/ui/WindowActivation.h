@@ -23,7 +23,8 @@ class QWindow;
 namespace WindowActivation {
 
 // Makes the window the active one, with the keyboard on its focus widget, in place of the window
-// asked for before. A window not shown yet gets it as it shows. A window that shows already and is
+// asked for before. A window not shown yet gets it as the window system shows it, unless another
+// window was asked for meanwhile. A window that shows already and is
 // brought to the front is asked for here too: asked for behind the looks' back, it can have the
 // keyboard again by the next look at the window asked for before, which, finding the keyboard where
 // it was when it asked, takes its own request for gone astray and asks again, over the window
