@@ -12,6 +12,7 @@
 #include "ui/Canvas.h"
 #include "ui/Kiosk.h"
 #include "ui/LabelFit.h"
+#include "ui/WindowActivation.h"
 #include "util/General.h"
 #include "util/LangConstants.h"
 #include "util/PlaceholderText.h"
@@ -333,8 +334,11 @@ void winTest::AnswersDelivered()
 
 void winTest::CloseConnectionLost()
 {
-    if (myConnectionLostNotice)
-        myConnectionLostNotice->close();
+    if (!myConnectionLostNotice)
+        return;
+    // Closed by the program, which shows what follows itself.
+    disconnect(myConnectionLostNotice, &QDialog::finished, this, nullptr);
+    myConnectionLostNotice->close();
 }
 
 bool winTest::HoldsUnsentAnswers() const
@@ -373,11 +377,23 @@ void winTest::ConnectionLost(const QString& title, const QString& explanation)
     DialogReporter::NameForReaders(*notice, title, explanation);
     notice->addButton(LangConstants::kGeneral_OK(), QMessageBox::AcceptRole);
     myConnectionLostNotice = notice;
-    // Over the window it belongs to, also over a start window that came back meanwhile.
+    // Once the student has read it, the window it belongs to comes to the front with the keyboard,
+    // over the start window: Send Again is there. Without a window manager nothing else would
+    // give the keyboard to a window as the notice goes; a window manager gives it to the window
+    // under the notice and leaves the start window where it stands.
+    connect(notice, &QDialog::finished, this, [this] {
+        if (!isVisible())
+            return;
+        raise();
+        WindowActivation::Activate(windowHandle());
+    });
+    // Over the window it belongs to, also over a start window that came back meanwhile, with the
+    // keyboard, asked for in place of that start window, which asked for it as it showed.
     show();
     raise();
     notice->show();
     notice->raise();
+    WindowActivation::Activate(notice->windowHandle());
 }
 
 void winTest::EndQuiz()

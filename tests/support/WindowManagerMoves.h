@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a student's window manager does to the windows of a locked-down quiz, played on a test's
 // virtual display as the student's keys and pointer would (through xdotool), and what another
@@ -263,6 +265,39 @@ inline bool OnScreen(const QWidget* control)
                              .copy(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))
                              .convertToFormat(QImage::Format_RGB32);
     return !painted.isNull() && painted == shown;
+}
+
+// Whether the X server stacks the window upper above the window lower, as the screen shows them:
+// each counted where it stands among the root window's children (bottom first), inside the frame
+// a window manager put it in, if any. False when either has no place there.
+inline bool StackedAboveOnTheServer(const QWidget* upper, const QWidget* lower)
+{
+    xcb_connection_t* x = X11Properties::Connection();
+    if (x == nullptr || upper->windowHandle() == nullptr || lower->windowHandle() == nullptr)
+        return false;
+    const xcb_window_t root = X11Properties::Root(x);
+    // The root window's child that holds the window: the window itself, or its frame.
+    const auto onTheRoot = [&](xcb_window_t window) -> xcb_window_t {
+        while (window != XCB_WINDOW_NONE) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
+            const xcb_window_t parent = tree != nullptr ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+            free(tree);
+            if (parent == root)
+                return window;
+            window = parent;
+        }
+        return XCB_WINDOW_NONE;
+    };
+    const xcb_window_t upperOnTheRoot = onTheRoot(X11Properties::IdOf(upper->windowHandle()));
+    const xcb_window_t lowerOnTheRoot = onTheRoot(X11Properties::IdOf(lower->windowHandle()));
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr);
+    if (tree == nullptr)
+        return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const std::vector<uint32_t> stacking(children, children + xcb_query_tree_children_length(tree));
+    free(tree);
+    return upperOnTheRoot != lowerOnTheRoot
+        && X11Stacking::StackedAbove(stacking, upperOnTheRoot, lowerOnTheRoot);
 }
 
 // What the display shows, for a failure's message: the window that has the keyboard, and the
