@@ -63,6 +63,17 @@ protected:
     }
     void TearDown() override { MacKioskServices::ResetForTesting(); }
 
+    // After the lock-down a window manager may give the keyboard to the window it has just taken
+    // out of the lock-down's states, in its own time (fluxbox did, on a busy machine, after the
+    // other program had taken the focus): it is let do so first. Without a window manager nothing
+    // but the program moves the focus, and the other program takes it at once, before a return the
+    // program had put off could come.
+    static void LetTheWindowManagerSettle()
+    {
+        if (!WindowManagerMoves::Running().isEmpty())
+            WindowManagerMoves::HoldsAfterwards([] { return true; });
+    }
+
     // Locks the desktop down for the window, full screen with the keyboard on its field, as the
     // test window locks it (the geometry first: a window manager takes one asked for after the
     // full-screen state as leaving it); false when it never got there.
@@ -163,6 +174,7 @@ TEST_F(LockedKeyboardTest, TheFocusAnotherProgramTakesComesBackAtOnce)
     EXPECT_EQ(other.KeysReceived(), 0);
 
     Kiosk::ExitKioskMode();
+    LetTheWindowManagerSettle();
     ASSERT_TRUE(other.TakeInputFocus());
     EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] { return other.HasInputFocus(); }))
         << KeyboardState();
@@ -229,6 +241,7 @@ TEST_F(LockedKeyboardTest, EveryKeyArrivesWhileAnotherProgramTakesTheFocusAgainA
         ASSERT_TRUE(WaitFor([&] { return taker.Takes() > 10; }));
         Kiosk::ExitKioskMode();
     }
+    LetTheWindowManagerSettle();
     ASSERT_TRUE(other.TakeInputFocus());
     EXPECT_TRUE(WindowManagerMoves::HoldsAfterwards([&] { return other.HasInputFocus(); }))
         << KeyboardState();
