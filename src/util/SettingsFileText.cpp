@@ -1,5 +1,7 @@
 #include "util/SettingsFileText.h"
 
+#include "util/Characters.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
@@ -14,17 +16,6 @@ bool isBlank(char c)
 bool isLineSpace(char c)
 {
     return isBlank(c) || c == '\n' || c == '\r';
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 int octalDigit(char c)
@@ -114,7 +105,8 @@ QString unescapedName(QByteArrayView written)
             bool ok = first + digits <= text.size();
             char16_t code = 0;
             for (qsizetype d = first; ok && d < first + digits; ++d) {
-                const int value = text[d].unicode() < 0x80 ? hexDigit(char(text[d].unicode())) : -1;
+                const int value
+                    = text[d].unicode() < 0x80 ? Characters::HexDigitValue(char(text[d].unicode())) : -1;
                 ok = value >= 0;
                 code = char16_t(code * 16 + value);
             }
@@ -172,10 +164,10 @@ QString wholeText(QByteArrayView value)
         const char escaped = value[i++];
         if (const std::optional<char> meant = namedEscape(escaped)) {
             text += QLatin1Char(*meant);
-        } else if (escaped == 'x' && i < value.size() && hexDigit(value[i]) >= 0) {
+        } else if (escaped == 'x' && i < value.size() && Characters::HexDigitValue(value[i]) >= 0) {
             char16_t code = 0;
-            while (i < value.size() && hexDigit(value[i]) >= 0)
-                code = char16_t(code * 16 + hexDigit(value[i++]));
+            while (i < value.size() && Characters::HexDigitValue(value[i]) >= 0)
+                code = char16_t(code * 16 + Characters::HexDigitValue(value[i++]));
             text += QChar(code);
         } else if (octalDigit(escaped) >= 0) {
             char16_t code = char16_t(octalDigit(escaped));

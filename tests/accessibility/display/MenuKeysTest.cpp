@@ -7,8 +7,7 @@
 // test's own takes part in the keyboard as Orca does (tests/accessibility/display/listen_for_focus.py
 // with --keys), and the keys come through the X server as a student's do, typed by another client
 // (MnemonicTypist). The Internet quiz window's menu is typed in WebQuizReadingTest.
-#include "accessibility/display/AccessibilityBus.h"
-#include "accessibility/display/FocusListener.h"
+#include "accessibility/display/ListenedRoad.h"
 #include "accessibility/display/MnemonicTypist.h"
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
@@ -40,36 +39,19 @@ using TestPeers::WaitFor;
 // How many times a case types its mnemonic.
 constexpr int kPresses = 20;
 
-class MenuKeysTest : public ProgramOnLoopback
+class MenuKeysTest : public ListenedRoad
 {
 protected:
     void SetUp() override
     {
-        ProgramOnLoopback::SetUp();
-        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
+        ListenedRoad::SetUp();
         ASSERT_TRUE(typist.Connected());
     }
 
-    // Listens to the bus from the start window on, taking part in the keyboard as a reader does:
-    // the program hears of the listener once a focus event has reached it, and from then on holds
-    // every key until the listener has seen it.
-    void StartListening(winMainWindow* start)
-    {
-        ASSERT_TRUE(listener.Start(true));
-        start->activateWindow();
-        bool list = false;
-        ASSERT_TRUE(listener.ListenUntilHeard([&] {
-            list = !list;
-            if (list)
-                Named<CPListbox>(start, "lstQuizzes")->setFocus();
-            else
-                Named<CPEditFieldBig>(start, "fldServerAddress")->setFocus();
-        })) << "the listener heard nothing";
-    }
+    // Listens from the start window on, taking part in the keyboard as a reader does.
+    void StartListening(winMainWindow* start) { ListenedRoad::StartListening(start, true); }
 
     MnemonicTypist typist;
-    FocusListener listener;
-    SignInRoad::SheetDriver driver;
 };
 
 // The start window's two menus, File (Alt+F) and Edit (Alt+E, where About is).
@@ -104,18 +86,7 @@ TEST_F(MenuKeysTest, TheTestWindowsEditMenuOpensEveryTime)
     ASSERT_TRUE(start);
     ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
     StartListening(start);
-    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
-    driver.ChooseQuiz(0);
-    // Set rather than typed: with a listener on the bus, keys reach the field only after the
-    // bus's registry has seen them.
-    driver.Add([] {
-        winRequestName* w = FrontWindow<winRequestName>();
-        if (w == nullptr || !w->isVisible())
-            return false;
-        Named<CPEditFieldBig>(w, "fldName")->setText(QStringLiteral("Ann Lee"));
-        Named<CPPushButton>(w, "btnBegin")->Push();
-        return true;
-    });
+    PrepareTheRoadToTheQuiz(start);
     Named<CPPushButton>(start, "btnConnect")->Push();
     QPointer<winTest> window = WaitForBuiltTestWindow();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();

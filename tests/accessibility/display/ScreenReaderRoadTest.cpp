@@ -13,8 +13,7 @@
 // window's texts as it opens, the score as the first word of the results page, and every
 // question's verdict as Tab reaches it. What a reader finds is saved for a reviewer in
 // build/test-screenshots/screen-reader-*.txt.
-#include "accessibility/display/AccessibilityBus.h"
-#include "accessibility/display/FocusListener.h"
+#include "accessibility/display/ListenedRoad.h"
 #include "app/MainMenuBar.h"
 #include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
@@ -75,13 +74,12 @@ struct BoxReading
     bool heard = false;
 };
 
-class ScreenReaderRoadTest : public ProgramOnLoopback
+class ScreenReaderRoadTest : public ListenedRoad
 {
 protected:
     void SetUp() override
     {
-        ProgramOnLoopback::SetUp();
-        ASSERT_NO_FATAL_FAILURE(AccessibilityBus::RequireTheBridge());
+        ListenedRoad::SetUp();
         server.QuizList = QStringLiteral("Every Question Type;EQ-1");
         auto quiz = std::make_shared<Quiz>();
         quiz->QuizFile = QStringLiteral(PELLIDOR_SOURCE_DIR "/samples/quizzes/every-question-type.qiz");
@@ -153,22 +151,6 @@ protected:
         }
     }
 
-    // Listens to the bus from the start window on: the program hears of the listener once a focus
-    // event has reached it.
-    void StartListening(winMainWindow* start)
-    {
-        ASSERT_TRUE(listener.Start());
-        start->activateWindow();
-        bool list = false;
-        ASSERT_TRUE(listener.ListenUntilHeard([&] {
-            list = !list;
-            if (list)
-                Named<CPListbox>(start, "lstQuizzes")->setFocus();
-            else
-                Named<CPEditFieldBig>(start, "fldServerAddress")->setFocus();
-        })) << "the listener heard nothing";
-    }
-
     // The first focus heard in the window from the mark on, after everything heard in any other
     // window (a box, the sending window, the loading window) that came first: where the keyboard
     // lands as the window gets it (back).
@@ -202,8 +184,6 @@ protected:
         return WaitFor([&] { return QApplication::focusWidget() != was; }, 5000);
     }
 
-    SignInRoad::SheetDriver driver;
-    FocusListener listener;
     QTimer boxWatch;
     QStringList boxAnswers;
     qsizetype boxHeardFrom = 0;
@@ -499,18 +479,7 @@ TEST_F(ScreenReaderRoadTest, HeldResultsShowNothingOfTheAnswersOverTheBus)
     QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
     ASSERT_TRUE(start);
     StartListening(start);
-    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
-    driver.ChooseQuiz(0);
-    // Set rather than typed: with a listener on the bus, keys reach the field only after the bus's
-    // registry has seen them.
-    driver.Add([] {
-        winRequestName* w = FrontWindow<winRequestName>();
-        if (w == nullptr || !w->isVisible())
-            return false;
-        Named<CPEditFieldBig>(w, "fldName")->setText(QStringLiteral("Ann Lee"));
-        Named<CPPushButton>(w, "btnBegin")->Push();
-        return true;
-    });
+    PrepareTheRoadToTheQuiz(start);
     Named<CPPushButton>(start, "btnConnect")->Push();
     QPointer<winTest> window = WaitForBuiltTestWindow();
     ASSERT_TRUE(window) << server.Transcript().join(QLatin1Char('|')).toStdString();
@@ -688,18 +657,7 @@ TEST_F(ScreenReaderRoadTest, TheQuizIsHeardAsItsPagesOpen)
     ASSERT_TRUE(start);
     ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
     StartListening(start);
-    Named<CPEditFieldBig>(start, "fldServerAddress")->setText(QStringLiteral("127.0.0.1"));
-    driver.ChooseQuiz(0);
-    // Set rather than typed: with a listener on the bus, keys reach the field only after the bus's
-    // registry has seen them.
-    driver.Add([] {
-        winRequestName* w = FrontWindow<winRequestName>();
-        if (w == nullptr || !w->isVisible())
-            return false;
-        Named<CPEditFieldBig>(w, "fldName")->setText(QStringLiteral("Ann Lee"));
-        Named<CPPushButton>(w, "btnBegin")->Push();
-        return true;
-    });
+    PrepareTheRoadToTheQuiz(start);
     qsizetype mark = listener.Count();
     Named<CPPushButton>(start, "btnConnect")->Push();
     QPointer<winTest> window = WaitForBuiltTestWindow();
