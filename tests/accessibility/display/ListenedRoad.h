@@ -2,8 +2,10 @@
 
 #include "accessibility/display/AccessibilityBus.h"
 #include "accessibility/display/FocusListener.h"
+#include "app/PellidorApp.h"
 #include "app/display/ProgramOnLoopback.h"
 #include "app/winMainWindow.h"
+#include "peers/WaitFor.h"
 #include "signin/SignInRoadDriver.h"
 #include "signin/winRequestName.h"
 #include "support/FrontWindow.h"
@@ -12,6 +14,7 @@
 #include "ui/CPListbox.h"
 #include "ui/CPPushButton.h"
 
+#include <QPointer>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -41,6 +44,16 @@ protected:
             else
                 Named<CPEditFieldBig>(start, "fldServerAddress")->setFocus();
         })) << "the listener heard nothing";
+    }
+
+    // The program opened as a student opens it, the listener listening from its start window on.
+    void OpenListened(QPointer<winMainWindow>& start, bool keys = false)
+    {
+        App().Event_Open(QStringLiteral("pellidor"));
+        start = FrontWindow<winMainWindow>();
+        ASSERT_TRUE(start);
+        ASSERT_TRUE(TestPeers::WaitFor([&] { return start && start->isVisible(); }));
+        StartListening(start, keys);
     }
 
     // What Connect in the start window then does: the first quiz of 127.0.0.1 chosen, and the

@@ -48,20 +48,14 @@ protected:
         ASSERT_TRUE(typist.Connected());
     }
 
-    // Listens from the start window on, taking part in the keyboard as a reader does.
-    void StartListening(winMainWindow* start) { ListenedRoad::StartListening(start, true); }
-
     MnemonicTypist typist;
 };
 
 // The start window's two menus, File (Alt+F) and Edit (Alt+E, where About is).
 TEST_F(MenuKeysTest, TheStartWindowsMenusOpenEveryTime)
 {
-    App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
-    ASSERT_TRUE(start);
-    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
-    StartListening(start);
+    QPointer<winMainWindow> start;
+    ASSERT_NO_FATAL_FAILURE(OpenListened(start, true));
     QWidget* field = Named<CPEditFieldBig>(start, "fldServerAddress");
 
     const struct
@@ -81,11 +75,8 @@ TEST_F(MenuKeysTest, TheTestWindowsEditMenuOpensEveryTime)
 {
     server.QuizList = QStringLiteral("Every Question Type;EQ-1");
     Serve(*EveryQuestionTypeSample());
-    App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
-    ASSERT_TRUE(start);
-    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
-    StartListening(start);
+    QPointer<winMainWindow> start;
+    ASSERT_NO_FATAL_FAILURE(OpenListened(start, true));
     PrepareTheRoadToTheQuiz(start);
     Named<CPPushButton>(start, "btnConnect")->Push();
     QPointer<winTest> window = WaitForBuiltTestWindow();

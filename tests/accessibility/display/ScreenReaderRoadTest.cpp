@@ -475,10 +475,8 @@ namespace {
 TEST_F(ScreenReaderRoadTest, HeldResultsShowNothingOfTheAnswersOverTheBus)
 {
     server.AfterQuiz.clear();
-    App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
-    ASSERT_TRUE(start);
-    StartListening(start);
+    QPointer<winMainWindow> start;
+    ASSERT_NO_FATAL_FAILURE(OpenListened(start));
     PrepareTheRoadToTheQuiz(start);
     Named<CPPushButton>(start, "btnConnect")->Push();
     QPointer<winTest> window = WaitForBuiltTestWindow();
@@ -541,11 +539,8 @@ namespace {
 // the box's name alone: Orca said "alert Brelvox Pellidor. OK push button." and nothing of the text.
 TEST_F(ScreenReaderRoadTest, TheAboutBoxIsHeardByItsWords)
 {
-    App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
-    ASSERT_TRUE(start);
-    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
-    StartListening(start);
+    QPointer<winMainWindow> start;
+    ASSERT_NO_FATAL_FAILURE(OpenListened(start));
     QString about = winMainWindow::kMainWindow_AboutString();
     about.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
@@ -586,11 +581,8 @@ namespace {
 // program's name, version or copyright.
 TEST_F(ScreenReaderRoadTest, TheAboutWindowIsHeardWithItsTexts)
 {
-    App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
-    ASSERT_TRUE(start);
-    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
-    StartListening(start);
+    QPointer<winMainWindow> start;
+    ASSERT_NO_FATAL_FAILURE(OpenListened(start));
 
     const qsizetype mark = listener.Count();
     MainMenuBar::Shared()->Item(QStringLiteral("AppleAbout"))->trigger();
@@ -652,11 +644,8 @@ TEST_F(ScreenReaderRoadTest, TheQuizIsHeardAsItsPagesOpen)
 {
     const QString introduction = QStringLiteral("Every Question Type. Sample Teacher. One question of each "
                                                 "kind. Take your time and answer each one.");
-    App().Event_Open(QStringLiteral("pellidor"));
-    QPointer<winMainWindow> start = FrontWindow<winMainWindow>();
-    ASSERT_TRUE(start);
-    ASSERT_TRUE(WaitFor([&] { return start && start->isVisible(); }));
-    StartListening(start);
+    QPointer<winMainWindow> start;
+    ASSERT_NO_FATAL_FAILURE(OpenListened(start));
     PrepareTheRoadToTheQuiz(start);
     qsizetype mark = listener.Count();
     Named<CPPushButton>(start, "btnConnect")->Push();
