@@ -297,7 +297,7 @@ TEST_F(StartWindow, ConnectRoutesTheTextAndClosesWithoutQuitting)
         // line's "--connect=" reads it.
         { "AB12 ", "internet:AB12" },
         { " \tAB12\u00A0", "internet:AB12" },
-        { "10.0.0.5/AB12\n", "internet:10.0.0.5/AB12" },
+        { "127.0.0.1/AB12\n", "internet:127.0.0.1/AB12" },
         { "127.0.0.1/TQ-1 ", "connecting:127.0.0.1|TQ-1" },
         { "  127.0.0.1/TQ-1\t", "connecting:127.0.0.1|TQ-1" },
         { "127.0.0.1/ ", "connecting:127.0.0.1|" },
