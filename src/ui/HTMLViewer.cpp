@@ -267,9 +267,10 @@ constexpr int kAbortedErrorCode = -3;
 
 const QString kOwnTitleScript = QStringLiteral(
     "(function () { return document.querySelector('title') === null ? null : document.title; })()");
-// How long a page's name is waited for, in steps.
+// How long a page's name is waited for, in steps: the engine names its document by the page's
+// title a moment after the page has loaded, and on a busy machine seconds later.
 constexpr int32_t kOncePageNamedStepMs = 50;
-constexpr int32_t kOncePageNamedTries = 20;
+constexpr int32_t kOncePageNamedTries = 200;
 // How long the page being left goes unheard while the next one has not begun.
 constexpr int32_t kLeavingPageUnheardMs = 2000;
 
@@ -494,9 +495,11 @@ void HTMLViewer::OncePageNamed(OncePageNamedStep step)
 void HTMLViewer::OncePageNamed()
 {
     // The engine names its document by the page's title a moment after the page has loaded; the
-    // view and its window take the title as it is reported (ReportTitle).
+    // view and its window take the title as it is reported (ReportTitle). A page without a title
+    // has no name to wait for.
     const QString name = ControlAccessibility::PageName(this);
-    if ((!myStandingTitleKnown || name.isEmpty() || name != accessibleName()) && --myOncePageNamedTries > 0) {
+    const bool named = myStandingTitleKnown && (accessibleName().isEmpty() || name == accessibleName());
+    if (!named && --myOncePageNamedTries > 0) {
         myOncePageNamedTimer->start();
         return;
     }
@@ -514,27 +517,37 @@ void HTMLViewer::OncePageNamed()
         if (QWidget* focused = window()->focusWidget(); focused == nullptr || focused == window())
             setFocus(Qt::OtherFocusReason);
         break;
-    case OncePageNamedStep::TellFocus: {
-        QWidget* part = focusProxy();
-        if (!stands || part == nullptr || !part->hasFocus() || !QAccessible::isActive())
-            break;
+    case OncePageNamedStep::TellFocus:
         // The page's document, unless the page has put the keyboard on an element of its own
         // meanwhile (a field it focused as it loaded): the element then, whose own telling went
         // while the page did not stand.
-        QPointer<QObject> viewer(this);
-        page()->runJavaScript(
-            kNoElementFocusedScript, QWebEngineScript::ApplicationWorld, [viewer](const QVariant& none) {
-                auto* view = qobject_cast<HTMLViewer*>(viewer.data());
-                if (view == nullptr || view->myFocusWithheld)
-                    return;
-                if (none.toBool())
-                    view->TellPageFocused();
-                else
-                    ControlAccessibility::TellFocusInPage(view);
-            });
+        if (stands)
+            TellFocusOnPage(true);
+        break;
+    case OncePageNamedStep::TellNewName:
+        // The element that has the keyboard was heard by its own name.
+        if (stands)
+            TellFocusOnPage(false);
         break;
     }
-    }
+}
+
+void HTMLViewer::TellFocusOnPage(bool onElementToo)
+{
+    QWidget* part = focusProxy();
+    if (part == nullptr || !part->hasFocus() || !QAccessible::isActive())
+        return;
+    QPointer<QObject> viewer(this);
+    page()->runJavaScript(kNoElementFocusedScript, QWebEngineScript::ApplicationWorld,
+        [viewer, onElementToo](const QVariant& none) {
+            auto* view = qobject_cast<HTMLViewer*>(viewer.data());
+            if (view == nullptr || view->myFocusWithheld)
+                return;
+            if (none.toBool())
+                view->TellPageFocused();
+            else if (onElementToo)
+                ControlAccessibility::TellFocusInPage(view);
+        });
 }
 
 void HTMLViewer::TellPageFocused()
@@ -600,7 +613,13 @@ void HTMLViewer::ReportTitle()
         auto* viewer = qobject_cast<HTMLViewer*>(self.data());
         if (viewer == nullptr)
             return;
+        const bool wasNameless = viewer->accessibleName().isEmpty();
         viewer->NameByTitle(title);
+        // A page that stood without a title and has taken one: a reader on it met it nameless,
+        // and keeps that until told again (once the engine has given its document the name).
+        if (wasNameless && !viewer->accessibleName().isEmpty() && !viewer->page()->isLoading()
+            && viewer->myOncePageNamed == OncePageNamedStep::Nothing && !viewer->myDocumentPending)
+            viewer->OncePageNamed(OncePageNamedStep::TellNewName);
         if (title.isValid() && !title.isNull())
             emit viewer->TitleChanged(title.toString());
     });

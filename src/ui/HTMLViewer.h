@@ -157,9 +157,14 @@ private:
         Nothing,
         TakeKeyboard,
         TellFocus,
+        // The page stood without a title and has taken one.
+        TellNewName,
     };
     void OncePageNamed(OncePageNamedStep step);
     void OncePageNamed();
+    // Tells a reader of the focus on the page, where the view's part has the keyboard: on the
+    // page's document, or (onElementToo) on the page's element that has it.
+    void TellFocusOnPage(bool onElementToo);
     void ReportLoading(const QWebEngineLoadingInfo& info);
     void DecideNewWindow(QWebEngineNewWindowRequest& request);
     // The main frame's document has begun at address, unless it was reported already.

@@ -75,6 +75,12 @@ protected:
             ADD_FAILURE() << "the quiz page was not heard: " << listener.Transcript(mark).toStdString();
             return nullptr;
         }
+        // The engine drops a key that comes before it has first painted the page, which on a busy
+        // machine can be after the page was heard: a student's first key comes once it shows.
+        if (const ::testing::AssertionResult painted = WebPageWaits::Painted(ViewerOf(window)); !painted) {
+            ADD_FAILURE() << painted.message();
+            return nullptr;
+        }
         return window;
     }
 
@@ -197,6 +203,23 @@ TEST_F(WebQuizReadingTest, EveryTabStopOfTheWebQuizIsHeard)
     EXPECT_EQ(heardNames.count(QStringLiteral("Unit 3 quiz")), 2)
         << heardNames.join(QLatin1Char('|')).toStdString();
     EXPECT_NE(heardNames.value(0), heardNames.value(1));
+}
+
+} // namespace
+
+namespace {
+
+// A page that stands without a title and takes one a moment later (by a script of its own) is met
+// nameless as the keyboard lands on it, and a reader keeps the name it first met: the page is told
+// again once it has its name.
+TEST_F(WebQuizReadingTest, APageNamedLateIsHeardAgainByItsName)
+{
+    host.AddPage(QStringLiteral("/quiz.php"),
+        "<html><body><h2>Unit 3: Cells</h2><p>1. Which organelle makes energy for the cell?</p>"
+        "<script>setTimeout(function () { document.title = 'Unit 3 quiz'; }, 2500);</script>"
+        "</body></html>");
+    StartListening();
+    EXPECT_NE(OpenTheQuizHeardByItsTitle(), nullptr);
 }
 
 } // namespace
